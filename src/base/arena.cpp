@@ -1,0 +1,283 @@
+#include "base/arena.h"
+
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TAVRIN_POISON(p, n) __asan_poison_memory_region((p), (n))
+#define TAVRIN_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
+#else
+#define TAVRIN_POISON(p, n) ((void)(p), (void)(n))
+#define TAVRIN_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace {
+
+constexpr std::size_t kReserve = std::size_t{1} << 31;  // 2 GiB of address space, untouched until used
+constexpr std::size_t kAlign = 16;
+constexpr std::size_t kFirst = 64;                       // offsets below this are never handed out
+constexpr std::size_t kPoisonStep = std::size_t{1} << 22;
+
+std::size_t round_up(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
+
+struct Block {
+  uint32_t size;   // rounded size owned
+  uint32_t asked;  // bytes asked for
+};
+
+class Arena {
+ public:
+  Arena() {
+    void* p = mmap(nullptr, kReserve, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+      std::fputs("engine arena: cannot reserve address space\n", stderr);
+      std::abort();
+    }
+    base_ = static_cast<unsigned char*>(p);
+    top_ = kFirst;
+    limit_ = kReserve;
+    poisoned_to_ = 0;
+    poison_ahead();
+  }
+
+  unsigned char* base() const { return base_; }
+
+  addr32 alloc(std::size_t n) {
+    if (injected_failure()) return 0;
+    return take(n);
+  }
+
+  void release(addr32 a) {
+    auto it = used_.find(a);
+    if (it == used_.end()) return;
+    std::size_t size = it->second.size;
+    in_use_ -= size;
+    used_.erase(it);
+    TAVRIN_POISON(base_ + a, size);
+    add_free(a, size);
+  }
+
+  addr32 grow(addr32 a, std::size_t n) {
+    if (a == 0) return alloc(n);
+    auto it = used_.find(a);
+    if (it == used_.end()) return 0;
+    if (injected_failure()) return 0;
+    if (n == 0) n = 1;
+    std::size_t want = round_up(n);
+    std::size_t have = it->second.size;
+    if (want > UINT32_MAX) return 0;
+    if (want <= have) {
+      // Shrink in place; the tail goes back to the free space.
+      if (have - want >= kAlign) {
+        it->second.size = static_cast<uint32_t>(want);
+        in_use_ -= have - want;
+        TAVRIN_POISON(base_ + a + want, have - want);
+        add_free(a + static_cast<addr32>(want), have - want);
+      }
+      set_asked(a, it->second, n);
+      return a;
+    }
+    std::size_t end = a + have;
+    std::size_t extra = want - have;
+    if (end == top_) {
+      if (top_ + extra <= limit_) {
+        top_ += extra;
+        poison_ahead();
+        it->second.size = static_cast<uint32_t>(want);
+        in_use_ += extra;
+        set_asked(a, it->second, n);
+        return a;
+      }
+    } else {
+      auto f = free_.find(static_cast<addr32>(end));
+      if (f != free_.end() && f->second >= extra) {
+        std::size_t fsize = f->second;
+        remove_free(f);
+        if (fsize > extra) add_free(static_cast<addr32>(end + extra), fsize - extra);
+        it->second.size = static_cast<uint32_t>(want);
+        in_use_ += extra;
+        set_asked(a, it->second, n);
+        return a;
+      }
+    }
+    std::size_t old_asked = it->second.asked;
+    addr32 b = take(n);
+    if (b == 0) return 0;
+    std::memcpy(base_ + b, base_ + a, old_asked < n ? old_asked : n);
+    release(a);
+    return b;
+  }
+
+  std::size_t size_of(addr32 a) const {
+    auto it = used_.find(a);
+    return it == used_.end() ? 0 : it->second.asked;
+  }
+
+  ArenaStats stats() const {
+    return ArenaStats{kReserve, limit_, top_, in_use_, used_.size(), free_.size()};
+  }
+
+  void set_limit(std::size_t bytes) {
+    limit_ = (bytes == 0 || bytes > kReserve) ? kReserve : bytes;
+  }
+
+  void fail_after(int n) { fail_countdown_ = n; }
+
+  void reset() {
+    for (auto& [a, b] : used_) TAVRIN_POISON(base_ + a, b.size);
+    used_.clear();
+    free_.clear();
+    by_size_.clear();
+    // Give the touched pages back so the next test starts from zero-filled memory.
+    TAVRIN_UNPOISON(base_, poisoned_to_);
+    std::size_t touched = (poisoned_to_ + 4095) & ~std::size_t{4095};
+    madvise(base_, touched, MADV_DONTNEED);
+    top_ = kFirst;
+    in_use_ = 0;
+    poisoned_to_ = 0;
+    limit_ = kReserve;
+    fail_countdown_ = -1;
+    poison_ahead();
+  }
+
+ private:
+  bool injected_failure() {
+    if (fail_countdown_ < 0) return false;
+    if (fail_countdown_ == 0) {
+      fail_countdown_ = -1;
+      return true;
+    }
+    --fail_countdown_;
+    return false;
+  }
+
+  addr32 take(std::size_t n) {
+    if (n == 0) n = 1;
+    std::size_t want = round_up(n);
+    if (want > UINT32_MAX) return 0;
+    auto fit = by_size_.lower_bound({static_cast<uint32_t>(want), 0});
+    addr32 a;
+    if (fit != by_size_.end()) {
+      a = fit->second;
+      std::size_t fsize = fit->first;
+      remove_free(free_.find(a));
+      if (fsize > want) add_free(static_cast<addr32>(a + want), fsize - want);
+    } else {
+      if (top_ + want > limit_) return 0;
+      a = static_cast<addr32>(top_);
+      top_ += want;
+      poison_ahead();
+    }
+    Block b{static_cast<uint32_t>(want), 0};
+    set_asked(a, b, n);
+    used_.emplace(a, b);
+    in_use_ += want;
+    return a;
+  }
+
+  void set_asked(addr32 a, Block& b, std::size_t n) {
+    b.asked = static_cast<uint32_t>(n);
+    TAVRIN_POISON(base_ + a, b.size);
+    TAVRIN_UNPOISON(base_ + a, n);
+  }
+
+  void add_free(addr32 a, std::size_t size) {
+    // Coalesce with the neighbours.
+    auto next = free_.find(static_cast<addr32>(a + size));
+    if (next != free_.end()) {
+      size += next->second;
+      remove_free(next);
+    }
+    auto prev = free_.lower_bound(a);
+    if (prev != free_.begin()) {
+      --prev;
+      if (prev->first + prev->second == a) {
+        a = prev->first;
+        size += prev->second;
+        remove_free(prev);
+      }
+    }
+    if (a + size == top_) {
+      top_ = a;  // the run at the top goes back to untouched space
+      return;
+    }
+    free_.emplace(a, static_cast<uint32_t>(size));
+    by_size_.insert({static_cast<uint32_t>(size), a});
+  }
+
+  void remove_free(std::map<addr32, uint32_t>::iterator it) {
+    by_size_.erase({it->second, it->first});
+    free_.erase(it);
+  }
+
+  void poison_ahead() {
+    // Space between the top and the poison mark is poisoned, so a stray access just past
+    // the last block is caught.
+    while (poisoned_to_ < top_ + kPoisonStep && poisoned_to_ < kReserve) {
+      std::size_t from = poisoned_to_ < top_ ? top_ : poisoned_to_;
+      std::size_t to = from + kPoisonStep;
+      if (to > kReserve) to = kReserve;
+      TAVRIN_POISON(base_ + from, to - from);
+      poisoned_to_ = to;
+    }
+  }
+
+  unsigned char* base_ = nullptr;
+  std::size_t top_ = 0;
+  std::size_t limit_ = 0;
+  std::size_t in_use_ = 0;
+  std::size_t poisoned_to_ = 0;
+  int fail_countdown_ = -1;
+  std::unordered_map<addr32, Block> used_;
+  std::map<addr32, uint32_t> free_;
+  std::set<std::pair<uint32_t, addr32>> by_size_;
+};
+
+Arena& arena() {
+  static Arena* a = new Arena();  // never destroyed: blocks may be released during exit
+  return *a;
+}
+
+}  // namespace
+
+addr32 arena_alloc(std::size_t n) { return arena().alloc(n); }
+
+addr32 arena_calloc(std::size_t n) {
+  addr32 a = arena().alloc(n);
+  if (a != 0) std::memset(arena().base() + a, 0, n);
+  return a;
+}
+
+void arena_free(addr32 a) {
+  if (a != 0) arena().release(a);
+}
+
+addr32 arena_grow(addr32 a, std::size_t n) { return arena().grow(a, n); }
+
+std::size_t arena_block_size(addr32 a) { return arena().size_of(a); }
+
+void* arena_ptr(addr32 a) { return a == 0 ? nullptr : arena().base() + a; }
+
+addr32 arena_addr(const void* p) {
+  if (!arena_contains(p)) return 0;
+  return static_cast<addr32>(static_cast<const unsigned char*>(p) - arena().base());
+}
+
+bool arena_contains(const void* p) {
+  if (p == nullptr) return false;
+  auto* c = static_cast<const unsigned char*>(p);
+  return c >= arena().base() && c < arena().base() + kReserve;
+}
+
+ArenaStats arena_stats() { return arena().stats(); }
+void arena_set_limit(std::size_t bytes) { arena().set_limit(bytes); }
+void arena_fail_after(int n) { arena().fail_after(n); }
+void arena_reset_for_tests() { arena().reset(); }

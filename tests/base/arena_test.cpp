@@ -1,0 +1,157 @@
+#include "base/arena.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+class ArenaTest : public ::testing::Test {
+ protected:
+  void SetUp() override { arena_reset_for_tests(); }
+  void TearDown() override { arena_reset_for_tests(); }
+};
+
+struct Ref {
+  std::size_t size;
+  unsigned char fill;
+};
+
+void expect_contents(addr32 a, const Ref& r) {
+  auto* p = arena_as<unsigned char>(a);
+  for (std::size_t i = 0; i < r.size; ++i) {
+    if (p[i] != static_cast<unsigned char>(r.fill + i)) {
+      FAIL() << "block " << a << " byte " << i << " changed";
+    }
+  }
+}
+
+void fill(addr32 a, const Ref& r) {
+  auto* p = arena_as<unsigned char>(a);
+  for (std::size_t i = 0; i < r.size; ++i) p[i] = static_cast<unsigned char>(r.fill + i);
+}
+
+TEST_F(ArenaTest, RandomSequencesAgainstReference) {
+  std::mt19937 rng(12345);
+  std::map<addr32, Ref> live;
+  for (int step = 0; step < 20000; ++step) {
+    int op = static_cast<int>(rng() % 10);
+    if (op < 4 || live.empty()) {
+      std::size_t n = 1 + rng() % (rng() % 8 == 0 ? 70000 : 300);
+      addr32 a = arena_alloc(n);
+      ASSERT_NE(a, 0u);
+      ASSERT_EQ(a % 16, 0u);
+      Ref r{n, static_cast<unsigned char>(rng())};
+      fill(a, r);
+      ASSERT_TRUE(live.emplace(a, r).second) << "address handed out twice";
+    } else {
+      auto it = live.begin();
+      std::advance(it, rng() % live.size());
+      if (op < 7) {
+        expect_contents(it->first, it->second);
+        arena_free(it->first);
+        live.erase(it);
+      } else {
+        std::size_t n = 1 + rng() % 5000;
+        Ref r = it->second;
+        addr32 b = arena_grow(it->first, n);
+        ASSERT_NE(b, 0u);
+        live.erase(it);
+        Ref kept{std::min(n, r.size), r.fill};
+        expect_contents(b, kept);
+        Ref nr{n, static_cast<unsigned char>(rng())};
+        fill(b, nr);
+        ASSERT_TRUE(live.emplace(b, nr).second);
+      }
+    }
+    if (step % 997 == 0) {
+      // No two live blocks overlap, and every byte of each is as written.
+      std::size_t end = 0;
+      for (auto& [a, r] : live) {
+        ASSERT_GE(a, end) << "blocks overlap";
+        end = a + r.size;
+        expect_contents(a, r);
+        ASSERT_EQ(arena_block_size(a), r.size);
+      }
+    }
+  }
+  for (auto& [a, r] : live) arena_free(a);
+  EXPECT_EQ(arena_stats().blocks, 0u);
+  EXPECT_EQ(arena_stats().in_use, 0u);
+}
+
+TEST_F(ArenaTest, GrowsInPlaceWhenLastOrNextIsFree) {
+  addr32 a = arena_alloc(100);
+  addr32 b = arena_grow(a, 10000);
+  EXPECT_EQ(a, b) << "the last block grows in place";
+  addr32 c = arena_alloc(64);
+  addr32 d = arena_alloc(64);
+  arena_free(d);
+  addr32 e = arena_alloc(64);  // c's neighbour is live: c must move
+  addr32 c2 = arena_grow(c, 4096);
+  EXPECT_NE(c2, c);
+  arena_free(e);
+  // c2 is last now; a free run after b (where c was) lets b grow in place.
+  (void)c2;
+  addr32 b2 = arena_grow(b, 10000 + 64);
+  EXPECT_EQ(b2, b);
+}
+
+TEST_F(ArenaTest, ZeroIsNeverHandedOutAndConversionsRoundTrip) {
+  addr32 a = arena_alloc(8);
+  EXPECT_NE(a, 0u);
+  EXPECT_EQ(arena_ptr(0), nullptr);
+  EXPECT_EQ(arena_addr(arena_ptr(a)), a);
+  int local = 0;
+  EXPECT_EQ(arena_addr(&local), 0u);
+  EXPECT_FALSE(arena_contains(&local));
+  EXPECT_EQ(arena_addr(nullptr), 0u);
+}
+
+TEST_F(ArenaTest, ExhaustionFailsWithoutHarm) {
+  addr32 a = arena_alloc(1000);
+  std::memset(arena_ptr(a), 0x5A, 1000);
+  arena_set_limit(arena_stats().top + 256);
+  EXPECT_EQ(arena_alloc(4096), 0u);
+  EXPECT_EQ(arena_grow(a, 1 << 20), 0u);
+  auto* p = arena_as<unsigned char>(a);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(p[i], 0x5A);
+  EXPECT_EQ(arena_block_size(a), 1000u);
+  arena_set_limit(0);
+  EXPECT_NE(arena_grow(a, 1 << 20), 0u);
+}
+
+TEST_F(ArenaTest, InjectedFailureHitsExactlyTheChosenCall) {
+  arena_fail_after(2);
+  EXPECT_NE(arena_alloc(16), 0u);
+  EXPECT_NE(arena_alloc(16), 0u);
+  EXPECT_EQ(arena_alloc(16), 0u);
+  EXPECT_NE(arena_alloc(16), 0u);
+}
+
+TEST_F(ArenaTest, FreeOfUnknownAddressIsIgnored) {
+  addr32 a = arena_alloc(32);
+  arena_free(a + 16);
+  arena_free(0);
+  EXPECT_EQ(arena_block_size(a), 32u);
+  arena_free(a);
+  arena_free(a);
+  EXPECT_EQ(arena_stats().blocks, 0u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(ArenaTest, FreeSpaceIsPoisoned) {
+  addr32 a = arena_alloc(32);
+  auto* p = arena_as<volatile unsigned char>(a);
+  arena_free(a);
+  EXPECT_DEATH(p[0] = 1, "use-after-poison");
+  addr32 b = arena_alloc(10);
+  auto* q = arena_as<volatile unsigned char>(b);
+  EXPECT_DEATH(q[10] = 1, "use-after-poison");
+}
+#endif
+
+}  // namespace
