@@ -6,6 +6,8 @@ function(tavrin_layer_deps target name)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
     target_link_libraries(${target} PUBLIC PkgConfig::CAIRO)
+    # the screen size comes from the user32 layer
+    target_link_libraries(${target} PUBLIC tavrin_win32)
   endif()
   if(name STREQUAL "fiber")
     # ucontext only
@@ -14,3 +16,7 @@ endfunction()
 
 function(tavrin_test_extras target name)
 endfunction()
+
+# Extra CTest properties of every test of one test folder, handed to gtest_discover_tests
+# (TAVRIN_TEST_PROPS_<folder>). The ipc tests create System V objects: one at a time.
+set(TAVRIN_TEST_PROPS_ipc RESOURCE_LOCK sysv_ipc)

@@ -29,7 +29,76 @@ extern "C" {
  * addr (by value) is the block's address value; 0 does nothing. */
 TAVRIN_API void rlvmem(int32_t* zone, int32_t addr);
 
+/* Gives every shared area of the engine its start values; the host calls it once,
+ * before the start-up steps. */
+TAVRIN_API void blkall(void);
+
+/* Stores a NUL-terminated text into item index (from 1) of an array of items of width
+ * characters each: the text, then blanks up to width (a longer text is cut). */
+TAVRIN_API void putitem(char* buffer, int32_t* width, int32_t* index, const char* text);
+/* Output (wa + wb bytes): text a, blanks up to column wa, then text b and its NUL
+ * (text b cut to wb - 1 characters). */
+TAVRIN_API void catitem(const char* a, const char* b, int32_t* wa, int32_t* wb, char* output);
+/* The four bytes of a word, zero-extended: b3 bits 24-31, b2 16-23, b1 8-15, b0 0-7. */
+TAVRIN_API void upacki(int32_t* word, int32_t* b3, int32_t* b2, int32_t* b1, int32_t* b0);
+/* Changes the drawing units to upi units per inch (standard units recognised within
+ * the point tolerance; below 0.01 ignored) and raises model event 1 on a change. */
+TAVRIN_API void chunit(double* upi);
+/* The current drawing units per inch. */
+TAVRIN_API double curupi(void);
+
+/* The installation root (ZLD_ROOT, else "/ZLD") into root (256 bytes) with its
+ * length; status 0, 27 value too long, 28 not a directory, 29 missing. */
+TAVRIN_API void csqzel(char* root, int32_t* length, int32_t* status);
+/* Splits a model file path into its Win32 directory and its model name (21 bytes);
+ * status 0, or 1 when the name was cut or is not a model file name. */
+TAVRIN_API void pth2nm(const char* path, char* directory, char* model, int32_t* status);
+/* The next full path (256 bytes) from a file-choice text; offset is the 0-based
+ * offset of the next name and becomes 0 after the last. Status 0, 1 no directory
+ * before blank-separated names, 2 the path would not fit. */
+TAVRIN_API void expthnm(const char* text, int32_t* offset, char* path, int32_t* status);
+/* fnmatch of name against pattern: -2 match, 0 no match, else fnmatch's answer. */
+TAVRIN_API int32_t nutc_fnmatch(const char* pattern, const char* name, int32_t* flags);
+/* Win32 path to the runtime's form; output holds 260 bytes. Result 0 or -1. */
+TAVRIN_API int32_t nutpathtonutc(const char* path, char* output);
+/* Runtime path to Win32 form; output holds 260 bytes. Result 0 or -1. */
+TAVRIN_API int32_t nutpathtowin32(const char* path, char* output);
+/* Opens a file in mode 0-5 into a file unit word; dirperm for created directories.
+ * Result 0, -2 bad mode, else an error number (unit then -1). */
+TAVRIN_API int32_t filopn(const char* path, int32_t* unit, int32_t* mode, int32_t* dirperm);
+/* Copies a file, replacing an existing target. Result 0 or a Windows error code. */
+TAVRIN_API int32_t dkcopy(const char* from, const char* to);
+
 /* ---- Element store ------------------------------------------------------- */
+
+/* Handle of the current model, or 0 when its slot holds no model. */
+TAVRIN_API void getmdl(int32_t* handle);
+/* Active model: mode 1 get, 2 set (raises model event 4), 3 read the stored one. */
+TAVRIN_API void actvmd(int32_t* mode, int32_t* handle);
+/* The overlay mode (0 normal, 1-3 overlay modes). */
+TAVRIN_API void gtovmd(int32_t* mode);
+/* The model count: highest user slot loaded on the current page. */
+TAVRIN_API int32_t qtpmdl(void);
+/* The view of the current model: kind 0 main view, 1 second view, 2 view record;
+ * ref receives (model handle, element offset). */
+TAVRIN_API void getvdt(int32_t* kind, int32_t ref[2]);
+/* The drafting element of the current view's model, (0, 0) when there is none. */
+TAVRIN_API void getplt(int32_t ref[2]);
+/* Copies the model name (at most 89 characters and a NUL; text holds 90 bytes).
+ * Result 0, or 8/9 for an empty slot (text then empty). */
+TAVRIN_API int32_t gtcslt(int32_t* handle, char* text);
+/* Stores a NUL-terminated model name, cut to 89 characters. */
+TAVRIN_API void stcslt(int32_t* handle, const char* text);
+/* Copies the model path (at most 256 characters and a NUL; text holds 257 bytes).
+ * Result 0, or 8/9 for an empty slot (text then empty). */
+TAVRIN_API int32_t gtpath(int32_t* handle, char* text);
+/* Stores a NUL-terminated model path, cut to 256 characters. */
+TAVRIN_API void stpath(int32_t* handle, const char* text);
+/* Modified flags: 1 set/clear one model, 2 every set member, 3 read into value,
+ * 4 raise and 5 lower the change-suppress counter. */
+TAVRIN_API void upwasm(int32_t* mode, int32_t* handle, int32_t* value, int32_t* status);
+/* -1 when the designated model (or, for -1 and -2, the page's models) is modified. */
+TAVRIN_API int32_t wasmod(int32_t* handle);
 
 #ifdef __cplusplus
 }

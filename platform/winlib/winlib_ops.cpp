@@ -1,10 +1,11 @@
 #include <cstdio>
 
 #include "winlib/winlib_ops.h"
+#include "winlib/pathexp.h"
 
 namespace {
 
-int32_t word_arg(const std::vector<void*>& a, std::size_t i) {
+[[maybe_unused]] int32_t word_arg(const std::vector<void*>& a, std::size_t i) {
   return i < a.size() && a[i] != nullptr ? *static_cast<const int32_t*>(a[i]) : 0;
 }
 
@@ -12,13 +13,16 @@ int32_t word_arg(const std::vector<void*>& a, std::size_t i) {
 
 intptr_t winlib_dispatch(int ord, const std::vector<void*>& args, std::string& detail) {
   switch (ord) {
-    case 8:  // notification to the host: one code word
-      detail = "code " + std::to_string(word_arg(args, 0));
-      return 0;
-    default:
+    case 16:  // path expansion: path, result area, its size
+      return winlib_pathexpand(args, detail);
+    default: {
+      // the host-side ordinals (winlib_host.cpp)
+      intptr_t result = 0;
+      if (winlib_host_dispatch(ord, args, detail, result)) return result;
       detail = "args " + std::to_string(args.size());
       return 0;
+    }
   }
 }
 
-void winlib_reset_ops() {}
+void winlib_reset_ops() { winlib_host_reset(); }

@@ -1,0 +1,1152 @@
+// Traversal of the posted structures and what it feeds: drawing into the workstation's
+// Cairo image, picking and locating at a device point, raster save and restore, PNG output.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "phigs/phigs_impl.h"
+
+namespace phigs_impl {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Pt {
+  double x, y;
+};
+
+// Traversal state: the standard's inherited attributes with their default values.
+struct Attr {
+  int32_t line_ci = 1, line_type = 1;
+  double lwsc = 1;
+  int32_t mk_ci = 1, mk_type = 3;
+  double mksc = 1;
+  int32_t text_ci = 1;
+  double chh = 0.01, chxp = 1, chsp = 0, upx = 0, upy = 1, skew = 0;
+  int32_t tah = 0, tav = 0;
+  double anno_h = 0.01;
+  int32_t aah = 0, aav = 0;
+  int32_t int_ci = 1, int_style = 0, int_index = 1;
+  int32_t edge_flag = 0, edge_type = 1, edge_ci = 1;
+  double ewsc = 1;
+  int32_t pickid = 0;
+  std::vector<int32_t> names;
+  Mat4 gmt = identity(), lmt = identity();
+};
+
+struct Level {
+  int32_t strid, pickid, elem;
+};
+
+// What a primitive looks like on the device, handed to a sink.
+struct Text {
+  Pt origin;       // pixel position of the text point
+  Pt base, up;     // pixel vectors of one character height along the baseline and upward
+  double width;    // character expansion applied to base already; spacing in heights
+  std::string utf8;
+  int32_t h, v;    // alignment
+};
+
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void polyline(const Attr& a, const std::vector<Pt>& p, bool hilite) = 0;
+  virtual void markers(const Attr& a, const std::vector<Pt>& p, bool hilite) = 0;
+  virtual void fill(const Attr& a, const std::vector<Pt>& p, const std::vector<size_t>& ends,
+                    bool filled_by_line_attrs, bool hilite) = 0;
+  virtual void text(const Attr& a, const Text& t, bool hilite) = 0;
+  std::vector<Level>* path = nullptr;
+  bool pickable = true;
+};
+
+std::string utf8_of(const std::vector<int32_t>& units) {
+  std::string out;
+  for (size_t k = 0; k < units.size(); ++k) {
+    uint32_t c = static_cast<uint16_t>(units[k]);
+    if (c >= 0xD800 && c <= 0xDBFF && k + 1 < units.size()) {
+      uint32_t lo = static_cast<uint16_t>(units[k + 1]);
+      if (lo >= 0xDC00 && lo <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+        ++k;
+      } else {
+        c = 0xFFFD;
+      }
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c == 0) break;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string latin1_utf8(const std::string& s) {
+  std::vector<int32_t> u;
+  for (unsigned char c : s) u.push_back(c);
+  return utf8_of(u);
+}
+
+// NPC to image pixels: x right, y down.
+Mat4 npc_to_image(const Workstation& w) {
+  double sx, sy, tx, ty;
+  ws_transform(w, sx, sy, tx, ty);
+  Mat4 a = identity();
+  a.m[0][0] = sx;
+  a.m[0][3] = tx;
+  a.m[1][1] = sy;
+  a.m[1][3] = ty;
+  return a;
+}
+
+class Traverser {
+ public:
+  Traverser(const Workstation& w, Sink& sink) : w_(w), sink_(sink) { sink_.path = &path_; }
+
+  void view(int32_t v) {
+    const View& vw = w_.views[v];
+    view_ = mul(npc_to_image(w_), mul(vw.map, vw.orient));
+    for (const Posted& p : w_.posted[v]) {
+      Attr a;
+      walk(p.strid, a, 0);
+    }
+  }
+
+ private:
+  void compose(const Attr& a) { full_ = mul(view_, mul(a.gmt, a.lmt)); }
+
+  bool point(double x, double y, double z, Pt& out) const {
+    const auto& m = full_.m;
+    double wv = m[3][0] * x + m[3][1] * y + m[3][2] * z + m[3][3];
+    if (!(std::fabs(wv) > 1e-300)) return false;
+    out.x = (m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]) / wv;
+    out.y = (m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]) / wv;
+    return std::isfinite(out.x) && std::isfinite(out.y);
+  }
+
+  void flags(const Attr& a) {
+    visible_ = !w_.invis.matches(a.names);
+    hilite_ = w_.hilite.matches(a.names);
+  }
+
+  void add_names(Attr& a, const std::vector<int32_t>& n, bool add) {
+    for (int32_t v : n) {
+      auto it = std::lower_bound(a.names.begin(), a.names.end(), v);
+      bool there = it != a.names.end() && *it == v;
+      if (add && !there) a.names.insert(it, v);
+      if (!add && there) a.names.erase(it);
+    }
+    flags(a);
+  }
+
+  void transform_el(Attr& a, const Elem& e) {
+    Mat4 m = identity();
+    if (e.r.size() == 9) {
+      float f[3][3];
+      for (int k = 0; k < 9; ++k) f[k / 3][k % 3] = e.r[static_cast<size_t>(k)];
+      m = from3(f);
+    } else if (e.r.size() == 16) {
+      float f[4][4];
+      for (int k = 0; k < 16; ++k) f[k / 4][k % 4] = e.r[static_cast<size_t>(k)];
+      m = from4(f);
+    } else {
+      return;
+    }
+    if (e.type == PHIGS_EL_GLOBAL_TRAN || e.type == PHIGS_EL_GLOBAL_TRAN3) {
+      a.gmt = m;
+    } else {
+      int32_t ct = e.i.empty() ? 2 : e.i[0];
+      a.lmt = ct == 0 ? mul(m, a.lmt) : ct == 1 ? mul(a.lmt, m) : m;
+    }
+    compose(a);
+  }
+
+  void walk(int32_t id, Attr a, int depth) {
+    if (depth >= kMaxDepth) return;
+    for (const Level& l : path_)
+      if (l.strid == id) return;  // a cycle: the network is not traversed again
+    const Structure* s = find_structure(id);
+    if (s == nullptr) return;
+    path_.push_back(Level{id, a.pickid, 0});
+    compose(a);
+    flags(a);
+    for (size_t k = 0; k < s->elems.size(); ++k) {
+      path_.back().elem = static_cast<int32_t>(k) + 1;
+      element(a, s->elems[k], depth);
+    }
+    path_.pop_back();
+  }
+
+  static int32_t i0(const Elem& e) { return e.i.empty() ? 0 : e.i[0]; }
+  static double r0(const Elem& e) { return e.r.empty() ? 0.0 : e.r[0]; }
+
+  void gather(const Elem& e, size_t n, int dims, std::vector<Pt>& out) {
+    out.clear();
+    Pt p;
+    for (size_t k = 0; k < n; ++k) {
+      double z = dims == 3 ? e.r[2 * n + k] : 0.0;
+      if (point(e.r[k], e.r[n + k], z, p)) out.push_back(p);
+    }
+  }
+
+  void circle(const Attr& a, const Elem& e, bool arc) {
+    if (e.r.size() < (arc ? 6u : 4u)) return;
+    double cx = e.r[0], cy = e.r[1], r = std::fabs(e.r[2]);
+    double a0 = 0, a1 = 2 * kPi;
+    if (arc) {
+      a0 = e.r[3];
+      a1 = e.r[4];
+      if (!std::isfinite(a0) || !std::isfinite(a1)) return;
+      while (a1 < a0) a1 += 2 * kPi;
+      if (a1 - a0 > 2 * kPi) a1 = a0 + 2 * kPi;
+    }
+    Pt c, px, py;
+    if (!point(cx, cy, 0, c) || !point(cx + r, cy, 0, px) || !point(cx, cy + r, 0, py)) return;
+    double rpx = std::max(std::hypot(px.x - c.x, px.y - c.y), std::hypot(py.x - c.x, py.y - c.y));
+    int segs = 8;
+    if (rpx > 0.5) segs = static_cast<int>(std::ceil((a1 - a0) / std::acos(1.0 - std::min(1.0, 0.25 / rpx))));
+    segs = std::clamp(segs, 8, 4096);
+    pts_.clear();
+    Pt p;
+    for (int k = 0; k <= segs; ++k) {
+      double t = a0 + (a1 - a0) * k / segs;
+      if (point(cx + r * std::cos(t), cy + r * std::sin(t), 0, p)) pts_.push_back(p);
+    }
+    if (i0(e) == 1) {
+      sink_.polyline(a, pts_, hilite_);
+    } else {
+      ends_.assign(1, pts_.size());
+      sink_.fill(a, pts_, ends_, false, hilite_);
+    }
+  }
+
+  void text(const Attr& a, const Elem& e) {
+    Text t;
+    bool anno = e.type != PHIGS_EL_X_TEXT16;
+    if (e.type == PHIGS_EL_ANNO_TEXT_REL3) {
+      t.utf8 = latin1_utf8(e.s);
+    } else {
+      t.utf8 = utf8_of(e.i);
+    }
+    if (t.utf8.empty()) return;
+    if (!anno) {
+      if (e.r.size() < 2) return;
+      double x = e.r[0], y = e.r[1];
+      double ul = std::hypot(a.upx, a.upy);
+      double ux = ul > 0 ? a.upx / ul : 0, uy = ul > 0 ? a.upy / ul : 1;
+      Pt o, pu, pb;
+      if (!point(x, y, 0, o) || !point(x + ux * a.chh, y + uy * a.chh, 0, pu) ||
+          !point(x + uy * a.chh * a.chxp, y - ux * a.chh * a.chxp, 0, pb))
+        return;
+      t.origin = o;
+      t.up = {pu.x - o.x, pu.y - o.y};
+      t.base = {pb.x - o.x, pb.y - o.y};
+      if (a.skew != 0) {
+        double bl = std::hypot(t.base.x, t.base.y);
+        double tn = std::tan(a.skew) * std::hypot(t.up.x, t.up.y);
+        if (bl > 0 && std::isfinite(tn)) {
+          t.up.x += t.base.x / bl * tn;
+          t.up.y += t.base.y / bl * tn;
+        }
+      }
+      t.h = a.tah;
+      t.v = a.tav;
+    } else {
+      size_t off = e.type == PHIGS_EL_ANNO_TEXT_REL3 ? 3 : 2;
+      if (e.r.size() < off + 2) return;
+      Pt o;
+      double z = e.type == PHIGS_EL_ANNO_TEXT_REL3 ? e.r[2] : 0.0;
+      if (!point(e.r[0], e.r[1], z, o)) return;
+      double sx, sy, tx, ty;
+      ws_transform(w_, sx, sy, tx, ty);
+      t.origin = {o.x + e.r[off] * sx, o.y + e.r[off + 1] * sy};
+      double h = a.anno_h * sx;
+      t.up = {0, -h};
+      t.base = {h, 0};
+      t.h = a.aah;
+      t.v = a.aav;
+    }
+    t.width = a.chsp;
+    sink_.text(a, t, hilite_);
+  }
+
+  void element(Attr& a, const Elem& e, int depth) {
+    switch (e.type) {
+      case PHIGS_EL_POLYLINE:
+      case PHIGS_EL_POLYLINE3: {
+        if (!visible_) return;
+        int dims = e.type == PHIGS_EL_POLYLINE3 ? 3 : 2;
+        gather(e, e.r.size() / static_cast<size_t>(dims), dims, pts_);
+        sink_.polyline(a, pts_, hilite_);
+        return;
+      }
+      case PHIGS_EL_X_POLYLINE_SET: {
+        if (!visible_) return;
+        size_t n = e.r.size() / 2, first = 0;
+        for (int32_t end : e.i) {
+          size_t last = std::min(static_cast<size_t>(end), n);
+          pts_.clear();
+          Pt p;
+          for (size_t k = first; k < last; ++k)
+            if (point(e.r[k], e.r[n + k], 0, p)) pts_.push_back(p);
+          sink_.polyline(a, pts_, hilite_);
+          first = last;
+        }
+        return;
+      }
+      case PHIGS_EL_POLYMARKER:
+        if (!visible_) return;
+        gather(e, e.r.size() / 2, 2, pts_);
+        sink_.markers(a, pts_, hilite_);
+        return;
+      case PHIGS_EL_FILL_AREA:
+        if (!visible_) return;
+        gather(e, e.r.size() / 2, 2, pts_);
+        ends_.assign(1, pts_.size());
+        sink_.fill(a, pts_, ends_, false, hilite_);
+        return;
+      case PHIGS_EL_FILL_AREA_SET: {
+        if (!visible_) return;
+        size_t n = e.r.size() / 2, first = 0;
+        pts_.clear();
+        ends_.clear();
+        Pt p;
+        for (int32_t end : e.i) {
+          size_t last = std::min(static_cast<size_t>(end), n);
+          for (size_t k = first; k < last; ++k)
+            if (point(e.r[k], e.r[n + k], 0, p)) pts_.push_back(p);
+          ends_.push_back(pts_.size());
+          first = last;
+        }
+        sink_.fill(a, pts_, ends_, false, hilite_);
+        return;
+      }
+      case PHIGS_EL_X_CIRCLE:
+      case PHIGS_EL_X_ARC:
+        if (visible_) circle(a, e, e.type == PHIGS_EL_X_ARC);
+        return;
+      case PHIGS_EL_X_TEXT16:
+      case PHIGS_EL_X_ANNO_TEXT16:
+      case PHIGS_EL_ANNO_TEXT_REL3:
+        if (visible_) text(a, e);
+        return;
+      case PHIGS_EL_EXEC_STRUCT: {
+        Attr child = a;
+        child.gmt = mul(a.gmt, a.lmt);
+        child.lmt = identity();
+        walk(i0(e), child, depth + 1);
+        compose(a);
+        flags(a);
+        return;
+      }
+      case PHIGS_EL_LINETYPE: a.line_type = i0(e); return;
+      case PHIGS_EL_LINEWIDTH_SCALE: a.lwsc = r0(e); return;
+      case PHIGS_EL_LINE_COLR_IND: a.line_ci = i0(e); return;
+      case PHIGS_EL_MARKER_TYPE: a.mk_type = i0(e); return;
+      case PHIGS_EL_MARKER_SIZE_SCALE: a.mksc = r0(e); return;
+      case PHIGS_EL_MARKER_COLR_IND: a.mk_ci = i0(e); return;
+      case PHIGS_EL_CHAR_EXPAN: a.chxp = r0(e); return;
+      case PHIGS_EL_CHAR_SPACE: a.chsp = r0(e); return;
+      case PHIGS_EL_TEXT_COLR_IND: a.text_ci = i0(e); return;
+      case PHIGS_EL_CHAR_HT: a.chh = r0(e); return;
+      case PHIGS_EL_CHAR_UP_VEC:
+        if (e.r.size() == 2) a.upx = e.r[0], a.upy = e.r[1];
+        return;
+      case PHIGS_EL_TEXT_ALIGN:
+        if (e.i.size() == 2) a.tah = e.i[0], a.tav = e.i[1];
+        return;
+      case PHIGS_EL_ANNO_CHAR_HT: a.anno_h = r0(e); return;
+      case PHIGS_EL_ANNO_ALIGN:
+        if (e.i.size() == 2) a.aah = e.i[0], a.aav = e.i[1];
+        return;
+      case PHIGS_EL_INT_STYLE: a.int_style = i0(e); return;
+      case PHIGS_EL_INT_STYLE_IND: a.int_index = i0(e); return;
+      case PHIGS_EL_INT_COLR_IND: a.int_ci = i0(e); return;
+      case PHIGS_EL_EDGE_FLAG: a.edge_flag = i0(e); return;
+      case PHIGS_EL_EDGETYPE: a.edge_type = i0(e); return;
+      case PHIGS_EL_EDGEWIDTH_SCALE: a.ewsc = r0(e); return;
+      case PHIGS_EL_EDGE_COLR_IND: a.edge_ci = i0(e); return;
+      case PHIGS_EL_X_TEXT_SKEW: a.skew = r0(e); return;
+      case PHIGS_EL_PICK_ID:
+        a.pickid = i0(e);
+        path_.back().pickid = a.pickid;
+        return;
+      case PHIGS_EL_ADD_NAMES: add_names(a, e.i, true); return;
+      case PHIGS_EL_REMOVE_NAMES: add_names(a, e.i, false); return;
+      case PHIGS_EL_LOCAL_TRAN:
+      case PHIGS_EL_LOCAL_TRAN3:
+      case PHIGS_EL_GLOBAL_TRAN:
+      case PHIGS_EL_GLOBAL_TRAN3:
+        transform_el(a, e);
+        return;
+      default:
+        return;  // attributes this workstation keeps but does not draw with
+    }
+  }
+
+  const Workstation& w_;
+  Sink& sink_;
+  Mat4 view_ = identity(), full_ = identity();
+  std::vector<Level> path_;
+  std::vector<Pt> pts_;
+  std::vector<size_t> ends_;
+  bool visible_ = true, hilite_ = false;
+};
+
+// ---- drawing into the image -------------------------------------------------------------
+
+class CairoSink : public Sink {
+ public:
+  CairoSink(const Workstation& w, cairo_t* cr) : w_(w), cr_(cr) {}
+
+  void polyline(const Attr& a, const std::vector<Pt>& p, bool hl) override {
+    if (p.empty()) return;
+    path(p, 0, p.size(), false);
+    if (p.size() == 1) cairo_rel_line_to(cr_, 0.01, 0);
+    stroke(a.line_ci, a.line_type, a.lwsc, hl);
+  }
+
+  void markers(const Attr& a, const std::vector<Pt>& p, bool hl) override {
+    colour(a.mk_ci, hl);
+    line(1.0, 1, false);
+    double s = std::max(1.0, 3.0 * a.mksc);
+    for (const Pt& q : p) {
+      double x = std::floor(q.x) + 0.5, y = std::floor(q.y) + 0.5;
+      switch (std::abs(a.mk_type)) {
+        case 1:
+          cairo_rectangle(cr_, x - 0.5, y - 0.5, 1, 1);
+          cairo_fill(cr_);
+          break;
+        case 3:
+          cross(x, y, s);
+          plus(x, y, s);
+          break;
+        case 4:
+          cairo_new_sub_path(cr_);
+          cairo_arc(cr_, x, y, s, 0, 2 * kPi);
+          break;
+        case 5:
+          cross(x, y, s);
+          break;
+        default:
+          plus(x, y, s);
+          break;
+      }
+    }
+    cairo_stroke(cr_);
+  }
+
+  void fill(const Attr& a, const std::vector<Pt>& p, const std::vector<size_t>& ends, bool,
+            bool hl) override {
+    if (p.empty()) return;
+    auto outline = [&]() {
+      size_t first = 0;
+      for (size_t end : ends) {
+        if (end > first) path(p, first, end, true);
+        first = end;
+      }
+    };
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    switch (a.int_style) {
+      case 0:
+        outline();
+        stroke(a.int_ci, 1, 1.0, hl);
+        break;
+      case 1:
+      case 2:
+        outline();
+        colour(a.int_ci, hl);
+        cairo_fill(cr_);
+        break;
+      case 3: {
+        cairo_save(cr_);
+        outline();
+        cairo_clip(cr_);
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+        colour(a.int_ci, hl);
+        line(1.0, 1, false);
+        double dir = (a.int_index % 2 == 0) ? 1.0 : -1.0;
+        double span = (x1 - x0) + (y1 - y0);
+        for (double t = -span; t <= span; t += 8.0) {
+          cairo_move_to(cr_, x0 + t, dir > 0 ? y0 : y1);
+          cairo_line_to(cr_, x0 + t + (y1 - y0), dir > 0 ? y1 : y0);
+        }
+        cairo_stroke(cr_);
+        cairo_restore(cr_);
+        have_colour_ = false;
+        have_line_ = false;
+        break;
+      }
+      default:
+        break;
+    }
+    if (a.edge_flag == 1) {
+      outline();
+      stroke(a.edge_ci, a.edge_type, a.ewsc, hl);
+    }
+  }
+
+  void text(const Attr& a, const Text& t, bool hl) override {
+    double em = 1.4;  // the character height is about the capital height of the face
+    cairo_save(cr_);
+    cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr_, 1.0);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr_, t.utf8.c_str(), &ext);
+    double adv = ext.x_advance * em;  // in character heights
+    double dx = 0, dy = 0;
+    if (t.h == 2) dx = -adv / 2;
+    if (t.h == 3) dx = -adv;
+    switch (t.v) {
+      case 1: dy = -1.3; break;
+      case 2: dy = -1.0; break;
+      case 3: dy = -0.5; break;
+      case 5: dy = 0.3; break;
+      default: break;
+    }
+    double ox = t.origin.x + t.base.x * dx + t.up.x * dy;
+    double oy = t.origin.y + t.base.y * dx + t.up.y * dy;
+    cairo_matrix_t fm;
+    cairo_matrix_init(&fm, t.base.x * em, t.base.y * em, -t.up.x * em, -t.up.y * em, 0, 0);
+    if (std::fabs(fm.xx * fm.yy - fm.xy * fm.yx) > 1e-6) {
+      cairo_set_font_matrix(cr_, &fm);
+      colour(a.text_ci, hl);
+      cairo_move_to(cr_, ox, oy);
+      cairo_show_text(cr_, t.utf8.c_str());
+      cairo_new_path(cr_);
+    }
+    cairo_restore(cr_);
+    have_colour_ = false;
+    have_line_ = false;
+  }
+
+  void invalidate() {
+    have_colour_ = false;
+    have_line_ = false;
+  }
+
+ private:
+  void path(const std::vector<Pt>& p, size_t from, size_t to, bool close) {
+    cairo_move_to(cr_, p[from].x, p[from].y);
+    for (size_t k = from + 1; k < to; ++k) cairo_line_to(cr_, p[k].x, p[k].y);
+    if (close) cairo_close_path(cr_);
+  }
+
+  void plus(double x, double y, double s) {
+    cairo_move_to(cr_, x - s, y);
+    cairo_line_to(cr_, x + s, y);
+    cairo_move_to(cr_, x, y - s);
+    cairo_line_to(cr_, x, y + s);
+  }
+
+  void cross(double x, double y, double s) {
+    cairo_move_to(cr_, x - s, y - s);
+    cairo_line_to(cr_, x + s, y + s);
+    cairo_move_to(cr_, x - s, y + s);
+    cairo_line_to(cr_, x + s, y - s);
+  }
+
+  void colour(int32_t ci, bool hl) {
+    if (ci < 0 || ci >= static_cast<int32_t>(w_.colours.size())) ci = 1;
+    if (hl) {
+      auto it = w_.hilite_rep.find(ci);
+      if (it != w_.hilite_rep.end()) ci = it->second;
+    }
+    if (have_colour_ && ci == colour_) return;
+    const auto& c = w_.colours[static_cast<size_t>(ci)];
+    cairo_set_source_rgb(cr_, c[0], c[1], c[2]);
+    colour_ = ci;
+    have_colour_ = true;
+  }
+
+  void line(double width, int32_t type, bool hl) {
+    if (!(width >= 1.0) || !std::isfinite(width)) width = 1.0;
+    width = std::min(width, 64.0);
+    if (hl) width *= 2;
+    if (have_line_ && width == width_ && type == type_) return;
+    cairo_set_line_width(cr_, width);
+    static const double dashed[] = {6, 4}, dotted[] = {1, 3}, dashdot[] = {6, 3, 1, 3};
+    switch (type) {
+      case 2: cairo_set_dash(cr_, dashed, 2, 0); break;
+      case 3: cairo_set_dash(cr_, dotted, 2, 0); break;
+      case 4: cairo_set_dash(cr_, dashdot, 4, 0); break;
+      default: {
+        auto it = w_.linetypes.find(type);
+        if (type < 0 && it != w_.linetypes.end() && !it->second.empty()) {
+          cairo_set_dash(cr_, it->second.data(), static_cast<int>(it->second.size()), 0);
+        } else {
+          cairo_set_dash(cr_, nullptr, 0, 0);
+        }
+      }
+    }
+    width_ = width;
+    type_ = type;
+    have_line_ = true;
+  }
+
+  void stroke(int32_t ci, int32_t type, double width, bool hl) {
+    colour(ci, hl);
+    line(width, type, hl);
+    cairo_stroke(cr_);
+  }
+
+  const Workstation& w_;
+  cairo_t* cr_;
+  bool have_colour_ = false, have_line_ = false;
+  int32_t colour_ = 0, type_ = 0;
+  double width_ = 0;
+};
+
+// ---- picking ------------------------------------------------------------------------------
+
+double seg_dist(Pt p, Pt a, Pt b) {
+  double vx = b.x - a.x, vy = b.y - a.y;
+  double len2 = vx * vx + vy * vy;
+  double t = len2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * vx), p.y - (a.y + t * vy));
+}
+
+bool inside(Pt p, const std::vector<Pt>& v, size_t from, size_t to, bool acc) {
+  for (size_t i = from, j = to - 1; i < to; j = i++) {
+    if (((v[i].y > p.y) != (v[j].y > p.y)) &&
+        (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+      acc = !acc;
+  }
+  return acc;
+}
+
+class PickSink : public Sink {
+ public:
+  PickSink(const Workstation& w, int dev, Pt at, double aperture)
+      : w_(w), dev_(dev), at_(at), aperture_(aperture) {}
+
+  void polyline(const Attr& a, const std::vector<Pt>& p, bool) override {
+    if (p.empty() || !ok(a)) return;
+    double d = std::hypot(p[0].x - at_.x, p[0].y - at_.y);
+    for (size_t k = 1; k < p.size(); ++k) d = std::min(d, seg_dist(at_, p[k - 1], p[k]));
+    take(d);
+  }
+
+  void markers(const Attr& a, const std::vector<Pt>& p, bool) override {
+    if (!ok(a)) return;
+    double s = std::max(1.0, 3.0 * a.mksc);
+    double d = 1e300;
+    for (const Pt& q : p) d = std::min(d, std::max(0.0, std::hypot(q.x - at_.x, q.y - at_.y) - s));
+    take(d);
+  }
+
+  void fill(const Attr& a, const std::vector<Pt>& p, const std::vector<size_t>& ends, bool,
+            bool) override {
+    if (p.empty() || !ok(a) || (a.int_style == 4 && a.edge_flag != 1)) return;
+    double d = 1e300;
+    bool in = false;
+    size_t first = 0;
+    for (size_t end : ends) {
+      if (end > first) {
+        for (size_t k = first; k < end; ++k)
+          d = std::min(d, seg_dist(at_, p[k], p[k + 1 < end ? k + 1 : first]));
+        in = inside(at_, p, first, end, in);
+      }
+      first = end;
+    }
+    take((in && a.int_style != 0) ? 0.0 : d);
+  }
+
+  void text(const Attr& a, const Text& t, bool) override {
+    if (!ok(a)) return;
+    size_t n = 0;
+    for (unsigned char c : t.utf8)
+      if ((c & 0xC0) != 0x80) ++n;
+    double len = 0.85 * static_cast<double>(n);  // a character is about 0.85 heights wide
+    std::vector<Pt> box;
+    double dx = t.h == 2 ? -len / 2 : (t.h == 3 ? -len : 0);
+    for (auto [u, v] : {std::pair{0.0, 0.0}, {len, 0.0}, {len, 1.0}, {0.0, 1.0}})
+      box.push_back({t.origin.x + t.base.x * (u + dx) + t.up.x * v,
+                     t.origin.y + t.base.y * (u + dx) + t.up.y * v});
+    double d = 1e300;
+    for (size_t k = 0; k < 4; ++k) d = std::min(d, seg_dist(at_, box[k], box[(k + 1) % 4]));
+    take(inside(at_, box, 0, 4, false) ? 0.0 : d);
+  }
+
+  bool found = false;
+  double best = 1e300;
+  std::vector<Level> hit;
+
+ private:
+  bool ok(const Attr& a) const { return w_.pick[dev_].filter.matches(a.names); }
+  void take(double d) {
+    if (d <= aperture_ && d <= best) {
+      best = d;
+      found = true;
+      hit = *path;
+    }
+  }
+  const Workstation& w_;
+  int dev_;
+  Pt at_;
+  double aperture_;
+};
+
+bool view_rect(const Workstation& w, int32_t v, double& x0, double& y0, double& x1, double& y1) {
+  const View& vw = w.views[v];
+  double ax, ay, bx, by;
+  npc_to_pixel(w, vw.clip[0], vw.clip[2], ax, ay);
+  npc_to_pixel(w, vw.clip[1], vw.clip[3], bx, by);
+  x0 = std::min(ax, bx);
+  x1 = std::max(ax, bx);
+  y0 = std::min(ay, by);
+  y1 = std::max(ay, by);
+  return x1 > x0 && y1 > y0;
+}
+
+void ws_clip(const Workstation& w, cairo_t* cr) {
+  double ax, ay, bx, by;
+  npc_to_pixel(w, w.wswin[0], w.wswin[2], ax, ay);
+  npc_to_pixel(w, w.wswin[1], w.wswin[3], bx, by);
+  cairo_rectangle(cr, std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay));
+  cairo_clip(cr);
+}
+
+}  // namespace
+
+void ws_transform(const Workstation& w, double& sx, double& sy, double& tx, double& ty) {
+  double ww = w.wswin[1] - w.wswin[0], wh = w.wswin[3] - w.wswin[2];
+  double vw = w.wsvp[1] - w.wsvp[0], vh = w.wsvp[3] - w.wsvp[2];
+  double s = std::min(vw / ww, vh / wh);
+  if (!(s > 0) || !std::isfinite(s)) s = 1;
+  sx = s;
+  sy = -s;
+  tx = w.wsvp[0] - s * w.wswin[0];
+  ty = w.height - (w.wsvp[2] - s * w.wswin[2]);
+}
+
+bool npc_to_pixel(const Workstation& w, double nx, double ny, double& px, double& py) {
+  double sx, sy, tx, ty;
+  ws_transform(w, sx, sy, tx, ty);
+  px = sx * nx + tx;
+  py = sy * ny + ty;
+  return true;
+}
+
+void render(Workstation& w) {
+  cairo_t* cr = cairo_create(w.image);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_t* fo = cairo_font_options_create();
+  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, fo);
+  cairo_font_options_destroy(fo);
+  const auto& bg = w.colours[0];
+  cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
+  cairo_paint(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  CairoSink sink(w, cr);
+  for (auto it = w.out_prio.rbegin(); it != w.out_prio.rend(); ++it) {
+    int32_t v = *it;
+    const View& vw = w.views[v];
+    if (!vw.active) continue;
+    double x0, y0, x1, y1;
+    bool has_rect = view_rect(w, v, x0, y0, x1, y1);
+    cairo_save(cr);
+    ws_clip(w, cr);
+    if (has_rect && vw.bgflag == 1) {
+      const auto& c = w.colours[static_cast<size_t>(std::min(vw.bgcol, kMaxColours - 1))];
+      cairo_set_source_rgb(cr, c[0], c[1], c[2]);
+      cairo_rectangle(cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0),
+                      std::round(y1) - std::round(y0));
+      cairo_fill(cr);
+    }
+    if (vw.xyclip == 1 && has_rect) {
+      cairo_rectangle(cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0),
+                      std::round(y1) - std::round(y0));
+      cairo_clip(cr);
+    }
+    sink.invalidate();
+    if (!w.posted[v].empty()) {
+      Traverser t(w, sink);
+      t.view(v);
+    }
+    cairo_restore(cr);
+    sink.invalidate();
+    if (has_rect && vw.bdflag == 1) {
+      cairo_save(cr);
+      ws_clip(w, cr);
+      const auto& c = w.colours[static_cast<size_t>(std::min(vw.bdcol, kMaxColours - 1))];
+      cairo_set_source_rgb(cr, c[0], c[1], c[2]);
+      cairo_set_line_width(cr, 1.0);
+      cairo_set_dash(cr, nullptr, 0, 0);
+      cairo_rectangle(cr, std::round(x0) + 0.5, std::round(y0) + 0.5,
+                      std::round(x1) - std::round(x0) - 1, std::round(y1) - std::round(y0) - 1);
+      cairo_stroke(cr);
+      cairo_restore(cr);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(w.image);
+  w.dirty = false;
+}
+
+void ensure_picture(Workstation& w) {
+  if (w.dirty) render(w);
+}
+
+int32_t locate(Workstation& w, double dx, double dy, double wpt[3]) {
+  double sx, sy, tx, ty;
+  ws_transform(w, sx, sy, tx, ty);
+  double nx = (dx - tx) / sx, ny = (dy - ty) / sy;
+  int32_t chosen = 0;
+  for (int32_t v : w.in_prio) {
+    const View& vw = w.views[v];
+    if (!vw.active) continue;
+    if (nx >= vw.clip[0] && nx <= vw.clip[1] && ny >= vw.clip[2] && ny <= vw.clip[3]) {
+      chosen = v;
+      break;
+    }
+  }
+  const View& vw = w.views[chosen];
+  Mat4 inv;
+  wpt[0] = wpt[1] = wpt[2] = 0;
+  if (!invert(mul(vw.map, vw.orient), inv)) return chosen;
+  double in[4] = {nx, ny, 0, 1}, out[4];
+  for (int i = 0; i < 4; ++i) {
+    out[i] = 0;
+    for (int j = 0; j < 4; ++j) out[i] += inv.m[i][j] * in[j];
+  }
+  if (out[3] != 0) {
+    for (int k = 0; k < 3; ++k) wpt[k] = out[k] / out[3];
+  }
+  return chosen;
+}
+
+}  // namespace phigs_impl
+
+using namespace phigs_impl;
+
+extern "C" {
+
+void pinpk3(const int32_t* wkid, const int32_t* pkdnr, const int32_t* istat,
+            const int32_t* ippd, const int32_t* pp, const int32_t* pet, const float evol[6],
+            const int32_t* ldr, const int32_t* datrec) {
+  if (log_on()) LogLine("pinpk3").i(wkid).i(pkdnr).i(istat).i(ippd).i(pet).i(ldr).done();
+  (void)datrec;
+  Workstation* w = need_ws(wkid, FN_INIT_PICK3);
+  if (w == nullptr) return;
+  if (pkdnr == nullptr || *pkdnr < 1 || *pkdnr > kMaxPickDevices) {
+    report(250, FN_INIT_PICK3);
+    return;
+  }
+  if (istat == nullptr || ippd == nullptr || pet == nullptr || evol == nullptr ||
+      *ippd < 0 || *ippd > 1024 || (*ippd > 0 && pp == nullptr)) {
+    report(2004, FN_INIT_PICK3);
+    return;
+  }
+  if (!(evol[0] < evol[1]) || !(evol[2] < evol[3]) || !(evol[4] <= evol[5])) {
+    report(254, FN_INIT_PICK3);
+    return;
+  }
+  PickDevice& d = w->pick[*pkdnr - 1];
+  d.istat = *istat;
+  d.pet = *pet;
+  d.init_path.assign(pp, pp + 3 * static_cast<size_t>(*ippd));
+  std::copy(evol, evol + 6, d.evol);
+}
+
+void pxspkm(const int32_t* mode, const int32_t* value) {
+  if (log_on()) LogLine("pxspkm").i(mode).i(value).done();
+  if (!need_open(FN_X_PICK_MODE)) return;
+  if (mode == nullptr || value == nullptr) {
+    report(2004, FN_X_PICK_MODE);
+    return;
+  }
+  for (auto& w : st().ws) {
+    w->pick_mode[0] = *mode;
+    w->pick_mode[1] = *value;
+  }
+}
+
+void pxspka(const int32_t* wkid, const int32_t* pkdnr, const float* aperture) {
+  if (log_on()) LogLine("pxspka").i(wkid).i(pkdnr).f(aperture).done();
+  Workstation* w = need_ws(wkid, FN_X_PICK_APERTURE);
+  if (w == nullptr) return;
+  if (pkdnr == nullptr || *pkdnr < 1 || *pkdnr > kMaxPickDevices) {
+    report(250, FN_X_PICK_APERTURE);
+    return;
+  }
+  if (aperture == nullptr || !(*aperture >= 0.0f) || !std::isfinite(*aperture)) {
+    report(2004, FN_X_PICK_APERTURE);
+    return;
+  }
+  w->pick[*pkdnr - 1].aperture = *aperture;
+}
+
+void pxlocator3(const int32_t* wkid, const int32_t* lcdnr, const float dpt[2], int32_t* viewi,
+                float wpt[3]) {
+  if (log_on()) {
+    LogLine l("pxlocator3");
+    l.i(wkid).i(lcdnr);
+    if (dpt) l.f(&dpt[0]).f(&dpt[1]);
+    l.done();
+  }
+  Workstation* w = need_ws(wkid, FN_X_LOCATOR);
+  if (w == nullptr) return;
+  if (lcdnr == nullptr || *lcdnr < 1 || *lcdnr > 4) {
+    report(250, FN_X_LOCATOR);
+    return;
+  }
+  if (dpt == nullptr || !std::isfinite(dpt[0]) || !std::isfinite(dpt[1])) {
+    report(2004, FN_X_LOCATOR);
+    return;
+  }
+  double p[3];
+  int32_t v = locate(*w, dpt[0], dpt[1], p);
+  if (viewi) *viewi = v;
+  if (wpt)
+    for (int k = 0; k < 3; ++k) wpt[k] = static_cast<float>(p[k]);
+}
+
+void pxpick_loc(const int32_t* wkid, const int32_t* pkdnr, const int32_t* maxdepth,
+                const float dpt[2], int32_t* status, int32_t* depth, int32_t* path,
+                int32_t* viewi, float wpt[3]) {
+  if (log_on()) {
+    LogLine l("pxpick_loc");
+    l.i(wkid).i(pkdnr).i(maxdepth);
+    if (dpt) l.f(&dpt[0]).f(&dpt[1]);
+    l.done();
+  }
+  if (status) *status = 2;
+  if (depth) *depth = 0;
+  Workstation* w = need_ws(wkid, FN_X_PICK_LOC);
+  if (w == nullptr) return;
+  if (pkdnr == nullptr || *pkdnr < 1 || *pkdnr > kMaxPickDevices) {
+    report(250, FN_X_PICK_LOC);
+    return;
+  }
+  if (maxdepth == nullptr || *maxdepth < 0 || *maxdepth > 4096 || dpt == nullptr ||
+      !std::isfinite(dpt[0]) || !std::isfinite(dpt[1])) {
+    report(2004, FN_X_PICK_LOC);
+    return;
+  }
+  double p[3];
+  int32_t v = locate(*w, dpt[0], dpt[1], p);
+  if (viewi) *viewi = v;
+  if (wpt)
+    for (int k = 0; k < 3; ++k) wpt[k] = static_cast<float>(p[k]);
+  if (!w->views[v].active) return;
+  PickDevice& dev = w->pick[*pkdnr - 1];
+  PickSink sink(*w, *pkdnr - 1, Pt{dpt[0], dpt[1]}, dev.aperture);
+  Traverser t(*w, sink);
+  t.view(v);
+  if (!sink.found) return;
+  if (status) *status = 1;
+  int32_t n = std::min(static_cast<int32_t>(sink.hit.size()), *maxdepth);
+  if (depth) *depth = n;
+  for (int32_t k = 0; k < n && path != nullptr; ++k) {
+    path[3 * k] = sink.hit[static_cast<size_t>(k)].strid;
+    path[3 * k + 1] = sink.hit[static_cast<size_t>(k)].pickid;
+    path[3 * k + 2] = sink.hit[static_cast<size_t>(k)].elem;
+  }
+}
+
+// ---- rasters --------------------------------------------------------------------------------
+
+void pxsvtr(const int32_t* wkid, const int32_t* target, const int32_t* kind,
+            const int32_t* viewi, int32_t* errind, int32_t* handle) {
+  if (log_on()) LogLine("pxsvtr").i(wkid).i(target).i(kind).i(viewi).done();
+  auto fail = [&](int32_t e) {
+    if (errind) *errind = e;
+    report(e, FN_X_SAVE_RASTER);
+  };
+  if (errind) *errind = 0;
+  Workstation* w = need_ws(wkid, FN_X_SAVE_RASTER);
+  if (w == nullptr) {
+    if (errind) *errind = st().open ? 54 : 2;
+    return;
+  }
+  if (kind == nullptr || (*kind != 0 && *kind != 1)) return fail(2000);
+  double x0 = 0, y0 = 0, x1 = w->width, y1 = w->height;
+  if (*kind == 0) {
+    if (viewi == nullptr || *viewi < 0) return fail(114);
+    if (*viewi >= kMaxViews) return fail(150);
+    view_rect(*w, *viewi, x0, y0, x1, y1);
+  } else {
+    double ax, ay, bx, by;
+    npc_to_pixel(*w, w->wswin[0], w->wswin[2], ax, ay);
+    npc_to_pixel(*w, w->wswin[1], w->wswin[3], bx, by);
+    x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+  }
+  State& s = st();
+  if (s.rasters.size() >= static_cast<size_t>(kMaxRasters)) return fail(900);
+  ensure_picture(*w);
+  SavedRaster r;
+  r.wkid = w->id;
+  r.x = std::clamp(static_cast<int32_t>(std::lround(x0)), 0, w->width);
+  r.y = std::clamp(static_cast<int32_t>(std::lround(y0)), 0, w->height);
+  r.w = std::clamp(static_cast<int32_t>(std::lround(x1)), 0, w->width) - r.x;
+  r.h = std::clamp(static_cast<int32_t>(std::lround(y1)), 0, w->height) - r.y;
+  r.w = std::max(r.w, 0);
+  r.h = std::max(r.h, 0);
+  const unsigned char* data = cairo_image_surface_get_data(w->image);
+  int stride = cairo_image_surface_get_stride(w->image);
+  r.pixels.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+  for (int32_t y = 0; y < r.h; ++y)
+    std::memcpy(&r.pixels[static_cast<size_t>(y) * static_cast<size_t>(r.w)],
+                data + static_cast<size_t>(r.y + y) * static_cast<size_t>(stride) +
+                    4 * static_cast<size_t>(r.x),
+                4 * static_cast<size_t>(r.w));
+  int32_t h = s.next_raster++;
+  s.rasters[h] = std::move(r);
+  if (handle) *handle = h;
+}
+
+void pxrstr(const int32_t* wkid, const int32_t* handle, const int32_t* target,
+            const int32_t* kind, const int32_t* a, const int32_t* b, int32_t* errind) {
+  if (log_on()) LogLine("pxrstr").i(wkid).i(handle).i(target).i(kind).i(a).done();
+  Workstation* w = need_ws(wkid, FN_X_RESTORE_RASTER);
+  if (w == nullptr) {
+    if (errind) *errind = st().open ? 54 : 2;
+    return;
+  }
+  State& s = st();
+  auto it = handle ? s.rasters.find(*handle) : s.rasters.end();
+  int32_t err = 0;
+  if (it == s.rasters.end() || it->second.wkid != w->id) err = 2004;
+  if (err == 0 && (kind == nullptr || (*kind != 0 && *kind != 1))) err = 2000;
+  if (err != 0) {
+    report(err, FN_X_RESTORE_RASTER);
+    if (errind) *errind = err;
+    return;
+  }
+  const SavedRaster& r = it->second;
+  int32_t ox = r.x, oy = r.y;
+  if (*kind == 1) {
+    ox += a ? *a : 0;
+    oy += b ? *b : 0;
+  }
+  ensure_picture(*w);
+  cairo_surface_flush(w->image);
+  unsigned char* data = cairo_image_surface_get_data(w->image);
+  int stride = cairo_image_surface_get_stride(w->image);
+  for (int32_t y = 0; y < r.h; ++y) {
+    int32_t ty = oy + y;
+    if (ty < 0 || ty >= w->height) continue;
+    for (int32_t x = 0; x < r.w; ++x) {
+      int32_t tx = ox + x;
+      if (tx < 0 || tx >= w->width) continue;
+      std::memcpy(data + static_cast<size_t>(ty) * static_cast<size_t>(stride) +
+                      4 * static_cast<size_t>(tx),
+                  &r.pixels[static_cast<size_t>(y) * static_cast<size_t>(r.w) +
+                            static_cast<size_t>(x)],
+                  4);
+    }
+  }
+  cairo_surface_mark_dirty(w->image);
+  if (errind) *errind = 0;
+}
+
+void pxdltr(const int32_t* handle, int32_t* errind) {
+  if (log_on()) LogLine("pxdltr").i(handle).done();
+  if (!need_open(FN_X_DELETE_RASTER)) {
+    if (errind) *errind = 2;
+    return;
+  }
+  if (handle == nullptr || st().rasters.erase(*handle) == 0) {
+    report(2004, FN_X_DELETE_RASTER);
+    if (errind) *errind = 2004;
+    return;
+  }
+  if (errind) *errind = 0;
+}
+
+// ---- pictures -------------------------------------------------------------------------------
+
+static cairo_status_t write_chunk(void* closure, const unsigned char* data, unsigned int len) {
+  return std::fwrite(data, 1, len, static_cast<std::FILE*>(closure)) == len
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+int32_t phigs_write_png(int32_t wkid, const char* path) {
+  Workstation* w = find_ws(wkid);
+  if (w == nullptr) return 1;
+  if (path == nullptr || path[0] == '\0') return 2;
+  ensure_picture(*w);
+  std::string tmp = std::string(path) + ".XXXXXX";
+  std::vector<char> name(tmp.begin(), tmp.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());  // created exclusively, owner-only
+  if (fd < 0) return 2;
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    close(fd);
+    unlink(name.data());
+    return 2;
+  }
+  cairo_status_t rc = cairo_surface_write_to_png_stream(w->image, write_chunk, f);
+  bool ok = rc == CAIRO_STATUS_SUCCESS;
+  ok = (std::fflush(f) == 0) && ok;
+  ok = (fsync(fileno(f)) == 0) && ok;
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(name.data(), path) != 0) {
+    unlink(name.data());
+    return 2;
+  }
+  return 0;
+}
+
+int32_t phigs_pixel(int32_t wkid, int32_t x, int32_t y) {
+  Workstation* w = find_ws(wkid);
+  if (w == nullptr || x < 0 || y < 0 || x >= w->width || y >= w->height) return -1;
+  ensure_picture(*w);
+  const unsigned char* data = cairo_image_surface_get_data(w->image);
+  int stride = cairo_image_surface_get_stride(w->image);
+  uint32_t px;
+  std::memcpy(&px, data + static_cast<size_t>(y) * static_cast<size_t>(stride) +
+                       4 * static_cast<size_t>(x),
+              4);
+  return static_cast<int32_t>(px & 0xFFFFFFu);
+}
+
+}  // extern "C"
+
+bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width,
+                    int32_t& height) {
+  Workstation* w = find_ws(wkid);
+  if (w == nullptr) return false;
+  ensure_picture(*w);
+  width = w->width;
+  height = w->height;
+  const unsigned char* data = cairo_image_surface_get_data(w->image);
+  int stride = cairo_image_surface_get_stride(w->image);
+  pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t px;
+      std::memcpy(&px, data + static_cast<size_t>(y) * static_cast<size_t>(stride) +
+                           4 * static_cast<size_t>(x),
+                  4);
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          px & 0xFFFFFFu;
+    }
+  return true;
+}

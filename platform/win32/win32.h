@@ -1,0 +1,92 @@
+// Our stand-in for the Windows calls the engine makes (kernel32 here; user32 beside it).
+// The types and constants are the Windows ones; the calls do their work with Linux calls,
+// taking paths in Win32 form ("C:\dir\file", "\dir\file" or relative "dir\file"; drive C
+// is the Linux root) and reporting failures as Windows error codes through GetLastError.
+#pragma once
+
+#include <cstdint>
+
+using DWORD = uint32_t;
+using BOOL = int32_t;
+using LPCSTR = const char*;
+using LPVOID = void*;
+using LPBOOL = BOOL*;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+// Progress routine of CopyFileExA: total size, bytes copied, stream size, stream bytes,
+// stream number, reason, two handles, the caller's data. Result 0 continue, 1 cancel.
+using LPPROGRESS_ROUTINE = DWORD (*)(int64_t, int64_t, int64_t, int64_t, DWORD, DWORD, void*, void*,
+                                     LPVOID);
+
+// MoveFileExA flags.
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x2;
+// CopyFileExA flags.
+constexpr DWORD COPY_FILE_FAIL_IF_EXISTS = 0x1;
+
+// File attributes.
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+
+// Windows error codes the engine's callers test.
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
+constexpr DWORD ERROR_WRITE_PROTECT = 19;
+constexpr DWORD ERROR_GEN_FAILURE = 31;
+constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr DWORD ERROR_FILE_EXISTS = 80;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_DISK_FULL = 112;
+constexpr DWORD ERROR_INVALID_NAME = 123;
+constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr DWORD ERROR_REQUEST_ABORTED = 1235;
+
+// kernel32 (kernel32.cpp).
+
+// Moves or renames a file or directory. Without MOVEFILE_REPLACE_EXISTING an existing
+// target fails with ERROR_ALREADY_EXISTS. Across file systems a file is copied (to a
+// temporary name beside the target, then renamed into place) and the source removed,
+// when MOVEFILE_COPY_ALLOWED is given; else ERROR_NOT_SAME_DEVICE.
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
+
+// Copies a regular file, replacing an existing target unless COPY_FILE_FAIL_IF_EXISTS.
+// The copy is written to a temporary name beside the target and renamed into place, so
+// the target is either the old file or the whole copy. The progress routine (may be null)
+// is called after each block; a cancel flag that becomes non-zero stops the copy
+// (ERROR_REQUEST_ABORTED), as does a progress result of 1.
+BOOL CopyFileExA(LPCSTR from, LPCSTR to, LPPROGRESS_ROUTINE progress, LPVOID data, LPBOOL cancel,
+                 DWORD flags);
+
+// Attributes of a file: FILE_ATTRIBUTE_DIRECTORY for a directory; for other files
+// FILE_ATTRIBUTE_READONLY when the owner may not write, FILE_ATTRIBUTE_NORMAL when no
+// other attribute applies. INVALID_FILE_ATTRIBUTES on failure.
+DWORD GetFileAttributesA(LPCSTR path);
+
+// The calling thread's last error code, and its setter.
+DWORD GetLastError();
+void SetLastError(DWORD code);
+
+// The Windows error code for a Linux errno value (the table the calls above use; ENOENT
+// gives ERROR_FILE_NOT_FOUND here: the calls themselves tell a missing directory apart).
+DWORD win32_error_from_errno(int err);
+
+// The Linux path for a path in Win32 form (forward slashes are accepted too). Result
+// ERROR_SUCCESS, ERROR_PATH_NOT_FOUND for a drive other than C, ERROR_INVALID_NAME for
+// a null path, or ERROR_FILENAME_EXCED_RANGE when the result would not fit `capacity`.
+DWORD win32_linux_path(LPCSTR path, char* out, int capacity);

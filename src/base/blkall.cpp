@@ -1,0 +1,201 @@
+#include "base/blkall.h"
+
+#include <cstring>
+
+#include "base/instroot.h"
+#include "base/units.h"
+#include "datatran/bd_datatran.h"
+#include "datatran/parmblk.h"
+#include "display/bd_display.h"
+#include "graphics/bd_graphics.h"
+#include "model/eltype.h"
+#include "plot/bd_plot.h"
+#include "regen/bd_regen.h"
+#include "session/bd_session.h"
+#include "ui/bd_ui.h"
+
+BD_VERSION bd_version;
+BD_DRAFT bd_draft;
+DIMPARM dm_cur;
+DIMPARM dm_def;
+BD_PANEL bd_panel;
+BD_WINTASK bd_wintask;
+MF_CA mf_ca;
+BD_DMDEF bd_dmdef;
+BD_INSTFILES bd_instfiles;
+int32_t bd_chclass[257];
+
+namespace {
+
+// A blank-padded field of n characters holding text (cut to n).
+void field(char* f, std::size_t n, const char* text) {
+  std::memset(f, ' ', n);
+  std::size_t k = std::strlen(text);
+  std::memcpy(f, text, k < n ? k : n);
+}
+
+template <std::size_t N>
+void field(char (&f)[N], const char* text) {
+  field(f, N, text);
+}
+
+void dimparm(DIMPARM& p, bool defaults) {
+  p = DIMPARM{};
+  p.p0 = 1;
+  p.d[0] = 60.0;
+  p.d[2] = 0.39;
+  p.d[5] = 0.1;
+  p.d[9] = 0.25;
+  p.d[10] = 0.09;
+  p.d[11] = 0.1640625;
+  p.d[12] = defaults ? 0.05 : 0.06;
+  p.d[13] = 0.5;
+  p.d[14] = 0.79;
+  static constexpr int32_t ints[18] = {5, 0, 10, 1, 2, -3, 2, -3, 2, 3016, 1, 0, 1, 1, 0, 0, 1, 0};
+  std::memcpy(p.i, ints, sizeof ints);
+  p.w[0] = 0;
+  p.w[1] = defaults ? 0 : 1;
+  p.w[2] = 0;
+  p.w[3] = 1;
+  for (auto& f : p.text)
+    for (uint16_t& u : f) u = 0x2000;
+  // Units are 1-based in the descriptions: t(f, u).
+  auto t = [&p](int f, int u) -> uint16_t& { return p.text[f - 1][u - 1]; };
+  for (int f : {1, 8, 9, 10}) {
+    t(f, 9) = 0x5200;
+    t(f, 10) = f == 8 ? 0x0023 : 0x45F0;
+    t(f, 13) = 0x4300;
+  }
+  t(11, 13) = 0x4300;
+  for (int f : {1, 2, 5, 8, 9, 10, 11}) t(f, 17) = 0;
+  for (int f : {3, 4, 6, 7, 13, 14}) t(f, 1) = 0;
+  t(12, 1) = 0xB000;
+  for (int u = 2; u <= DM_TEXTLEN; ++u) t(12, u) = 0;
+}
+
+}  // namespace
+
+void bd_versionstart() {
+  field(bd_version.wkid, "wkid");
+  field(bd_version.title, "TAVRIN 2-D Drafting");
+  static const char* const notice[5] = {"TAVRIN Version 0.1", "Interactive drafting engine",
+                                        "Markup and annotation", "", ""};
+  for (int k = 0; k < 5; ++k) field(bd_version.notice[k], sizeof bd_version.notice[k], notice[k]);
+  field(bd_version.shortnote, "TAVRIN 0.1");
+  static const char* const legend[7] = {"TAVRIN drafting engine", "", "", "", "", "", ""};
+  for (int k = 0; k < 7; ++k) field(bd_version.legend[k], sizeof bd_version.legend[k], legend[k]);
+}
+
+void bd_fifnotation() {
+  field(bd_draft.fifden, "16");
+  bd_draft.fifword = 0;
+  bd_draft.footmark = '\'';
+  bd_draft.inchmark = '"';
+  bd_draft.fifsep = '\\';
+}
+
+void bd_draftstart() {
+  bd_draft = BD_DRAFT{};
+  static constexpr int32_t dsp[5] = {0, 1, 2, 1, 1};
+  std::memcpy(bd_draft.dspstate, dsp, sizeof dsp);
+  bd_draft.scrgrp1[0] = bd_draft.scrgrp1[1] = 1;
+  bd_draft.scrgrp2[2] = 1;
+  bd_fifnotation();
+  field(bd_draft.sysname, "system");
+  field(bd_draft.fmtname, "format");
+  field(bd_draft.libblank, "");
+  field(bd_draft.stdlib, "stdlib");
+  char root[ROOT_AREA] = {};
+  int32_t len = 0, status = -1;
+  sys_rootw32(root, len, status);
+  if (status != ROOT_FOUND || len < 0 || len >= ROOT_AREA) len = 0;
+  root[len] = '\0';
+  char path[ROOT_AREA + 32];
+  std::memcpy(path, root, static_cast<std::size_t>(len));
+  std::memcpy(path + len, "\\drawings\\system\\stdnote", sizeof "\\drawings\\system\\stdnote");
+  field(bd_draft.stdpath, path);
+  field(bd_draft.stdnote, "stdnote");
+  static constexpr int32_t dm[7] = {20, 1, 20, 0, 0, 0, 0};
+  std::memcpy(bd_draft.dmwords, dm, sizeof dm);
+  static constexpr int32_t fw[11] = {1, 20, 0, 0, 0, 0, 0, 0666, 040777, 040777, 0};
+  std::memcpy(bd_draft.filewords, fw, sizeof fw);
+  bd_draft.plotlist[0] = 1;
+  bd_draft.plotlist[1] = 0;
+  field(bd_draft.path1, "");
+  field(bd_draft.path2, "");
+  field(bd_draft.path3, "");
+  bd_draft.pathword = 1;
+  bd_draft.regendist = static_cast<float>(0.5f * drwunits.upi);
+}
+
+void bd_dimparmstart() {
+  dimparm(dm_cur, false);
+  dimparm(dm_def, true);
+}
+
+void bd_panelstart() {
+  for (auto& f : bd_panel.fmtsel) field(f, "");
+  for (auto& f : bd_panel.plotreq) field(f, "");
+  bd_panel.panelstate = '0';
+  bd_panel.dpflag = 0;
+  for (int32_t& w : bd_panel.vwconv) w = 1;
+}
+
+void bd_wintaskstart() {
+  bd_wintask = BD_WINTASK{};
+  bd_wintask.scalemin = 0.001f;
+  bd_wintask.scalemax = 1000.0f;
+  field(bd_wintask.text, "");
+  bd_wintask.words3[2] = 1;
+}
+
+void bd_mfcastart() {
+  static constexpr int32_t w[MF_CANWORDS] = {29, 0, 0, 32000, 0, 1, 1, 1, 0, 2100, 0, 64, 1000};
+  std::memcpy(mf_ca.w, w, sizeof w);
+  ini_compbits = 1;
+  bd_dmdef.flag = 0;
+  bd_dmdef.first = 128;
+}
+
+void bd_instfilestart() {
+  field(bd_instfiles.installation, "installation");
+  field(bd_instfiles.plotter_table, "plotter_table");
+  field(bd_instfiles.host_list, "host_list");
+  field(bd_instfiles.inter_sys, "inter_sys");
+  bd_instfiles.hostslot = 0;
+}
+
+void bd_chclassstart() {
+  for (int c = 0; c <= 256; ++c) bd_chclass[c] = c >= 33 && c <= 128 ? 1 : 0;
+}
+
+// The steps without readers (13, 16, 20, 23, 26) set nothing.
+extern "C" TAVRIN_API void blkall(void) {
+  bd_regen();         // 1 profile, pattern and regeneration values
+  bd_versionstart();  // 2 version block and title field
+  bd_scrareas();      // 3 screen area layout
+  el_catstart();      // 4 element category names
+  // 5 colour table COLRTAB. pending: the element store's colour table start routine.
+  bd_phstat();         // 6 graphics workstation state
+  bd_dspstat();        // 7 display state block
+  ut_unitstart();      // 8 drawing units first: the regeneration distance follows them
+  bd_draftstart();     // 8 drafting, library and notation settings
+  bd_dtcom();          // 9 data-translation block
+  bd_langwords();      // 10 language and code-set words
+  bd_dimparmstart();   // 11 drawing and dimension parameters and their defaults
+  bd_panelstart();     // 12 plot and data-management panel words, display option flags
+  bd_mdllist();        // 14 active-model list state
+  bd_profdef();        // 15 profile value defaults
+  bd_wintaskstart();   // 17 window-task values
+  bd_mfcastart();      // 18 model-file control words and the component bit set
+  bd_plotsizes();      // 19 plotting sizes
+  bd_instfilestart();  // 21 installation file names
+  bd_evwin();          // 22 graphics-window and event values
+  bd_setup();          // 24 personal set-up file values
+  bd_dtparm();         // 25 data-translation parameter blocks
+  bd_dspareas();       // 27 display area values
+  // 28 hatch and material pattern tables. pending: the element store's pattern table
+  // start routine.
+  bd_chclassstart();  // 29 character class table
+  bd_pltcom();        // 30 plot control block
+}

@@ -1,0 +1,9 @@
+// Vector tolerances of the loaded model.
+// pending: mf_unitcvt of the model files sets them after converting a loaded model.
+#include "modelfile/vectol.h"
+
+VECTOL vectol;
+
+void mf_vectolstart() {
+  vectol = VECTOL{0.0, 0.0, 0.0};
+}

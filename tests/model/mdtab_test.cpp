@@ -1,0 +1,226 @@
+#include "model/hooks.h"
+#include "support/model_checker.h"
+
+namespace {
+
+using MdTab = StoreTest;
+
+TEST_F(MdTab, StartUpLeavesTheAliasModelCurrentAndRunsOnce) {
+  int32_t h = -1;
+  getmdl(&h);
+  EXPECT_EQ(h, MD_SLOT_ALIAS);
+  char name[MR_NAMELEN];
+  int32_t alias = MD_SLOT_ALIAS;
+  EXPECT_EQ(gtcslt(&alias, name), 0);
+  EXPECT_STREQ(name, "Alias Model");
+  EXPECT_EQ(std::string(md_insig[0].text, 4), "DERU");
+  int32_t st = 0;
+  md_micainit(md_anchor(), st);
+  EXPECT_EQ(st, 4);
+  for (int p = 1; p <= 4; ++p) EXPECT_EQ(md_ctl.pages[p], md_ctl.pages[0]);
+  EXPECT_EQ(md_ctl.pages[5], 0u);
+  EXPECT_EQ(md_ctl.curpage, 1);
+}
+
+TEST_F(MdTab, HandleEquivalence) {
+  tm_newmodel(3);
+  tm_newmodel(7);  // current now
+  md_select(3);
+  struct Case {
+    int32_t a, b;
+    int32_t same, valid, user, exists;
+  } cases[] = {
+      {3, 3, -1, -1, -1, 1},
+      {0, 3, -1, -1, -1, 1},            // slot 0 is the current model
+      {0x0103, 3, -1, -1, -1, 1},       // page 1 is the current page
+      {0x0203, 3, -1, -1, -1, 1},       // page 2 shares the block
+      {0x7F0003, 3, -1, -1, -1, 1},     // the upper half is not examined
+      {7, 3, 0, -1, -1, 1},
+      {9, 10, -1, 0, 0, 0},             // two empty slots compare equal
+      {0x0503, 3, 0, 0, 0, 0},          // page 5 does not exist
+      {0x0603, 3, 0, 0, 0, 0},          // page byte out of range
+      {231, 3, 0, 0, 0, 0},             // slot byte out of range
+      {MD_SLOT_ALIAS, MD_SLOT_ALIAS, -1, -1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(md_same(c.a, c.b), c.same) << std::hex << c.a;
+    EXPECT_EQ(md_isvalid(c.a), c.valid) << std::hex << c.a;
+    EXPECT_EQ(md_isuser(c.a), c.user) << std::hex << c.a;
+    EXPECT_EQ(md_exists(c.a), c.exists) << std::hex << c.a;
+  }
+}
+
+TEST_F(MdTab, SelectEdgeCases) {
+  tm_newmodel(4);
+  int32_t h = 0;
+  getmdl(&h);
+  EXPECT_EQ(h, 4);
+  md_select(0);  // clears slot 0, keeps the current-model word
+  EXPECT_EQ(md_isvalid(0), 0);
+  getmdl(&h);
+  EXPECT_EQ(h, 4);
+  md_select(12);  // empty slot: nothing happens
+  EXPECT_EQ(md_curhdl(), 4);
+  md_select(0x0204);  // page 2 shares the current block: no page switch
+  EXPECT_EQ(md_ctl.curpage, 1);
+  EXPECT_EQ(md_same(0, 4), -1);
+}
+
+TEST_F(MdTab, PageSplitAndJoinSequences) {
+  int32_t st = 0;
+  tm_newmodel(5);
+  int32_t no = 0, h = 5;
+  md_mdlno(1, h, no);
+  ASSERT_GT(no, 0);
+  EXPECT_EQ((md_numtab.hdl[no] >> 8) & 255, 1);
+  // Page 1 splits from pages 2-4: the existing models stay with page 4 (the last sharer).
+  md_pagectl(1, 1, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(md_ctl.pages[1], md_ctl.pages[2]);
+  EXPECT_EQ(md_ctl.pages[0], md_ctl.pages[1]);
+  EXPECT_EQ((md_numtab.hdl[no] >> 8) & 255, 4);
+  EXPECT_EQ(md_isvalid(5), 0) << "the new page holds no user model";
+  EXPECT_EQ(md_isvalid(0x0405), -1);
+  EXPECT_EQ(md_isvalid(MD_SLOT_ALIAS), -1) << "a fresh alias model";
+  // A second split of a page that has its own block does nothing.
+  addr32 blk = md_ctl.pages[1];
+  md_pagectl(1, 1, st);
+  EXPECT_EQ(md_ctl.pages[1], blk);
+  // Page 2 joins the current block: its shared block stays with page 4, re-tagged.
+  md_pagectl(2, 2, st);
+  EXPECT_EQ(md_ctl.pages[2], md_ctl.pages[0]);
+  EXPECT_EQ((md_numtab.hdl[no] >> 8) & 255, 4);
+  EXPECT_EQ(md_isvalid(0x0405), -1);
+  // Page 3 releases: page 4 still shares, so nothing is closed.
+  md_pagectl(3, 3, st);
+  EXPECT_EQ(md_ctl.pages[3], 0u);
+  EXPECT_EQ(md_isvalid(0x0405), -1);
+  // Page 4 joins: it was the block's only page, so its models are closed.
+  md_pagectl(2, 4, st);
+  EXPECT_EQ(md_ctl.pages[4], md_ctl.pages[0]);
+  EXPECT_EQ(md_isvalid(0x0405), 0);
+  EXPECT_EQ(md_numtab.hdl[no], 0) << "the closed model's number is free again";
+}
+
+TEST_F(MdTab, SetpageSwapsPageState) {
+  int32_t st = 0;
+  tm_newmodel(2);
+  int32_t mode = 2, h = 2;
+  actvmd(&mode, &h);
+  md_pagectl(1, 1, st);  // page 1 gets its own block, page 4 keeps model 2
+  EXPECT_EQ(md_ctl.active, 2) << "the active model stays live after the split";
+  tm_newmodel(9);
+  md_setpage(4);
+  EXPECT_EQ(md_ctl.curpage, 4);
+  EXPECT_EQ(md_ctl.active, 2);
+  EXPECT_EQ(md_isvalid(2), -1);
+  EXPECT_EQ(md_isvalid(9), 0);
+  md_setpage(1);
+  EXPECT_EQ(md_isvalid(9), -1);
+  EXPECT_EQ(md_isvalid(0x0402), -1);
+}
+
+TEST_F(MdTab, ScratchPage) {
+  int32_t page = -1, st = -1;
+  md_scratch(page, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(page, 5);
+  EXPECT_EQ(md_ctl.curpage, 5);
+  md_scratch(page, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(page, 0);
+  md_scratchfree(4, st);
+  EXPECT_EQ(st, 1);
+  md_scratchfree(5, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(md_ctl.pages[5], 0u);
+  EXPECT_NE(md_ctl.pages[0], 0u);
+  EXPECT_NE(md_ctl.curpage, 5) << "a released page never stays current";
+  md_scratchfree(5, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(MdTab, ModelNumbers) {
+  tm_newmodel(6);
+  int32_t h = 0, no = 0, st = 0;
+  md_mdlno(1, h, no);  // handle 0: the current model
+  EXPECT_EQ(no, 1);
+  EXPECT_EQ(md_numtab.hdl[1], 0x0106);
+  int32_t again = 0;
+  md_mdlno(1, h, again);
+  EXPECT_EQ(again, 1);
+  int32_t back = 0;
+  md_mdlno(2, back, no);
+  EXPECT_EQ(back, 0x0106);
+  for (int n = 2; n <= 255; ++n) md_numtab.hdl[n] = 0x0101;
+  tm_newmodel(8);
+  md_newmdlno(8, no, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(no, 0);
+  md_setkeepno(1, 1);
+  EXPECT_EQ(md_numtab.hdl[1], 0);
+}
+
+TEST_F(MdTab, SplithdlModes) {
+  tm_newmodel(11);
+  int32_t page = 0, slot = 0;
+  md_splithdl(0, 0, page, slot);
+  EXPECT_EQ(page, 1);
+  EXPECT_EQ(slot, 11);
+  md_splithdl(1, 0x0100, page, slot);
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(slot, 11);
+  md_splithdl(1, 0x0203, page, slot);
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(slot, 3);
+}
+
+TEST_F(MdTab, CountAndOverlay) {
+  tm_newmodel(2);
+  tm_newmodel(5);
+  EXPECT_EQ(qtpmdl(), 5);
+  int32_t n = 0;
+  md_countmdl(1, n);
+  EXPECT_EQ(n, 2);
+  int32_t st = 0, mode = -1;
+  md_setovmd(2, st);
+  gtovmd(&mode);
+  EXPECT_EQ(mode, 2);
+}
+
+std::vector<int32_t> g_events;
+void record_event4(const int32_t& c1, int32_t* a1, const int32_t&, int32_t*, const int32_t&, int32_t*) {
+  g_events.push_back(c1);
+  g_events.push_back(a1[0]);
+  g_events.push_back(a1[1]);
+}
+
+TEST_F(MdTab, ActiveModelStoredInTheModelList) {
+  int32_t h = tm_newmodel(3);
+  // Root element with entry 16, the model list element.
+  ELEM_REF root = tm_newelem(h, 1, 0, 17);
+  ELEM_REF list = tm_newelem(h, 3100, 0, 4);
+  ASSERT_EQ(root.off, 1);
+  el_putwords(root, 1, 16, &list.off);
+  int32_t w0 = 0x1234;
+  el_putwords(list, 1, 0, &w0);
+  int32_t st = 0;
+  md_hookadd(4, record_event4, st);
+  g_events.clear();
+  int32_t mode = 2, act = 3;
+  actvmd(&mode, &act);
+  int32_t got = 0;
+  el_getwords(list, 1, 0, &got);
+  EXPECT_EQ(got, (3 << 16) | 0x1234) << "the low half is kept";
+  EXPECT_EQ(g_events, (std::vector<int32_t>{2, 0, 3}));
+  mode = 3;
+  int32_t stored = 0;
+  actvmd(&mode, &stored);
+  EXPECT_EQ(stored, 3);
+  mode = 1;
+  int32_t a = 0;
+  actvmd(&mode, &a);
+  EXPECT_EQ(a, 3);
+}
+
+}  // namespace
