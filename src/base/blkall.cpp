@@ -4,10 +4,13 @@
 
 #include "base/instroot.h"
 #include "base/units.h"
+#include "base/dllqueue.h"
+#include "base/sllqueue.h"
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
 #include "display/bd_display.h"
 #include "graphics/bd_graphics.h"
+#include "graphics/gica.h"
 #include "model/eltype.h"
 #include "plot/bd_plot.h"
 #include "regen/bd_regen.h"
@@ -171,6 +174,9 @@ void bd_chclassstart() {
 
 // The steps without readers (13, 16, 20, 23, 26) set nothing.
 extern "C" TAVRIN_API void blkall(void) {
+  sll_chkstart();     // check switches of the queue and stack packages
+  dll_chkstart();
+  gi_castart();       // graphics interface debug switch word (bitmap checks)
   bd_regen();         // 1 profile, pattern and regeneration values
   bd_versionstart();  // 2 version block and title field
   bd_scrareas();      // 3 screen area layout

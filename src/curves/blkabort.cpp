@@ -1,8 +1,9 @@
 #include "curves/blkabort.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 

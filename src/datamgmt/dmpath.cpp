@@ -45,7 +45,8 @@ void dm_mkpath(const char* name, const char* second, char* result, int32_t cap, 
   join_all(names, second != nullptr ? 2 : 1, result, cap, status);
 }
 
-void dm_mkpath3(const char* n1, const char* n2, const char* n3, char* result, int32_t cap, int32_t& status) {
+void dm_mkpath3(const char* n1, const char* n2, const char* n3, char* result, int32_t cap,
+                int32_t& status) {
   const char* names[3] = {n1, n2, n3};
   join_all(names, 3, result, cap, status);
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-void dm_inienv(int32_t& status) { status = 0; }
+void dm_inienv(int32_t& status) {
+  status = 0;
+}
 
 const char* dm_roottext() {
   static std::string root;

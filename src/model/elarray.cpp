@@ -11,7 +11,9 @@
 
 namespace {
 
-inline void mark(int32_t* rec) { md_markrec(rec); }
+inline void mark(int32_t* rec) {
+  md_markrec(rec);
+}
 
 // Words to add to an array so that room reaches need, in 8192-word steps. A large array
 // grows by at least a quarter of its size (still in whole steps), so that a long run of
@@ -44,9 +46,13 @@ bool valid_hdr(const int32_t* rec, int32_t off) {
 }
 
 // Value word k (0-based, raw) of an element's data block.
-inline int32_t* vword(int32_t* blk, int32_t k) { return blk + 2 + k; }
+inline int32_t* vword(int32_t* blk, int32_t k) {
+  return blk + 2 + k;
+}
 
-bool is_double(const ELEM_REF& e) { return el_isdouble(e) != 0; }
+bool is_double(const ELEM_REF& e) {
+  return el_isdouble(e) != 0;
+}
 
 }  // namespace
 
@@ -65,7 +71,8 @@ void el_reserve(const int32_t& handle, const int32_t& h, const int32_t& d, int32
       // Freed headers count as room; the walk is bounded by the number of header slots.
       int32_t ent = rec[MR_FREE];
       int64_t limit = rec[MR_ELEMEND] / EL_HDRWORDS + 1;
-      for (int64_t k = 0; k < limit && need > room && ent < rec[MR_ELEMEND] && valid_hdr(rec, ent); ++k) {
+      for (int64_t k = 0; k < limit && need > room && ent < rec[MR_ELEMEND] && valid_hdr(rec, ent);
+           ++k) {
         room += EL_HDRWORDS;
         ent = el_hdrp(rec, ent)[EH_NEXT];
       }
@@ -98,8 +105,8 @@ void el_reserve(const int32_t& handle, const int32_t& h, const int32_t& d, int32
   if (h > 0 || d > 0) mark(rec);
 }
 
-void el_blkaddr(const int32_t& flags, const ELEM_REF& e, const int32_t& cur, const int32_t& n, int32_t& newoff,
-                int32_t& status) {
+void el_blkaddr(const int32_t& flags, const ELEM_REF& e, const int32_t& cur, const int32_t& n,
+                int32_t& newoff, int32_t& status) {
   status = 0;
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);
@@ -349,8 +356,8 @@ void el_putwords(const ELEM_REF& e, const int32_t& n, const int32_t& i, const in
   mark(rec);
 }
 
-void el_cvtprec(const int32_t& flags, const int32_t& n, const double* srcd, const int32_t* srcw, double* dstd,
-                int32_t* dstw) {
+void el_cvtprec(const int32_t& flags, const int32_t& n, const double* srcd, const int32_t* srcw,
+                double* dstd, int32_t* dstw) {
   if (n <= 0) return;
   bool sd = (flags & 1) != 0, dd = (flags & 2) != 0;
   if (!sd && dd) {
@@ -421,12 +428,14 @@ void el_getcomp(const ELEM_REF& e, const int32_t& n, ELEM_REF& ref, int32_t& sta
 }
 
 int32_t el_tabword(const int32_t& k) {
-  static constexpr int8_t kTab[42] = {0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 0, 3, 3, 0, 0, 0, 2,
-                                      1, 1, 0, 0, 0, 0, 0, 0, 0, 3, 2, 2, 2, 0, 0, 0, 0, 0, 0, 2, 2};
+  static constexpr int8_t kTab[42] = {0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0,
+                                      0, 3, 3, 0, 0, 0, 2, 1, 1, 0, 0, 0, 0, 0,
+                                      0, 0, 3, 2, 2, 2, 0, 0, 0, 0, 0, 0, 2, 2};
   return k >= 0 && k < 42 ? kTab[k] : 0;
 }
 
-void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, uint16_t* text, int32_t& bytes, int32_t& count) {
+void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, uint16_t* text, int32_t& bytes,
+                 int32_t& count) {
   int32_t pair[2] = {0, 0}, bits = 0;
   int32_t arg[2] = {e.hdl, e.off};
   el_relbits(0, arg, pair, bits);
@@ -480,8 +489,8 @@ void el_cpyvals(const int32_t& overlap, const int32_t& n, const int32_t* src, in
   }
 }
 
-void el_putblock(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n, const int32_t* values,
-                 int32_t& status) {
+void el_putblock(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,
+                 const int32_t* values, int32_t& status) {
   if (n < 0) {
     status = 3;
     return;

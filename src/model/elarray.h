@@ -12,7 +12,8 @@
 
 // Data-array word at a 1-based offset of the model of a record.
 inline int32_t* md_datw(const int32_t* rec, int32_t off) {
-  return arena_as<int32_t>(static_cast<addr32>(static_cast<uint32_t>(rec[MR_DATA]) + 4u * static_cast<uint32_t>(off - 1)));
+  return arena_as<int32_t>(static_cast<addr32>(static_cast<uint32_t>(rec[MR_DATA]) +
+                                               4u * static_cast<uint32_t>(off - 1)));
 }
 // Word 0 of an element's data block, nullptr when the element has none.
 inline int32_t* el_datablk(const ELEM_REF& e) {
@@ -23,8 +24,8 @@ inline int32_t* el_datablk(const ELEM_REF& e) {
 }
 
 void el_reserve(const int32_t& handle, const int32_t& h, const int32_t& d, int32_t& status);
-void el_blkaddr(const int32_t& flags, const ELEM_REF& e, const int32_t& cur, const int32_t& n, int32_t& newoff,
-                int32_t& status);
+void el_blkaddr(const int32_t& flags, const ELEM_REF& e, const int32_t& cur, const int32_t& n,
+                int32_t& newoff, int32_t& status);
 void el_datresize(const int32_t& mode, const ELEM_REF& e, const int32_t& n, int32_t& status);
 void el_setdata(const ELEM_REF& e, const int32_t& n, const int32_t* values, int32_t& status);
 void PAKDAT(const int32_t& handle, const int32_t& mode);
@@ -40,12 +41,13 @@ void el_putints(const ELEM_REF& e, const int32_t& n, const int32_t& i, const int
 void el_putdbls(const ELEM_REF& e, const int32_t& n, const int32_t& i, const double* values);
 void el_putwords(const ELEM_REF& e, const int32_t& n, const int32_t& i, const int32_t* values);
 // flags bit 0: source double; bit 1: destination double.
-void el_cvtprec(const int32_t& flags, const int32_t& n, const double* srcd, const int32_t* srcw, double* dstd,
-                int32_t* dstw);
+void el_cvtprec(const int32_t& flags, const int32_t& n, const double* srcd, const int32_t* srcw,
+                double* dstd, int32_t* dstw);
 void el_prechange(const int32_t& mode, const ELEM_REF& e, int32_t& status);
 void el_getcomp(const ELEM_REF& e, const int32_t& n, ELEM_REF& ref, int32_t& status);
 int32_t el_tabword(const int32_t& k);
-void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, uint16_t* text, int32_t& bytes, int32_t& count);
+void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, uint16_t* text, int32_t& bytes,
+                 int32_t& count);
 void el_cpyvals(const int32_t& overlap, const int32_t& n, const int32_t* src, int32_t* dst);
-void el_putblock(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n, const int32_t* values,
-                 int32_t& status);
+void el_putblock(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,
+                 const int32_t* values, int32_t& status);

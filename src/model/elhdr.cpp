@@ -10,10 +10,13 @@ namespace {
 // Component walks follow stored lists: a damaged model must not recurse without end.
 constexpr int kMaxDepth = 64;
 
-inline void mark(int32_t* rec) { md_markrec(rec); }
+inline void mark(int32_t* rec) {
+  md_markrec(rec);
+}
 
 // Stores a field of header word w; marks the model when `differs` and the counter is 0.
-void store(const ELEM_REF& e, int w, int pos, int width, uint32_t value, bool do_mark, bool differs) {
+void store(const ELEM_REF& e, int w, int pos, int width, uint32_t value, bool do_mark,
+           bool differs) {
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);
   if (h == nullptr) return;
@@ -21,11 +24,14 @@ void store(const ELEM_REF& e, int w, int pos, int width, uint32_t value, bool do
   h[w] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[w]), pos, width, value));
 }
 
-uint32_t field(const ELEM_REF& e, int w, int pos, int width) { return word_bits(el_hw(e, w), pos, width); }
+uint32_t field(const ELEM_REF& e, int w, int pos, int width) {
+  return word_bits(el_hw(e, w), pos, width);
+}
 
 // Plain setter comparing the stored field with the value as given.
 void plain(const ELEM_REF& e, int w, int pos, int width, int32_t v, bool do_mark) {
-  store(e, w, pos, width, static_cast<uint32_t>(v), do_mark, static_cast<int64_t>(field(e, w, pos, width)) != v);
+  store(e, w, pos, width, static_cast<uint32_t>(v), do_mark,
+        static_cast<int64_t>(field(e, w, pos, width)) != v);
 }
 
 int32_t value_count(const ELEM_REF& e) {
@@ -74,7 +80,9 @@ int32_t components(const ELEM_REF& e) {
   return type != 0 ? comps : -1;
 }
 
-bool patterned(int32_t font) { return font >= 20 && font <= 38; }
+bool patterned(int32_t font) {
+  return font >= 20 && font <= 38;
+}
 
 }  // namespace
 
@@ -107,10 +115,21 @@ int32_t el_getwidth(const ELEM_REF& e) {
 int32_t el_fontclass(const ELEM_REF& e) {
   int32_t f = el_fontof(e);
   switch (f) {
-    case 1: case 4: case 5: case 6: return 0;
-    case 0: case 3: case 7: case 8: return 1;
-    case 2: case 9: return 2;
-    default: break;
+    case 1:
+    case 4:
+    case 5:
+    case 6:
+      return 0;
+    case 0:
+    case 3:
+    case 7:
+    case 8:
+      return 1;
+    case 2:
+    case 9:
+      return 2;
+    default:
+      break;
   }
   if (patterned(f)) return static_cast<int32_t>(field(e, 1, 30, 2));
   return -1;
@@ -144,7 +163,8 @@ void el_unpackx(const ELEM_REF& e, ELEM_INFO& info, int32_t& count) {
   for (int k = 0; k < 5; ++k) info.w[10 + k] = h[EH_DATA + k];
 }
 
-void el_typeinfo(const ELEM_REF& e, const int32_t& key, int32_t& kind, int32_t* words, int32_t& status) {
+void el_typeinfo(const ELEM_REF& e, const int32_t& key, int32_t& kind, int32_t* words,
+                 int32_t& status) {
   status = 1;
   int32_t t = el_gettype(e);
   if (t < 20000 || t > 24999) return;
@@ -160,15 +180,21 @@ void el_typeinfo(const ELEM_REF& e, const int32_t& key, int32_t& kind, int32_t* 
   status = 0;
 }
 
-int32_t el_getfont(const ELEM_REF& e) { return el_fontof(group_target(e)); }
-int32_t el_getwidthx(const ELEM_REF& e) { return el_getwidth(group_target(e)); }
+int32_t el_getfont(const ELEM_REF& e) {
+  return el_fontof(group_target(e));
+}
+int32_t el_getwidthx(const ELEM_REF& e) {
+  return el_getwidth(group_target(e));
+}
 
 int32_t el_getfontpat(const ELEM_REF& e) {
   ELEM_REF t = group_target(e);
   return field(t, 1, 8, 1) != 0 ? static_cast<int32_t>(field(t, 1, 0, 8)) : 0;
 }
 
-int32_t el_getbyte3(const ELEM_REF& e) { return static_cast<int32_t>(field(group_target(e), 2, 0, 8)); }
+int32_t el_getbyte3(const ELEM_REF& e) {
+  return static_cast<int32_t>(field(group_target(e), 2, 0, 8));
+}
 
 int32_t el_getbyte2(const ELEM_REF& e) {
   int32_t t = 0, s = 0;
@@ -200,21 +226,42 @@ int32_t el_getnegfont(const ELEM_REF& e) {
 
 // ---- Setters without type check ------------------------------------------------
 
-void el_settype(const int32_t& v, const ELEM_REF& e) { plain(e, 0, 0, 16, v, true); }
-void el_setsubtype(const int32_t& v, const ELEM_REF& e) { plain(e, 0, 16, 8, v, true); }
-void el_setsubtyp(const int32_t& v, const ELEM_REF& e) { el_setsubtype(v, e); }
-void el_setbit27(const int32_t& v, const ELEM_REF& e) { plain(e, 0, 27, 1, v & 1, true); }
-void el_setbits28(const int32_t& v, const ELEM_REF& e) { plain(e, 0, 28, 2, v & 3, false); }
-
-void el_setdouble(const int32_t& v, const ELEM_REF& e) {
-  store(e, 0, 31, 1, static_cast<uint32_t>(v) & 1u, true, static_cast<int32_t>(field(e, 0, 31, 1)) != v);
+void el_settype(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 0, 0, 16, v, true);
+}
+void el_setsubtype(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 0, 16, 8, v, true);
+}
+void el_setsubtyp(const int32_t& v, const ELEM_REF& e) {
+  el_setsubtype(v, e);
+}
+void el_setbit27(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 0, 27, 1, v & 1, true);
+}
+void el_setbits28(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 0, 28, 2, v & 3, false);
 }
 
-void el_setwidthb(const int32_t& v, const ELEM_REF& e) { plain(e, 1, 0, 8, v & 255, true); }
-void el_setbit9(const int32_t& v, const ELEM_REF& e) { plain(e, 1, 9, 1, v & 1, false); }
-void el_setbit12(const int32_t& v, const ELEM_REF& e) { plain(e, 1, 12, 1, v & 1, false); }
-void el_setbit13(const int32_t& v, const ELEM_REF& e) { plain(e, 1, 13, 1, v & 1, true); }
-void el_setbit14(const int32_t& v, const ELEM_REF& e) { plain(e, 1, 14, 1, v & 1, true); }
+void el_setdouble(const int32_t& v, const ELEM_REF& e) {
+  store(e, 0, 31, 1, static_cast<uint32_t>(v) & 1u, true,
+        static_cast<int32_t>(field(e, 0, 31, 1)) != v);
+}
+
+void el_setwidthb(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 1, 0, 8, v & 255, true);
+}
+void el_setbit9(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 1, 9, 1, v & 1, false);
+}
+void el_setbit12(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 1, 12, 1, v & 1, false);
+}
+void el_setbit13(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 1, 13, 1, v & 1, true);
+}
+void el_setbit14(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 1, 14, 1, v & 1, true);
+}
 
 void el_setw1top(const int32_t& v, const ELEM_REF& e) {
   store(e, 1, 30, 2, static_cast<uint32_t>(v), true, static_cast<int32_t>(field(e, 1, 30, 2)) != v);
@@ -230,17 +277,29 @@ void el_setcolor(const int32_t& v, const ELEM_REF& e) {
   store(e, 2, 16, 8, static_cast<uint32_t>(v) & 255u, true, el_getcolor(e) != v);
 }
 
-void el_setbyte2(const int32_t& v, const ELEM_REF& e) { plain(e, 2, 8, 8, v & 255, true); }
-void el_setbyte3(const int32_t& v, const ELEM_REF& e) { plain(e, 2, 0, 8, v & 255, true); }
-void el_setbyte3_v(const int32_t& v, const ELEM_REF& e) { el_setbyte3(v, e); }
-void el_settop(const int32_t& v, const ELEM_REF& e) { store(e, 2, 24, 8, static_cast<uint32_t>(v), false, false); }
-void el_setlink(const int32_t& v, const ELEM_REF& e) { plain(e, 3, 0, 32, v, true); }
+void el_setbyte2(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 2, 8, 8, v & 255, true);
+}
+void el_setbyte3(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 2, 0, 8, v & 255, true);
+}
+void el_setbyte3_v(const int32_t& v, const ELEM_REF& e) {
+  el_setbyte3(v, e);
+}
+void el_settop(const int32_t& v, const ELEM_REF& e) {
+  store(e, 2, 24, 8, static_cast<uint32_t>(v), false, false);
+}
+void el_setlink(const int32_t& v, const ELEM_REF& e) {
+  plain(e, 3, 0, 32, v, true);
+}
 
 void el_setw4hi(const int32_t& v, const ELEM_REF& e) {
   store(e, 4, 16, 16, static_cast<uint32_t>(v), true, el_getw4hi(e) != v);
 }
 
-void el_setw4lo(const int32_t& v, const ELEM_REF& e) { store(e, 4, 0, 16, static_cast<uint32_t>(v) & 0xFFFFu, false, false); }
+void el_setw4lo(const int32_t& v, const ELEM_REF& e) {
+  store(e, 4, 0, 16, static_cast<uint32_t>(v) & 0xFFFFu, false, false);
+}
 
 void el_setwidth(const int32_t& width, const ELEM_REF& e) {
   int32_t* rec = nullptr;
@@ -509,11 +568,21 @@ void color_tree(int32_t colour, const ELEM_REF& e, int32_t& status, int depth) {
 
 }  // namespace
 
-void el_setattrs_tree(const int32_t& a, const ELEM_REF& e) { attrs_tree(a, e, 0); }
-void el_setbit27_tree(const int32_t& v, const ELEM_REF& e) { bit27_tree(v, e, 0); }
-void el_settop_tree(const int32_t& v, const ELEM_REF& e) { top_tree(v, e, 0); }
-void el_setbits28_tree(const int32_t& v, const ELEM_REF& e) { bits28_tree(v, e, 0); }
-void el_setbits28_vset(const int32_t& v, const ELEM_REF& e) { bits28_vset(v, e, 0); }
+void el_setattrs_tree(const int32_t& a, const ELEM_REF& e) {
+  attrs_tree(a, e, 0);
+}
+void el_setbit27_tree(const int32_t& v, const ELEM_REF& e) {
+  bit27_tree(v, e, 0);
+}
+void el_settop_tree(const int32_t& v, const ELEM_REF& e) {
+  top_tree(v, e, 0);
+}
+void el_setbits28_tree(const int32_t& v, const ELEM_REF& e) {
+  bits28_tree(v, e, 0);
+}
+void el_setbits28_vset(const int32_t& v, const ELEM_REF& e) {
+  bits28_vset(v, e, 0);
+}
 
 void el_setcolor_tree(const int32_t& colour, const ELEM_REF& e, int32_t& status) {
   status = 0;

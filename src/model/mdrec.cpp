@@ -18,10 +18,16 @@ int32_t gi_lasterr = 0;
 
 namespace {
 
-inline int32_t slot_of(int32_t h) { return h & 255; }
-inline int32_t page_of(int32_t h) { return (h >> 8) & 255; }
+inline int32_t slot_of(int32_t h) {
+  return h & 255;
+}
+inline int32_t page_of(int32_t h) {
+  return (h >> 8) & 255;
+}
 
-unsigned char* rec_bytes(int32_t* rec) { return reinterpret_cast<unsigned char*>(rec); }
+unsigned char* rec_bytes(int32_t* rec) {
+  return reinterpret_cast<unsigned char*>(rec);
+}
 
 void release(int32_t a) {
   int32_t zone = 0;
@@ -72,14 +78,17 @@ int32_t get_field(int32_t* rec, int32_t byte, int32_t cap, char* text) {
   return n;
 }
 
-bool modified(const int32_t* rec) { return rec != nullptr && md_flagbyte(rec, 1) != 0; }
+bool modified(const int32_t* rec) {
+  return rec != nullptr && md_flagbyte(rec, 1) != 0;
+}
 
 // Any model of slot 227 or slots 1-200 of a page block modified.
 bool page_modified(MD_PAGE* pg) {
   if (pg->rec[MD_SLOT_OVERLAY] != 0) {
     if (modified(arena_as<int32_t>(static_cast<addr32>(pg->rec[MD_SLOT_OVERLAY])))) return true;
     for (int32_t s = 1; s <= MD_USERSLOTS; ++s)
-      if (pg->rec[s] != 0 && modified(arena_as<int32_t>(static_cast<addr32>(pg->rec[s])))) return true;
+      if (pg->rec[s] != 0 && modified(arena_as<int32_t>(static_cast<addr32>(pg->rec[s]))))
+        return true;
     return false;
   }
   return pg->rec[0] != 0 && modified(arena_as<int32_t>(static_cast<addr32>(pg->rec[0])));
@@ -98,8 +107,8 @@ int32_t md_flagbyte(const int32_t* rec, int byte) {
 }
 
 void md_setflagbyte(int32_t* rec, int byte, int32_t value) {
-  rec[MR_FLAGS] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(rec[MR_FLAGS]), 8 * byte, 8,
-                                                    static_cast<uint32_t>(value)));
+  rec[MR_FLAGS] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(rec[MR_FLAGS]), 8 * byte,
+                                                    8, static_cast<uint32_t>(value)));
 }
 
 // ---- Life of a record -----------------------------------------------------------
@@ -187,7 +196,8 @@ void md_copymodel(const int32_t& source, const int32_t& target, int32_t& status)
   std::memcpy(rec, src, 4 * MR_WORDS);
   int32_t ecap = rec[MR_ELEMALLOC], dcap = rec[MR_DATAALLOC];
   int32_t ea = ecap > 0 ? static_cast<int32_t>(arena_alloc(4u * static_cast<uint32_t>(ecap))) : 0;
-  int32_t da = ea != 0 && dcap > 0 ? static_cast<int32_t>(arena_alloc(4u * static_cast<uint32_t>(dcap))) : 0;
+  int32_t da =
+      ea != 0 && dcap > 0 ? static_cast<int32_t>(arena_alloc(4u * static_cast<uint32_t>(dcap))) : 0;
   if (ea == 0 || da == 0) {
     release(ea);
     release(r);
@@ -197,8 +207,12 @@ void md_copymodel(const int32_t& source, const int32_t& target, int32_t& status)
   int32_t en = rec[MR_ELEMEND] - 1, dn = rec[MR_DATAEND] - 1;
   if (en > ecap) en = ecap;
   if (dn > dcap) dn = dcap;
-  if (en > 0) std::memcpy(arena_ptr(static_cast<addr32>(ea)), arena_ptr(static_cast<addr32>(src[MR_ELEM])), 4u * static_cast<uint32_t>(en));
-  if (dn > 0) std::memcpy(arena_ptr(static_cast<addr32>(da)), arena_ptr(static_cast<addr32>(src[MR_DATA])), 4u * static_cast<uint32_t>(dn));
+  if (en > 0)
+    std::memcpy(arena_ptr(static_cast<addr32>(ea)), arena_ptr(static_cast<addr32>(src[MR_ELEM])),
+                4u * static_cast<uint32_t>(en));
+  if (dn > 0)
+    std::memcpy(arena_ptr(static_cast<addr32>(da)), arena_ptr(static_cast<addr32>(src[MR_DATA])),
+                4u * static_cast<uint32_t>(dn));
   rec[MR_ELEM] = ea;
   rec[MR_ELEMIDX] = md_anchoridx(static_cast<addr32>(ea));
   rec[MR_DATA] = da;
@@ -209,7 +223,8 @@ void md_copymodel(const int32_t& source, const int32_t& target, int32_t& status)
   // the copy must not share them with the source, whatever the sub-type.
   int32_t zero = 0;
   int32_t end = rec[MR_ELEMEND];
-  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end && off + EL_HDRWORDS - 1 <= ecap; off += EL_HDRWORDS) {
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end && off + EL_HDRWORDS - 1 <= ecap;
+       off += EL_HDRWORDS) {
     ELEM_REF e{target, off};
     if (el_gettype(e) == 2050 && el_datlen(e) > 6) el_putwords(e, 1, 6, &zero);
   }
@@ -260,7 +275,8 @@ void md_free(int32_t handle, int32_t& status) {
     if (no >= 1 && no <= 255 && md_ctl.keepno == 0) {
       int32_t ent = md_numtab.hdl[no];
       bool same_slot = (ent & 255) == slot_of(handle);
-      bool same_page = page_of(ent) == page_of(handle) || (page_of(handle) == 0 && page_of(ent) == md_ctl.curpage);
+      bool same_page = page_of(ent) == page_of(handle) ||
+                       (page_of(handle) == 0 && page_of(ent) == md_ctl.curpage);
       if (same_slot && same_page) md_numtab.hdl[no] = 0;
     }
     forget_record(ra);
@@ -409,7 +425,8 @@ extern "C" TAVRIN_API void getplt(int32_t ref[2]) {
   getvdt(&kind, v);
   if (kind == 0 || kind == 1) {
     int32_t m = v[0];
-    if ((md_ctl.ovmode == 1 || md_ctl.ovmode == 2) && slot_of(m) < MD_SLOT_SYMSRC) m = MD_SLOT_OVERLAY;
+    if ((md_ctl.ovmode == 1 || md_ctl.ovmode == 2) && slot_of(m) < MD_SLOT_SYMSRC)
+      m = MD_SLOT_OVERLAY;
     ELEM_REF r{0, 0};
     int32_t st = 0;
     md_rootent(m, 5, r, st);
@@ -430,7 +447,8 @@ extern "C" TAVRIN_API void getplt(int32_t ref[2]) {
 }
 
 void md_curview(const int32_t& mode, ELEM_REF& ref) {
-  int32_t m = (md_ctl.ovmode == 2 || (mode == 1 && md_ctl.ovmode == 1)) ? MD_SLOT_OVERLAY : md_ctl.curmdl;
+  int32_t m =
+      (md_ctl.ovmode == 2 || (mode == 1 && md_ctl.ovmode == 1)) ? MD_SLOT_OVERLAY : md_ctl.curmdl;
   int32_t st = 0;
   md_rootent(m, 9, ref, st);
   ref.hdl = m;
@@ -498,7 +516,9 @@ void md_setvisflag(const int32_t& handle) {
     if (member && mf_mdlflag(flag) != 2) {
       int32_t* cur = md_recptr(md_ctl.curmdl);
       int32_t st = 1;
-      if (cur != nullptr) el_cmpelem(ELEM_REF{handle, rec[MR_MAINVIEW]}, ELEM_REF{md_ctl.curmdl, cur[MR_MAINVIEW]}, st);
+      if (cur != nullptr)
+        el_cmpelem(ELEM_REF{handle, rec[MR_MAINVIEW]}, ELEM_REF{md_ctl.curmdl, cur[MR_MAINVIEW]},
+                   st);
       differs = st != 0;
     }
     hide = !member || differs;
@@ -530,7 +550,9 @@ int32_t md_getflag88(const int32_t& handle) {
   return rec == nullptr ? 0 : md_flagbyte(rec, 0);
 }
 
-void md_getflag88r(const int32_t& handle, int32_t& out) { out = md_getflag88(handle); }
+void md_getflag88r(const int32_t& handle, int32_t& out) {
+  out = md_getflag88(handle);
+}
 
 void md_setflag88(const int32_t& handle, const int32_t& byte) {
   int32_t* rec = md_recptr(handle);
@@ -553,9 +575,15 @@ int32_t recword(int32_t h, int32_t w) {
 }
 }  // namespace
 
-int32_t md_getw19(const int32_t& handle) { return recword(handle, MR_COLOUR); }
-int32_t md_getw20(const int32_t& handle) { return recword(handle, MR_SLOTVAL); }
-int32_t md_getw21(const int32_t& handle) { return recword(handle, MR_LEVEL); }
+int32_t md_getw19(const int32_t& handle) {
+  return recword(handle, MR_COLOUR);
+}
+int32_t md_getw20(const int32_t& handle) {
+  return recword(handle, MR_SLOTVAL);
+}
+int32_t md_getw21(const int32_t& handle) {
+  return recword(handle, MR_LEVEL);
+}
 
 void md_setw19(const int32_t& handle) {
   if (handle == 0 || md_recptr(handle) == nullptr) return;
@@ -565,11 +593,21 @@ void md_setw19(const int32_t& handle) {
   // model-reference Part; until then word 19 keeps its value.
 }
 
-int32_t md_dataidx(const int32_t& handle) { return recword(handle, MR_DATAIDX); }
-int32_t md_elemidx(const int32_t& handle) { return recword(handle, MR_ELEMIDX); }
-int32_t md_datasize(const int32_t& handle) { return recword(handle, MR_DATAEND); }
-int32_t md_elemused(const int32_t& handle) { return recword(handle, MR_ELEMEND); }
-int32_t md_getfree(const int32_t& handle) { return recword(handle, MR_FREE); }
+int32_t md_dataidx(const int32_t& handle) {
+  return recword(handle, MR_DATAIDX);
+}
+int32_t md_elemidx(const int32_t& handle) {
+  return recword(handle, MR_ELEMIDX);
+}
+int32_t md_datasize(const int32_t& handle) {
+  return recword(handle, MR_DATAEND);
+}
+int32_t md_elemused(const int32_t& handle) {
+  return recword(handle, MR_ELEMEND);
+}
+int32_t md_getfree(const int32_t& handle) {
+  return recword(handle, MR_FREE);
+}
 
 void md_setfree(const int32_t& handle, const int32_t& value) {
   int32_t* rec = md_recptr(handle);
@@ -581,10 +619,11 @@ void md_setfree(const int32_t& handle, const int32_t& value) {
 void md_resetidx(const int32_t& value, const int32_t& handle) {
   int32_t* rec = md_recptr(handle);
   if (rec == nullptr) return;
-  for (int32_t k = 0; k < 10; ++k) rec[MR_IDCTR + k] = static_cast<int32_t>(static_cast<uint32_t>(k) << 27);
+  for (int32_t k = 0; k < 10; ++k)
+    rec[MR_IDCTR + k] = static_cast<int32_t>(static_cast<uint32_t>(k) << 27);
   if (value != 0)
-    rec[MR_IDCTR] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(rec[MR_IDCTR]), 0, 27,
-                                                      static_cast<uint32_t>(value)));
+    rec[MR_IDCTR] = static_cast<int32_t>(
+        word_setbits(static_cast<uint32_t>(rec[MR_IDCTR]), 0, 27, static_cast<uint32_t>(value)));
 }
 
 void md_nextid(const int32_t& type, const int32_t& handle, int32_t& id, int32_t& status) {
@@ -729,7 +768,9 @@ void el_getname40(const ELEM_REF& e, char* text, int32_t& status, const int32_t&
   for (int32_t i = 0; i < n && i < len; ++i) text[i] = field[i];
 }
 
-int32_t el_getowner(const ELEM_REF& e) { return el_getlink(e); }
+int32_t el_getowner(const ELEM_REF& e) {
+  return el_getlink(e);
+}
 
 // ---- Helpers used by neighbouring subsystems -----------------------------------
 
@@ -742,4 +783,6 @@ int32_t gi_keeprc(const int32_t& err) {
   return 0;
 }
 
-int32_t ctx_getw1() { return ctx_currec[1]; }
+int32_t ctx_getw1() {
+  return ctx_currec[1];
+}

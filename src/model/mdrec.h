@@ -8,20 +8,20 @@
 
 // Word numbers of MD_REC.
 enum : int32_t {
-  MR_DATA = 0,        // address of the data array
-  MR_DATAIDX = 1,     // anchor index of the data array
-  MR_DATAEND = 2,     // data end mark: words in use + 1
-  MR_DATAALLOC = 3,   // data words allocated (multiple of 8192)
-  MR_ELEM = 4,        // address of the element array
-  MR_ELEMIDX = 5,     // anchor index of the element array
-  MR_ELEMEND = 6,     // element end mark
-  MR_ELEMALLOC = 7,   // element words allocated
-  MR_FREE = 8,        // head of the free list of deleted headers
-  MR_IDCTR = 9,       // ten id counters, words 9-18
+  MR_DATA = 0,       // address of the data array
+  MR_DATAIDX = 1,    // anchor index of the data array
+  MR_DATAEND = 2,    // data end mark: words in use + 1
+  MR_DATAALLOC = 3,  // data words allocated (multiple of 8192)
+  MR_ELEM = 4,       // address of the element array
+  MR_ELEMIDX = 5,    // anchor index of the element array
+  MR_ELEMEND = 6,    // element end mark
+  MR_ELEMALLOC = 7,  // element words allocated
+  MR_FREE = 8,       // head of the free list of deleted headers
+  MR_IDCTR = 9,      // ten id counters, words 9-18
   MR_COLOUR = 19,
   MR_SLOTVAL = 20,
   MR_LEVEL = 21,
-  MR_FLAGS = 22,      // bytes: 0 precision, 1 modified, 2 set member, 3 shown
+  MR_FLAGS = 22,  // bytes: 0 precision, 1 modified, 2 set member, 3 shown
   MR_MDLNO = 23,
   MR_AUXVIEW = 24,
   MR_MAINVIEW = 25,
@@ -30,14 +30,14 @@ enum : int32_t {
   MR_PLACE = 28,
   MR_TEXTREC = 29,
   MR_TEXTIDX = 30,
-  MR_SIZE = 31,       // words 31-32 and byte 0 of word 33: size counts
+  MR_SIZE = 31,  // words 31-32 and byte 0 of word 33: size counts
   MR_WORDS = 120
 };
 constexpr int32_t MR_NAMEBYTE = 133;  // name: record bytes 133-222 (89 characters and a NUL)
 constexpr int32_t MR_NAMELEN = 90;
 constexpr int32_t MR_PATHBYTE = 223;  // path: record bytes 223-479 (256 characters and a NUL)
 constexpr int32_t MR_PATHLEN = 257;
-constexpr int32_t MR_GROW = 8192;     // arrays grow in steps of this many words
+constexpr int32_t MR_GROW = 8192;  // arrays grow in steps of this many words
 
 // Flag bytes of word 22, sign-extended.
 int32_t md_flagbyte(const int32_t* rec, int byte);
@@ -46,7 +46,8 @@ void md_setflagbyte(int32_t* rec, int byte, int32_t value);
 // Marks the model of a record modified unless the change-suppress counter is above 0.
 inline void md_markrec(int32_t* rec) {
   if (md_ctl.suppress == 0 && rec != nullptr)
-    rec[MR_FLAGS] = static_cast<int32_t>((static_cast<uint32_t>(rec[MR_FLAGS]) & 0xFFFF00FFu) | 0x0000FF00u);
+    rec[MR_FLAGS] =
+        static_cast<int32_t>((static_cast<uint32_t>(rec[MR_FLAGS]) & 0xFFFF00FFu) | 0x0000FF00u);
 }
 
 // Life of a record.

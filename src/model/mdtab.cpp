@@ -4,11 +4,11 @@
 
 #include "base/memory.h"
 #include "base/words.h"
+#include "datamgmt/pending_datamgmt.h"
 #include "model/elarray.h"
 #include "model/mdevent.h"
 #include "model/mdrec.h"
 #include "model/pending_store.h"
-#include "datamgmt/pending_datamgmt.h"
 #include "modelfile/pending_modelfile.h"
 
 MD_CTL md_ctl;
@@ -17,11 +17,17 @@ MD_INSIG md_insig[2];
 
 namespace {
 
-MD_PAGE* cur_block() { return md_page(0); }
+MD_PAGE* cur_block() {
+  return md_page(0);
+}
 
 // Slot byte and page byte of a handle.
-inline int32_t slot_of(int32_t h) { return h & 255; }
-inline int32_t page_of(int32_t h) { return (h >> 8) & 255; }
+inline int32_t slot_of(int32_t h) {
+  return h & 255;
+}
+inline int32_t page_of(int32_t h) {
+  return (h >> 8) & 255;
+}
 
 // A new cleared page block; 0 when memory is short.
 addr32 new_block() {
@@ -86,7 +92,9 @@ void md_ctlstart() {
   sel_liststart();
 }
 
-int32_t* md_anchor() { return md_ctl.anchor == 0 ? nullptr : arena_as<int32_t>(md_ctl.anchor); }
+int32_t* md_anchor() {
+  return md_ctl.anchor == 0 ? nullptr : arena_as<int32_t>(md_ctl.anchor);
+}
 
 void md_micainit(int32_t* anchor, int32_t& status) {
   if (md_insig[0].init != 0 && md_insig[1].init != 0) {
@@ -278,14 +286,18 @@ extern "C" TAVRIN_API void getmdl(int32_t* handle) {
   *handle = md_recaddr(md_ctl.curmdl) != 0 ? md_ctl.curmdl : 0;
 }
 
-int32_t md_curhdl() { return md_ctl.curmdl; }
+int32_t md_curhdl() {
+  return md_ctl.curmdl;
+}
 
 addr32 md_pageptr(const int32_t& page) {
   if (page < 0 || page >= MD_PAGES) return 0;
   return md_ctl.pages[page];
 }
 
-extern "C" TAVRIN_API int32_t qtpmdl(void) { return md_ctl.mdlcount; }
+extern "C" TAVRIN_API int32_t qtpmdl(void) {
+  return md_ctl.mdlcount;
+}
 
 void md_countmdl(const int32_t& mode, int32_t& count) {
   if (mode != 1) return;
@@ -296,15 +308,21 @@ void md_countmdl(const int32_t& mode, int32_t& count) {
     if (pg->rec[s] != 0) ++count;
 }
 
-int32_t md_isvalid(const int32_t& handle) { return md_recaddr(handle) != 0 ? -1 : 0; }
+int32_t md_isvalid(const int32_t& handle) {
+  return md_recaddr(handle) != 0 ? -1 : 0;
+}
 
 int32_t md_isuser(const int32_t& handle) {
   return md_recaddr(handle) != 0 && slot_of(handle) <= MD_USERSLOTS ? -1 : 0;
 }
 
-int32_t md_exists(const int32_t& handle) { return md_recaddr(handle) != 0 ? 1 : 0; }
+int32_t md_exists(const int32_t& handle) {
+  return md_recaddr(handle) != 0 ? 1 : 0;
+}
 
-int32_t md_same(const int32_t& a, const int32_t& b) { return md_recaddr(a) == md_recaddr(b) ? -1 : 0; }
+int32_t md_same(const int32_t& a, const int32_t& b) {
+  return md_recaddr(a) == md_recaddr(b) ? -1 : 0;
+}
 
 extern "C" TAVRIN_API void gtovmd(int32_t* mode) {
   if (mode != nullptr) *mode = md_ctl.ovmode;
@@ -350,7 +368,8 @@ extern "C" TAVRIN_API void actvmd(int32_t* mode, int32_t* handle) {
     if (found && stored != *handle) {
       int32_t w = 0;
       el_getwords(ent, 1, 0, &w);
-      w = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(w), 16, 16, static_cast<uint32_t>(*handle)));
+      w = static_cast<int32_t>(
+          word_setbits(static_cast<uint32_t>(w), 16, 16, static_cast<uint32_t>(*handle)));
       el_putwords(ent, 1, 0, &w);
     }
     int32_t pair[2] = {md_ctl.active, *handle};

@@ -17,9 +17,9 @@ struct ELEM_REF {
   int32_t off;
 };
 
-constexpr int32_t MD_SLOTS = 231;       // slots 0-230 of a page
-constexpr int32_t MD_USERSLOTS = 200;   // slots 1-200 hold user models
-constexpr int32_t MD_PAGES = 6;         // page-table entries 0-5
+constexpr int32_t MD_SLOTS = 231;      // slots 0-230 of a page
+constexpr int32_t MD_USERSLOTS = 200;  // slots 1-200 hold user models
+constexpr int32_t MD_PAGES = 6;        // page-table entries 0-5
 constexpr int32_t MD_SCRATCHPAGE = 5;
 constexpr int32_t MD_SLOT_SYMSRC = 201;  // source model of symbol loading
 constexpr int32_t MD_SLOT_SYS202 = 202;  // shared by every window page
@@ -29,26 +29,26 @@ constexpr int32_t MD_SLOT_ALIAS = 229;
 
 // One page of the table, taken from the engine's memory and cleared when created.
 struct MD_PAGE {
-  int32_t active;          // saved active model while another page is current
-  int32_t selarr;          // saved element reference list: array address
-  int32_t selsize;         //   allocated size in bytes
-  int32_t selcount;        //   entry count
-  int32_t ovmode;          // saved overlay mode
-  int32_t mdlcount;        // saved model count
-  int32_t rec[MD_SLOTS];   // address values of the model records; 0 = empty slot
+  int32_t active;         // saved active model while another page is current
+  int32_t selarr;         // saved element reference list: array address
+  int32_t selsize;        //   allocated size in bytes
+  int32_t selcount;       //   entry count
+  int32_t ovmode;         // saved overlay mode
+  int32_t mdlcount;       // saved model count
+  int32_t rec[MD_SLOTS];  // address values of the model records; 0 = empty slot
 };
 
 // The control words of the model table.
 struct MD_CTL {
-  int32_t curmdl;     // slot of the current model on the current page (page byte 0)
-  int32_t keepno;     // not 0: freeing a model keeps its model-number entry
-  int32_t curpage;    // page (1-5) whose block is page-table entry 0
-  int32_t suppress;   // change-suppress counter: above 0 no change marks a model modified
-  int32_t mdlcount;   // highest user slot loaded on the current page
-  addr32 anchor;      // address of MD_ANCHOR, the anchor base
+  int32_t curmdl;          // slot of the current model on the current page (page byte 0)
+  int32_t keepno;          // not 0: freeing a model keeps its model-number entry
+  int32_t curpage;         // page (1-5) whose block is page-table entry 0
+  int32_t suppress;        // change-suppress counter: above 0 no change marks a model modified
+  int32_t mdlcount;        // highest user slot loaded on the current page
+  addr32 anchor;           // address of MD_ANCHOR, the anchor base
   addr32 pages[MD_PAGES];  // page blocks; entry 0 is always the current page's block
-  int32_t active;     // handle of the active model
-  int32_t ovmode;     // overlay mode 0-3
+  int32_t active;          // handle of the active model
+  int32_t ovmode;          // overlay mode 0-3
 };
 
 // The model-number table: handles (with explicit page) by model number 1-255.

@@ -20,7 +20,8 @@ namespace {
 // An element offset that names a header slot in use in the element's model.
 bool valid_elem(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 && e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
+         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
 }
 
 // Word 0 of a list block named by a header word (7 or 8), nullptr when absent or unusable.
@@ -36,11 +37,17 @@ int32_t* list_block(const ELEM_REF& e, int w) {
 }  // namespace
 
 // pending: element reference list: only the count is emptied.
-void sel_liststart() { sel_list = SEL_LIST{}; }
-void sel_clear() { sel_list.count = 0; }
+void sel_liststart() {
+  sel_list = SEL_LIST{};
+}
+void sel_clear() {
+  sel_list.count = 0;
+}
 
 // pending: element filter handle table.
-void el_fltinit(int32_t& status) { status = 0; }
+void el_fltinit(int32_t& status) {
+  status = 0;
+}
 
 // pending: alias model: an empty model named "Alias Model" in slot 229; slot 201 emptied.
 void md_mkalias(int32_t& status) {
@@ -56,7 +63,9 @@ void md_mkalias(int32_t& status) {
 }
 
 // pending: symbol references.
-void md_symresolve(int32_t& status) { status = 0; }
+void md_symresolve(int32_t& status) {
+  status = 0;
+}
 
 void md_rootent(const int32_t& handle, const int32_t& n, ELEM_REF& ref, int32_t& status) {
   ref = ELEM_REF{handle, 0};
@@ -117,7 +126,8 @@ void el_getmembers(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& gr
   }
 }
 
-void el_memrelcnt(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& brefs, int32_t& groups) {
+void el_memrelcnt(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& brefs,
+                  int32_t& groups) {
   el_getmembers(e, type, comps, groups);
   el_relcount(e, brefs);
 }
@@ -160,8 +170,8 @@ void el_relbits(const int32_t& mode, const int32_t* arg, int32_t* pair, int32_t&
   if (bits == 0 && mode == 0) pair[0] = pair[1] = 0;
 }
 
-void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form, const int32_t& n,
-                const int32_t* values, const int32_t& p, int32_t& status) {
+void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
+                const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status) {
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);
   if (h == nullptr) {
@@ -235,9 +245,11 @@ void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, cons
       h[EH_TYPE] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1, 1));
       at = PB_FIRST;
     }
-    b[at] = static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(n + hs));
+    b[at] =
+        static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(n + hs));
     if (hs == 2)
-      b[at + 1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) | (static_cast<uint32_t>(form) & 0xFFFFu));
+      b[at + 1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) |
+                                       (static_cast<uint32_t>(form) & 0xFFFFu));
     if (n > 0) std::memcpy(b + at + hs, tmp, 4u * static_cast<uint32_t>(n));
   }
   if (form == 10 || form == 11)
@@ -245,15 +257,19 @@ void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, cons
   status = 0;
 }
 
-void el_vsnotice(const int32_t& /*mode*/, const ELEM_REF& /*e*/, int32_t& status) { status = 0; }
+void el_vsnotice(const int32_t& /*mode*/, const ELEM_REF& /*e*/, int32_t& status) {
+  status = 0;
+}
 
-void el_getviewsub(const int32_t& /*code*/, const int32_t& /*kind*/, const ELEM_REF& /*e*/, const int32_t& n,
-                   const int32_t& /*p*/, ELEM_REF* refs, int32_t& status) {
+void el_getviewsub(const int32_t& /*code*/, const int32_t& /*kind*/, const ELEM_REF& /*e*/,
+                   const int32_t& n, const int32_t& /*p*/, ELEM_REF* refs, int32_t& status) {
   for (int32_t i = 0; i < n; ++i) refs[i] = ELEM_REF{0, 0};
   status = 1;
 }
 
-void el_walkrels(const int32_t& /*mode*/, const ELEM_REF& /*e*/, int32_t& status) { status = 0; }
+void el_walkrels(const int32_t& /*mode*/, const ELEM_REF& /*e*/, int32_t& status) {
+  status = 0;
+}
 
 // pending: element deletion: unlinks the member from its owner's member list, releases
 // its blocks and puts the header on the free list.
@@ -286,9 +302,10 @@ void el_deltree(const ELEM_REF& e, int32_t& status) {
   h = el_hdrp(rec, e.off);
   const int blocks[3] = {EH_DATA, EH_BREF, EH_REL};
   for (int k : blocks)
-    if (h[k] >= 1 && h[k] < rec[MR_DATAEND] && md_datw(rec, h[k])[1] == e.off) md_datw(rec, h[k])[1] = 0;
-  if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && h[EH_ID] >= 1 && h[EH_ID] < rec[MR_DATAEND] &&
-      md_datw(rec, h[EH_ID])[1] == e.off)
+    if (h[k] >= 1 && h[k] < rec[MR_DATAEND] && md_datw(rec, h[k])[1] == e.off)
+      md_datw(rec, h[k])[1] = 0;
+  if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && h[EH_ID] >= 1 &&
+      h[EH_ID] < rec[MR_DATAEND] && md_datw(rec, h[EH_ID])[1] == e.off)
     md_datw(rec, h[EH_ID])[1] = 0;
   std::memset(h, 0, 4 * EL_HDRWORDS);
   h[EH_NEXT] = rec[MR_FREE];
@@ -297,7 +314,8 @@ void el_deltree(const ELEM_REF& e, int32_t& status) {
   status = 0;
 }
 
-void md_addsize(const int32_t* /*info*/, const int32_t& /*n*/, const double* /*values*/, int32_t& status) {
+void md_addsize(const int32_t* /*info*/, const int32_t& /*n*/, const double* /*values*/,
+                int32_t& status) {
   status = 0;
 }
 
@@ -311,7 +329,9 @@ void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status) 
   status = 0;
 }
 
-void md_findmember(const ELEM_REF& /*e*/, int32_t& number) { number = 0; }
+void md_findmember(const ELEM_REF& /*e*/, int32_t& number) {
+  number = 0;
+}
 
 void el_findset(const ELEM_REF& /*e*/, int32_t& v1, int32_t& v2, ELEM_REF& set, int32_t& status) {
   v1 = v2 = 0;
@@ -319,8 +339,8 @@ void el_findset(const ELEM_REF& /*e*/, int32_t& v1, int32_t& v2, ELEM_REF& set, 
   status = 1;
 }
 
-void el_getvals(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& kind2, int32_t& form,
-                int32_t& count, int32_t* values, int32_t& status) {
+void el_getvals(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& kind2,
+                int32_t& form, int32_t& count, int32_t* values, int32_t& status) {
   int32_t p = 0;
   el_dsubfind(e, code, sub, p, status);
   if (status != 0) return;

@@ -11,7 +11,7 @@
 struct SEL_LIST {
   int32_t capacity;  // bytes
   int32_t count;
-  int32_t array;     // address value
+  int32_t array;  // address value
   int32_t cursor;
 };
 extern SEL_LIST sel_list;
@@ -41,18 +41,19 @@ void md_slotstate(const int32_t& slot, int32_t& state);
 // pending: component lists, back references and relation lists (readers only).
 void el_refkind(const ELEM_REF& e, int32_t& kind, int32_t& groups);
 void el_getmembers(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& groups);
-void el_memrelcnt(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& brefs, int32_t& groups);
+void el_memrelcnt(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& brefs,
+                  int32_t& groups);
 void el_relcount(const ELEM_REF& e, int32_t& count);
 void el_getrels(const ELEM_REF& e, const int32_t& n, const int32_t& p, ELEM_REF* refs);
 void el_relbits(const int32_t& mode, const int32_t* arg, int32_t* pair, int32_t& bits);
 
 // pending: view-set relations: el_putsubx is complete; the notice and partner reader
 // are empty stand-ins.
-void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form, const int32_t& n,
-                const int32_t* values, const int32_t& p, int32_t& status);
+void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
+                const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status);
 void el_vsnotice(const int32_t& mode, const ELEM_REF& e, int32_t& status);
-void el_getviewsub(const int32_t& code, const int32_t& kind, const ELEM_REF& e, const int32_t& n, const int32_t& p,
-                   ELEM_REF* refs, int32_t& status);
+void el_getviewsub(const int32_t& code, const int32_t& kind, const ELEM_REF& e, const int32_t& n,
+                   const int32_t& p, ELEM_REF* refs, int32_t& status);
 
 // pending: related-element walk.
 void el_walkrels(const int32_t& mode, const ELEM_REF& e, int32_t& status);
@@ -67,8 +68,8 @@ void md_addsize(const int32_t* info, const int32_t& n, const double* values, int
 void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status);
 void md_findmember(const ELEM_REF& e, int32_t& number);
 void el_findset(const ELEM_REF& e, int32_t& v1, int32_t& v2, ELEM_REF& set, int32_t& status);
-void el_getvals(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& kind2, int32_t& form,
-                int32_t& count, int32_t* values, int32_t& status);
+void el_getvals(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& kind2,
+                int32_t& form, int32_t& count, int32_t* values, int32_t& status);
 void el_viewmatrix(const ELEM_REF& e, double* values);
 void el_memberpos(const ELEM_REF& e, const ELEM_REF& cont, int32_t& pos, int32_t& status);
 void md_getfiltrec(int32_t& flag, ELEM_REF& rec, int32_t& status);

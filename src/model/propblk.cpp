@@ -8,7 +8,9 @@
 
 namespace {
 
-inline int hdrsize(uint32_t code) { return code >= 11 ? 2 : 1; }
+inline int hdrsize(uint32_t code) {
+  return code >= 11 ? 2 : 1;
+}
 
 // Word 0 of the element's property block, checked against the data array in use;
 // nullptr when the element has none or the offset is unusable.
@@ -21,7 +23,8 @@ int32_t* propblk(const ELEM_REF& e, int32_t** recp = nullptr, int32_t** hp = nul
   int32_t off = h[EH_ID];
   if (off < 1 || off >= rec[MR_DATAEND]) return nullptr;
   int32_t* b = md_datw(rec, off);
-  if (b[PB_LEN] < PB_FIRST || static_cast<int64_t>(off) + b[PB_LEN] > rec[MR_DATAEND]) return nullptr;
+  if (b[PB_LEN] < PB_FIRST || static_cast<int64_t>(off) + b[PB_LEN] > rec[MR_DATAEND])
+    return nullptr;
   return b;
 }
 
@@ -47,11 +50,18 @@ bool dir_of(const ELEM_REF& e, Dir& d) {
   return true;
 }
 
-inline int32_t* val(const Dir& d, int32_t k) { return d.blk + 2 + k; }
-inline int32_t secpos(const Dir& d, int32_t s) { return static_cast<int32_t>(static_cast<uint32_t>(*val(d, s - 1)) >> 16); }
-inline int32_t seccnt(const Dir& d, int32_t s) { return static_cast<int32_t>(static_cast<uint32_t>(*val(d, s - 1)) & 0xFFFFu); }
+inline int32_t* val(const Dir& d, int32_t k) {
+  return d.blk + 2 + k;
+}
+inline int32_t secpos(const Dir& d, int32_t s) {
+  return static_cast<int32_t>(static_cast<uint32_t>(*val(d, s - 1)) >> 16);
+}
+inline int32_t seccnt(const Dir& d, int32_t s) {
+  return static_cast<int32_t>(static_cast<uint32_t>(*val(d, s - 1)) & 0xFFFFu);
+}
 inline void setsec(const Dir& d, int32_t s, int32_t pos, int32_t cnt) {
-  *val(d, s - 1) = static_cast<int32_t>((static_cast<uint32_t>(pos) << 16) | (static_cast<uint32_t>(cnt) & 0xFFFFu));
+  *val(d, s - 1) = static_cast<int32_t>((static_cast<uint32_t>(pos) << 16) |
+                                        (static_cast<uint32_t>(cnt) & 0xFFFFu));
 }
 
 int32_t secsize(const Dir& d, int32_t s) {
@@ -59,14 +69,18 @@ int32_t secsize(const Dir& d, int32_t s) {
   if (pos == 0) return 0;
   int32_t cnt = seccnt(d, s);
   switch (s) {
-    case 1: return cnt + 2;
-    case 2: return cnt;
-    case 3: return 5 * cnt;
+    case 1:
+      return cnt + 2;
+    case 2:
+      return cnt;
+    case 3:
+      return 5 * cnt;
     case 4: {
       int32_t end = secpos(d, 5) != 0 ? secpos(d, 5) : d.nvals;
       return end > pos ? end - pos : 0;
     }
-    default: return cnt;
+    default:
+      return cnt;
   }
 }
 
@@ -76,7 +90,8 @@ bool table_of(const ELEM_REF& e, Dir& d, int32_t& pos, int32_t& count) {
   pos = secpos(d, 3);
   if (pos == 0) return false;
   count = seccnt(d, 3);
-  if (pos + ME_WORDS * static_cast<int64_t>(count) > d.nvals) count = pos < d.nvals ? (d.nvals - pos) / ME_WORDS : 0;
+  if (pos + ME_WORDS * static_cast<int64_t>(count) > d.nvals)
+    count = pos < d.nvals ? (d.nvals - pos) / ME_WORDS : 0;
   return true;
 }
 
@@ -84,8 +99,8 @@ bool table_of(const ELEM_REF& e, Dir& d, int32_t& pos, int32_t& count) {
 
 // ---- Property blocks -------------------------------------------------------------
 
-int32_t el_subfind(const int32_t* block, const int32_t& code, const int32_t& sub, int32_t& form, int32_t& count,
-                   int32_t& fsub) {
+int32_t el_subfind(const int32_t* block, const int32_t& code, const int32_t& sub, int32_t& form,
+                   int32_t& count, int32_t& fsub) {
   int32_t end = block[PB_LEN];
   int32_t pos = PB_FIRST;
   uint32_t want = static_cast<uint32_t>(code);
@@ -119,8 +134,8 @@ int32_t el_subfind(const int32_t* block, const int32_t& code, const int32_t& sub
   return 0;
 }
 
-int32_t el_findsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& form, int32_t& count,
-                   int32_t& fsub, int32_t& status) {
+int32_t el_findsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& form,
+                   int32_t& count, int32_t& fsub, int32_t& status) {
   if (code < 2) {
     status = 3;
     return 0;
@@ -131,8 +146,9 @@ int32_t el_findsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, i
   return pos;
 }
 
-void el_propget(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n, const int32_t& start,
-                int32_t& form, int32_t* values, int32_t& nread, int32_t& status) {
+void el_propget(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,
+                const int32_t& start, int32_t& form, int32_t* values, int32_t& nread,
+                int32_t& status) {
   nread = 0;
   if (code < 2 || n < 1) {
     status = 3;
@@ -147,12 +163,14 @@ void el_propget(const ELEM_REF& e, const int32_t& code, const int32_t& sub, cons
   }
   int32_t k = n < count - start ? n : count - start;
   int32_t* b = propblk(e);
-  std::memcpy(values, b + pos + hdrsize(static_cast<uint32_t>(code)) + start, 4u * static_cast<uint32_t>(k));
+  std::memcpy(values, b + pos + hdrsize(static_cast<uint32_t>(code)) + start,
+              4u * static_cast<uint32_t>(k));
   nread = k;
 }
 
-void el_propget_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n, const int32_t& start,
-                  int32_t& form, void* values, int32_t& nread, int32_t& status) {
+void el_propget_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,
+                  const int32_t& start, int32_t& form, void* values, int32_t& nread,
+                  int32_t& status) {
   nread = 0;
   if (code < 2 || n < 1) {
     status = 3;
@@ -167,12 +185,13 @@ void el_propget_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, co
   }
   int32_t k = n < count - start ? n : count - start;
   int32_t* b = propblk(e);
-  std::memcpy(values, b + pos + hdrsize(static_cast<uint32_t>(code)) + start, 4u * static_cast<uint32_t>(k));
+  std::memcpy(values, b + pos + hdrsize(static_cast<uint32_t>(code)) + start,
+              4u * static_cast<uint32_t>(k));
   nread = k;
 }
 
-void el_putsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form, const int32_t& n,
-               const int32_t* values, int32_t& status) {
+void el_putsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
+               const int32_t& n, const int32_t* values, int32_t& status) {
   if (code < 2 || n < 0) {
     status = 3;
     return;
@@ -206,13 +225,13 @@ void el_putsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
   el_putsubx(e, code, sub, form, n, values, -1, status);
 }
 
-void el_putsub_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form, const int32_t& n,
-                 const void* values, int32_t& status) {
+void el_putsub_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
+                 const int32_t& n, const void* values, int32_t& status) {
   el_putsub(e, code, sub, form, n, static_cast<const int32_t*>(values), status);
 }
 
-void el_subset(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form, const int32_t& n,
-               const int32_t* values, int32_t& status) {
+void el_subset(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
+               const int32_t& n, const int32_t* values, int32_t& status) {
   if (code < 3 || n < 0 || n > 0xFFFF - 2) {
     status = 3;
     return;
@@ -229,12 +248,15 @@ void el_subset(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
     resize_prop(e, blen + d, status);
     if (status != 0) return;
     b = propblk(e);
-    std::memmove(b + pos + newlen, b + pos + oldlen, 4u * static_cast<uint32_t>(blen - pos - oldlen));
+    std::memmove(b + pos + newlen, b + pos + oldlen,
+                 4u * static_cast<uint32_t>(blen - pos - oldlen));
     b[PB_LEN] = blen + d;
   }
-  b[pos] = static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(newlen));
+  b[pos] =
+      static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(newlen));
   if (hs == 2)
-    b[pos + 1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) | (static_cast<uint32_t>(form) & 0xFFFFu));
+    b[pos + 1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) |
+                                      (static_cast<uint32_t>(form) & 0xFFFFu));
   if (n > 0) std::memmove(b + pos + hs, values, 4u * static_cast<uint32_t>(n));
   if (code == 100) {
     int32_t st = 0;
@@ -243,7 +265,8 @@ void el_subset(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
   }
   if (n < old) {
     int32_t d = old - n;
-    std::memmove(b + pos + newlen, b + pos + oldlen, 4u * static_cast<uint32_t>(blen - pos - oldlen));
+    std::memmove(b + pos + newlen, b + pos + oldlen,
+                 4u * static_cast<uint32_t>(blen - pos - oldlen));
     resize_prop(e, blen - d, status);
     if (status != 0) return;
   }
@@ -251,13 +274,13 @@ void el_subset(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
   status = 0;
 }
 
-void el_subset_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form, const int32_t& n,
-                 const void* values, int32_t& status) {
+void el_subset_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
+                 const int32_t& n, const void* values, int32_t& status) {
   el_subset(e, code, sub, form, n, static_cast<const int32_t*>(values), status);
 }
 
-void el_subcut(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n, const int32_t& start,
-               int32_t& status) {
+void el_subcut(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,
+               const int32_t& start, int32_t& status) {
   if (code < 2 || n < -1) {
     status = 3;
     return;
@@ -277,7 +300,8 @@ void el_subcut(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
   } else if (start >= 0 && start < count) {
     from = pos + hs + start;
     k = n == -1 || n > count - start ? count - start : n;
-    b[pos] = static_cast<int32_t>((static_cast<uint32_t>(b[pos]) & 0xFFFF0000u) | static_cast<uint32_t>(len - k));
+    b[pos] = static_cast<int32_t>((static_cast<uint32_t>(b[pos]) & 0xFFFF0000u) |
+                                  static_cast<uint32_t>(len - k));
   } else {
     status = 3;
     return;
@@ -296,7 +320,8 @@ void el_subcut(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
       int32_t l = static_cast<int32_t>(w0 & 0xFFFFu);
       if (c < 2 || l < hdrsize(c) || static_cast<int64_t>(p) + l > end) break;
       if (c >= 11 && (static_cast<uint32_t>(b[p + 1]) & 0xFFFFu) == 10) {
-        h[EH_ATTR] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_ATTR]), 12, 1, 1));
+        h[EH_ATTR] =
+            static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_ATTR]), 12, 1, 1));
         break;
       }
       p += l;
@@ -311,7 +336,8 @@ int32_t el_propword3(const ELEM_REF& e) {
 
 // ---- Sectioned data blocks --------------------------------------------------------
 
-void el_dsubfind(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& pos, int32_t& status) {
+void el_dsubfind(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& pos,
+                 int32_t& status) {
   Dir d;
   if (!dir_of(e, d) || secpos(d, 4) == 0) {
     status = 1;
@@ -329,7 +355,8 @@ void el_dsubfind(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int
       return;
     }
     uint32_t s = static_cast<uint32_t>(*val(d, p + 1)) >> 16;
-    if ((w0 >> 16) == static_cast<uint32_t>(code) && (sub == -1 || s == (static_cast<uint32_t>(sub) & 0xFFFFu))) {
+    if ((w0 >> 16) == static_cast<uint32_t>(code) &&
+        (sub == -1 || s == (static_cast<uint32_t>(sub) & 0xFFFFu))) {
       pos = p;
       status = 0;
       return;
@@ -339,8 +366,8 @@ void el_dsubfind(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int
   status = 2;
 }
 
-void el_dsubins(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n, int32_t& pos,
-                int32_t& status) {
+void el_dsubins(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n,
+                int32_t& pos, int32_t& status) {
   Dir d;
   if (!dir_of(e, d)) {
     status = 1;
@@ -372,7 +399,8 @@ void el_dsubins(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int
     el_dsubshift(e, s, at, n, status);
 }
 
-void el_dsubgrow(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n, int32_t& status) {
+void el_dsubgrow(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n,
+                 int32_t& status) {
   if (s < 1 || s > 5 || n < 1) {
     status = 2;
     return;
@@ -382,7 +410,8 @@ void el_dsubgrow(const ELEM_REF& e, const int32_t& s, const int32_t& p, const in
   if (status == 0) el_dsubfix(1, e, s, p, n);
 }
 
-void el_dsubshift(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n, int32_t& status) {
+void el_dsubshift(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n,
+                  int32_t& status) {
   Dir d;
   if (!dir_of(e, d) || s < 1 || s > 5 || n < 1) {
     status = 2;
@@ -400,13 +429,15 @@ void el_dsubshift(const ELEM_REF& e, const int32_t& s, const int32_t& p, const i
   status = 0;
 }
 
-void el_dsubdel(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n, int32_t& status) {
+void el_dsubdel(const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n,
+                int32_t& status) {
   Dir d;
   if (!dir_of(e, d)) {
     status = 1;
     return;
   }
-  if (n > d.nvals - 1 || n < 0 || p < 5 || static_cast<int64_t>(p) + n > d.nvals || s < 1 || s > 5) {
+  if (n > d.nvals - 1 || n < 0 || p < 5 || static_cast<int64_t>(p) + n > d.nvals || s < 1 ||
+      s > 5) {
     status = 1;
     return;
   }
@@ -438,7 +469,8 @@ void el_dsubspare(const ELEM_REF& e, int32_t& pos, int32_t& count, int32_t& stat
   status = 0;
 }
 
-void el_dsubfix(const int32_t& mode, const ELEM_REF& e, const int32_t& s, const int32_t& p, const int32_t& n) {
+void el_dsubfix(const int32_t& mode, const ELEM_REF& e, const int32_t& s, const int32_t& p,
+                const int32_t& n) {
   Dir d;
   if (!dir_of(e, d) || s < 1 || s > 5) return;
   if (mode == 1 && secpos(d, s) == 0) setsec(d, s, p, seccnt(d, s));
@@ -459,7 +491,8 @@ void el_dsubfix(const int32_t& mode, const ELEM_REF& e, const int32_t& s, const 
 
 // ---- Member table -------------------------------------------------------------
 
-int32_t el_tabfind(const int32_t& mode, const ELEM_REF& e, const int32_t& key, int32_t& index, int32_t& count) {
+int32_t el_tabfind(const int32_t& mode, const ELEM_REF& e, const int32_t& key, int32_t& index,
+                   int32_t& count) {
   index = 0;
   count = 0;
   Dir d;
@@ -480,8 +513,8 @@ int32_t el_tabfind(const int32_t& mode, const ELEM_REF& e, const int32_t& key, i
   return index == 0 ? 0 : pos + ME_WORDS * (index - 1);
 }
 
-void el_tabentry(const int32_t& mode, const ELEM_REF& e, const int32_t& key, int32_t& index, int32_t& pos,
-                 int32_t& count) {
+void el_tabentry(const int32_t& mode, const ELEM_REF& e, const int32_t& key, int32_t& index,
+                 int32_t& pos, int32_t& count) {
   pos = el_tabfind(mode, e, key, index, count);
 }
 
@@ -558,8 +591,8 @@ void el_getrefs(const ELEM_REF& e, const int32_t& n, const int32_t& start, ELEM_
   }
 }
 
-void el_resolveref(const ELEM_REF& e, int32_t* typepair, int32_t& count, ELEM_REF* refs, int32_t& tcount,
-                   ELEM_REF& tref, int32_t& status) {
+void el_resolveref(const ELEM_REF& e, int32_t* typepair, int32_t& count, ELEM_REF* refs,
+                   int32_t& tcount, ELEM_REF& tref, int32_t& status) {
   el_gettypes(e, typepair[0], typepair[1]);
   count = 0;
   tcount = 0;

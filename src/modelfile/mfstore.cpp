@@ -28,7 +28,8 @@ int32_t dirword(const ELEM_REF& e, int32_t s) {
 
 void setcount(const ELEM_REF& e, int32_t s, int32_t count) {
   int32_t w = dirword(e, s);
-  w = static_cast<int32_t>((static_cast<uint32_t>(w) & 0xFFFF0000u) | (static_cast<uint32_t>(count) & 0xFFFFu));
+  w = static_cast<int32_t>((static_cast<uint32_t>(w) & 0xFFFF0000u) |
+                           (static_cast<uint32_t>(count) & 0xFFFFu));
   el_putwords(e, 1, s - 1, &w);
 }
 
@@ -51,13 +52,14 @@ void append_sec4(const ELEM_REF& e, const std::vector<int32_t>& sub, int32_t& st
 
 bool member(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 && e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
+         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
 }
 
 }  // namespace
 
-void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p, const int32_t* src,
-               int32_t& status) {
+void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p,
+               const int32_t* src, int32_t& status) {
   int32_t len = el_datlen(e);
   if (el_datablk(e) == nullptr) {
     status = 1;
@@ -128,8 +130,8 @@ void el_rectblreset(const ELEM_REF& e, const int32_t& key, int32_t& status) {
   status = 0;
 }
 
-void mf_strvprec(const int32_t& mode, const ELEM_REF& e, const int32_t& key, const int32_t& kind, const int32_t* hint,
-                 int32_t& status) {
+void mf_strvprec(const int32_t& mode, const ELEM_REF& e, const int32_t& key, const int32_t& kind,
+                 const int32_t* hint, int32_t& status) {
   int32_t* b = el_datablk(e);
   if (b == nullptr || b[0] < 7) {
     status = 1;
@@ -176,8 +178,9 @@ void mf_strvprec2(const ELEM_REF& e, const int32_t& code, const int32_t& sub, co
   }
   std::vector<int32_t> sr(static_cast<std::size_t>(words), 0);
   sr[0] = static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(words));
-  sr[1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) | ((static_cast<uint32_t>(kind) & 0xFFu) << 8) |
-                               static_cast<uint32_t>(f));
+  sr[1] =
+      static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) |
+                           ((static_cast<uint32_t>(kind) & 0xFFu) << 8) | static_cast<uint32_t>(f));
   for (int32_t k = 0; k < n; ++k) {
     if (f == 6)
       word_putdbl(&sr[2 + 2 * static_cast<std::size_t>(k)], values[k]);
@@ -187,8 +190,8 @@ void mf_strvprec2(const ELEM_REF& e, const int32_t& code, const int32_t& sub, co
   append_sec4(e, sr, status);
 }
 
-void mf_upg_tbl(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& kind, const int32_t& form,
-                const int32_t& n, const int32_t* values, int32_t& status) {
+void mf_upg_tbl(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& kind,
+                const int32_t& form, const int32_t& n, const int32_t* values, int32_t& status) {
   if (n < 0 || (form != 2 && form != 3) || n > 0xFFF0 * (form == 2 ? 2 : 1)) {
     status = 1;
     return;
@@ -196,11 +199,14 @@ void mf_upg_tbl(const ELEM_REF& e, const int32_t& code, const int32_t& sub, cons
   int32_t nw = form == 3 ? n : (n + 1) / 2;
   int32_t hdr = form == 3 ? 2 : 3;
   std::vector<int32_t> sr(static_cast<std::size_t>(nw + hdr), 0);
-  sr[0] = static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(nw + hdr));
-  sr[1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) | ((static_cast<uint32_t>(kind) & 0xFFu) << 8) |
+  sr[0] =
+      static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(nw + hdr));
+  sr[1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) |
+                               ((static_cast<uint32_t>(kind) & 0xFFu) << 8) |
                                static_cast<uint32_t>(form));
   if (form == 2) sr[2] = n;
-  if (nw > 0) std::memcpy(&sr[static_cast<std::size_t>(hdr)], values, 4u * static_cast<uint32_t>(nw));
+  if (nw > 0)
+    std::memcpy(&sr[static_cast<std::size_t>(hdr)], values, 4u * static_cast<uint32_t>(nw));
   append_sec4(e, sr, status);
 }
 
@@ -219,7 +225,8 @@ void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, in
   el_getwords(owner, ME_WORDS, pos, ent);
   const int32_t o = owner.off;
   h[EH_OWNER] = o;
-  h[EH_KIND] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_KIND]), 16, 16, static_cast<uint32_t>(key)));
+  h[EH_KIND] = static_cast<int32_t>(
+      word_setbits(static_cast<uint32_t>(h[EH_KIND]), 16, 16, static_cast<uint32_t>(key)));
   // Where the element goes: 0 front, 1 end, 2 after x, 3 before x.
   int where = 1;
   int32_t x = 0;

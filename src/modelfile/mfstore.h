@@ -16,17 +16,17 @@ extern MF_KINDMASK mf_kindmask;
 extern int32_t mf_deptrack;
 void mf_storestart();
 
-void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p, const int32_t* src,
-               int32_t& status);
+void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p,
+               const int32_t* src, int32_t& status);
 void el_dsubdir(const ELEM_REF& e, int32_t* pos, int32_t* count, int32_t& status);
 void el_rectblpos(const ELEM_REF& e, int32_t& hpos, int32_t& dpos, int32_t& handle);
 void el_rectblreset(const ELEM_REF& e, const int32_t& key, int32_t& status);
-void mf_strvprec(const int32_t& mode, const ELEM_REF& e, const int32_t& key, const int32_t& kind, const int32_t* hint,
-                 int32_t& status);
+void mf_strvprec(const int32_t& mode, const ELEM_REF& e, const int32_t& key, const int32_t& kind,
+                 const int32_t* hint, int32_t& status);
 void mf_strvprec2(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& kind,
                   const int32_t& form, const int32_t& n, const double* values, int32_t& status);
-void mf_upg_tbl(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& kind, const int32_t& form,
-                const int32_t& n, const int32_t* values, int32_t& status);
+void mf_upg_tbl(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& kind,
+                const int32_t& form, const int32_t& n, const int32_t* values, int32_t& status);
 // Link record: owner model, owner offset, key, position word, second position word.
 void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, int32_t& status);
 void mf_kindbit(const int32_t& k, int32_t& n);

@@ -5,7 +5,9 @@
 #include "model/hooks.h"
 
 // pending: following the relations to a type-2000 element needs the selection walk.
-void mf_find2000(const ELEM_REF& e, ELEM_REF& found) { found = ELEM_REF{e.hdl, 0}; }
+void mf_find2000(const ELEM_REF& e, ELEM_REF& found) {
+  found = ELEM_REF{e.hdl, 0};
+}
 
 // pending: modes 1 and 3 only (mode 3 stores the placement record, mode 1 reads it).
 void mf_marktype2000(const int32_t& mode, ELEM_REF& e) {

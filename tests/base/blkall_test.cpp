@@ -8,6 +8,9 @@
 #include <string>
 
 #include "base/arena.h"
+#include "base/dllqueue.h"
+#include "base/sllqueue.h"
+#include "graphics/gica.h"
 #include "base/units.h"
 #include "graphics/bd_graphics.h"
 #include "model/eltype.h"
@@ -155,8 +158,14 @@ TEST_F(BlkallTest, SpotValuesAndRunTwiceResets) {
   ini_compbits = 7;
   bd_dmdef.first = 3;
   drwunits.upi = 25.4;
+  sll_chksw = 1;
+  dll_chksw = 1;
+  gica.chksw = 0;
   blkall();
   check("second run");
+  EXPECT_EQ(sll_chksw, 0) << "queue and stack checks start off";
+  EXPECT_EQ(dll_chksw, 0);
+  EXPECT_EQ(gica.chksw, 7) << "bitmap checks start on";
 }
 
 TEST_F(BlkallTest, EveryUnitOfTheTextFieldsIsSet) {

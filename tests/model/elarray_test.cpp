@@ -10,7 +10,9 @@ namespace {
 
 using ElArray = StoreTest;
 
-int32_t* datw(int32_t h, int32_t off) { return md_datw(md_recptr(h), off); }
+int32_t* datw(int32_t h, int32_t off) {
+  return md_datw(md_recptr(h), off);
+}
 
 TEST_F(ElArray, ReserveCompactsThenGrowsByTheSpareRule) {
   int32_t h = tm_newmodel(1);
@@ -51,9 +53,9 @@ struct BlkCase {
   bool last;       // the block is the last of the array
   int32_t flags;
   int32_t n;
-  bool moved;        // the block moves to the end
-  int32_t gap;       // word after the new end (0 = none expected)
-  bool freed;        // the block is gone
+  bool moved;   // the block moves to the end
+  int32_t gap;  // word after the new end (0 = none expected)
+  bool freed;   // the block is gone
 };
 
 TEST_F(ElArray, BlkaddrGrowShrinkMoveCases) {
@@ -93,9 +95,12 @@ TEST_F(ElArray, BlkaddrGrowShrinkMoveCases) {
     }
     EXPECT_EQ(out != cur, c.moved) << c.what;
     EXPECT_EQ(datw(h, out)[0], c.n + 2) << c.what;
-    for (int k = 0; k < c.n; ++k)
+    for (int k = 0; k < c.n; ++k) {
       EXPECT_EQ(datw(h, out)[2 + k], k < c.before ? 100 + k : 0) << c.what << " value " << k;
-    if (c.moved) EXPECT_EQ(datw(h, cur)[1], 0) << c.what << ": old place is free";
+    }
+    if (c.moved) {
+      EXPECT_EQ(datw(h, cur)[1], 0) << c.what << ": old place is free";
+    }
     if (c.gap != 0) {
       EXPECT_EQ(datw(h, cur)[c.n + 2], c.gap) << c.what;
       if (c.gap > 1) {
@@ -107,7 +112,9 @@ TEST_F(ElArray, BlkaddrGrowShrinkMoveCases) {
     EXPECT_EQ(md_check(h), "") << c.what;
     std::vector<int32_t> got(static_cast<std::size_t>(c.n));
     el_getwords(e, c.n, 0, got.data());
-    for (int k = 0; k < c.n; ++k) EXPECT_EQ(got[static_cast<std::size_t>(k)], k < c.before ? 100 + k : 0) << c.what;
+    for (int k = 0; k < c.n; ++k) {
+      EXPECT_EQ(got[static_cast<std::size_t>(k)], k < c.before ? 100 + k : 0) << c.what;
+    }
   }
 }
 
@@ -130,13 +137,13 @@ TEST_F(ElArray, PakdatKeepsValuesAndRepointsHeaderWords) {
   ELEM_REF c = tm_newelem(h, 2, 0, 2);
   int32_t v[4] = {11, 12, 13, 14};
   el_putwords(a, 4, 0, v);
-  tm_addcomp(b, c);                       // c gets a back-reference list (word 7)
+  tm_addcomp(b, c);  // c gets a back-reference list (word 7)
   int32_t rel = 0, st = 0;
-  el_blkaddr(1, c, 0, 2, rel, st);        // a relation list (word 8)
+  el_blkaddr(1, c, 0, 2, rel, st);  // a relation list (word 8)
   el_hdrw(c)[EH_REL] = rel;
   md_datw(md_recptr(h), rel)[2] = b.off;
   int32_t pv = 77;
-  el_putsub(c, 5, 0, 0, 1, &pv, st);      // a property block (word 5)
+  el_putsub(c, 5, 0, 0, 1, &pv, st);  // a property block (word 5)
   ASSERT_EQ(st, 0);
   // Free a's block so everything behind it moves down.
   el_datresize(1, a, 0, st);
@@ -192,7 +199,8 @@ void pakdat_damaged(int32_t len) {
 TEST(ElArrayDeath, DamagedBlockLengthsAreFatal) {
   for (int32_t len : {0, -3, 1000000}) {
     store_start();
-    EXPECT_EXIT(pakdat_damaged(len), ::testing::KilledBySignal(SIGABRT), "PAKDAT: bad model detected\\.")
+    EXPECT_EXIT(pakdat_damaged(len), ::testing::KilledBySignal(SIGABRT),
+                "PAKDAT: bad model detected\\.")
         << "length " << len;
   }
 }
@@ -217,13 +225,15 @@ TEST(BlkAbort, PrintsTheMessageAndRaisesSigabrt) {
   const char* texts[5] = {"attempt to insert space into data block header",
                           "attempt to set allocated length less than used length of data block",
                           "attempt to expand used length beyond allocated length of data block",
-                          "requested computation exceeds static array allocation", "bad model detected"};
+                          "requested computation exceeds static array allocation",
+                          "bad model detected"};
   for (int32_t m = 1; m <= 5; ++m) {
     auto run = [m] {
       int32_t flag = 0;
       blk_abort("XYZ", m, flag);
     };
-    EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGABRT), std::string("XYZ: ") + texts[m - 1] + "\\.");
+    EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGABRT),
+                std::string("XYZ: ") + texts[m - 1] + "\\.");
   }
   // A message number above 5 sets the flag before the signal; with the signal ignored
   // the caller sees it.
@@ -343,7 +353,9 @@ TEST_F(ElArray, CvtprecAndTabword) {
   EXPECT_EQ(back[0], 1.25);
   const int32_t expect[42] = {0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 0, 3, 3, 0, 0, 0, 2,
                               1, 1, 0, 0, 0, 0, 0, 0, 0, 3, 2, 2, 2, 0, 0, 0, 0, 0, 0, 2, 2};
-  for (int32_t k = 0; k < 42; ++k) EXPECT_EQ(el_tabword(k), expect[k]) << k;
+  for (int32_t k = 0; k < 42; ++k) {
+    EXPECT_EQ(el_tabword(k), expect[k]) << k;
+  }
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_F(ElHdr, PlainSettersStoreAndMark) {
     SetUp();
     clear();
     c.set(c.value, e);
-    EXPECT_EQ(word_bits(static_cast<uint32_t>(el_hdrw(e)[c.word]), c.pos, c.width), c.stored) << c.name;
+    EXPECT_EQ(word_bits(static_cast<uint32_t>(el_hdrw(e)[c.word]), c.pos, c.width), c.stored)
+        << c.name;
     EXPECT_EQ(marked(), c.marks) << c.name;
     // The same value again changes nothing and does not mark.
     if (c.marks && static_cast<int64_t>(c.stored) == c.value) {
@@ -187,7 +188,9 @@ TEST_F(ElHdr, PuthdrAndUnpack) {
   ELEM_INFO out{};
   int32_t n = -1;
   EXPECT_EQ(el_unpack(e, out, n), 4);
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(out.w[k], in.w[k]) << k;
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(out.w[k], in.w[k]) << k;
+  }
   EXPECT_EQ(word_bits(static_cast<uint32_t>(el_hdrw(e)[1]), 30, 2), 3u);
   int32_t t = 0, s = 0, d = 0, c = 0;
   el_gethdr(e, t, s, d, c);

@@ -17,7 +17,9 @@ TEST_F(ElType, Categories) {
       {3018, 1, 6},  {4001, 0, 0},  {14010, 0, 6}, {11008, 0, 2}, {15000, 0, 2}, {12005, 0, 5},
       {13000, 0, 3}, {17000, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(el_category(c.type, c.sub), c.cat) << c.type << "/" << c.sub;
+  for (const Case& c : cases) {
+    EXPECT_EQ(el_category(c.type, c.sub), c.cat) << c.type << "/" << c.sub;
+  }
   EXPECT_EQ(std::string(el_catnames + 18 * 5, 18), "SYMBOLS AND DITTOS");
   EXPECT_EQ(std::string(el_catnames, 18), "2-D GEOMETRY      ");
 }
@@ -53,9 +55,15 @@ TEST_F(ElType, ReferenceKindsAndGroupKinds) {
   EXPECT_EQ(kind, 1);
   EXPECT_EQ(pair[0], 3016);
   EXPECT_EQ(pair[1], 2);
-  for (int32_t t : {3012, 3013, 17000}) EXPECT_EQ(el_refkindof(t), 3);
-  for (int32_t t : {3010, 17010, 17015, 17020, 17030, 31400}) EXPECT_EQ(el_refkindof(t), 2);
-  for (int32_t t : {3014, 3500, 3510, 15000}) EXPECT_EQ(el_refkindof(t), 1);
+  for (int32_t t : {3012, 3013, 17000}) {
+    EXPECT_EQ(el_refkindof(t), 3);
+  }
+  for (int32_t t : {3010, 17010, 17015, 17020, 17030, 31400}) {
+    EXPECT_EQ(el_refkindof(t), 2);
+  }
+  for (int32_t t : {3014, 3500, 3510, 15000}) {
+    EXPECT_EQ(el_refkindof(t), 1);
+  }
   int32_t flag = -1;
   int32_t grp[2] = {18100, 0};
   EXPECT_EQ(el_isinstyp(1, grp, pair, flag), 1);
@@ -71,10 +79,10 @@ TEST_F(ElType, ReferenceKindsAndGroupKinds) {
 TEST_F(ElType, RecordKinds) {
   struct Case {
     int32_t type, sub, kind;
-  } cases[] = {{0, 0, 1},     {1, 9, 1},     {2, 0, 2},      {999, 0, 2},   {1000, 0, 0},  {1002, 60, 22},
-               {1002, 51, 21}, {1002, 10, 13}, {2002, 41, 31}, {2002, 1, 4},  {2001, 0, 4},  {2999, 0, 4},
-               {3500, 0, 23}, {3510, 0, 24}, {3520, 0, 25},  {3011, 0, 15}, {3999, 0, 15}, {4001, 0, 0},
-               {-5, 0, 0}};
+  } cases[] = {{0, 0, 1},      {1, 9, 1},      {2, 0, 2},      {999, 0, 2},    {1000, 0, 0},
+               {1002, 60, 22}, {1002, 51, 21}, {1002, 10, 13}, {2002, 41, 31}, {2002, 1, 4},
+               {2001, 0, 4},   {2999, 0, 4},   {3500, 0, 23},  {3510, 0, 24},  {3520, 0, 25},
+               {3011, 0, 15},  {3999, 0, 15},  {4001, 0, 0},   {-5, 0, 0}};
   for (const Case& c : cases) {
     int32_t k = -1;
     el_reckind(c.type, c.sub, k);

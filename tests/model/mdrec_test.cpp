@@ -29,7 +29,8 @@ TEST_F(MdRec, AllocrecCapacities) {
     EXPECT_EQ(md_curhdl(), 4);
     // Anchor word x + k - 1 is word k of the array.
     int32_t* anchor = md_anchor();
-    EXPECT_EQ(ut_wordat(anchor, rec[MR_DATAIDX]), arena_as<int32_t>(static_cast<addr32>(rec[MR_DATA])));
+    EXPECT_EQ(ut_wordat(anchor, rec[MR_DATAIDX]),
+              arena_as<int32_t>(static_cast<addr32>(rec[MR_DATA])));
   }
 }
 

@@ -17,7 +17,9 @@ TEST_F(MdTab, StartUpLeavesTheAliasModelCurrentAndRunsOnce) {
   int32_t st = 0;
   md_micainit(md_anchor(), st);
   EXPECT_EQ(st, 4);
-  for (int p = 1; p <= 4; ++p) EXPECT_EQ(md_ctl.pages[p], md_ctl.pages[0]);
+  for (int p = 1; p <= 4; ++p) {
+    EXPECT_EQ(md_ctl.pages[p], md_ctl.pages[0]);
+  }
   EXPECT_EQ(md_ctl.pages[5], 0u);
   EXPECT_EQ(md_ctl.curpage, 1);
 }
@@ -31,15 +33,15 @@ TEST_F(MdTab, HandleEquivalence) {
     int32_t same, valid, user, exists;
   } cases[] = {
       {3, 3, -1, -1, -1, 1},
-      {0, 3, -1, -1, -1, 1},            // slot 0 is the current model
-      {0x0103, 3, -1, -1, -1, 1},       // page 1 is the current page
-      {0x0203, 3, -1, -1, -1, 1},       // page 2 shares the block
-      {0x7F0003, 3, -1, -1, -1, 1},     // the upper half is not examined
+      {0, 3, -1, -1, -1, 1},         // slot 0 is the current model
+      {0x0103, 3, -1, -1, -1, 1},    // page 1 is the current page
+      {0x0203, 3, -1, -1, -1, 1},    // page 2 shares the block
+      {0x7F0003, 3, -1, -1, -1, 1},  // the upper half is not examined
       {7, 3, 0, -1, -1, 1},
-      {9, 10, -1, 0, 0, 0},             // two empty slots compare equal
-      {0x0503, 3, 0, 0, 0, 0},          // page 5 does not exist
-      {0x0603, 3, 0, 0, 0, 0},          // page byte out of range
-      {231, 3, 0, 0, 0, 0},             // slot byte out of range
+      {9, 10, -1, 0, 0, 0},     // two empty slots compare equal
+      {0x0503, 3, 0, 0, 0, 0},  // page 5 does not exist
+      {0x0603, 3, 0, 0, 0, 0},  // page byte out of range
+      {231, 3, 0, 0, 0, 0},     // slot byte out of range
       {MD_SLOT_ALIAS, MD_SLOT_ALIAS, -1, -1, 0, 1},
   };
   for (const Case& c : cases) {
@@ -189,7 +191,8 @@ TEST_F(MdTab, CountAndOverlay) {
 }
 
 std::vector<int32_t> g_events;
-void record_event4(const int32_t& c1, int32_t* a1, const int32_t&, int32_t*, const int32_t&, int32_t*) {
+void record_event4(const int32_t& c1, int32_t* a1, const int32_t&, int32_t*, const int32_t&,
+                   int32_t*) {
   g_events.push_back(c1);
   g_events.push_back(a1[0]);
   g_events.push_back(a1[1]);

@@ -13,7 +13,9 @@ class Oracle : public StoreTest {
   ShadowModel sh;
   std::mt19937 rng{12345};
 
-  int32_t pick(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); }
+  int32_t pick(int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+  }
 
   int32_t any_elem() {
     if (sh.elems.empty()) return 0;
@@ -121,7 +123,13 @@ TEST_F(Oracle, RandomSequencesAgreeWithTheShadowModel) {
     ASSERT_NE(sh.handle, 0);
     for (int i = 0; i < 1500; ++i) {
       int kind = pick(0, 20);
-      kind = kind <= 5 ? 0 : kind <= 8 ? 1 : kind <= 10 ? 2 : kind <= 13 ? 3 : kind <= 15 ? 4 : kind <= 18 ? 5 : 6;
+      kind = kind <= 5    ? 0
+             : kind <= 8  ? 1
+             : kind <= 10 ? 2
+             : kind <= 13 ? 3
+             : kind <= 15 ? 4
+             : kind <= 18 ? 5
+                          : 6;
       ASSERT_NO_FATAL_FAILURE(step(kind));
       ASSERT_EQ(md_check(sh.handle), "") << "seed " << seed << " step " << i << " op " << kind;
       ASSERT_EQ(shadow_compare(sh), "") << "seed " << seed << " step " << i << " op " << kind;

@@ -203,7 +203,8 @@ TEST_F(PropBlk, MemberTableAndLinks) {
   int32_t pos = el_tabfind(1, v, 4, idx, cnt);
   int32_t ent[5];
   el_getwords(v, 5, pos, ent);
-  for (int32_t m = ent[ME_FIRST]; m != v.off && order.size() < 10; m = el_hdrw(ELEM_REF{h, m})[EH_NEXT])
+  for (int32_t m = ent[ME_FIRST]; m != v.off && order.size() < 10;
+       m = el_hdrw(ELEM_REF{h, m})[EH_NEXT])
     order.push_back(m);
   EXPECT_EQ(order, (std::vector<int32_t>{m3.off, m1.off, m4.off, m2.off}));
   el_rectblreset(v, 4, st);
@@ -316,9 +317,10 @@ TEST_F(PropBlk, RectblposAndTexttest) {
   EXPECT_EQ(hd, h);
   struct Case {
     int32_t type, sub, kind, want;
-  } cases[] = {{2, 0, 0, 0},        {2, 0, 6, 0},       {2, 0, 23, 0},      {2, 0, 31, 0},  {2, 0, 40, 0},
-               {2000, 0, 4, 0},     {2001, 0, 4, 0},    {2002, 3, 4, -1},   {2002, 5, 4, 0}, {2, 0, 4, -1},
-               {3014, 0, 15, -1},   {3010, 0, 15, 0},   {2, 0, 13, -1},     {2, 0, -2, -1}};
+  } cases[] = {{2, 0, 0, 0},    {2, 0, 6, 0},    {2, 0, 23, 0},     {2, 0, 31, 0},
+               {2, 0, 40, 0},   {2000, 0, 4, 0}, {2001, 0, 4, 0},   {2002, 3, 4, -1},
+               {2002, 5, 4, 0}, {2, 0, 4, -1},   {3014, 0, 15, -1}, {3010, 0, 15, 0},
+               {2, 0, 13, -1},  {2, 0, -2, -1}};
   for (const Case& c : cases) {
     el_settype(c.type, e);
     el_setsubtype(c.sub, e);

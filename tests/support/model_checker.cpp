@@ -44,8 +44,9 @@ ELEM_REF tm_newelem(int32_t h, int32_t type, int32_t sub, int32_t nvals, bool db
   }
   int32_t* hd = el_hdrp(rec, off);
   std::memset(hd, 0, 4 * EL_HDRWORDS);
-  hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(type) & 0xFFFFu) | ((static_cast<uint32_t>(sub) & 255u) << 16) |
-                                     (dbl ? 0x80000000u : 0u));
+  hd[EH_TYPE] =
+      static_cast<int32_t>((static_cast<uint32_t>(type) & 0xFFFFu) |
+                           ((static_cast<uint32_t>(sub) & 255u) << 16) | (dbl ? 0x80000000u : 0u));
   int32_t id = 0;
   md_nextid(type, h, id, st);
   hd[EH_ID] = id;
@@ -63,7 +64,8 @@ void tm_freeelem(const ELEM_REF& e) {
   const int ws[3] = {EH_DATA, EH_BREF, EH_REL};
   for (int w : ws)
     if (h[w] != 0) md_datw(rec, h[w])[1] = 0;
-  if ((static_cast<uint32_t>(h[EH_TYPE]) >> 30 & 1u) != 0 && h[EH_ID] != 0) md_datw(rec, h[EH_ID])[1] = 0;
+  if ((static_cast<uint32_t>(h[EH_TYPE]) >> 30 & 1u) != 0 && h[EH_ID] != 0)
+    md_datw(rec, h[EH_ID])[1] = 0;
   std::memset(h, 0, 4 * EL_HDRWORDS);
   h[EH_NEXT] = rec[MR_FREE];
   rec[MR_FREE] = e.off;
@@ -127,11 +129,13 @@ std::string md_check(int32_t handle, const CheckOptions& opt) {
   Ctx c;
   int32_t* rec = md_recptr(handle);
   if (rec == nullptr) return "no model";
-  if (rec[MR_ELEMEND] < 1 || rec[MR_ELEMEND] > rec[MR_ELEMALLOC] + 1 || (rec[MR_ELEMEND] - 1) % EL_HDRWORDS != 0)
+  if (rec[MR_ELEMEND] < 1 || rec[MR_ELEMEND] > rec[MR_ELEMALLOC] + 1 ||
+      (rec[MR_ELEMEND] - 1) % EL_HDRWORDS != 0)
     c.fail("element end mark ", rec[MR_ELEMEND], " bad for allocation ", rec[MR_ELEMALLOC]);
   if (rec[MR_DATAEND] < 1 || rec[MR_DATAEND] > rec[MR_DATAALLOC] + 1)
     c.fail("data end mark ", rec[MR_DATAEND], " bad for allocation ", rec[MR_DATAALLOC]);
-  if (rec[MR_ELEMALLOC] % MR_GROW != 0 || rec[MR_DATAALLOC] % MR_GROW != 0) c.fail("allocation not a multiple of 8192");
+  if (rec[MR_ELEMALLOC] % MR_GROW != 0 || rec[MR_DATAALLOC] % MR_GROW != 0)
+    c.fail("allocation not a multiple of 8192");
   if (rec[MR_ELEMIDX] != md_anchoridx(static_cast<addr32>(rec[MR_ELEM])) ||
       rec[MR_DATAIDX] != md_anchoridx(static_cast<addr32>(rec[MR_DATA])))
     c.fail("anchor index does not match the array address");
@@ -168,7 +172,8 @@ std::string md_check(int32_t handle, const CheckOptions& opt) {
     if (L >= 2 && md_datw(rec, p)[1] != 0) live[p] = md_datw(rec, p)[1];
     p += L;
   }
-  if (!c.bad && p != rec[MR_DATAEND]) c.fail("blocks end at ", p, " not at the end mark ", rec[MR_DATAEND]);
+  if (!c.bad && p != rec[MR_DATAEND])
+    c.fail("blocks end at ", p, " not at the end mark ", rec[MR_DATAEND]);
   if (c.bad) return c.err.str();
 
   // Owners and header words agree both ways.
@@ -191,8 +196,10 @@ std::string md_check(int32_t handle, const CheckOptions& opt) {
     }
   }
   for (auto& [b, owner] : live) {
-    if (claimed.count(b) == 0) c.fail("live block ", b, " owner ", owner, " does not point back to it");
-    if (!hdr_ok(rec, owner) || freed.count(owner) != 0) c.fail("block ", b, " owner ", owner, " is no live header");
+    if (claimed.count(b) == 0)
+      c.fail("live block ", b, " owner ", owner, " does not point back to it");
+    if (!hdr_ok(rec, owner) || freed.count(owner) != 0)
+      c.fail("block ", b, " owner ", owner, " is no live header");
   }
   if (c.bad) return c.err.str();
 
@@ -230,7 +237,8 @@ std::string md_check(int32_t handle, const CheckOptions& opt) {
           c.fail("back reference ", r, " of ", off, " is no live element");
           continue;
         }
-        if (count_of(vals(r, EH_DATA), off) == 0) c.fail("element ", r, " does not list ", off, " among its components");
+        if (count_of(vals(r, EH_DATA), off) == 0)
+          c.fail("element ", r, " does not list ", off, " among its components");
       }
     }
   }
@@ -251,7 +259,8 @@ std::string md_check(int32_t handle, const CheckOptions& opt) {
       int32_t ent[ME_WORDS];
       el_getwords(o, ME_WORDS, pos + ME_WORDS * i, ent);
       if ((ent[ME_FIRST] == 0) != (ent[ME_LAST] == 0)) {
-        c.fail("entry ", ent[ME_KEY], " of ", off, " has first ", ent[ME_FIRST], " last ", ent[ME_LAST]);
+        c.fail("entry ", ent[ME_KEY], " of ", off, " has first ", ent[ME_FIRST], " last ",
+               ent[ME_LAST]);
         continue;
       }
       int32_t prev = off, m = ent[ME_FIRST];
@@ -263,13 +272,15 @@ std::string md_check(int32_t handle, const CheckOptions& opt) {
         }
         const int32_t* mh = el_hdrp(rec, m);
         if (mh[EH_OWNER] != off) c.fail("member ", m, " names owner ", mh[EH_OWNER], " not ", off);
-        if ((mh[EH_KIND] >> 16) != ent[ME_KEY]) c.fail("member ", m, " key ", mh[EH_KIND] >> 16, " not ", ent[ME_KEY]);
+        if ((mh[EH_KIND] >> 16) != ent[ME_KEY])
+          c.fail("member ", m, " key ", mh[EH_KIND] >> 16, " not ", ent[ME_KEY]);
         if (mh[EH_PREV] != prev) c.fail("member ", m, " previous ", mh[EH_PREV], " not ", prev);
         members.insert(m);
         prev = m;
         m = mh[EH_NEXT];
       }
-      if (ent[ME_FIRST] != 0 && prev != ent[ME_LAST]) c.fail("last member of ", off, " key ", ent[ME_KEY], " is ", prev);
+      if (ent[ME_FIRST] != 0 && prev != ent[ME_LAST])
+        c.fail("last member of ", off, " key ", ent[ME_KEY], " is ", prev);
     }
     for (int32_t x = 1; x + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; x += EL_HDRWORDS)
       if (freed.count(x) == 0 && el_hdrp(rec, x)[EH_OWNER] == off && members.count(x) == 0)
@@ -278,7 +289,8 @@ std::string md_check(int32_t handle, const CheckOptions& opt) {
   return c.err.str();
 }
 
-std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, std::vector<int32_t>>> tm_props(const ELEM_REF& e) {
+std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, std::vector<int32_t>>> tm_props(
+    const ELEM_REF& e) {
   std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, std::vector<int32_t>>> out;
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);

@@ -38,7 +38,7 @@ void tm_addcomp(const ELEM_REF& e, const ELEM_REF& c);
 // Options of the checker.
 struct CheckOptions {
   std::set<int32_t> sectioned_types;  // types whose data blocks carry member tables
-  bool lists = true;                   // check component and back-reference lists
+  bool lists = true;                  // check component and back-reference lists
 };
 
 // Checks the invariants of the model of a handle; "" when they hold, else what failed.
@@ -49,8 +49,9 @@ struct ShadowElem {
   int32_t type = 0;
   int32_t sub = 0;
   bool dbl = false;
-  std::vector<int32_t> words;                                           // data block value words
-  std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, std::vector<int32_t>>> props;  // (code,sub) -> (form, values)
+  std::vector<int32_t> words;  // data block value words
+  std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, std::vector<int32_t>>>
+      props;  // (code,sub) -> (form, values)
 };
 struct ShadowModel {
   int32_t handle = 0;
@@ -60,4 +61,5 @@ struct ShadowModel {
 // Compares the store with the shadow; "" when they agree.
 std::string shadow_compare(const ShadowModel& m);
 // Every sub-record of an element's property block as (code, sub) -> (form, values).
-std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, std::vector<int32_t>>> tm_props(const ELEM_REF& e);
+std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, std::vector<int32_t>>> tm_props(
+    const ELEM_REF& e);

@@ -1,0 +1,282 @@
+// Traversal and drawing: a structure network against a golden picture, clipping, circles,
+// line types, texts, raster save and restore, and the PNG output.
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "phigs/phigs_fixture.h"
+
+namespace phigs_test {
+namespace {
+
+class RenderTest : public PhigsTest {};
+
+// Compares the picture with a golden PNG of tests/phigs/golden: every channel within
+// `tol`. On a difference the actual picture is written beside the build's other outputs.
+::testing::AssertionResult matches_golden(const std::string& name, int tol = 8) {
+  std::string golden = std::string(TAVRIN_SOURCE_DIR) + "/tests/phigs/golden/" + name + ".png";
+  std::filesystem::path out_dir = std::filesystem::path(TAVRIN_BINARY_DIR) / "phigs-actual";
+  std::filesystem::create_directories(out_dir);
+  std::string actual = (out_dir / (name + ".png")).string();
+  std::vector<uint32_t> px;
+  int32_t w, h;
+  if (!phigs_snapshot(kWs, px, w, h)) return ::testing::AssertionFailure() << "no workstation";
+  cairo_surface_t* g = cairo_image_surface_create_from_png(golden.c_str());
+  if (cairo_surface_status(g) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(g);
+    phigs_write_png(kWs, actual.c_str());
+    return ::testing::AssertionFailure() << "cannot read " << golden << "; actual in " << actual;
+  }
+  cairo_surface_flush(g);
+  int gw = cairo_image_surface_get_width(g), gh = cairo_image_surface_get_height(g);
+  int stride = cairo_image_surface_get_stride(g);
+  const unsigned char* data = cairo_image_surface_get_data(g);
+  int bad = 0;
+  if (gw == w && gh == h) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t a = px[static_cast<size_t>(y * w + x)], b;
+        std::memcpy(&b, data + y * stride + 4 * x, 4);
+        for (int sh = 0; sh < 24; sh += 8) {
+          int d = static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF);
+          if (std::abs(d) > tol) {
+            ++bad;
+            break;
+          }
+        }
+      }
+  }
+  cairo_surface_destroy(g);
+  if (gw == w && gh == h && bad == 0) return ::testing::AssertionSuccess();
+  phigs_write_png(kWs, actual.c_str());
+  return ::testing::AssertionFailure() << bad << " pixels differ from " << golden
+                                       << "; actual picture in " << actual;
+}
+
+// Root 1 executes structure 2 three times under different modelling transformations and
+// interior colours; structure 2 executes structure 3, which draws a marker. Attributes set
+// in the parent are inherited by the children; changes in a child do not leak back.
+void network() {
+  int32_t one = 1, red = 2, green = 3, blue = 4, yellow = 5, s2 = 2, s3 = 3, post = 1;
+  open(1);
+  psis(&one);
+  psici(&blue);
+  pspmci(&yellow);
+  pexst(&s2);  // blue square at (4..14, 4..14)
+  translate(20, 0);
+  psici(&red);
+  pexst(&s2);  // red square at (24..34, 4..14)
+  translate(40, 20);
+  scale(0.5f, post);  // scale first, then translate
+  psici(&green);
+  pexst(&s2);  // green square at (42..47, 22..27)
+  line({0, 63}, {40, 40});  // white line: the child's line colour did not leak back
+  close();
+  open(2);
+  translate(4, 4, 1);
+  box(0, 0, 10, 10);
+  int32_t mk = 1;
+  psmk(&mk);
+  pexst(&s3);
+  close();
+  open(3);
+  int32_t magenta = 7;
+  psplci(&magenta);
+  float x = 5, y = 5;
+  int32_t n = 1;
+  ppm(&n, &x, &y);
+  close();
+}
+
+TEST_F(RenderTest, NetworkWithNestedExecutesTransformsAndInheritedAttributes) {
+  pixel_view(1);
+  network();
+  post(1, 1);
+  update();
+  EXPECT_EQ(at(5, 5), kBlue);
+  EXPECT_EQ(at(13, 13), kBlue);
+  EXPECT_EQ(at(9, 9), kYellow) << "the marker inherits the marker colour";
+  EXPECT_EQ(at(25, 5), kRed);
+  EXPECT_EQ(at(29, 9), kYellow);
+  EXPECT_EQ(at(43, 23), kGreen);
+  EXPECT_EQ(at(48.5f, 28.5f), kBlack) << "the scaled square ends at 47";
+  EXPECT_EQ(at(20, 40), kWhite);
+  EXPECT_EQ(at(15.5f, 9), kBlack);
+  EXPECT_TRUE(matches_golden("network"));
+}
+
+TEST_F(RenderTest, InvisibilityFilterHidesByNameSet) {
+  pixel_view(1);
+  int32_t one = 1, name = 2;
+  open(1);
+  psis(&one);
+  box(0, 0, 10, 10);
+  pads(&one, &name);
+  box(20, 0, 30, 10);
+  pres(&one, &name);
+  box(40, 0, 50, 10);
+  close();
+  post(1, 1);
+  int32_t ws = kWs, zero = 0;
+  psivft(&ws, &one, &name, &zero, nullptr);
+  EXPECT_EQ(at(5, 5), kWhite);
+  EXPECT_EQ(at(25, 5), kBlack);
+  EXPECT_EQ(at(45, 5), kWhite);
+  psivft(&ws, &zero, nullptr, &zero, nullptr);
+  EXPECT_EQ(at(25, 5), kWhite);
+}
+
+TEST_F(RenderTest, ClippingOnAndOffBackgroundAndBorder) {
+  // View 1 covers NPC x 0..0.5 (pixels 0..32), world 0..32 x 0..48 in pixels.
+  int32_t red = 2, blue = 4;
+  for (int32_t clip : {1, 0}) {
+    SCOPED_TRACE(clip);
+    start(64, 48);
+    view(1, 0, 32, 0, 48, 0, 0.5f, 0, 0.75f, clip, 1, blue);
+    int32_t ws = kWs, v = 1, a = 0, b = 1, c = 1, one = 1;
+    float wv = 1;
+    pxsevwr(&ws, &v, &a, &b, &one, &blue, &a, &one, &red, &a, &wv, &c);
+    open(1);
+    line({0, 60}, {20, 20});
+    close();
+    post(1, 1);
+    EXPECT_EQ(at(10, 20), kWhite);
+    EXPECT_EQ(at(45, 20), clip ? kBlack : kWhite);
+    EXPECT_EQ(at(10, 30), kBlue) << "background";
+    EXPECT_EQ(at(0, 30), kRed) << "border";
+    EXPECT_EQ(at(40, 30), kBlack);
+  }
+}
+
+TEST_F(RenderTest, HardcopyFlagsDrawNoBackgroundOrBorder) {
+  view(1, 0, 64, 0, 48, 0, 1, 0, 0.75f);
+  int32_t ws = kWs, v = 1, a = 0, b = 1, c = 1, four = 4, red = 2, blue = 4, flag, col, bf, bc,
+          err;
+  float wv = 1;
+  pxsevwr(&ws, &v, &a, &b, &four, &blue, &a, &four, &red, &a, &wv, &c);
+  EXPECT_EQ(at(30, 30), kBlack);
+  pxqevwr(&ws, &v, &err, &flag, &col, &bf, &bc);
+  EXPECT_EQ(flag, 4);
+  EXPECT_EQ(col, blue);
+  EXPECT_EQ(bc, red);
+}
+
+TEST_F(RenderTest, CirclesArcsFillSetsLineTypesAndTexts) {
+  pixel_view(1);
+  int32_t one = 1, two = 2, red = 2, green = 3, mode_line = 1;
+  float cx = 16, cy = 24, r = 10, tol = 0.01f, a0 = 0, a1 = 3.14159265f, cx2 = 48;
+  open(1);
+  pxcrcl(&mode_line, &cx, &cy, &r, &tol);
+  psis(&one);
+  psici(&red);
+  pxcarc(&two, &cx2, &cy, &r, &a0, &a1, &tol);  // filled upper half disc
+  int32_t ends[2] = {4, 8};
+  float xs[8] = {0, 12, 12, 0, 3, 9, 9, 3}, ys[8] = {0, 0, 10, 10, 3, 3, 7, 7};
+  psici(&green);
+  pfas(&two, ends, xs, ys);  // a frame with a hole
+  int32_t dashed = 2;
+  psln(&dashed);
+  line({20, 60}, {2, 2});
+  uint16_t text[3] = {'T', 'a', 'v'};
+  int32_t three = 3;
+  float tx = 40, ty = 40, h = 6;
+  pschh(&h);
+  pxwtx(&tx, &ty, text, &three);
+  close();
+  post(1, 1);
+  EXPECT_EQ(at(26, 24), kWhite) << "circle outline";
+  EXPECT_EQ(at(16, 24), kBlack) << "an outline circle is not filled";
+  EXPECT_EQ(at(48, 28), kRed);
+  EXPECT_EQ(at(48, 20), kBlack) << "the lower half is not part of the arc";
+  EXPECT_EQ(at(1, 1), kGreen);
+  EXPECT_EQ(at(6, 5), kBlack) << "the hole of the fill area set";
+  int dashes = 0;
+  for (int x = 20; x < 60; ++x) dashes += at(static_cast<float>(x), 2) == kWhite ? 1 : 0;
+  EXPECT_GT(dashes, 10);
+  EXPECT_LT(dashes, 35) << "a dashed line leaves gaps";
+  int lit = 0;
+  for (int y = 38; y < 48; ++y)
+    for (int x = 38; x < 64; ++x) lit += at(static_cast<float>(x), static_cast<float>(y)) != 0;
+  EXPECT_GT(lit, 10) << "the text put ink on the picture";
+}
+
+TEST_F(RenderTest, RasterSaveRestoreAndDelete) {
+  pixel_view(1);
+  int32_t one = 1;
+  open(1);
+  psis(&one);
+  box(0, 0, 64, 48);
+  close();
+  post(1, 1);
+  int32_t ws = kWs, target, err, kind = 1, v = 1, handle;
+  pxqdptg(&ws, &err, &target);
+  pxsvtr(&ws, &target, &kind, &v, &err, &handle);
+  ASSERT_EQ(err, 0);
+  // Paint over part of the picture by a quick-update change, then put the saved raster back.
+  int32_t def = 4, mod = 2, red = 2;
+  psdus(&ws, &def, &mod);
+  open(1);
+  psici(&red);
+  box(10, 10, 20, 20);
+  close();
+  EXPECT_EQ(at(15, 15), kRed);
+  int32_t zero = 0;
+  pxrstr(&ws, &handle, &target, &kind, &zero, &zero, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(at(15, 15), kWhite);
+  int32_t dx = 5;
+  pxrstr(&ws, &handle, &target, &kind, &dx, &zero, &err);
+  pxdltr(&handle, &err);
+  EXPECT_EQ(err, 0);
+  pxdltr(&handle, &err);
+  EXPECT_EQ(err, 2004);
+  pxrstr(&ws, &handle, &target, &kind, &zero, &zero, &err);
+  EXPECT_EQ(err, 2004);
+  int32_t view_kind = 0, bad_view = 40;
+  pxsvtr(&ws, &target, &view_kind, &bad_view, &err, &handle);
+  EXPECT_EQ(err, 150);
+}
+
+TEST_F(RenderTest, PngFileIsWrittenWholeAndCanBeRead) {
+  start(320, 240);
+  pixel_view(1, 1, 4);
+  network();
+  post(1, 1);
+  auto dir = std::filesystem::path(::testing::TempDir()) / "phigs_png";
+  std::filesystem::create_directories(dir);
+  std::string file = (dir / "screen.png").string();
+  ASSERT_EQ(phigs_write_png(kWs, file.c_str()), 0);
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 320);
+  EXPECT_EQ(cairo_image_surface_get_height(s), 240);
+  cairo_surface_destroy(s);
+  int leftovers = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    leftovers += e.path().filename() != "screen.png";
+  EXPECT_EQ(leftovers, 0) << "no temporary file stays behind";
+  EXPECT_EQ(phigs_write_png(kWs, (dir / "missing" / "x.png").string().c_str()), 2);
+  EXPECT_EQ(phigs_write_png(99, file.c_str()), 1);
+}
+
+TEST_F(RenderTest, CyclicNetworkIsDrawnOnceAndEnds) {
+  pixel_view(1);
+  int32_t s1 = 1, s2 = 2, one = 1;
+  open(s1);
+  psis(&one);
+  box(0, 0, 5, 5);
+  pexst(&s2);
+  close();
+  open(s2);
+  translate(10, 0, 1);
+  pexst(&s1);
+  close();
+  post(1, 1);
+  EXPECT_EQ(at(2, 2), kWhite);
+  EXPECT_EQ(at(12, 2), kBlack);
+}
+
+}  // namespace
+}  // namespace phigs_test
