@@ -264,7 +264,12 @@ addr32 arena_grow(addr32 a, std::size_t n) { return arena().grow(a, n); }
 
 std::size_t arena_block_size(addr32 a) { return arena().size_of(a); }
 
-void* arena_ptr(addr32 a) { return a == 0 ? nullptr : arena().base() + a; }
+unsigned char* arena_base_cached = nullptr;
+
+unsigned char* arena_base_init() {
+  arena_base_cached = arena().base();
+  return arena_base_cached;
+}
 
 addr32 arena_addr(const void* p) {
   if (!arena_contains(p)) return 0;

@@ -27,8 +27,15 @@ addr32 arena_grow(addr32 a, std::size_t n);
 // Size in bytes the block was last asked for; 0 for an unknown address.
 std::size_t arena_block_size(addr32 a);
 
+// The arena's base (reserved on first use).
+extern unsigned char* arena_base_cached;
+unsigned char* arena_base_init();
+inline unsigned char* arena_base() {
+  return arena_base_cached != nullptr ? arena_base_cached : arena_base_init();
+}
+
 // The two conversions between address values and pointers. Nothing else converts.
-void* arena_ptr(addr32 a);
+inline void* arena_ptr(addr32 a) { return a == 0 ? nullptr : arena_base() + a; }
 addr32 arena_addr(const void* p);  // 0 when p is null or outside the arena
 bool arena_contains(const void* p);
 

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -72,7 +73,8 @@ void network() {
   scale(0.5f, post);  // scale first, then translate
   psici(&green);
   pexst(&s2);  // green square at (42..47, 22..27)
-  line({0, 63}, {40, 40});  // white line: the child's line colour did not leak back
+  translate(0, 0);
+  line({0, 63}, {40.5f, 40.5f});  // white line: the child's line colour did not leak back
   close();
   open(2);
   translate(4, 4, 1);
@@ -84,7 +86,7 @@ void network() {
   open(3);
   int32_t magenta = 7;
   psplci(&magenta);
-  float x = 5, y = 5;
+  float x = 5.5f, y = 5.5f;
   int32_t n = 1;
   ppm(&n, &x, &y);
   close();
@@ -139,7 +141,7 @@ TEST_F(RenderTest, ClippingOnAndOffBackgroundAndBorder) {
     float wv = 1;
     pxsevwr(&ws, &v, &a, &b, &one, &blue, &a, &one, &red, &a, &wv, &c);
     open(1);
-    line({0, 60}, {20, 20});
+    line({0, 60}, {20.5f, 20.5f});
     close();
     post(1, 1);
     EXPECT_EQ(at(10, 20), kWhite);
@@ -166,7 +168,7 @@ TEST_F(RenderTest, HardcopyFlagsDrawNoBackgroundOrBorder) {
 TEST_F(RenderTest, CirclesArcsFillSetsLineTypesAndTexts) {
   pixel_view(1);
   int32_t one = 1, two = 2, red = 2, green = 3, mode_line = 1;
-  float cx = 16, cy = 24, r = 10, tol = 0.01f, a0 = 0, a1 = 3.14159265f, cx2 = 48;
+  float cx = 16.5f, cy = 24.5f, r = 10, tol = 0.01f, a0 = 0, a1 = 3.14159265f, cx2 = 48.5f;
   open(1);
   pxcrcl(&mode_line, &cx, &cy, &r, &tol);
   psis(&one);
@@ -178,7 +180,7 @@ TEST_F(RenderTest, CirclesArcsFillSetsLineTypesAndTexts) {
   pfas(&two, ends, xs, ys);  // a frame with a hole
   int32_t dashed = 2;
   psln(&dashed);
-  line({20, 60}, {2, 2});
+  line({20, 60}, {2.5f, 2.5f});
   uint16_t text[3] = {'T', 'a', 'v'};
   int32_t three = 3;
   float tx = 40, ty = 40, h = 6;
@@ -186,7 +188,8 @@ TEST_F(RenderTest, CirclesArcsFillSetsLineTypesAndTexts) {
   pxwtx(&tx, &ty, text, &three);
   close();
   post(1, 1);
-  EXPECT_EQ(at(26, 24), kWhite) << "circle outline";
+  EXPECT_EQ(at(16, 34), kWhite) << "circle outline";
+  EXPECT_EQ(at(26, 24), kWhite);
   EXPECT_EQ(at(16, 24), kBlack) << "an outline circle is not filled";
   EXPECT_EQ(at(48, 28), kRed);
   EXPECT_EQ(at(48, 20), kBlack) << "the lower half is not part of the arc";
