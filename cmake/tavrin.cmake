@@ -5,7 +5,9 @@ function(tavrin_layer_deps target name)
   if(name STREQUAL "phigs")
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-    target_link_libraries(${target} PUBLIC PkgConfig::CAIRO)
+    # fontconfig (a dependency of libcairo2-dev): its caches are released at exit
+    pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+    target_link_libraries(${target} PUBLIC PkgConfig::CAIRO PkgConfig::FONTCONFIG)
     # the screen size comes from the user32 layer
     target_link_libraries(${target} PUBLIC tavrin_win32)
   endif()

@@ -99,6 +99,18 @@ TAVRIN_API void stpath(int32_t* handle, const char* text);
 TAVRIN_API void upwasm(int32_t* mode, int32_t* handle, int32_t* value, int32_t* status);
 /* -1 when the designated model (or, for -1 and -2, the page's models) is modified. */
 TAVRIN_API int32_t wasmod(int32_t* handle);
+/* The model text (72 characters, blank-padded; 72 blanks when the model has none). */
+TAVRIN_API void gmdtxt(int32_t* handle, char* text);
+/* Writes the model text (up to 72 characters, cut at a NUL, blank-padded). */
+TAVRIN_API void pmdtxt(int32_t* handle, const char* text);
+/* Colour priorities of the current model's attribute control element: op 1 reads the five
+ * priorities, op 2 writes them when they are a permutation of 1 to 5 (status 2 otherwise);
+ * status 1 for another op or when the model has no attribute control element. */
+TAVRIN_API void pccpri(int32_t* op, int32_t prio[5], int32_t* status);
+/* Colour switches of the current model's attribute control element: op 1 reads switches
+ * 1-8, op 2 sets switches 1-7 from the first seven values, each 0 or 1 (status 2
+ * otherwise; switch 8 unchanged); status 1 for another op or no attribute control element. */
+TAVRIN_API void pccsws(int32_t* op, int32_t sws[8], int32_t* status);
 
 #ifdef __cplusplus
 }

@@ -34,7 +34,9 @@
  *    lower left, z from 0 to 65535. The device points of pxlocator3 and pxpick_loc are
  *    what the host window reports: pixels from the image's upper left corner, y downward.
  *  - Views 0 to 31; view 0 is the default view (identity, active) and cannot be set.
- *    Colour indexes 0 to 255; index 0 is the background. Up to 4 open workstations.
+ *    Colour indexes 0 to 255 (0 to 63 or 0 to 127 on a workstation whose type was given
+ *    64 or 128 indexes by phigs_set_type_colours); index 0 is the background. Up to 4 open
+ *    workstations.
  *  - Every error is reported through the registered handler (default perr_log) with the
  *    standard's number: 1-6 state errors (5: no open structure), 52 workstation type,
  *    53 workstation id in use, 54 workstation not open, 103 table full, 110 colour model,
@@ -162,10 +164,11 @@ void pmsg(const int32_t* wkid, const int32_t* len, const char* msg);
 void pqwkc(const int32_t* wkid, int32_t* errind, int32_t* conid, int32_t* wtype);
 /* Number of open workstations in *ol and, for n >= 1, the n-th one's id. */
 void pqopwk(const int32_t* n, int32_t* errind, int32_t* ol, int32_t* wkid);
-/* Colour facilities: 256 colours, colour available 1, 8 predefined indexes. */
+/* Colour facilities: the type's colour indexes (256 unless phigs_set_type_colours says
+ * otherwise), colour available 1, 8 predefined indexes. */
 void pqcf(const int32_t* wtype, int32_t* errind, int32_t* ncoli, int32_t* cola, int32_t* npci);
-/* Workstation state table lengths: bundle tables, pattern table, colour indexes (256) and
- * view table entries (32). */
+/* Workstation state table lengths: bundle tables, pattern table, colour indexes (as pqcf)
+ * and view table entries (32). */
 void pqwksl(const int32_t* wtype, int32_t* errind, int32_t* mplbte, int32_t* mpmbte,
             int32_t* mtxbte, int32_t* minbte, int32_t* medbte, int32_t* mpai, int32_t* mcoli,
             int32_t* mvte);
@@ -501,6 +504,11 @@ void pevmm3(const float win[4], const float vp[6], const int32_t* pjtype, const 
 int32_t phigs_write_png(int32_t wkid, const char* path);
 /* The colour 0xRRGGBB of one pixel of the picture (x from the left, y from the top), or -1. */
 int32_t phigs_pixel(int32_t wkid, int32_t x, int32_t y);
+/* Gives workstation type wtype 64, 128 or 256 colour indexes (256 is the default of every
+ * type): pqcf and pqwksl report the count, and a workstation of that type opened afterwards
+ * has that many indexes (pscr, pqcr and pxshlr refuse higher ones with error 103). 0 done,
+ * 1 a type below 1 or another count. */
+int32_t phigs_set_type_colours(int32_t wtype, int32_t ncolours);
 /* Size of a workstation's picture in pixels (0 when it is not open). */
 int32_t phigs_image_width(int32_t wkid);
 int32_t phigs_image_height(int32_t wkid);

@@ -17,9 +17,13 @@ State& st() {
 
 // ---- the call log ----------------------------------------------------------------------
 
-bool log_on() { return st().log_on; }
+bool log_on() {
+  return st().log_on;
+}
 
-void log_line(std::string line) { st().log.push_back(std::move(line)); }
+void log_line(std::string line) {
+  st().log.push_back(std::move(line));
+}
 
 static void append_num(std::string& s, double v) {
   char buf[40];
@@ -72,68 +76,112 @@ LogLine& LogLine::t(const char* text, int32_t len) {
 
 static const char* error_text(int32_t err) {
   switch (err) {
-    case 1: return "Ignoring function, function requires state (PHCL, WSCL, STCL, ARCL)";
-    case 2: return "Ignoring function, function requires state (PHOP, *, *, *)";
-    case 3: return "Ignoring function, function requires state (PHOP, WSOP, *, *)";
-    case 4: return "Ignoring function, function requires state (PHOP, *, STCL, *)";
-    case 5: return "Ignoring function, function requires state (PHOP, *, STOP, *)";
-    case 52: return "Ignoring function, workstation type not recognized by the implementation";
-    case 53: return "Ignoring function, workstation identifier already is in use";
-    case 54: return "Ignoring function, the specified workstation is not open";
-    case 63: return "Ignoring function, opening this workstation would exceed the maximum "
-                    "number of simultaneously open workstations";
-    case 103: return "Ignoring function, setting this bundle table entry would exceed the "
-                     "maximum number of entries allowed in the workstation bundle table";
-    case 110: return "Ignoring function, the specified colour model is not available on the "
-                     "workstation";
-    case 113: return "Ignoring function, the colour index value is less than zero";
-    case 114: return "Ignoring function, the view index value is less than zero";
-    case 115: return "Ignoring function, the view index value is less than one";
-    case 118: return "Ignoring function, one of the components of the colour specification "
-                     "is out of range";
-    case 150: return "Ignoring function, setting this view table entry would exceed the "
-                     "maximum number of entries allowed in the workstation's view table";
-    case 151: return "Ignoring function, invalid window; XMIN >= XMAX, YMIN >= YMAX, or "
-                     "ZMIN > ZMAX";
-    case 152: return "Ignoring function, invalid viewport; XMIN >= XMAX, YMIN >= YMAX, or "
-                     "ZMIN > ZMAX";
-    case 153: return "Ignoring function, invalid view clipping limits";
-    case 154: return "Ignoring function, the view clipping limits are not within NPC range";
-    case 155: return "Ignoring function, the projection viewport limits are not within NPC "
-                     "range";
-    case 156: return "Ignoring function, the workstation window limits are not within the "
-                     "NPC range";
-    case 157: return "Ignoring function, the workstation viewport is not within display space";
-    case 158: return "Ignoring function, front plane and back plane distances are equal when "
-                     "z-extent of the projection viewport is zero";
-    case 159: return "Ignoring function, the view plane normal vector has length zero";
-    case 160: return "Ignoring function, the view up vector has length zero";
-    case 161: return "Ignoring function, the view up and view plane normal vectors are "
-                     "parallel";
-    case 162: return "Ignoring function, the projection reference point is between the front "
-                     "and back planes";
-    case 163: return "Ignoring function, the projection reference point cannot be positioned "
-                     "on the view plane";
-    case 164: return "Ignoring function, the back plane is in front of the front plane";
-    case 201: return "Ignoring function, the specified structure does not exist";
-    case 202: return "Ignoring function, the specified element does not exist";
-    case 205: return "Ignoring function, the label does not exist in the open structure "
-                     "between the element pointer and the end of the structure";
-    case 206: return "Ignoring function, one or both of the labels does not exist in the open "
-                     "structure between the element pointer and the end of the structure";
-    case 208: return "Ignoring function, the display priority is out of range";
-    case 209: return "Ignoring function, the pick identifier does not exist in the open "
-                     "structure between the element pointer and the end of the structure";
-    case 250: return "Ignoring function, the specified device is not available on the "
-                     "specified workstation";
-    case 254: return "Ignoring function, invalid echo area/volume; XMIN >= XMAX, YMIN >= "
-                     "YMAX, or ZMIN > ZMAX";
-    case 900: return "Storage overflow has occurred in PHIGS";
-    case 2001: return "Ignoring function, output parameter size insufficient";
-    case 2002: return "Ignoring function, list or set element not available";
-    case 2003: return "Ignoring function, invalid data record";
-    case 2004: return "Ignoring function, input parameter size out of range";
-    default: return "Ignoring function, error in the call";
+    case 1:
+      return "Ignoring function, function requires state (PHCL, WSCL, STCL, ARCL)";
+    case 2:
+      return "Ignoring function, function requires state (PHOP, *, *, *)";
+    case 3:
+      return "Ignoring function, function requires state (PHOP, WSOP, *, *)";
+    case 4:
+      return "Ignoring function, function requires state (PHOP, *, STCL, *)";
+    case 5:
+      return "Ignoring function, function requires state (PHOP, *, STOP, *)";
+    case 52:
+      return "Ignoring function, workstation type not recognized by the implementation";
+    case 53:
+      return "Ignoring function, workstation identifier already is in use";
+    case 54:
+      return "Ignoring function, the specified workstation is not open";
+    case 63:
+      return "Ignoring function, opening this workstation would exceed the maximum "
+             "number of simultaneously open workstations";
+    case 103:
+      return "Ignoring function, setting this bundle table entry would exceed the "
+             "maximum number of entries allowed in the workstation bundle table";
+    case 110:
+      return "Ignoring function, the specified colour model is not available on the "
+             "workstation";
+    case 113:
+      return "Ignoring function, the colour index value is less than zero";
+    case 114:
+      return "Ignoring function, the view index value is less than zero";
+    case 115:
+      return "Ignoring function, the view index value is less than one";
+    case 118:
+      return "Ignoring function, one of the components of the colour specification "
+             "is out of range";
+    case 150:
+      return "Ignoring function, setting this view table entry would exceed the "
+             "maximum number of entries allowed in the workstation's view table";
+    case 151:
+      return "Ignoring function, invalid window; XMIN >= XMAX, YMIN >= YMAX, or "
+             "ZMIN > ZMAX";
+    case 152:
+      return "Ignoring function, invalid viewport; XMIN >= XMAX, YMIN >= YMAX, or "
+             "ZMIN > ZMAX";
+    case 153:
+      return "Ignoring function, invalid view clipping limits";
+    case 154:
+      return "Ignoring function, the view clipping limits are not within NPC range";
+    case 155:
+      return "Ignoring function, the projection viewport limits are not within NPC "
+             "range";
+    case 156:
+      return "Ignoring function, the workstation window limits are not within the "
+             "NPC range";
+    case 157:
+      return "Ignoring function, the workstation viewport is not within display space";
+    case 158:
+      return "Ignoring function, front plane and back plane distances are equal when "
+             "z-extent of the projection viewport is zero";
+    case 159:
+      return "Ignoring function, the view plane normal vector has length zero";
+    case 160:
+      return "Ignoring function, the view up vector has length zero";
+    case 161:
+      return "Ignoring function, the view up and view plane normal vectors are "
+             "parallel";
+    case 162:
+      return "Ignoring function, the projection reference point is between the front "
+             "and back planes";
+    case 163:
+      return "Ignoring function, the projection reference point cannot be positioned "
+             "on the view plane";
+    case 164:
+      return "Ignoring function, the back plane is in front of the front plane";
+    case 201:
+      return "Ignoring function, the specified structure does not exist";
+    case 202:
+      return "Ignoring function, the specified element does not exist";
+    case 205:
+      return "Ignoring function, the label does not exist in the open structure "
+             "between the element pointer and the end of the structure";
+    case 206:
+      return "Ignoring function, one or both of the labels does not exist in the open "
+             "structure between the element pointer and the end of the structure";
+    case 208:
+      return "Ignoring function, the display priority is out of range";
+    case 209:
+      return "Ignoring function, the pick identifier does not exist in the open "
+             "structure between the element pointer and the end of the structure";
+    case 250:
+      return "Ignoring function, the specified device is not available on the "
+             "specified workstation";
+    case 254:
+      return "Ignoring function, invalid echo area/volume; XMIN >= XMAX, YMIN >= "
+             "YMAX, or ZMIN > ZMAX";
+    case 900:
+      return "Storage overflow has occurred in PHIGS";
+    case 2001:
+      return "Ignoring function, output parameter size insufficient";
+    case 2002:
+      return "Ignoring function, list or set element not available";
+    case 2003:
+      return "Ignoring function, invalid data record";
+    case 2004:
+      return "Ignoring function, input parameter size out of range";
+    default:
+      return "Ignoring function, error in the call";
   }
 }
 
@@ -177,6 +225,16 @@ Workstation* find_ws(int32_t wkid) {
   for (auto& w : st().ws)
     if (w->id == wkid) return w.get();
   return nullptr;
+}
+
+int32_t type_colours(int32_t wtype) {
+  const auto& t = st().type_colours;
+  auto it = t.find(wtype);
+  return it == t.end() ? kMaxColours : it->second;
+}
+
+int32_t ws_colours(const Workstation& w) {
+  return static_cast<int32_t>(w.colours.size());
 }
 
 Workstation* need_ws(const int32_t* wkid, int32_t fn) {
@@ -294,7 +352,7 @@ std::string field(const char* text, const int32_t* len) {
 void default_colours(Workstation& w) {
   static const float base[8][3] = {{0, 0, 0}, {1, 1, 1}, {1, 0, 0}, {0, 1, 0},
                                    {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
-  w.colours.assign(kMaxColours, {1, 1, 1});
+  w.colours.assign(static_cast<size_t>(type_colours(w.type)), {1, 1, 1});
   for (int k = 0; k < 8; ++k) w.colours[k] = {base[k][0], base[k][1], base[k][2]};
 }
 
@@ -424,8 +482,8 @@ void perr_log(int32_t* errnum, int32_t* funcid, const char* errfile) {
     if (out == nullptr) return;
     close = true;
   }
-  std::fprintf(out, "PHIGS error %d in function %d: %s\n", static_cast<int>(e),
-               static_cast<int>(f), error_text(e));
+  std::fprintf(out, "PHIGS error %d in function %d: %s\n", static_cast<int>(e), static_cast<int>(f),
+               error_text(e));
   if (close) {
     std::fclose(out);
   } else {
@@ -436,8 +494,7 @@ void perr_log(int32_t* errnum, int32_t* funcid, const char* errfile) {
 // ---- workstations -----------------------------------------------------------------------
 
 void copwk(const int32_t* wkid, const int32_t* namelen, const char* conn, const int32_t* wtype) {
-  if (log_on())
-    LogLine("copwk").i(wkid).t(conn, namelen ? *namelen : 0).i(wtype).done();
+  if (log_on()) LogLine("copwk").i(wkid).t(conn, namelen ? *namelen : 0).i(wtype).done();
   if (!need_open(FN_OPEN_WS)) return;
   State& s = st();
   if (wkid == nullptr || wtype == nullptr) {
@@ -520,8 +577,8 @@ void psdus(const int32_t* wkid, const int32_t* defmod, const int32_t* modmod) {
   if (w->defmod == 0 && w->state != 0) update_ws(*w, true);
 }
 
-void pqdus(const int32_t* wkid, int32_t* errind, int32_t* defmod, int32_t* modmod,
-           int32_t* dempty, int32_t* state) {
+void pqdus(const int32_t* wkid, int32_t* errind, int32_t* defmod, int32_t* modmod, int32_t* dempty,
+           int32_t* state) {
   if (log_on()) LogLine("pqdus").i(wkid).done();
   int32_t err = 0;
   Workstation* w = nullptr;
@@ -574,7 +631,7 @@ void pqcf(const int32_t* wtype, int32_t* errind, int32_t* ncoli, int32_t* cola, 
   int32_t err = !st().open ? 2 : (wtype == nullptr || *wtype <= 0 ? 52 : 0);
   if (errind) *errind = err;
   if (err != 0) return;
-  if (ncoli) *ncoli = kMaxColours;
+  if (ncoli) *ncoli = type_colours(*wtype);
   if (cola) *cola = 1;
   if (npci) *npci = 8;
 }
@@ -589,7 +646,7 @@ void pqwksl(const int32_t* wtype, int32_t* errind, int32_t* mplbte, int32_t* mpm
   for (int32_t* p : {mplbte, mpmbte, mtxbte, minbte, medbte})
     if (p) *p = 20;
   if (mpai) *mpai = 10;
-  if (mcoli) *mcoli = kMaxColours;
+  if (mcoli) *mcoli = type_colours(*wtype);
   if (mvte) *mvte = kMaxViews;
 }
 
@@ -614,8 +671,8 @@ void pqplf(const int32_t* wtype, const int32_t* n, int32_t* errind, int32_t* nlt
   if (*n >= 1 && lt) *lt = types[*n - 1];
 }
 
-void pqdsp3(const int32_t* wtype, int32_t* errind, int32_t* dcunit, float* dx, float* dy,
-            float* dz, int32_t* rx, int32_t* ry, int32_t* rz) {
+void pqdsp3(const int32_t* wtype, int32_t* errind, int32_t* dcunit, float* dx, float* dy, float* dz,
+            int32_t* rx, int32_t* ry, int32_t* rz) {
   if (log_on()) LogLine("pqdsp3").i(wtype).done();
   int32_t err = !st().open ? 2 : (wtype == nullptr || *wtype <= 0 ? 52 : 0);
   if (errind) *errind = err;
@@ -721,7 +778,7 @@ void pscr(const int32_t* wkid, const int32_t* ci, const int32_t* ncc, const floa
     report(113, FN_SET_COLR_REP);
     return;
   }
-  if (*ci >= kMaxColours) {
+  if (*ci >= ws_colours(*w)) {
     report(103, FN_SET_COLR_REP);
     return;
   }
@@ -745,7 +802,7 @@ void pqcr(const int32_t* wkid, const int32_t* ci, const int32_t* ccsbsz, const i
   Workstation* w = st().open && wkid ? find_ws(*wkid) : nullptr;
   int32_t err = !st().open ? 2 : (w == nullptr ? 54 : 0);
   if (err == 0 && (ci == nullptr || *ci < 0)) err = 113;
-  if (err == 0 && *ci >= kMaxColours) err = 103;
+  if (err == 0 && *ci >= ws_colours(*w)) err = 103;
   if (err == 0 && (type == nullptr || (*type != 0 && *type != 1))) err = 2000;
   if (err == 0 && (ccsbsz == nullptr || *ccsbsz < 0)) err = 2001;
   if (errind) *errind = err;
@@ -816,8 +873,8 @@ void psdcr(const int32_t* wkid, const int32_t* index, const int32_t* mode, const
     report(2004, FN_DCUE_REP);
     return;
   }
-  w->dcue_reps[*index] = {static_cast<float>(*mode), refpl[0], refpl[1], scales[0], scales[1],
-                          static_cast<float>(*ctype), colr[0], colr[1], colr[2]};
+  w->dcue_reps[*index] = {static_cast<float>(*mode),  refpl[0], refpl[1], scales[0], scales[1],
+                          static_cast<float>(*ctype), colr[0],  colr[1],  colr[2]};
 }
 
 void pslsr(const int32_t* wkid, const int32_t* index, const int32_t* type, const int32_t* ldr,
@@ -858,8 +915,8 @@ void psvwr(const int32_t* wkid, const int32_t* viewi, const float orient[3][3],
 }
 
 void psvwr3(const int32_t* wkid, const int32_t* viewi, const float orient[4][4],
-            const float map[4][4], const float clip[6], const int32_t* xyclip,
-            const int32_t* bclip, const int32_t* fclip) {
+            const float map[4][4], const float clip[6], const int32_t* xyclip, const int32_t* bclip,
+            const int32_t* fclip) {
   if (log_on()) LogLine("psvwr3").i(wkid).i(viewi).i(xyclip).i(bclip).i(fclip).done();
   Workstation* w = need_ws(wkid, FN_SET_VIEW_REP3);
   if (w == nullptr || !ok_view_set(viewi, FN_SET_VIEW_REP3)) return;
@@ -925,12 +982,22 @@ void pxsevwr(const int32_t* wkid, const int32_t* viewi, const int32_t* a, const 
              const int32_t* bdflag, const int32_t* bdcol, const int32_t* /*scratch2*/,
              const float* wv, const int32_t* c) {
   if (log_on())
-    LogLine("pxsevwr").i(wkid).i(viewi).i(a).i(b).i(bgflag).i(bgcol).i(bdflag).i(bdcol).f(wv)
-        .i(c).done();
+    LogLine("pxsevwr")
+        .i(wkid)
+        .i(viewi)
+        .i(a)
+        .i(b)
+        .i(bgflag)
+        .i(bgcol)
+        .i(bdflag)
+        .i(bdcol)
+        .f(wv)
+        .i(c)
+        .done();
   Workstation* w = need_ws(wkid, FN_X_EXT_VIEW_REP);
   if (w == nullptr || !ok_view_set(viewi, FN_X_EXT_VIEW_REP)) return;
-  if (a == nullptr || b == nullptr || bgflag == nullptr || bgcol == nullptr ||
-      bdflag == nullptr || bdcol == nullptr || wv == nullptr || c == nullptr) {
+  if (a == nullptr || b == nullptr || bgflag == nullptr || bgcol == nullptr || bdflag == nullptr ||
+      bdcol == nullptr || wv == nullptr || c == nullptr) {
     report(2004, FN_X_EXT_VIEW_REP);
     return;
   }
@@ -1005,7 +1072,8 @@ void pxpostv(const int32_t* wkid, const int32_t* viewi, const int32_t* strid, co
   before_change(*w);
   structure(*strid);
   auto& list = w->posted[*viewi];
-  auto it = std::find_if(list.begin(), list.end(), [&](const Posted& p) { return p.strid == *strid; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const Posted& p) { return p.strid == *strid; });
   if (it != list.end()) {
     it->prio = *prio;
   } else {
@@ -1025,7 +1093,8 @@ void pxupostv(const int32_t* wkid, const int32_t* viewi, const int32_t* strid) {
     return;
   }
   auto& list = w->posted[*viewi];
-  auto it = std::find_if(list.begin(), list.end(), [&](const Posted& p) { return p.strid == *strid; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const Posted& p) { return p.strid == *strid; });
   if (it == list.end()) return;
   before_change(*w);
   list.erase(it);
@@ -1183,7 +1252,7 @@ void pxshlr(const int32_t* wkid, const int32_t* ci, const int32_t* method, const
     report(113, FN_X_HILITE_REP);
     return;
   }
-  if (*ci >= kMaxColours || *hci >= kMaxColours) {
+  if (*ci >= ws_colours(*w) || *hci >= ws_colours(*w)) {
     report(103, FN_X_HILITE_REP);
     return;
   }
@@ -1192,6 +1261,13 @@ void pxshlr(const int32_t* wkid, const int32_t* ci, const int32_t* method, const
 }
 
 // ---- calls of this layer ----------------------------------------------------------------
+
+int32_t phigs_set_type_colours(int32_t wtype, int32_t ncolours) {
+  if (log_on()) LogLine("phigs_set_type_colours").i(&wtype).i(&ncolours).done();
+  if (wtype <= 0 || (ncolours != 64 && ncolours != 128 && ncolours != kMaxColours)) return 1;
+  st().type_colours[wtype] = ncolours;
+  return 0;
+}
 
 int32_t phigs_image_width(int32_t wkid) {
   Workstation* w = find_ws(wkid);
@@ -1203,9 +1279,15 @@ int32_t phigs_image_height(int32_t wkid) {
   return w ? w->height : 0;
 }
 
-void phigs_log_enable(int32_t on) { st().log_on = on != 0; }
-void phigs_log_clear(void) { st().log.clear(); }
-int32_t phigs_log_count(void) { return static_cast<int32_t>(st().log.size()); }
+void phigs_log_enable(int32_t on) {
+  st().log_on = on != 0;
+}
+void phigs_log_clear(void) {
+  st().log.clear();
+}
+int32_t phigs_log_count(void) {
+  return static_cast<int32_t>(st().log.size());
+}
 
 const char* phigs_log_line(int32_t i) {
   const auto& l = st().log;
@@ -1213,8 +1295,12 @@ const char* phigs_log_line(int32_t i) {
   return l[static_cast<size_t>(i)].c_str();
 }
 
-int32_t phigs_last_error(void) { return st().last_error; }
-int32_t phigs_error_count(void) { return st().error_count; }
+int32_t phigs_last_error(void) {
+  return st().last_error;
+}
+int32_t phigs_error_count(void) {
+  return st().error_count;
+}
 
 void phigs_reset(void) {
   State& s = st();
@@ -1224,4 +1310,6 @@ void phigs_reset(void) {
 
 }  // extern "C"
 
-const std::vector<std::string>& phigs_log() { return st().log; }
+const std::vector<std::string>& phigs_log() {
+  return st().log;
+}

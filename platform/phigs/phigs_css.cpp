@@ -13,7 +13,9 @@ Structure* find_structure(int32_t id) {
   return it == st().css.end() ? nullptr : &it->second;
 }
 
-Structure& structure(int32_t id) { return st().css[id]; }
+Structure& structure(int32_t id) {
+  return st().css[id];
+}
 
 void insert_element(Elem e) {
   State& s = st();
@@ -531,8 +533,8 @@ static const Elem* element_of(const int32_t* strid, const int32_t* elenum, int32
   return &str->elems[static_cast<size_t>(*elenum - 1)];
 }
 
-void pqets(const int32_t* strid, const int32_t* elenum, int32_t* errind, int32_t* type,
-           int32_t* il, int32_t* rl, int32_t* sl) {
+void pqets(const int32_t* strid, const int32_t* elenum, int32_t* errind, int32_t* type, int32_t* il,
+           int32_t* rl, int32_t* sl) {
   if (log_on()) LogLine("pqets").i(strid).i(elenum).done();
   int32_t err = 0;
   const Elem* e = element_of(strid, elenum, err);
@@ -568,7 +570,9 @@ void pexst(const int32_t* strid) {
   add(FN_EXEC_STRUCT, PHIGS_EL_EXEC_STRUCT, {*strid}, {});
 }
 
-void plb(const int32_t* label) { add_i("plb", FN_LABEL, PHIGS_EL_LABEL, label); }
+void plb(const int32_t* label) {
+  add_i("plb", FN_LABEL, PHIGS_EL_LABEL, label);
+}
 
 void pap(const int32_t* ldr, const int32_t* datrec) {
   if (log_on()) LogLine("pap").n("datrec", ldr).done();
@@ -580,7 +584,9 @@ void pap(const int32_t* ldr, const int32_t* datrec) {
   add(FN_APPL_DATA, PHIGS_EL_APPL_DATA, std::vector<int32_t>(datrec, datrec + *ldr), {});
 }
 
-void pspkid(const int32_t* pickid) { add_i("pspkid", FN_SET_PICK_ID, PHIGS_EL_PICK_ID, pickid); }
+void pspkid(const int32_t* pickid) {
+  add_i("pspkid", FN_SET_PICK_ID, PHIGS_EL_PICK_ID, pickid);
+}
 
 static void names(const char* name, int32_t fn, int32_t type, const int32_t* n,
                   const int32_t* list) {
@@ -624,8 +630,7 @@ void ppm(const int32_t* n, const float* px, const float* py) {
 void pfa(const int32_t* n, const float* px, const float* py) {
   if (log_on()) LogLine("pfa").n("points", n).done();
   std::vector<float> r;
-  if (points(FN_FILL_AREA, n, {px, py}, r))
-    add(FN_FILL_AREA, PHIGS_EL_FILL_AREA, {}, std::move(r));
+  if (points(FN_FILL_AREA, n, {px, py}, r)) add(FN_FILL_AREA, PHIGS_EL_FILL_AREA, {}, std::move(r));
 }
 
 static void point_set(const char* name, int32_t fn, int32_t type, const int32_t* npl,
@@ -657,8 +662,8 @@ void pxcrcl(const int32_t* mode, const float* cx, const float* cy, const float* 
   add(FN_X_CIRCLE, PHIGS_EL_X_CIRCLE, {*mode}, {*cx, *cy, *r, *tol});
 }
 
-void pxcarc(const int32_t* mode, const float* cx, const float* cy, const float* r,
-            const float* a0, const float* a1, const float* tol) {
+void pxcarc(const int32_t* mode, const float* cx, const float* cy, const float* r, const float* a0,
+            const float* a1, const float* tol) {
   if (log_on()) LogLine("pxcarc").i(mode).f(cx).f(cy).f(r).f(a0).f(a1).f(tol).done();
   if (!need_st_open(FN_X_ARC)) return;
   if (mode == nullptr || cx == nullptr || cy == nullptr || r == nullptr || a0 == nullptr ||
@@ -689,8 +694,8 @@ void pxwtx(const float* x, const float* y, const uint16_t* text, const int32_t* 
   add(FN_X_TEXT16, PHIGS_EL_X_TEXT16, std::vector<int32_t>(text, text + *len), {*x, *y});
 }
 
-void pxawr(const float* rx, const float* ry, const float* ax, const float* ay,
-           const int32_t* len, const uint16_t* text) {
+void pxawr(const float* rx, const float* ry, const float* ax, const float* ay, const int32_t* len,
+           const uint16_t* text) {
   if (log_on()) {
     std::string t = len ? u16_log(text, *len) : std::string();
     LogLine("pxawr").f(rx).f(ry).f(ax).f(ay).t(t.c_str(), static_cast<int32_t>(t.size())).done();
@@ -707,8 +712,7 @@ void pxawr(const float* rx, const float* ry, const float* ax, const float* ay,
 
 void patr3(const float* rx, const float* ry, const float* rz, const float* ax, const float* ay,
            const float* az, const int32_t* len, const char* text) {
-  if (log_on())
-    LogLine("patr3").f(rx).f(ry).f(rz).f(ax).f(ay).f(az).t(text, len ? *len : 0).done();
+  if (log_on()) LogLine("patr3").f(rx).f(ry).f(rz).f(ax).f(ay).f(az).t(text, len ? *len : 0).done();
   if (!need_st_open(FN_ANNO_TEXT_REL3) || !ok_count(len, FN_ANNO_TEXT_REL3)) return;
   if (rx == nullptr || ry == nullptr || rz == nullptr || ax == nullptr || ay == nullptr ||
       az == nullptr || (*len > 0 && text == nullptr)) {
@@ -728,16 +732,24 @@ void pspmci(const int32_t* ci) {
 void pstxci(const int32_t* ci) {
   add_ci("pstxci", FN_SET_TEXT_COLR_IND, PHIGS_EL_TEXT_COLR_IND, ci);
 }
-void psici(const int32_t* ci) { add_ci("psici", FN_SET_INT_COLR_IND, PHIGS_EL_INT_COLR_IND, ci); }
+void psici(const int32_t* ci) {
+  add_ci("psici", FN_SET_INT_COLR_IND, PHIGS_EL_INT_COLR_IND, ci);
+}
 void psedci(const int32_t* ci) {
   add_ci("psedci", FN_SET_EDGE_COLR_IND, PHIGS_EL_EDGE_COLR_IND, ci);
 }
-void pxshli(const int32_t* ci) { add_ci("pxshli", FN_X_HLINE_IND, PHIGS_EL_X_HLINE_IND, ci); }
-void psln(const int32_t* ltype) { add_i("psln", FN_SET_LINETYPE, PHIGS_EL_LINETYPE, ltype); }
+void pxshli(const int32_t* ci) {
+  add_ci("pxshli", FN_X_HLINE_IND, PHIGS_EL_X_HLINE_IND, ci);
+}
+void psln(const int32_t* ltype) {
+  add_i("psln", FN_SET_LINETYPE, PHIGS_EL_LINETYPE, ltype);
+}
 void pslwsc(const float* scale) {
   add_f("pslwsc", FN_SET_LINEWIDTH, PHIGS_EL_LINEWIDTH_SCALE, scale);
 }
-void psmk(const int32_t* mtype) { add_i("psmk", FN_SET_MARKER_TYPE, PHIGS_EL_MARKER_TYPE, mtype); }
+void psmk(const int32_t* mtype) {
+  add_i("psmk", FN_SET_MARKER_TYPE, PHIGS_EL_MARKER_TYPE, mtype);
+}
 void psmksc(const float* scale) {
   add_f("psmksc", FN_SET_MARKER_SIZE, PHIGS_EL_MARKER_SIZE_SCALE, scale);
 }
@@ -752,14 +764,24 @@ void psis(const int32_t* style) {
 void psisi(const int32_t* index) {
   add_i("psisi", FN_SET_INT_STYLE_IND, PHIGS_EL_INT_STYLE_IND, index);
 }
-void psedfg(const int32_t* flag) { add_i("psedfg", FN_SET_EDGE_FLAG, PHIGS_EL_EDGE_FLAG, flag); }
-void psedt(const int32_t* etype) { add_i("psedt", FN_SET_EDGETYPE, PHIGS_EL_EDGETYPE, etype); }
+void psedfg(const int32_t* flag) {
+  add_i("psedfg", FN_SET_EDGE_FLAG, PHIGS_EL_EDGE_FLAG, flag);
+}
+void psedt(const int32_t* etype) {
+  add_i("psedt", FN_SET_EDGETYPE, PHIGS_EL_EDGETYPE, etype);
+}
 void psewsc(const float* scale) {
   add_f("psewsc", FN_SET_EDGEWIDTH, PHIGS_EL_EDGEWIDTH_SCALE, scale);
 }
-void pstxfn(const int32_t* font) { add_i("pstxfn", FN_SET_TEXT_FONT, PHIGS_EL_TEXT_FONT, font); }
-void pstxpr(const int32_t* prec) { add_i("pstxpr", FN_SET_TEXT_PREC, PHIGS_EL_TEXT_PREC, prec); }
-void pschh(const float* height) { add_f("pschh", FN_SET_CHAR_HT, PHIGS_EL_CHAR_HT, height); }
+void pstxfn(const int32_t* font) {
+  add_i("pstxfn", FN_SET_TEXT_FONT, PHIGS_EL_TEXT_FONT, font);
+}
+void pstxpr(const int32_t* prec) {
+  add_i("pstxpr", FN_SET_TEXT_PREC, PHIGS_EL_TEXT_PREC, prec);
+}
+void pschh(const float* height) {
+  add_f("pschh", FN_SET_CHAR_HT, PHIGS_EL_CHAR_HT, height);
+}
 void pschxp(const float* factor) {
   add_f("pschxp", FN_SET_CHAR_EXPAN, PHIGS_EL_CHAR_EXPAN, factor);
 }
@@ -775,10 +797,11 @@ void pschup(const float* ux, const float* uy) {
   }
   add(FN_SET_CHAR_UP_VEC, PHIGS_EL_CHAR_UP_VEC, {}, {*ux, *uy});
 }
-void pstxp(const int32_t* path) { add_i("pstxp", FN_SET_TEXT_PATH, PHIGS_EL_TEXT_PATH, path); }
+void pstxp(const int32_t* path) {
+  add_i("pstxp", FN_SET_TEXT_PATH, PHIGS_EL_TEXT_PATH, path);
+}
 
-static void align(const char* name, int32_t fn, int32_t type, const int32_t* h,
-                  const int32_t* v) {
+static void align(const char* name, int32_t fn, int32_t type, const int32_t* h, const int32_t* v) {
   if (log_on()) LogLine(name).i(h).i(v).done();
   if (!need_st_open(fn)) return;
   if (h == nullptr || v == nullptr || *h < 0 || *h > 3 || *v < 0 || *v > 5) {
@@ -800,14 +823,15 @@ void psatch(const float* height) {
 void pxstlw(const float* width) {
   add_f("pxstlw", FN_X_TEXT_LINEWIDTH, PHIGS_EL_X_TEXT_LINEWIDTH, width);
 }
-void pxstxs(const float* skew) { add_f("pxstxs", FN_X_TEXT_SKEW, PHIGS_EL_X_TEXT_SKEW, skew); }
+void pxstxs(const float* skew) {
+  add_f("pxstxs", FN_X_TEXT_SKEW, PHIGS_EL_X_TEXT_SKEW, skew);
+}
 void pxstry(const float* t) {
   add_f("pxstry", FN_X_TRANSPARENCY, PHIGS_EL_X_TRANSPARENCY, t);
 }
 
 void pslmt(const float m[3][3], const int32_t* ctype) {
-  matrix_element("pslmt", FN_SET_LOCAL_TRAN, PHIGS_EL_LOCAL_TRAN, m ? &m[0][0] : nullptr, 3,
-                 ctype);
+  matrix_element("pslmt", FN_SET_LOCAL_TRAN, PHIGS_EL_LOCAL_TRAN, m ? &m[0][0] : nullptr, 3, ctype);
 }
 void pslmt3(const float m[4][4], const int32_t* ctype) {
   matrix_element("pslmt3", FN_SET_LOCAL_TRAN3, PHIGS_EL_LOCAL_TRAN3, m ? &m[0][0] : nullptr, 4,
@@ -835,14 +859,17 @@ void psmcv(const int32_t* op, const int32_t* nhs, const float* halfsp) {
 void psmcli(const int32_t* ind) {
   add_i("psmcli", FN_SET_MODEL_CLIP_IND, PHIGS_EL_MODEL_CLIP_IND, ind);
 }
-void pshrid(const int32_t* id) { add_i("pshrid", FN_SET_HLHSR_ID, PHIGS_EL_HLHSR_ID, id); }
+void pshrid(const int32_t* id) {
+  add_i("pshrid", FN_SET_HLHSR_ID, PHIGS_EL_HLHSR_ID, id);
+}
 void psism(const int32_t* method) {
   add_i("psism", FN_INT_SHAD, PHIGS_EL_INT_SHAD_METH, method);
 }
-void psdci(const int32_t* index) { add_i("psdci", FN_DCUE_IND, PHIGS_EL_DCUE_IND, index); }
+void psdci(const int32_t* index) {
+  add_i("psdci", FN_DCUE_IND, PHIGS_EL_DCUE_IND, index);
+}
 
-void pslss(const int32_t* nact, const int32_t* act, const int32_t* ndeact,
-           const int32_t* deact) {
+void pslss(const int32_t* nact, const int32_t* act, const int32_t* ndeact, const int32_t* deact) {
   if (log_on()) LogLine("pslss").n("activate", nact).n("deactivate", ndeact).done();
   if (!need_st_open(FN_LIGHT_STATE) || !ok_count(nact, FN_LIGHT_STATE) ||
       !ok_count(ndeact, FN_LIGHT_STATE))
@@ -903,10 +930,9 @@ void pprec(const int32_t* il, const int32_t* ia, const int32_t* rl, const float*
     if (errind) *errind = e;
   };
   if (!st().open) return bad(2);
-  if (il == nullptr || rl == nullptr || sl == nullptr || mldr == nullptr || *il < 0 ||
-      *rl < 0 || *sl < 0 || *il > 65536 || *rl > 65536 || *sl > 256 ||
-      (*il > 0 && ia == nullptr) || (*rl > 0 && ra == nullptr) ||
-      (*sl > 0 && (lstr == nullptr || str == nullptr)))
+  if (il == nullptr || rl == nullptr || sl == nullptr || mldr == nullptr || *il < 0 || *rl < 0 ||
+      *sl < 0 || *il > 65536 || *rl > 65536 || *sl > 256 || (*il > 0 && ia == nullptr) ||
+      (*rl > 0 && ra == nullptr) || (*sl > 0 && (lstr == nullptr || str == nullptr)))
     return bad(2004);
   int64_t words = 3 + static_cast<int64_t>(*il) + *rl + *sl;
   int64_t bytes = 0;

@@ -1,11 +1,13 @@
 // Traversal of the posted structures and what it feeds: drawing into the workstation's
 // Cairo image, picking and locating at a device point, raster save and restore, PNG output.
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "phigs/phigs_impl.h"
@@ -45,11 +47,11 @@ struct Level {
 
 // What a primitive looks like on the device, handed to a sink.
 struct Text {
-  Pt origin;       // pixel position of the text point
-  Pt base, up;     // pixel vectors of one character height along the baseline and upward
-  double width;    // character expansion applied to base already; spacing in heights
+  Pt origin;     // pixel position of the text point
+  Pt base, up;   // pixel vectors of one character height along the baseline and upward
+  double width;  // character expansion applied to base already; spacing in heights
   std::string utf8;
-  int32_t h, v;    // alignment
+  int32_t h, v;  // alignment
 };
 
 class Sink {
@@ -222,7 +224,8 @@ class Traverser {
     if (!point(cx, cy, 0, c) || !point(cx + r, cy, 0, px) || !point(cx, cy + r, 0, py)) return;
     double rpx = std::max(std::hypot(px.x - c.x, px.y - c.y), std::hypot(py.x - c.x, py.y - c.y));
     int segs = 8;
-    if (rpx > 0.5) segs = static_cast<int>(std::ceil((a1 - a0) / std::acos(1.0 - std::min(1.0, 0.25 / rpx))));
+    if (rpx > 0.5)
+      segs = static_cast<int>(std::ceil((a1 - a0) / std::acos(1.0 - std::min(1.0, 0.25 / rpx))));
     segs = std::clamp(segs, 8, 4096);
     pts_.clear();
     Pt p;
@@ -357,40 +360,82 @@ class Traverser {
         flags(a);
         return;
       }
-      case PHIGS_EL_LINETYPE: a.line_type = i0(e); return;
-      case PHIGS_EL_LINEWIDTH_SCALE: a.lwsc = r0(e); return;
-      case PHIGS_EL_LINE_COLR_IND: a.line_ci = i0(e); return;
-      case PHIGS_EL_MARKER_TYPE: a.mk_type = i0(e); return;
-      case PHIGS_EL_MARKER_SIZE_SCALE: a.mksc = r0(e); return;
-      case PHIGS_EL_MARKER_COLR_IND: a.mk_ci = i0(e); return;
-      case PHIGS_EL_CHAR_EXPAN: a.chxp = r0(e); return;
-      case PHIGS_EL_CHAR_SPACE: a.chsp = r0(e); return;
-      case PHIGS_EL_TEXT_COLR_IND: a.text_ci = i0(e); return;
-      case PHIGS_EL_CHAR_HT: a.chh = r0(e); return;
+      case PHIGS_EL_LINETYPE:
+        a.line_type = i0(e);
+        return;
+      case PHIGS_EL_LINEWIDTH_SCALE:
+        a.lwsc = r0(e);
+        return;
+      case PHIGS_EL_LINE_COLR_IND:
+        a.line_ci = i0(e);
+        return;
+      case PHIGS_EL_MARKER_TYPE:
+        a.mk_type = i0(e);
+        return;
+      case PHIGS_EL_MARKER_SIZE_SCALE:
+        a.mksc = r0(e);
+        return;
+      case PHIGS_EL_MARKER_COLR_IND:
+        a.mk_ci = i0(e);
+        return;
+      case PHIGS_EL_CHAR_EXPAN:
+        a.chxp = r0(e);
+        return;
+      case PHIGS_EL_CHAR_SPACE:
+        a.chsp = r0(e);
+        return;
+      case PHIGS_EL_TEXT_COLR_IND:
+        a.text_ci = i0(e);
+        return;
+      case PHIGS_EL_CHAR_HT:
+        a.chh = r0(e);
+        return;
       case PHIGS_EL_CHAR_UP_VEC:
         if (e.r.size() == 2) a.upx = e.r[0], a.upy = e.r[1];
         return;
       case PHIGS_EL_TEXT_ALIGN:
         if (e.i.size() == 2) a.tah = e.i[0], a.tav = e.i[1];
         return;
-      case PHIGS_EL_ANNO_CHAR_HT: a.anno_h = r0(e); return;
+      case PHIGS_EL_ANNO_CHAR_HT:
+        a.anno_h = r0(e);
+        return;
       case PHIGS_EL_ANNO_ALIGN:
         if (e.i.size() == 2) a.aah = e.i[0], a.aav = e.i[1];
         return;
-      case PHIGS_EL_INT_STYLE: a.int_style = i0(e); return;
-      case PHIGS_EL_INT_STYLE_IND: a.int_index = i0(e); return;
-      case PHIGS_EL_INT_COLR_IND: a.int_ci = i0(e); return;
-      case PHIGS_EL_EDGE_FLAG: a.edge_flag = i0(e); return;
-      case PHIGS_EL_EDGETYPE: a.edge_type = i0(e); return;
-      case PHIGS_EL_EDGEWIDTH_SCALE: a.ewsc = r0(e); return;
-      case PHIGS_EL_EDGE_COLR_IND: a.edge_ci = i0(e); return;
-      case PHIGS_EL_X_TEXT_SKEW: a.skew = r0(e); return;
+      case PHIGS_EL_INT_STYLE:
+        a.int_style = i0(e);
+        return;
+      case PHIGS_EL_INT_STYLE_IND:
+        a.int_index = i0(e);
+        return;
+      case PHIGS_EL_INT_COLR_IND:
+        a.int_ci = i0(e);
+        return;
+      case PHIGS_EL_EDGE_FLAG:
+        a.edge_flag = i0(e);
+        return;
+      case PHIGS_EL_EDGETYPE:
+        a.edge_type = i0(e);
+        return;
+      case PHIGS_EL_EDGEWIDTH_SCALE:
+        a.ewsc = r0(e);
+        return;
+      case PHIGS_EL_EDGE_COLR_IND:
+        a.edge_ci = i0(e);
+        return;
+      case PHIGS_EL_X_TEXT_SKEW:
+        a.skew = r0(e);
+        return;
       case PHIGS_EL_PICK_ID:
         a.pickid = i0(e);
         path_.back().pickid = a.pickid;
         return;
-      case PHIGS_EL_ADD_NAMES: add_names(a, e.i, true); return;
-      case PHIGS_EL_REMOVE_NAMES: add_names(a, e.i, false); return;
+      case PHIGS_EL_ADD_NAMES:
+        add_names(a, e.i, true);
+        return;
+      case PHIGS_EL_REMOVE_NAMES:
+        add_names(a, e.i, false);
+        return;
       case PHIGS_EL_LOCAL_TRAN:
       case PHIGS_EL_LOCAL_TRAN3:
       case PHIGS_EL_GLOBAL_TRAN:
@@ -412,6 +457,23 @@ class Traverser {
 };
 
 // ---- drawing into the image -------------------------------------------------------------
+
+// Text brings in the font caches of Cairo and fontconfig; they are given back when the
+// process ends (after the pictures that used them), so that leak checkers see none.
+void release_fonts() {
+  st().ws.clear();
+  st().rasters.clear();
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+void fonts_in_use() {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(release_fonts);
+  }
+}
 
 class CairoSink : public Sink {
  public:
@@ -507,6 +569,7 @@ class CairoSink : public Sink {
 
   void text(const Attr& a, const Text& t, bool hl) override {
     double em = 1.4;  // the character height is about the capital height of the face
+    fonts_in_use();
     cairo_save(cr_);
     cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr_, 1.0);
@@ -517,11 +580,20 @@ class CairoSink : public Sink {
     if (t.h == 2) dx = -adv / 2;
     if (t.h == 3) dx = -adv;
     switch (t.v) {
-      case 1: dy = -1.3; break;
-      case 2: dy = -1.0; break;
-      case 3: dy = -0.5; break;
-      case 5: dy = 0.3; break;
-      default: break;
+      case 1:
+        dy = -1.3;
+        break;
+      case 2:
+        dy = -1.0;
+        break;
+      case 3:
+        dy = -0.5;
+        break;
+      case 5:
+        dy = 0.3;
+        break;
+      default:
+        break;
     }
     double ox = t.origin.x + t.base.x * dx + t.up.x * dy;
     double oy = t.origin.y + t.base.y * dx + t.up.y * dy;
@@ -586,9 +658,15 @@ class CairoSink : public Sink {
     cairo_set_line_width(cr_, width);
     static const double dashed[] = {6, 4}, dotted[] = {1, 3}, dashdot[] = {6, 3, 1, 3};
     switch (type) {
-      case 2: cairo_set_dash(cr_, dashed, 2, 0); break;
-      case 3: cairo_set_dash(cr_, dotted, 2, 0); break;
-      case 4: cairo_set_dash(cr_, dashdot, 4, 0); break;
+      case 2:
+        cairo_set_dash(cr_, dashed, 2, 0);
+        break;
+      case 3:
+        cairo_set_dash(cr_, dotted, 2, 0);
+        break;
+      case 4:
+        cairo_set_dash(cr_, dashdot, 4, 0);
+        break;
       default: {
         auto it = w_.linetypes.find(type);
         if (type < 0 && it != w_.linetypes.end() && !it->second.empty()) {
@@ -771,7 +849,7 @@ void render(Workstation& w) {
     cairo_save(cr);
     ws_clip(w, cr);
     if (has_rect && vw.bgflag == 1) {
-      const auto& c = w.colours[static_cast<size_t>(std::min(vw.bgcol, kMaxColours - 1))];
+      const auto& c = w.colours[static_cast<size_t>(std::min(vw.bgcol, ws_colours(w) - 1))];
       cairo_set_source_rgb(cr, c[0], c[1], c[2]);
       cairo_rectangle(cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0),
                       std::round(y1) - std::round(y0));
@@ -792,7 +870,7 @@ void render(Workstation& w) {
     if (has_rect && vw.bdflag == 1) {
       cairo_save(cr);
       ws_clip(w, cr);
-      const auto& c = w.colours[static_cast<size_t>(std::min(vw.bdcol, kMaxColours - 1))];
+      const auto& c = w.colours[static_cast<size_t>(std::min(vw.bdcol, ws_colours(w) - 1))];
       cairo_set_source_rgb(cr, c[0], c[1], c[2]);
       cairo_set_line_width(cr, 1.0);
       cairo_set_dash(cr, nullptr, 0, 0);
@@ -845,9 +923,9 @@ using namespace phigs_impl;
 
 extern "C" {
 
-void pinpk3(const int32_t* wkid, const int32_t* pkdnr, const int32_t* istat,
-            const int32_t* ippd, const int32_t* pp, const int32_t* pet, const float evol[6],
-            const int32_t* ldr, const int32_t* datrec) {
+void pinpk3(const int32_t* wkid, const int32_t* pkdnr, const int32_t* istat, const int32_t* ippd,
+            const int32_t* pp, const int32_t* pet, const float evol[6], const int32_t* ldr,
+            const int32_t* datrec) {
   if (log_on()) LogLine("pinpk3").i(wkid).i(pkdnr).i(istat).i(ippd).i(pet).i(ldr).done();
   (void)datrec;
   Workstation* w = need_ws(wkid, FN_INIT_PICK3);
@@ -856,8 +934,8 @@ void pinpk3(const int32_t* wkid, const int32_t* pkdnr, const int32_t* istat,
     report(250, FN_INIT_PICK3);
     return;
   }
-  if (istat == nullptr || ippd == nullptr || pet == nullptr || evol == nullptr ||
-      *ippd < 0 || *ippd > 1024 || (*ippd > 0 && pp == nullptr)) {
+  if (istat == nullptr || ippd == nullptr || pet == nullptr || evol == nullptr || *ippd < 0 ||
+      *ippd > 1024 || (*ippd > 0 && pp == nullptr)) {
     report(2004, FN_INIT_PICK3);
     return;
   }
@@ -926,8 +1004,8 @@ void pxlocator3(const int32_t* wkid, const int32_t* lcdnr, const float dpt[2], i
 }
 
 void pxpick_loc(const int32_t* wkid, const int32_t* pkdnr, const int32_t* maxdepth,
-                const float dpt[2], int32_t* status, int32_t* depth, int32_t* path,
-                int32_t* viewi, float wpt[3]) {
+                const float dpt[2], int32_t* status, int32_t* depth, int32_t* path, int32_t* viewi,
+                float wpt[3]) {
   if (log_on()) {
     LogLine l("pxpick_loc");
     l.i(wkid).i(pkdnr).i(maxdepth);
@@ -970,8 +1048,8 @@ void pxpick_loc(const int32_t* wkid, const int32_t* pkdnr, const int32_t* maxdep
 
 // ---- rasters --------------------------------------------------------------------------------
 
-void pxsvtr(const int32_t* wkid, const int32_t* target, const int32_t* kind,
-            const int32_t* viewi, int32_t* errind, int32_t* handle) {
+void pxsvtr(const int32_t* wkid, const int32_t* target, const int32_t* kind, const int32_t* viewi,
+            int32_t* errind, int32_t* handle) {
   if (log_on()) LogLine("pxsvtr").i(wkid).i(target).i(kind).i(viewi).done();
   auto fail = [&](int32_t e) {
     if (errind) *errind = e;
@@ -1019,8 +1097,8 @@ void pxsvtr(const int32_t* wkid, const int32_t* target, const int32_t* kind,
   if (handle) *handle = h;
 }
 
-void pxrstr(const int32_t* wkid, const int32_t* handle, const int32_t* target,
-            const int32_t* kind, const int32_t* a, const int32_t* b, int32_t* errind) {
+void pxrstr(const int32_t* wkid, const int32_t* handle, const int32_t* target, const int32_t* kind,
+            const int32_t* a, const int32_t* b, int32_t* errind) {
   if (log_on()) LogLine("pxrstr").i(wkid).i(handle).i(target).i(kind).i(a).done();
   Workstation* w = need_ws(wkid, FN_X_RESTORE_RASTER);
   if (w == nullptr) {
@@ -1053,11 +1131,10 @@ void pxrstr(const int32_t* wkid, const int32_t* handle, const int32_t* target,
     for (int32_t x = 0; x < r.w; ++x) {
       int32_t tx = ox + x;
       if (tx < 0 || tx >= w->width) continue;
-      std::memcpy(data + static_cast<size_t>(ty) * static_cast<size_t>(stride) +
-                      4 * static_cast<size_t>(tx),
-                  &r.pixels[static_cast<size_t>(y) * static_cast<size_t>(r.w) +
-                            static_cast<size_t>(x)],
-                  4);
+      std::memcpy(
+          data + static_cast<size_t>(ty) * static_cast<size_t>(stride) +
+              4 * static_cast<size_t>(tx),
+          &r.pixels[static_cast<size_t>(y) * static_cast<size_t>(r.w) + static_cast<size_t>(x)], 4);
     }
   }
   cairo_surface_mark_dirty(w->image);
@@ -1121,16 +1198,15 @@ int32_t phigs_pixel(int32_t wkid, int32_t x, int32_t y) {
   const unsigned char* data = cairo_image_surface_get_data(w->image);
   int stride = cairo_image_surface_get_stride(w->image);
   uint32_t px;
-  std::memcpy(&px, data + static_cast<size_t>(y) * static_cast<size_t>(stride) +
-                       4 * static_cast<size_t>(x),
-              4);
+  std::memcpy(
+      &px, data + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * static_cast<size_t>(x),
+      4);
   return static_cast<int32_t>(px & 0xFFFFFFu);
 }
 
 }  // extern "C"
 
-bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width,
-                    int32_t& height) {
+bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
   Workstation* w = find_ws(wkid);
   if (w == nullptr) return false;
   ensure_picture(*w);
@@ -1142,9 +1218,10 @@ bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width,
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
       uint32_t px;
-      std::memcpy(&px, data + static_cast<size_t>(y) * static_cast<size_t>(stride) +
-                           4 * static_cast<size_t>(x),
-                  4);
+      std::memcpy(
+          &px,
+          data + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * static_cast<size_t>(x),
+          4);
       pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
           px & 0xFFFFFFu;
     }

@@ -140,8 +140,12 @@ void set_err(int32_t* errind, int32_t e) {
 struct Vec3 {
   double x, y, z;
 };
-Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double norm(Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+Vec3 cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double norm(Vec3 a) {
+  return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
 Vec3 unit(Vec3 a) {
   double n = norm(a);
   return {a.x / n, a.y / n, a.z / n};
@@ -197,10 +201,23 @@ void pbltm(const float* x0, const float* y0, const float* dx, const float* dy, c
 }
 
 void pbltm3(const float* x0, const float* y0, const float* z0, const float* dx, const float* dy,
-            const float* dz, const float* phx, const float* phy, const float* phz,
-            const float* fx, const float* fy, const float* fz, int32_t* errind, float m[4][4]) {
-  if (log_on()) LogLine("pbltm3").f(x0).f(y0).f(z0).f(dx).f(dy).f(dz).f(phx).f(phy).f(phz)
-                    .f(fx).f(fy).f(fz).done();
+            const float* dz, const float* phx, const float* phy, const float* phz, const float* fx,
+            const float* fy, const float* fz, int32_t* errind, float m[4][4]) {
+  if (log_on())
+    LogLine("pbltm3")
+        .f(x0)
+        .f(y0)
+        .f(z0)
+        .f(dx)
+        .f(dy)
+        .f(dz)
+        .f(phx)
+        .f(phy)
+        .f(phz)
+        .f(fx)
+        .f(fy)
+        .f(fz)
+        .done();
   if (!all_there({x0, y0, z0, dx, dy, dz, phx, phy, phz, fx, fy, fz, m}))
     return set_err(errind, 2004);
   Mat4 r = mul(rot_z(*phz), mul(rot_y(*phy), rot_x(*phx)));
@@ -273,8 +290,8 @@ void pevom(const float* vrx, const float* vry, const float* vupx, const float* v
 void pevom3(const float* vrx, const float* vry, const float* vrz, const float* vpnx,
             const float* vpny, const float* vpnz, const float* vupx, const float* vupy,
             const float* vupz, int32_t* errind, float m[4][4]) {
-  if (log_on()) LogLine("pevom3").f(vrx).f(vry).f(vrz).f(vpnx).f(vpny).f(vpnz).f(vupx).f(vupy)
-                    .f(vupz).done();
+  if (log_on())
+    LogLine("pevom3").f(vrx).f(vry).f(vrz).f(vpnx).f(vpny).f(vpnz).f(vupx).f(vupy).f(vupz).done();
   if (!all_there({vrx, vry, vrz, vpnx, vpny, vpnz, vupx, vupy, vupz, m}))
     return set_err(errind, 2004);
   Vec3 n{*vpnx, *vpny, *vpnz}, up{*vupx, *vupy, *vupz};
@@ -311,8 +328,7 @@ void pevmm(const float win[4], const float vp[4], int32_t* errind, float m[3][3]
 void pevmm3(const float win[4], const float vp[6], const int32_t* pjtype, const float* prpx,
             const float* prpy, const float* prpz, const float* vpld, const float* bpld,
             const float* fpld, int32_t* errind, float m[4][4]) {
-  if (log_on()) LogLine("pevmm3").i(pjtype).f(prpx).f(prpy).f(prpz).f(vpld).f(bpld).f(fpld)
-                    .done();
+  if (log_on()) LogLine("pevmm3").i(pjtype).f(prpx).f(prpy).f(prpz).f(vpld).f(bpld).f(fpld).done();
   if (!all_there({win, vp, pjtype, prpx, prpy, prpz, vpld, bpld, fpld, m}))
     return set_err(errind, 2004);
   if (*pjtype != 0 && *pjtype != 1) return set_err(errind, 2000);
@@ -356,8 +372,8 @@ void pevmm3(const float win[4], const float vp[6], const int32_t* pjtype, const 
     p.m[1][3] = *prpy * *vpld / d;
     p.m[3][2] = -1.0 / d;
     p.m[3][3] = pz / d;
-    Mat4 xy = mul(translate(vp[0], vp[2], 0),
-                  mul(scale(sx, sy, 1), translate(-win[0], -win[2], 0)));
+    Mat4 xy =
+        mul(translate(vp[0], vp[2], 0), mul(scale(sx, sy, 1), translate(-win[0], -win[2], 0)));
     a = mul(xy, p);
     a.m[2][0] = 0;
     a.m[2][1] = 0;

@@ -99,8 +99,8 @@ intptr_t request(const std::vector<void*>& a, std::string& detail) {
       detail = "request 20 \"" + h.initial_string + "\" " + std::to_string(v2);
       break;
     default:
-      detail = "request " + std::to_string(code) + " " + std::to_string(v1) + " " +
-               std::to_string(v2);
+      detail =
+          "request " + std::to_string(code) + " " + std::to_string(v1) + " " + std::to_string(v2);
       break;
   }
   return 0;
@@ -117,8 +117,7 @@ intptr_t echo_call(const std::vector<void*>& a, std::string& detail) {
       break;
     case 22:
       h.echo_code = value;
-      if (a.size() > 4 && a[4] != nullptr)
-        std::memcpy(h.echo_data, a[4], sizeof h.echo_data);
+      if (a.size() > 4 && a[4] != nullptr) std::memcpy(h.echo_data, a[4], sizeof h.echo_data);
       detail = "echo " + std::to_string(value);
       break;
     case 23:
@@ -138,7 +137,8 @@ intptr_t file_choice(const std::vector<void*>& a, std::string& detail) {
   void* result = a.size() > 5 ? a[5] : nullptr;
   const Config& c = config();
   int32_t status = c.choice_status;
-  if (status == 0 && (result == nullptr || size <= 0 || c.choice_path.size() > static_cast<std::size_t>(size)))
+  if (status == 0 &&
+      (result == nullptr || size <= 0 || c.choice_path.size() > static_cast<std::size_t>(size)))
     status = 1;
   if (status == 0) {
     char* out = static_cast<char*>(result);
@@ -257,10 +257,16 @@ void winlib_host_reset() {
   host() = WinlibHostState();
 }
 
-const WinlibHostState& winlib_host_state() { return host(); }
+const WinlibHostState& winlib_host_state() {
+  return host();
+}
 
-void winlib_set_checkpoint_dir(const std::string& dir) { config().checkpoint_dir = dir; }
-void winlib_set_mouse_buttons(int32_t n) { config().mouse_buttons = n; }
+void winlib_set_checkpoint_dir(const std::string& dir) {
+  config().checkpoint_dir = dir;
+}
+void winlib_set_mouse_buttons(int32_t n) {
+  config().mouse_buttons = n;
+}
 
 void winlib_set_file_choice(int32_t status, const std::string& path) {
   config().choice_status = status;

@@ -11,7 +11,9 @@
 #include "display/bd_display.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
+#include "model/colrtab.h"
 #include "model/eltype.h"
+#include "model/hatch.h"
 #include "plot/bd_plot.h"
 #include "regen/bd_regen.h"
 #include "session/bd_session.h"
@@ -181,7 +183,7 @@ extern "C" TAVRIN_API void blkall(void) {
   bd_versionstart();  // 2 version block and title field
   bd_scrareas();      // 3 screen area layout
   el_catstart();      // 4 element category names
-  // 5 colour table COLRTAB. pending: the element store's colour table start routine.
+  bd_colrtab();        // 5 colour table COLRTAB and the display attribute words DSPATTR
   bd_phstat();         // 6 graphics workstation state
   bd_dspstat();        // 7 display state block
   ut_unitstart();      // 8 drawing units first: the regeneration distance follows them
@@ -200,8 +202,7 @@ extern "C" TAVRIN_API void blkall(void) {
   bd_setup();          // 24 personal set-up file values
   bd_dtparm();         // 25 data-translation parameter blocks
   bd_dspareas();       // 27 display area values
-  // 28 hatch and material pattern tables. pending: the element store's pattern table
-  // start routine.
+  bd_hatchtab();      // 28 hatch and material pattern tables
   bd_chclassstart();  // 29 character class table
   bd_pltcom();        // 30 plot control block
 }

@@ -33,7 +33,3 @@ void el_del17010(const int32_t& flag, const ELEM_REF& x);
 void el_delimage(const ELEM_REF& e);
 // holder: address value of a block of four image handles; status 0 all released, 1 not.
 void el_freeimg(int32_t& holder, int32_t& status);
-
-// The current raster element and the raster-handle mode word of the raster image code.
-extern ELEM_REF ras_curelem;
-extern int32_t ras_hdlmode;

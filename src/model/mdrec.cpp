@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "base/packword.h"
 #include "base/words.h"
+#include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/eltype.h"
@@ -750,7 +751,7 @@ void el_putval3(const ELEM_REF& e, const int32_t& value, int32_t& status) {
 
 void el_get3vals(const ELEM_REF& e, int32_t* values, int32_t& status) {
   int32_t kind2 = 0, form = 0, count = 0, st = 0;
-  el_getvals(e, 3, 0, kind2, form, count, values, st);
+  el_getvals(e, 3, 0, kind2, form, count, values, 3, st);
   status = st != 0 ? 1 : 0;
 }
 
@@ -784,5 +785,5 @@ int32_t gi_keeprc(const int32_t& err) {
 }
 
 int32_t ctx_getw1() {
-  return ctx_currec[1];
+  return ctx_rec.w[CX_MODE];
 }

@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "base/words.h"
 #include "datamgmt/pending_datamgmt.h"
+#include "model/attr.h"
 #include "model/elarray.h"
 #include "model/mdevent.h"
 #include "model/mdrec.h"
@@ -90,6 +91,8 @@ void md_ctlstart() {
   if (a != 0) std::memset(arena_ptr(static_cast<addr32>(a)), 0, 4 * MD_ANCHOR_WORDS);
   md_ctl.anchor = static_cast<addr32>(a);
   sel_liststart();
+  el_fltstart();
+  ctx_start();
 }
 
 int32_t* md_anchor() {
@@ -105,11 +108,11 @@ void md_micainit(int32_t* anchor, int32_t& status) {
   md_ctl.anchor = arena_addr(anchor);
   md_eventinit(14);
   el_fltinit_pending();
-  // pending: the current drawing attributes AT_CUR are reset by the attribute Part.
+  AT_CUR();
   int32_t dst = 0;
   dm_inienv(dst);
   for (auto& r : md_insig) std::memcpy(r.text, "DERU", 4);
-  // pending: the selection context records are cleared by the selection-context Part.
+  ctx_start();
   md_ctl.pages[0] = 0;
   md_ctl.suppress = 0;
   md_setkeepno(0, 1);

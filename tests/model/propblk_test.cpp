@@ -242,11 +242,11 @@ TEST_F(PropBlk, DataSubrecordsOfSection4) {
   el_dsubdir(r, pos, cnt, st);
   EXPECT_EQ(cnt[3], 3);
   int32_t kind2 = 0, form = 0, count = 0, vals[8] = {};
-  el_getvals(r, 3, 0, kind2, form, count, vals, st);
+  el_getvals(r, 3, 0, kind2, form, count, vals, 8, st);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(kind2, 9);
   EXPECT_EQ(vals[2], 7);
-  el_getvals(r, 40, 1, kind2, form, count, vals, st);
+  el_getvals(r, 40, 1, kind2, form, count, vals, 8, st);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(vals[1], 2);
   EXPECT_EQ(vals[2], 3);
@@ -254,11 +254,11 @@ TEST_F(PropBlk, DataSubrecordsOfSection4) {
   int32_t nv[5] = {1, 2, 3, 4, 5};
   el_putblock(r, 3, 0, 5, nv, st);
   EXPECT_EQ(st, 0);
-  el_getvals(r, 3, 0, kind2, form, count, vals, st);
+  el_getvals(r, 3, 0, kind2, form, count, vals, 8, st);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(vals[4], 5);
   el_putblock(r, 3, 0, 1, nv, st);
-  el_getvals(r, 3, 0, kind2, form, count, vals, st);
+  el_getvals(r, 3, 0, kind2, form, count, vals, 8, st);
   EXPECT_EQ(count, 1);
   int32_t p50 = 0;
   el_dsubfind(r, 50, 0, p50, st);

@@ -28,7 +28,8 @@ class InputTest : public PhigsTest {
     d[1] = static_cast<float>(48 - ny * 64);
   }
 
-  // Structure 1 with two pickable lines under pick ids 11 and 12, executed by root 5.
+  // Structure 1 with two pickable lines (y = 0 and y = 8) under pick ids 11 and 12,
+  // executed by root 5.
   void lines() {
     int32_t one = 1, s1 = 1, pk = 11, pk2 = 12, root_pk = 40;
     open(1);
@@ -36,7 +37,7 @@ class InputTest : public PhigsTest {
     pspkid(&pk);
     line({-5, 5}, {0, 0});
     pspkid(&pk2);
-    line({-5, 5}, {5, 5});
+    line({-5, 5}, {8, 8});
     close();
     open(5);
     pspkid(&root_pk);
@@ -61,7 +62,7 @@ class InputTest : public PhigsTest {
 };
 
 TEST_F(InputTest, LocatorMapsDevicePointsBackThroughRotatedAndScaledViews) {
-  const float points[][2] = {{0, 0}, {5, -3}, {-7.5f, 8}, {9, 9}, {-9.5f, -2}};
+  const float points[][2] = {{0, 0}, {5, -3}, {-7.5f, 5}, {4, 6}, {-9.5f, -2}};
   for (const auto& p : points) {
     SCOPED_TRACE(testing::Message() << p[0] << ", " << p[1]);
     float d[2], w[3];
@@ -104,18 +105,18 @@ TEST_F(InputTest, PickFindsTheNearestPrimitiveWithinTheAperture) {
   EXPECT_EQ(p.view, 1);
   EXPECT_NEAR(p.wpt[0], 2, 1e-3);
 
-  device1(-3, 4.6f, d);  // nearer the line under pick id 12
+  device1(-3, 7.6f, d);  // nearer the line under pick id 12
   p = pick(d);
   ASSERT_EQ(p.status, 1);
   EXPECT_EQ(p.path[4], 12);
   EXPECT_EQ(p.path[5], 5);
 
-  device1(0, 2.5f, d);  // halfway: 2.5 world units = 8 pixels from each line
+  device1(0, 4, d);  // halfway: 4 world units = 6.4 pixels from each line
   p = pick(d);
   EXPECT_EQ(p.status, 2) << "nothing within the 4-pixel aperture";
   EXPECT_EQ(p.depth, 0);
   EXPECT_EQ(p.view, 1) << "the locator's answer comes with a failed pick";
-  EXPECT_NEAR(p.wpt[1], 2.5, 1e-3);
+  EXPECT_NEAR(p.wpt[1], 4, 1e-3);
 
   int32_t ws = kWs, dev = 1;
   float wide = 10;

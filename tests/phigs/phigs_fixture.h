@@ -55,8 +55,7 @@ class PhigsTest : public ::testing::Test {
   // optionally rotated by `angle` about the world origin, with the given clip and
   // background.
   void view(int32_t v, float x0, float x1, float y0, float y1, float n0, float n1, float m0,
-            float m1, int32_t clip = 1, int32_t bgflag = 0, int32_t bgcol = 0,
-            float angle = 0) {
+            float m1, int32_t clip = 1, int32_t bgflag = 0, int32_t bgcol = 0, float angle = 0) {
     int32_t err = 0, ws = kWs;
     float win[4] = {x0, x1, y0, y1}, vp[4] = {n0, n1, m0, m1}, map[3][3], orient[3][3];
     pevmm(win, vp, &err, map);
@@ -99,8 +98,12 @@ class PhigsTest : public ::testing::Test {
 };
 
 // Element helpers.
-inline void open(int32_t id) { popst(&id); }
-inline void close() { pclst(); }
+inline void open(int32_t id) {
+  popst(&id);
+}
+inline void close() {
+  pclst();
+}
 inline void line(std::vector<float> xs, std::vector<float> ys) {
   int32_t n = static_cast<int32_t>(xs.size());
   ppl(&n, xs.data(), ys.data());
@@ -110,8 +113,12 @@ inline void box(float x0, float y0, float x1, float y1) {
   int32_t n = 4;
   pfa(&n, xs, ys);
 }
-inline void i1(void (*f)(const int32_t*), int32_t v) { f(&v); }
-inline void f1(void (*f)(const float*), float v) { f(&v); }
+inline void i1(void (*f)(const int32_t*), int32_t v) {
+  f(&v);
+}
+inline void f1(void (*f)(const float*), float v) {
+  f(&v);
+}
 inline void translate(float dx, float dy, int32_t ctype = 2) {
   float m[3][3];
   int32_t err;

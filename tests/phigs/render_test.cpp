@@ -52,8 +52,8 @@ class RenderTest : public PhigsTest {};
   cairo_surface_destroy(g);
   if (gw == w && gh == h && bad == 0) return ::testing::AssertionSuccess();
   phigs_write_png(kWs, actual.c_str());
-  return ::testing::AssertionFailure() << bad << " pixels differ from " << golden
-                                       << "; actual picture in " << actual;
+  return ::testing::AssertionFailure()
+         << bad << " pixels differ from " << golden << "; actual picture in " << actual;
 }
 
 // Root 1 executes structure 2 three times under different modelling transformations and
@@ -154,8 +154,7 @@ TEST_F(RenderTest, ClippingOnAndOffBackgroundAndBorder) {
 
 TEST_F(RenderTest, HardcopyFlagsDrawNoBackgroundOrBorder) {
   view(1, 0, 64, 0, 48, 0, 1, 0, 0.75f);
-  int32_t ws = kWs, v = 1, a = 0, b = 1, c = 1, four = 4, red = 2, blue = 4, flag, col, bf, bc,
-          err;
+  int32_t ws = kWs, v = 1, a = 0, b = 1, c = 1, four = 4, red = 2, blue = 4, flag, col, bf, bc, err;
   float wv = 1;
   pxsevwr(&ws, &v, &a, &b, &four, &blue, &a, &four, &red, &a, &wv, &c);
   EXPECT_EQ(at(30, 30), kBlack);

@@ -137,7 +137,7 @@ TEST_F(WsTest, BadViewIndexesWorkstationsAndStructuresGiveTheStandardErrors) {
 
 TEST_F(WsTest, ViewPrioritiesMoveRelativeToAReferenceView) {
   // Output priority decides which of two overlapping backgrounds is on top.
-  view(1, 0, 1, 0, 1, 0.0f, 0.6f, 0.0f, 0.5f, 1, 1, 2);   // red
+  view(1, 0, 1, 0, 1, 0.0f, 0.6f, 0.0f, 0.5f, 1, 1, 2);    // red
   view(2, 0, 1, 0, 1, 0.4f, 1.0f, 0.25f, 0.75f, 1, 1, 3);  // green
   int32_t ws = kWs, v1 = 1, v2 = 2, higher = 0, lower = 1;
   // at first view 1 lies above view 2

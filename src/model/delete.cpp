@@ -1,0 +1,529 @@
+#include "model/delete.h"
+
+#include <vector>
+
+#include "annotation/dimlink.h"
+#include "base/memory.h"
+#include "model/complist.h"
+#include "model/elarray.h"
+#include "model/eltype.h"
+#include "model/pending_5.h"
+#include "model/propblk.h"
+#include "model/usecount.h"
+#include "model/vsrel.h"
+#include "raster/rasstate.h"
+#include "textlib/textlib.h"
+
+namespace {
+
+bool slot_ok(const int32_t* rec, int32_t off) {
+  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
+         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+}
+
+bool live(const ELEM_REF& e) {
+  const int32_t* rec = md_recptr(e.hdl);
+  return slot_ok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
+}
+
+// Nesting of deletions: a chain of components or records in a damaged model ends with a
+// refusal instead of exhausting the stack.
+int g_depth = 0;
+constexpr int kMaxDepth = 1000;
+struct Depth {
+  bool ok;
+  Depth() : ok(++g_depth <= kMaxDepth) {}
+  ~Depth() { --g_depth; }
+};
+
+// The component offsets of an element (after its group entries), copied out.
+std::vector<int32_t> components(const ELEM_REF& e) {
+  std::vector<int32_t> out;
+  int32_t kind = 0, g = 0;
+  el_refkind(e, kind, g);
+  if (kind == 0) return out;
+  int32_t n = el_datlen(e);
+  int32_t* b = el_datablk(e);
+  for (int32_t i = g; b != nullptr && i < n; ++i) out.push_back(b[2 + i]);
+  return out;
+}
+
+bool has_brefs(const ELEM_REF& e) {
+  int32_t c = 0;
+  el_relcount(e, c);
+  return c != 0;
+}
+
+bool referenced_by(const ELEM_REF& e, int32_t type, int32_t sub) {
+  int32_t pair[2] = {type, sub};
+  ELEM_REF r{0, 0};
+  el_findrel(pair, e, 1, 0, &r);
+  return r.off != 0;
+}
+
+void del_if_live(const ELEM_REF& e) {
+  int32_t st = 0;
+  if (live(e)) el_delete(e, st);
+}
+
+}  // namespace
+
+void el_setw2bit(const ELEM_REF& e, const int32_t& v, const int32_t& n, int32_t& status) {
+  int32_t* h = el_hdrw(e);
+  status = 0;
+  if (h == nullptr) {
+    status = 1;
+    return;
+  }
+  if (n >= 1 && n <= 6) {
+    h[EH_COLR] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_COLR]), n - 1, 1,
+                                                   static_cast<uint32_t>(v) & 1u));
+  } else if (n == 0 && v == 0) {
+    h[EH_COLR] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_COLR]) & 0xFFFF0000u);
+  } else {
+    status = 1;
+  }
+}
+
+void el_ownerkind(const ELEM_REF& e, int32_t& kind, ELEM_REF& owner, int32_t& otype,
+                  int32_t& status) {
+  status = 1;
+  owner = ELEM_REF{e.hdl, el_hdrc(e)[EH_OWNER]};
+  otype = 0;
+  if (owner.off == 0 || !live(owner)) return;
+  otype = el_gettype(owner);
+  int32_t t = el_gettype(e);
+  if (otype >= 20000 && otype <= 24999)
+    kind = 1;
+  else if (otype == 3005 || otype == 3007)
+    kind = 0;
+  else if (otype == 3002 || otype == 3003 || otype == 3100 || otype == 3102 || otype == 4001)
+    kind = 2;
+  else if (otype == 4000)
+    kind = t == 3002 || t == 3003 || t == 3004 || t == 2003 || t == 4503 || t == 4504 ? 3 : 2;
+  else
+    return;
+  status = 0;
+}
+
+void el_unlinktab(const ELEM_REF& e, int32_t& code, int32_t* rec5, int32_t& status) {
+  int32_t* rec = nullptr;
+  int32_t* h = el_hdrw(e, &rec);
+  status = 0;
+  if (h == nullptr || !slot_ok(rec, e.off)) {
+    status = 1;
+    return;
+  }
+  const int32_t o = h[EH_OWNER];
+  const int32_t k = el_getw4hi(e);
+  const int32_t prev = h[EH_PREV], next = h[EH_NEXT];
+  h[EH_OWNER] = 0;
+  h[EH_KIND] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_KIND]) & 0xFFFFu);
+  ELEM_REF owner{e.hdl, o};
+  int32_t index = 0, count = 0;
+  int32_t pos = o != 0 ? el_tabfind(1, owner, k, index, count) : 0;
+  code = 1;
+  rec5[0] = e.hdl;
+  rec5[1] = o;
+  rec5[2] = k;
+  rec5[3] = -1;
+  rec5[4] = 0;
+  int32_t ent[ME_WORDS] = {};
+  if (pos != 0) el_getwords(owner, ME_WORDS, pos, ent);
+  auto hdr = [&](int32_t off) { return slot_ok(rec, off) ? el_hdrp(rec, off) : nullptr; };
+  if (prev == o && next == o) {
+    ent[ME_FIRST] = ent[ME_CUR] = ent[ME_LAST] = 0;
+    rec5[3] = -1;
+  } else if (prev == o) {
+    ent[ME_FIRST] = next;
+    if (ent[ME_CUR] == e.off) ent[ME_CUR] = 0;
+    if (int32_t* nh = hdr(next)) nh[EH_PREV] = o;
+    rec5[3] = 0;
+  } else if (next == o) {
+    ent[ME_LAST] = prev;
+    if (ent[ME_CUR] == e.off) ent[ME_CUR] = prev;
+    if (int32_t* ph = hdr(prev)) ph[EH_NEXT] = o;
+    rec5[3] = -1;
+  } else {
+    if (ent[ME_CUR] == e.off) ent[ME_CUR] = prev;
+    if (int32_t* ph = hdr(prev)) ph[EH_NEXT] = next;
+    if (int32_t* nh = hdr(next)) nh[EH_PREV] = prev;
+    code = 2;
+    rec5[3] = prev;
+    rec5[4] = -1;
+  }
+  if (pos != 0)
+    el_putwords(owner, ME_WORDS, pos, ent);
+  else
+    status = 1;  // the owner keeps no list for the element's kind
+  h = el_hdrp(rec, e.off);
+  h[EH_PREV] = h[EH_NEXT] = 0;
+}
+
+void el_unlinkowner(const ELEM_REF& e, int32_t& owner) {
+  int32_t* rec = nullptr;
+  int32_t* h = el_hdrw(e, &rec);
+  owner = 0;
+  if (h == nullptr || !slot_ok(rec, e.off)) return;
+  const int32_t o = h[EH_OWNER];
+  owner = o;
+  int32_t ot = el_gettype(ELEM_REF{e.hdl, o});
+  if (ot != 3005 && ot != 3007) {
+    int32_t code = 0, r[5] = {}, st = 0;
+    el_unlinktab(e, code, r, st);
+    return;
+  }
+  ELEM_REF ow{e.hdl, o};
+  if (h[EH_PREV] != 0 && live(ow) && el_datlen(ow) >= 18) {
+    int32_t prev = h[EH_PREV], next = h[EH_NEXT];
+    int32_t* t = el_datablk(ow) + 2;
+    for (int k = 0; k < 6; ++k)
+      if (t[3 * k + 2] == e.off) {
+        t[3 * k + 2] = prev;
+        break;
+      }
+    if (prev != o && slot_ok(rec, prev)) {
+      el_hdrp(rec, prev)[EH_NEXT] = next;
+    } else {
+      for (int k = 0; k < 6; ++k)
+        if (t[3 * k] == e.off) {
+          t[3 * k] = next;
+          break;
+        }
+    }
+    if (next != o && slot_ok(rec, next)) {
+      el_hdrp(rec, next)[EH_PREV] = prev;
+    } else {
+      for (int k = 0; k < 6; ++k)
+        if (t[3 * k + 1] == e.off) {
+          t[3 * k + 1] = prev;
+          break;
+        }
+    }
+    md_markrec(rec);
+  }
+  h = el_hdrp(rec, e.off);
+  h[EH_OWNER] = 0;
+  h[EH_KIND] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_KIND]) & 0xFFFFu);
+  h[EH_PREV] = h[EH_NEXT] = 0;
+}
+
+void el_unlinkcont(const ELEM_REF& e, const ELEM_REF& cont, int32_t& status) {
+  int32_t t = el_gettype(cont);
+  if (t != 3002 && t != 3003 && t != 3100 && t != 3102 && t != 4000 && t != 4001) {
+    status = 2;
+    return;
+  }
+  status = 1;
+  int32_t n = el_datlen(cont);
+  int32_t* b = el_datablk(cont);
+  for (int32_t i = 0; b != nullptr && i < n; ++i)
+    if (b[2 + i] == e.off) {
+      b[2 + i] = 0;
+      md_markrec(md_recptr(cont.hdl));
+      status = 0;
+      break;
+    }
+  int32_t* h = el_hdrw(e);
+  if (h != nullptr && h[EH_OWNER] == cont.off) h[EH_OWNER] = 0;
+}
+
+void el_delcont(const int32_t& type, const ELEM_REF& e) {
+  if (type != 4001 && type != 3100 && type != 3102) return;
+  int32_t from = type == 3100 ? 1 : 0;
+  for (int32_t i = from; i < el_datlen(e); ++i) {
+    int32_t* b = el_datablk(e);
+    if (b == nullptr) return;
+    int32_t m = b[2 + i];
+    if (m == 0 || m == e.off) continue;
+    int32_t st = 0;
+    if (live(ELEM_REF{e.hdl, m})) el_deltree(ELEM_REF{e.hdl, m}, st);
+  }
+}
+
+void el_del2005(const int32_t& /*mode*/, const ELEM_REF& e, int32_t& status) {
+  status = 0;
+  auto read = [&](int32_t kind) {
+    std::vector<ELEM_REF> v(20);
+    int32_t st = 0;
+    el_getviewsub(-34000, kind, e, 20, 0, v.data(), st);
+    if (st != 0) v.clear();
+    return v;
+  };
+  for (const ELEM_REF& p : read(32))
+    if (p.off != 0) del_if_live(p);
+  for (const ELEM_REF& p : read(31)) {
+    if (p.off == 0 || !live(p)) continue;
+    ELEM_REF r{0, 0};
+    del_if_live(el_relfind(p, r) != 0 ? r : p);
+  }
+  for (const ELEM_REF& p : read(33))
+    if (p.off != 0) del_if_live(p);
+  std::vector<ELEM_REF> v30 = read(30);
+  if (!v30.empty() && v30[0].off != 0 && live(v30[0])) {
+    int32_t st = 0;
+    el_deltree(v30[0], st);
+  }
+}
+
+void el_del12000(const ELEM_REF& e) {
+  int32_t pair[2] = {17030, 0};
+  ELEM_REF r{0, 0};
+  el_findrel(pair, e, 1, 0, &r);
+  if (r.off != 0) del_if_live(r);
+}
+
+void el_del17010(const int32_t& flag, const ELEM_REF& x) {
+  if (!live(x) || has_brefs(x)) return;
+  std::vector<int32_t> c = components(x);
+  el_delcomp(x);
+  const int32_t n = static_cast<int32_t>(c.size());
+  auto ref = [&](int32_t i) { return ELEM_REF{x.hdl, c[static_cast<std::size_t>(i)]}; };
+  if (n >= 2 && ref(n - 2).off != 0 && live(ref(n - 2)) && !has_brefs(ref(n - 2)))
+    del_if_live(ref(n - 2));
+  if (n >= 1 && (n < 2 || c[static_cast<std::size_t>(n - 1)] != c[static_cast<std::size_t>(n - 2)]) &&
+      ref(n - 1).off != 0 && live(ref(n - 1)) && !has_brefs(ref(n - 1)))
+    del_if_live(ref(n - 1));
+  if (n == 3 && ref(0).off != 0 && live(ref(0)) && !referenced_by(ref(0), 17010, 2)) {
+    el_setsubtyp(2, ref(0));
+    if (flag == 1) del_if_live(ref(0));
+  }
+}
+
+void el_del12005part(const int32_t flag, const ELEM_REF& r) {
+  if (!live(r)) return;
+  std::vector<int32_t> c = components(r);
+  el_delcomp(r);
+  for (int32_t off : c) {
+    ELEM_REF x{r.hdl, off};
+    if (off == 0 || !live(x)) continue;
+    int32_t t = 0, s = 0;
+    el_gettypes(x, t, s);
+    if (t == 17010 && s == 2)
+      el_del17010(flag, x);
+    else
+      del_if_live(x);
+  }
+}
+
+void el_del12005part_r(const int32_t& flag, const ELEM_REF& r) {
+  el_del12005part(flag, r);
+}
+
+void el_del12005(const int32_t& mode, const ELEM_REF& e) {
+  const int32_t f = mode == 4 || mode == 7 ? 0 : 1;
+  int32_t pair[2] = {17010, 0};
+  ELEM_REF fr{0, 0};
+  el_findrel(pair, e, 1, 0, &fr);
+  // A damaged model may lack the 17010 record: then there is nothing to take apart.
+  if (fr.off != 0 && live(fr)) {
+    std::vector<int32_t> c = components(fr);
+    for (std::size_t i = 2; i < c.size(); ++i) {
+      ELEM_REF x{e.hdl, c[i]};
+      if (c[i] != 0 && live(x)) el_del12005part(f, x);
+    }
+    el_delcomp(fr);
+    if (mode == 6 && !c.empty() && c[0] != 0) {
+      ELEM_REF first{e.hdl, c[0]};
+      if (live(first) && !referenced_by(first, 17010, 0)) del_if_live(first);
+    }
+  }
+  if (mode != 7 && live(e)) {
+    el_settype(11008, e);
+    del_if_live(e);
+  }
+}
+
+void el_freeimg(int32_t& holder, int32_t& status) {
+  status = 1;
+  addr32 a = static_cast<addr32>(holder);
+  if (holder == 0 || arena_block_size(a) < 16) return;
+  status = 0;
+  int32_t* hs = arena_as<int32_t>(a);
+  for (int k = 0; k < 4; ++k) {
+    int32_t handle = hs[k];
+    if (textlib_call(14, {&handle}) == 0) {
+      status = 1;
+      break;
+    }
+  }
+  int32_t zone = 0;
+  rlvmem(&zone, holder);
+}
+
+void el_delimage(const ELEM_REF& e) {
+  if (el_datlen(e) < 7) return;
+  int32_t v = 0;
+  el_getwords(e, 1, 6, &v);
+  if (v == 0) return;
+  int32_t s = el_getsubtype(e);
+  int32_t st = 0;
+  if ((s == 0 || s == 3 || s == 4) && ras_hdlmode == 1)
+    el_freeimg(v, st);
+  else
+    ut_freearr(0, ras_arrbase(), v);
+  int32_t zero = 0;
+  el_putwords(e, 1, 6, &zero);
+}
+
+void el_delcomp(const ELEM_REF& e) {
+  if (!live(e)) return;
+  int32_t n = el_datlen(e);
+  for (int32_t i = n - 1; i >= 0; --i) {
+    int32_t* b = el_datablk(e);
+    if (b == nullptr) return;
+    if (i >= b[0] - 2) continue;
+    int32_t c = b[2 + i];
+    if (c == 0) continue;
+    int32_t st = 0;
+    el_delmember(e, ELEM_REF{e.hdl, c}, st);
+  }
+  del_if_live(e);
+}
+
+void el_deltree(const ELEM_REF& e, int32_t& status) {
+  Depth depth;
+  if (!depth.ok) {
+    status = 1;
+    return;
+  }
+  int32_t t = el_gettype(e);
+  if (t >= 20000 && t <= 24999 && live(e)) {
+    int32_t key = 0, next = 0, more = 0;
+    int32_t index = 0, count = 0;
+    el_tabfind(0, e, 0, index, count);
+    for (int32_t k = 0; k <= count; ++k) {
+      el_listnext(e, key, next, more);
+      if (more == 0) break;
+      int32_t st = 0;
+      el_delent(e, next, st);
+      key = next;
+    }
+    el_delete(e, status);
+    status = 0;
+  } else if (t == 3010 || t == 3013) {
+    el_delcomp(e);
+    status = 0;
+  } else {
+    el_delete(e, status);
+  }
+}
+
+void el_delete(const ELEM_REF& e, int32_t& status) {
+  status = 1;
+  int32_t* rec = md_recptr(e.hdl);
+  if (e.off <= 0 || !slot_ok(rec, e.off) || el_hdrp(rec, e.off)[EH_DATA] == 0) return;
+  Depth depth;
+  if (!depth.ok) return;
+  int32_t okind = -1, otype = 0, st = 0;
+  ELEM_REF owner{0, 0};
+  el_ownerkind(e, okind, owner, otype, st);
+  if (st != 0) okind = -1;
+  if (okind == 3) return;
+  status = 0;
+  int32_t type = 0, sub = 0;
+  el_gettypes(e, type, sub);
+
+  el_prechange(3, e, st);
+  if (!live(e)) return;
+  if (type == 2005) el_del2005(7, e, st);
+  if (type == 1002 && (sub == 50 || sub == 51 || sub == 52)) tx_replace(e);
+  if (!live(e)) return;
+  if (el_getbit12(e) != 0) el_dropvsrefs(-1, e, st);
+
+  if (type == 2001 || type == 14000) {
+    el_shiftval(e, -1);
+  } else if ((type == 2002 || type == 14010) && sub < 30) {
+    el_unreftarget(e, -1);
+  } else if (type == 12005) {
+    el_del12005(7, e);
+  } else if (type == 12000) {
+    el_del12000(e);
+  } else if (type == 4001 || type == 3100 || type == 3102) {
+    el_delcont(type, e);
+  } else if (type == 2050) {
+    el_delimage(e);
+  } else if (el_refkindof(type) != 0 && live(e) && el_datablk(e)[1] == e.off) {
+    el_setw2bit(e, 0, 6, st);
+    el_setw2bit(e, 1, 2, st);
+    if (type == 3011 && sub == 3 && otype == 20601) el_setsubtype(0, owner);
+    for (int32_t i = el_datlen(e) - 1; i >= 0; --i) {
+      int32_t* b = el_datablk(e);
+      if (b == nullptr) break;
+      if (i >= b[0] - 2) continue;
+      ELEM_REF c{e.hdl, b[2 + i]};
+      if (c.off == 0) continue;
+      el_delmember(e, c, st);
+      if (!live(c)) continue;
+      if (type == 17030) {
+        int32_t pair[2] = {17030, 0};
+        ELEM_REF r{0, 0};
+        el_findrel(pair, c, 1, 0, &r);
+        if (r.off == 0) el_setsubtyp(0, c);
+      } else {
+        el_delete(c, st);
+      }
+    }
+  }
+  if (!live(e)) return;
+
+  // Back references: each referencing element detaches e, which closes up e's list.
+  rec = md_recptr(e.hdl);
+  int32_t* h = el_hdrp(rec, e.off);
+  const int32_t bl = h[EH_BREF];
+  if (bl >= 1 && bl < rec[MR_DATAEND] && md_datw(rec, bl)[1] == e.off) {
+    int32_t limit = md_datw(rec, bl)[0] + 1;
+    for (int32_t k = 0; k < limit; ++k) {
+      rec = md_recptr(e.hdl);
+      h = el_hdrp(rec, e.off);
+      if (h[EH_DATA] == 0 || h[EH_BREF] == 0) break;
+      int32_t* b = md_datw(rec, h[EH_BREF]);
+      if (b[0] == 0 || b[0] < 3) break;
+      el_delmember(ELEM_REF{e.hdl, b[2]}, e, st);
+    }
+    rec = md_recptr(e.hdl);
+    h = el_hdrp(rec, e.off);
+    if (h[EH_DATA] != 0 && h[EH_BREF] != 0) {
+      int32_t* b = md_datw(rec, h[EH_BREF]);
+      if (b[1] == e.off) b[1] = 0;
+      h[EH_BREF] = 0;
+    }
+  }
+
+  el_unlinkrel(e, st);
+
+  rec = md_recptr(e.hdl);
+  h = el_hdrp(rec, e.off);
+  if (h[EH_DATA] != 0) {
+    if (okind == 1) {
+      int32_t code = 0, r[5] = {};
+      el_unlinktab(e, code, r, st);
+    } else if (okind == 2) {
+      el_unlinkcont(e, owner, status);
+    } else if (okind == 0) {
+      int32_t o = 0;
+      el_unlinkowner(e, o);
+    }
+  }
+  rec = md_recptr(e.hdl);
+  h = el_hdrp(rec, e.off);
+  if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && h[EH_ID] >= 1 &&
+      h[EH_ID] < rec[MR_DATAEND] && md_datw(rec, h[EH_ID])[1] == e.off)
+    md_datw(rec, h[EH_ID])[1] = 0;
+  if (h[EH_DATA] != 0) {
+    if (h[EH_DATA] >= 1 && h[EH_DATA] < rec[MR_DATAEND] && md_datw(rec, h[EH_DATA])[1] == e.off)
+      md_datw(rec, h[EH_DATA])[1] = 0;
+    // A list block still named by the header goes with it (its owner word names e).
+    const int lists[2] = {EH_BREF, EH_REL};
+    for (int w : lists)
+      if (h[w] >= 1 && h[w] < rec[MR_DATAEND] && md_datw(rec, h[w])[1] == e.off)
+        md_datw(rec, h[w])[1] = 0;
+    for (int k = 0; k < EL_HDRWORDS; ++k) h[k] = 0;
+    h[EH_NEXT] = rec[MR_FREE];
+    rec[MR_FREE] = e.off;
+    sel_remove(e);
+  }
+  md_markrec(rec);
+  if (type == 2050 && ras_curelem.off == e.off && md_recaddr(ras_curelem.hdl) == md_recaddr(e.hdl))
+    ras_curelem = ELEM_REF{0, 0};
+}

@@ -1,0 +1,17 @@
+// pending: the raster image code is not built; only its three words that deletion uses.
+#include "raster/rasstate.h"
+
+#include "model/mdtab.h"
+
+ELEM_REF ras_curelem{0, 0};
+int32_t ras_hdlmode = 0;
+
+// pending: the raster code's own base array; the anchor of the model arrays serves.
+int32_t* ras_arrbase() {
+  return md_anchor();
+}
+
+void ras_statestart() {
+  ras_curelem = ELEM_REF{0, 0};
+  ras_hdlmode = 0;
+}

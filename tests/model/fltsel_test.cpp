@@ -1,0 +1,354 @@
+// Element filters (criteria joined strictly left to right, the handle table, record
+// growth) and the element reference list (add-if-absent by model, removal during a walk,
+// growth, compaction, the save stack, the page exchange, the clearing notice).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "model/ctx.h"
+#include "model/filter.h"
+#include "model/sellist.h"
+#include "support/model_checker.h"
+#include "winlib/winlib.h"
+
+namespace {
+
+class Flt : public StoreTest {
+ protected:
+  int32_t h = 0;
+  void SetUp() override {
+    StoreTest::SetUp();
+    winlib_reset();
+    h = tm_newmodel(4);
+    md_select(h);
+  }
+  ELEM_REF elem(int32_t type, int32_t sub, int32_t colour, int32_t disp) {
+    ELEM_REF e = tm_newelem(h, type, sub, 1);
+    el_setcolor(colour, e);
+    int32_t* w = el_hdrw(e);
+    w[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(w[EH_TYPE]) & ~(7u << 24)) |
+                                      (static_cast<uint32_t>(disp) << 24));
+    return e;
+  }
+};
+
+struct Crit {
+  int32_t code;
+  int32_t flags;  // bit 0 and, bit 1 negation
+  std::vector<int32_t> args;
+};
+
+TEST_F(Flt, CriteriaCombineLeftToRight) {
+  ELEM_REF e = elem(2, 3, 5, 2);  // colour 5, display state 2, type 2 sub-type 3
+  const Crit colour5{0, 1, {5}}, colour6{0, 1, {6}};
+  const Crit disp2{5, 1, {2}}, disp0{5, 1, {0}};
+  auto OR = [](Crit c) { c.flags &= ~1; return c; };
+  auto NOT = [](Crit c) { c.flags |= 2; return c; };
+  struct Row {
+    std::vector<Crit> crits;
+    int32_t want;
+  };
+  const std::vector<Row> rows = {
+      {{}, -1},
+      {{colour5}, -1},
+      {{colour6}, 0},
+      {{NOT(colour6)}, -1},
+      {{NOT(colour5)}, 0},
+      {{colour5, disp2}, -1},
+      {{colour5, disp0}, 0},
+      {{colour6, disp2}, 0},                 // a false and-chain stays false
+      {{colour6, disp2, OR(disp2)}, -1},     // rescued by a later or
+      {{colour6, OR(disp0)}, 0},
+      {{colour5, OR(disp0)}, -1},            // or after true: not evaluated
+      {{colour5, OR(disp0), disp0}, 0},      // (a or b) and c
+      {{colour6, OR(disp2), NOT(disp2)}, 0},
+      {{OR(colour6), disp2}, 0},             // the first criterion is always and-joined
+      {{NOT(OR(colour6)), NOT(disp0)}, -1},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    int32_t f = -1, st = 0;
+    el_fltnew(f, st);
+    ASSERT_EQ(st, 0);
+    for (const Crit& c : rows[i].crits) {
+      el_fltattr(f, c.flags, c.code, static_cast<int32_t>(c.args.size()), c.args.data(), st);
+      ASSERT_EQ(st, 0);
+    }
+    EXPECT_EQ(el_fltpass(e, f), rows[i].want) << "row " << i;
+    el_fltfree(f, st);
+  }
+}
+
+TEST_F(Flt, SkippedCriterionIsNotEvaluated) {
+  // a false, and b, or c true: b would fail on a damaged argument count if read.
+  ELEM_REF e = elem(2, 0, 1, 0);
+  int32_t f = -1, st = 0;
+  el_fltnew(f, st);
+  const int32_t a[1] = {9};
+  el_fltattr(f, 1, 0, 1, a, st);
+  el_fltattr(f, 1, 18, 0, nullptr, st);
+  const int32_t c[1] = {0};
+  el_fltattr(f, 0, 5, 1, c, st);
+  EXPECT_EQ(el_fltpass(e, f), -1);
+}
+
+TEST_F(Flt, TypeArguments) {
+  ELEM_REF e2 = elem(2, 2, 0, 0), e3 = elem(2, 3, 0, 0), o = elem(3, 3, 0, 0);
+  struct Row {
+    int32_t sub;
+    int32_t want2, want3, wanto;
+  };
+  const std::vector<Row> rows = {{-1, -1, -1, 0}, {3, 0, -1, 0}, {512 + 3, -1, 0, 0}, {2, -1, 0, 0}};
+  for (const Row& r : rows) {
+    int32_t f = -1, st = 0;
+    el_fltnew(f, st);
+    const int32_t types[1] = {2};
+    const int32_t subs[1] = {r.sub};
+    el_flttype(f, 1, 1, types, subs, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(el_fltpass(e2, f), r.want2) << r.sub;
+    EXPECT_EQ(el_fltpass(e3, f), r.want3) << r.sub;
+    EXPECT_EQ(el_fltpass(o, f), r.wanto) << r.sub;
+    el_fltfree(f, st);
+  }
+}
+
+TEST_F(Flt, HeaderPredicates) {
+  ELEM_REF e = elem(2, 0, 3, 1);
+  el_setbit9(1, e);
+  el_setbits28(2, e);
+  el_setlink(77, e);
+  auto one = [&](int32_t code, std::vector<int32_t> args) {
+    int32_t f = -1, st = 0;
+    el_fltnew(f, st);
+    el_fltattr(f, 1, code, static_cast<int32_t>(args.size()), args.data(), st);
+    EXPECT_EQ(st, 0);
+    int32_t r = el_fltpass(e, f);
+    el_fltfree(f, st);
+    return r;
+  };
+  EXPECT_EQ(one(14, {}), -1);
+  EXPECT_EQ(one(13, {}), 0);
+  EXPECT_EQ(one(18, {}), 0);
+  EXPECT_EQ(one(21, {1, 2}), -1);
+  EXPECT_EQ(one(21, {0}), 0);
+  EXPECT_EQ(one(16, {5, 77}), -1);
+  EXPECT_EQ(one(16, {5}), 0);
+  EXPECT_EQ(one(3, {}), 0);
+  int32_t st = 0;
+  sel_addnew(e, st);
+  EXPECT_EQ(one(3, {}), -1);
+  ELEM_REF t1 = elem(1, 0, 3, 0);
+  int32_t f = -1;
+  el_fltnew(f, st);
+  const int32_t c3[1] = {3};
+  el_fltattr(f, 1, 0, 1, c3, st);
+  EXPECT_EQ(el_fltpass(t1, f), 0);  // never for type 1
+}
+
+TEST_F(Flt, HandleTableAndReuse) {
+  int32_t st = 0;
+  std::vector<int32_t> hs;
+  for (int k = 0; k < 25; ++k) {  // past the first 20 entries: the table grows
+    int32_t f = -1;
+    el_fltnew(f, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(f, k);
+    hs.push_back(f);
+  }
+  EXPECT_EQ(el_filter.cap, 40);
+  el_fltref(hs[3], st);
+  el_fltfree(hs[3], st);
+  EXPECT_NE(el_fltget(hs[3]), nullptr);  // one reference left
+  el_fltfree(hs[3], st);
+  EXPECT_EQ(el_fltget(hs[3]), nullptr);
+  int32_t again = -1;
+  el_fltnew(again, st);
+  EXPECT_EQ(again, 3);  // the freed number is the next one handed out
+  el_fltfree(99, st);
+  EXPECT_EQ(st, 7);
+  el_fltref(-1, st);
+  EXPECT_EQ(st, 7);
+  EXPECT_EQ(el_fltpass(ELEM_REF{h, 1}, 99), -1);  // unknown handle passes
+  el_fltattr(again, 1, 4, 0, nullptr, st);
+  EXPECT_EQ(st, 5);
+  el_fltattr(again, 1, 22, 0, nullptr, st);
+  EXPECT_EQ(st, 5);
+}
+
+TEST_F(Flt, RecordGrowthStopsAtTheFieldLimit) {
+  int32_t f = -1, st = 0;
+  el_fltnew(f, st);
+  std::vector<int32_t> args(9, 1);
+  int32_t added = 0;
+  for (int k = 0; k < 100; ++k) {
+    el_fltattr(f, 1, 5, 9, args.data(), st);
+    if (st != 0) break;
+    ++added;
+  }
+  EXPECT_EQ(st, 12);
+  EXPECT_EQ(added, 25);  // 1 + 25 * 10 = 251 words; a further 10 would pass 255
+  uint32_t w0 = static_cast<uint32_t>(el_fltget(f)[0]);
+  EXPECT_EQ((w0 >> 16) & 0xFFu, 251u);
+  EXPECT_EQ(w0 >> 24, 255u);
+  // The record still evaluates: every criterion asks for display state 1.
+  ELEM_REF e = elem(2, 0, 0, 1);
+  EXPECT_EQ(el_fltpass(e, f), -1);
+}
+
+// ---- The element reference list ----
+
+TEST_F(Flt, AddIfAbsentByModelUnderEveryHandleForm) {
+  ELEM_REF e = elem(2, 0, 0, 0);
+  int32_t st = 0, ans = 0;
+  const int32_t explicit_page = (md_ctl.curpage << 8) | h;
+  sel_addnew(ELEM_REF{h, e.off}, st);
+  sel_addnew(ELEM_REF{explicit_page, e.off}, st);
+  sel_addnew(ELEM_REF{0, e.off}, st);  // handle 0: the current model
+  int32_t n = 0;
+  sel_count(n);
+  EXPECT_EQ(n, 1);
+  sel_has(ELEM_REF{explicit_page, e.off}, ans);
+  EXPECT_EQ(ans, 1);
+  sel_remove(ELEM_REF{0, e.off});  // removed under another form
+  for (int32_t hh : {h, explicit_page, 0}) {
+    sel_has(ELEM_REF{hh, e.off}, ans);
+    EXPECT_EQ(ans, 0) << hh;
+  }
+  // Same offset in another model is another element.
+  int32_t h2 = tm_newmodel(5);
+  ELEM_REF e2 = tm_newelem(h2, 2, 0, 1);
+  md_select(h);
+  sel_addnew(ELEM_REF{h, e2.off}, st);
+  sel_has(e2, ans);
+  EXPECT_EQ(ans, 0);
+  sel_addnew(e2, st);
+  sel_count(n);
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(Flt, RemovingTheCurrentEntryWhileIteratingGoesOn) {
+  int32_t st = 0;
+  std::vector<ELEM_REF> es;
+  for (int k = 0; k < 8; ++k) {
+    es.push_back(elem(2, 0, 0, 0));
+    sel_addnew(es.back(), st);
+  }
+  std::vector<int32_t> seen;
+  ELEM_REF p{0, 0}, q{0, 0};
+  for (int g = 0; g < 100; ++g) {
+    sel_next(p, q);
+    if (q.hdl == 0) break;
+    seen.push_back(q.off);
+    if (seen.size() % 2 == 1) sel_remove(q);  // drop every other one as we go
+    p = q;
+  }
+  ASSERT_EQ(seen.size(), es.size());
+  for (std::size_t k = 0; k < es.size(); ++k) EXPECT_EQ(seen[k], es[k].off);
+  int32_t n = 0;
+  sel_count(n);
+  EXPECT_EQ(n, 8);  // removed entries stay until compaction
+  sel_compact();
+  sel_count(n);
+  EXPECT_EQ(n, 4);
+  int32_t pos = 0;
+  sel_getpos(pos);
+  EXPECT_EQ(pos, -1);
+  sel_next(ELEM_REF{0, 0}, q);
+  EXPECT_EQ(q.off, es[1].off);
+}
+
+TEST_F(Flt, GrowthKeepsOrderAndCursor) {
+  int32_t st = 0;
+  std::vector<ELEM_REF> es;
+  for (int k = 0; k < 513; ++k) {
+    es.push_back(ELEM_REF{h, 1 + 11 * k});  // references need not be live for the list
+    sel_addnew(es.back(), st);
+    ASSERT_EQ(st, 0);
+  }
+  EXPECT_EQ(sel_list.capacity, 4096 + 512);  // 576 entries
+  for (int k = 0; k < 513; ++k) EXPECT_EQ(sel_entry(k).off, es[static_cast<std::size_t>(k)].off);
+  arena_fail_after(0);
+  for (int k = 513; k < 576; ++k) sel_addnew(ELEM_REF{h, 1 + 11 * k}, st);
+  EXPECT_EQ(st, 0);  // room was there: no allocation asked
+  sel_addnew(ELEM_REF{h, 1 + 11 * 600}, st);
+  EXPECT_NE(st, 0);  // a failed growth adds nothing
+  arena_fail_after(-1);
+  int32_t n = 0;
+  sel_count(n);
+  EXPECT_EQ(n, 576);
+}
+
+TEST_F(Flt, SaveStackOfTen) {
+  int32_t st = 0;
+  sel_addnew(ELEM_REF{h, 12}, st);
+  for (int k = 0; k < 10; ++k) {
+    sel_push(st);
+    ASSERT_EQ(st, 0);
+    sel_addnew(ELEM_REF{h, 23 + 11 * k}, st);
+  }
+  const SEL_LIST before = sel_list;
+  sel_push(st);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(std::memcmp(&before, &sel_list, sizeof before), 0);
+  for (int k = 0; k < 10; ++k) {
+    sel_pop(st);
+    ASSERT_EQ(st, 0);
+  }
+  sel_pop(st);
+  EXPECT_EQ(st, 1);
+  int32_t ans = 0;
+  sel_has(ELEM_REF{h, 12}, ans);
+  EXPECT_EQ(ans, 1);
+  sel_has(ELEM_REF{h, 23}, ans);
+  EXPECT_EQ(ans, 0);
+}
+
+TEST_F(Flt, PageSwitchSwapsLists) {
+  int32_t st = 0;
+  sel_addnew(ELEM_REF{h, 12}, st);
+  md_pagectl(1, 2, st);  // page 2 gets a block of its own
+  ASSERT_EQ(st, 0);
+  int32_t n = 0;
+  sel_count(n);
+  EXPECT_EQ(n, 0);  // the new page starts without a list
+  int32_t h2 = tm_newmodel(6);
+  md_select(h2);
+  sel_addnew(ELEM_REF{h2, 23}, st);
+  md_setpage(1);
+  int32_t ans = 0;
+  sel_count(n);
+  EXPECT_EQ(n, 1);
+  sel_has(ELEM_REF{(1 << 8) | h, 12}, ans);
+  EXPECT_EQ(ans, 1);
+  sel_has(ELEM_REF{(2 << 8) | h2, 23}, ans);
+  EXPECT_EQ(ans, 0);
+  md_setpage(2);
+  sel_has(ELEM_REF{(2 << 8) | h2, 23}, ans);
+  EXPECT_EQ(ans, 1);
+}
+
+TEST_F(Flt, ClearNotifiesAndResetsTheDefaultContext) {
+  int32_t st = 0;
+  sel_addnew(ELEM_REF{h, 12}, st);
+  ctx_def.w[CA_VSCOPE] = 5;
+  winlib_clear_log();
+  sel_clearq();
+  int32_t n = 0;
+  sel_count(n);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(ctx_def.w[CA_KINDS], -1);
+  EXPECT_EQ(ctx_def.w[CA_MSCOPE], 1);
+  EXPECT_EQ(ctx_def.w[CA_VSCOPE], 1);
+  EXPECT_EQ(ctx_def.w[CA_MVIEW], 1);
+  EXPECT_EQ(ctx_def.w[CA_FILT], -1);
+  ASSERT_FALSE(winlib_host_state().notices.empty());
+  EXPECT_EQ(winlib_host_state().notices.back(), 11);
+  sel_addrelated(5, st);
+  EXPECT_EQ(st, 1);
+  sel_addnew(ELEM_REF{h, 12}, st);
+  sel_addrelated(5, st);
+  EXPECT_EQ(st, 0);
+}
+
+}  // namespace
