@@ -53,6 +53,8 @@ void md_mkalias(int32_t& status) {
   if (md_recaddr(MD_SLOT_ALIAS) != 0) md_close(MD_SLOT_ALIAS, st);
   mf_readdrw(MD_SLOT_ALIAS, 0, md_aliasname, status);
   if (status != 0) return;
+  // The built-in values are kept as the double-precision numbers nearest to them.
+  md_setflagbyte(md_recptr(MD_SLOT_ALIAS), 0, 1);
   const int32_t keep[2] = {-1, 0};
   ctx_push(0, keep, -1, MD_SLOT_ALIAS, -99, st);
   view();

@@ -5,13 +5,19 @@
 #include <cstring>
 #include <exception>
 
+#include "base/blkall.h"
 #include "base/packword.h"
 #include "base/units.h"
 #include "display/wrenum.h"
 #include "model/colrtab.h"
+#include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/filter.h"
+#include "model/geom.h"
+#include "model/propblk.h"
 #include "model/root.h"
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
@@ -700,4 +706,238 @@ void el_widthcode(const int32_t& op, const ELEM_REF& e, int32_t& t, int32_t& ent
     }
   }
   el_setwidth(c, e);
+}
+
+// ---- width values, line fonts and copied attributes ---------------------------------------
+
+namespace {
+
+// Handle of an element's model; handle 0 names the current model.
+int32_t model_of(const ELEM_REF& e) {
+  return (u(e.hdl) & 0xFFFFu) == 0 ? saved_model() : e.hdl;
+}
+
+// Reference i (0-based) of a referencing element's data block; offset 0 when absent.
+ELEM_REF member_at(const ELEM_REF& e, int32_t i) {
+  ELEM_REF r{e.hdl, 0};
+  el_getrefs(e, 1, i, &r);
+  r.hdl = e.hdl;
+  return r;
+}
+
+bool is_linegroup(const ELEM_REF& e) {
+  int32_t t = 0, s = 0;
+  el_gettypes(e, t, s);
+  return t == 3018 && s == 4;
+}
+
+// Width code (t, entry) and bytes 2 and 3 onto one element.
+void put_wpair(const ELEM_REF& e, int32_t t, int32_t entry, int32_t b2, int32_t b3,
+               int32_t& status) {
+  int32_t tt = t, ee = entry, code = 0;
+  el_widthcode(2, e, tt, ee, code, status);
+  if (status != 0) return;
+  el_setbyte2(b2, e);
+  el_setbyte3(b3, e);
+}
+
+// Width code and bytes onto an element, or onto the lines of a line group.
+void apply_wpair(const ELEM_REF& e, int32_t t, int32_t entry, int32_t b2, int32_t b3,
+                 int32_t& status) {
+  status = 0;
+  if (!is_linegroup(e)) {
+    put_wpair(e, t, entry, b2, b3, status);
+    return;
+  }
+  int32_t n = el_datlen(e);
+  for (int32_t i = 0; i < n && status == 0; ++i) {
+    ELEM_REF m = member_at(e, i);
+    if (m.off != 0 && el_gettype(m) == 2) put_wpair(m, t, entry, b2, b3, status);
+  }
+}
+
+// Size charge of the kind-1 model file in the current model: a record of type t, no values.
+void charge(int32_t type, int32_t& status) {
+  int32_t info[15] = {};
+  info[0] = type;
+  md_addsize(info, 0, nullptr, status);
+}
+
+// Puts a line font on one element: the refusal of the font test, 1 when it already has
+// the font, -3 at the model size limit, else 0 with the font set.
+int32_t font_one(const ELEM_REF& e, int32_t font, int32_t& old) {
+  int32_t r = 0;
+  at_fontapp(0, e, nullptr, font, r);
+  if (r != 0) return r;
+  old = el_fontof(e);
+  if (old < 9 && font >= 20 && font <= 38) {
+    int32_t saved = saved_model();
+    md_select(model_of(e));
+    int32_t kb = 0, st = 0;
+    mf_kindbit(1, kb);
+    if (kb != 0) {
+      charge(3701, st);
+      if (st == 0) charge(3700, st);
+    }
+    md_select(saved);
+    if (st != 0) return st;
+  }
+  if (old == font) return 1;
+  el_setfontx(font, e);
+  return 0;
+}
+
+}  // namespace
+
+void el_setwpair(const int32_t& mode, const ELEM_REF& e, const double& value, const int32_t& b2,
+                 const int32_t& b3, int32_t& entry, int32_t& status) {
+  status = 0;
+  int32_t t = 1, c2 = b2, c3 = b3;
+  if (el_gettype(e) == 1002) {
+    t = 2;
+    c2 = c3 = 0;
+  } else if (!((b2 == 0 && b3 == 0) || (b2 == 59 && b3 == 59) || (b2 == 60 && b3 == 60))) {
+    status = 9;
+    return;
+  }
+  if (mode == 1) {
+    int32_t saved = saved_model();
+    md_select(model_of(e));
+    int32_t kb = 0;
+    mf_kindbit(1, kb);
+    const int32_t h = md_curhdl();
+    // A model already one short of its limit takes nothing, not even the new entry.
+    if (kb != 0 && md_getsize(h) == mf_ca.w[MF_CA_SIZELIM] - 1) status = -3;
+    bool appended = false;
+    if (status == 0) {
+      int32_t st = 0;
+      at_getval(1, t, value, entry, st);
+      if (st != 0) {
+        int32_t flag = 1;
+        double v = value;
+        at_entry(3, t, 0, flag, v, status);
+        if (status == 0) at_getval(2, t, value, entry, status);
+        appended = status == 0;
+      }
+    }
+    if (status == 0 && kb != 0) {
+      if (md_getsize(h) == mf_ca.w[MF_CA_SIZELIM] - 1)
+        status = -3;
+      else
+        charge(1002, status);
+      if (status != 0 && appended) {
+        // The refused call keeps no entry it appended.
+        int32_t flag = 0, st = 0;
+        double v = 0.0;
+        at_entry(5, t, 0, flag, v, st);
+      }
+    }
+    md_select(saved);
+    if (status != 0) return;
+  }
+  apply_wpair(e, t, entry, c2, c3, status);
+}
+
+void el_setfont_grp(const ELEM_REF& e, const int32_t& font, int32_t& old, int32_t& status) {
+  status = 0;
+  int32_t type = 0, comps = 0, groups = 0;
+  el_getmembers(e, type, comps, groups);
+  if (type == 0) {
+    status = font_one(e, font, old);
+    return;
+  }
+  bool seen3 = false;
+  int32_t last = 0;
+  int32_t n = el_datlen(e);
+  for (int32_t i = 0; i < n; ++i) {
+    ELEM_REF m = member_at(e, i);
+    if (m.off == 0 || el_gettype(m) == 1002) continue;
+    last = font_one(m, font, old);
+    if (last == 3) seen3 = true;
+    if (last == -3) break;
+  }
+  // The size limit stops the walk and is what the caller hears; else a refusal of 3 is kept.
+  status = last == -3 ? -3 : seen3 ? 3 : last;
+}
+
+void el_copyattr(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst,
+                 int32_t& status) {
+  status = 0;
+  const int32_t colour = el_getcolor(src);
+  const int32_t font = el_getfont(src);
+  int32_t type = 0, sub = 0;
+  el_gettypes(src, type, sub);
+  el_setcolor_tree(colour, dst, status);
+  if (status != 0) return;
+
+  int32_t disp = el_getdisp(src);
+  if (disp == 3) disp = 1;
+  el_setattrs_tree(disp, dst);
+  if (disp == 0 && el_getbit27(src) != 0) el_setbit27(1, dst);
+  el_setbits28(el_getbits28(src), dst);
+  el_setw1top(el_fontclass(src) & 3, dst);
+
+  int32_t final_status = 0;
+  bool patwidth = false;
+  if (font >= 0) {
+    int32_t dt = 0, ds = 0;
+    el_gettypes(dst, dt, ds);
+    if (type < 3000 && dt == type && ds == sub) {
+      el_setfontx(font, dst);
+    } else {
+      int32_t old = 0, r = 0;
+      el_setfont_grp(dst, font, old, r);
+      if (r == 1 || (r == 2 && font == 0)) r = 0;
+      if (r == 2) {
+        final_status = 2;
+      } else if (r != 0) {
+        status = r;
+        return;
+      }
+    }
+    if (font >= 20 && font <= 38) {
+      int32_t st = 0;
+      el_setwbyte_grp(el_getfontpat(src), dst, st);
+      patwidth = st == 0;
+      if ((flags & 1) != 0) el_setnum_grp(el_getpatval(src), dst, st);
+    }
+  } else {
+    int32_t st = 0;
+    el_setfont_chk(font, dst, st);
+  }
+
+  int32_t saved = saved_model();
+  if (type == 2001 || type == 2002) {
+    el_setwidthb(el_getwidthb(src), dst);
+  } else {
+    const int32_t b2 = el_getbyte2(src), b3 = el_getbyte3(src);
+    md_select(model_of(src));
+    int32_t t = 0, entry = 0, code = 0, flag = 0, st = 0;
+    double value = 0.0;
+    el_widthcode(1, src, t, entry, code, st);
+    if (st == 0) at_entry(1, t, entry, flag, value, st);
+    md_select(model_of(dst));
+    if (st != 0) {
+      int32_t ws = 0;
+      if (!patwidth) apply_wpair(dst, 1, 0, 0, 0, ws);
+      el_setbyte2(b2, dst);
+      el_setbyte3(b3, dst);
+    } else {
+      const int32_t link = el_getlink(src);
+      if ((flags & 128) != 0 && link != 0) {
+        double place[16] = {};
+        el_viewplace(ELEM_REF{src.hdl, link}, place);
+        if (place[4] != 1.0) value *= place[4];
+      }
+      int32_t got = 0;
+      el_setwpair(1, dst, value, b2, b3, got, st);
+      if (st != 0) final_status = st;
+    }
+  }
+  if ((flags & 2) != 0) {
+    el_settype(type, dst);
+    el_setsubtype(sub, dst);
+  }
+  md_select(saved);
+  status = final_status;
 }

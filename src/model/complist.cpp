@@ -217,6 +217,14 @@ void el_owngroup(const ELEM_REF& e, ELEM_REF& ref) {
 }
 
 void el_delmember(const ELEM_REF& o, const ELEM_REF& m, int32_t& status) {
+  el_detachcomp(o, m, status);
+  if (m.off != 0) {
+    int32_t st = 0;
+    el_dropref(m, o, st);
+  }
+}
+
+void el_detachcomp(const ELEM_REF& o, const ELEM_REF& m, int32_t& status) {
   int32_t kind = el_refkindof(el_gettype(o));
   status = 1;
   if (kind != 0 && live(o)) {
@@ -249,11 +257,9 @@ void el_delmember(const ELEM_REF& o, const ELEM_REF& m, int32_t& status) {
       el_datablk(o)[1] = 0;
       int32_t st = 0;
       el_delete(o, st);
+      // A deletion that was refused leaves the element with its block, never half-released.
+      if (st != 0 && live(o)) el_datablk(o)[1] = o.off;
     }
-  }
-  if (m.off != 0) {
-    int32_t st = 0;
-    el_dropref(m, o, st);
   }
 }
 

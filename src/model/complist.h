@@ -17,6 +17,9 @@ void el_findrel(const int32_t* pair, const ELEM_REF& e, const int32_t& n, const 
 int32_t el_relfind(const ELEM_REF& e, ELEM_REF& ref);
 void el_dropref(const ELEM_REF& m, const ELEM_REF& o, int32_t& status);
 void el_delmember(const ELEM_REF& o, const ELEM_REF& m, int32_t& status);
+// el_delmember without its last step: m's back-reference list is left as it is (deletion
+// releases that list whole once every referencing element has let go).
+void el_detachcomp(const ELEM_REF& o, const ELEM_REF& m, int32_t& status);
 void el_getmembers(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& groups);
 void el_refkind(const ELEM_REF& e, int32_t& kind, int32_t& groups);
 void el_memrelcnt(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& brefs,

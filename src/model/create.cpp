@@ -8,7 +8,7 @@
 #include "model/elarray.h"
 #include "model/eltype.h"
 #include "model/member.h"
-#include "model/pending_5.h"
+#include "model/mkrec.h"
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/weight.h"

@@ -7,7 +7,7 @@
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/eltype.h"
-#include "model/pending_5.h"
+#include "model/sellist.h"
 #include "model/propblk.h"
 #include "model/usecount.h"
 #include "model/vsrel.h"
@@ -34,6 +34,23 @@ struct Depth {
   bool ok;
   Depth() : ok(++g_depth <= kMaxDepth) {}
   ~Depth() { --g_depth; }
+};
+
+// Elements whose deletion is under way. A nested request to delete one of them (a cycle
+// of view-set dependants, a relation element losing its last relation inside its own
+// deletion) returns at once: the deletion under way finishes it.
+struct InProgress {
+  std::vector<std::pair<addr32, int32_t>> stack;
+  bool has(addr32 r, int32_t off) const {
+    for (const auto& p : stack)
+      if (p.first == r && p.second == off) return true;
+    return false;
+  }
+};
+InProgress g_deleting;
+struct Deleting {
+  Deleting(addr32 r, int32_t off) { g_deleting.stack.emplace_back(r, off); }
+  ~Deleting() { g_deleting.stack.pop_back(); }
 };
 
 // The component offsets of an element (after its group entries), copied out.
@@ -413,8 +430,14 @@ void el_delete(const ELEM_REF& e, int32_t& status) {
   status = 1;
   int32_t* rec = md_recptr(e.hdl);
   if (e.off <= 0 || !slot_ok(rec, e.off) || el_hdrp(rec, e.off)[EH_DATA] == 0) return;
+  const addr32 recaddr = md_recaddr(e.hdl);
+  if (g_deleting.has(recaddr, e.off)) {
+    status = 0;
+    return;
+  }
   Depth depth;
   if (!depth.ok) return;
+  Deleting mark(recaddr, e.off);
   int32_t okind = -1, otype = 0, st = 0;
   ELEM_REF owner{0, 0};
   el_ownerkind(e, okind, owner, otype, st);
@@ -467,25 +490,28 @@ void el_delete(const ELEM_REF& e, int32_t& status) {
   }
   if (!live(e)) return;
 
-  // Back references: each referencing element detaches e, which closes up e's list.
+  // Back references: each referencing element detaches e (and may go with it). The list
+  // is read once and released whole at the end, so a thousand referencing elements cost
+  // a thousand detachments, not a close-up of the list after each one.
   rec = md_recptr(e.hdl);
   int32_t* h = el_hdrp(rec, e.off);
   const int32_t bl = h[EH_BREF];
   if (bl >= 1 && bl < rec[MR_DATAEND] && md_datw(rec, bl)[1] == e.off) {
-    int32_t limit = md_datw(rec, bl)[0] + 1;
-    for (int32_t k = 0; k < limit; ++k) {
-      rec = md_recptr(e.hdl);
-      h = el_hdrp(rec, e.off);
-      if (h[EH_DATA] == 0 || h[EH_BREF] == 0) break;
-      int32_t* b = md_datw(rec, h[EH_BREF]);
-      if (b[0] == 0 || b[0] < 3) break;
-      el_delmember(ELEM_REF{e.hdl, b[2]}, e, st);
+    const int32_t* b = md_datw(rec, bl);
+    std::vector<int32_t> refs(b + 2, b + (b[0] >= 2 ? b[0] : 2));
+    int32_t prev = 0;
+    for (int32_t r : refs) {
+      if (r == 0 || r == prev) continue;  // one detachment clears every entry naming e
+      prev = r;
+      if (!live(e)) break;
+      ELEM_REF rr{e.hdl, r};
+      if (live(rr)) el_detachcomp(rr, e, st);
     }
     rec = md_recptr(e.hdl);
     h = el_hdrp(rec, e.off);
     if (h[EH_DATA] != 0 && h[EH_BREF] != 0) {
-      int32_t* b = md_datw(rec, h[EH_BREF]);
-      if (b[1] == e.off) b[1] = 0;
+      int32_t cur = h[EH_BREF];
+      if (cur >= 1 && cur < rec[MR_DATAEND] && md_datw(rec, cur)[1] == e.off) md_datw(rec, cur)[1] = 0;
       h[EH_BREF] = 0;
     }
   }

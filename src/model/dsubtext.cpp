@@ -119,8 +119,10 @@ void el_dsubitems(const ELEM_REF& e, const int32_t& code, const int32_t& sub, in
             status = DSUB_BADREC;
             return;
           }
+          // The packed values may run past the item's own length (as stored by the
+          // writers), never past the sub-record.
           int32_t n = iw[0];
-          if (n < 0 || (static_cast<int64_t>(n) + 1) / 2 > il - 1) {
+          if (n < 0 || at + 1 + (static_cast<int64_t>(n) + 1) / 2 > s.len) {
             status = DSUB_BADREC;
             return;
           }

@@ -1,7 +1,7 @@
 #include "model/member.h"
 
 #include "model/elarray.h"
-#include "model/pending_5.h"
+#include "model/filter.h"
 #include "model/propblk.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/member.h"
-#include "model/pending_5.h"
+#include "model/stdrecs.h"
 #include "model/pending_store.h"
 #include "model/propblk.h"
 #include "model/usecount.h"

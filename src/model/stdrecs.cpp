@@ -13,6 +13,7 @@
 #include "model/mkrec.h"
 #include "model/propblk.h"
 #include "model/root.h"
+#include "model/walkrels.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/pending_modelfile.h"
 
@@ -296,6 +297,11 @@ void el_getrellist(const ELEM_REF& e, const int32_t& n, const int32_t& start, EL
 void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group,
                      const int32_t& len) {
   group = ELEM_REF{0, 0};
+  // The search compares 20-character names: the given name, blank-padded.
+  char key[20];
+  std::memset(key, ' ', sizeof key);
+  if (name != nullptr)
+    for (int32_t k = 0; k < len && k < 20 && name[k] != '\0'; ++k) key[k] = name[k];
   int32_t saved = saved_model();
   int32_t st = 0;
   const int32_t kinds[2] = {1, 0};
@@ -319,9 +325,9 @@ void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group,
     int32_t nt = flag == 2 ? 1 : 2;
     for (int32_t i = 0; i < nt; ++i) {
       ELEM_REF f{0, 0};
-      int32_t fs = 0;
-      el_findbyname(name, len, types[i], f, fs);
-      if (fs == 0 && f.off != 0) {
+      const int32_t pair[2] = {types[i], -1};
+      el_findbyname(key, pair, f);
+      if (f.off != 0) {
         group = f;
         ctx_pop(st);
         md_select(saved);

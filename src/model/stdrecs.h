@@ -15,8 +15,3 @@ void el_putbytesub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, c
 void el_getrellist(const ELEM_REF& e, const int32_t& n, const int32_t& start, ELEM_REF* refs);
 void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group,
                      const int32_t& len);
-
-// Element names: the first element of a type in the current model found by name.
-// pending: built by the element-name walk; the stand-in finds nothing.
-void el_findbyname(const char* name, const int32_t& len, const int32_t& type, ELEM_REF& found,
-                   int32_t& status);

@@ -5,7 +5,7 @@
 
 #include "base/blkall.h"
 #include "model/elarray.h"
-#include "model/pending_5.h"
+#include "model/attr.h"
 #include "modelfile/mfrecs.h"
 #include "tasks/vwplt.h"
 

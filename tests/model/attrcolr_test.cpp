@@ -1,6 +1,7 @@
 // Current attributes, the attribute control element, the attribute value table, the colour
 // table's palette operations and the hatch pattern table.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -561,6 +562,85 @@ TEST_F(Colours, Op1PushesFixedWhiteAndTableColours) {
   phigs_log_clear();
   at_colortab(3, 0, nullptr, st);
   EXPECT_EQ(pushes(), n);
+}
+
+// Indexes of the pscr calls in the log, in order.
+std::vector<int32_t> pushed_indexes() {
+  std::vector<int32_t> r;
+  for (const std::string& l : phigs_log()) {
+    int32_t wk = 0, ci = 0;
+    if (std::sscanf(l.c_str(), "pscr %d %d", &wk, &ci) == 2) r.push_back(ci);
+  }
+  return r;
+}
+
+TEST_F(Colours, PushesAreClippedToTheWorkstationsIndexes) {
+  struct Case {
+    int32_t wtype, ncolours, table;  // table colours that fit: min(s - 8, 120)
+  };
+  const Case cases[] = {{7001, 64, 56}, {7002, 128, 120}, {7971, 256, 120}};
+  int32_t w[4] = {}, state = 0, cst = -1;
+  at_ctlrec(-1, 0, w, state, cst);  // the model's colours for the single pushes
+  ASSERT_EQ(cst, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ncolours);
+    phigs_reset();
+    int32_t len = 0;
+    copph(&len, "", &len);
+    ASSERT_EQ(phigs_set_type_colours(c.wtype, c.ncolours), 0);
+    open(c.wtype);
+    int32_t err = -1, ncoli = 0, cola = 0, npci = 0;
+    pqcf(&c.wtype, &err, &ncoli, &cola, &npci);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(ncoli, c.ncolours);
+    EXPECT_EQ(gi_ncolors(gi_curwk()), c.ncolours);
+    phigs_log_enable(1);
+    int32_t st = -1;
+    at_colortab(1, 0, nullptr, st);
+    EXPECT_EQ(st, 0);
+    // Fixed colours 1-7, white on 128 up to the last index there is, then the table from 8.
+    std::vector<int32_t> expect;
+    for (int32_t ci = 1; ci <= 7; ++ci) expect.push_back(ci);
+    for (int32_t ci = 128; ci < c.ncolours; ++ci) expect.push_back(ci);
+    for (int32_t i = 0; i < c.table; ++i) expect.push_back(8 + i);
+    EXPECT_EQ(pushed_indexes(), expect);
+    EXPECT_EQ(phigs_error_count(), 0);
+    const float* last = colrtab.table[c.table - 1];
+    EXPECT_EQ(colour(8 + c.table - 1), (std::vector<float>{last[0], last[1], last[2]}));
+    EXPECT_EQ(colour(8), (std::vector<float>{1.0f, 0.0f, 0.0f}));
+    // A single push past the workstation's indexes is skipped, not refused by the layer.
+    phigs_log_clear();
+    int32_t rgb[3] = {10, 20, 30};
+    at_colortab(8, 120, rgb, st);
+    EXPECT_EQ(st, c.table >= 120 ? 0 : 2);
+    at_colortab(8, c.table, rgb, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(pushed_indexes(), (std::vector<int32_t>(c.table >= 120 ? 2 : 1, 8 + c.table - 1)));
+    EXPECT_EQ(phigs_error_count(), 0);
+    phigs_log_enable(0);
+  }
+}
+
+TEST_F(Colours, LayerKeepsEachTypesIndexCount) {
+  EXPECT_EQ(phigs_set_type_colours(7001, 100), 1);
+  EXPECT_EQ(phigs_set_type_colours(0, 64), 1);
+  ASSERT_EQ(phigs_set_type_colours(7001, 64), 0);
+  open(7001);
+  int32_t wk = 1, ci = 64, ncc = 3, ccs = 3, type = 0, err = 0, ol = 0;
+  float c[3] = {0.5f, 0.5f, 0.5f};
+  pscr(&wk, &ci, &ncc, c);
+  EXPECT_EQ(phigs_last_error(), 103);
+  pqcr(&wk, &ci, &ccs, &type, &err, &ol, c);
+  EXPECT_EQ(err, 103);
+  ci = 63;
+  pqcr(&wk, &ci, &ccs, &type, &err, &ol, c);
+  EXPECT_EQ(err, 0);
+  int32_t wt = 7001, n[8] = {}, mcoli = 0, mvte = 0;
+  pqwksl(&wt, &err, &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &mcoli, &mvte);
+  EXPECT_EQ(mcoli, 64);
+  wt = 7971;
+  pqwksl(&wt, &err, &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &mcoli, &mvte);
+  EXPECT_EQ(mcoli, 256);  // other types keep 256
 }
 
 TEST_F(Colours, ModelColoursAndSingleIndexes) {

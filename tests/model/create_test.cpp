@@ -142,7 +142,9 @@ TEST_F(Create, AddMemberPositions) {
     for (auto& w : want)
       if (w == -100) w = m.off;
     EXPECT_EQ(comps(cont), want);
-    if (st == 0) EXPECT_EQ(el_hdrc(m)[EH_OWNER], cont.off);
+    if (st == 0) {
+      EXPECT_EQ(el_hdrc(m)[EH_OWNER], cont.off);
+    }
   }
   // A member of another model is refused.
   int32_t h2 = tm_newmodel(2);
@@ -176,7 +178,7 @@ TEST_F(Create, SwapMembersGrowsAndExchanges) {
 TEST_F(Create, NewrecRollbacksLeaveNothingBehind) {
   int32_t before = live_count(h);
   int32_t d[8] = {1002, 50, 1, 0, 0, 0, 0, 0};  // record kind 21: no such list in the view
-  double v[2] = {1, 2};
+  double v[4] = {1, 2, 3, 4};
   int32_t id = 0, st = 0;
   ELEM_REF r{5, 5};
   el_newrec(d, 2, v, id, r, st);

@@ -72,7 +72,9 @@ TEST_F(Delete, UnlinkFirstMiddleLastAndOnly) {
     EXPECT_EQ(rec5[1], view.off);
     EXPECT_EQ(rec5[2], 2);
     EXPECT_EQ(rec5[3], c.w4 == -2 ? m[static_cast<std::size_t>(c.which - 1)].off : c.w4);
-    if (c.code == 2) EXPECT_EQ(rec5[4], -1);
+    if (c.code == 2) {
+      EXPECT_EQ(rec5[4], -1);
+    }
     std::vector<ELEM_REF> rest;
     for (int32_t i = 0; i < c.n; ++i)
       if (i != c.which) rest.push_back(m[static_cast<std::size_t>(i)]);
@@ -244,8 +246,9 @@ TEST_F(Delete, ImageHandlesReleasedThroughTheCompanionLibrary) {
       EXPECT_EQ(log[k].ordinal, 14);
       EXPECT_EQ(log[k].words[0], handles[k]);
     }
-    if (fail_at < 0)
+    if (fail_at < 0) {
       for (int32_t hd : handles) EXPECT_FALSE(textlib_handle_live(hd));
+    }
     EXPECT_EQ(arena_block_size(static_cast<addr32>(blk)), 0u);  // freed in every case
     EXPECT_EQ(ras_curelem.off, 0);
     EXPECT_EQ(check(), "");
@@ -282,6 +285,23 @@ TEST_F(Delete, ViewSetDependantsByLinkKind) {
     }
     EXPECT_EQ(check(), "");
   }
+}
+
+TEST_F(Delete, MutualDependantsEndWithoutRunningAway) {
+  ELEM_REF a = line(), b = line(), c = line();
+  ELEM_REF g = make(3018, 1, 0);
+  ins(g, {c});
+  int32_t st = 0;
+  el_linkvset(3, 2, a, 1, -1, &b, st);
+  el_linkvset(3, 2, b, 1, -1, &a, st);
+  el_linkvset(3, 2, c, 1, -1, &a, st);
+  el_delete(a, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_FALSE(alive(a));
+  EXPECT_FALSE(alive(b));
+  EXPECT_FALSE(alive(c));
+  EXPECT_FALSE(alive(g));
+  EXPECT_EQ(check(), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/units.h"
 #include "model/attr.h"
 #include "model/colrtab.h"
+#include "model/ctx.h"
 #include "model/mkrec.h"
 #include "model/root.h"
 #include "model/stdrecs.h"
@@ -172,6 +173,17 @@ TEST_F(MkRec, StdrecsLeavesNothingBehindWhenAStepFails) {
         EXPECT_EQ(setno, 1);
         EXPECT_EQ(el_gettype(r), 20502);
         EXPECT_EQ(el_getsubtype(r), mode == 2 ? 1 : 0);
+        // The set's working records were made with it: view, plane, four type-19000.
+        std::map<int32_t, int32_t> made;
+        auto after = snapshot(h);
+        for (const auto& [off, v] : after)
+          if (before.count(off) == 0) ++made[v[EH_TYPE] & 0xFFFF];
+        EXPECT_EQ(made, (std::map<int32_t, int32_t>{{20502, 1}, {20504, 1}, {16000, 1}, {19000, 4}}))
+            << mode;
+        int32_t flag = 0, fs = 0;
+        ELEM_REF act{0, 0};
+        md_getfiltrec(flag, act, fs);
+        EXPECT_EQ(act.off, r.off);  // the new set is the active filter record
         continue;
       }
       EXPECT_EQ(r.off, 0);

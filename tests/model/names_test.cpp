@@ -1,0 +1,172 @@
+#include <cstring>
+#include <string>
+
+#include "model/mdref.h"
+#include "model/names.h"
+#include "model/scopekey.h"
+#include "support/elstore_fixture.h"
+
+namespace {
+
+TEST(ShortNames, NormalForm) {
+  struct Case {
+    const char in[5];
+    const char out[4];
+  } cases[] = {
+      {"PVAB", {'P', 'V', ' ', ' '}}, {"PV\0\0", {'P', 'V', ' ', ' '}},
+      {"AB  ", {'A', 'B', 0, 0}},     {"AB\0\0", {'A', 'B', 0, 0}},
+      {"A   ", {'A', ' ', 0, 0}},     {"A\0\0\0", {'A', ' ', 0, 0}},
+      {"ABC ", {'A', 'B', 'C', 0}},   {"AB C", {'A', 'B', ' ', 'C'}},
+  };
+  for (const Case& c : cases) {
+    char n[4];
+    std::memcpy(n, c.in, 4);
+    el_fixname(n);
+    EXPECT_EQ(std::memcmp(n, c.out, 4), 0) << c.in;
+  }
+}
+
+TEST(ModelNames, CaseInsensitiveWithBlankAndNulPadding) {
+  struct Case {
+    const char* given;
+    const char* stored;  // 8 characters
+    int32_t equal;
+  } cases[] = {
+      {"abc\0\0\0\0\0", "ABC     ", 1},   // NUL against blanks, mixed case
+      {"ABC     ", "abc\0\0\0\0\0", 1},  // the other way round
+      {"abc\0\0\0\0\0", "ABC   X ", 0},   // a further non-blank after the given length
+      {"abc\0\0\0\0\0", "ABC \0XY ", 0},  // the blank run ends at a NUL: compared on after it
+      {"abc\0\0ZZ\0", "ABC \0ZZ ", 1},
+      {"abc\0\0ZY\0", "ABC \0ZZ ", 0},
+      {"abd\0\0\0\0\0", "ABC     ", 0},
+      {"\0\0\0\0\0\0\0\0", "        ", 1},  // empty against blanks
+      {"\0\0\0\0\0\0\0\0", "\0\0\0\0\0\0\0\0", 1},
+      {"a1_\0\0\0\0\0", "A1_     ", 1},
+      {"a1-\0\0\0\0\0", "A1_     ", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(md_cmpfld(8, c.given, c.stored), c.equal) << c.given << "|" << c.stored;
+}
+
+class Refs : public ElStore {
+ protected:
+  ELEM_REF list{0, 0};
+  void mklist() {
+    int32_t st = 0, idx = 0;
+    int32_t ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    el_create(ld, 0, list, idx, st);
+    md_setrootent(1, 17, root, list, 0, st);
+    ASSERT_EQ(st, 0);
+  }
+  ELEM_REF make(int32_t type, int32_t sub, int32_t n) {
+    int32_t d[8] = {type, sub, 1, 0, 0, 0, 0, 0};
+    ELEM_REF r{0, 0};
+    int32_t idx = 0, st = 0;
+    el_create(d, n, r, idx, st);
+    return r;
+  }
+  ELEM_REF ref(int32_t type) {
+    int32_t st = 0, idx = 0;
+    int32_t d[8] = {type, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF r{0, 0};
+    el_create(d, 13, r, idx, st);
+    return r;
+  }
+};
+
+TEST_F(Refs, NamesReadAndWritten) {
+  ELEM_REF a = ref(3101), b = ref(4700);
+  int32_t st = 0;
+  el_setmdlname(a, "", "", "X", st);
+  EXPECT_EQ(st, 0);
+  el_setmdlname(b, "G", "", "X", st);
+  const char* ba = reinterpret_cast<const char*>(el_datablk(a) + 2);
+  const char* bb = reinterpret_cast<const char*>(el_datablk(b) + 2);
+  EXPECT_EQ(std::string(ba + 32, 20), "X" + std::string(19, ' '));
+  EXPECT_EQ(std::string(bb + 32, 20), "X" + std::string(19, '\0'));
+  char g[15], s[15], n[21];
+  el_getmdlname(a, g, s, n, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_STREQ(g, "");
+  EXPECT_STREQ(n, "X");
+  el_setmdlname(a, "", "", "123456789012345678901", st);
+  EXPECT_EQ(st, 12);
+  el_getmdlname(a, g, s, n, st);
+  EXPECT_STREQ(n, "X") << "a refused name changes nothing";
+  el_getmdlname(view, g, s, n, st);
+  EXPECT_EQ(st, 12);
+  md_cmpcsname(a, "", "", "x", st);
+  EXPECT_EQ(st, 0);
+}
+
+TEST_F(Refs, RegisteringReportsNoListAndDuplicates) {
+  int32_t h2 = tm_newmodel(2);
+  md_setname(h2, "PART-7", 6);
+  md_select(h);
+  ELEM_REF r{0, 0};
+  int32_t st = 0;
+  md_regmodel(2, r, st);
+  EXPECT_EQ(st, 12) << "no model list is not 'already listed'";
+  EXPECT_EQ(r.off, 0);
+  mklist();
+  md_regmodel(2, r, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_NE(r.off, 0);
+  EXPECT_EQ(el_gettype(r), 3101);
+  int32_t w0 = el_datablk(r)[2];
+  EXPECT_EQ((w0 >> 8) & 0xFF, 2);
+  EXPECT_EQ((w0 >> 16) & 0xFF, 1);
+  int32_t pos = 0;
+  md_findref(h, "", "", "part-7", pos, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(pos, 2);
+  md_regmodel(2, r, st);
+  EXPECT_EQ(st, 11);
+  md_findref(h, "", "", "PART-8", pos, st);
+  EXPECT_EQ(st, 201);
+  EXPECT_EQ(md_curhdl(), h);
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(Refs, MovingTheCurrentModelKeepsItsNumber) {
+  int32_t n = 0, st = 0;
+  md_newmdlno(h, n, st);
+  ASSERT_GT(n, 0);
+  md_moveslot(h, 5, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(md_recaddr(1), 0u);
+  EXPECT_NE(md_recaddr(5), 0u);
+  EXPECT_EQ(md_ctl.curmdl, 5);
+  EXPECT_EQ(md_numtab.hdl[n] & 0xFF, 5);
+  md_moveslot(5, 5, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(Refs, SetClimbStopsOnAnOwnerCycle) {
+  ELEM_REF a = make(3, 0, 1), b = make(3, 0, 1);
+  el_hdrw(a)[EH_OWNER] = b.off;
+  el_hdrw(b)[EH_OWNER] = a.off;
+  int32_t v1 = -1, v2 = -1, st = -1;
+  ELEM_REF set{9, 9};
+  el_findset(a, v1, v2, set, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(set.off, 0);
+  el_hdrw(a)[EH_OWNER] = 0;
+  el_hdrw(b)[EH_OWNER] = 0;
+}
+
+TEST_F(Refs, ScopeKeysOfAMainViewMember) {
+  ELEM_REF x = line();
+  int32_t key = 0, st = -1;
+  el_scopekey(x, key, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(static_cast<uint32_t>(key) >> 24, 0u) << "a model number was given";
+  EXPECT_EQ(key & 0xFF, 0) << "main view: no flag";
+  ELEM_REF free = make(3, 0, 1);
+  el_hdrw(free)[EH_OWNER] = 0;
+  el_scopekey(free, key, st);
+  EXPECT_EQ(st, 1);
+  ctx_keypush(0x7F00FF00, st);
+  EXPECT_EQ(st, 99);
+}
+
+}  // namespace
