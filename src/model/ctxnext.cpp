@@ -375,6 +375,37 @@ bool filt_nextowner(ELEM_REF& owner) {
   return true;
 }
 
+// The common step of an owner walk, forward within one list: the member after p in its
+// chain when it is a member (not the owner that ends the chain) and passes the filter.
+// The general walk gives the same element; this spares its look-ups. Only offsets and
+// the current words are read, nothing is kept between calls.
+inline bool owner_step(const ELEM_REF& p, ELEM_REF& next) {
+  const int32_t* w = ctx_rec.w;
+  if (p.off <= 0 || w[CX_SELWALK] == 1 || w[CX_WALK] == 2 || w[CX_DIR] == 1 ||
+      static_cast<uint32_t>(w[CX_MODE]) > 1u)
+    return false;
+  const int32_t* rec = md_recptr(p.hdl);
+  if (rec == nullptr) return false;
+  const uint32_t end = static_cast<uint32_t>(rec[MR_ELEMEND]);
+  const uint32_t pu = static_cast<uint32_t>(p.off - 1);
+  if (pu % EL_HDRWORDS != 0 || pu + EL_HDRWORDS >= end) return false;
+  const int32_t* hp = el_hdrp(rec, p.off);
+  const int32_t own = hp[EH_OWNER], nx = hp[EH_NEXT];
+  const uint32_t nu = static_cast<uint32_t>(nx - 1);
+  if (own <= 1 || nx == own || nx < 1 || nu % EL_HDRWORDS != 0 || nu + EL_HDRWORDS >= end)
+    return false;
+  const ELEM_REF r{p.hdl, nx};
+  const int32_t filt = w[CX_FILT];
+  if (filt >= 0 && el_fltpass(r, filt) == 0) return false;
+  const uint32_t sl = static_cast<uint32_t>(p.hdl) & 0xFFu;
+  const uint32_t pg = (static_cast<uint32_t>(p.hdl) >> 8) & 0xFFu;
+  if ((sl != 0 && static_cast<int32_t>(sl) != md_ctl.curmdl) ||
+      (pg != 0 && (pg >= static_cast<uint32_t>(MD_PAGES) || md_ctl.pages[pg] != md_ctl.pages[0])))
+    md_select(p.hdl);
+  next = r;
+  return true;
+}
+
 bool ownerwalk(const ELEM_REF& prev, ELEM_REF& next, bool filtmode) {
   const int32_t* w = W();
   const int32_t wsw = w[CX_WALK] == 1 ? 1 : 0;
@@ -382,29 +413,6 @@ bool ownerwalk(const ELEM_REF& prev, ELEM_REF& next, bool filtmode) {
   const int32_t filt = w[CX_FILT];
   ELEM_REF p = prev;
   ELEM_REF owner{prev.hdl, 0};
-  // The common step, forward within one list: the member after p in its chain. The
-  // general walk below gives the same element; this only spares its look-ups.
-  if (p.off != 0 && dir == 0) {
-    const int32_t* rec = md_recptr(p.hdl);
-    if (rec != nullptr && p.off >= 1 && (p.off - 1) % EL_HDRWORDS == 0 &&
-        p.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]) {
-      const int32_t* hp = el_hdrp(rec, p.off);
-      const int32_t own = hp[EH_OWNER], nx = hp[EH_NEXT];
-      if (own > 1 && nx != own && nx >= 1 && (nx - 1) % EL_HDRWORDS == 0 &&
-          nx + EL_HDRWORDS - 1 < rec[MR_ELEMEND]) {
-        ELEM_REF r{p.hdl, nx};
-        if (filt < 0 || el_fltpass(r, filt) != 0) {
-          const int32_t sl = slot_of(p.hdl);
-          const uint32_t pg = (static_cast<uint32_t>(p.hdl) >> 8) & 0xFFu;
-          if ((sl != 0 && sl != md_ctl.curmdl) ||
-              (pg != 0 && (pg >= MD_PAGES || md_ctl.pages[pg] != md_ctl.pages[0])))
-            md_select(p.hdl);
-          next = r;
-          return true;
-        }
-      }
-    }
-  }
   if (p.off != 0) {
     owner.off = el_getlink(p);
     if (owner.off < 1) return false;
@@ -440,7 +448,12 @@ bool ownerwalk(const ELEM_REF& prev, ELEM_REF& next, bool filtmode) {
 
 }  // namespace
 
-int32_t ctx_next(const ELEM_REF& prev, ELEM_REF& next) {
+namespace {
+
+// Every step the common one does not cover. prev is copied first, so the caller may pass
+// one reference for both.
+[[gnu::noinline]] int32_t ctx_next_walk(const ELEM_REF& prev_in, ELEM_REF& next) {
+  const ELEM_REF prev = prev_in;
   next = ELEM_REF{0, 0};
   const int32_t* w = W();
   bool found = false;
@@ -455,6 +468,13 @@ int32_t ctx_next(const ELEM_REF& prev, ELEM_REF& next) {
   if (found) return -1;
   next = ELEM_REF{0, 0};
   return 0;
+}
+
+}  // namespace
+
+int32_t ctx_next(const ELEM_REF& prev, ELEM_REF& next) {
+  if (owner_step(prev, next)) return -1;
+  return ctx_next_walk(prev, next);
 }
 
 int32_t ctx_nextrel(const ELEM_REF& prev, ELEM_REF& next) {

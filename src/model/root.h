@@ -18,7 +18,7 @@ void md_nextroot(const ELEM_REF& e, ELEM_REF& next);
 void md_nextrootnm(const ELEM_REF& e, ELEM_REF& next, char* name);
 void el_rootpos(const ELEM_REF& e, ELEM_REF& next, int32_t& pos);
 void el_memberpos(const ELEM_REF& e, const ELEM_REF& cont, int32_t& pos, int32_t& status);
-void md_mdlbyno(const int32_t& number, ELEM_REF& ref, int32_t& status);
+void md_mdlbyno(int32_t& number, ELEM_REF& ref, int32_t& status);
 void md_curlist(const int32_t& handle, int32_t& kind, ELEM_REF& ref, int32_t& status);
 // values receives the found element's value block (7, 0); cap is its room in words.
 void md_getdefrec(const int32_t& mode, const ELEM_REF& e, ELEM_REF& found, int32_t* values,

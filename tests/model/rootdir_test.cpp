@@ -119,6 +119,31 @@ TEST_F(Root, NextRootWrapsAndMemberPositions) {
   EXPECT_EQ(st, 2);
 }
 
+TEST_F(Root, RootListMemberByNumberAndLast) {
+  ELEM_REF a = line(), b = line();
+  int32_t st = 0, idx = 0;
+  int32_t ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF rlist{0, 0};
+  el_create(ld, 0, rlist, idx, st);
+  md_setrootent(1, 2, root, rlist, 0, st);  // root entry 1: the root list
+  ASSERT_EQ(st, 0);
+  el_addmember(rlist, 4, a, st);
+  el_addmember(rlist, 6, b, st);
+  int32_t number = 4;
+  ELEM_REF r{0, 0};
+  md_mdlbyno(number, r, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r.off, a.off);
+  number = -1;  // the last non-zero member, and its position
+  md_mdlbyno(number, r, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r.off, b.off);
+  EXPECT_EQ(number, 6);
+  number = 5;  // an empty position
+  md_mdlbyno(number, r, st);
+  EXPECT_EQ(r.off, 0);
+}
+
 TEST_F(Root, BaseRecordMadeOnce) {
   ELEM_REF b{0, 0};
   int32_t st = 0;
