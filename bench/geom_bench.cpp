@@ -54,7 +54,7 @@ void BM_GeomMixed(benchmark::State& state) {
   elems.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     switch (i % 5) {
-      case 0: elems.push_back(make(2, 0, {0, 1, 0, 0, 10 + i % 7})); break;
+      case 0: elems.push_back(make(2, 0, {0, 1, 0, 0, 10.0 + i % 7})); break;
       case 1: elems.push_back(make(3, 0, {1, 2, 3, 0.1, 2.5})); break;
       case 2:
         elems.push_back(make(12, 1, {1, 0.2, 1, 0.8, 0, 0, 1, 1, 1, 0.5, 0, 0, 1, -1, 3, 0}));

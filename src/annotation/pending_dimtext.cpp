@@ -7,7 +7,7 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 
-__attribute__((weak)) void dim_findtext(const ELEM_REF& d, ELEM_REF& text, int32_t& status) {
+void dim_findtext(const ELEM_REF& d, ELEM_REF& text, int32_t& status) {
   text = ELEM_REF{0, 0};
   int32_t t = el_gettype(d);
   if (t != 3015 && t != 3016 && t != 3020 && t != 3021 && t != 3022) {
@@ -30,7 +30,7 @@ __attribute__((weak)) void dim_findtext(const ELEM_REF& d, ELEM_REF& text, int32
   status = 201;
 }
 
-__attribute__((weak)) void dim_gettxtel(const ELEM_REF& /*e*/, int32_t& count, ELEM_REF* /*refs*/,
+void dim_gettxtel(const ELEM_REF& /*e*/, int32_t& count, ELEM_REF* /*refs*/,
                                         int32_t& status) {
   count = 0;
   status = 1;

@@ -375,33 +375,45 @@ bool filt_nextowner(ELEM_REF& owner) {
   return true;
 }
 
-// The common step of an owner walk, forward within one list: the member after p in its
-// chain when it is a member (not the owner that ends the chain) and passes the filter.
+// The common step of an owner walk, forward within one list: the offset of the member
+// after p in its chain when it is a member (not the owner that ends the chain), else 0.
 // The general walk gives the same element; this spares its look-ups. Only offsets and
 // the current words are read, nothing is kept between calls.
-inline bool owner_step(const ELEM_REF& p, ELEM_REF& next) {
+inline int32_t owner_step(const ELEM_REF& p) {
   const int32_t* w = ctx_rec.w;
   if (p.off <= 0 || w[CX_SELWALK] == 1 || w[CX_WALK] == 2 || w[CX_DIR] == 1 ||
       static_cast<uint32_t>(w[CX_MODE]) > 1u)
-    return false;
+    return 0;
   const int32_t* rec = md_recptr(p.hdl);
-  if (rec == nullptr) return false;
-  const uint32_t end = static_cast<uint32_t>(rec[MR_ELEMEND]);
-  const uint32_t pu = static_cast<uint32_t>(p.off - 1);
-  if (pu % EL_HDRWORDS != 0 || pu + EL_HDRWORDS >= end) return false;
+  if (rec == nullptr) return 0;
+  // A header slot: off - 1 a multiple of the header size, the whole header in use.
+  const int64_t end = rec[MR_ELEMEND];
+  const auto slot_ok = [end](int32_t off) {
+    return off >= 1 && static_cast<uint32_t>(off - 1) % EL_HDRWORDS == 0 &&
+           static_cast<int64_t>(off) + (EL_HDRWORDS - 1) < end;
+  };
+  if (!slot_ok(p.off)) return 0;
   const int32_t* hp = el_hdrp(rec, p.off);
   const int32_t own = hp[EH_OWNER], nx = hp[EH_NEXT];
-  const uint32_t nu = static_cast<uint32_t>(nx - 1);
-  if (own <= 1 || nx == own || nx < 1 || nu % EL_HDRWORDS != 0 || nu + EL_HDRWORDS >= end)
-    return false;
-  const ELEM_REF r{p.hdl, nx};
-  const int32_t filt = w[CX_FILT];
+  if (own <= 1 || nx == own || !slot_ok(nx)) return 0;
+  return nx;
+}
+
+// True when handle h designates the current model as it stands, so that making it
+// current would change nothing.
+inline bool is_current(int32_t h) {
+  const uint32_t sl = static_cast<uint32_t>(h) & 0xFFu;
+  const uint32_t pg = (static_cast<uint32_t>(h) >> 8) & 0xFFu;
+  return (sl == 0 || static_cast<int32_t>(sl) == md_ctl.curmdl) &&
+         (pg == 0 || (pg < static_cast<uint32_t>(MD_PAGES) && md_ctl.pages[pg] == md_ctl.pages[0]));
+}
+
+// The common step with a filter to pass or a model to make current.
+[[gnu::noinline]] bool owner_step_finish(int32_t h, int32_t nx, ELEM_REF& next) {
+  const ELEM_REF r{h, nx};
+  const int32_t filt = ctx_rec.w[CX_FILT];
   if (filt >= 0 && el_fltpass(r, filt) == 0) return false;
-  const uint32_t sl = static_cast<uint32_t>(p.hdl) & 0xFFu;
-  const uint32_t pg = (static_cast<uint32_t>(p.hdl) >> 8) & 0xFFu;
-  if ((sl != 0 && static_cast<int32_t>(sl) != md_ctl.curmdl) ||
-      (pg != 0 && (pg >= static_cast<uint32_t>(MD_PAGES) || md_ctl.pages[pg] != md_ctl.pages[0])))
-    md_select(p.hdl);
+  if (!is_current(h)) md_select(h);
   next = r;
   return true;
 }
@@ -473,7 +485,15 @@ namespace {
 }  // namespace
 
 int32_t ctx_next(const ELEM_REF& prev, ELEM_REF& next) {
-  if (owner_step(prev, next)) return -1;
+  const int32_t h = prev.hdl;
+  const int32_t nx = owner_step(prev);
+  if (nx != 0) {
+    if (ctx_rec.w[CX_FILT] < 0 && is_current(h)) {
+      next = ELEM_REF{h, nx};
+      return -1;
+    }
+    if (owner_step_finish(h, nx, next)) return -1;
+  }
   return ctx_next_walk(prev, next);
 }
 

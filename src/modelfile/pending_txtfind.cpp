@@ -4,7 +4,7 @@
 
 #include "modelfile/mfstore.h"
 
-__attribute__((weak)) void mf_txtfind(const ELEM_REF& e, int32_t& number, ELEM_REF& rec,
+void mf_txtfind(const ELEM_REF& e, int32_t& number, ELEM_REF& rec,
                                       int32_t& status) {
   number = 0;
   rec = ELEM_REF{0, 0};

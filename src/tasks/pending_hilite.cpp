@@ -1,4 +1,4 @@
 // pending: highlighting through the element display: nothing is drawn yet.
 #include "tasks/pending_hilite.h"
 
-__attribute__((weak)) void ed_hilite(const int32_t& /*mode*/, const ELEM_REF& /*e*/) {}
+void ed_hilite(const int32_t& /*mode*/, const ELEM_REF& /*e*/) {}
