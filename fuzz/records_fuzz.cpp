@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/fileunit.h"
+#include "base/fsops.h"
 #include "base/instroot.h"
 
 namespace {
@@ -56,6 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   close(fd);
   for (int32_t format = 0; format <= 6; ++format) read_all_records(path, format, width);
+
+  // The same file as a tagged table.
+  int32_t position = 0, tfd = -1;
+  if (sys_fileop(1, path.c_str(), position, tfd) >= 0 && tfd >= 0) {
+    unsigned char data[256];
+    for (int i = 0; i < 4096; ++i) {
+      int32_t tag = 0, nibble = 0;
+      int32_t n = sys_rdtag(tfd, tag, nibble, data);
+      if (n < 0 || n > 255 || nibble < 0 || nibble > 15) std::abort();
+      if (tag < 0) break;
+    }
+    sys_fileop(0, path.c_str(), position, tfd);
+  }
 
   // The same bytes as a path text for the normaliser and the parent-directory helper.
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

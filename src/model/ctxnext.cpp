@@ -381,8 +381,10 @@ bool filt_nextowner(ELEM_REF& owner) {
 // the current words are read, nothing is kept between calls.
 inline int32_t owner_step(const ELEM_REF& p) {
   const int32_t* w = ctx_rec.w;
-  if (p.off <= 0 || w[CX_SELWALK] == 1 || w[CX_WALK] == 2 || w[CX_DIR] == 1 ||
-      static_cast<uint32_t>(w[CX_MODE]) > 1u)
+  // The arena is reserved before any model exists; checking it here keeps the step free
+  // of calls.
+  if (p.off <= 0 || arena_base_cached == nullptr || w[CX_SELWALK] == 1 || w[CX_WALK] == 2 ||
+      w[CX_DIR] == 1 || static_cast<uint32_t>(w[CX_MODE]) > 1u)
     return 0;
   const int32_t* rec = md_recptr(p.hdl);
   if (rec == nullptr) return 0;
@@ -406,16 +408,6 @@ inline bool is_current(int32_t h) {
   const uint32_t pg = (static_cast<uint32_t>(h) >> 8) & 0xFFu;
   return (sl == 0 || static_cast<int32_t>(sl) == md_ctl.curmdl) &&
          (pg == 0 || (pg < static_cast<uint32_t>(MD_PAGES) && md_ctl.pages[pg] == md_ctl.pages[0]));
-}
-
-// The common step with a filter to pass or a model to make current.
-[[gnu::noinline]] bool owner_step_finish(int32_t h, int32_t nx, ELEM_REF& next) {
-  const ELEM_REF r{h, nx};
-  const int32_t filt = ctx_rec.w[CX_FILT];
-  if (filt >= 0 && el_fltpass(r, filt) == 0) return false;
-  if (!is_current(h)) md_select(h);
-  next = r;
-  return true;
 }
 
 bool ownerwalk(const ELEM_REF& prev, ELEM_REF& next, bool filtmode) {
@@ -482,19 +474,26 @@ namespace {
   return 0;
 }
 
+// The common step to member nx with a filter to pass or a model to make current.
+[[gnu::noinline]] int32_t ctx_next_finish(const ELEM_REF& prev, int32_t nx, ELEM_REF& next) {
+  const int32_t h = prev.hdl;
+  const int32_t filt = ctx_rec.w[CX_FILT];
+  if (filt >= 0 && el_fltpass(ELEM_REF{h, nx}, filt) == 0) return ctx_next_walk(prev, next);
+  if (!is_current(h)) md_select(h);
+  next = ELEM_REF{h, nx};
+  return -1;
+}
+
 }  // namespace
 
+// The common step is settled here without a call; everything else goes out of line.
 int32_t ctx_next(const ELEM_REF& prev, ELEM_REF& next) {
   const int32_t h = prev.hdl;
   const int32_t nx = owner_step(prev);
-  if (nx != 0) {
-    if (ctx_rec.w[CX_FILT] < 0 && is_current(h)) {
-      next = ELEM_REF{h, nx};
-      return -1;
-    }
-    if (owner_step_finish(h, nx, next)) return -1;
-  }
-  return ctx_next_walk(prev, next);
+  if (nx == 0) return ctx_next_walk(prev, next);
+  if (ctx_rec.w[CX_FILT] >= 0 || !is_current(h)) return ctx_next_finish(prev, nx, next);
+  next = ELEM_REF{h, nx};
+  return -1;
 }
 
 int32_t ctx_nextrel(const ELEM_REF& prev, ELEM_REF& next) {
