@@ -375,41 +375,6 @@ bool filt_nextowner(ELEM_REF& owner) {
   return true;
 }
 
-// The common step of an owner walk, forward within one list: the offset of the member
-// after p in its chain when it is a member (not the owner that ends the chain), else 0.
-// The general walk gives the same element; this spares its look-ups. Only offsets and
-// the current words are read, nothing is kept between calls.
-inline int32_t owner_step(const ELEM_REF& p) {
-  const int32_t* w = ctx_rec.w;
-  // The arena is reserved before any model exists; checking it here keeps the step free
-  // of calls.
-  if (p.off <= 0 || arena_base_cached == nullptr || w[CX_SELWALK] == 1 || w[CX_WALK] == 2 ||
-      w[CX_DIR] == 1 || static_cast<uint32_t>(w[CX_MODE]) > 1u)
-    return 0;
-  const int32_t* rec = md_recptr(p.hdl);
-  if (rec == nullptr) return 0;
-  // A header slot: off - 1 a multiple of the header size, the whole header in use.
-  const int64_t end = rec[MR_ELEMEND];
-  const auto slot_ok = [end](int32_t off) {
-    return off >= 1 && static_cast<uint32_t>(off - 1) % EL_HDRWORDS == 0 &&
-           static_cast<int64_t>(off) + (EL_HDRWORDS - 1) < end;
-  };
-  if (!slot_ok(p.off)) return 0;
-  const int32_t* hp = el_hdrp(rec, p.off);
-  const int32_t own = hp[EH_OWNER], nx = hp[EH_NEXT];
-  if (own <= 1 || nx == own || !slot_ok(nx)) return 0;
-  return nx;
-}
-
-// True when handle h designates the current model as it stands, so that making it
-// current would change nothing.
-inline bool is_current(int32_t h) {
-  const uint32_t sl = static_cast<uint32_t>(h) & 0xFFu;
-  const uint32_t pg = (static_cast<uint32_t>(h) >> 8) & 0xFFu;
-  return (sl == 0 || static_cast<int32_t>(sl) == md_ctl.curmdl) &&
-         (pg == 0 || (pg < static_cast<uint32_t>(MD_PAGES) && md_ctl.pages[pg] == md_ctl.pages[0]));
-}
-
 bool ownerwalk(const ELEM_REF& prev, ELEM_REF& next, bool filtmode) {
   const int32_t* w = W();
   const int32_t wsw = w[CX_WALK] == 1 ? 1 : 0;
@@ -452,11 +417,9 @@ bool ownerwalk(const ELEM_REF& prev, ELEM_REF& next, bool filtmode) {
 
 }  // namespace
 
-namespace {
-
 // Every step the common one does not cover. prev is copied first, so the caller may pass
 // one reference for both.
-[[gnu::noinline]] int32_t ctx_next_walk(const ELEM_REF& prev_in, ELEM_REF& next) {
+int32_t ctxnext_detail::ctx_next_walk(const ELEM_REF& prev_in, ELEM_REF& next) {
   const ELEM_REF prev = prev_in;
   next = ELEM_REF{0, 0};
   const int32_t* w = W();
@@ -475,23 +438,11 @@ namespace {
 }
 
 // The common step to member nx with a filter to pass or a model to make current.
-[[gnu::noinline]] int32_t ctx_next_finish(const ELEM_REF& prev, int32_t nx, ELEM_REF& next) {
+int32_t ctxnext_detail::ctx_next_finish(const ELEM_REF& prev, int32_t nx, ELEM_REF& next) {
   const int32_t h = prev.hdl;
   const int32_t filt = ctx_rec.w[CX_FILT];
   if (filt >= 0 && el_fltpass(ELEM_REF{h, nx}, filt) == 0) return ctx_next_walk(prev, next);
-  if (!is_current(h)) md_select(h);
-  next = ELEM_REF{h, nx};
-  return -1;
-}
-
-}  // namespace
-
-// The common step is settled here without a call; everything else goes out of line.
-int32_t ctx_next(const ELEM_REF& prev, ELEM_REF& next) {
-  const int32_t h = prev.hdl;
-  const int32_t nx = owner_step(prev);
-  if (nx == 0) return ctx_next_walk(prev, next);
-  if (ctx_rec.w[CX_FILT] >= 0 || !is_current(h)) return ctx_next_finish(prev, nx, next);
+  if (!ctxnext_detail::is_current(h)) md_select(h);
   next = ELEM_REF{h, nx};
   return -1;
 }

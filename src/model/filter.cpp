@@ -7,13 +7,19 @@
 
 #include "base/memory.h"
 #include "base/words.h"
+#include "display/pending_redrawm.h"
 #include "model/attr.h"
 #include "model/complist.h"
+#include "model/ctx.h"
+#include "model/ctxnext.h"
+#include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/eltype.h"
 #include "model/propblk.h"
 #include "model/sellist.h"
+#include "model/viewset.h"
+#include "model/vsrel.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/pending_txtfind.h"
 
@@ -22,6 +28,9 @@ EL_FILTER el_filter;
 namespace {
 
 constexpr int32_t kPool = 0;
+
+// The filter of el_vsclean, built on its first call; -99 until then.
+int32_t g_vsclean_filter = -99;
 
 int32_t* table() {
   return el_filter.tab == 0 ? nullptr : arena_as<int32_t>(static_cast<addr32>(el_filter.tab));
@@ -220,6 +229,7 @@ int32_t* append(const int32_t& handle, const int32_t& flags, int32_t code, int32
 
 void el_fltstart() {
   el_filter = EL_FILTER{};
+  g_vsclean_filter = -99;
 }
 
 void el_fltinit(int32_t& status) {
@@ -567,4 +577,131 @@ void el_swap(const ELEM_REF& a, const ELEM_REF& b, int32_t& status) {
   if (da >= 1 && da < ra[MR_DATAEND]) md_datw(ra, da)[1] = b.off;
   md_markrec(ra);
   status = 0;
+}
+
+// ---- Area fills of the view sets ----
+
+namespace {
+
+constexpr int32_t kVsDrv = 34001;  // the sub-record listing what an element depends on
+constexpr int32_t kVsLink = 60;    // link kind of a view set and its members
+
+// Type 3025 sub-type 0, header word 1 bit 9, header word 0 bit 27, display state 0; all
+// and-joined. False when it cannot be built.
+bool vsclean_filter(int32_t& handle) {
+  if (handle != -99 && el_fltget(handle) != nullptr) return true;
+  int32_t f = -1, st = 0;
+  el_fltnew(f, st);
+  if (st != 0 || f < 0) return false;
+  const int32_t types[1] = {3025}, subs[1] = {0}, zero[1] = {0};
+  el_flttype(f, 1, 1, types, subs, st);
+  if (st == 0) el_fltattr(f, 1, 14, 0, zero, st);
+  if (st == 0) el_fltattr(f, 1, 18, 0, zero, st);
+  if (st == 0) el_fltattr(f, 1, 5, 1, zero, st);
+  if (st != 0) {
+    int32_t s2 = 0;
+    el_fltfree(f, s2);
+    return false;
+  }
+  handle = f;
+  return true;
+}
+
+// Elements a walk of the models on the current page can return at most: one per header
+// slot, so a damaged chain that leads round ends the walk.
+int64_t vsclean_cap() {
+  int64_t n = 1;
+  for (int32_t s = 1; s < MD_SLOTS; ++s) {
+    const int32_t* rec = md_recptr(s);
+    if (rec != nullptr && rec[MR_ELEMEND] > 0) n += rec[MR_ELEMEND] / EL_HDRWORDS + 1;
+  }
+  return n;
+}
+
+// One fill with n members: redraw them through a reference list of their own, then
+// renew the fill's node. The caller's list is saved first and restored after; when it
+// cannot be saved nothing is done, so that it is never lost.
+void vsclean_round(const ELEM_REF& e, int32_t n, int32_t& count) {
+  int32_t st = 0;
+  sel_push(st);
+  if (st != 0) return;
+  bool failed = false;  // a step ended with a status of 3 or more
+  const auto note = [&failed](int32_t s) {
+    if (s >= 3) failed = true;
+  };
+  // sel_clearq: the marks of root entry 14 belong to the saved list and stay.
+  sel_clearq();
+  int32_t block = 0;
+  if (n > 0) {
+    block = ut_getmem(kPool, 8 * n, &st);
+    if (block == 0) {
+      failed = true;
+    } else {
+      el_getviewsub(kVsDrv, kVsLink, e, n, 0, arena_as<ELEM_REF>(static_cast<addr32>(block)), st);
+      note(st);
+      for (int32_t i = 0; st < 3 && i < n; ++i) {
+        const ELEM_REF r = arena_as<ELEM_REF>(static_cast<addr32>(block))[i];
+        if (r.off == 0) continue;
+        int32_t as = 0;
+        sel_addnew(r, as);
+        note(as);
+      }
+    }
+  }
+  dp_redrawm(2, e, st);
+  note(st);
+  md_vsnoderm(e, st);
+  note(st);
+  if (!failed) {
+    ++count;
+    md_vsnode(e, st);
+  }
+  sel_clearq();
+  sel_pop(st);
+  if (block != 0) {
+    int32_t zone = kPool;
+    rlvmem(&zone, block);
+  }
+}
+
+}  // namespace
+
+void el_vsclean(int32_t& count) {
+  if (!vsclean_filter(g_vsclean_filter)) return;
+  int32_t kind = 0, view[2] = {0, 0};
+  getvdt(&kind, view);
+  const int32_t scope = kind == 2 ? ctx_scopeword(7) : ctx_scopeword(0);
+  const int32_t kinds[2] = {5, 0};
+  const int32_t depth = ctx_stack.top;
+  int32_t st = 0;
+  ctx_push(0, kinds, scope, 0, g_vsclean_filter, st);
+  if (st != 0) {
+    // A failed growth of the stack pushed nothing: pop only what was pushed.
+    if (ctx_stack.top > depth) ctx_pop(st);
+    return;
+  }
+  ELEM_REF kept{0, 0}, p{0, 0}, e{0, 0};
+  const int64_t cap = vsclean_cap();
+  for (int64_t g = 0; g < cap && ctx_next(p, e) != 0; ++g) {
+    p = e;
+    if (kept.off != 0) {
+      // The walk has moved past it: deleting it now leaves the walk's cursor alone.
+      el_delete(kept, st);
+      kept = ELEM_REF{0, 0};
+      if (el_hdrc(e)[EH_DATA] == 0) break;  // went with it: the cursor is gone
+    }
+    int32_t value = 0, vst = 0;
+    el_vsgetval(e, value, vst);
+    if (vst != 0) continue;
+    int32_t form = 0, n = 0, fsub = 0, fst = 0;
+    el_findsub(e, kVsDrv, kVsLink, form, n, fsub, fst);
+    if (fst != 0) {
+      kept = e;
+      ++count;
+      continue;
+    }
+    vsclean_round(e, n, count);
+  }
+  if (kept.off != 0) el_delete(kept, st);
+  ctx_pop(st);
 }

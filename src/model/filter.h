@@ -1,7 +1,8 @@
 // Element filters (EL_FILTER): a handle table of filter records, each a small program of
 // criteria evaluated strictly left to right by el_fltpass through 22 predicates on the
 // element header and its relations; the attribute-applicability rules the predicates
-// use; and the data-block exchange el_swap.
+// use; the area-fill clean-up of the view sets el_vsclean; and the data-block exchange
+// el_swap.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,12 @@ void at_widthapp(const int32_t& mode, const ELEM_REF& e, const int32_t* pair, in
                  int32_t& status);
 int32_t at_hasattr(const ELEM_REF& e, const int32_t* pair);
 int32_t el_catfilt(const ELEM_REF& e);
+
+// Cleans the area fills of the view sets under a context of its own (list kind 5 of the
+// current view, or of every view record when the current view is one): a fill without its
+// members' sub-record is deleted once the walk has moved past it; the others have their
+// members redrawn and their view-set node renewed. count grows by the fills handled.
+void el_vsclean(int32_t& count);
 
 // Exchanges the data blocks of two elements of one model; status 102 across models.
 void el_swap(const ELEM_REF& a, const ELEM_REF& b, int32_t& status);

@@ -136,7 +136,9 @@ void ctx_keyworker(const int32_t& key, ELEM_REF& owner) {
     return;
   }
   int32_t m = md_numtab.hdl[(k >> 24) & 0xFFu];
-  if ((k >> 24) == 0 || md_recaddr(m) == 0) return;
+  // A number no model is registered under names no owner (handle 0 would stand for the
+  // current model).
+  if ((k >> 24) == 0 || (m & 0xFFFF) == 0 || md_recaddr(m) == 0) return;
   uint32_t want = (k >> 8) & 0xFFFFu;
   int32_t st = 0;
   if ((k & (SK_VIEWREC | SK_RECORD | SK_SPECIAL)) == 0) {

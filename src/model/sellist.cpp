@@ -359,9 +359,12 @@ void sel_unmark() {
   int32_t st = 0;
   const int32_t keep = -1, ovm = -1;
   const int32_t kinds[1] = {-1};
+  const int32_t depth = ctx_stack.top;
   ctx_push(ovm, kinds, ctx_scopeword(1), -2, keep, st);
   if (st != 0) {
-    ctx_pop(st);
+    // A failed growth of the stack pushed nothing: pop only what was pushed, never the
+    // caller's context.
+    if (ctx_stack.top > depth) ctx_pop(st);
     return;
   }
   int32_t m = 0, n = 0;

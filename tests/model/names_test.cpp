@@ -169,4 +169,104 @@ TEST_F(Refs, ScopeKeysOfAMainViewMember) {
   EXPECT_EQ(st, 99);
 }
 
+
+// Short names of the elements of the main-view list (root entry 0), searched by
+// el_getname4 in modes 0, 3 and 4.
+class NameSearch : public Refs {
+ protected:
+  ELEM_REF named(const char* four) {
+    ELEM_REF e = make(20601, 0, 1);
+    int32_t st = 0, w = 0;
+    std::memcpy(&w, four, 4);
+    el_putsub(e, 3, 0, 0, 1, &w, st);
+    EXPECT_EQ(st, 0);
+    el_addmember(vlist, -1, e, st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
+};
+
+TEST_F(NameSearch, SearchModesAndNormalForms) {
+  ELEM_REF pv = named("PVAB"), ab = named("AB  "), a = named("A\0\0\0"), abcd = named("ABCD"),
+           twin = named("ABCD");
+  (void)twin;
+  struct Case {
+    int32_t mode;
+    const char given[5];
+    ELEM_REF want;  // offset 0: not found
+  } cases[] = {
+      {0, "PVZZ", pv},  {0, "PV\0\0", pv}, {0, "AB\0\0", ab}, {0, "AB  ", ab},
+      {0, "A   ", a},   {0, "A\0\0\0", a}, {0, "ABCD", abcd}, {0, "ABCX", {0, 0}},
+      {3, "ABXY", ab},  {3, "PVQQ", pv},    {0, "ZZZZ", {0, 0}}, {4, "ABCD", abcd},
+      {0, "B   ", {0, 0}},
+  };
+  for (const Case& c : cases) {
+    char name[4];
+    std::memcpy(name, c.given, 4);
+    ELEM_REF e{9, 9};
+    int32_t st = -1;
+    el_getname4(c.mode, name, e, st);
+    EXPECT_EQ(st, c.want.off != 0 ? 0 : 1) << c.mode << " " << std::string(c.given, 4);
+    EXPECT_EQ(e.off, c.want.off) << c.mode << " " << std::string(c.given, 4)
+                                 << ": the first equal member of the list";
+    EXPECT_EQ(md_curhdl(), h) << "the context is popped";
+  }
+  // Mode 2 reads and normalises an element's own short name.
+  char name[4] = {'x', 'x', 'x', 'x'};
+  int32_t st = -1;
+  el_getname4(2, name, ab, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(std::memcmp(name, "AB\0\0", 4), 0);
+  el_getname4(2, name, pv, st);
+  EXPECT_EQ(std::memcmp(name, "PV  ", 4), 0);
+  ELEM_REF none = make(3, 0, 1);
+  el_getname4(2, name, none, st);
+  EXPECT_EQ(st, 1);
+  ELEM_REF e{0, 0};
+  el_getname4(1, name, e, st);
+  EXPECT_EQ(st, 1) << "an unknown mode";
+}
+
+TEST_F(Refs, ConfigurationElementIsFoundOrCreatedOnce) {
+  ELEM_REF c1{0, 0}, c2{0, 0};
+  int32_t st = -1;
+  el_getorcreate(1, c1, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(c1.off, 0);
+  EXPECT_EQ(el_gettype(c1), 4001);
+  EXPECT_EQ(el_getsubtype(c1), 50);
+  EXPECT_EQ(el_datlen(c1), 0) << "no data values";
+  ELEM_REF at10{0, 0};
+  md_rootent(h, 10, at10, st);
+  EXPECT_EQ(at10.off, c1.off) << "kept in root entry 10";
+  int32_t w = 0, form = 0, n = 0;
+  el_propget(c1, 3, 0, 1, 0, form, &w, n, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(std::memcmp(&w, "    ", 4), 0) << "named with four blanks";
+  el_getorcreate(1, c2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(c2.off, c1.off) << "found, not created again";
+  EXPECT_EQ(md_curhdl(), h);
+  el_getorcreate(3, c2, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(check(), "");
+}
+
+
+TEST_F(Refs, ConfigurationRecordIsFoundAmongTheFilterRecordsMembers) {
+  ELEM_REF c1{0, 0}, c2{0, 0}, base{0, 0};
+  int32_t st = -1;
+  md_mkbase(base, st);  // the base record and the standard filter records
+  ASSERT_EQ(st, 0);
+  el_getorcreate(2, c1, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(c1.off, 0);
+  EXPECT_EQ(el_gettype(c1), 4001);
+  EXPECT_EQ(el_getsubtype(c1), 50);
+  el_getorcreate(2, c2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(c2.off, c1.off) << "found, not created again";
+  EXPECT_EQ(md_curhdl(), h);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
+#include <cstring>
 #include <vector>
 
+#include "base/arena.h"
+#include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/viewset.h"
 #include "model/walkrels.h"
@@ -95,6 +98,117 @@ TEST_F(ViewSets, OperationCheckEndsOnAComponentCycle) {
   tm_addcomp(ok, line());
   el_selcheck(1, ok, st);
   EXPECT_EQ(st, 0);
+}
+
+
+// Set elements made as the store makes them: type 3025 sub-type 0, display state 0,
+// header word 0 bit 27, a view-set relation of link kind 60 to their members.
+class SetChain : public ViewSets {
+ protected:
+  ELEM_REF set(int32_t number, const char* name, const std::vector<ELEM_REF>& ms,
+               int32_t disp = 0, bool bit27 = true, bool rel = true) {
+    int32_t d[8] = {3025, 0, disp, 0, 0, 0, 0, 0};
+    double v = 0;
+    int32_t id = 0, st = 0;
+    ELEM_REF s{0, 0};
+    el_newrec(d, 1, &v, id, s, st);
+    EXPECT_EQ(st, 0);
+    el_setbit27(bit27 ? 1 : 0, s);
+    if (rel) {
+      el_linkvset(3, 60, s, static_cast<int32_t>(ms.size()), -1, ms.data(), st);
+      EXPECT_EQ(st, 0);
+    }
+    std::vector<uint16_t> n(20, 0);
+    for (size_t i = 0; name[i] != 0 && i < 20; ++i) n[i] = static_cast<uint16_t>(name[i]);
+    el_vssetname(s, n.data(), st);
+    if (number != 0) el_vssetnum(s, number, st);
+    return s;
+  }
+  static std::vector<uint16_t> u16(const char* name) {
+    std::vector<uint16_t> n(21, 0);
+    for (size_t i = 0; name[i] != 0 && i < 20; ++i) n[i] = static_cast<uint16_t>(name[i]);
+    return n;
+  }
+  std::vector<int32_t> chain() {
+    std::vector<int32_t> v;
+    for (int32_t n = md_vsnext(0), k = 0; n != 0 && k < 100; n = md_vsnext(n), ++k)
+      v.push_back(arena_as<int32_t>(static_cast<addr32>(n))[VS_ELEM + 1]);
+    return v;
+  }
+};
+
+TEST_F(SetChain, RebuildWalksTheSetElementsOnly) {
+  ELEM_REF m1 = line(), m2 = line();
+  ELEM_REF s1 = set(3, "FRONT", {m1}), s2 = set(7, "BACK", {m2, m1});
+  set(0, "SHOWN", {m2}, 1);                // display state 1: not a set element
+  set(0, "NOBIT", {m2}, 0, false);         // header word 0 bit 27 clear
+  set(0, "NOREL", {}, 0, true, false);     // no (34001, 60) relation
+  md_vslist();
+  EXPECT_EQ(md_vscount(), 2);
+  std::vector<int32_t> c = chain();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0], s2.off) << "newest node first";
+  EXPECT_EQ(c[1], s1.off);
+  const int32_t* w = arena_as<int32_t>(static_cast<addr32>(md_vsfindnode(s2)));
+  EXPECT_EQ(w[VS_NUM], 7);
+  EXPECT_EQ(std::memcmp(w + VS_NAME, u16("BACK").data(), 21 * sizeof(uint16_t)), 0);
+  // A second rebuild releases the old nodes first.
+  md_vslist();
+  EXPECT_EQ(md_vscount(), 2);
+  // A member's number is read through its set element.
+  int32_t n = 0, st = 0;
+  el_vsgetnum(m2, n, st);
+  EXPECT_EQ(n, 7);
+  el_vssetnum(m2, 9, st);
+  el_vsgetnum(s2, n, st);
+  EXPECT_EQ(n, 9) << "written on the set element";
+  md_vsupdnum(s2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(arena_as<int32_t>(static_cast<addr32>(md_vsfindnode(s2)))[VS_NUM], 9);
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(SetChain, FindingSetsByName) {
+  ELEM_REF m = line();
+  ELEM_REF s1 = set(1, "FRONT", {m});
+  ELEM_REF s2 = set(2, "FRONT-2", {m});
+  ELEM_REF found{0, 0};
+  EXPECT_EQ(el_vsbyname(u16("FRONT-2").data(), found), 1);
+  EXPECT_EQ(found.off, s2.off);
+  EXPECT_EQ(el_vsbyname(u16("FRONT").data(), found), 1);
+  EXPECT_EQ(found.off, s1.off);
+  EXPECT_EQ(el_vsbyname(u16("SIDE").data(), found), 0);
+  EXPECT_EQ(found.off, 0);
+  int32_t st = 0;
+  el_vschknew(5, u16("FRONT").data(), st);
+  EXPECT_EQ(st, -101);
+  el_vschknew(5, u16("SIDE").data(), st);
+  EXPECT_EQ(st, 0);
+  el_vschknew(20, u16("SIDE").data(), st);
+  EXPECT_EQ(st, 0);
+}
+
+TEST_F(SetChain, DefaultSetOfTheRoot) {
+  ELEM_REF m = line();
+  set(4, "FRONT", {m});
+  EXPECT_EQ(md_vsdefault(), 0) << "absent";
+  md_vssetdef(0);
+  EXPECT_EQ(md_vsdefault(), 0);
+  EXPECT_EQ(md_vscount(), 0) << "number 0 does not rebuild the chain";
+  md_vssetdef(4);
+  EXPECT_EQ(md_vsdefault(), 4);
+  EXPECT_EQ(md_vscount(), 1) << "a number other than 0 rebuilds the chain";
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(SetChain, ModelsAddedAndRemoved) {
+  ELEM_REF m = line();
+  ELEM_REF s1 = set(1, "A", {m});
+  md_vslistm(1, h);
+  EXPECT_EQ(md_vscount(), 1);
+  EXPECT_NE(md_vsfindnode(s1), 0);
+  md_vslistm(0, h);
+  EXPECT_EQ(md_vscount(), 0);
 }
 
 }  // namespace
