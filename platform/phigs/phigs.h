@@ -38,7 +38,8 @@
  *    64 or 128 indexes by phigs_set_type_colours); index 0 is the background. Up to 4 open
  *    workstations.
  *  - Every error is reported through the registered handler (default perr_log) with the
- *    standard's number: 1-6 state errors (5: no open structure), 52 workstation type,
+ *    standard's number: 1-7 state errors (4: something still open, 5: no open
+ *    structure, 6: a structure is open), 52 workstation type,
  *    53 workstation id in use, 54 workstation not open, 103 table full, 110 colour model,
  *    113 colour index below 0, 114 view index below 0, 115 view index below 1, 150 view
  *    index beyond the view table, 151-164 viewing errors, 201 no such structure,

@@ -83,9 +83,11 @@ static const char* error_text(int32_t err) {
     case 3:
       return "Ignoring function, function requires state (PHOP, WSOP, *, *)";
     case 4:
-      return "Ignoring function, function requires state (PHOP, *, STCL, *)";
+      return "Ignoring function, function requires state (PHOP, WSCL, STCL, ARCL)";
     case 5:
       return "Ignoring function, function requires state (PHOP, *, STOP, *)";
+    case 6:
+      return "Ignoring function, function requires state (PHOP, *, STCL, *)";
     case 52:
       return "Ignoring function, workstation type not recognized by the implementation";
     case 53:
@@ -217,7 +219,7 @@ bool need_st_open(int32_t fn) {
 bool need_st_closed(int32_t fn) {
   if (!need_open(fn)) return false;
   if (!st().st_open) return true;
-  report(4, fn);
+  report(6, fn);
   return false;
 }
 
@@ -439,7 +441,7 @@ void pclph(void) {
     return;
   }
   if (s.st_open || !s.ws.empty()) {
-    report(s.st_open ? 4 : 1, FN_CLOSE_PHIGS);
+    report(4, FN_CLOSE_PHIGS);
     return;
   }
   s.open = false;

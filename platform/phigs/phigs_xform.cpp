@@ -362,8 +362,8 @@ void pevmm3(const float win[4], const float vp[6], const int32_t* pjtype, const 
     a = mul(win_to_vp, shear);
   } else {
     // Perspective: project towards the reference point onto the view plane, then map the
-    // window onto the viewport. Depth runs from z min at the back plane towards z max at
-    // the front plane (not linearly; nothing here relies on depth).
+    // window onto the viewport. After the division by w = (prpz - z) / d, depth is
+    // (A z + B) / w: z min at the back plane and z max at the front plane.
     double d = pz - *vpld;
     Mat4 p = identity();
     p.m[0][2] = -(*prpx) / d;
@@ -375,10 +375,15 @@ void pevmm3(const float win[4], const float vp[6], const int32_t* pjtype, const 
     Mat4 xy =
         mul(translate(vp[0], vp[2], 0), mul(scale(sx, sy, 1), translate(-win[0], -win[2], 0)));
     a = mul(xy, p);
+    double za = 0.0, zb = vp[4] * (pz - b) / d;
+    if (f != b) {
+      za = (vp[5] * (pz - f) - vp[4] * (pz - b)) / (d * (f - b));
+      zb = vp[4] * (pz - b) / d - za * b;
+    }
     a.m[2][0] = 0;
     a.m[2][1] = 0;
-    a.m[2][2] = dz;
-    a.m[2][3] = vp[4] - dz * b;
+    a.m[2][2] = za;
+    a.m[2][3] = zb;
   }
   to4(a, m);
   set_err(errind, 0);

@@ -2,12 +2,14 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
-#include <unordered_map>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -30,6 +32,90 @@ std::size_t round_up(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
 struct Block {
   uint32_t size;   // rounded size owned
   uint32_t asked;  // bytes asked for
+};
+
+// Live blocks by address value: an open-addressing table with linear probing and
+// backward-shift deletion, so allocation and release take no heap node of their own.
+// Address value 0 is never a block and marks an empty slot.
+class LiveTable {
+ public:
+  struct Slot {
+    addr32 key;
+    Block block;
+  };
+
+  Block* find(addr32 a) {
+    if (a == 0 || slots_.empty()) return nullptr;
+    for (std::size_t i = home(a);; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.key == a) return &s.block;
+      if (s.key == 0) return nullptr;
+    }
+  }
+  const Block* find(addr32 a) const { return const_cast<LiveTable*>(this)->find(a); }
+
+  // a is not in the table.
+  void emplace(addr32 a, Block b) {
+    if ((count_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 1024 : 2 * slots_.size());
+    std::size_t i = home(a);
+    while (slots_[i].key != 0) i = (i + 1) & mask_;
+    slots_[i] = Slot{a, b};
+    ++count_;
+  }
+
+  void erase(addr32 a) {
+    if (a == 0 || slots_.empty()) return;
+    std::size_t i = home(a);
+    while (slots_[i].key != a) {
+      if (slots_[i].key == 0) return;
+      i = (i + 1) & mask_;
+    }
+    // Close the gap: move back every later entry of the run that may live at i.
+    for (std::size_t j = (i + 1) & mask_; slots_[j].key != 0; j = (j + 1) & mask_) {
+      std::size_t h = home(slots_[j].key);
+      bool movable = i <= j ? (h <= i || h > j) : (h <= i && h > j);
+      if (movable) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = Slot{0, Block{0, 0}};
+    --count_;
+  }
+
+  std::size_t size() const { return count_; }
+
+  template <typename F>
+  void for_each(F f) const {
+    for (const Slot& s : slots_)
+      if (s.key != 0) f(s.key, s.block);
+  }
+
+  void clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{0, Block{0, 0}});
+    count_ = 0;
+  }
+
+ private:
+  std::size_t home(addr32 a) const {
+    // Blocks are 16-byte aligned; Fibonacci hashing of the block number.
+    return static_cast<std::size_t>(((uint64_t{a} >> 4) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+  }
+
+  void rehash(std::size_t n) {
+    std::vector<Slot> old(n, Slot{0, Block{0, 0}});
+    old.swap(slots_);
+    mask_ = n - 1;
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(n));
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.key != 0) emplace(s.key, s.block);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  std::size_t mask_ = 0;
+  unsigned shift_ = 64;
 };
 
 class Arena {
@@ -56,33 +142,33 @@ class Arena {
   }
 
   void release(addr32 a) {
-    auto it = used_.find(a);
-    if (it == used_.end()) return;
-    std::size_t size = it->second.size;
+    Block* it = used_.find(a);
+    if (it == nullptr) return;
+    std::size_t size = it->size;
     in_use_ -= size;
-    used_.erase(it);
+    used_.erase(a);
     TAVRIN_POISON(base_ + a, size);
     add_free(a, size);
   }
 
   addr32 grow(addr32 a, std::size_t n) {
     if (a == 0) return alloc(n);
-    auto it = used_.find(a);
-    if (it == used_.end()) return 0;
+    Block* it = used_.find(a);
+    if (it == nullptr) return 0;
     if (injected_failure()) return 0;
     if (n == 0) n = 1;
     std::size_t want = round_up(n);
-    std::size_t have = it->second.size;
+    std::size_t have = it->size;
     if (want > UINT32_MAX) return 0;
     if (want <= have) {
       // Shrink in place; the tail goes back to the free space.
       if (have - want >= kAlign) {
-        it->second.size = static_cast<uint32_t>(want);
+        it->size = static_cast<uint32_t>(want);
         in_use_ -= have - want;
         TAVRIN_POISON(base_ + a + want, have - want);
         add_free(a + static_cast<addr32>(want), have - want);
       }
-      set_asked(a, it->second, n);
+      set_asked(a, *it, n);
       return a;
     }
     std::size_t end = a + have;
@@ -91,9 +177,9 @@ class Arena {
       if (top_ + extra <= limit_) {
         top_ += extra;
         poison_ahead();
-        it->second.size = static_cast<uint32_t>(want);
+        it->size = static_cast<uint32_t>(want);
         in_use_ += extra;
-        set_asked(a, it->second, n);
+        set_asked(a, *it, n);
         return a;
       }
     } else {
@@ -102,13 +188,13 @@ class Arena {
         std::size_t fsize = f->second;
         remove_free(f);
         if (fsize > extra) add_free(static_cast<addr32>(end + extra), fsize - extra);
-        it->second.size = static_cast<uint32_t>(want);
+        it->size = static_cast<uint32_t>(want);
         in_use_ += extra;
-        set_asked(a, it->second, n);
+        set_asked(a, *it, n);
         return a;
       }
     }
-    std::size_t old_asked = it->second.asked;
+    std::size_t old_asked = it->asked;
     addr32 b = take(n);
     if (b == 0) return 0;
     std::memcpy(base_ + b, base_ + a, old_asked < n ? old_asked : n);
@@ -117,8 +203,8 @@ class Arena {
   }
 
   std::size_t size_of(addr32 a) const {
-    auto it = used_.find(a);
-    return it == used_.end() ? 0 : it->second.asked;
+    const Block* it = used_.find(a);
+    return it == nullptr ? 0 : it->asked;
   }
 
   ArenaStats stats() const {
@@ -132,7 +218,7 @@ class Arena {
   void fail_after(int n) { fail_countdown_ = n; }
 
   void reset() {
-    for (auto& [a, b] : used_) TAVRIN_POISON(base_ + a, b.size);
+    used_.for_each([this](addr32 a, const Block& b) { TAVRIN_POISON(base_ + a, b.size); });
     used_.clear();
     free_.clear();
     by_size_.clear();
@@ -236,7 +322,7 @@ class Arena {
   std::size_t in_use_ = 0;
   std::size_t poisoned_to_ = 0;
   int fail_countdown_ = -1;
-  std::unordered_map<addr32, Block> used_;
+  LiveTable used_;
   std::map<addr32, uint32_t> free_;
   std::set<std::pair<uint32_t, addr32>> by_size_;
 };

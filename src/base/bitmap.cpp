@@ -1,6 +1,7 @@
 #include "base/bitmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cinttypes>
 #include <cstring>
 
@@ -29,7 +30,8 @@ void release(void* block) {
 }
 
 bool valid(const BITMAP* bm) {
-  return std::strncmp(bm->insig, "BITMAP", 8) == 0 && bm->nbits > 0 &&
+  // The same test as strncmp(insig, "BITMAP", 8) == 0: the six letters and the NUL.
+  return std::memcmp(bm->insig, "BITMAP", 7) == 0 && bm->nbits > 0 &&
          static_cast<int64_t>(bm->nzero) + bm->nones == bm->nbits;
 }
 
@@ -70,22 +72,40 @@ void clear_bit(BITMAP* bm, int32_t k) {
 }
 
 // Index of the first byte from i on that differs from b (all 0xFF or all 0), or nchars.
-// Bytes are compared 32 and 8 at a time, so a long run of full bytes is passed quickly.
+// After the bytes up to an 8-byte boundary, the string is read 64 bytes and then 8 bytes
+// at a time; the differing byte inside a word is located from the word's first set bit
+// of (word ^ run), so a long run of full bytes is passed at memory speed.
 int32_t skip_bytes(const BITMAP* bm, int32_t i, unsigned char b) {
+  const unsigned char* s = bm->bits;
+  const int32_t n = bm->nchars;
   const uint64_t run = b == 0 ? uint64_t{0} : ~uint64_t{0};
-  while (i + 32 <= bm->nchars) {
-    uint64_t w[4];
-    std::memcpy(w, bm->bits + i, sizeof w);
-    if (((w[0] ^ run) | (w[1] ^ run) | (w[2] ^ run) | (w[3] ^ run)) != 0) break;
-    i += 32;
+  while (i < n && (reinterpret_cast<uintptr_t>(s + i) & 7u) != 0) {
+    if (s[i] != b) return i;
+    ++i;
   }
-  while (i + 8 <= bm->nchars) {
+  while (n - i >= 64) {
+    // Four 16-byte lanes; the compiler keeps them in vector registers.
+    typedef uint64_t lane __attribute__((vector_size(16)));
+    lane w0, w1, w2, w3;
+    std::memcpy(&w0, s + i, 16);
+    std::memcpy(&w1, s + i + 16, 16);
+    std::memcpy(&w2, s + i + 32, 16);
+    std::memcpy(&w3, s + i + 48, 16);
+    lane d = (w0 ^ run) | (w1 ^ run) | (w2 ^ run) | (w3 ^ run);
+    if ((d[0] | d[1]) != 0) break;
+    i += 64;
+  }
+  while (n - i >= 8) {
     uint64_t w;
-    std::memcpy(&w, bm->bits + i, sizeof w);
-    if (w != run) break;
+    std::memcpy(&w, s + i, sizeof w);
+    uint64_t d = w ^ run;
+    if (d != 0) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+      return i + bit / 8;
+    }
     i += 8;
   }
-  while (i < bm->nchars && bm->bits[i] == b) ++i;
+  while (i < n && s[i] == b) ++i;
   return i;
 }
 

@@ -215,47 +215,77 @@ void el_setdata(const ELEM_REF& e, const int32_t& n, const int32_t* values, int3
 void PAKDAT(const int32_t& handle, const int32_t& /*mode*/) {
   int32_t* rec = md_recptr(handle);
   if (rec == nullptr || rec[MR_DATA] == 0) return;
-  int32_t src = 1, dst = 1;
-  int64_t freed = 0;
   int32_t end = rec[MR_DATAEND];
   if (end > rec[MR_DATAALLOC] + 1) end = rec[MR_DATAALLOC] + 1;
+  // Nothing in the walk reserves room, so both arrays stay where they are: resolve them
+  // once. data[k - 1] is data word k; elem[o - 1] is word 0 of the header at offset o.
+  int32_t* data = md_datw(rec, 1);
+  int32_t* elem = rec[MR_ELEM] != 0 ? el_hdrp(rec, 1) : nullptr;
+  int32_t src = 1, dst = 1;
+  // Kept blocks that lie end to end in the source are moved together: the run starts at
+  // source offset run_src and goes to run_dst; run_len words are pending.
+  int32_t run_src = 0, run_dst = 0, run_len = 0;
+  auto flush = [&]() {
+    if (run_len > 0)
+      std::memmove(data + (run_dst - 1), data + (run_src - 1), 4u * static_cast<uint32_t>(run_len));
+    run_len = 0;
+  };
   while (src < end) {
-    int32_t* b = md_datw(rec, src);
+    int32_t* b = data + (src - 1);
     int32_t L = b[0];
     // Every block's length is tested before it is used: a length of 0 or less would
     // never advance the walk, one past the end would read outside the array.
     if (L < 1 || (L >= 2 && static_cast<int64_t>(src) + L > end)) {
+      flush();
       int32_t flag = 0;
       blk_abort("PAKDAT", 5, flag);
       return;
     }
     if (L == 1 || b[1] == 0) {
-      freed += L;
-    } else if (freed == 0) {
+      // Dropped: a pending run cannot grow across it.
+      flush();
+    } else if (src == dst) {
+      // No free space yet: the block stays where it is.
       dst += L;
     } else {
       int32_t owner = b[1];
-      std::memmove(md_datw(rec, dst), b, 4u * static_cast<uint32_t>(L));
       bool kept = false;
-      if (valid_hdr(rec, owner)) {
-        int32_t* h = el_hdrp(rec, owner);
-        const int order[4] = {EH_DATA, EH_REL, EH_BREF, EH_ID};
-        for (int k : order) {
-          if (k == EH_ID && word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) == 0) continue;
-          if (h[k] == src) {
-            h[k] = dst;
-            kept = true;
-            break;
-          }
+      if (elem != nullptr && valid_hdr(rec, owner)) {
+        int32_t* h = elem + (owner - 1);
+        // The header word that held the source offset, in the order 6, 8, 7, and 5
+        // while the element has a property block.
+        if (h[EH_DATA] == src) {
+          h[EH_DATA] = dst;
+          kept = true;
+        } else if (h[EH_REL] == src) {
+          h[EH_REL] = dst;
+          kept = true;
+        } else if (h[EH_BREF] == src) {
+          h[EH_BREF] = dst;
+          kept = true;
+        } else if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && h[EH_ID] == src) {
+          h[EH_ID] = dst;
+          kept = true;
         }
       }
-      if (kept)
+      if (kept) {
+        if (run_len > 0 && run_src + run_len == src) {
+          run_len += L;
+        } else {
+          flush();
+          run_src = src;
+          run_dst = dst;
+          run_len = L;
+        }
         dst += L;
-      else
-        freed += L;
+      } else {
+        // Owned by nobody: dropped like a free block.
+        flush();
+      }
     }
     src += L;
   }
+  flush();
   rec[MR_DATAEND] = dst;
 }
 

@@ -74,6 +74,7 @@ void set_walk(int32_t& filter, int32_t model, F&& f) {
   if (!set_filter(filter)) return;
   const int32_t kinds[2] = {5, 0};
   int32_t st = 0;
+  const int32_t depth = ctx_stack.top;
   ctx_push(0, kinds, static_cast<int32_t>(0xFFFF0201u), model, filter, st);
   if (st == 0) {
     ELEM_REF p{0, 0}, n{0, 0};
@@ -82,8 +83,10 @@ void set_walk(int32_t& filter, int32_t model, F&& f) {
       p = n;
     }
   }
+  // A push that could not grow the stack pushed nothing: pop only what was pushed, never
+  // the caller's context.
   int32_t s2 = 0;
-  ctx_pop(s2);
+  if (ctx_stack.top > depth) ctx_pop(s2);
 }
 
 void release_all() {

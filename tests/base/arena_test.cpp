@@ -155,3 +155,50 @@ TEST_F(ArenaTest, FreeSpaceIsPoisoned) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// The table of live blocks: many blocks released in random order, each look-up of a live
+// block gives its size, of a released or inner address 0, and releasing those changes nothing.
+TEST_F(ArenaTest, LiveBlocksAreKnownThroughManyReleases) {
+  std::mt19937 rng(777);
+  std::vector<std::pair<addr32, std::size_t>> live;
+  for (int i = 0; i < 6000; ++i) {
+    std::size_t n = 1 + rng() % 100;
+    addr32 a = arena_alloc(n);
+    ASSERT_NE(a, 0u);
+    live.emplace_back(a, n);
+  }
+  std::vector<addr32> gone;
+  while (live.size() > 100) {
+    std::size_t k = rng() % live.size();
+    gone.push_back(live[k].first);
+    arena_free(live[k].first);
+    live[k] = live.back();
+    live.pop_back();
+    if (live.size() % 500 == 0) {
+      for (auto& [a, n] : live) {
+        ASSERT_EQ(arena_block_size(a), n);
+        if (n > 16) {
+          ASSERT_EQ(arena_block_size(a + 16), 0u);  // inside the block
+        }
+      }
+      ASSERT_EQ(arena_stats().blocks, live.size());
+    }
+  }
+  std::size_t blocks = arena_stats().blocks;
+  for (addr32 g : gone) {
+    bool reused = false;
+    for (auto& [a, n] : live) reused = reused || a == g;
+    if (!reused) {
+      EXPECT_EQ(arena_block_size(g), 0u);
+      arena_free(g);
+    }
+  }
+  EXPECT_EQ(arena_stats().blocks, blocks);
+  for (auto& [a, n] : live) arena_free(a);
+  EXPECT_EQ(arena_stats().blocks, 0u);
+  EXPECT_EQ(arena_stats().in_use, 0u);
+}
+
+}  // namespace

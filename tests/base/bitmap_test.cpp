@@ -443,3 +443,45 @@ TEST(BitmapFatal, FatalPaths) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hint rule byte by byte: the first byte from `from` on that differs from `full`, or nchars.
+int32_t NextByteNot(const BITMAP* bm, int32_t from, unsigned char full) {
+  int32_t i = from;
+  while (i < bm->nchars && bm->bits[i] == full) ++i;
+  return i;
+}
+
+// A byte that fills up moves the hint to the next byte that still has the wanted bit, however
+// far it lies and wherever it falls within the words of the bit string.
+TEST_F(BitmapTest, HintsMoveToTheNextByteAcrossLongRuns) {
+  constexpr int32_t kChars = 400;
+  BITMAP* bm = BMCREATE(8 * kChars, 8 * kChars);
+  ASSERT_NE(bm, nullptr);
+  for (int32_t j = 0; j < 40; ++j) {
+    for (int32_t t = j + 1; t <= kChars; t += (t < j + 140 ? 1 : 37)) {
+      // first-0: all in use except one bit in byte j and (when t < kChars) one in byte t.
+      BMSETALL(bm, 1);
+      BMCLRBIT(bm, 8 * j + 3);
+      if (t < kChars) BMCLRBIT(bm, 8 * t + 8);
+      ASSERT_EQ(bm->first0, j);
+      EXPECT_EQ(BMALLOC(bm), 8 * j + 3);
+      ASSERT_EQ(bm->first0, t) << "j " << j << " t " << t;
+      ASSERT_EQ(bm->first0, NextByteNot(bm, j + 1, 0xFF));
+      EXPECT_EQ(BMFIRST0(bm), t < kChars ? 8 * t + 8 : 0);
+      // first-1: all free except one bit in byte j and one in byte t.
+      BMSETALL(bm, 0);
+      BMSETBIT(bm, 8 * j + 5);
+      if (t < kChars) BMSETBIT(bm, 8 * t + 1);
+      ASSERT_EQ(bm->first1, j);
+      EXPECT_EQ(BMCLRBIT(bm, 8 * j + 5), 1);
+      ASSERT_EQ(bm->first1, t) << "j " << j << " t " << t;
+      EXPECT_EQ(BMFIRST1(bm), t < kChars ? 8 * t + 1 : 0);
+    }
+  }
+  BMFREE(bm);
+  EXPECT_EQ(arena_stats().blocks, blocks0_);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "model/ctx.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/viewset.h"
@@ -166,6 +167,27 @@ TEST_F(SetChain, RebuildWalksTheSetElementsOnly) {
   EXPECT_EQ(st, 0);
   EXPECT_EQ(arena_as<int32_t>(static_cast<addr32>(md_vsfindnode(s2)))[VS_NUM], 9);
   EXPECT_EQ(check(), "");
+}
+
+// The rebuild walks under a context of its own; when the stack cannot grow for it, the
+// caller's context stays on top and current.
+TEST_F(SetChain, RebuildKeepsTheCallersContextWhenThePushFails) {
+  set(3, "FRONT", {line()});
+  md_vslist();  // makes the walk's filter record once
+  const int32_t kinds[] = {1, 2, 0};
+  int32_t st = 0;
+  do {
+    ctx_push(0, kinds, ctx_scopeword(0), h, -99, st);
+    ASSERT_EQ(st, 0);
+  } while (ctx_stack.top < ctx_stack.end);
+  const int32_t depth = ctx_stack.top;
+  const CTX_REC before = ctx_rec;
+  arena_fail_after(0);
+  md_vslist();
+  arena_fail_after(-1);
+  EXPECT_EQ(ctx_stack.top, depth);
+  EXPECT_EQ(std::memcmp(&before, &ctx_rec, sizeof before), 0);
+  while (ctx_stack.top > 0) ctx_pop(st);
 }
 
 TEST_F(SetChain, FindingSetsByName) {

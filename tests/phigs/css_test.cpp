@@ -281,7 +281,7 @@ TEST_F(CssTest, ElementsNeedAnOpenStructureAndSaneCounts) {
   int32_t id = 1;
   open(id);
   popst(&id);
-  EXPECT_EQ(errors().back().first, 4);
+  EXPECT_EQ(errors().back().first, 6) << "opening needs the state (PHOP, *, STCL, *)";
   int32_t neg = -1;
   float x = 0;
   ppl(&neg, &x, &x);

@@ -135,6 +135,33 @@ TEST_F(WsTest, BadViewIndexesWorkstationsAndStructuresGiveTheStandardErrors) {
   EXPECT_EQ(errors()[1].first, 52);
 }
 
+// The state errors: 4 wants PHIGS open with every workstation, structure and archive
+// closed; 6 wants no structure open.
+TEST_F(WsTest, StateErrorsOfClosingPhigsAndOpeningStructures) {
+  int32_t ws = kWs, id = 3, other = 4, err, status, strid;
+  pclph();  // a workstation is still open
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].first, 4);
+  pqopst(&err, &status, &strid);
+  EXPECT_EQ(err, 0) << "PHIGS stays open";
+  popst(&id);
+  popst(&other);  // a structure is open already
+  pxofes(&other);
+  pclwk(&ws);
+  pclph();  // the structure is still open
+  ASSERT_EQ(errors().size(), 4u);
+  EXPECT_EQ(errors()[1].first, 6);
+  EXPECT_EQ(errors()[2].first, 6);
+  EXPECT_EQ(errors()[3].first, 4);
+  pqopst(&err, &status, &strid);
+  EXPECT_EQ(strid, id) << "the refused opens left the first structure open";
+  pclst();
+  pclph();
+  EXPECT_EQ(errors().size(), 4u);
+  pqopst(&err, &status, &strid);
+  EXPECT_EQ(err, 2) << "closed now";
+}
+
 TEST_F(WsTest, ViewPrioritiesMoveRelativeToAReferenceView) {
   // Output priority decides which of two overlapping backgrounds is on top.
   view(1, 0, 1, 0, 1, 0.0f, 0.6f, 0.0f, 0.5f, 1, 1, 2);    // red

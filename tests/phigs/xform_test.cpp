@@ -53,6 +53,46 @@ TEST_F(XformTest, ViewingUtilitiesRefuseDegenerateInput) {
   EXPECT_EQ(err, 164) << "the back plane in front of the front plane";
 }
 
+// The view mapping takes the view volume between the back and front planes onto the
+// projection viewport: the window on the view plane onto its x and y limits, the back
+// plane onto z min and the front plane onto z max, for both projection types.
+TEST_F(XformTest, ViewMappingTakesTheViewVolumeOntoTheProjectionViewport) {
+  float win[4] = {-2, 2, -1, 1}, vp[6] = {0.2f, 0.6f, 0.1f, 0.3f, 0.25f, 0.75f};
+  float prpx = 0.5f, prpy = -0.5f, prpz = 10, vpd = 2, back = -4, front = 6;
+  struct Case {
+    const char* what;
+    int32_t type;
+    float x, y, z;  // a point of the view reference coordinates
+    float nx, ny, nz;
+  };
+  // Parallel: the projectors run from the reference point to the window centre, direction
+  // (-0.5, 0.5, -8). Perspective: a point behind the view plane is drawn towards the line
+  // through the reference point; (x - prpx) shrinks by (prpz - vpd) / (prpz - z).
+  const Case cases[] = {
+      {"parallel, window corner on the view plane", 0, -2, -1, 2, 0.2f, 0.1f, 0.55f},
+      {"parallel, back plane", 0, -2.375f, -0.625f, -4, 0.2f, 0.1f, 0.25f},
+      {"parallel, front plane", 0, -1.75f, -1.25f, 6, 0.2f, 0.1f, 0.75f},
+      {"perspective, window corner on the view plane", 1, 2, 1, 2, 0.6f, 0.3f, -1},
+      {"perspective, back plane centre line", 1, 0.5f, -0.5f, -4, 0.45f, 0.15f, 0.25f},
+      {"perspective, front plane centre line", 1, 0.5f, -0.5f, 6, 0.45f, 0.15f, 0.75f},
+      {"perspective, behind the view plane", 1, 2.5f, 0.5f, -6, 0.45f + 2.0f * 0.5f * 0.1f,
+       0.15f + 1.0f * 0.5f * 0.1f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    float m[4][4], out[3];
+    int32_t err;
+    pevmm3(win, vp, &c.type, &prpx, &prpy, &prpz, &vpd, &back, &front, &err, m);
+    ASSERT_EQ(err, 0);
+    apply(m, c.x, c.y, c.z, out);
+    EXPECT_NEAR(out[0], c.nx, 1e-5);
+    EXPECT_NEAR(out[1], c.ny, 1e-5);
+    if (c.nz >= 0) {
+      EXPECT_NEAR(out[2], c.nz, 1e-5);
+    }
+  }
+}
+
 TEST_F(XformTest, ThreeDimensionalViewLocatesBackToTheViewPlane) {
   // Look down the x axis: view plane normal (1, 0, 0), up (0, 0, 1); parallel projection of
   // the window (-5..5, -5..5) onto the whole screen.
