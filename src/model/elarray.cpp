@@ -226,8 +226,15 @@ void PAKDAT(const int32_t& handle, const int32_t& /*mode*/) {
   // source offset run_src and goes to run_dst; run_len words are pending.
   int32_t run_src = 0, run_dst = 0, run_len = 0;
   auto flush = [&]() {
-    if (run_len > 0)
-      std::memmove(data + (run_dst - 1), data + (run_src - 1), 4u * static_cast<uint32_t>(run_len));
+    int32_t* to = data + (run_dst - 1);
+    const int32_t* from = data + (run_src - 1);
+    if (run_len > 32) {
+      std::memmove(to, from, 4u * static_cast<uint32_t>(run_len));
+    } else {
+      // Short runs are copied front to back in line: the destination lies below the
+      // source, so a forward copy is safe where they overlap.
+      for (int32_t k = 0; k < run_len; ++k) to[k] = from[k];
+    }
     run_len = 0;
   };
   while (src < end) {
