@@ -239,6 +239,9 @@ void PAKDAT(const int32_t& handle, const int32_t& /*mode*/) {
   };
   while (src < end) {
     int32_t* b = data + (src - 1);
+    // The walk hops from length word to length word, so the processor cannot run ahead
+    // on its own: fetch the words a few cache lines on early.
+    __builtin_prefetch(b + 128);
     int32_t L = b[0];
     // Every block's length is tested before it is used: a length of 0 or less would
     // never advance the walk, one past the end would read outside the array.

@@ -2,27 +2,28 @@
 // header record (mode 1) belong to the start-up code.
 #include "session/ctxmode.h"
 
-namespace {
-uint32_t g_compbits = 1;
-}
+#include "session/bd_session.h"
 
+// The session's component bit set is the shared word that blkall starts at 1.
 void ini_ctxmode(const int32_t& mode, const int32_t& bit, int32_t& status) {
-  uint32_t b = static_cast<uint32_t>(bit);
+  uint32_t bits = static_cast<uint32_t>(ini_compbits);
+  const uint32_t b = static_cast<uint32_t>(bit);
   switch (mode) {
     case 0:
-      g_compbits |= b;
+      bits |= b;
       status = 0;
       break;
     case 1:
-      g_compbits &= ~b;
-      if (g_compbits == 0) g_compbits = 1;
+      bits &= ~b;
+      if (bits == 0) bits = 1;
       status = 0;
       break;
     case 2:
-      status = static_cast<int32_t>(g_compbits);
-      break;
+      status = static_cast<int32_t>(bits);
+      return;
     default:
       status = 1;
-      break;
+      return;
   }
+  ini_compbits = static_cast<int32_t>(bits);
 }

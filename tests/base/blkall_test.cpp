@@ -15,6 +15,7 @@
 #include "graphics/bd_graphics.h"
 #include "model/eltype.h"
 #include "session/bd_session.h"
+#include "session/ctxmode.h"
 
 namespace {
 
@@ -166,6 +167,17 @@ TEST_F(BlkallTest, SpotValuesAndRunTwiceResets) {
   EXPECT_EQ(sll_chksw, 0) << "queue and stack checks start off";
   EXPECT_EQ(dll_chksw, 0);
   EXPECT_EQ(gica.chksw, 7) << "bitmap checks start on";
+}
+
+TEST_F(BlkallTest, ComponentBitSetStartsAtOne) {
+  blkall();
+  int32_t st = 0;
+  ini_ctxmode(0, 4, st);
+  ini_ctxmode(2, 0, st);
+  EXPECT_EQ(st, 5);
+  blkall();
+  ini_ctxmode(2, 0, st);
+  EXPECT_EQ(st, 1) << "blkall resets the set the session reads";
 }
 
 TEST_F(BlkallTest, EveryUnitOfTheTextFieldsIsSet) {
