@@ -561,7 +561,10 @@ void ctx_nth(const int32_t& n, int32_t& count) {
   const int32_t keep = -1;
   const int32_t kinds[1] = {-1};
   int32_t st = 0;
+  const int32_t depth = ctx_stack.top;
   ctx_push(keep, kinds, keep, keep, keep, st);
+  // A failed growth of the stack pushed nothing: pop only what was pushed.
+  if (ctx_stack.top == depth) return;
   if (st == 0) {
     ELEM_REF p{0, 0}, q{0, 0};
     while (count < n && ctx_next(p, q) != 0) {

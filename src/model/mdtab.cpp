@@ -164,9 +164,10 @@ void md_setpage(const int32_t& page) {
   if (page < 1 || page >= MD_PAGES || md_ctl.pages[page] == 0) return;
   MD_PAGE* cur = cur_block();
   MD_PAGE* nxt = arena_as<MD_PAGE>(md_ctl.pages[page]);
-  // Exchange the element reference lists.
-  int32_t arr = nxt->selarr, size = nxt->selsize, cnt = nxt->selcount;
+  // Exchange the element reference lists: save the live state first, then take the new
+  // page's, so that a page sharing the current block gets back the list just saved.
   save_live(cur);
+  int32_t arr = nxt->selarr, size = nxt->selsize, cnt = nxt->selcount;
   sel_list.array = arr;
   sel_list.capacity = size;
   sel_list.count = cnt;

@@ -193,14 +193,21 @@ int32_t el_symsrc(const int32_t* r, int32_t& status) {
   sym_state.cacheidx = index;
   mf_symwalkreset();
   char g[15] = {}, s[15] = {}, n[21] = {};
-  if (ext != 0 && !symtab_names(MD_SLOT_ALIAS, index, g, s, n)) {
-    status = 1;
-    return MD_SLOT_SYMSRC;
-  }
+  // The cache names a source only while slot 201 holds it: a failed load leaves it empty,
+  // so the next entry of that source is not built from an empty slot.
   int32_t st = 0;
   if (md_recaddr(MD_SLOT_SYMSRC) != 0) md_close(MD_SLOT_SYMSRC, st);
-  g_source(ext, index, g, s, n, MD_SLOT_SYMSRC, status);
-  if (status != 0 || ext == 0) return MD_SLOT_SYMSRC;
+  if (ext != 0 && !symtab_names(MD_SLOT_ALIAS, index, g, s, n)) {
+    status = 1;
+  } else {
+    g_source(ext, index, g, s, n, MD_SLOT_SYMSRC, status);
+  }
+  if (status != 0) {
+    sym_state.cacheext = 0;
+    sym_state.cacheidx = -1;
+    return MD_SLOT_SYMSRC;
+  }
+  if (ext == 0) return MD_SLOT_SYMSRC;
   if (el_getsubtype(ELEM_REF{MD_SLOT_SYMSRC, 1}) == 1) {
     if (r[2] == 1 || has(r, SYM_VIEWS))
       status = 12;

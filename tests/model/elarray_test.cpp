@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "curves/blkabort.h"
 #include "support/model_checker.h"
@@ -178,6 +179,113 @@ TEST_F(ElArray, PakdatWithoutFreeSpaceChangesNothing) {
   PAKDAT(h, 0);
   EXPECT_EQ(rec[MR_DATAEND], end);
   EXPECT_EQ(std::memcmp(before.data(), md_datw(rec, 1), 4 * before.size()), 0);
+}
+
+// Compaction of hand-made data arrays (one-word gaps, free blocks, blocks that no header
+// word names, blocks behind every header word 5-8) against the compaction as specified,
+// worked on plain copies of the two arrays.
+struct Layout {
+  std::vector<int32_t> data;  // data words 1..end-1
+  std::vector<int32_t> elem;  // element words 1..elemend-1
+};
+
+void reference_pakdat(Layout& l) {
+  int32_t end = static_cast<int32_t>(l.data.size()) + 1;
+  int32_t src = 1, dst = 1, freed = 0;
+  auto w = [&](int32_t off) -> int32_t& { return l.data[static_cast<std::size_t>(off - 1)]; };
+  int32_t nelem = static_cast<int32_t>(l.elem.size());
+  while (src < end) {
+    int32_t L = w(src);
+    if (L == 1 || w(src + 1) == 0) {
+      freed += L;
+    } else if (freed == 0) {
+      dst += L;
+    } else {
+      int32_t owner = w(src + 1);
+      for (int32_t k = 0; k < L; ++k) w(dst + k) = w(src + k);
+      bool kept = false;
+      if (owner >= 1 && (owner - 1) % EL_HDRWORDS == 0 && owner + EL_HDRWORDS - 1 <= nelem) {
+        int32_t* h = &l.elem[static_cast<std::size_t>(owner - 1)];
+        for (int k : {EH_DATA, EH_REL, EH_BREF, EH_ID}) {
+          if (k == EH_ID && (static_cast<uint32_t>(h[EH_TYPE]) >> 30 & 1u) == 0) continue;
+          if (h[k] == src) {
+            h[k] = dst;
+            kept = true;
+            break;
+          }
+        }
+      }
+      if (kept)
+        dst += L;
+      else
+        freed += L;
+    }
+    src += L;
+  }
+  l.data.resize(static_cast<std::size_t>(dst - 1));
+}
+
+TEST_F(ElArray, PakdatMatchesTheSpecifiedWalkOnRandomLayouts) {
+  uint32_t seed = 12345;
+  auto rnd = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 200; ++round) {
+    store_start();
+    int32_t h = tm_newmodel(1);
+    const int32_t nel = 12;
+    std::vector<ELEM_REF> els;
+    for (int32_t i = 0; i < nel; ++i) els.push_back(tm_newelem(h, 2, 0, 0));
+    int32_t* rec = md_recptr(h);
+    for (const ELEM_REF& e : els) {
+      int32_t* hd = el_hdrw(e);
+      hd[EH_DATA] = hd[EH_BREF] = hd[EH_REL] = 0;
+      hd[EH_ID] = 0x10000001;
+      if (rnd(2) != 0) hd[EH_TYPE] |= 1 << 30;
+    }
+    // Lay blocks end to end; each header word 5-8 names at most one block.
+    std::vector<int32_t> words;
+    int32_t nblocks = 1 + static_cast<int32_t>(rnd(40));
+    for (int32_t b = 0; b < nblocks; ++b) {
+      int32_t at = static_cast<int32_t>(words.size()) + 1;
+      uint32_t kind = rnd(6);
+      if (kind == 0) {
+        words.push_back(1);
+        continue;
+      }
+      int32_t L = 2 + static_cast<int32_t>(rnd(6));
+      int32_t owner = 0;
+      if (kind == 1) {
+        owner = 0;  // free
+      } else if (kind == 2) {
+        owner = rnd(2) != 0 ? els[rnd(nel)].off : 5 + static_cast<int32_t>(rnd(100000));
+      } else {
+        const ELEM_REF& e = els[rnd(nel)];
+        int32_t* hd = el_hdrw(e);
+        int k = std::vector<int>{EH_DATA, EH_REL, EH_BREF, EH_ID}[rnd(4)];
+        if (hd[k] == 0 || (k == EH_ID && hd[k] == 0x10000001)) hd[k] = at;
+        owner = e.off;
+      }
+      words.push_back(L);
+      words.push_back(owner);
+      for (int32_t k = 2; k < L; ++k) words.push_back(static_cast<int32_t>(rnd(1000)) + 1);
+    }
+    ASSERT_LT(words.size() + 1, static_cast<std::size_t>(rec[MR_DATAALLOC]));
+    std::memcpy(md_datw(rec, 1), words.data(), 4 * words.size());
+    rec[MR_DATAEND] = static_cast<int32_t>(words.size()) + 1;
+    Layout want;
+    want.data = words;
+    want.elem.assign(el_hdrp(rec, 1), el_hdrp(rec, 1) + (rec[MR_ELEMEND] - 1));
+    reference_pakdat(want);
+    PAKDAT(h, 0);
+    rec = md_recptr(h);
+    ASSERT_EQ(rec[MR_DATAEND], static_cast<int32_t>(want.data.size()) + 1) << "round " << round;
+    std::vector<int32_t> got(md_datw(rec, 1), md_datw(rec, 1) + want.data.size());
+    EXPECT_EQ(got, want.data) << "round " << round;
+    std::vector<int32_t> ghdr(el_hdrp(rec, 1), el_hdrp(rec, 1) + want.elem.size());
+    EXPECT_EQ(ghdr, want.elem) << "round " << round;
+  }
 }
 
 // The fatal path: the child prints the text and dies of SIGABRT; a hang would end in

@@ -1,4 +1,5 @@
 #include "model/hooks.h"
+#include "model/sellist.h"
 #include "support/model_checker.h"
 
 namespace {
@@ -120,6 +121,25 @@ TEST_F(MdTab, SetpageSwapsPageState) {
   md_setpage(1);
   EXPECT_EQ(md_isvalid(9), -1);
   EXPECT_EQ(md_isvalid(0x0402), -1);
+}
+
+// Switching to a page that shares the current block saves the live reference list into
+// that block and takes it back from there: the list stays live, nothing is lost.
+TEST_F(MdTab, SetpageToASharedBlockKeepsTheLiveReferenceList) {
+  ASSERT_EQ(md_ctl.pages[2], md_ctl.pages[0]);
+  sel_list.array = 4096;
+  sel_list.capacity = 64;
+  sel_list.count = 3;
+  md_setpage(2);
+  EXPECT_EQ(md_ctl.curpage, 2);
+  EXPECT_EQ(sel_list.array, 4096);
+  EXPECT_EQ(sel_list.capacity, 64);
+  EXPECT_EQ(sel_list.count, 3);
+  EXPECT_EQ(md_page(2)->selarr, 0) << "the saved words of the new page are cleared";
+  md_setpage(2);
+  EXPECT_EQ(sel_list.array, 4096);
+  EXPECT_EQ(sel_list.count, 3);
+  sel_list.array = sel_list.capacity = sel_list.count = 0;
 }
 
 TEST_F(MdTab, ScratchPage) {

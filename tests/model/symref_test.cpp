@@ -129,11 +129,40 @@ TEST_F(Symbols, TheScratchSlotIsResetBetweenSources) {
   int32_t st = 0;
   md_symscan(st);
   el_symresolve(st);
-  // The last source loaded (SRC-B or the missing one) is what the cache names now.
+  // The cache names a source only while slot 201 holds it (a failed load leaves it empty).
+  if (sym_state.cacheidx != -1) {
+    EXPECT_NE(md_recaddr(MD_SLOT_SYMSRC), 0u);
+  }
+  // Load SRC-A (entry 1 of the alias model's symbol table) so that the cache names it.
+  const int32_t a[4] = {0, static_cast<int32_t>(SYM_EXTERNAL | 1u), 1, 0};
+  EXPECT_EQ(el_symsrc(a, st), MD_SLOT_SYMSRC);
+  ASSERT_EQ(st, 0);
   EXPECT_NE(sym_state.cacheidx, -1);
+  EXPECT_NE(md_recaddr(MD_SLOT_SYMSRC), 0u);
   el_symreset();
   EXPECT_EQ(sym_state.cacheidx, -1);
   EXPECT_EQ(md_recaddr(MD_SLOT_SYMSRC), 0u);
+}
+
+TEST_F(Symbols, AFailedLoadLeavesTheCacheEmptyAndEveryEntryGetsASubstitute) {
+  // Entries 4 and 5 both name the missing source, the second to be built as a standard
+  // record (word 2 = 0). The cache may name a source only while slot 201 holds it, so
+  // the second entry must not be built from an empty scratch slot.
+  const int32_t w4[4] = {0, static_cast<int32_t>(SYM_EXTERNAL | 3u), 1, 0};
+  const int32_t w5[4] = {0, static_cast<int32_t>(SYM_EXTERNAL | 3u), 0, 0};
+  el_putints(dt, 4, 12, w4);
+  el_putints(dt, 4, 16, w5);
+  el_symsetmode(1);
+  int32_t st = -1;
+  md_symresolve(st);
+  ASSERT_NE(word0(4), 0);
+  ASSERT_NE(word0(5), 0);
+  EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, word0(4)}), 3018);
+  EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, word0(5)}), 3018) << "substitute, not a record "
+                                                                     "opened from an empty slot";
+  EXPECT_FALSE(sym_state.cacheidx == 3 && md_recaddr(MD_SLOT_SYMSRC) == 0)
+      << "the cache names a source that slot 201 does not hold";
+  EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
 }
 
 TEST(SymbolNames, UnsafeNamesAreRefused) {
