@@ -56,7 +56,14 @@ void md_mkalias(int32_t& status) {
   // The built-in values are kept as the double-precision numbers nearest to them.
   md_setflagbyte(md_recptr(MD_SLOT_ALIAS), 0, 1);
   const int32_t keep[2] = {-1, 0};
+  const int32_t depth = ctx_stack.top;
   ctx_push(0, keep, -1, MD_SLOT_ALIAS, -99, st);
+  if (st != 0) {
+    // Without its own context the elements would go into the caller's model.
+    ctx_popto(depth, st);
+    status = 4;
+    return;
+  }
   view();
   int32_t active = at_isactive();
   at_setactive(0);
@@ -81,7 +88,7 @@ void md_mkalias(int32_t& status) {
     el_mk11008(12, e, p, st);
   }
   regen();
-  ctx_pop(st);
+  ctx_popto(depth, st);
   md_setauxview(0, ELEM_REF{MD_SLOT_ALIAS, 0});
   at_setactive(active);
   md_initxform(MD_SLOT_ALIAS);

@@ -440,10 +440,17 @@ void ctx_restmdl(const int32_t* s) {
 void ctx_push(const int32_t& walk, const int32_t* kinds, const int32_t& elem,
               const int32_t& model, const int32_t& filter, int32_t& status) {
   int32_t* w = ctx_rec.w;
+  // The saved state goes into the record so that the pushed copy carries it; a push that
+  // cannot grow the stack leaves the current record as it was.
+  int32_t kept[8];
+  std::memcpy(kept, w + CX_SVMDL, sizeof kept);
   ctx_savemdl(model >= 1 ? model : md_curhdl(), w + CX_SVMDL);
   if (w[CX_SELWALK] == 1) sel_getpos(w[CX_SVPOS]);
   stack_push(ctx_stack, w, status);
-  if (status != 0) return;
+  if (status != 0) {
+    std::memcpy(w + CX_SVMDL, kept, sizeof kept);
+    return;
+  }
   if (w[CX_FILT] != -1) {
     int32_t st = 0;
     el_fltref(w[CX_FILT], st);
@@ -461,6 +468,11 @@ void ctx_pop(int32_t& status) {
   }
   status = 0;
   ctx_restmdl(w + CX_SVMDL);
+}
+
+void ctx_popto(int32_t depth, int32_t& status) {
+  status = 0;
+  if (ctx_stack.top > depth) ctx_pop(status);
 }
 
 void ctx_resave(const int32_t& handle) {

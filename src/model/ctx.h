@@ -95,6 +95,9 @@ void ctx_set(const int32_t& walk, const int32_t* kinds, const int32_t& elem, con
 void ctx_push(const int32_t& walk, const int32_t* kinds, const int32_t& elem,
               const int32_t& model, const int32_t& filter, int32_t& status);
 void ctx_pop(int32_t& status);
+// Pops the context pushed after the stack stood at `depth`; a push that could not grow the
+// stack pushed nothing, and then nothing is popped (status 0), so the caller's context stays.
+void ctx_popto(int32_t depth, int32_t& status);
 void ctx_resave(const int32_t& handle);
 void ctx_setaux1(const int32_t* kinds, const int32_t& scope, const int32_t& model,
                  const int32_t& filter, int32_t& status);

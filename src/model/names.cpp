@@ -90,13 +90,14 @@ void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status) 
   e = ELEM_REF{0, 0};
   const int32_t keep[2] = {-1, 0};
   int32_t st = 0;
+  const int32_t depth = ctx_stack.top;
   ctx_push(0, keep, static_cast<int32_t>(0xFFFF0201u), mode == 4 ? -2 : 0, -99, st);
   char want[5] = {};
   std::memcpy(want, name, 4);
   el_fixname(want);
   int32_t len = mode == 3 ? 2 : 4;
   int32_t m = 0, next = 0;
-  while (e.off == 0 && ctx_nextmdl(m, next) != 0) {
+  while (st == 0 && e.off == 0 && ctx_nextmdl(m, next) != 0) {
     m = next;
     ELEM_REF first{0, 0}, cur{m, 0};
     int32_t bound = header_count(m);
@@ -114,7 +115,7 @@ void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status) 
       cur = nx;
     }
   }
-  ctx_pop(st);
+  ctx_popto(depth, st);
 }
 
 void el_getname16(const ELEM_REF& e, uint16_t* name, int32_t& status) {
@@ -227,6 +228,7 @@ void el_getorcreate(const int32_t& mode, ELEM_REF& ref, int32_t& status) {
     ref.hdl = m;
   } else {
     const int32_t kinds[2] = {1004, 0};
+    const int32_t depth = ctx_stack.top;
     ctx_push(0x100, kinds, static_cast<int32_t>(0xFFFF0001u), m, -99, st);
     if (st == 0) {
       ELEM_REF p{0, 0}, n{0, 0};
@@ -238,7 +240,7 @@ void el_getorcreate(const int32_t& mode, ELEM_REF& ref, int32_t& status) {
         p = n;
       }
     }
-    ctx_pop(st);
+    ctx_popto(depth, st);
   }
   if (ref.off != 0) return;
   md_select(m);

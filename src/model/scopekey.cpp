@@ -42,10 +42,11 @@ void key_context(bool push, const int32_t& key, int32_t& status) {
     if ((k & SK_OTHERSUB) == 0) {
       const int32_t keep[2] = {-1, 0};
       int32_t st = 0;
+      const int32_t depth = ctx_stack.top;
       ctx_push(0, keep, 4, -1, -99, st);
       if (st == 0) ctx_nextrel(ELEM_REF{0, 0}, owner);
       int32_t s2 = 0;
-      ctx_pop(s2);
+      ctx_popto(depth, s2);
       if (st != 0) owner = ELEM_REF{0, 0};
     } else {
       ctx_keyworker(static_cast<int32_t>(k & ~static_cast<uint32_t>(SK_CURVIEW)), owner);
@@ -145,6 +146,7 @@ void ctx_keyworker(const int32_t& key, ELEM_REF& owner) {
     const int32_t keep[2] = {-1, 0};
     int32_t walk = (k & SK_FILTER) != 0 ? 0x1FF : 0xFF;
     int32_t scope = (k & SK_OTHERSUB) != 0 ? static_cast<int32_t>(0xFFFF0401u) : 4;
+    const int32_t depth = ctx_stack.top;
     ctx_push(walk, keep, scope, m, -99, st);
     if (st == 0) {
       ELEM_REF p{0, 0}, n{0, 0};
@@ -157,7 +159,7 @@ void ctx_keyworker(const int32_t& key, ELEM_REF& owner) {
       }
     }
     int32_t s2 = 0;
-    ctx_pop(s2);
+    ctx_popto(depth, s2);
   } else if ((k & SK_SPECIAL) != 0) {
     md_rootent(m, 19, owner, st);
     if (st != 0) owner = ELEM_REF{0, 0};
@@ -193,8 +195,14 @@ void el_viewkey(const int32_t& flag, int32_t& key, int32_t& status) {
   key = 0;
   const int32_t kinds[2] = {8, 0};
   int32_t st = 0;
+  const int32_t depth = ctx_stack.top;
   ctx_push(-1, kinds, static_cast<int32_t>(0xFFFF0001u), 0, -99, st);
   status = 0;
+  if (st != 0) {
+    status = 4;  // no memory for the context
+    ctx_popto(depth, st);
+    return;
+  }
   if (flag != 0) {
     int32_t kind = 0, r[2] = {0, 0};
     getvdt(&kind, r);
@@ -218,5 +226,5 @@ void el_viewkey(const int32_t& flag, int32_t& key, int32_t& status) {
     }
   }
   int32_t s2 = 0;
-  ctx_pop(s2);
+  ctx_popto(depth, s2);
 }

@@ -305,7 +305,13 @@ void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group,
   int32_t saved = saved_model();
   int32_t st = 0;
   const int32_t kinds[2] = {1, 0};
+  const int32_t depth = ctx_stack.top;
   ctx_push(0, kinds, 0, first, 0, st);
+  if (st != 0) {  // no memory for the context: nothing is searched
+    ctx_popto(depth, st);
+    md_select(saved);
+    return;
+  }
   int32_t flag = 0;
   mf_mdlflag(flag);
   int32_t m = first, next = 0;
@@ -329,12 +335,12 @@ void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group,
       el_findbyname(key, pair, f);
       if (f.off != 0) {
         group = f;
-        ctx_pop(st);
+        ctx_popto(depth, st);
         md_select(saved);
         return;
       }
     }
   }
-  ctx_pop(st);
+  ctx_popto(depth, st);
   md_select(saved);
 }

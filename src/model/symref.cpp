@@ -415,6 +415,7 @@ void md_symrefreshall(int32_t& status) {
       if (g_instfilter != -99) {
         const int32_t kinds[2] = {4, 0};
         int32_t st = 0;
+        const int32_t depth = ctx_stack.top;
         ctx_push(0, kinds, static_cast<int32_t>(0xFFFF0201u), m, g_instfilter, st);
         if (st == 0) {
           int32_t count = 0;
@@ -427,7 +428,7 @@ void md_symrefreshall(int32_t& status) {
           }
         }
         int32_t s3 = 0;
-        ctx_pop(s3);
+        ctx_popto(depth, s3);
       }
     }
     int32_t su = 0;

@@ -366,10 +366,11 @@ void el_findbyname(const char* name, const int32_t* pair, ELEM_REF& ref) {
   ref = ELEM_REF{0, 0};
   const int32_t kinds[2] = {5, 0};
   int32_t st = 0;
+  const int32_t depth = ctx_stack.top;
   ctx_push(-1, kinds, -1, -1, -99, st);
   int32_t want = ut_lentrim(name, 20);
   ELEM_REF p{0, 0}, n{0, 0};
-  while (true) {
+  while (st == 0) {  // no walk when the context could not be pushed
     el_nexttype(pair[0], pair[1], p, n);
     if (n.off == 0) break;
     char have[20];
@@ -383,7 +384,7 @@ void el_findbyname(const char* name, const int32_t* pair, ELEM_REF& ref) {
     }
     p = n;
   }
-  ctx_pop(st);
+  ctx_popto(depth, st);
 }
 void el_chainfind(const char* name, const int32_t* pair, ELEM_REF& ref) {
   el_findbyname(name, pair, ref);

@@ -1,0 +1,73 @@
+// Routines that walk under a context of their own must leave the caller's context in
+// place when their push cannot grow the stack: they pop only what they pushed.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/arena.h"
+#include "model/ctx.h"
+#include "model/names.h"
+#include "model/scopekey.h"
+#include "model/stdrecs.h"
+#include "model/walkrels.h"
+#include "support/elstore_fixture.h"
+
+namespace {
+
+class CtxBalance : public ElStore {};
+
+TEST_F(CtxBalance, WalkersKeepTheCallersContextWhenTheirPushFails) {
+  struct Case {
+    std::string what;
+    std::function<void()> call;
+  };
+  const std::vector<Case> cases = {
+      {"el_findbyname",
+       [] {
+         const int32_t pair[2] = {3012, -1};
+         ELEM_REF r{0, 0};
+         el_findbyname("GROUP               ", pair, r);
+       }},
+      {"md_findnamedgrp",
+       [this] {
+         ELEM_REF g{0, 0};
+         md_findnamedgrp("GROUP", h, g, 5);
+       }},
+      {"el_getname4",
+       [] {
+         char name[5] = "ABCD";
+         ELEM_REF e{0, 0};
+         int32_t st = 0;
+         el_getname4(0, name, e, st);
+       }},
+      {"ctx_keyworker",
+       [] {
+         ELEM_REF owner{0, 0};
+         ctx_keyworker(16, owner);
+       }},
+      {"el_viewkey",
+       [] {
+         int32_t key = 0, st = 0;
+         el_viewkey(1, key, st);
+       }},
+  };
+  const int32_t kinds[] = {1, 2, 0};
+  for (const Case& c : cases) {
+    int32_t st = 0;
+    do {
+      ctx_push(0, kinds, ctx_scopeword(0), h, -99, st);
+      ASSERT_EQ(st, 0) << c.what;
+    } while (ctx_stack.top < ctx_stack.end);
+    const int32_t depth = ctx_stack.top;
+    const CTX_REC before = ctx_rec;
+    arena_fail_after(0);
+    c.call();
+    arena_fail_after(-1);
+    EXPECT_EQ(ctx_stack.top, depth) << c.what;
+    EXPECT_EQ(std::memcmp(&before, &ctx_rec, sizeof before), 0) << c.what;
+    while (ctx_stack.top > 0) ctx_pop(st);
+  }
+}
+
+}  // namespace
