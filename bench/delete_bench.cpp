@@ -98,7 +98,11 @@ void BM_CreateDeleteRandom(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_CreateDeleteRandom)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateDeleteRandom)
+    ->Arg(250000)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CreateDeleteRandomVector(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -115,6 +119,10 @@ void BM_CreateDeleteRandomVector(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_CreateDeleteRandomVector)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateDeleteRandomVector)
+    ->Arg(250000)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

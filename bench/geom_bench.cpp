@@ -54,13 +54,21 @@ void BM_GeomMixed(benchmark::State& state) {
   elems.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     switch (i % 5) {
-      case 0: elems.push_back(make(2, 0, {0, 1, 0, 0, 10.0 + i % 7})); break;
-      case 1: elems.push_back(make(3, 0, {1, 2, 3, 0.1, 2.5})); break;
+      case 0:
+        elems.push_back(make(2, 0, {0, 1, 0, 0, 10.0 + i % 7}));
+        break;
+      case 1:
+        elems.push_back(make(3, 0, {1, 2, 3, 0.1, 2.5}));
+        break;
       case 2:
         elems.push_back(make(12, 1, {1, 0.2, 1, 0.8, 0, 0, 1, 1, 1, 0.5, 0, 0, 1, -1, 3, 0}));
         break;
-      case 3: elems.push_back(make(21, 0, {1, 0, 0, 4, 0, 4, 4, 0, 4})); break;
-      default: elems.push_back(make(11008, 0, {1, 2, 3, 0, 0, 1, 0, 5})); break;
+      case 3:
+        elems.push_back(make(21, 0, {1, 0, 0, 4, 0, 4, 4, 0, 4}));
+        break;
+      default:
+        elems.push_back(make(11008, 0, {1, 2, 3, 0, 0, 1, 0, 5}));
+        break;
     }
   }
   double sp[3], ep[3], t0[3], t1[3];
@@ -77,8 +85,8 @@ BENCHMARK(BM_GeomMixed)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 std::map<std::string, int> g_reads;
 
 // In-memory library: 10 source models, each with one arc in its root list.
-void memory_source(const int32_t& /*external*/, const int32_t& /*index*/, const char*,
-                   const char*, const char* name, const int32_t& slot, int32_t& status) {
+void memory_source(const int32_t& /*external*/, const int32_t& /*index*/, const char*, const char*,
+                   const char* name, const int32_t& slot, int32_t& status) {
   ++g_reads[name];
   int32_t sizes[10] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
   ELEM_REF r{0, 0};
@@ -119,7 +127,8 @@ void BM_SymbolResolve(benchmark::State& state) {
     el_create(td, 12 + 4 * entries, dt, idx, st);
     md_setrootent(1, 3, root, dt, 0, st);
     for (int32_t k = 0; k < entries; ++k) {
-      const int32_t w[4] = {0, static_cast<int32_t>(SYM_EXTERNAL | static_cast<uint32_t>(1 + k % 10)), 1, 0};
+      const int32_t w[4] = {
+          0, static_cast<int32_t>(SYM_EXTERNAL | static_cast<uint32_t>(1 + k % 10)), 1, 0};
       el_putints(dt, 4, 12 + 4 * k, w);
     }
     el_symsetmode(1);

@@ -157,8 +157,8 @@ void psdus(const int32_t* wkid, const int32_t* defmod, const int32_t* modmod);
  * under deferral modes other than ASAP with modification modes 0 and 1 (the picture keeps
  * its old content), simulated with mode 2 (the picture shows the change at once); puwk
  * makes it correct. */
-void pqdus(const int32_t* wkid, int32_t* errind, int32_t* defmod, int32_t* modmod,
-           int32_t* dempty, int32_t* state);
+void pqdus(const int32_t* wkid, int32_t* errind, int32_t* defmod, int32_t* modmod, int32_t* dempty,
+           int32_t* state);
 /* A message for the operator: recorded in the call log. */
 void pmsg(const int32_t* wkid, const int32_t* len, const char* msg);
 /* Connection id (0) and workstation type of an open workstation. */
@@ -181,8 +181,8 @@ void pqplf(const int32_t* wtype, const int32_t* n, int32_t* errind, int32_t* nlt
  * Before any workstation is open the size is what GetSystemMetrics gives. */
 void pqdsp(const int32_t* wtype, int32_t* errind, int32_t* dcunit, float* dx, float* dy,
            int32_t* rx, int32_t* ry);
-void pqdsp3(const int32_t* wtype, int32_t* errind, int32_t* dcunit, float* dx, float* dy,
-            float* dz, int32_t* rx, int32_t* ry, int32_t* rz);
+void pqdsp3(const int32_t* wtype, int32_t* errind, int32_t* dcunit, float* dx, float* dy, float* dz,
+            int32_t* rx, int32_t* ry, int32_t* rz);
 /* Workstation window (NPC, x min, x max, y min, y max, z min, z max) and viewport (device
  * coordinates). The window maps onto the viewport keeping its aspect, anchored at the lower
  * left corner. */
@@ -224,8 +224,8 @@ void pslsr(const int32_t* wkid, const int32_t* index, const int32_t* type, const
 void psvwr(const int32_t* wkid, const int32_t* viewi, const float orient[3][3],
            const float map[3][3], const float clip[4], const int32_t* xyclip);
 void psvwr3(const int32_t* wkid, const int32_t* viewi, const float orient[4][4],
-            const float map[4][4], const float clip[6], const int32_t* xyclip,
-            const int32_t* bclip, const int32_t* fclip);
+            const float map[4][4], const float clip[6], const int32_t* xyclip, const int32_t* bclip,
+            const int32_t* fclip);
 /* View representation as 4 x 4 matrices; vwupd receives 0 (not pending). */
 void pqvwr(const int32_t* wkid, const int32_t* viewi, const int32_t* type, int32_t* errind,
            int32_t* vwupd, float orient[4][4], float map[4][4], float clip[6], int32_t* xyclip,
@@ -245,8 +245,8 @@ void pxsvtop(const int32_t* wkid, const int32_t* viewi, const int32_t* rviewi,
  * read. */
 void pxsevwr(const int32_t* wkid, const int32_t* viewi, const int32_t* a, const int32_t* b,
              const int32_t* bgflag, const int32_t* bgcol, const int32_t* scratch1,
-             const int32_t* bdflag, const int32_t* bdcol, const int32_t* scratch2,
-             const float* w, const int32_t* c);
+             const int32_t* bdflag, const int32_t* bdcol, const int32_t* scratch2, const float* w,
+             const int32_t* c);
 /* The four values that pxsevwr set (start values 0, 0, 0, 1). */
 void pxqevwr(const int32_t* wkid, const int32_t* viewi, int32_t* errind, int32_t* bgflag,
              int32_t* bgcol, int32_t* bdflag, int32_t* bdcol);
@@ -288,12 +288,12 @@ void pxsqut(const int32_t* mode);
 void pxqdptg(const int32_t* wkid, int32_t* errind, int32_t* target);
 /* Saves a rectangle of the picture: kind 0 the clip rectangle of view viewi, kind 1 the
  * whole workstation viewport. The handle (1, 2, ...) stays valid until pxdltr. */
-void pxsvtr(const int32_t* wkid, const int32_t* target, const int32_t* kind,
-            const int32_t* viewi, int32_t* errind, int32_t* handle);
+void pxsvtr(const int32_t* wkid, const int32_t* target, const int32_t* kind, const int32_t* viewi,
+            int32_t* errind, int32_t* handle);
 /* Puts a saved rectangle back where it was taken (kind 0: a is the view index, b is not
  * read), or shifted by a, b pixels (kind 1). */
-void pxrstr(const int32_t* wkid, const int32_t* handle, const int32_t* target,
-            const int32_t* kind, const int32_t* a, const int32_t* b, int32_t* errind);
+void pxrstr(const int32_t* wkid, const int32_t* handle, const int32_t* target, const int32_t* kind,
+            const int32_t* a, const int32_t* b, int32_t* errind);
 void pxdltr(const int32_t* handle, int32_t* errind);
 
 /* ---- workstation set-up (extensions) ----------------------------------------------------- */
@@ -313,9 +313,9 @@ void pxshlr(const int32_t* wkid, const int32_t* ci, const int32_t* method, const
 /* ---- input ------------------------------------------------------------------------------- */
 
 /* Initialises pick device pkdnr (1 to 4): kept. Echo volume with min > max: error 254. */
-void pinpk3(const int32_t* wkid, const int32_t* pkdnr, const int32_t* istat,
-            const int32_t* ippd, const int32_t* pp, const int32_t* pet, const float evol[6],
-            const int32_t* ldr, const int32_t* datrec);
+void pinpk3(const int32_t* wkid, const int32_t* pkdnr, const int32_t* istat, const int32_t* ippd,
+            const int32_t* pp, const int32_t* pet, const float evol[6], const int32_t* ldr,
+            const int32_t* datrec);
 /* Pick mode words (kept). */
 void pxspkm(const int32_t* mode, const int32_t* value);
 /* Pick aperture of a device: the greatest distance, in pixels, of a picked primitive from
@@ -331,8 +331,8 @@ void pxlocator3(const int32_t* wkid, const int32_t* lcdnr, const float dpt[2], i
  * first, each level three words (structure id, pick id, element number), at most maxdepth
  * levels; status 2 and depth 0 when none. viewi and wpt are the locator's answer. */
 void pxpick_loc(const int32_t* wkid, const int32_t* pkdnr, const int32_t* maxdepth,
-                const float dpt[2], int32_t* status, int32_t* depth, int32_t* path,
-                int32_t* viewi, float wpt[3]);
+                const float dpt[2], int32_t* status, int32_t* depth, int32_t* path, int32_t* viewi,
+                float wpt[3]);
 
 /* ---- structures ---------------------------------------------------------------------------- */
 
@@ -370,8 +370,8 @@ void pqceco(const int32_t* iil, const int32_t* irl, const int32_t* isl, int32_t*
             int32_t* il, int32_t* ia, int32_t* rl, float* ra, int32_t* sl, int32_t* lstr,
             char* str);
 /* The same for element elenum of any structure. */
-void pqets(const int32_t* strid, const int32_t* elenum, int32_t* errind, int32_t* type,
-           int32_t* il, int32_t* rl, int32_t* sl);
+void pqets(const int32_t* strid, const int32_t* elenum, int32_t* errind, int32_t* type, int32_t* il,
+           int32_t* rl, int32_t* sl);
 void pqeco(const int32_t* strid, const int32_t* elenum, const int32_t* iil, const int32_t* irl,
            const int32_t* isl, int32_t* errind, int32_t* il, int32_t* ia, int32_t* rl, float* ra,
            int32_t* sl, int32_t* lstr, char* str);
@@ -398,14 +398,14 @@ void pxpls(const int32_t* npl, const int32_t* ends, const float* px, const float
 void pxcrcl(const int32_t* mode, const float* cx, const float* cy, const float* r,
             const float* tol);
 /* Extension: circular arc from angle a0 to a1 (radians, counter-clockwise), mode as pxcrcl. */
-void pxcarc(const int32_t* mode, const float* cx, const float* cy, const float* r,
-            const float* a0, const float* a1, const float* tol);
+void pxcarc(const int32_t* mode, const float* cx, const float* cy, const float* r, const float* a0,
+            const float* a1, const float* tol);
 /* Extension: text of len 16-bit units at (x, y) with the text attributes. */
 void pxwtx(const float* x, const float* y, const uint16_t* text, const int32_t* len);
 /* Extension: annotation text of len 16-bit units at reference point (rx, ry) offset by
  * (ax, ay) in NPC, with the annotation attributes. */
-void pxawr(const float* rx, const float* ry, const float* ax, const float* ay,
-           const int32_t* len, const uint16_t* text);
+void pxawr(const float* rx, const float* ry, const float* ax, const float* ay, const int32_t* len,
+           const uint16_t* text);
 /* Annotation text relative 3 with a native text of len bytes. */
 void patr3(const float* rx, const float* ry, const float* rz, const float* ax, const float* ay,
            const float* az, const int32_t* len, const char* text);
@@ -477,8 +477,8 @@ void pro(const float* angle, int32_t* errind, float m[3][3]);
 void pbltm(const float* x0, const float* y0, const float* dx, const float* dy, const float* phi,
            const float* fx, const float* fy, int32_t* errind, float m[3][3]);
 void pbltm3(const float* x0, const float* y0, const float* z0, const float* dx, const float* dy,
-            const float* dz, const float* phx, const float* phy, const float* phz,
-            const float* fx, const float* fy, const float* fz, int32_t* errind, float m[4][4]);
+            const float* dz, const float* phx, const float* phy, const float* phz, const float* fx,
+            const float* fy, const float* fz, int32_t* errind, float m[4][4]);
 /* m := a x b (b applied first). */
 void pcom(const float a[3][3], const float b[3][3], int32_t* errind, float m[3][3]);
 void pcom3(const float a[4][4], const float b[4][4], int32_t* errind, float m[4][4]);
@@ -534,8 +534,7 @@ void phigs_reset(void);
 /* The call log, oldest first. */
 const std::vector<std::string>& phigs_log();
 /* A copy of a workstation's picture as 0xRRGGBB words, row by row from the top. */
-bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width,
-                    int32_t& height);
+bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
 #endif
 
 #endif /* PHIGS_PHIGS_H */

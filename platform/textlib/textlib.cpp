@@ -18,7 +18,9 @@ State& state() {
   return s;
 }
 
-int32_t word_at(void* p) { return p == nullptr ? 0 : *static_cast<const int32_t*>(p); }
+int32_t word_at(void* p) {
+  return p == nullptr ? 0 : *static_cast<const int32_t*>(p);
+}
 
 }  // namespace
 
@@ -43,9 +45,15 @@ intptr_t textlib_call(int ord, std::initializer_list<void*> args) {
   }
 }
 
-const std::vector<TextlibCall>& textlib_log() { return state().log; }
-void textlib_clear_log() { state().log.clear(); }
-void textlib_script(int ord, intptr_t result) { state().scripted[ord].push_back(result); }
+const std::vector<TextlibCall>& textlib_log() {
+  return state().log;
+}
+void textlib_clear_log() {
+  state().log.clear();
+}
+void textlib_script(int ord, intptr_t result) {
+  state().scripted[ord].push_back(result);
+}
 
 int32_t textlib_new_handle() {
   int32_t h = state().next_handle++;
@@ -53,8 +61,12 @@ int32_t textlib_new_handle() {
   return h;
 }
 
-bool textlib_handle_live(int32_t handle) { return state().live.count(handle) > 0; }
-std::size_t textlib_live_handles() { return state().live.size(); }
+bool textlib_handle_live(int32_t handle) {
+  return state().live.count(handle) > 0;
+}
+std::size_t textlib_live_handles() {
+  return state().live.size();
+}
 
 void textlib_reset() {
   State& s = state();

@@ -43,8 +43,12 @@ intptr_t winlib_call(int ord, std::initializer_list<void*> args) {
   return scripted ? sc.result : result;
 }
 
-const std::vector<WinlibCall>& winlib_log() { return state().log; }
-void winlib_clear_log() { state().log.clear(); }
+const std::vector<WinlibCall>& winlib_log() {
+  return state().log;
+}
+void winlib_clear_log() {
+  state().log.clear();
+}
 
 void winlib_script(int ord, intptr_t result, bool skip_effect) {
   state().scripted[ord].push_back(Scripted{result, skip_effect});

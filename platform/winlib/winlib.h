@@ -54,10 +54,10 @@ void winlib_reset();
 
 // State kept by the host-side ordinals, for tests.
 struct WinlibHostState {
-  int32_t drag_echo = 0;                   // ordinal 1
+  int32_t drag_echo = 0;                       // ordinal 1
   int32_t cursor_type = 0, pick_aperture = 0;  // ordinal 4
-  std::vector<std::string> message_boxes;  // ordinals 5 and 6
-  std::vector<int32_t> notices;            // ordinal 8
+  std::vector<std::string> message_boxes;      // ordinals 5 and 6
+  std::vector<int32_t> notices;                // ordinal 8
   int32_t last_request = 0, key_code = 0, checkpoint_count = 0, in_command_notices = 0;
   int32_t string_event_mode = 0, string_echo = 0, string_packed = 0;  // ordinal 9
   std::string initial_string;

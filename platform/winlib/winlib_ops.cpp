@@ -1,6 +1,7 @@
+#include "winlib/winlib_ops.h"
+
 #include <cstdio>
 
-#include "winlib/winlib_ops.h"
 #include "winlib/pathexp.h"
 
 namespace {
@@ -25,4 +26,6 @@ intptr_t winlib_dispatch(int ord, const std::vector<void*>& args, std::string& d
   }
 }
 
-void winlib_reset_ops() { winlib_host_reset(); }
+void winlib_reset_ops() {
+  winlib_host_reset();
+}

@@ -30,8 +30,7 @@ void dim_findtext(const ELEM_REF& d, ELEM_REF& text, int32_t& status) {
   status = 201;
 }
 
-void dim_gettxtel(const ELEM_REF& /*e*/, int32_t& count, ELEM_REF* /*refs*/,
-                                        int32_t& status) {
+void dim_gettxtel(const ELEM_REF& /*e*/, int32_t& count, ELEM_REF* /*refs*/, int32_t& status) {
   count = 0;
   status = 1;
 }

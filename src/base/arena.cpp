@@ -22,12 +22,15 @@
 
 namespace {
 
-constexpr std::size_t kReserve = std::size_t{1} << 31;  // 2 GiB of address space, untouched until used
+constexpr std::size_t kReserve = std::size_t{1}
+                                 << 31;  // 2 GiB of address space, untouched until used
 constexpr std::size_t kAlign = 16;
-constexpr std::size_t kFirst = 64;                       // offsets below this are never handed out
+constexpr std::size_t kFirst = 64;  // offsets below this are never handed out
 constexpr std::size_t kPoisonStep = std::size_t{1} << 22;
 
-std::size_t round_up(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
+std::size_t round_up(std::size_t n) {
+  return (n + kAlign - 1) & ~(kAlign - 1);
+}
 
 struct Block {
   uint32_t size;   // rounded size owned
@@ -334,7 +337,9 @@ Arena& arena() {
 
 }  // namespace
 
-addr32 arena_alloc(std::size_t n) { return arena().alloc(n); }
+addr32 arena_alloc(std::size_t n) {
+  return arena().alloc(n);
+}
 
 addr32 arena_calloc(std::size_t n) {
   addr32 a = arena().alloc(n);
@@ -346,9 +351,13 @@ void arena_free(addr32 a) {
   if (a != 0) arena().release(a);
 }
 
-addr32 arena_grow(addr32 a, std::size_t n) { return arena().grow(a, n); }
+addr32 arena_grow(addr32 a, std::size_t n) {
+  return arena().grow(a, n);
+}
 
-std::size_t arena_block_size(addr32 a) { return arena().size_of(a); }
+std::size_t arena_block_size(addr32 a) {
+  return arena().size_of(a);
+}
 
 unsigned char* arena_base_cached = nullptr;
 
@@ -368,7 +377,15 @@ bool arena_contains(const void* p) {
   return c >= arena().base() && c < arena().base() + kReserve;
 }
 
-ArenaStats arena_stats() { return arena().stats(); }
-void arena_set_limit(std::size_t bytes) { arena().set_limit(bytes); }
-void arena_fail_after(int n) { arena().fail_after(n); }
-void arena_reset_for_tests() { arena().reset(); }
+ArenaStats arena_stats() {
+  return arena().stats();
+}
+void arena_set_limit(std::size_t bytes) {
+  arena().set_limit(bytes);
+}
+void arena_fail_after(int n) {
+  arena().fail_after(n);
+}
+void arena_reset_for_tests() {
+  arena().reset();
+}

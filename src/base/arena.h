@@ -35,7 +35,9 @@ inline unsigned char* arena_base() {
 }
 
 // The two conversions between address values and pointers. Nothing else converts.
-inline void* arena_ptr(addr32 a) { return a == 0 ? nullptr : arena_base() + a; }
+inline void* arena_ptr(addr32 a) {
+  return a == 0 ? nullptr : arena_base() + a;
+}
 addr32 arena_addr(const void* p);  // 0 when p is null or outside the arena
 bool arena_contains(const void* p);
 

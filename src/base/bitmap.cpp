@@ -100,7 +100,8 @@ int32_t skip_bytes(const BITMAP* bm, int32_t i, unsigned char b) {
     std::memcpy(&w, s + i, sizeof w);
     uint64_t d = w ^ run;
     if (d != 0) {
-      int bit = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+      int bit =
+          std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
       return i + bit / 8;
     }
     i += 8;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "base/instroot.h"
-#include "base/units.h"
 #include "base/dllqueue.h"
+#include "base/instroot.h"
 #include "base/sllqueue.h"
+#include "base/units.h"
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
 #include "display/bd_display.h"
@@ -176,13 +176,13 @@ void bd_chclassstart() {
 
 // The steps without readers (13, 16, 20, 23, 26) set nothing.
 extern "C" TAVRIN_API void blkall(void) {
-  sll_chkstart();     // check switches of the queue and stack packages
+  sll_chkstart();  // check switches of the queue and stack packages
   dll_chkstart();
-  gi_castart();       // graphics interface debug switch word (bitmap checks)
-  bd_regen();         // 1 profile, pattern and regeneration values
-  bd_versionstart();  // 2 version block and title field
-  bd_scrareas();      // 3 screen area layout
-  el_catstart();      // 4 element category names
+  gi_castart();        // graphics interface debug switch word (bitmap checks)
+  bd_regen();          // 1 profile, pattern and regeneration values
+  bd_versionstart();   // 2 version block and title field
+  bd_scrareas();       // 3 screen area layout
+  el_catstart();       // 4 element category names
   bd_colrtab();        // 5 colour table COLRTAB and the display attribute words DSPATTR
   bd_phstat();         // 6 graphics workstation state
   bd_dspstat();        // 7 display state block
@@ -202,7 +202,7 @@ extern "C" TAVRIN_API void blkall(void) {
   bd_setup();          // 24 personal set-up file values
   bd_dtparm();         // 25 data-translation parameter blocks
   bd_dspareas();       // 27 display area values
-  bd_hatchtab();      // 28 hatch and material pattern tables
-  bd_chclassstart();  // 29 character class table
-  bd_pltcom();        // 30 plot control block
+  bd_hatchtab();       // 28 hatch and material pattern tables
+  bd_chclassstart();   // 29 character class table
+  bd_pltcom();         // 30 plot control block
 }

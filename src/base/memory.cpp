@@ -5,7 +5,9 @@
 
 namespace {
 
-unsigned char* bytes_at(int32_t p) { return static_cast<unsigned char*>(arena_ptr(static_cast<addr32>(p))); }
+unsigned char* bytes_at(int32_t p) {
+  return static_cast<unsigned char*>(arena_ptr(static_cast<addr32>(p)));
+}
 
 }  // namespace
 
@@ -16,7 +18,8 @@ int32_t ut_getmem(int32_t /*zone*/, int32_t nbytes, int32_t* status) {
 }
 
 int32_t ut_growtab(int32_t /*zone*/, int32_t addr, int32_t nbytes, int32_t* status) {
-  addr32 a = nbytes < 0 ? 0 : arena_grow(static_cast<addr32>(addr), static_cast<std::size_t>(nbytes));
+  addr32 a =
+      nbytes < 0 ? 0 : arena_grow(static_cast<addr32>(addr), static_cast<std::size_t>(nbytes));
   if (status != nullptr) *status = a == 0 ? 1 : 0;
   return static_cast<int32_t>(a);
 }
@@ -25,7 +28,9 @@ extern "C" TAVRIN_API void rlvmem(int32_t* /*zone*/, int32_t addr) {
   arena_free(static_cast<addr32>(addr));
 }
 
-int32_t ut_addrof(const void* var) { return static_cast<int32_t>(arena_addr(var)); }
+int32_t ut_addrof(const void* var) {
+  return static_cast<int32_t>(arena_addr(var));
+}
 
 void ut_getarr(int32_t zone, int32_t n, const int32_t* base, int32_t& index, int32_t& status) {
   int32_t st = 1;
@@ -84,7 +89,9 @@ void ut_cpywrd(int32_t n, const int32_t* src, int32_t* dst) {
   if (n > 0) std::memmove(dst, src, sizeof(int32_t) * static_cast<std::size_t>(n));
 }
 
-void ut_movwrd(int32_t n, const int32_t* src, int32_t* dst) { ut_cpywrd(n, src, dst); }
+void ut_movwrd(int32_t n, const int32_t* src, int32_t* dst) {
+  ut_cpywrd(n, src, dst);
+}
 
 void ut_cpywrdb(int32_t n, const int32_t* src, int32_t* dst) {
   for (int32_t i = n - 1; i >= 0; --i) dst[i] = src[i];
@@ -109,18 +116,20 @@ void ut_copyd(const double* src, double* dst, int32_t n) {
 
 void ut_bytesto(const void* a, int32_t aoff, int32_t boff, int32_t p, int32_t n) {
   if (n <= 0) return;
-  std::memmove(bytes_at(p) + boff, static_cast<const unsigned char*>(a) + aoff, static_cast<std::size_t>(n));
+  std::memmove(bytes_at(p) + boff, static_cast<const unsigned char*>(a) + aoff,
+               static_cast<std::size_t>(n));
 }
 
 void ut_bytesfrom(int32_t p, int32_t aoff, void* b, int32_t boff, int32_t n) {
   if (n <= 0) return;
-  std::memmove(static_cast<unsigned char*>(b) + boff, bytes_at(p) + aoff, static_cast<std::size_t>(n));
+  std::memmove(static_cast<unsigned char*>(b) + boff, bytes_at(p) + aoff,
+               static_cast<std::size_t>(n));
 }
 
 void ut_movbyt(void* a, int32_t i, int32_t n, const void* b, int32_t j) {
   if (n <= 0) return;
-  std::memmove(static_cast<unsigned char*>(a) + (i - 1), static_cast<const unsigned char*>(b) + (j - 1),
-               static_cast<std::size_t>(n));
+  std::memmove(static_cast<unsigned char*>(a) + (i - 1),
+               static_cast<const unsigned char*>(b) + (j - 1), static_cast<std::size_t>(n));
 }
 
 void ut_memcpya(int32_t p, int32_t n, int32_t q) {

@@ -11,21 +11,27 @@ inline double word_getdbl(const int32_t* w) {
   std::memcpy(&d, w, sizeof d);
   return d;
 }
-inline void word_putdbl(int32_t* w, double d) { std::memcpy(w, &d, sizeof d); }
+inline void word_putdbl(int32_t* w, double d) {
+  std::memcpy(w, &d, sizeof d);
+}
 
 inline float word_getflt(const int32_t* w) {
   float f;
   std::memcpy(&f, w, sizeof f);
   return f;
 }
-inline void word_putflt(int32_t* w, float f) { std::memcpy(w, &f, sizeof f); }
+inline void word_putflt(int32_t* w, float f) {
+  std::memcpy(w, &f, sizeof f);
+}
 
 inline int64_t word_geti64(const int32_t* w) {
   int64_t v;
   std::memcpy(&v, w, sizeof v);
   return v;
 }
-inline void word_puti64(int32_t* w, int64_t v) { std::memcpy(w, &v, sizeof v); }
+inline void word_puti64(int32_t* w, int64_t v) {
+  std::memcpy(w, &v, sizeof v);
+}
 
 // The bits of a float or of a word, without type punning.
 inline int32_t word_fromflt(float f) {

@@ -11,7 +11,9 @@
 
 BSPCACHE bspcache{0, 0, 500};
 
-void bsp_cachestart() { bspcache = BSPCACHE{0, 0, 500}; }
+void bsp_cachestart() {
+  bspcache = BSPCACHE{0, 0, 500};
+}
 
 namespace {
 
@@ -66,7 +68,10 @@ int32_t find_span(const Curve& c, double t) {
   int32_t lo = p, hi = c.n;
   while (hi - lo > 1) {
     int32_t mid = (lo + hi) / 2;
-    if (t < c.knots[static_cast<size_t>(mid)]) hi = mid; else lo = mid;
+    if (t < c.knots[static_cast<size_t>(mid)])
+      hi = mid;
+    else
+      lo = mid;
   }
   return lo;
 }

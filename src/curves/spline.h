@@ -15,7 +15,7 @@
 #include "model/mdtab.h"
 
 struct BSPCACHE {
-  int32_t hdl;   // element reference of the last evaluated curve
+  int32_t hdl;  // element reference of the last evaluated curve
   int32_t off;
   int32_t size;  // callers reset it to 500 before a series of evaluations
 };

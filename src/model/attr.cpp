@@ -130,8 +130,7 @@ void make_ctl(int32_t& status) {
   colrtab.current = n;
   int32_t w[6] = {};
   uint32_t w0 = (u(n) & 255u) << 24 | (u(n) & 255u) << 16;
-  for (int32_t k = 0; k < 6; ++k)
-    w0 = word_setbits(w0, 7 - k, 1, dspattr.w[7 + k] != 0 ? 1u : 0u);
+  for (int32_t k = 0; k < 6; ++k) w0 = word_setbits(w0, 7 - k, 1, dspattr.w[7 + k] != 0 ? 1u : 0u);
   w[0] = static_cast<int32_t>(w0);
   ut_pack4(dspattr.w[0], dspattr.w[1], dspattr.w[2], dspattr.w[3], w[1]);
   ut_pack4(dspattr.w[4], dspattr.w[5], dspattr.w[6], 0, w[2]);
@@ -210,8 +209,7 @@ void at_setactive(const int32_t& v) {
 
 void at_ctlref(int32_t& index, ELEM_REF& ref) {
   int32_t h = md_curhdl();
-  if ((md_ctl.ovmode == 1 || md_ctl.ovmode == 2) && (u(h) & 255u) <= 200u)
-    h = MD_SLOT_OVERLAY;
+  if ((md_ctl.ovmode == 1 || md_ctl.ovmode == 2) && (u(h) & 255u) <= 200u) h = MD_SLOT_OVERLAY;
   ref = ELEM_REF{h, 0};
   index = 0;
   int32_t st = 0;
@@ -592,7 +590,8 @@ void at_entry(const int32_t& op, const int32_t& t, const int32_t& e, int32_t& fl
       if (!(t == 2 && x == 16)) seq[len++] = x;
     int32_t at = 0;
     while (at < len && seq[at] != e) ++at;
-    for (int32_t j = at; j + 1 < len; ++j) put_entry(tab, t, seq[j], entry_value(tab, t, seq[j + 1]));
+    for (int32_t j = at; j + 1 < len; ++j)
+      put_entry(tab, t, seq[j], entry_value(tab, t, seq[j + 1]));
     if (len > 0) put_entry(tab, t, seq[len - 1], 0.0f);
     // Only the width codes of the table the entry left are renumbered; table 3 has none.
     if (t != 3) {
@@ -860,8 +859,7 @@ void el_setfont_grp(const ELEM_REF& e, const int32_t& font, int32_t& old, int32_
   status = last == -3 ? -3 : seen3 ? 3 : last;
 }
 
-void el_copyattr(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst,
-                 int32_t& status) {
+void el_copyattr(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst, int32_t& status) {
   status = 0;
   const int32_t colour = el_getcolor(src);
   const int32_t font = el_getfont(src);

@@ -19,10 +19,10 @@
 
 constexpr int32_t AT_CTLTYPE = 4504;
 constexpr int32_t AT_TABTYPE = 4505;
-constexpr int32_t AT_CTLROOT = 6;   // root entries
+constexpr int32_t AT_CTLROOT = 6;  // root entries
 constexpr int32_t AT_TABROOT = 8;
-constexpr int32_t AT_PRIOWORD = 6;  // first word of the priority colours
-constexpr int32_t AT_COLRWORD = 16; // first word of the colour table
+constexpr int32_t AT_PRIOWORD = 6;   // first word of the priority colours
+constexpr int32_t AT_COLRWORD = 16;  // first word of the colour table
 constexpr int32_t AT_TABWORDS = 512;
 constexpr int32_t AT_TABCOUNTS = 511;
 

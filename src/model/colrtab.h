@@ -5,19 +5,19 @@
 
 #include <cstdint>
 
-constexpr int32_t COLR_FIXED = 8;     // fixed colours 0-7
-constexpr int32_t COLR_TABLE = 120;   // table colours 1-120
-constexpr int32_t COLR_ROLES = 17;    // role words 1-17
-constexpr int32_t COLR_PROTECTED = 2; // state word of a colour that may not be changed
+constexpr int32_t COLR_FIXED = 8;      // fixed colours 0-7
+constexpr int32_t COLR_TABLE = 120;    // table colours 1-120
+constexpr int32_t COLR_ROLES = 17;     // role words 1-17
+constexpr int32_t COLR_PROTECTED = 2;  // state word of a colour that may not be changed
 
 // Components are reals from 0 to 1 (red, green, blue).
 struct COLRTAB {
-  int32_t current;                     // colour index of the current colour
-  float fixed[COLR_FIXED][3];          // fixed colours 0-7
-  int32_t fixstate[COLR_FIXED - 1];    // state words of fixed colours 1-7
-  float table[COLR_TABLE][3];          // table colours 1-120 (colour i at i - 1)
-  int32_t tabstate[COLR_TABLE];        // state words of table colours 1-120
-  int32_t role[COLR_ROLES];            // role words 1-17 (word k at k - 1)
+  int32_t current;                   // colour index of the current colour
+  float fixed[COLR_FIXED][3];        // fixed colours 0-7
+  int32_t fixstate[COLR_FIXED - 1];  // state words of fixed colours 1-7
+  float table[COLR_TABLE][3];        // table colours 1-120 (colour i at i - 1)
+  int32_t tabstate[COLR_TABLE];      // state words of table colours 1-120
+  int32_t role[COLR_ROLES];          // role words 1-17 (word k at k - 1)
 };
 extern COLRTAB colrtab;
 

@@ -59,8 +59,7 @@ int32_t close_up(const ELEM_REF& e, int w, int32_t x) {
   return removed;
 }
 
-void contains_rec(const ELEM_REF& a, const ELEM_REF& b, std::set<int32_t>& seen,
-                  int32_t& status) {
+void contains_rec(const ELEM_REF& a, const ELEM_REF& b, std::set<int32_t>& seen, int32_t& status) {
   status = 0;
   if (md_recaddr(a.hdl) != md_recaddr(b.hdl) || md_recaddr(a.hdl) == 0) return;
   int32_t kind = 0, g = 0;

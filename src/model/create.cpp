@@ -48,8 +48,8 @@ int32_t precision_of(int32_t handle) {
 
 }  // namespace
 
-void el_alloc(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t*& hdr,
-              int32_t*& data, int32_t& status) {
+void el_alloc(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t*& hdr, int32_t*& data,
+              int32_t& status) {
   const int32_t h = md_ctl.curmdl;
   ref = ELEM_REF{h, 0};
   hdr = data = nullptr;

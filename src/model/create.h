@@ -14,8 +14,8 @@
 // Takes a header slot (the free-list head first) and a data block of n value words in the
 // current model. hdr and data point at the new header and block word 0 until the next
 // reservation. Status 0, or that of the reservation (-1: nothing taken, no id counted).
-void el_alloc(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t*& hdr,
-              int32_t*& data, int32_t& status);
+void el_alloc(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t*& hdr, int32_t*& data,
+              int32_t& status);
 // el_alloc, then the header fields from the descriptor. Returns (and stores into index)
 // the anchor index of the new data block.
 int32_t el_create(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t& index,
@@ -24,8 +24,8 @@ int32_t el_create(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t&
 void el_createraw(const int32_t* tmpl, const int32_t& n, ELEM_REF& ref, int32_t& status);
 // The element with its n values (doubles) in the current model, linked at the end of the
 // current view's member list of list kind 6; the model's modified mark is left alone.
-void el_createv(const int32_t* desc, const int32_t& n, const double* values,
-                const int32_t& unused, ELEM_REF& ref, int32_t& status);
+void el_createv(const int32_t* desc, const int32_t& n, const double* values, const int32_t& unused,
+                ELEM_REF& ref, int32_t& status);
 // The element built from the descriptor and the current drawing attributes, with its
 // values, linked into the current view's list of the type's record kind. Status 0; 1 no
 // record kind; -3 model size limit; 401 the view has no list for the kind (ref (0, 0)).

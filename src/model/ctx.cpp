@@ -179,24 +179,61 @@ void ctx_kindsexp(const int32_t* list, const int32_t& mode, int32_t* out, int32_
       int32_t v = in[i];
       if (mode == 0) {
         switch (v) {
-          case 3: put(13); put(21); put(22); break;
-          case 4: put(4); put(31); break;
-          case 5: put(15); put(23); put(24); break;
-          case 31: if (!has(31)) put(31); break;
+          case 3:
+            put(13);
+            put(21);
+            put(22);
+            break;
+          case 4:
+            put(4);
+            put(31);
+            break;
+          case 5:
+            put(15);
+            put(23);
+            put(24);
+            break;
+          case 31:
+            if (!has(31)) put(31);
+            break;
           default:
             if (v >= 1 && v <= 49) put(v);
             break;
         }
       } else {
         switch (v) {
-          case 1: put(51); break;
-          case 2: put(52); put(53); break;
-          case 3: case 13: put(54); break;
-          case 4: put(55); put(1001); break;
-          case 5: case 15: put(56); put(1002); break;
-          case 6: put(1005); break;
-          case 8: case 21: case 22: case 23: case 24: break;
-          default: put(v); break;
+          case 1:
+            put(51);
+            break;
+          case 2:
+            put(52);
+            put(53);
+            break;
+          case 3:
+          case 13:
+            put(54);
+            break;
+          case 4:
+            put(55);
+            put(1001);
+            break;
+          case 5:
+          case 15:
+            put(56);
+            put(1002);
+            break;
+          case 6:
+            put(1005);
+            break;
+          case 8:
+          case 21:
+          case 22:
+          case 23:
+          case 24:
+            break;
+          default:
+            put(v);
+            break;
         }
       }
     }
@@ -208,18 +245,20 @@ void ctx_kindsexp(const int32_t* list, const int32_t& mode, int32_t* out, int32_
 void ctx_kindspre(const int32_t& code, const int32_t& mode, int32_t* out, int32_t& status) {
   static const int32_t k11[] = {1, 2, 3, 4, 0};
   static const int32_t k12[] = {51, 1005, 1001, 52, 53, 54, 55, 0};
-  static const int32_t k13[] = {51, 101, 102, 103, 104, 105, 106, 107, 1001, 1005, 52, 53, 54, 55, 0};
+  static const int32_t k13[] = {51,   101,  102, 103, 104, 105, 106, 107,
+                                1001, 1005, 52,  53,  54,  55,  0};
   static const int32_t k14[] = {4, 3, 2, 1, 6, 0};
   static const int32_t k15[] = {55, 54, 53, 52, 1001, 1005, 51, 0};
-  static const int32_t k16[] = {101, 1001, 51, 102, 103, 104, 105, 106, 107, 1005, 55, 54, 53, 52, 0};
+  static const int32_t k16[] = {101, 1001, 51, 102, 103, 104, 105, 106,
+                                107, 1005, 55, 54,  53,  52,  0};
   static const int32_t k17[] = {1, 2, 3, 4, 5, 0};
   static const int32_t k18[] = {51, 52, 53, 54, 55, 56, 1001, 1002, 1005, 0};
   static const int32_t k19[] = {51,   101,  102,  103,  104,  105,  106,  107,  1001,
                                 1003, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108,
                                 1109, 1110, 1111, 1112, 1113, 1114, 1115, 1116, 1117,
                                 1118, 1119, 52,   53,   54,   55,   56,   1002, 0};
-  static const int32_t k99[19] = {1,   2,   3,   4,   51,   101,  102, 103, 104, 105,
-                                  106, 107, 1001, 1005, 52, 53, 54, 55, 0};
+  static const int32_t k99[19] = {1,   2,   3,    4,    51, 101, 102, 103, 104, 105,
+                                  106, 107, 1001, 1005, 52, 53,  54,  55,  0};
   static const int32_t* const fixed[] = {k11, k12, k13, k14, k15, k16, k17, k18, k19};
   if (code == -99) {
     std::memcpy(out, k99, sizeof k99);
@@ -437,8 +476,8 @@ void ctx_restmdl(const int32_t* s) {
   }
 }
 
-void ctx_push(const int32_t& walk, const int32_t* kinds, const int32_t& elem,
-              const int32_t& model, const int32_t& filter, int32_t& status) {
+void ctx_push(const int32_t& walk, const int32_t* kinds, const int32_t& elem, const int32_t& model,
+              const int32_t& filter, int32_t& status) {
   int32_t* w = ctx_rec.w;
   // The saved state goes into the record so that the pushed copy carries it; a push that
   // cannot grow the stack leaves the current record as it was.
@@ -648,8 +687,8 @@ void md_getfiltrec(int32_t& flag, ELEM_REF& rec, int32_t& status) {
 }
 
 void md_getfiltrecs(const int32_t& model, ELEM_REF& base, ELEM_REF& deflt, ELEM_REF& active,
-                    ELEM_REF& set, int32_t& flag, ELEM_REF& partner, int32_t& value,
-                    ELEM_REF& sub2, int32_t& sub3, int32_t& status) {
+                    ELEM_REF& set, int32_t& flag, ELEM_REF& partner, int32_t& value, ELEM_REF& sub2,
+                    int32_t& sub3, int32_t& status) {
   int32_t w[16] = {};
   int32_t n = 0;
   base = deflt = active = set = partner = sub2 = ELEM_REF{model, 0};

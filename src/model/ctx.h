@@ -74,11 +74,11 @@ struct CTX_STACK {
   int32_t words;  // words per record
 };
 
-extern CTX_REC ctx_rec;     // the current context
-extern CTX_DEF ctx_def;     // what a reference-list walk takes by default
-extern CTX_AUX ctx_disp;    // the display context
-extern CTX_AUX ctx_pickc;   // the pick context
-extern CTX_PICK ctx_pick;   // the pick-kind record
+extern CTX_REC ctx_rec;    // the current context
+extern CTX_DEF ctx_def;    // what a reference-list walk takes by default
+extern CTX_AUX ctx_disp;   // the display context
+extern CTX_AUX ctx_pickc;  // the pick context
+extern CTX_PICK ctx_pick;  // the pick-kind record
 extern CTX_STACK ctx_stack, ctx_dispstack, ctx_pickstack;
 
 // Start values: every record zero with its filter handle -1, the stacks empty.
@@ -92,8 +92,8 @@ constexpr int32_t CTX_WALKREFLIST = 0xFFFFFF;
 
 void ctx_set(const int32_t& walk, const int32_t* kinds, const int32_t& elem, const int32_t& model,
              const int32_t& filter, int32_t& status);
-void ctx_push(const int32_t& walk, const int32_t* kinds, const int32_t& elem,
-              const int32_t& model, const int32_t& filter, int32_t& status);
+void ctx_push(const int32_t& walk, const int32_t* kinds, const int32_t& elem, const int32_t& model,
+              const int32_t& filter, int32_t& status);
 void ctx_pop(int32_t& status);
 // Pops the context pushed after the stack stood at `depth`; a push that could not grow the
 // stack pushed nothing, and then nothing is popped (status 0), so the caller's context stays.
@@ -133,6 +133,6 @@ void ctx_cmdreset();
 void md_setfiltrec(const int32_t& mode, const ELEM_REF& e, int32_t& status);
 void md_getfiltrec(int32_t& flag, ELEM_REF& rec, int32_t& status);
 void md_getfiltrecs(const int32_t& model, ELEM_REF& base, ELEM_REF& deflt, ELEM_REF& active,
-                    ELEM_REF& set, int32_t& flag, ELEM_REF& partner, int32_t& value,
-                    ELEM_REF& sub2, int32_t& sub3, int32_t& status);
+                    ELEM_REF& set, int32_t& flag, ELEM_REF& partner, int32_t& value, ELEM_REF& sub2,
+                    int32_t& sub3, int32_t& status);
 void md_filtpartner(ELEM_REF& partner, int32_t& value, int32_t& status);

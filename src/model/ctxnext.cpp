@@ -23,10 +23,16 @@ namespace {
 constexpr int32_t kOwnerCap = 1 << 20;
 constexpr int32_t kHopCap = 4096;
 
-int32_t* W() { return ctx_rec.w; }
-const int32_t* kinds() { return ctx_rec.w + CX_KINDS; }
+int32_t* W() {
+  return ctx_rec.w;
+}
+const int32_t* kinds() {
+  return ctx_rec.w + CX_KINDS;
+}
 
-int32_t slot_of(int32_t h) { return static_cast<int32_t>(static_cast<uint32_t>(h) & 0xFFu); }
+int32_t slot_of(int32_t h) {
+  return static_cast<int32_t>(static_cast<uint32_t>(h) & 0xFFu);
+}
 
 bool kinds_has(const int32_t* k, int32_t v) {
   for (int32_t i = 0; i < CTX_KINDWORDS && k[i] != 0; ++i)
@@ -494,7 +500,8 @@ int32_t ctx_nextmdl(const int32_t& prev, int32_t& next) {
     nosecond = md_getauxview(look) == 0;
   }
   const bool user = slot_of(md_curhdl()) >= 1 && slot_of(md_curhdl()) <= MD_USERSLOTS;
-  const bool multi = (ms == -1 && nosecond) || (ms != 0 && user && ovmode() != 0 && (nosecond || vs == 2));
+  const bool multi =
+      (ms == -1 && nosecond) || (ms != 0 && user && ovmode() != 0 && (nosecond || vs == 2));
   int32_t n = 0;
   if (multi) {
     const int32_t top = ms == -1 ? 230 : MD_USERSLOTS;

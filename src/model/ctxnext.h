@@ -59,8 +59,7 @@ inline bool is_current(int32_t h) {
   const uint32_t sl = static_cast<uint32_t>(h) & 0xFFu;
   const uint32_t pg = (static_cast<uint32_t>(h) >> 8) & 0xFFu;
   return (sl == 0 || static_cast<int32_t>(sl) == md_ctl.curmdl) &&
-         (pg == 0 ||
-          (pg < static_cast<uint32_t>(MD_PAGES) && md_ctl.pages[pg] == md_ctl.pages[0]));
+         (pg == 0 || (pg < static_cast<uint32_t>(MD_PAGES) && md_ctl.pages[pg] == md_ctl.pages[0]));
 }
 
 // Writes (h, off) into r as one 8-byte store, so that a caller copying r right after
@@ -68,8 +67,8 @@ inline bool is_current(int32_t h) {
 inline void put_ref(ELEM_REF& r, int32_t h, int32_t off) {
   if constexpr (std::endian::native == std::endian::little && sizeof(ELEM_REF) == 8 &&
                 offsetof(ELEM_REF, hdl) == 0 && offsetof(ELEM_REF, off) == 4) {
-    const uint64_t v = static_cast<uint32_t>(h) |
-                       (static_cast<uint64_t>(static_cast<uint32_t>(off)) << 32);
+    const uint64_t v =
+        static_cast<uint32_t>(h) | (static_cast<uint64_t>(static_cast<uint32_t>(off)) << 32);
     std::memcpy(&r, &v, sizeof v);
   } else {
     r = ELEM_REF{h, off};

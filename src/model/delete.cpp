@@ -7,8 +7,8 @@
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/eltype.h"
-#include "model/sellist.h"
 #include "model/propblk.h"
+#include "model/sellist.h"
 #include "model/usecount.h"
 #include "model/vsrel.h"
 #include "raster/rasstate.h"
@@ -93,8 +93,8 @@ void el_setw2bit(const ELEM_REF& e, const int32_t& v, const int32_t& n, int32_t&
     return;
   }
   if (n >= 1 && n <= 6) {
-    h[EH_COLR] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_COLR]), n - 1, 1,
-                                                   static_cast<uint32_t>(v) & 1u));
+    h[EH_COLR] = static_cast<int32_t>(
+        word_setbits(static_cast<uint32_t>(h[EH_COLR]), n - 1, 1, static_cast<uint32_t>(v) & 1u));
   } else if (n == 0 && v == 0) {
     h[EH_COLR] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_COLR]) & 0xFFFF0000u);
   } else {
@@ -298,7 +298,8 @@ void el_del17010(const int32_t& flag, const ELEM_REF& x) {
   auto ref = [&](int32_t i) { return ELEM_REF{x.hdl, c[static_cast<std::size_t>(i)]}; };
   if (n >= 2 && ref(n - 2).off != 0 && live(ref(n - 2)) && !has_brefs(ref(n - 2)))
     del_if_live(ref(n - 2));
-  if (n >= 1 && (n < 2 || c[static_cast<std::size_t>(n - 1)] != c[static_cast<std::size_t>(n - 2)]) &&
+  if (n >= 1 &&
+      (n < 2 || c[static_cast<std::size_t>(n - 1)] != c[static_cast<std::size_t>(n - 2)]) &&
       ref(n - 1).off != 0 && live(ref(n - 1)) && !has_brefs(ref(n - 1)))
     del_if_live(ref(n - 1));
   if (n == 3 && ref(0).off != 0 && live(ref(0)) && !referenced_by(ref(0), 17010, 2)) {
@@ -511,7 +512,8 @@ void el_delete(const ELEM_REF& e, int32_t& status) {
     h = el_hdrp(rec, e.off);
     if (h[EH_DATA] != 0 && h[EH_BREF] != 0) {
       int32_t cur = h[EH_BREF];
-      if (cur >= 1 && cur < rec[MR_DATAEND] && md_datw(rec, cur)[1] == e.off) md_datw(rec, cur)[1] = 0;
+      if (cur >= 1 && cur < rec[MR_DATAEND] && md_datw(rec, cur)[1] == e.off)
+        md_datw(rec, cur)[1] = 0;
       h[EH_BREF] = 0;
     }
   }

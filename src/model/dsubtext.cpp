@@ -38,8 +38,12 @@ bool locate(const ELEM_REF& e, int32_t code, int32_t sub, Sub& s, int32_t& statu
   return true;
 }
 
-int32_t hi16(int32_t w) { return el_sext(static_cast<uint32_t>(w) >> 16, 16); }
-int32_t lo16(int32_t w) { return el_sext(static_cast<uint32_t>(w) & 0xFFFFu, 16); }
+int32_t hi16(int32_t w) {
+  return el_sext(static_cast<uint32_t>(w) >> 16, 16);
+}
+int32_t lo16(int32_t w) {
+  return el_sext(static_cast<uint32_t>(w) & 0xFFFFu, 16);
+}
 
 }  // namespace
 
@@ -88,7 +92,7 @@ void el_dsubitems(const ELEM_REF& e, const int32_t& code, const int32_t& sub, in
   // First pass: check every item and the room it needs; second pass: deliver.
   for (int pass = 0; pass < 2; ++pass) {
     int64_t at = 3 + static_cast<int64_t>(c);  // first word of the current item
-    int64_t out = 0;                            // next value word
+    int64_t out = 0;                           // next value word
     for (int32_t k = 1; k <= c; ++k) {
       int32_t t = s.w[2 + k];
       int32_t ik = hi16(t), il = lo16(t);
@@ -180,7 +184,8 @@ void el_dsubitems(const ELEM_REF& e, const int32_t& code, const int32_t& sub, in
             if (il > 0) std::memcpy(v, iw, 4u * static_cast<size_t>(il));
             break;
           case 5:
-            for (int32_t j = 0; j < il; ++j) word_putdbl(v + 2 * j, static_cast<double>(word_toflt(iw[j])));
+            for (int32_t j = 0; j < il; ++j)
+              word_putdbl(v + 2 * j, static_cast<double>(word_toflt(iw[j])));
             break;
           default:
             break;

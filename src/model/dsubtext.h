@@ -14,8 +14,7 @@ constexpr int32_t DSUB_BADREC = 12;
 // Status 0; 1 no sub-record section; 2 not found; DSUB_BADREC when the stored byte count
 // is negative or exceeds the bytes the sub-record holds.
 void el_dsubtext(const ELEM_REF& e, const int32_t& code, const int32_t& sub, int32_t& kind,
-                 int32_t& form, int32_t& count, char* field, const int32_t& width,
-                 int32_t& status);
+                 int32_t& form, int32_t& count, char* field, const int32_t& width, int32_t& status);
 // Reads a form-20 sub-record: items receives (kind, count) pairs (room for itemcap words),
 // values the delivered words (room for valcap words). itemlen is 2c, 0 when nothing is
 // read. Status 0; 1 or 2 from the search; DSUB_BADREC when an item does not fit the record,

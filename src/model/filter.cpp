@@ -37,9 +37,15 @@ int32_t* table() {
 }
 
 // Head-word fields of a record.
-uint32_t refs_of(uint32_t w0) { return word_bits(w0, 1, 15); }
-uint32_t used_of(uint32_t w0) { return word_bits(w0, 16, 8); }
-uint32_t cap_of(uint32_t w0) { return word_bits(w0, 24, 8); }
+uint32_t refs_of(uint32_t w0) {
+  return word_bits(w0, 1, 15);
+}
+uint32_t used_of(uint32_t w0) {
+  return word_bits(w0, 16, 8);
+}
+uint32_t cap_of(uint32_t w0) {
+  return word_bits(w0, 24, 8);
+}
 
 bool in_list(int32_t v, int32_t n, const int32_t* a) {
   for (int32_t k = 0; k < n; ++k)
@@ -68,8 +74,12 @@ ELEM_REF drawn_part(const ELEM_REF& e, bool all) {
   return e;
 }
 
-int32_t width_of(const ELEM_REF& e) { return el_getwidthb(e); }
-bool default_width(const ELEM_REF& e) { return word_bits(el_hw(e, 1), 8, 1) != 0; }
+int32_t width_of(const ELEM_REF& e) {
+  return el_getwidthb(e);
+}
+bool default_width(const ELEM_REF& e) {
+  return word_bits(el_hw(e, 1), 8, 1) != 0;
+}
 
 bool widthapp_ok(const ELEM_REF& e, const int32_t* pair) {
   int32_t cls = 0, st = 0;
@@ -359,8 +369,8 @@ void el_fltgrow(const int32_t& handle, const int32_t& n, int32_t& status) {
   r[0] = static_cast<int32_t>(word_setbits(w0, 24, 8, static_cast<uint32_t>(ncap)));
 }
 
-void el_flttype(const int32_t& handle, const int32_t& flags, const int32_t& n,
-                const int32_t* types, const int32_t* subs, int32_t& status) {
+void el_flttype(const int32_t& handle, const int32_t& flags, const int32_t& n, const int32_t* types,
+                const int32_t* subs, int32_t& status) {
   int32_t* w = append(handle, flags, 4, n, status);
   if (w == nullptr) return;
   for (int32_t k = 0; k < n; ++k) {
@@ -376,8 +386,8 @@ void el_flttype(const int32_t& handle, const int32_t& flags, const int32_t& n,
   }
 }
 
-void el_fltattr(const int32_t& handle, const int32_t& flags, const int32_t& code,
-                const int32_t& n, const int32_t* args, int32_t& status) {
+void el_fltattr(const int32_t& handle, const int32_t& flags, const int32_t& code, const int32_t& n,
+                const int32_t* args, int32_t& status) {
   if (code == 4 || code < 0 || code > 21) {
     status = 5;
     return;
@@ -454,9 +464,9 @@ void at_fontapp(const int32_t& mode, const ELEM_REF& e, const int32_t* pair, con
     struct Lim {
       int32_t t, s, lim;
     };
-    static const Lim kLim[] = {{3, 0, 7},   {2, 0, 38},  {2, 9, 38},   {2, 10, 38},
-                               {12, 1, 7},  {12, 2, 7},  {12, 3, 7},   {12, 4, 7},
-                               {21, 2, 7},  {21, 0, 7},  {2010, -1, 2}, {2011, -1, 2}};
+    static const Lim kLim[] = {{3, 0, 7},  {2, 0, 38}, {2, 9, 38},    {2, 10, 38},
+                               {12, 1, 7}, {12, 2, 7}, {12, 3, 7},    {12, 4, 7},
+                               {21, 2, 7}, {21, 0, 7}, {2010, -1, 2}, {2011, -1, 2}};
     const Lim* hit = nullptr;
     for (const Lim& l : kLim)
       if (l.t == t && (l.s == -1 || l.s == s)) {

@@ -9,10 +9,10 @@
 
 #include "model/mdtab.h"
 
-constexpr int32_t FLT_TABSTEP = 20;   // table entries at first and per growth
-constexpr int32_t FLT_RECFIRST = 20;  // record words at creation
-constexpr int32_t FLT_RECSTEP = 20;   // record growth in words
-constexpr int32_t FLT_RECMAX = 255;   // the capacity field is 8 bits wide
+constexpr int32_t FLT_TABSTEP = 20;     // table entries at first and per growth
+constexpr int32_t FLT_RECFIRST = 20;    // record words at creation
+constexpr int32_t FLT_RECSTEP = 20;     // record growth in words
+constexpr int32_t FLT_RECMAX = 255;     // the capacity field is 8 bits wide
 constexpr int32_t FLT_REFMAX = 0x7FFF;  // the reference count field is 15 bits wide
 
 // The handle table: capacity in entries and the address value of a block of that many
@@ -34,10 +34,10 @@ void el_fltfree(const int32_t& handle, int32_t& status);
 int32_t* el_fltget(const int32_t& handle);
 // Status 7 bad handle, -1 allocation failure, 12 the record would pass 255 words.
 void el_fltgrow(const int32_t& handle, const int32_t& n, int32_t& status);
-void el_flttype(const int32_t& handle, const int32_t& flags, const int32_t& n,
-                const int32_t* types, const int32_t* subs, int32_t& status);
-void el_fltattr(const int32_t& handle, const int32_t& flags, const int32_t& code,
-                const int32_t& n, const int32_t* args, int32_t& status);
+void el_flttype(const int32_t& handle, const int32_t& flags, const int32_t& n, const int32_t* types,
+                const int32_t* subs, int32_t& status);
+void el_fltattr(const int32_t& handle, const int32_t& flags, const int32_t& code, const int32_t& n,
+                const int32_t* args, int32_t& status);
 // -1 when the element passes, 0 when not; -1 for a handle that names no record.
 int32_t el_fltpass(const ELEM_REF& e, const int32_t& handle);
 

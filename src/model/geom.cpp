@@ -6,16 +6,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/units.h"
 #include "base/vec2.h"
 #include "base/vec3.h"
-#include "base/units.h"
 #include "curves/spline.h"
 #include "display/pending_textbox.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
-#include "model/member.h"
 #include "model/mdref.h"
+#include "model/member.h"
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/usecount.h"
@@ -61,7 +61,9 @@ void line_at(const double* l, double s, double* p, double* t) {
   t[1] = -l[0];
 }
 
-void identity12(double* v) { mf_identxf(3, v); }
+void identity12(double* v) {
+  mf_identxf(3, v);
+}
 
 // The view of an element: the element itself for a view, else its owner.
 ELEM_REF view_of(const ELEM_REF& e) {
@@ -519,8 +521,7 @@ void el_geomspl(const ELEM_REF& e, double* sp, double* ep, double* st, double* e
 
 // ---- End geometry --------------------------------------------------------------------------
 
-void el_geom(const ELEM_REF& e, double* sp, double* ep, double* st, double* et,
-             int32_t& status) {
+void el_geom(const ELEM_REF& e, double* sp, double* ep, double* st, double* et, int32_t& status) {
   status = 1;
   if (e.off == 0) return;
   int32_t type = 0, sub = 0;
@@ -590,7 +591,9 @@ void el_viewmatrix(const ELEM_REF& e, double* values) {
   }
   identity12(values);
 }
-void el_xfget(const ELEM_REF& e, double* values) { el_viewmatrix(e, values); }
+void el_xfget(const ELEM_REF& e, double* values) {
+  el_viewmatrix(e, values);
+}
 
 void el_viewplace(const ELEM_REF& e, double* values) {
   ELEM_REF v = view_of(e);
@@ -649,7 +652,9 @@ void el_curplane(double* values) {
   }
   rdvals(p, 0, 12, values);
 }
-void el_ptsget(double* values) { el_curplane(values); }
+void el_ptsget(double* values) {
+  el_curplane(values);
+}
 
 // ---- Parts of groups and fills ---------------------------------------------------------------
 
@@ -749,8 +754,8 @@ void el_reftgtvals(const ELEM_REF& e, int32_t& index, int32_t& word) {
   if (st != 0) index = word = 0;
 }
 
-void el_reftgt2002(const ELEM_REF& e, int32_t& sub, int32_t& index, int32_t& word,
-                   double* values, int32_t& status) {
+void el_reftgt2002(const ELEM_REF& e, int32_t& sub, int32_t& index, int32_t& word, double* values,
+                   int32_t& status) {
   sub = el_getsubtype(e);
   if (el_gettype(e) != 2002) {
     status = 12;
@@ -778,4 +783,6 @@ void md_rootkind(const int32_t& handle, int32_t& word) {
   int32_t w = b[5];
   if (w == 128 || w == 129 || w == 130 || w == 305) word = w;
 }
-void el_rd3words(const int32_t& handle, int32_t& word) { md_rootkind(handle, word); }
+void el_rd3words(const int32_t& handle, int32_t& word) {
+  md_rootkind(handle, word);
+}

@@ -11,10 +11,8 @@
 
 #include "model/mdtab.h"
 
-void el_geom(const ELEM_REF& e, double* sp, double* ep, double* st, double* et,
-             int32_t& status);
-void el_geomspl(const ELEM_REF& e, double* sp, double* ep, double* st, double* et,
-                int32_t& status);
+void el_geom(const ELEM_REF& e, double* sp, double* ep, double* st, double* et, int32_t& status);
+void el_geomspl(const ELEM_REF& e, double* sp, double* ep, double* st, double* et, int32_t& status);
 void el_geomcurve(const ELEM_REF& e, int32_t& count, int32_t& k1, double& t1, int32_t& k2,
                   double& t2, double& d);
 void el_geom3011(const ELEM_REF& e, const int32_t& k, double* values);
@@ -42,8 +40,8 @@ void el_fillparts(const ELEM_REF& e, ELEM_REF& fill, ELEM_REF& second, int32_t& 
 // rec: 8 integers; values: 6 reals.
 void el_fillgeom(const ELEM_REF& e, int32_t* rec, double* values, int32_t& status);
 void el_reftgtvals(const ELEM_REF& e, int32_t& index, int32_t& word);
-void el_reftgt2002(const ELEM_REF& e, int32_t& sub, int32_t& index, int32_t& word,
-                   double* values, int32_t& status);
+void el_reftgt2002(const ELEM_REF& e, int32_t& sub, int32_t& index, int32_t& word, double* values,
+                   int32_t& status);
 // origin: 2 reals; sizerec: the text size record; box: 8 reals (x, y of four corners).
 void el_txtbox(const int32_t* unused, const double* origin, const int32_t* sizerec,
                const int32_t& bytes, const uint16_t* text, double* box);

@@ -349,7 +349,8 @@ bool hatch_line(int32_t item, int32_t k, HATCH_LINE& line) {
     int32_t h = (m + 1) / 2;
     line.ndash = m;
     for (int32_t d = 0; d < m && d < 16; ++d)
-      line.dash[d] = static_cast<int32_t>(word_bits(static_cast<uint32_t>(w[3 + d / 2]), (d % 2) * 16, 16));
+      line.dash[d] =
+          static_cast<int32_t>(word_bits(static_cast<uint32_t>(w[3 + d / 2]), (d % 2) * 16, 16));
     line.phase = word_toflt(w[3 + h]);
     line.unit = word_toflt(w[4 + h]);
     line.nx = word_toflt(w[5 + h]);

@@ -43,13 +43,13 @@ int32_t hatch_nextitem(int32_t family, int32_t item);
 // One line of an item, unpacked: dash pattern (empty for solid lines: phase 0, unit 1),
 // unit normal and the line's triple.
 struct HATCH_LINE {
-  int32_t kind;        // 1 solid, 2 dashed
-  int32_t ndash;       // dash value count m
-  int32_t dash[16];    // dash values (at most 16 kept)
-  float phase, unit;   // dash phase and unit
-  float nx, ny;        // unit normal of the lines
-  float offset;        // offset along the normal
-  float start, end;    // along the line
+  int32_t kind;       // 1 solid, 2 dashed
+  int32_t ndash;      // dash value count m
+  int32_t dash[16];   // dash values (at most 16 kept)
+  float phase, unit;  // dash phase and unit
+  float nx, ny;       // unit normal of the lines
+  float offset;       // offset along the normal
+  float start, end;   // along the line
 };
 
 // Number of lines of the item at `item`, 0 when the item is damaged.

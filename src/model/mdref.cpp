@@ -40,7 +40,9 @@ bool ref_bytes(const ELEM_REF& e, char* bytes) {
   return true;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The three fields copied out, ended by a zero byte, trailing blanks and zero bytes cleared.
 void copy_trim(const char* src, int32_t n, char* out) {
@@ -143,8 +145,8 @@ void el_setmdlname(const ELEM_REF& e, const char* group, const char* subgroup, c
     while (t != nullptr && k <= cap && t[k] != '\0') ++k;
     return k;
   };
-  if (len(group, MDREF_GROUPLEN) > MDREF_GROUPLEN || len(subgroup, MDREF_GROUPLEN) > MDREF_GROUPLEN ||
-      len(name, MDREF_NAMELEN) > MDREF_NAMELEN)
+  if (len(group, MDREF_GROUPLEN) > MDREF_GROUPLEN ||
+      len(subgroup, MDREF_GROUPLEN) > MDREF_GROUPLEN || len(name, MDREF_NAMELEN) > MDREF_NAMELEN)
     return;
   char b[4 * kRefWords];
   if (!ref_bytes(e, b)) {

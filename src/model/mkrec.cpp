@@ -219,8 +219,8 @@ void el_getnumpair(const ELEM_REF& f, const int32_t& key, int32_t& next, int32_t
   status = 0;
 }
 
-void el_putnumpair(const ELEM_REF& f, const int32_t& key, const int32_t& next,
-                   const int32_t& step, int32_t& status) {
+void el_putnumpair(const ELEM_REF& f, const int32_t& key, const int32_t& next, const int32_t& step,
+                   int32_t& status) {
   int32_t p = 0;
   if (!numpair_pos(f, key, p)) {
     status = 1;
@@ -377,7 +377,8 @@ void el_mkrec(const int32_t& mode, const int32_t* desc, const int32_t& w, const 
   if (mode <= 0) el_setattrs(0, elem);
   int32_t index = el_dataidx(elem);
   std::vector<int32_t> vw(static_cast<std::size_t>(words > 0 ? words : 0));
-  if (words > 0 && values != nullptr) std::memcpy(vw.data(), values, 4u * static_cast<uint32_t>(words));
+  if (words > 0 && values != nullptr)
+    std::memcpy(vw.data(), values, 4u * static_cast<uint32_t>(words));
   el_initdata(index, B.hdl, t, desc[1], words, vw.data(), st);
   if (st != 0) {
     status = st == -1 ? -1 : 2;
@@ -423,11 +424,24 @@ void el_mk11008(const int32_t& mode, ELEM_REF& e, const double* values, int32_t&
   int32_t m = mode;
   int32_t make = 0;  // 0 rewrite, else the el_mkrec mode
   switch (m) {
-    case 1: case -1: std::memcpy(line, values, sizeof line); break;
-    case 2: make = 1; std::memcpy(line, values, sizeof line); break;
-    case -2: make = -1; std::memcpy(line, values, sizeof line); break;
-    case 11: case 12: case -12:
-    case 21: case 22: case -22: {
+    case 1:
+    case -1:
+      std::memcpy(line, values, sizeof line);
+      break;
+    case 2:
+      make = 1;
+      std::memcpy(line, values, sizeof line);
+      break;
+    case -2:
+      make = -1;
+      std::memcpy(line, values, sizeof line);
+      break;
+    case 11:
+    case 12:
+    case -12:
+    case 21:
+    case 22:
+    case -22: {
       // Modes 1x give the second point, modes 2x a vector from the first.
       bool byvector = m == 21 || m == 22 || m == -22;
       double p1[3];
@@ -438,7 +452,9 @@ void el_mk11008(const int32_t& mode, ELEM_REF& e, const double* values, int32_t&
       if (m == -12 || m == -22) make = -1;
       break;
     }
-    case 31: case 32: case -32: {
+    case 31:
+    case 32:
+    case -32: {
       double plane[12] = {};
       el_curplane(plane);
       double u3[3], len = 0;

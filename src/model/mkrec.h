@@ -22,8 +22,8 @@ void el_ownerkey(const int32_t& type, const int32_t& sub, int32_t& key);
 int32_t el_getid(const ELEM_REF& e);
 void el_getnumpair(const ELEM_REF& f, const int32_t& key, int32_t& next, int32_t& step,
                    int32_t& status);
-void el_putnumpair(const ELEM_REF& f, const int32_t& key, const int32_t& next,
-                   const int32_t& step, int32_t& status);
+void el_putnumpair(const ELEM_REF& f, const int32_t& key, const int32_t& next, const int32_t& step,
+                   int32_t& status);
 void el_insvals0(const ELEM_REF& e, const int32_t& n, const int32_t& p, int32_t& status);
 void el_putvals(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p,
                 const double* values, int32_t& status);

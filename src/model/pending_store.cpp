@@ -11,5 +11,3 @@
 #include "model/eltype.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-
-

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
+#include "model/complist.h"
 #include "model/ctx.h"
+#include "model/delete.h"
 #include "model/filter.h"
 #include "model/mdtab.h"
-#include "model/sellist.h"
-#include "model/complist.h"
-#include "model/delete.h"
 #include "model/root.h"
-#include "model/vsrel.h"
+#include "model/sellist.h"
 #include "model/usecount.h"
+#include "model/vsrel.h"
 #include "model/weight.h"
 
 // Alias model (alias.h) and symbol references (symref.h).
@@ -27,11 +27,8 @@ inline void el_fltinit_pending() {
   el_fltinit(st);
 }
 
-
 // Related-element walk (walkrels.h).
 void el_walkrels(const int32_t& mode, const ELEM_REF& e, int32_t& status);
-
-
 
 // Element names (names.h) and the view transformation (geom.h).
 void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status);

@@ -11,9 +11,13 @@
 
 namespace {
 
-uint32_t recno(const ELEM_REF& e) { return static_cast<uint32_t>(el_propword3(e)) & 0xFFFFu; }
+uint32_t recno(const ELEM_REF& e) {
+  return static_cast<uint32_t>(el_propword3(e)) & 0xFFFFu;
+}
 
-bool is_owner_type(int32_t t) { return t == 20600 || t == 20601 || t == 20501 || t == 20502; }
+bool is_owner_type(int32_t t) {
+  return t == 20600 || t == 20601 || t == 20501 || t == 20502;
+}
 
 int32_t header_count(int32_t handle) {
   const int32_t* rec = md_recptr(handle);
@@ -188,8 +192,12 @@ void ctx_keyworker(const int32_t& key, ELEM_REF& owner) {
   }
 }
 
-void ctx_keypush(const int32_t& key, int32_t& status) { key_context(true, key, status); }
-void ctx_keyset(const int32_t& key, int32_t& status) { key_context(false, key, status); }
+void ctx_keypush(const int32_t& key, int32_t& status) {
+  key_context(true, key, status);
+}
+void ctx_keyset(const int32_t& key, int32_t& status) {
+  key_context(false, key, status);
+}
 
 void el_viewkey(const int32_t& flag, int32_t& key, int32_t& status) {
   key = 0;

@@ -77,8 +77,7 @@ struct BaseSnapshot {
       h[EH_TYPE] = hdr[EH_TYPE];
     } else if (hasprop) {
       int32_t* p = md_datw(rec, h[EH_ID]);
-      if (p[0] == static_cast<int32_t>(prop.size()))
-        std::memcpy(p, prop.data(), 4 * prop.size());
+      if (p[0] == static_cast<int32_t>(prop.size())) std::memcpy(p, prop.data(), 4 * prop.size());
     }
   }
 };
@@ -294,8 +293,7 @@ void el_getrellist(const ELEM_REF& e, const int32_t& n, const int32_t& start, EL
   for (int32_t i = 0; i < k; ++i) refs[i].off = b[2 + start + i];
 }
 
-void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group,
-                     const int32_t& len) {
+void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group, const int32_t& len) {
   group = ELEM_REF{0, 0};
   // The search compares 20-character names: the given name, blank-padded.
   char key[20];

@@ -13,5 +13,4 @@ void md_setplanerec(const ELEM_REF& e);
 void el_putbytesub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& a,
                    const int32_t& form, const int32_t& n, const uint8_t* bytes, int32_t& status);
 void el_getrellist(const ELEM_REF& e, const int32_t& n, const int32_t& start, ELEM_REF* refs);
-void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group,
-                     const int32_t& len);
+void md_findnamedgrp(const char* name, const int32_t& first, ELEM_REF& group, const int32_t& len);

@@ -41,9 +41,15 @@ int32_t nvalues(const ELEM_REF& e) {
   return n;
 }
 
-int32_t ext_of(const int32_t* r) { return (static_cast<uint32_t>(r[1]) & SYM_EXTERNAL) != 0 ? 1 : 0; }
-int32_t idx_of(const int32_t* r) { return static_cast<int32_t>(static_cast<uint32_t>(r[1]) & 0xFFFFFFu); }
-bool has(const int32_t* r, uint32_t bit) { return (static_cast<uint32_t>(r[1]) & bit) != 0; }
+int32_t ext_of(const int32_t* r) {
+  return (static_cast<uint32_t>(r[1]) & SYM_EXTERNAL) != 0 ? 1 : 0;
+}
+int32_t idx_of(const int32_t* r) {
+  return static_cast<int32_t>(static_cast<uint32_t>(r[1]) & 0xFFFFFFu);
+}
+bool has(const int32_t* r, uint32_t bit) {
+  return (static_cast<uint32_t>(r[1]) & bit) != 0;
+}
 
 // Group, subgroup and name of entry `index` of a model's symbol table.
 bool symtab_names(int32_t h, int32_t index, char* g, char* s, char* n) {
@@ -86,7 +92,9 @@ void el_symstart() {
   g_instfilter = -99;
 }
 
-void el_symsetsource(EL_SYMSOURCE fn) { g_source = fn != nullptr ? fn : el_symstdsource; }
+void el_symsetsource(EL_SYMSOURCE fn) {
+  g_source = fn != nullptr ? fn : el_symstdsource;
+}
 
 bool el_symnameok(const char* name) {
   std::string s(name == nullptr ? "" : name);
@@ -115,8 +123,12 @@ void el_symstdsource(const int32_t& external, const int32_t& index, const char* 
     mf_symfile(0, slot, group, subgroup, name, status);
 }
 
-int32_t el_symgetmode() { return sym_state.mode; }
-void el_symsetmode(const int32_t& mode) { sym_state.mode = mode; }
+int32_t el_symgetmode() {
+  return sym_state.mode;
+}
+void el_symsetmode(const int32_t& mode) {
+  sym_state.mode = mode;
+}
 
 void el_symreset() {
   sym_state.cacheext = 0;

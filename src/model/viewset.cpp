@@ -14,14 +14,18 @@
 
 MD_VSCHAIN md_vschain{0, 0, -99, -99};
 
-void md_vsstart() { md_vschain = MD_VSCHAIN{0, 0, -99, -99}; }
+void md_vsstart() {
+  md_vschain = MD_VSCHAIN{0, 0, -99, -99};
+}
 
 namespace {
 
 constexpr int32_t kCode = 38000;
 constexpr int32_t kLink = 60;
 
-int32_t* node_words(int32_t node) { return arena_as<int32_t>(static_cast<addr32>(node)); }
+int32_t* node_words(int32_t node) {
+  return arena_as<int32_t>(static_cast<addr32>(node));
+}
 
 // The 38000 sub-record (sub) of e: 1 when present, with its form.
 bool find38(const ELEM_REF& e, int32_t sub, int32_t& form) {
@@ -309,7 +313,9 @@ void md_vsnoderm(const ELEM_REF& set, int32_t& status) {
   status = 1;
 }
 
-int32_t md_vscount() { return md_vschain.count; }
+int32_t md_vscount() {
+  return md_vschain.count;
+}
 
 int32_t md_vsnext(const int32_t& node) {
   return node == 0 ? md_vschain.head : node_words(node)[VS_NEXT];

@@ -21,7 +21,7 @@ enum : int32_t {
 
 // The node chain and the cached set filters.
 struct MD_VSCHAIN {
-  int32_t head;     // address value of the newest node, 0 none
+  int32_t head;  // address value of the newest node, 0 none
   int32_t count;
   int32_t filter;   // set filter of the chain walks, -99 until built
   int32_t filter2;  // set filter of el_vsbyname, -99 until built

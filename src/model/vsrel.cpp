@@ -10,8 +10,8 @@
 #include "model/elarray.h"
 #include "model/hooks.h"
 #include "model/names.h"
-#include "model/viewset.h"
 #include "model/propblk.h"
+#include "model/viewset.h"
 #include "modelfile/mfrecs.h"
 #include "regen/afchk.h"
 
@@ -63,7 +63,8 @@ std::vector<VSub> vsubs(const int32_t* b) {
     int hs = c >= 11 ? 2 : 1;
     if (c < 2 || len < hs || static_cast<int64_t>(p) + len > end) break;
     if (c == kDep || c == kDrv)
-      out.push_back(VSub{p, c, static_cast<int32_t>(static_cast<uint32_t>(b[p + 1]) >> 16), len - 2});
+      out.push_back(
+          VSub{p, c, static_cast<int32_t>(static_cast<uint32_t>(b[p + 1]) >> 16), len - 2});
     p += len;
   }
   return out;
@@ -229,9 +230,8 @@ void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, cons
   status = 0;
 }
 
-void el_putsubx_e(const ELEM_REF& e, const int32_t& code, const int32_t& sub,
-                  const int32_t& form, const int32_t& n, const int32_t* values, const int32_t& p,
-                  int32_t& status) {
+void el_putsubx_e(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
+                  const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status) {
   el_putsubx(e, code, sub, form, n, values, p, status);
 }
 
@@ -260,7 +260,8 @@ void el_getviewsub(const int32_t& code, const int32_t& kind, const ELEM_REF& e, 
     status = 12;
     return;
   }
-  for (int32_t i = 0; i < n && p + i < s.count; ++i) refs[i] = ELEM_REF{e.hdl, b[s.pos + 2 + p + i]};
+  for (int32_t i = 0; i < n && p + i < s.count; ++i)
+    refs[i] = ELEM_REF{e.hdl, b[s.pos + 2 + p + i]};
   status = 0;
 }
 
@@ -440,8 +441,8 @@ void el_vsreplace(const ELEM_REF& a, const int32_t& code, const int32_t& kind, c
   el_vsremove(bb, kind, a, st);
 }
 
-void el_vsreplaceat(const ELEM_REF& a, const int32_t& code, const int32_t& kind,
-                    const int32_t& p, const ELEM_REF& c, int32_t& status) {
+void el_vsreplaceat(const ELEM_REF& a, const int32_t& code, const int32_t& kind, const int32_t& p,
+                    const ELEM_REF& c, int32_t& status) {
   if (code != kDep && code != kDrv && code != -kDep) {
     status = 12;
     return;

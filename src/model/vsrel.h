@@ -8,9 +8,8 @@
 
 void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
                 const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status);
-void el_putsubx_e(const ELEM_REF& e, const int32_t& code, const int32_t& sub,
-                  const int32_t& form, const int32_t& n, const int32_t* values, const int32_t& p,
-                  int32_t& status);
+void el_putsubx_e(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
+                  const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status);
 // block: word 0 of a property block. Returns the 0-based word position of the sub-record.
 int32_t el_findview(const int32_t* block, const int32_t& kind, int32_t& count);
 void el_getviewsub(const int32_t& code, const int32_t& kind, const ELEM_REF& e, const int32_t& n,
@@ -24,8 +23,8 @@ void el_vsremove(const ELEM_REF& a, const int32_t& kind, const ELEM_REF& b, int3
 void el_dropvsrefs(const int32_t& kind, const ELEM_REF& e, int32_t& status);
 void el_vsreplace(const ELEM_REF& a, const int32_t& code, const int32_t& kind, const ELEM_REF& b,
                   const ELEM_REF& c, int32_t& status);
-void el_vsreplaceat(const ELEM_REF& a, const int32_t& code, const int32_t& kind,
-                    const int32_t& p, const ELEM_REF& c, int32_t& status);
+void el_vsreplaceat(const ELEM_REF& a, const int32_t& code, const int32_t& kind, const int32_t& p,
+                    const ELEM_REF& c, int32_t& status);
 void el_vsswap(const ELEM_REF& a, const int32_t& code, const int32_t& kind, const ELEM_REF& b,
                const ELEM_REF& c, int32_t& status);
 void el_vsnotice(const int32_t& mode, const ELEM_REF& e, int32_t& status);

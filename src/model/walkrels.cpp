@@ -15,8 +15,8 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/eltype.h"
-#include "model/member.h"
 #include "model/mdrec.h"
+#include "model/member.h"
 #include "model/propblk.h"
 #include "model/root.h"
 #include "modelfile/pending_mfsym.h"
@@ -39,9 +39,13 @@ int32_t bref_len(const ELEM_REF& e) {
   return len - 2;
 }
 
-ELEM_REF owner_of(const ELEM_REF& e) { return ELEM_REF{e.hdl, el_getlink(e)}; }
+ELEM_REF owner_of(const ELEM_REF& e) {
+  return ELEM_REF{e.hdl, el_getlink(e)};
+}
 
-int32_t cur_model(int32_t h) { return (h & 0xFFFF) == 0 ? md_curhdl() : h; }
+int32_t cur_model(int32_t h) {
+  return (h & 0xFFFF) == 0 ? md_curhdl() : h;
+}
 
 // The whole byte string of a data sub-record; false when it cannot be read.
 bool read_text(const ELEM_REF& e, int32_t code, std::string& out) {
@@ -105,8 +109,16 @@ void selcheck(int32_t m, const ELEM_REF& e, std::set<std::pair<int32_t, int32_t>
   }
   if (status == 0) {
     switch (t) {
-      case 2003: case 3002: case 3003: case 3004: case 4000:
-      case 4501: case 4502: case 4503: case 4504: case 4505:
+      case 2003:
+      case 3002:
+      case 3003:
+      case 3004:
+      case 4000:
+      case 4501:
+      case 4502:
+      case 4503:
+      case 4504:
+      case 4505:
         status = 1;
         break;
       default:
@@ -260,8 +272,7 @@ void el_find20101(const ELEM_REF& q, ELEM_REF& ref, int32_t& status) {
   }
 }
 
-void el_namedir(const int32_t& mode, const ELEM_REF& w, char* name, ELEM_REF& z,
-                int32_t& status) {
+void el_namedir(const int32_t& mode, const ELEM_REF& w, char* name, ELEM_REF& z, int32_t& status) {
   if (mode != 1 && mode != 2) {
     status = 1;
     return;
@@ -274,7 +285,9 @@ void el_namedir(const int32_t& mode, const ELEM_REF& w, char* name, ELEM_REF& z,
     std::memcpy(&v, t.data() + 4 * static_cast<size_t>(i), 4);
     return v;
   };
-  auto name_at = [&](int32_t i) { return t.data() + 4 * static_cast<size_t>(n) + EL_NAMELEN * static_cast<size_t>(i); };
+  auto name_at = [&](int32_t i) {
+    return t.data() + 4 * static_cast<size_t>(n) + EL_NAMELEN * static_cast<size_t>(i);
+  };
   if (mode == 1) {
     for (int32_t i = 0; i < n; ++i)
       if (offset_at(i) == z.off) {
@@ -378,7 +391,8 @@ void el_findbyname(const char* name, const int32_t* pair, ELEM_REF& ref) {
     int32_t s2 = 0;
     el_getname40(n, have, s2, 20);
     int32_t len = ut_lentrim(have, 20);
-    if (s2 == 0 && len > 0 && len == want && std::memcmp(have, name, static_cast<size_t>(len)) == 0) {
+    if (s2 == 0 && len > 0 && len == want &&
+        std::memcmp(have, name, static_cast<size_t>(len)) == 0) {
       ref = n;
       break;
     }

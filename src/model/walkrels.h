@@ -21,8 +21,7 @@ void el_namelist(const ELEM_REF& y, int32_t& count, char* names, const int32_t& 
                  int32_t& status);
 void el_find20101(const ELEM_REF& q, ELEM_REF& ref, int32_t& status);
 // name: 12 characters.
-void el_namedir(const int32_t& mode, const ELEM_REF& w, char* name, ELEM_REF& z,
-                int32_t& status);
+void el_namedir(const int32_t& mode, const ELEM_REF& w, char* name, ELEM_REF& z, int32_t& status);
 void el_comppos(const ELEM_REF& r, const ELEM_REF& e, int32_t& pos, int32_t& status);
 void el_memkind(const ELEM_REF& r, const ELEM_REF& e, int32_t& pos, int32_t& status);
 void el_placeholder(const int32_t& handle, ELEM_REF& ref, int32_t& status);

@@ -4,22 +4,21 @@
 #include <vector>
 
 #include "base/blkall.h"
-#include "model/elarray.h"
 #include "model/attr.h"
+#include "model/elarray.h"
 #include "modelfile/mfrecs.h"
 #include "tasks/vwplt.h"
 
 namespace {
 
 // Record words of the counts.
-constexpr int kSize = MR_SIZE;       // word 31: the size count
-constexpr int kCount2 = MR_SIZE + 1;  // word 32: the second count
+constexpr int kSize = MR_SIZE;         // word 31: the size count
+constexpr int kCount2 = MR_SIZE + 1;   // word 32: the second count
 constexpr int kCounted = MR_SIZE + 2;  // byte 0 of word 33: the counted flag
 
 void set_counted(int32_t* rec) {
   if (rec != nullptr)
-    rec[kCounted] =
-        static_cast<int32_t>((static_cast<uint32_t>(rec[kCounted]) & 0xFFFFFF00u) | 1u);
+    rec[kCounted] = static_cast<int32_t>((static_cast<uint32_t>(rec[kCounted]) & 0xFFFFFF00u) | 1u);
 }
 
 bool dbl_weight() {
@@ -208,7 +207,9 @@ void el_weight(const int32_t* info, const double* values, const int32_t& n, int3
       break;
     case 3015:
     case 3020:
-      x = s == 12 ? 12 : s == 13 ? 7 * static_cast<int64_t>(n) - 5 : 7 * static_cast<int64_t>(n) + 2;
+      x = s == 12   ? 12
+          : s == 13 ? 7 * static_cast<int64_t>(n) - 5
+                    : 7 * static_cast<int64_t>(n) + 2;
       break;
     case 3016:
       if (s == 12)

@@ -8,8 +8,8 @@
 
 // info: an unpacked header (ELEM_INFO words: 0 type, 1 sub-type, 3 font, 4 width, 5 colour).
 void el_weight(const int32_t* info, const double* values, const int32_t& n, int32_t& w);
-void el_weightsub(const int32_t& mode, const int32_t* info, const double* values,
-                  const int32_t& n, int32_t& w);
+void el_weightsub(const int32_t& mode, const int32_t* info, const double* values, const int32_t& n,
+                  int32_t& w);
 void md_addsize(const int32_t* info, const int32_t& n, const double* values, int32_t& status);
 void md_addelsize(const ELEM_REF& e, int32_t& status);
 void md_subsize(const ELEM_REF& e, int32_t& status);

@@ -6,7 +6,9 @@
 
 MF_PTTOL mf_pttol{0.0001, 0.99999};
 
-void mf_pttolstart() { mf_pttol = MF_PTTOL{0.0001, 0.99999}; }
+void mf_pttolstart() {
+  mf_pttol = MF_PTTOL{0.0001, 0.99999};
+}
 
 namespace {
 // n values from value 0; values the element does not hold read as 0.

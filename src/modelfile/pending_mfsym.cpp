@@ -136,7 +136,9 @@ void mf_openvw1(const ELEM_REF& r, const int32_t& n, const int32_t& p, const ELE
   status = 0;
 }
 
-int32_t mf_txtlen(const ELEM_REF& /*e*/) { return 0; }
+int32_t mf_txtlen(const ELEM_REF& /*e*/) {
+  return 0;
+}
 
 int32_t mf_symfind(const int32_t& handle, const int32_t& external, const int32_t& b30,
                    const int32_t& index, const int32_t& number, int32_t& pos, int32_t& status) {
@@ -185,8 +187,8 @@ int32_t mf_symadd(const int32_t& handle, const int32_t& external, const int32_t&
   return at / 4 + 1;
 }
 
-void mf_symtabfind(const int32_t& handle, const char* group, const char* subgroup,
-                   const char* name, int32_t& pos, int32_t& status) {
+void mf_symtabfind(const int32_t& handle, const char* group, const char* subgroup, const char* name,
+                   int32_t& pos, int32_t& status) {
   ELEM_REF tbl{0, 0};
   int32_t st = 0;
   md_rootent(handle, 13, tbl, st);
@@ -209,8 +211,8 @@ void mf_symtabfind(const int32_t& handle, const char* group, const char* subgrou
   status = 201;
 }
 
-void mf_symtabadd(const int32_t& handle, const char* group, const char* subgroup,
-                  const char* name, int32_t& pos, int32_t& status) {
+void mf_symtabadd(const int32_t& handle, const char* group, const char* subgroup, const char* name,
+                  int32_t& pos, int32_t& status) {
   int32_t saved = md_curhdl();
   md_select(handle);
   int32_t h = md_curhdl();
@@ -283,7 +285,9 @@ int32_t mf_symwalk(const ELEM_REF& e) {
   int32_t key = rec == nullptr ? 0 : static_cast<int32_t>(arena_addr(rec));
   return g_walked.insert({key, e.off}).second ? 0 : 1;
 }
-void mf_symwalkreset() { g_walked.clear(); }
+void mf_symwalkreset() {
+  g_walked.clear();
+}
 
 void mf_symload(const int32_t& /*code*/, const int32_t& /*slot*/, int32_t& status) {
   ++mf_symcalls[3];

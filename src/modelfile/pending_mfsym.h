@@ -22,10 +22,10 @@ int32_t mf_symfind(const int32_t& handle, const int32_t& external, const int32_t
 int32_t mf_symadd(const int32_t& handle, const int32_t& external, const int32_t& b30,
                   const int32_t& index, const int32_t& number, int32_t& pos, int32_t& status);
 // Symbol table of a model (root entry 13): 1-based member position of a model reference.
-void mf_symtabfind(const int32_t& handle, const char* group, const char* subgroup,
-                   const char* name, int32_t& pos, int32_t& status);
-void mf_symtabadd(const int32_t& handle, const char* group, const char* subgroup,
-                  const char* name, int32_t& pos, int32_t& status);
+void mf_symtabfind(const int32_t& handle, const char* group, const char* subgroup, const char* name,
+                   int32_t& pos, int32_t& status);
+void mf_symtabadd(const int32_t& handle, const char* group, const char* subgroup, const char* name,
+                  int32_t& pos, int32_t& status);
 void mf_symstub(const int32_t& number, const int32_t& index, ELEM_REF& ref, int32_t& status);
 void mf_symstubx(const int32_t& number, const int32_t& index, ELEM_REF& ref, int32_t& status);
 void mf_openrefs(const int32_t& slot, const int32_t& number, ELEM_REF& ref, int32_t& status);

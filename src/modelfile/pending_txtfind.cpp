@@ -4,8 +4,7 @@
 
 #include "modelfile/mfstore.h"
 
-void mf_txtfind(const ELEM_REF& e, int32_t& number, ELEM_REF& rec,
-                                      int32_t& status) {
+void mf_txtfind(const ELEM_REF& e, int32_t& number, ELEM_REF& rec, int32_t& status) {
   number = 0;
   rec = ELEM_REF{0, 0};
   status = mf_txttest(e) == 0 ? 12 : 201;

@@ -70,7 +70,8 @@ TEST_F(MemoryTest, WordArrayPoolIndexesAboveAndBelowTheBase) {
   int32_t below = 0;
   ut_getarr(0, 4, base, below, st);
   ASSERT_EQ(st, 0);
-  EXPECT_EQ(static_cast<uint32_t>(below), ((static_cast<uint32_t>(low) - static_cast<uint32_t>(base_addr)) >> 2) + 1u)
+  EXPECT_EQ(static_cast<uint32_t>(below),
+            ((static_cast<uint32_t>(low) - static_cast<uint32_t>(base_addr)) >> 2) + 1u)
       << "a block below the base has a large index that wraps round to it";
   EXPECT_GT(static_cast<uint32_t>(below), 1u << 29);
   *ut_wordat(base, below) = 42;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/arena.h"
-#include "support/dump_text.h"
 #include "base/sllqueue.h"
+#include "support/dump_text.h"
 
 namespace {
 

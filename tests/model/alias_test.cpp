@@ -1,8 +1,9 @@
+#include "model/alias.h"
+
 #include <cstring>
 #include <map>
 #include <vector>
 
-#include "model/alias.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"

@@ -182,11 +182,12 @@ TEST_F(Attr, CurrentAttributeFieldsRoundTrip) {
     void (*set)(const int32_t&);
     int32_t (*get)();
     int32_t in, out;
-  } cases[] = {{at_setcolor, at_getcolor, -3, -3},     {at_setcolor, at_getcolor2, 70000, 70000 - 65536},
-               {at_setfont, at_getfont, 25, 25},       {at_setfont, at_getfont, -2, -2},
-               {at_setfont2, at_getfont2, 8191, 8191}, {at_setfont2, at_getfont2, 8192, -8192},
-               {at_setwidth, at_getwidth, 300, 44},    {at_setwbyte, at_getwbyte, 7, 7},
-               {at_setbyte2, at_getbyte2, 59, 59},     {at_setbyte3, at_getbyte3, 60, 60}};
+  } cases[] = {
+      {at_setcolor, at_getcolor, -3, -3},     {at_setcolor, at_getcolor2, 70000, 70000 - 65536},
+      {at_setfont, at_getfont, 25, 25},       {at_setfont, at_getfont, -2, -2},
+      {at_setfont2, at_getfont2, 8191, 8191}, {at_setfont2, at_getfont2, 8192, -8192},
+      {at_setwidth, at_getwidth, 300, 44},    {at_setwbyte, at_getwbyte, 7, 7},
+      {at_setbyte2, at_getbyte2, 59, 59},     {at_setbyte3, at_getbyte3, 60, 60}};
   for (const F& c : cases) {
     AT_CUR();
     c.set(c.in);
@@ -252,9 +253,9 @@ TEST_F(Attr, CtlRoundTripsOfEveryMode) {
   struct Case {
     int32_t mode, index, in[4], status;
   } cases[] = {
-      {-7, 2, {10, 20, 30, 40}, 0}, {-8, 1, {1, 2, 3, 4}, 0},     {-8, 120, {100, 0, 100, 0}, 0},
-      {-8, 0, {5, 6, 7, 8}, 0},     {-7, 6, {1, 1, 1, 1}, 3},     {-7, 0, {1, 1, 1, 1}, 3},
-      {-8, 121, {1, 1, 1, 1}, 3},   {-7, 3, {101, 0, 0, 0}, 3},   {-8, 5, {0, -1, 0, 0}, 3},
+      {-7, 2, {10, 20, 30, 40}, 0}, {-8, 1, {1, 2, 3, 4}, 0},   {-8, 120, {100, 0, 100, 0}, 0},
+      {-8, 0, {5, 6, 7, 8}, 0},     {-7, 6, {1, 1, 1, 1}, 3},   {-7, 0, {1, 1, 1, 1}, 3},
+      {-8, 121, {1, 1, 1, 1}, 3},   {-7, 3, {101, 0, 0, 0}, 3}, {-8, 5, {0, -1, 0, 0}, 3},
       {-8, 9, {0, 0, 0, 101}, 3},
   };
   for (const Case& c : cases) {
@@ -459,8 +460,8 @@ TEST_F(Attr, RemovingAnEntryRenumbersOnlyItsTable) {
     int32_t type, t, entry;
     ELEM_REF e;
   };
-  std::vector<El> els = {{2, 1, 2, {}},     {2, 1, 3, {}},     {2, 1, 4, {}},   {2, 1, 20, {}},
-                         {1002, 2, 2, {}},  {1002, 2, 3, {}},  {1002, 2, 15, {}}, {1002, 2, 17, {}},
+  std::vector<El> els = {{2, 1, 2, {}},     {2, 1, 3, {}},    {2, 1, 4, {}},     {2, 1, 20, {}},
+                         {1002, 2, 2, {}},  {1002, 2, 3, {}}, {1002, 2, 15, {}}, {1002, 2, 17, {}},
                          {1002, 2, 19, {}}, {2, 2, 5, {}}};
   for (El& x : els) {
     x.e = tm_newelem(h, x.type, 0, 2);
@@ -489,12 +490,12 @@ TEST_F(Attr, RemovingAnEntryRenumbersOnlyItsTable) {
   EXPECT_DOUBLE_EQ(moved, entry3);
   // Table 1 entry 3 leaves: codes above drop, the users of 3 go to the default.
   at_entry(4, 1, 3, flag, v, st);
-  EXPECT_EQ(entries(), (std::vector<int32_t>{1002, 0, 1003, 1019, 2002, 2003, 2015, 2017, 2019,
-                                             2005}));
+  EXPECT_EQ(entries(),
+            (std::vector<int32_t>{1002, 0, 1003, 1019, 2002, 2003, 2015, 2017, 2019, 2005}));
   // Table 2 entry 3 leaves: entry 17 takes place 15 (16 is never used).
   at_entry(4, 2, 3, flag, v, st);
-  EXPECT_EQ(entries(), (std::vector<int32_t>{1002, 0, 1003, 1019, 2002, 0, 2014, 2015, 2018,
-                                             2004}));
+  EXPECT_EQ(entries(),
+            (std::vector<int32_t>{1002, 0, 1003, 1019, 2002, 0, 2014, 2015, 2018, 2004}));
   int32_t count = 0;
   at_getval(2, 2, 0, count, st);
   EXPECT_EQ(count, 20);

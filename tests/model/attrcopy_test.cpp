@@ -136,9 +136,9 @@ TEST_F(AttrCopy, FontsOnElementsAndGroupMembers) {
     int32_t start, font, status, after;
   };
   const Case cases[] = {
-      {0, 3, 0, 3},  // set
-      {3, 3, 1, 3},  // already that font
-      {0, 9, 2, 0},  // refused by the font test: unchanged
+      {0, 3, 0, 3},    // set
+      {3, 3, 1, 3},    // already that font
+      {0, 9, 2, 0},    // refused by the font test: unchanged
       {1, 25, 0, 25},  // a pattern font
   };
   for (const Case& c : cases) {

@@ -7,22 +7,24 @@
 #include <cstring>
 #include <vector>
 
-#include "model/ctx.h"
-#include "model/ctxnext.h"
 #include "base/arena.h"
 #include "model/colrtab.h"
+#include "model/ctx.h"
+#include "model/ctxnext.h"
 #include "model/filter.h"
 #include "model/member.h"
-#include "model/usecount.h"
 #include "model/root.h"
 #include "model/stdrecs.h"
+#include "model/usecount.h"
 #include "support/selmodel.h"
 
 namespace {
 
 constexpr int kCap = 100000;
 
-int32_t slot_of(int32_t h) { return h & 0xFF; }
+int32_t slot_of(int32_t h) {
+  return h & 0xFF;
+}
 
 // Walks the current context from (0, 0); every returned element's model must be current.
 std::vector<ELEM_REF> walk_all() {
@@ -82,9 +84,9 @@ class CtxModels : public StoreTest {
 struct MdlCase {
   const char* what;
   int32_t ovmode;
-  int32_t model;   // model code of the context: -2 model scope 1, -4 model scope -1
+  int32_t model;  // model code of the context: -2 model scope 1, -4 model scope -1
   int32_t vscope;
-  int32_t second;  // slot whose record word 24 is set to its first second view, 0 none
+  int32_t second;              // slot whose record word 24 is set to its first second view, 0 none
   std::vector<int32_t> slots;  // models visited, in order
 };
 

@@ -60,9 +60,8 @@ TEST_F(CtxStep, CommonStepAgreesWithTheGeneralWalk) {
         for (bool disturb : {false, true}) {
           md_select(a.h);
           push(walk_word, vs);
-          EXPECT_EQ(walk(alias, disturb), plain)
-              << "walk " << walk_word << " scope " << vs << " alias " << alias << " disturb "
-              << disturb;
+          EXPECT_EQ(walk(alias, disturb), plain) << "walk " << walk_word << " scope " << vs
+                                                 << " alias " << alias << " disturb " << disturb;
           ctx_pop(st);
         }
     }

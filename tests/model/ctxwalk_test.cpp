@@ -47,7 +47,8 @@ std::vector<int32_t> owners_of(const SelModel& m, int32_t vs, int32_t w24, int32
     if (vs == 0 || vs == 1) return r;
     // the other records of its container from w27 on, wrapping
     int32_t c = w27 == V[2] ? 1 : 0;
-    std::vector<int32_t> cont = c == 0 ? std::vector<int32_t>{V[0], V[1]} : std::vector<int32_t>{V[2]};
+    std::vector<int32_t> cont =
+        c == 0 ? std::vector<int32_t>{V[0], V[1]} : std::vector<int32_t>{V[2]};
     auto it = std::find(cont.begin(), cont.end(), w27);
     for (std::size_t k = 1; k < cont.size(); ++k)
       r.push_back(cont[(static_cast<std::size_t>(it - cont.begin()) + k) % cont.size()]);
@@ -96,7 +97,9 @@ std::vector<int32_t> oracle(const SelModel& m, const std::vector<int32_t>& owner
       }
       std::sort(list.begin(), list.end());  // creation order: headers are never reused here
       auto a = after.find({o, k});
-      if (a != after.end()) list.erase(list.begin(), list.begin() + static_cast<long>(std::min(a->second, list.size())));
+      if (a != after.end())
+        list.erase(list.begin(),
+                   list.begin() + static_cast<long>(std::min(a->second, list.size())));
       if (backward) std::reverse(list.begin(), list.end());
       for (int32_t off : list)
         if (el_getsubtype(ELEM_REF{m.h, off}) != notsub) out.push_back(off);
@@ -127,9 +130,9 @@ TEST_F(CtxWalk, OwnerWalkMatchesOracle) {
   ASSERT_EQ(st, 0);
   const int32_t kinds[] = {13, 2, 1, 0};
   for (const WalkCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "walk " << std::hex << c.walk << std::dec << " scope "
-                                    << c.scope << " w24 " << c.set24 << " w27 " << c.set27
-                                    << " filter " << c.filt);
+    SCOPED_TRACE(testing::Message()
+                 << "walk " << std::hex << c.walk << std::dec << " scope " << c.scope << " w24 "
+                 << c.set24 << " w27 " << c.set27 << " filter " << c.filt);
     int32_t* rec = md_recptr(m.h);
     rec[MR_AUXVIEW] = c.set24 == 1 ? m.seconds[1] : 0;
     rec[MR_VIEWREC] = c.set27 == 1 ? m.records[1] : c.set27 == 2 ? m.records[2] : 0;
@@ -236,12 +239,15 @@ TEST_F(CtxWalk, PushPopRestoresContextModelViewWordsAndFilter) {
   const int32_t kinds[] = {1, 2, 0};
   ctx_set(0, kinds, ctx_scopeword(1), -2, filt, st);  // the context holds one reference
   ASSERT_EQ(st, 0);
-  auto refs = [&] { return static_cast<int32_t>((static_cast<uint32_t>(el_fltget(filt)[0]) >> 1) & 0x7FFFu); };
+  auto refs = [&] {
+    return static_cast<int32_t>((static_cast<uint32_t>(el_fltget(filt)[0]) >> 1) & 0x7FFFu);
+  };
   const int32_t refs0 = refs();
   for (int32_t walkw : {0, 1, 2, 0xFF00, 0xFF01, 0x1FF, 0x01FF00})
     for (int32_t vs = 0; vs <= 8; ++vs)
       for (int32_t model : {-1, m.h, other}) {
-        SCOPED_TRACE(testing::Message() << std::hex << walkw << std::dec << " " << vs << " " << model);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << walkw << std::dec << " " << vs << " " << model);
         md_select(m.h);
         int32_t* rec = md_recptr(m.h);
         rec[MR_AUXVIEW] = vs % 2 == 0 ? m.seconds[0] : 0;
@@ -272,7 +278,7 @@ TEST_F(CtxWalk, PushPopRestoresContextModelViewWordsAndFilter) {
   int32_t ps = 0;
   ctx_pop(ps);
   EXPECT_EQ(ps, 1);
-  EXPECT_EQ(ctx_rec.w[CX_FILT], -1);  // the empty-stack pop leaves no handle
+  EXPECT_EQ(ctx_rec.w[CX_FILT], -1);    // the empty-stack pop leaves no handle
   EXPECT_EQ(el_fltget(filt), nullptr);  // and dropped the context's reference
 }
 

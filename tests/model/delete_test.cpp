@@ -156,7 +156,8 @@ TEST_F(Delete, BackReferencesOfManyReferencingElements) {
   el_delete(x, st);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(alive(gs[static_cast<std::size_t>(i)]), i % 2 == 0) << i;
   for (int i = 0; i < 6; i += 2)
-    EXPECT_EQ(comps(gs[static_cast<std::size_t>(i)])[0], others[static_cast<std::size_t>(i / 2)].off);
+    EXPECT_EQ(comps(gs[static_cast<std::size_t>(i)])[0],
+              others[static_cast<std::size_t>(i / 2)].off);
   EXPECT_EQ(check(), "");
 }
 
@@ -268,8 +269,8 @@ TEST_F(Delete, ViewSetDependantsByLinkKind) {
   struct Case {
     int32_t driver_type, kind, dep_sub;
     bool survives;
-  } cases[] = {{3, 1, 1, false}, {3, 1, 0, true}, {1002, 4, 0, true},
-               {3, 4, 0, false},  {3, 2, 0, false}, {3, 60, 0, true}};
+  } cases[] = {{3, 1, 1, false}, {3, 1, 0, true},  {1002, 4, 0, true},
+               {3, 4, 0, false}, {3, 2, 0, false}, {3, 60, 0, true}};
   for (const Case& c : cases) {
     SetUp();
     ELEM_REF drv = c.driver_type == 1002 ? make(1002, 0, 2) : line(c.driver_type, 0);

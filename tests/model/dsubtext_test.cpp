@@ -1,8 +1,9 @@
+#include "model/dsubtext.h"
+
 #include <cstring>
 #include <vector>
 
 #include "base/words.h"
-#include "model/dsubtext.h"
 #include "model/elarray.h"
 #include "model/propblk.h"
 #include "modelfile/mfstore.h"
@@ -35,7 +36,8 @@ class DsubText : public StoreTest {
                                           static_cast<uint32_t>(form));
   }
   static int32_t item(int32_t kind, int32_t len) {
-    return static_cast<int32_t>((static_cast<uint32_t>(kind) << 16) | (static_cast<uint32_t>(len) & 0xFFFFu));
+    return static_cast<int32_t>((static_cast<uint32_t>(kind) << 16) |
+                                (static_cast<uint32_t>(len) & 0xFFFFu));
   }
 };
 
@@ -127,7 +129,8 @@ TEST_F(DsubText, DamagedItemListsGiveAStatusAndNoOutput) {
   for (const Case& c : cases) {
     add(code, 0, 20, c.words);
     int32_t kind = 0, form = 0, len = -1, st = 0;
-    std::vector<int32_t> items(static_cast<size_t>(c.itemcap) + 4, -77), vals(static_cast<size_t>(c.valcap) + 4, -77);
+    std::vector<int32_t> items(static_cast<size_t>(c.itemcap) + 4, -77),
+        vals(static_cast<size_t>(c.valcap) + 4, -77);
     el_dsubitems(e, code, 0, kind, form, len, items.data(), c.itemcap, vals.data(), c.valcap, st);
     EXPECT_EQ(st, DSUB_BADREC) << c.what;
     EXPECT_EQ(len, 0) << c.what;
@@ -157,7 +160,8 @@ TEST(TextHelpers, StripAndPad) {
   int32_t st = -1;
   tx_stripch(2, t.data(), st);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(std::vector<uint16_t>(t.begin(), t.begin() + 4), (std::vector<uint16_t>{'a', 'b', 'c', 0}));
+  EXPECT_EQ(std::vector<uint16_t>(t.begin(), t.begin() + 4),
+            (std::vector<uint16_t>{'a', 'b', 'c', 0}));
   std::vector<uint16_t> c = {TX_CUTMARK, 'x', 0};
   tx_stripch(1, c.data(), st);
   EXPECT_EQ(c[0], 0);

@@ -43,8 +43,14 @@ TEST_F(Flt, CriteriaCombineLeftToRight) {
   ELEM_REF e = elem(2, 3, 5, 2);  // colour 5, display state 2, type 2 sub-type 3
   const Crit colour5{0, 1, {5}}, colour6{0, 1, {6}};
   const Crit disp2{5, 1, {2}}, disp0{5, 1, {0}};
-  auto OR = [](Crit c) { c.flags &= ~1; return c; };
-  auto NOT = [](Crit c) { c.flags |= 2; return c; };
+  auto OR = [](Crit c) {
+    c.flags &= ~1;
+    return c;
+  };
+  auto NOT = [](Crit c) {
+    c.flags |= 2;
+    return c;
+  };
   struct Row {
     std::vector<Crit> crits;
     int32_t want;
@@ -57,13 +63,13 @@ TEST_F(Flt, CriteriaCombineLeftToRight) {
       {{NOT(colour5)}, 0},
       {{colour5, disp2}, -1},
       {{colour5, disp0}, 0},
-      {{colour6, disp2}, 0},                 // a false and-chain stays false
-      {{colour6, disp2, OR(disp2)}, -1},     // rescued by a later or
+      {{colour6, disp2}, 0},              // a false and-chain stays false
+      {{colour6, disp2, OR(disp2)}, -1},  // rescued by a later or
       {{colour6, OR(disp0)}, 0},
-      {{colour5, OR(disp0)}, -1},            // or after true: not evaluated
-      {{colour5, OR(disp0), disp0}, 0},      // (a or b) and c
+      {{colour5, OR(disp0)}, -1},        // or after true: not evaluated
+      {{colour5, OR(disp0), disp0}, 0},  // (a or b) and c
       {{colour6, OR(disp2), NOT(disp2)}, 0},
-      {{OR(colour6), disp2}, 0},             // the first criterion is always and-joined
+      {{OR(colour6), disp2}, 0},  // the first criterion is always and-joined
       {{NOT(OR(colour6)), NOT(disp0)}, -1},
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -98,7 +104,8 @@ TEST_F(Flt, TypeArguments) {
     int32_t sub;
     int32_t want2, want3, wanto;
   };
-  const std::vector<Row> rows = {{-1, -1, -1, 0}, {3, 0, -1, 0}, {512 + 3, -1, 0, 0}, {2, -1, 0, 0}};
+  const std::vector<Row> rows = {
+      {-1, -1, -1, 0}, {3, 0, -1, 0}, {512 + 3, -1, 0, 0}, {2, -1, 0, 0}};
   for (const Row& r : rows) {
     int32_t f = -1, st = 0;
     el_fltnew(f, st);

@@ -1,10 +1,11 @@
+#include "model/geom.h"
+
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "curves/spline.h"
 #include "model/elarray.h"
-#include "model/geom.h"
 #include "support/model_checker.h"
 
 namespace {
@@ -101,8 +102,8 @@ TEST_F(Geom, PolynomialConicSegmentsAgainstHermite) {
     double P0[2] = {u(rng), u(rng)}, T0[2] = {u(rng), u(rng)}, T1[2] = {u(rng), u(rng)},
            P1[2] = {u(rng), u(rng)};
     double t1 = ut(rng), t2 = ut(rng);
-    std::vector<double> v = {1, t1, 1, t2, P0[0], P0[1], T0[0], T0[1], 1.0, 0.0, 7, 7,
-                             T1[0], T1[1], P1[0], P1[1]};
+    std::vector<double> v = {1,   t1,  1, t2, P0[0], P0[1], T0[0], T0[1],
+                             1.0, 0.0, 7, 7,  T1[0], T1[1], P1[0], P1[1]};
     End g = geom(elem(12, rep % 2 == 0 ? 1 : 4, v));
     ASSERT_EQ(g.status, 0);
     double p[2], d[2];
@@ -119,8 +120,8 @@ TEST_F(Geom, RationalSegmentKeepsEndPointsAndTangents) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> u(-5, 5), ur(0.1, 3);
   for (int rep = 0; rep < 20; ++rep) {
-    double v[12] = {u(rng), u(rng), u(rng), u(rng), 1.0, ur(rng), 0, 0,
-                    u(rng), u(rng), u(rng), u(rng)};
+    double v[12] = {u(rng), u(rng), u(rng), u(rng), 1.0,    ur(rng),
+                    0,      0,      u(rng), u(rng), u(rng), u(rng)};
     double c[12], p[2], t[2];
     el_geom3011c(v, c);
     el_geom3011b(0.0, c, 0.0, p, t);
@@ -184,7 +185,6 @@ TEST_F(Geom, CompositeCurveReadsItsOwningGroup) {
   ELEM_REF t3012 = elem(3012, 0, {5, 6, 7});
   el_grouppts(t3012, 3, 0, z);
   EXPECT_EQ(z[2], 0.0) << "type 3012 reads zeros even with values";
-
 }
 
 TEST_F(Geom, PolylineSegments) {
@@ -240,8 +240,7 @@ TEST_F(Geom, ThreeDimensionalLinesAndArcs) {
   el_geom3d(7, elem(11008, 1, {0, 0, 0, 3, 4, 0, 0, 2}), pts, st);
   EXPECT_EQ(st, 102);
   const double pi = std::acos(-1.0);
-  el_geom(elem(11004, 0, {1, 1, 1, 2, 0, 0, 0, 0, 2, 0, pi / 2}), g.sp, g.ep, g.st, g.et,
-          g.status);
+  el_geom(elem(11004, 0, {1, 1, 1, 2, 0, 0, 0, 0, 2, 0, pi / 2}), g.sp, g.ep, g.st, g.et, g.status);
   ASSERT_EQ(g.status, 0);
   EXPECT_NEAR(g.sp[0], 3, kEps);
   EXPECT_NEAR(g.ep[2], 3, kEps);
@@ -251,8 +250,9 @@ TEST_F(Geom, ThreeDimensionalLinesAndArcs) {
 TEST_F(Geom, SplinesAgainstBernsteinFormulas) {
   // Quadratic Bezier (order 3, clamped knots) in the plane.
   const double P[3][2] = {{0, 0}, {2, 4}, {6, 0}};
-  ELEM_REF s = elem(11000, 0, {3, 0, 2, 0, 3, 0, 0, 0, 1, 1, 1, P[0][0], P[0][1], P[1][0],
-                               P[1][1], P[2][0], P[2][1]});
+  ELEM_REF s =
+      elem(11000, 0,
+           {3, 0, 2, 0, 3, 0, 0, 0, 1, 1, 1, P[0][0], P[0][1], P[1][0], P[1][1], P[2][0], P[2][1]});
   End g = geom(s);
   ASSERT_EQ(g.status, 0);
   near2(g.sp, 0, 0, "P(0)");

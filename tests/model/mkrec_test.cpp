@@ -1,4 +1,6 @@
 // Record construction and the standard contents of filter records.
+#include "model/mkrec.h"
+
 #include <cstring>
 #include <map>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "model/attr.h"
 #include "model/colrtab.h"
 #include "model/ctx.h"
-#include "model/mkrec.h"
 #include "model/root.h"
 #include "model/stdrecs.h"
 #include "support/model_checker.h"
@@ -37,9 +38,9 @@ TEST_F(MkRec, FirstImagesAndOwnerKeys) {
   }
   struct K {
     int32_t t, s, key;
-  } keys[] = {{15000, 0, 56}, {17030, 0, 1002}, {17900, 0, 0},  {4001, 50, 1004}, {4001, 0, 0},
-              {10500, 3, 51}, {19899, 0, 1004}, {19900, 0, 2003}, {20502, 1, 2005}, {20502, 2, 0},
-              {20504, 0, 1006}, {3000, 0, 0}};
+  } keys[] = {{15000, 0, 56},   {17030, 0, 1002}, {17900, 0, 0},    {4001, 50, 1004},
+              {4001, 0, 0},     {10500, 3, 51},   {19899, 0, 1004}, {19900, 0, 2003},
+              {20502, 1, 2005}, {20502, 2, 0},    {20504, 0, 1006}, {3000, 0, 0}};
   for (const K& k : keys) {
     int32_t key = -1;
     el_ownerkey(k.t, k.s, key);
@@ -59,11 +60,11 @@ TEST_F(MkRec, AppliedAttributesByTypeRange) {
     int32_t type, sub, font, colour;
     int32_t wantfont, wantcls, wantcolour, wantb2, wantb3;
   } cases[] = {
-      {2, 0, 0, 0, 3, 1, 9, 59, 59},     // geometry: the geometry font with class 1
+      {2, 0, 0, 0, 3, 1, 9, 59, 59},       // geometry: the geometry font with class 1
       {1002, 0, 0, 0, -1, -1, 9, -1, -1},  // text: the current colour
       {3015, 0, 0, 0, -1, -1, 9, -1, -1},  // reference kind 1: the current colour
       {3011, 0, 0, 0, -1, -1, 0, -1, -1},  // reference kind 2: colour kept
-      {2, 0, 4, 7, 4, 0, 7, -1, -1},     // fields given are kept
+      {2, 0, 4, 7, 4, 0, 7, -1, -1},       // fields given are kept
   };
   for (const Case& c : cases) {
     int32_t d[8] = {c.type, c.sub, 0, c.font, 0, c.colour, 0, 0};
@@ -178,7 +179,8 @@ TEST_F(MkRec, StdrecsLeavesNothingBehindWhenAStepFails) {
         auto after = snapshot(h);
         for (const auto& [off, v] : after)
           if (before.count(off) == 0) ++made[v[EH_TYPE] & 0xFFFF];
-        EXPECT_EQ(made, (std::map<int32_t, int32_t>{{20502, 1}, {20504, 1}, {16000, 1}, {19000, 4}}))
+        EXPECT_EQ(made,
+                  (std::map<int32_t, int32_t>{{20502, 1}, {20504, 1}, {16000, 1}, {19000, 4}}))
             << mode;
         int32_t flag = 0, fs = 0;
         ELEM_REF act{0, 0};

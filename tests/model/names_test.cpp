@@ -1,8 +1,9 @@
+#include "model/names.h"
+
 #include <cstring>
 #include <string>
 
 #include "model/mdref.h"
-#include "model/names.h"
 #include "model/scopekey.h"
 #include "support/elstore_fixture.h"
 
@@ -33,7 +34,7 @@ TEST(ModelNames, CaseInsensitiveWithBlankAndNulPadding) {
     int32_t equal;
   } cases[] = {
       {"abc\0\0\0\0\0", "ABC     ", 1},   // NUL against blanks, mixed case
-      {"ABC     ", "abc\0\0\0\0\0", 1},  // the other way round
+      {"ABC     ", "abc\0\0\0\0\0", 1},   // the other way round
       {"abc\0\0\0\0\0", "ABC   X ", 0},   // a further non-blank after the given length
       {"abc\0\0\0\0\0", "ABC \0XY ", 0},  // the blank run ends at a NUL: compared on after it
       {"abc\0\0ZZ\0", "ABC \0ZZ ", 1},
@@ -44,7 +45,8 @@ TEST(ModelNames, CaseInsensitiveWithBlankAndNulPadding) {
       {"a1_\0\0\0\0\0", "A1_     ", 1},
       {"a1-\0\0\0\0\0", "A1_     ", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(md_cmpfld(8, c.given, c.stored), c.equal) << c.given << "|" << c.stored;
+  for (const Case& c : cases)
+    EXPECT_EQ(md_cmpfld(8, c.given, c.stored), c.equal) << c.given << "|" << c.stored;
 }
 
 class Refs : public ElStore {
@@ -169,7 +171,6 @@ TEST_F(Refs, ScopeKeysOfAMainViewMember) {
   EXPECT_EQ(st, 99);
 }
 
-
 // Short names of the elements of the main-view list (root entry 0), searched by
 // el_getname4 in modes 0, 3 and 4.
 class NameSearch : public Refs {
@@ -195,10 +196,9 @@ TEST_F(NameSearch, SearchModesAndNormalForms) {
     const char given[5];
     ELEM_REF want;  // offset 0: not found
   } cases[] = {
-      {0, "PVZZ", pv},  {0, "PV\0\0", pv}, {0, "AB\0\0", ab}, {0, "AB  ", ab},
-      {0, "A   ", a},   {0, "A\0\0\0", a}, {0, "ABCD", abcd}, {0, "ABCX", {0, 0}},
-      {3, "ABXY", ab},  {3, "PVQQ", pv},    {0, "ZZZZ", {0, 0}}, {4, "ABCD", abcd},
-      {0, "B   ", {0, 0}},
+      {0, "PVZZ", pv},     {0, "PV\0\0", pv}, {0, "AB\0\0", ab},   {0, "AB  ", ab}, {0, "A   ", a},
+      {0, "A\0\0\0", a},   {0, "ABCD", abcd}, {0, "ABCX", {0, 0}}, {3, "ABXY", ab}, {3, "PVQQ", pv},
+      {0, "ZZZZ", {0, 0}}, {4, "ABCD", abcd}, {0, "B   ", {0, 0}},
   };
   for (const Case& c : cases) {
     char name[4];
@@ -251,7 +251,6 @@ TEST_F(Refs, ConfigurationElementIsFoundOrCreatedOnce) {
   EXPECT_EQ(st, 1);
   EXPECT_EQ(check(), "");
 }
-
 
 TEST_F(Refs, ConfigurationRecordIsFoundAmongTheFilterRecordsMembers) {
   ELEM_REF c1{0, 0}, c2{0, 0}, base{0, 0};

@@ -200,9 +200,9 @@ TEST_F(NamedDeps, NameDirectoryLookUps) {
     int32_t status;
     int32_t which;  // 1-3 the element found, 0 none
   } cases[] = {
-      {nm("alpha"), 0, 1},           {nm("ALPHA", '\0'), 0, 1},   {nm("aLpHa"), 0, 1},
-      {nm("BETA"), 0, 2},            {nm("beta", '\0'), 0, 2},    {"gamma12345ab", 0, 3},
-      {nm("GAMMA"), 4, 0},           {nm("ALPH"), 4, 0},          {nm("ALPHAX"), 4, 0},
+      {nm("alpha"), 0, 1}, {nm("ALPHA", '\0'), 0, 1}, {nm("aLpHa"), 0, 1},
+      {nm("BETA"), 0, 2},  {nm("beta", '\0'), 0, 2},  {"gamma12345ab", 0, 3},
+      {nm("GAMMA"), 4, 0}, {nm("ALPH"), 4, 0},        {nm("ALPHAX"), 4, 0},
       {nm(""), 4, 0},
   };
   const ELEM_REF ts[4] = {{0, 0}, t1, t2, t3};
@@ -324,7 +324,10 @@ TEST_F(RelWalk, ComponentPositionsAndPlaceholder) {
     ELEM_REF r, e;
     int32_t status, pos;
   } cases[] = {
-      {grp, a, 0, 0}, {grp, b, 0, 1}, {grp, c, 1, -1}, {a, b, 2, -1},
+      {grp, a, 0, 0},
+      {grp, b, 0, 1},
+      {grp, c, 1, -1},
+      {a, b, 2, -1},
   };
   for (const Case& k : cases) {
     int32_t pos = -1, st = -1;

@@ -1,5 +1,7 @@
 // Scope keys: the key of an element from its owner chain, and the way back from a key to
 // its owner record and to a selection context over the owner's elements.
+#include "model/scopekey.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,7 +11,6 @@
 #include "model/ctxnext.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
-#include "model/scopekey.h"
 #include "modelfile/mfstore.h"
 #include "support/elstore_fixture.h"
 

@@ -29,7 +29,9 @@ class StoreSeq : public ElStore {
   std::map<int32_t, Node> sh;
   std::mt19937 rng{2024};
 
-  int32_t pick(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); }
+  int32_t pick(int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+  }
   int32_t any(Kind k) {
     std::vector<int32_t> v;
     for (auto& [off, n] : sh)
@@ -53,7 +55,8 @@ class StoreSeq : public ElStore {
       if (sh.count(d) != 0) erase_all(sh[d].deps, x);
     std::vector<int32_t> owners;
     for (auto& [off, o] : sh)
-      if (o.kind == kComp && std::count(o.comps.begin(), o.comps.end(), x) != 0) owners.push_back(off);
+      if (o.kind == kComp && std::count(o.comps.begin(), o.comps.end(), x) != 0)
+        owners.push_back(off);
     for (int32_t o : owners) {
       if (sh.count(o) == 0) continue;
       erase_all(sh[o].comps, x);
@@ -114,7 +117,8 @@ class StoreSeq : public ElStore {
         std::vector<ELEM_REF> cs;
         for (int k = pick(1, 3); k > 0; --k) {
           int32_t x = any(kLine);
-          if (x != 0 && std::none_of(cs.begin(), cs.end(), [&](const ELEM_REF& r) { return r.off == x; }))
+          if (x != 0 &&
+              std::none_of(cs.begin(), cs.end(), [&](const ELEM_REF& r) { return r.off == x; }))
             cs.push_back(R(x));
         }
         if (cs.empty()) return;
@@ -169,7 +173,8 @@ class StoreSeq : public ElStore {
       case 5: {
         int32_t c = any(kComp);
         if (c == 0) return;
-        int32_t m = sh[c].comps[static_cast<std::size_t>(pick(0, static_cast<int32_t>(sh[c].comps.size()) - 1))];
+        int32_t m = sh[c].comps[static_cast<std::size_t>(
+            pick(0, static_cast<int32_t>(sh[c].comps.size()) - 1))];
         el_delmember(R(c), R(m), st);
         EXPECT_EQ(st, 0);
         erase_all(sh[c].comps, m);

@@ -1,3 +1,5 @@
+#include "model/symref.h"
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "model/ctx.h"
 #include "model/mdref.h"
-#include "model/symref.h"
 #include "modelfile/pending_mfsym.h"
 #include "support/elstore_fixture.h"
 
@@ -70,8 +71,8 @@ class Symbols : public ElStore {
     ASSERT_EQ(st, 0);
     const int32_t ent[4][2] = {{1, 1}, {2, 1}, {1, 2}, {3, 1}};
     for (int k = 0; k < 4; ++k) {
-      const int32_t w[4] = {0, static_cast<int32_t>(SYM_EXTERNAL | static_cast<uint32_t>(ent[k][0])),
-                            ent[k][1], 0};
+      const int32_t w[4] = {
+          0, static_cast<int32_t>(SYM_EXTERNAL | static_cast<uint32_t>(ent[k][0])), ent[k][1], 0};
       el_putints(dt, 4, 12 + 4 * k, w);
     }
     md_select(h);
@@ -159,7 +160,7 @@ TEST_F(Symbols, AFailedLoadLeavesTheCacheEmptyAndEveryEntryGetsASubstitute) {
   ASSERT_NE(word0(5), 0);
   EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, word0(4)}), 3018);
   EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, word0(5)}), 3018) << "substitute, not a record "
-                                                                     "opened from an empty slot";
+                                                                    "opened from an empty slot";
   EXPECT_FALSE(sym_state.cacheidx == 3 && md_recaddr(MD_SLOT_SYMSRC) == 0)
       << "the cache names a source that slot 201 does not hold";
   EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
@@ -169,8 +170,9 @@ TEST(SymbolNames, UnsafeNamesAreRefused) {
   struct Case {
     const char* name;
     bool ok;
-  } cases[] = {{"PART-7", true}, {"a b", true}, {"../etc", false}, {"a/b", false},
-               {"a\\b", false},  {"C:x", false}, {"x\ty", false},   {"..", false}, {"", true}};
+  } cases[] = {{"PART-7", true}, {"a b", true},   {"../etc", false},
+               {"a/b", false},   {"a\\b", false}, {"C:x", false},
+               {"x\ty", false},  {"..", false},   {"", true}};
   for (const Case& c : cases) EXPECT_EQ(el_symnameok(c.name), c.ok) << c.name;
   int32_t st = 0;
   el_symstdsource(1, 1, "", "", "../../secret", 201, st);

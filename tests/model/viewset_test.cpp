@@ -1,3 +1,5 @@
+#include "model/viewset.h"
+
 #include <cstring>
 #include <vector>
 
@@ -5,7 +7,6 @@
 #include "model/ctx.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "model/viewset.h"
 #include "model/walkrels.h"
 #include "support/elstore_fixture.h"
 
@@ -101,13 +102,12 @@ TEST_F(ViewSets, OperationCheckEndsOnAComponentCycle) {
   EXPECT_EQ(st, 0);
 }
 
-
 // Set elements made as the store makes them: type 3025 sub-type 0, display state 0,
 // header word 0 bit 27, a view-set relation of link kind 60 to their members.
 class SetChain : public ViewSets {
  protected:
-  ELEM_REF set(int32_t number, const char* name, const std::vector<ELEM_REF>& ms,
-               int32_t disp = 0, bool bit27 = true, bool rel = true) {
+  ELEM_REF set(int32_t number, const char* name, const std::vector<ELEM_REF>& ms, int32_t disp = 0,
+               bool bit27 = true, bool rel = true) {
     int32_t d[8] = {3025, 0, disp, 0, 0, 0, 0, 0};
     double v = 0;
     int32_t id = 0, st = 0;
@@ -141,9 +141,9 @@ class SetChain : public ViewSets {
 TEST_F(SetChain, RebuildWalksTheSetElementsOnly) {
   ELEM_REF m1 = line(), m2 = line();
   ELEM_REF s1 = set(3, "FRONT", {m1}), s2 = set(7, "BACK", {m2, m1});
-  set(0, "SHOWN", {m2}, 1);                // display state 1: not a set element
-  set(0, "NOBIT", {m2}, 0, false);         // header word 0 bit 27 clear
-  set(0, "NOREL", {}, 0, true, false);     // no (34001, 60) relation
+  set(0, "SHOWN", {m2}, 1);             // display state 1: not a set element
+  set(0, "NOBIT", {m2}, 0, false);      // header word 0 bit 27 clear
+  set(0, "NOREL", {}, 0, true, false);  // no (34001, 60) relation
   md_vslist();
   EXPECT_EQ(md_vscount(), 2);
   std::vector<int32_t> c = chain();

@@ -75,14 +75,14 @@ TEST_F(VsClean, FixtureFillsAreWalked) {
 // with members are counted and their nodes renewed; the rest is left alone.
 TEST_F(VsClean, DeletesMemberlessFillsAfterTheWalkMovedOn) {
   ELEM_REF m1 = line(), m2 = line();
-  ELEM_REF gone1 = fill(true);            // no members: deleted
-  ELEM_REF kept1 = fill(true, 3);          // members: renewed
-  ELEM_REF gone2 = fill(true);            // no members, next to another: deleted
-  ELEM_REF gone3 = fill(true);            // the last one: deleted after the walk
-  ELEM_REF novalue = fill(false);          // no value word: left alone
-  ELEM_REF shown = fill(true);             // display state 1: not walked
+  ELEM_REF gone1 = fill(true);     // no members: deleted
+  ELEM_REF kept1 = fill(true, 3);  // members: renewed
+  ELEM_REF gone2 = fill(true);     // no members, next to another: deleted
+  ELEM_REF gone3 = fill(true);     // the last one: deleted after the walk
+  ELEM_REF novalue = fill(false);  // no value word: left alone
+  ELEM_REF shown = fill(true);     // display state 1: not walked
   el_hdrw(shown)[EH_TYPE] |= 1 << 24;
-  ELEM_REF plain = fill(true);             // without bit 9: not walked
+  ELEM_REF plain = fill(true);  // without bit 9: not walked
   el_hdrw(plain)[EH_ATTR] &= ~(1 << 9);
   link(kept1, {m1, m2});
   int32_t st = 0;

@@ -208,7 +208,8 @@ TEST_F(VsLink, DesignationEntryReleasedWithItsLastUse) {
   el_putints(u2, 1, 5, &n2);
   el_delete(u2, st);
   std::vector<int32_t> w = comps(tab);
-  EXPECT_EQ((std::vector<int32_t>(w.begin() + 4, w.begin() + 8)), (std::vector<int32_t>{3, 4, 5, 0}));
+  EXPECT_EQ((std::vector<int32_t>(w.begin() + 4, w.begin() + 8)),
+            (std::vector<int32_t>{3, 4, 5, 0}));
   el_delete(u5, st);
   w = comps(tab);
   EXPECT_EQ((std::vector<int32_t>(w.begin() + 16, w.end())), (std::vector<int32_t>{0, 0, 0, 0}));

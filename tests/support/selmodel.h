@@ -85,7 +85,8 @@ inline SelModel sm_build(int32_t slot, int32_t per) {
   sm_setroot(m, 1, sm_list(m, m.seconds));
   sm_setroot(m, 15, sm_list(m, m.conts));
   std::vector<int32_t> owners;
-  for (auto* v : {&m.mains, &m.seconds, &m.records}) owners.insert(owners.end(), v->begin(), v->end());
+  for (auto* v : {&m.mains, &m.seconds, &m.records})
+    owners.insert(owners.end(), v->begin(), v->end());
   for (int32_t o : owners)
     for (int32_t k : m.kinds)
       for (int i = 0; i < per; ++i) sm_member(m, o, k, 2, static_cast<int32_t>(i % 3));
