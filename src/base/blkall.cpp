@@ -174,8 +174,10 @@ void bd_chclassstart() {
   for (int c = 0; c <= 256; ++c) bd_chclass[c] = c >= 33 && c <= 128 ? 1 : 0;
 }
 
+namespace {
+
 // The steps without readers (13, 16, 20, 23, 26) set nothing.
-extern "C" TAVRIN_API void blkall(void) {
+void blkall_steps() {
   sll_chkstart();  // check switches of the queue and stack packages
   dll_chkstart();
   gi_castart();        // graphics interface debug switch word (bitmap checks)
@@ -205,4 +207,15 @@ extern "C" TAVRIN_API void blkall(void) {
   bd_hatchtab();       // 28 hatch and material pattern tables
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block
+}
+
+}  // namespace
+
+extern "C" TAVRIN_API void blkall(void) {
+  try {
+    blkall_steps();
+  } catch (...) {
+    // Memory ran out in a step; nothing may leave an exported routine, and the start-up
+    // steps that follow report their own failures.
+  }
 }

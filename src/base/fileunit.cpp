@@ -279,9 +279,11 @@ int32_t fu_readfull(int fd, void* buffer, int32_t n) {
 
 extern "C" TAVRIN_API int32_t filopn(const char* path, int32_t* unit, int32_t* mode,
                                      int32_t* dirperm) {
+  if (unit == nullptr) return sys_saverr(EINVAL, 0);
   try {
     if (!sysids.recorded) sys_ugidinit();
     *unit = FU_NOFILE;
+    if (mode == nullptr) return -2;
     int32_t m = *mode;
     if (m < 0 || m > 5) return -2;
     bool creating = m == 0 || m == 2 || m == 3 || m == 5;

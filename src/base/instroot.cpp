@@ -175,6 +175,16 @@ void rootcache_start() {
 }
 
 extern "C" TAVRIN_API void csqzel(char* root, int32_t* length, int32_t* status) {
+  if (root == nullptr || length == nullptr || status == nullptr) {
+    // A host that leaves out an output still gets the others.
+    char r[ROOT_AREA];
+    int32_t n = 0, st = ROOT_FOUND;
+    csqzel(r, &n, &st);
+    if (root != nullptr) std::memcpy(root, r, static_cast<std::size_t>(n) + 1);
+    if (length != nullptr) *length = n;
+    if (status != nullptr) *status = st;
+    return;
+  }
   *status = ROOT_FOUND;
   if (roots.inst.length >= 0) {
     give(roots.inst, root, *length);
@@ -295,11 +305,23 @@ void sys_findinst(int32_t form, const char* relpath, char* root, int32_t& length
 // ---- Path forms and names -----------------------------------------------------------
 
 extern "C" TAVRIN_API int32_t nutpathtonutc(const char* path, char* output) {
-  return _NutPathToNutc(path, output, 0);
+  try {
+    return _NutPathToNutc(path, output, 0);
+  } catch (...) {
+    if (output != nullptr) output[0] = '\0';
+    NutSetErrno(ENOMEM);
+    return -1;
+  }
 }
 
 extern "C" TAVRIN_API int32_t nutpathtowin32(const char* path, char* output) {
-  return _NutPathToWin32(path, output, 0);
+  try {
+    return _NutPathToWin32(path, output, 0);
+  } catch (...) {
+    if (output != nullptr) output[0] = '\0';
+    NutSetErrno(ENOMEM);
+    return -1;
+  }
 }
 
 extern "C" TAVRIN_API int32_t nutc_fnmatch(const char* pattern, const char* name, int32_t* flags) {
@@ -309,7 +331,9 @@ extern "C" TAVRIN_API int32_t nutc_fnmatch(const char* pattern, const char* name
   return r;
 }
 
-extern "C" TAVRIN_API void pth2nm(const char* path, char* directory, char* model, int32_t* status) {
+namespace {
+
+void split_model_path(const char* path, char* directory, char* model, int32_t* status) {
   char w[NUT_MAX_PATH];
   directory[0] = '\0';
   model[0] = '\0';
@@ -345,6 +369,23 @@ extern "C" TAVRIN_API void pth2nm(const char* path, char* directory, char* model
   } else {
     take(name, nl);
     *status = 1;
+  }
+}
+
+}  // namespace
+
+extern "C" TAVRIN_API void pth2nm(const char* path, char* directory, char* model, int32_t* status) {
+  if (status == nullptr) return;
+  if (directory == nullptr || model == nullptr) {
+    *status = sys_saverr(EINVAL, 0);
+    return;
+  }
+  try {
+    split_model_path(path, directory, model, status);
+  } catch (...) {
+    directory[0] = '\0';
+    model[0] = '\0';
+    *status = sys_saverr(ENOMEM, 0);
   }
 }
 
@@ -414,6 +455,11 @@ void next_choice(const char* text, int32_t* offset, char* path, int32_t* status)
 }  // namespace
 
 extern "C" TAVRIN_API void expthnm(const char* text, int32_t* offset, char* path, int32_t* status) {
+  if (status == nullptr) return;
+  if (offset == nullptr || path == nullptr) {
+    *status = 1;
+    return;
+  }
   try {
     next_choice(text, offset, path, status);
   } catch (...) {

@@ -25,7 +25,12 @@ int32_t ut_growtab(int32_t /*zone*/, int32_t addr, int32_t nbytes, int32_t* stat
 }
 
 extern "C" TAVRIN_API void rlvmem(int32_t* /*zone*/, int32_t addr) {
-  arena_free(static_cast<addr32>(addr));
+  try {
+    arena_free(static_cast<addr32>(addr));
+  } catch (...) {
+    // The free-space bookkeeping had no room for the run: the block is released, its
+    // space is simply not handed out again.
+  }
 }
 
 int32_t ut_addrof(const void* var) {

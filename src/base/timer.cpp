@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-UT_TIMER ut_timerstate;
+// The state holds its start values before ut_timerstart has ever run.
+UT_TIMER ut_timerstate = {0, 0, 0.0, 0, 0, "cistats.log"};
 
 namespace {
 

@@ -99,6 +99,39 @@ TEST_F(PlaceTest, Place3EdgeCases) {
   EXPECT_DOUBLE_EQ(r[2], 3);
 }
 
+// The two kinds number their modes differently: PLACE2 1 forward, 2 inverse; PLACE3
+// 2 inverse, 3 forward; every other mode copies the point (xf_vec2: only 1 is forward).
+TEST_F(PlaceTest, ModeNumbers) {
+  const PLACE2 t{10, 20, 0, 1, 2};
+  const double p[2] = {1, 0};
+  for (int32_t mode : {0, 3, 4, -1, 12}) {
+    double r[2] = {7, 7};
+    xf_pt2(mode, t, p, r);
+    EXPECT_EQ(r[0], 1) << mode;
+    EXPECT_EQ(r[1], 0) << mode;
+  }
+  for (int32_t mode : {0, 2, 3, -1}) {
+    double r[2] = {7, 7};
+    xf_vec2(mode, t, p, r);  // backwards: (1, 0) turned by -90 degrees
+    EXPECT_DOUBLE_EQ(r[0], 0) << mode;
+    EXPECT_DOUBLE_EQ(r[1], -1) << mode;
+  }
+  const PLACE3 t3{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 2, 3}};
+  const double p3[3] = {4, 5, 6};
+  for (int32_t mode : {0, 1, 4, -1}) {
+    double r[3] = {7, 7, 7};
+    xf_pt3(mode, t3, p3, r);
+    EXPECT_EQ(r[0], 4) << mode;
+    EXPECT_EQ(r[1], 5) << mode;
+    EXPECT_EQ(r[2], 6) << mode;
+  }
+  double r[3];
+  xf_pt3(2, t3, p3, r);  // d = (3, 3, 3): (d.X, d.Y, d.Z)
+  EXPECT_DOUBLE_EQ(r[0], 3);
+  EXPECT_DOUBLE_EQ(r[1], -3);
+  EXPECT_DOUBLE_EQ(r[2], 3);
+}
+
 TEST_F(PlaceTest, ForwardThenInverseIsTheIdentity) {
   for (int i = 0; i < 2000; ++i) {
     const PLACE2 t = random2();

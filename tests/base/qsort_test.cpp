@@ -152,6 +152,17 @@ TEST_F(QsortTest, MatchesStableSortOnRandomRecords) {
   }
 }
 
+// A key of a type outside 0-3 compares equal, so the next key decides; a direction
+// other than -1 (here 1, 0 and -2) is ascending.
+TEST_F(QsortTest, UnknownTypeIsEqualAndOnlyMinusOneDescends) {
+  for (int32_t dir : {1, 0, -2, 254}) {
+    std::vector<int32_t> v = {3, -1, 2, 0};
+    const int32_t keys[8] = {1, 4, 4, -1, 1, 4, 1, dir};
+    ut_qsort(keys, 2, v.data(), 4, 4);
+    EXPECT_EQ(v, (std::vector<int32_t>{-1, 0, 2, 3})) << dir;
+  }
+}
+
 TEST_F(QsortTest, KeysOutsideTheRecordCompareEqual) {
   std::vector<int32_t> v = {3, 1, 2};
   const int32_t keys[8] = {3, 4, 1, 1, 0, 4, 1, 1};  // both keys reach past the 4-byte record

@@ -2,12 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "base/arena.h"
 
 namespace {
+
+// A fresh process, before any start routine has run, already holds the start values:
+// the statistics file name is "cistats.log" and the timer is stopped.
+void exit_with_start_state() {
+  UT_TIMEREC r{-1.0, -2.0};
+  ut_timer(2, r);
+  const bool ok = std::strcmp(ut_timerstate.file, "cistats.log") == 0 &&
+                  ut_timerstate.running == 0 && ut_timerstate.starts == 0 &&
+                  ut_timerstate.sw1 == 0 && ut_timerstate.sw2 == 0 && r.elapsed == -1.0;
+  std::exit(ok ? 0 : 1);
+}
+
+TEST(TimerStartValues, HeldBeforeAnyStartRoutine) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // re-runs the program: untouched state
+  EXPECT_EXIT(exit_with_start_state(), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
+}
 
 double g_now = 0.0;
 double fake_clock() {
