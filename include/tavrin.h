@@ -50,8 +50,9 @@ TAVRIN_API double curupi(void);
 /* The installation root (ZLD_ROOT, else "/ZLD") into root (256 bytes) with its
  * length; status 0, 27 value too long, 28 not a directory, 29 missing. */
 TAVRIN_API void csqzel(char* root, int32_t* length, int32_t* status);
-/* Splits a model file path into its Win32 directory and its model name (21 bytes);
- * status 0, or 1 when the name was cut or is not a model file name. */
+/* Splits a model file path into its Win32 directory (260 bytes) and its model name
+ * (21 bytes); status 0, 1 when the name was cut or is not a model file name, else the
+ * error number of the path conversion. */
 TAVRIN_API void pth2nm(const char* path, char* directory, char* model, int32_t* status);
 /* The next full path (256 bytes) from a file-choice text; offset is the 0-based
  * offset of the next name and becomes 0 after the last. Status 0, 1 no directory
@@ -84,8 +85,9 @@ TAVRIN_API int32_t qtpmdl(void);
 TAVRIN_API void getvdt(int32_t* kind, int32_t ref[2]);
 /* The drafting element of the current view's model, (0, 0) when there is none. */
 TAVRIN_API void getplt(int32_t ref[2]);
-/* Copies the model name (at most 89 characters and a NUL; text holds 90 bytes).
- * Result 0, or 8/9 for an empty slot (text then empty). */
+/* Copies the model name (at most 89 characters and a NUL; text holds 90 bytes); handle 0
+ * names the overlay model when slot 227 holds one. Result 0, or 8/9 for an empty slot
+ * (text then empty). */
 TAVRIN_API int32_t gtcslt(int32_t* handle, char* text);
 /* Stores a NUL-terminated model name, cut to 89 characters. */
 TAVRIN_API void stcslt(int32_t* handle, const char* text);
@@ -101,7 +103,8 @@ TAVRIN_API void upwasm(int32_t* mode, int32_t* handle, int32_t* value, int32_t* 
 TAVRIN_API int32_t wasmod(int32_t* handle);
 /* The model text (72 characters, blank-padded; 72 blanks when the model has none). */
 TAVRIN_API void gmdtxt(int32_t* handle, char* text);
-/* Writes the model text (up to 72 characters, cut at a NUL, blank-padded). */
+/* Writes the model text (up to 72 characters, cut at a NUL, blank-padded); nothing for
+ * an empty slot. */
 TAVRIN_API void pmdtxt(int32_t* handle, const char* text);
 /* Colour priorities of the current model's attribute control element: op 1 reads the five
  * priorities, op 2 writes them when they are a permutation of 1 to 5 (status 2 otherwise);

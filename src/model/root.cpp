@@ -388,29 +388,35 @@ extern "C" TAVRIN_API void pmdtxt(int32_t* handle, const char* text) {
   std::memset(c, ' ', sizeof w);
   for (std::size_t k = 0; k < sizeof w && text[k] != '\0'; ++k) c[k] = text[k];
   int32_t h = *handle;
+  // A handle of an empty slot selects nothing, so the text would land in the current model.
+  if ((h & 0xFFFF) != 0 && md_recptr(h) == nullptr) return;
   with_model(h, [&] {
-    int32_t m = md_ctl.curmdl;
-    if (md_recptr(m) == nullptr) return;
-    ELEM_REF t{0, 0};
-    int32_t st = 0;
-    md_rootent(m, 4, t, st);
-    if (st != 0) {
-      int32_t desc[8] = {4502, 0, 0, 0, 0, 0, 0, 0};
-      int32_t idx = 0;
-      el_create(desc, kTextWords, t, idx, st);
-      if (st != 0) return;
-      md_setrootent(1, 5, ELEM_REF{m, 1}, t, 0, st);
+    try {
+      int32_t m = md_ctl.curmdl;
+      if (md_recptr(m) == nullptr) return;
+      ELEM_REF t{0, 0};
+      int32_t st = 0;
+      md_rootent(m, 4, t, st);
       if (st != 0) {
-        int32_t s2 = 0;
-        el_delete(t, s2);
-        return;
+        int32_t desc[8] = {4502, 0, 0, 0, 0, 0, 0, 0};
+        int32_t idx = 0;
+        el_create(desc, kTextWords, t, idx, st);
+        if (st != 0) return;
+        md_setrootent(1, 5, ELEM_REF{m, 1}, t, 0, st);
+        if (st != 0) {
+          int32_t s2 = 0;
+          el_delete(t, s2);
+          return;
+        }
       }
+      if (el_datlen(t) < kTextWords) {
+        el_datresize(1, t, kTextWords, st);
+        if (st != 0) return;
+      }
+      el_putwords(t, kTextWords, 0, w);
+    } catch (...) {
+      // Nothing may leave an exported routine; the previous current model comes back.
     }
-    if (el_datlen(t) < kTextWords) {
-      el_datresize(1, t, kTextWords, st);
-      if (st != 0) return;
-    }
-    el_putwords(t, kTextWords, 0, w);
   });
 }
 
