@@ -1,5 +1,8 @@
 // PHIGS control, errors, the call log, workstations and their state: update state, colour
 // table, filters, views, priorities and posting.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -480,8 +483,14 @@ void perr_log(int32_t* errnum, int32_t* funcid, const char* errfile) {
   std::FILE* out = stdout;
   bool close = false;
   if (errfile != nullptr && errfile[0] != '\0') {
-    out = std::fopen(errfile, "a");
-    if (out == nullptr) return;
+    // The error file may lie in a shared directory: owner-only, never through a link.
+    int fd = ::open(errfile, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    out = ::fdopen(fd, "a");
+    if (out == nullptr) {
+      ::close(fd);
+      return;
+    }
     close = true;
   }
   std::fprintf(out, "PHIGS error %d in function %d: %s\n", static_cast<int>(e), static_cast<int>(f),

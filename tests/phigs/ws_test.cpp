@@ -1,5 +1,8 @@
 // Workstation state: display update state, colour table, views and their priorities,
 // posting, range checks with the standard's errors, the error file and the call log.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +232,27 @@ TEST_F(WsTest, PostingRepostingWithAnotherPriorityAndUnposting) {
   int32_t dempty, x;
   pqdus(&ws, &err, &x, &x, &dempty, &x);
   EXPECT_EQ(dempty, 0);
+}
+
+TEST_F(WsTest, ErrorFileIsOwnerOnlyAndNeverWrittenThroughALink) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / "phigs_errfile_safe";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "GP00001").string();
+  int32_t e = 5, f = 31;
+  perr_log(&e, &f, file.c_str());
+  struct stat sb {};
+  ASSERT_EQ(::stat(file.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 077, 0u) << "no access for group or others";
+  // A link planted at the name is not followed: its target stays untouched.
+  const std::string target = (dir / "target").string();
+  { std::ofstream(target) << "keep\n"; }
+  const std::string link = (dir / "GP00002").string();
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  perr_log(&e, &f, link.c_str());
+  std::ifstream in(target);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "keep\n");
 }
 
 TEST_F(WsTest, ErrorsReachTheHandlerAndTheDefaultOneLogsToTheErrorFile) {
