@@ -2,13 +2,28 @@
 #include "model/hooks.h"
 
 #include <new>
+#include <vector>
 
 #include "base/arena.h"
 
 MD_HOOKS md_hooks;
 
+namespace {
+// While a chain is being run, removed nodes are unlinked but kept until the outermost run
+// ends, so a routine may remove any routine, also the one to be called next.
+int32_t run_depth = 0;
+std::vector<MD_HOOKNODE*> retired;
+
+void release_retired() {
+  for (MD_HOOKNODE* node : retired) arena_free(arena_addr(node));
+  retired.clear();
+}
+}  // namespace
+
 void md_hookstart() {
   md_hooks = MD_HOOKS{0, 0, nullptr};
+  run_depth = 0;
+  retired.clear();
 }
 
 void md_hookinit(const int32_t& count, int32_t& status) {
@@ -61,7 +76,12 @@ void md_hookdel(const int32_t& event, const MD_HOOKFN& routine, int32_t& status)
     MD_HOOKNODE* node = *link;
     if (node->fn == routine) {
       *link = node->next;
-      arena_free(arena_addr(node));
+      if (run_depth > 0) {
+        node->fn = nullptr;  // its next link stays, for a run standing on it
+        retired.push_back(node);
+      } else {
+        arena_free(arena_addr(node));
+      }
       status = 0;
       return;
     }
@@ -76,8 +96,14 @@ void md_hookrun(const int32_t& event, const int32_t& c1, int32_t* a1, const int3
     return;
   }
   // A routine may register further routines (they go to the head and are not called in
-  // this run) or raise events; the next node is taken before the routine runs, so a
-  // routine may also remove itself.
+  // this run), raise events, or remove routines: removed nodes are skipped and released
+  // when the outermost run ends.
+  struct Run {
+    Run() { ++run_depth; }
+    ~Run() {
+      if (--run_depth == 0) release_retired();
+    }
+  } run;  // also when a routine throws
   MD_HOOKNODE* node = md_hooks.chains[event];
   while (node != nullptr) {
     MD_HOOKNODE* next = node->next;

@@ -39,6 +39,14 @@ void hook_raiser(const int32_t&, int32_t*, const int32_t&, int32_t*, const int32
   md_hookrun(4, 0, nullptr, 0, nullptr, 0, nullptr, st);
 }
 
+// Removes hook_b from event 6 while the chain runs (the node to be called next).
+void hook_remover(const int32_t&, int32_t*, const int32_t&, int32_t*, const int32_t&, int32_t*) {
+  g_log += '-';
+  int32_t st = 0;
+  const MD_HOOKFN b = hook_b;
+  md_hookdel(6, b, st);
+}
+
 class HooksTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,6 +143,19 @@ TEST_F(HooksTest, RoutinesAddedOrRaisedDuringARun) {
   g_log.clear();
   run(3);
   EXPECT_EQ(g_log, "crb+");
+}
+
+TEST_F(HooksTest, RoutineRemovingTheNextOneDuringARun) {
+  add(6, hook_c);
+  add(6, hook_b);
+  add(6, hook_remover);  // runs first, removes hook_b, which stands next
+  const std::size_t blocks = arena_stats().blocks;
+  run(6);
+  EXPECT_EQ(g_log, "-c") << "a removed routine is not called";
+  EXPECT_EQ(arena_stats().blocks, blocks - 1) << "its node is released after the run";
+  g_log.clear();
+  run(6);
+  EXPECT_EQ(g_log, "-c");
 }
 
 TEST_F(HooksTest, NoMemoryKeepsTheChain) {
