@@ -1,0 +1,10 @@
+# Sets EXPORT_NAMES to the routines declared with TAVRIN_API in HEADER, sorted, once each.
+file(READ ${HEADER} _text)
+string(REGEX MATCHALL "\nTAVRIN_API [^;(#]*[ *]([A-Za-z_][A-Za-z0-9_]*)[ ]*\\(" _decls "${_text}")
+set(EXPORT_NAMES "")
+foreach(_d IN LISTS _decls)
+  string(REGEX REPLACE ".*[ *]([A-Za-z_][A-Za-z0-9_]*)[ ]*\\($" "\\1" _n "${_d}")
+  list(APPEND EXPORT_NAMES ${_n})
+endforeach()
+list(REMOVE_DUPLICATES EXPORT_NAMES)
+list(SORT EXPORT_NAMES)
