@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/arena.h"
+#include "bench_store.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
 #include "model/filter.h"
@@ -15,43 +16,16 @@
 
 namespace {
 
-void start_store() {
-  arena_reset_for_tests();
-  md_hookstart();
-  md_idmodelstart();
-  md_ctlstart();
-  mf_storestart();
-  int32_t st = 0;
-  md_micainit(md_anchor(), st);
-}
-
-int32_t new_elem(int32_t h, int32_t type, int32_t nvals) {
-  int32_t st = 0;
-  el_reserve(h, EL_HDRWORDS, nvals + 2, st);
-  int32_t* rec = md_recptr(h);
-  int32_t off = rec[MR_ELEMEND];
-  rec[MR_ELEMEND] += EL_HDRWORDS;
-  rec[MR_FREE] = rec[MR_ELEMEND];
-  int32_t* hd = el_hdrp(rec, off);
-  std::memset(hd, 0, 4 * EL_HDRWORDS);
-  hd[EH_TYPE] = type;
-  ELEM_REF e{h, off};
-  int32_t out = 0;
-  el_blkaddr(1, e, 0, nvals, out, st);
-  el_hdrw(e)[EH_DATA] = out;
-  return off;
-}
-
 // Slot 1: a main view (root entry 0 list) with n members of list kind 2.
 int32_t g_view = 0;
 void build(int32_t n) {
-  start_store();
+  bench_store_start();
   int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
   ELEM_REF ref{0, 0};
   int32_t st = 0;
   md_allocrec(1, sizes, ref, st);
-  int32_t root = new_elem(1, 4000, 20);
-  int32_t view = new_elem(1, 20600, 0);
+  int32_t root = bench_rawelem(1, 4000, 20);
+  int32_t view = bench_rawelem(1, 20600, 0);
   ELEM_REF v{1, view};
   // Sectioned block: directory, fixed part, empty member table, empty section 4, spare.
   el_datresize(0, v, 13, st);
@@ -59,11 +33,11 @@ void build(int32_t n) {
   el_putwords(v, 13, 0, w);
   int32_t hint[2] = {0, 0};
   mf_strvprec(-1, v, 2, 2, hint, st);
-  int32_t list = new_elem(1, 3002, 1);
+  int32_t list = bench_rawelem(1, 3002, 1);
   el_putwords(ELEM_REF{1, list}, 1, 0, &view);
   el_putwords(ELEM_REF{1, root}, 1, 0, &list);
   for (int32_t k = 0; k < n; ++k) {
-    int32_t e = new_elem(1, 2, 0);
+    int32_t e = bench_rawelem(1, 2, 0);
     int32_t link[5] = {1, view, 2, -1, -1};
     mf_upg_view(1, ELEM_REF{1, e}, link, st);
   }

@@ -9,6 +9,7 @@
 
 #include "base/arena.h"
 #include "base/blkall.h"
+#include "bench_store.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"
@@ -20,16 +21,8 @@
 namespace {
 
 int32_t start_model() {
-  arena_reset_for_tests();
-  md_hookstart();
-  md_idmodelstart();
-  md_ctlstart();
-  mf_storestart();
-  el_catstart();
-  bd_mfcastart();
-  ras_statestart();
+  bench_store_start();
   int32_t st = 0;
-  md_micainit(md_anchor(), st);
   int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
   ELEM_REF ref{0, 0};
   md_allocrec(1, sizes, ref, st);

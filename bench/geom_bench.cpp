@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "bench_store.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/geom.h"
@@ -21,17 +22,6 @@
 
 namespace {
 
-void start_store() {
-  arena_reset_for_tests();
-  md_hookstart();
-  md_idmodelstart();
-  md_ctlstart();
-  mf_storestart();
-  el_catstart();
-  int32_t st = 0;
-  md_micainit(md_anchor(), st);
-}
-
 ELEM_REF make(int32_t type, int32_t sub, const std::vector<double>& v) {
   const int32_t d[8] = {type, sub, 0, 0, 0, 0, 0, 0};
   ELEM_REF e{0, 0};
@@ -43,7 +33,7 @@ ELEM_REF make(int32_t type, int32_t sub, const std::vector<double>& v) {
 }
 
 void BM_GeomMixed(benchmark::State& state) {
-  start_store();
+  bench_store_start();
   const int32_t n = static_cast<int32_t>(state.range(0));
   int32_t sizes[10] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
   ELEM_REF r{0, 0};
@@ -108,7 +98,7 @@ void BM_SymbolResolve(benchmark::State& state) {
   const int32_t entries = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    start_store();
+    bench_store_start();
     el_symstart();
     el_symsetsource(memory_source);
     g_reads.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "bench_store.h"
 #include "model/hooks.h"
 #include "model/model.h"
 #include "modelfile/mfstore.h"
@@ -13,16 +14,6 @@
 namespace {
 
 constexpr int32_t kLineValues = 5;
-
-void start_store() {
-  arena_reset_for_tests();
-  md_hookstart();
-  md_idmodelstart();
-  md_ctlstart();
-  mf_storestart();
-  int32_t st = 0;
-  md_micainit(md_anchor(), st);
-}
 
 int32_t new_model() {
   int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -57,7 +48,7 @@ void BM_CreateLines(benchmark::State& state) {
   const int64_t n = state.range(0);
   for (auto _ : state) {
     state.PauseTiming();
-    start_store();
+    bench_store_start();
     int32_t h = new_model();
     state.ResumeTiming();
     for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(new_line(h));
@@ -88,7 +79,7 @@ class Filled : public benchmark::Fixture {
   int32_t h = 0;
   int32_t n = 1000000;
   void SetUp(const benchmark::State&) override {
-    start_store();
+    bench_store_start();
     h = new_model();
     for (int32_t i = 0; i < n; ++i) new_line(h);
   }
@@ -125,7 +116,7 @@ BENCHMARK_F(Filled, Pakdat)(benchmark::State& state) {
   std::vector<int32_t> saved;
   for (auto _ : state) {
     state.PauseTiming();
-    start_store();
+    bench_store_start();
     h = new_model();
     for (int32_t i = 0; i < n; ++i) new_line(h);
     rec = md_recptr(h);

@@ -1,0 +1,45 @@
+// What the store benchmarks share: the store's start values and raw element building.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/arena.h"
+#include "base/blkall.h"
+#include "model/eltype.h"
+#include "model/hooks.h"
+#include "model/model.h"
+#include "modelfile/mfstore.h"
+#include "raster/rasstate.h"
+
+// Every area the store reads, at its start values, in an empty arena.
+inline void bench_store_start() {
+  arena_reset_for_tests();
+  md_hookstart();
+  md_idmodelstart();
+  md_ctlstart();
+  mf_storestart();
+  el_catstart();
+  bd_mfcastart();
+  ras_statestart();
+  int32_t st = 0;
+  md_micainit(md_anchor(), st);
+}
+
+// A header taken from the end of model h's element array, with a data block of nvals values.
+inline int32_t bench_rawelem(int32_t h, int32_t type, int32_t nvals) {
+  int32_t st = 0;
+  el_reserve(h, EL_HDRWORDS, nvals + 2, st);
+  int32_t* rec = md_recptr(h);
+  int32_t off = rec[MR_ELEMEND];
+  rec[MR_ELEMEND] += EL_HDRWORDS;
+  rec[MR_FREE] = rec[MR_ELEMEND];
+  int32_t* hd = el_hdrp(rec, off);
+  std::memset(hd, 0, 4 * EL_HDRWORDS);
+  hd[EH_TYPE] = type;
+  ELEM_REF e{h, off};
+  int32_t out = 0;
+  el_blkaddr(1, e, 0, nvals, out, st);
+  el_hdrw(e)[EH_DATA] = out;
+  return off;
+}
