@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "model/ctx.h"
@@ -154,6 +155,43 @@ TEST_F(CtxWalk, OwnerWalkMatchesOracle) {
     EXPECT_EQ(want.size(), owners.size() * 3 * (c.filt ? 2 : 3));
     EXPECT_EQ(got, want);
   }
+}
+
+// Hidden elements (hide state 1-3) leave a walk whose filter asks for hide state 0; the
+// others come in the oracle's order, both directions, every view scope.
+TEST_F(CtxWalk, HiddenElementsLeaveAWalkFilteredByHideState) {
+  std::set<int32_t> hidden;
+  int32_t n = 0;
+  for (auto& [key, list] : m.members)
+    for (int32_t off : list)
+      if (++n % 3 != 0) {
+        el_setbits28(n % 4, ELEM_REF{m.h, off});  // 1, 2, 3 and 0 in turn
+        if (n % 4 != 0) hidden.insert(off);
+      }
+  ASSERT_FALSE(hidden.empty());
+  int32_t filt = -1, st = 0;
+  el_fltnew(filt, st);
+  const int32_t zero[1] = {0};
+  el_fltattr(filt, 1, 21, 1, zero, st);
+  ASSERT_EQ(st, 0);
+  const int32_t kinds[] = {13, 2, 1, 0};
+  for (int32_t walkw : {0, 0x01FF00})
+    for (int32_t vs = 0; vs <= 8; ++vs) {
+      SCOPED_TRACE(testing::Message() << std::hex << walkw << std::dec << " scope " << vs);
+      ctx_push(walkw, kinds, ctx_scopeword(vs), m.h, filt, st);
+      ASSERT_EQ(st, 0);
+      std::vector<int32_t> got = walk();
+      int32_t ps = 0;
+      ctx_pop(ps);
+      const int32_t* rec = md_recptr(m.h);
+      auto want = oracle(m, owners_of(m, vs, rec[MR_AUXVIEW], rec[MR_VIEWREC]), {13, 2, 1},
+                         walkw == 0x01FF00, -1, {});
+      want.erase(std::remove_if(want.begin(), want.end(),
+                                [&](int32_t off) { return hidden.count(off) != 0; }),
+                 want.end());
+      EXPECT_FALSE(want.empty());
+      EXPECT_EQ(got, want);
+    }
 }
 
 TEST_F(CtxWalk, CursorWalkReturnsOnlyAppendedMembers) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/ctx.h"
+#include "model/delete.h"
 #include "model/filter.h"
 #include "model/sellist.h"
 #include "support/model_checker.h"
@@ -232,6 +233,36 @@ TEST_F(Flt, AddIfAbsentByModelUnderEveryHandleForm) {
   sel_addnew(e2, st);
   sel_count(n);
   EXPECT_EQ(n, 3);
+}
+
+// Deleting an element takes it out of the list whatever handle form it was added under,
+// so the next element made in its header slot is not listed.
+TEST_F(Flt, DeletedElementLeavesTheListUnderEveryHandleForm) {
+  const int32_t explicit_page = (md_ctl.curpage << 8) | h;
+  for (int32_t added : {h, explicit_page, 0}) {
+    SCOPED_TRACE(added);
+    sel_clear();
+    ELEM_REF keep = elem(2, 0, 0, 0), e = elem(2, 0, 0, 0);
+    int32_t st = 0, ans = 0;
+    sel_addnew(ELEM_REF{added, keep.off}, st);
+    sel_addnew(ELEM_REF{added, e.off}, st);
+    el_delete(ELEM_REF{added == 0 ? explicit_page : h, e.off}, st);
+    ASSERT_EQ(st, 0);
+    for (int32_t hh : {h, explicit_page, 0}) {
+      sel_has(ELEM_REF{hh, e.off}, ans);
+      EXPECT_EQ(ans, 0) << hh;
+      sel_has(ELEM_REF{hh, keep.off}, ans);
+      EXPECT_EQ(ans, 1) << hh;
+    }
+    ELEM_REF again = elem(2, 0, 0, 0);
+    ASSERT_EQ(again.off, e.off);  // the freed header slot is taken again
+    sel_has(again, ans);
+    EXPECT_EQ(ans, 0);
+    sel_compact();
+    int32_t n = 0;
+    sel_count(n);
+    EXPECT_EQ(n, 1);
+  }
 }
 
 TEST_F(Flt, RemovingTheCurrentEntryWhileIteratingGoesOn) {

@@ -96,6 +96,57 @@ TEST_F(MkRec, AppliedAttributesByTypeRange) {
   EXPECT_EQ((hd[2] >> 16) & 255, 0);
 }
 
+// The remaining type ranges, with the width byte and bytes 2 and 3: geometry that takes
+// the current font, geometry given its own font (width from the width rules), type 1,
+// surfaces 11000-12998 (font limit 6, 4 for 12000-12005; no width), 16000, symbols.
+TEST_F(MkRec, AppliedAttributesOfEveryTypeRangeWithWidths) {
+  struct Case {
+    int32_t type, sub, font, g, wbyte;
+    int32_t wantfont, wantcls, wantwidth, wantbit8, wantcolour, wantb2, wantb3;
+  } cases[] = {
+      // F = 3 admitted: font 3 class 1, width W, bytes 59; V set: bit 8 and V instead.
+      {2, 0, 0, 5, 0, 3, 1, 4, 0, 9, 59, 59},
+      {2, 0, 0, 5, 6, 3, 1, 6, 1, 9, 59, 59},
+      {3, 0, 0, 5, 0, 3, 1, 4, 0, 9, 59, 59},
+      // Font given: no font step; width W with bytes B2, B3 (type 2 sub-type 0 takes widths).
+      {2, 0, 4, 5, 0, 4, 0, 4, 0, 9, 1, 2},
+      // Type 1 takes font 7 only when G is 7.
+      {1, 0, 0, 7, 0, 7, 0, 0, 0, 0, 0, 0},
+      {1, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0},
+      // 11000-12998: G within the limit becomes the font; no width; the current colour.
+      {11500, 0, 0, 5, 0, 5, 0, 0, 0, 9, 0, 0},
+      {12001, 0, 0, 5, 0, 0, 0, 0, 0, 9, 0, 0},
+      {12001, 0, 0, 4, 0, 4, 0, 0, 0, 9, 0, 0},
+      // 16000: no font admitted, no width, the current colour.
+      {16000, 0, 0, 5, 0, 0, 0, 0, 0, 9, 0, 0},
+      // 2001 is in no font table and takes no width: the colour only.
+      {2001, 0, 0, 5, 0, 0, 0, 0, 0, 9, 0, 0},
+  };
+  for (const Case& c : cases) {
+    AT_CUR();
+    at_setfont(3);
+    at_setfont2(c.g);
+    at_setwidth(4);
+    at_setwbyte(c.wbyte);
+    at_setcolor(9);
+    at_setbyte2(1);
+    at_setbyte3(2);
+    int32_t d[8] = {c.type, c.sub, 0, c.font, 0, 0, 0, 0};
+    int32_t hd[11];
+    el_applyattr(d, hd);
+    SCOPED_TRACE(testing::Message() << c.type << "/" << c.sub << " font " << c.font << " G "
+                                    << c.g << " V " << c.wbyte);
+    const uint32_t w1 = static_cast<uint32_t>(hd[1]), w2 = static_cast<uint32_t>(hd[2]);
+    EXPECT_EQ(static_cast<int32_t>((w1 >> 16) & 16383u), c.wantfont);
+    EXPECT_EQ(static_cast<int32_t>(w1 >> 30), c.wantcls);
+    EXPECT_EQ(static_cast<int32_t>(w1 & 255u), c.wantwidth);
+    EXPECT_EQ(static_cast<int32_t>((w1 >> 8) & 1u), c.wantbit8);
+    EXPECT_EQ(static_cast<int32_t>((w2 >> 16) & 255u), c.wantcolour);
+    EXPECT_EQ(static_cast<int32_t>((w2 >> 8) & 255u), c.wantb2);
+    EXPECT_EQ(static_cast<int32_t>(w2 & 255u), c.wantb3);
+  }
+}
+
 TEST_F(MkRec, PutvalsAtTheEndInValues) {
   int32_t h = tm_newmodel(4);
   md_select(h);

@@ -1,4 +1,6 @@
 // Element weights and the model size accounting.
+#include <limits>
+
 #include "modelfile/mfstore.h"
 #include "support/elstore_fixture.h"
 
@@ -69,6 +71,14 @@ TEST_F(Size, ConicWeight) {
   EXPECT_EQ(weigh(12, 4, 26, 0, 0, 0, v), 5 * (17 + 10) + 10);
   v[8] = -1.0;
   v[9] = 0.0;  // the square root of a negative product: the round adds its base weight only
+  EXPECT_EQ(weigh(12, 4, 26, 0, 0, 0, v), 5 * (10 + 10) + 10);
+  // A zero denominator: 0 / 0 (a = b = c = 0), and -2 / 0 (a = c = -2, b = 0, so
+  // sqrt(a c) + t = 2 - 2): no finite u, the round adds its base weight only.
+  v[8] = v[9] = v[10] = 0.0;
+  EXPECT_EQ(weigh(12, 4, 26, 0, 0, 0, v), 5 * (10 + 10) + 10);
+  v[8] = v[10] = -2.0;
+  EXPECT_EQ(weigh(12, 4, 26, 0, 0, 0, v), 5 * (10 + 10) + 10);
+  v[8] = v[10] = std::numeric_limits<double>::infinity();
   EXPECT_EQ(weigh(12, 4, 26, 0, 0, 0, v), 5 * (10 + 10) + 10);
 }
 

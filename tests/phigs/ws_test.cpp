@@ -195,6 +195,47 @@ TEST_F(WsTest, ViewPrioritiesMoveRelativeToAReferenceView) {
   EXPECT_TRUE(errors().empty());
 }
 
+// Two overlapping views, each with a posted box reaching past its own area, in both output
+// orders and with clipping on and off. World units are pixels in both views: view 1 covers
+// pixels 0..40 x 0..30, view 2 pixels 24..64 x 18..48; they overlap in 24..40 x 18..30.
+TEST_F(WsTest, OverlappingViewsInBothOrdersWithClippingOnAndOff) {
+  for (int32_t clip : {1, 0}) {
+    for (bool two_on_top : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "clip " << clip << " view 2 on top " << two_on_top);
+      start(64, 48);
+      view(1, 0, 40, 0, 30, 0.0f, 0.625f, 0.0f, 0.46875f, clip);
+      view(2, 24, 64, 18, 48, 0.375f, 1.0f, 0.28125f, 0.75f, clip);
+      int32_t red = 2, green = 3, one = 1;
+      open(1);
+      psis(&one);
+      psici(&red);
+      box(10, 10, 50, 40);  // past view 1 to the right and above
+      close();
+      open(2);
+      psis(&one);
+      psici(&green);
+      box(14, 8, 54, 38);  // past view 2 to the left and below
+      close();
+      post(1, 1);
+      post(2, 2);
+      int32_t ws = kWs, v1 = 1, v2 = 2, higher = 0;
+      if (two_on_top) pxsvtop(&ws, &v2, &v1, &higher);
+      update();
+      const int32_t top = two_on_top ? kGreen : kRed;
+      EXPECT_EQ(at(30.5f, 24.5f), top) << "the overlap shows the view drawn last";
+      // Inside one view only, covered by both boxes: clipping keeps the other view's box out.
+      EXPECT_EQ(at(45.5f, 35.5f), clip ? kGreen : top);
+      EXPECT_EQ(at(20.5f, 12.5f), clip ? kRed : top);
+      // Outside both views, covered by both boxes.
+      EXPECT_EQ(at(45.5f, 12.5f), clip ? kBlack : top);
+      // Covered by one box only, outside that box's view.
+      EXPECT_EQ(at(45.5f, 39.5f), clip ? kBlack : kRed);
+      EXPECT_EQ(at(16.5f, 9.5f), clip ? kBlack : kGreen);
+      EXPECT_TRUE(errors().empty());
+    }
+  }
+}
+
 TEST_F(WsTest, PostingRepostingWithAnotherPriorityAndUnposting) {
   pixel_view(1);
   int32_t red = 2, green = 3, one = 1;
