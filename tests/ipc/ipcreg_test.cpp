@@ -245,7 +245,8 @@ TEST_F(IpcRegTest, ForgedEntriesDoNotRemoveForeignObjects) {
   semun_arg a;
   a.buf = &ds;
   ASSERT_EQ(semctl(foreign, 0, IPC_STAT, a), 0);
-  ds.sem_perm.uid = 65534;
+  const uid_t other = geteuid() == 65534 ? 65533 : 65534;
+  ds.sem_perm.uid = other;
   const bool given_away = semctl(foreign, 0, IPC_SET, a) == 0;
   // A segment that the recorded owner did not create.
   const int notits = make(IPC_TSEGMENT);

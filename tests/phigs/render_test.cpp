@@ -1,6 +1,7 @@
 // Traversal and drawing: a structure network against a golden picture, clipping, circles,
 // line types, texts, raster save and restore, and the PNG output.
 #include <cairo.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -246,7 +247,15 @@ TEST_F(RenderTest, PngFileIsWrittenWholeAndCanBeRead) {
   pixel_view(1, 1, 4);
   network();
   post(1, 1);
-  auto dir = std::filesystem::path(::testing::TempDir()) / "phigs_png";
+  auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("phigs_png_" + std::to_string(getpid()));
+  struct RemoveDir {
+    std::filesystem::path p;
+    ~RemoveDir() {
+      std::error_code ec;
+      std::filesystem::remove_all(p, ec);
+    }
+  } remove_dir{dir};
   std::filesystem::create_directories(dir);
   std::string file = (dir / "screen.png").string();
   ASSERT_EQ(phigs_write_png(kWs, file.c_str()), 0);

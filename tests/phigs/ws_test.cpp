@@ -276,7 +276,15 @@ TEST_F(WsTest, PostingRepostingWithAnotherPriorityAndUnposting) {
 }
 
 TEST_F(WsTest, ErrorFileIsOwnerOnlyAndNeverWrittenThroughALink) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "phigs_errfile_safe";
+  auto dir = std::filesystem::path(::testing::TempDir()) /
+             ("phigs_errfile_safe_" + std::to_string(getpid()));
+  struct RemoveDir {
+    std::filesystem::path p;
+    ~RemoveDir() {
+      std::error_code ec;
+      std::filesystem::remove_all(p, ec);
+    }
+  } remove_dir{dir};
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "GP00001").string();
@@ -298,7 +306,15 @@ TEST_F(WsTest, ErrorFileIsOwnerOnlyAndNeverWrittenThroughALink) {
 
 TEST_F(WsTest, ErrorsReachTheHandlerAndTheDefaultOneLogsToTheErrorFile) {
   phigs_reset();
-  auto dir = std::filesystem::path(::testing::TempDir()) / "phigs_errfile";
+  auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("phigs_errfile_" + std::to_string(getpid()));
+  struct RemoveDir {
+    std::filesystem::path p;
+    ~RemoveDir() {
+      std::error_code ec;
+      std::filesystem::remove_all(p, ec);
+    }
+  } remove_dir{dir};
   std::filesystem::create_directories(dir);
   std::string file = (dir / "GP00000").string();
   std::filesystem::remove(file);

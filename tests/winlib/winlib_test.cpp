@@ -3,6 +3,7 @@
 #include "winlib/winlib.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -113,7 +114,15 @@ TEST_F(WinlibTest, ConfigurableAnswersMouseButtonsCheckpointAndFileChoice) {
 }
 
 TEST_F(WinlibTest, FileLookUpsAndShortcuts) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "winlib_find";
+  auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("winlib_find_" + std::to_string(getpid()));
+  struct RemoveDir {
+    std::filesystem::path p;
+    ~RemoveDir() {
+      std::error_code ec;
+      std::filesystem::remove_all(p, ec);
+    }
+  } remove_dir{dir};
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "model.rvd") << "x";
