@@ -113,8 +113,8 @@ static const char* error_text(int32_t err) {
     case 115:
       return "Ignoring function, the view index value is less than one";
     case 118:
-      return "Ignoring function, one of the components of the colour specification "
-             "is out of range";
+      return "Ignoring function, one of the components of the colour value is out "
+             "of range";
     case 150:
       return "Ignoring function, setting this view table entry would exceed the "
              "maximum number of entries allowed in the workstation's view table";

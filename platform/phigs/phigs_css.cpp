@@ -236,17 +236,11 @@ bool search_forward(int32_t type, int32_t value) {
   return false;
 }
 
-}  // namespace
-
-extern "C" {
-
-// ---- structures ---------------------------------------------------------------------------
-
-void popst(const int32_t* strid) {
-  if (log_on()) LogLine("popst").i(strid).done();
-  if (!need_st_closed(FN_OPEN_STRUCT)) return;
+// Opens (creating when new) a structure with the element pointer at its last element.
+void open_structure(const int32_t* strid, int32_t fn) {
+  if (!need_st_closed(fn)) return;
   if (strid == nullptr) {
-    report(2004, FN_OPEN_STRUCT);
+    report(2004, fn);
     return;
   }
   State& s = st();
@@ -256,18 +250,20 @@ void popst(const int32_t* strid) {
   s.ep = static_cast<int32_t>(str.elems.size());
 }
 
+}  // namespace
+
+extern "C" {
+
+// ---- structures ---------------------------------------------------------------------------
+
+void popst(const int32_t* strid) {
+  if (log_on()) LogLine("popst").i(strid).done();
+  open_structure(strid, FN_OPEN_STRUCT);
+}
+
 void pxofes(const int32_t* strid) {
   if (log_on()) LogLine("pxofes").i(strid).done();
-  if (!need_st_closed(FN_X_OPEN_FAST)) return;
-  if (strid == nullptr) {
-    report(2004, FN_X_OPEN_FAST);
-    return;
-  }
-  State& s = st();
-  Structure& str = structure(*strid);
-  s.st_open = true;
-  s.open_id = *strid;
-  s.ep = static_cast<int32_t>(str.elems.size());
+  open_structure(strid, FN_X_OPEN_FAST);
 }
 
 void pclst(void) {

@@ -146,28 +146,6 @@ int32_t el_findsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, i
   return pos;
 }
 
-void el_propget(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,
-                const int32_t& start, int32_t& form, int32_t* values, int32_t& nread,
-                int32_t& status) {
-  nread = 0;
-  if (code < 2 || n < 1) {
-    status = 3;
-    return;
-  }
-  int32_t count = 0, fsub = 0;
-  int32_t pos = el_findsub(e, code, sub, form, count, fsub, status);
-  if (status != 0) return;
-  if (start < 0 || start >= count) {
-    status = 3;
-    return;
-  }
-  int32_t k = n < count - start ? n : count - start;
-  int32_t* b = propblk(e);
-  std::memcpy(values, b + pos + hdrsize(static_cast<uint32_t>(code)) + start,
-              4u * static_cast<uint32_t>(k));
-  nread = k;
-}
-
 void el_propget_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,
                   const int32_t& start, int32_t& form, void* values, int32_t& nread,
                   int32_t& status) {
@@ -188,6 +166,12 @@ void el_propget_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, co
   std::memcpy(values, b + pos + hdrsize(static_cast<uint32_t>(code)) + start,
               4u * static_cast<uint32_t>(k));
   nread = k;
+}
+
+void el_propget(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,
+                const int32_t& start, int32_t& form, int32_t* values, int32_t& nread,
+                int32_t& status) {
+  el_propget_v(e, code, sub, n, start, form, values, nread, status);
 }
 
 void el_putsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,

@@ -26,41 +26,11 @@
 #include "datatran/parmblk.h"
 #include "model/hooks.h"
 #include "nutc/nutc.h"
+#include "support/tempdir.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
 
 namespace {
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/tavrin-exports-XXXXXX";
-    char* r = mkdtemp(t);
-    path = r != nullptr ? r : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-};
-
-struct EnvGuard {
-  std::string name;
-  std::optional<std::string> old;
-  explicit EnvGuard(const char* n) : name(n) {
-    const char* v = getenv(n);
-    if (v != nullptr) old = v;
-  }
-  void set(const std::string& v) const { setenv(name.c_str(), v.c_str(), 1); }
-  void clear() const { unsetenv(name.c_str()); }
-  ~EnvGuard() {
-    if (old)
-      setenv(name.c_str(), old->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
 
 std::string slurp(const std::string& p) {
   std::ifstream f(p);

@@ -19,35 +19,12 @@
 #include "base/arena.h"
 #include "base/instroot.h"
 #include "base/syserr.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/tavrin-fu-XXXXXX";
-    char* r = mkdtemp(t);
-    path = r != nullptr ? r : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-};
-
-void write_file(const std::string& p, const std::string& content) {
-  std::ofstream f(p, std::ios::binary);
-  f << content;
-}
-std::string read_file(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 std::string hex(const std::string& s) {
   static const char* d = "0123456789abcdef";
   std::string r;

@@ -17,36 +17,12 @@
 #include "base/arena.h"
 #include "base/instroot.h"
 #include "base/syserr.h"
+#include "support/tempdir.h"
 #include "win32/win32.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-  std::string path;
-  explicit TempDir(const char* base = "/tmp") {
-    std::string t = std::string(base) + "/tavrin-fs-XXXXXX";
-    char* r = mkdtemp(t.data());
-    path = r != nullptr ? r : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-};
-
-void write_file(const std::string& p, const std::string& content) {
-  std::ofstream f(p, std::ios::binary);
-  f << content;
-}
-std::string read_file(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 mode_t current_umask() {
   mode_t m = umask(0);

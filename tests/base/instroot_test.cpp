@@ -20,41 +20,10 @@
 #include "base/regex.h"
 #include "base/syserr.h"
 #include "nutc/nutc.h"
+#include "support/tempdir.h"
 #include "winlib/winlib.h"
 
 namespace {
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/tavrin-root-XXXXXX";
-    char* r = mkdtemp(t);
-    path = r != nullptr ? r : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-};
-
-// Sets or clears an environment variable for the test and restores it afterwards.
-struct EnvGuard {
-  std::string name;
-  std::optional<std::string> old;
-  explicit EnvGuard(const char* n) : name(n) {
-    const char* v = getenv(n);
-    if (v != nullptr) old = v;
-  }
-  void set(const std::string& v) const { setenv(name.c_str(), v.c_str(), 1); }
-  void clear() const { unsetenv(name.c_str()); }
-  ~EnvGuard() {
-    if (old)
-      setenv(name.c_str(), old->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
 
 void touch(const std::string& p, const char* content = "") {
   std::ofstream f(p);

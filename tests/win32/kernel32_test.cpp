@@ -10,43 +10,24 @@
 #include <sstream>
 #include <string>
 
+#include "support/tempdir.h"
 #include "win32/win32.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/tavrin-k32-XXXXXX";
-    char* r = mkdtemp(t);
-    path = r != nullptr ? r : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  // The Win32 form of a path under the directory.
+// A temporary directory with the Win32 and UNIX forms of the paths under it.
+struct K32Dir : TempDir {
   std::string w(const std::string& rel) const {
     std::string p = "C:" + path + "/" + rel;
     for (char& c : p)
       if (c == '/') c = '\\';
     return p;
   }
-  std::string u(const std::string& rel) const { return path + "/" + rel; }
+  std::string u(const std::string& rel) const { return *this / rel; }
 };
 
-void write_file(const std::string& p, const std::string& content) {
-  std::ofstream f(p, std::ios::binary);
-  f << content;
-}
-std::string read_file(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 int entries(const std::string& dir) {
   int n = 0;
   for (auto& e : fs::directory_iterator(dir)) {
@@ -96,7 +77,7 @@ TEST(Kernel32, PathForms) {
 }
 
 TEST(Kernel32, FileAttributes) {
-  TempDir t;
+  K32Dir t;
   write_file(t.u("f"), "x");
   EXPECT_EQ(GetFileAttributesA(t.w("f").c_str()), FILE_ATTRIBUTE_NORMAL);
   chmod(t.u("f").c_str(), 0444);
@@ -109,7 +90,7 @@ TEST(Kernel32, FileAttributes) {
 }
 
 TEST(Kernel32, MoveRespectsTheReplaceFlag) {
-  TempDir t;
+  K32Dir t;
   write_file(t.u("a"), "A");
   write_file(t.u("b"), "B");
   EXPECT_FALSE(MoveFileExA(t.w("a").c_str(), t.w("b").c_str(), 0));
@@ -128,7 +109,7 @@ TEST(Kernel32, MoveRespectsTheReplaceFlag) {
 }
 
 TEST(Kernel32, MoveAcrossFileSystemsNeedsCopyAllowed) {
-  TempDir t;
+  K32Dir t;
   char o[] = "/dev/shm/tavrin-k32-XXXXXX";
   if (mkdtemp(o) == nullptr) GTEST_SKIP() << "no /dev/shm";
   std::string other = o;
@@ -158,7 +139,7 @@ DWORD cancel_at_first(int64_t, int64_t, int64_t, int64_t, DWORD, DWORD, void*, v
 }
 
 TEST(Kernel32, CopyFlagsAndCancellation) {
-  TempDir t;
+  K32Dir t;
   write_file(t.u("src"), std::string(300000, 's'));
   write_file(t.u("dst"), "old");
   EXPECT_FALSE(CopyFileExA(t.w("src").c_str(), t.w("dst").c_str(), nullptr, nullptr, nullptr,
