@@ -29,7 +29,8 @@ bool var_index_ok(int32_t index) {
   return index >= 1 && index <= CALC_NVARS;
 }
 
-// The name pattern, compiled on the first call that succeeds. It is compiled with its
+// The name pattern, compiled by the first check after the start values (and by every
+// later check until a compilation succeeds). It is compiled with its
 // letters folded to upper case and matched against the upper-cased name.
 constexpr const char kNamePattern[] = "^[a-zA-Z][a-zA-Z0-9]*";
 int32_t name_rx[rx_words_for(sizeof kNamePattern - 1)];
@@ -58,6 +59,7 @@ void calc_start() {
     std::memset(e.text, ' ', sizeof e.text);
     e.length = 1;
   }
+  name_rx_ready = false;
 }
 
 extern "C" TAVRIN_API void setfif(int32_t* flag, double* denominator) {
