@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "calc/calc_gram.h"
 #include "calc/calcparse.h"
 
 CALC_CTX calc_ctx;
@@ -15,15 +16,15 @@ namespace {
 
 // Sorted by name (compared without regard to case) for the binary search.
 constexpr CALC_KEYWORD kKeywords[] = {
-    {"abs", CALC_KWFN1, CALC_ABS},      {"arcos", CALC_KWFN1, CALC_ARCOS},
-    {"arsin", CALC_KWFN1, CALC_ARSIN},  {"artan", CALC_KWFN1, CALC_ARTAN},
+    {"abs", CALC_KWFN1, CALC_ABS},       {"arcos", CALC_KWFN1, CALC_ARCOS},
+    {"arsin", CALC_KWFN1, CALC_ARSIN},   {"artan", CALC_KWFN1, CALC_ARTAN},
     {"artan2", CALC_KWFN2, CALC_ARTAN2}, {"cos", CALC_KWFN1, CALC_COS},
-    {"cosh", CALC_KWFN1, CALC_COSH},    {"exp", CALC_KWFN1, CALC_EXP},
-    {"int", CALC_KWFN1, CALC_INT},      {"log", CALC_KWFN1, CALC_LOG},
-    {"log10", CALC_KWFN1, CALC_LOG10},  {"mod", CALC_KWFN2, CALC_MOD},
-    {"sin", CALC_KWFN1, CALC_SIN},      {"sinh", CALC_KWFN1, CALC_SINH},
-    {"sqrt", CALC_KWFN1, CALC_SQRT},    {"tan", CALC_KWFN1, CALC_TAN},
-    {"tanh", CALC_KWFN1, CALC_TANH},    {"upi", CALC_KWUPI, 0},
+    {"cosh", CALC_KWFN1, CALC_COSH},     {"exp", CALC_KWFN1, CALC_EXP},
+    {"int", CALC_KWFN1, CALC_INT},       {"log", CALC_KWFN1, CALC_LOG},
+    {"log10", CALC_KWFN1, CALC_LOG10},   {"mod", CALC_KWFN2, CALC_MOD},
+    {"sin", CALC_KWFN1, CALC_SIN},       {"sinh", CALC_KWFN1, CALC_SINH},
+    {"sqrt", CALC_KWFN1, CALC_SQRT},     {"tan", CALC_KWFN1, CALC_TAN},
+    {"tanh", CALC_KWFN1, CALC_TANH},     {"upi", CALC_KWUPI, 0},
 };
 
 char lower(char c) {
@@ -119,25 +120,62 @@ double calc_func(int32_t code, double a, double b) {
   std::feclearexcept(FE_ALL_EXCEPT);
   volatile double out = 0.0;  // the call is done before the flags are read
   switch (code) {
-    case CALC_ABS: out = std::fabs(a); break;
-    case CALC_ARCOS: out = std::acos(a) / fac; break;
-    case CALC_ARSIN: out = std::asin(a) / fac; break;
-    case CALC_ARTAN: out = std::atan(a) / fac; break;
-    case CALC_ARTAN2: out = std::atan2(a, b) / fac; break;
-    case CALC_COS: out = std::cos(a * fac); break;
-    case CALC_COSH: out = std::cosh(a * fac); break;
-    case CALC_EXP: out = std::exp(a); break;
-    case CALC_INT: out = std::floor(a); break;
-    case CALC_LOG: out = std::log(a); break;
-    case CALC_LOG10: out = std::log10(a); break;
-    case CALC_MOD: out = std::fmod(a, b); break;
-    case CALC_POWER: out = std::pow(a, b); break;
-    case CALC_SIN: out = std::sin(a * fac); break;
-    case CALC_SINH: out = std::sinh(a * fac); break;
-    case CALC_SQRT: out = std::sqrt(a); break;
-    case CALC_TAN: out = std::tan(a * fac); break;
-    case CALC_TANH: out = std::tanh(a * fac); break;
-    default: break;
+    case CALC_ABS:
+      out = std::fabs(a);
+      break;
+    case CALC_ARCOS:
+      out = std::acos(a) / fac;
+      break;
+    case CALC_ARSIN:
+      out = std::asin(a) / fac;
+      break;
+    case CALC_ARTAN:
+      out = std::atan(a) / fac;
+      break;
+    case CALC_ARTAN2:
+      out = std::atan2(a, b) / fac;
+      break;
+    case CALC_COS:
+      out = std::cos(a * fac);
+      break;
+    case CALC_COSH:
+      out = std::cosh(a * fac);
+      break;
+    case CALC_EXP:
+      out = std::exp(a);
+      break;
+    case CALC_INT:
+      out = std::floor(a);
+      break;
+    case CALC_LOG:
+      out = std::log(a);
+      break;
+    case CALC_LOG10:
+      out = std::log10(a);
+      break;
+    case CALC_MOD:
+      out = std::fmod(a, b);
+      break;
+    case CALC_POWER:
+      out = std::pow(a, b);
+      break;
+    case CALC_SIN:
+      out = std::sin(a * fac);
+      break;
+    case CALC_SINH:
+      out = std::sinh(a * fac);
+      break;
+    case CALC_SQRT:
+      out = std::sqrt(a);
+      break;
+    case CALC_TAN:
+      out = std::tan(a * fac);
+      break;
+    case CALC_TANH:
+      out = std::tanh(a * fac);
+      break;
+    default:
+      break;
   }
   r = out;
   const int flags = std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO);
@@ -190,27 +228,61 @@ double calc_func(int32_t code, double a, double b) {
   int32_t msg = 0;
   if (err == kDomain) {
     switch (code) {
-      case CALC_SQRT: msg = CALC_MSQRT, text = "sqrt"; break;
-      case CALC_ARSIN: msg = CALC_MASIN, text = "asin"; break;
-      case CALC_ARCOS: msg = CALC_MACOS, text = "acos"; break;
-      case CALC_ARTAN2: msg = CALC_MATAN2, text = "atan2"; break;
-      case CALC_LOG: msg = CALC_MLOGDOM, text = "log"; break;
-      case CALC_LOG10: msg = CALC_MLOGDOM, text = "log10"; break;
-      default: break;
+      case CALC_SQRT:
+        msg = CALC_MSQRT, text = "sqrt";
+        break;
+      case CALC_ARSIN:
+        msg = CALC_MASIN, text = "asin";
+        break;
+      case CALC_ARCOS:
+        msg = CALC_MACOS, text = "acos";
+        break;
+      case CALC_ARTAN2:
+        msg = CALC_MATAN2, text = "atan2";
+        break;
+      case CALC_LOG:
+        msg = CALC_MLOGDOM, text = "log";
+        break;
+      case CALC_LOG10:
+        msg = CALC_MLOGDOM, text = "log10";
+        break;
+      default:
+        break;
     }
   } else {
     switch (code) {
-      case CALC_LOG: msg = CALC_MLOGRANGE, text = "log"; break;
-      case CALC_LOG10: msg = CALC_MLOGRANGE, text = "log10"; break;
-      case CALC_EXP: msg = CALC_MEXP, text = "exp"; break;
-      case CALC_POWER: msg = CALC_MEXP, text = "power"; break;
-      case CALC_COS: msg = CALC_MCOS, text = "cos"; break;
-      case CALC_COSH: msg = CALC_MCOS, text = "cosh"; break;
-      case CALC_SIN: msg = CALC_MSIN, text = "sin"; break;
-      case CALC_SINH: msg = CALC_MSIN, text = "sinh"; break;
-      case CALC_TAN: msg = CALC_MTAN, text = "tan"; break;
-      case CALC_TANH: msg = CALC_MTAN, text = "tanh"; break;
-      default: break;
+      case CALC_LOG:
+        msg = CALC_MLOGRANGE, text = "log";
+        break;
+      case CALC_LOG10:
+        msg = CALC_MLOGRANGE, text = "log10";
+        break;
+      case CALC_EXP:
+        msg = CALC_MEXP, text = "exp";
+        break;
+      case CALC_POWER:
+        msg = CALC_MEXP, text = "power";
+        break;
+      case CALC_COS:
+        msg = CALC_MCOS, text = "cos";
+        break;
+      case CALC_COSH:
+        msg = CALC_MCOS, text = "cosh";
+        break;
+      case CALC_SIN:
+        msg = CALC_MSIN, text = "sin";
+        break;
+      case CALC_SINH:
+        msg = CALC_MSIN, text = "sinh";
+        break;
+      case CALC_TAN:
+        msg = CALC_MTAN, text = "tan";
+        break;
+      case CALC_TANH:
+        msg = CALC_MTAN, text = "tanh";
+        break;
+      default:
+        break;
     }
   }
   if (msg != 0) calc_msg(msg, text);
@@ -257,13 +329,19 @@ void calc_chkrange(double v) {
   ++c.count;
 }
 
+int dlm_yyparse() {
+  // The generated parser answers 1 for an error it could not recover from and 2 for an
+  // exhausted stack; both are a give-up here.
+  return calcyyparse() == 0 ? 0 : 1;
+}
+
 void dlm_yyerror(const char* text) {
   if (text == nullptr || std::strcmp(text, "syntax error") != 0) calc_msg(CALC_MSYNTAX, nullptr);
 }
 
 int32_t calc_eval(const int32_t& length, const char* line, const int32_t& limit,
-                  const int32_t& width, int32_t& count, double* values, int32_t* codes,
-                  char* texts, int32_t& status) {
+                  const int32_t& width, int32_t& count, double* values, int32_t* codes, char* texts,
+                  int32_t& status) {
   CALC_CTX& c = calc_ctx;
   c.line = line;
   c.length = line == nullptr || length < 0 ? 0 : length;

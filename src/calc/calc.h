@@ -20,15 +20,15 @@
 // Every caller passes the arguments in this order:
 //   calc_eval(length, line, limit, width, count, values, codes, texts, status)
 int32_t calc_eval(const int32_t& length, const char* line, const int32_t& limit,
-                  const int32_t& width, int32_t& count, double* values, int32_t* codes,
-                  char* texts, int32_t& status);
+                  const int32_t& width, int32_t& count, double* values, int32_t* codes, char* texts,
+                  int32_t& status);
 
 // ---- Settings, variables and equations ---------------------------------------------
 
-constexpr int CALC_NVARS = 22;     // variable slots
-constexpr int CALC_VARNAME = 8;    // characters of a variable name
-constexpr int CALC_NEQNS = 6;      // equation slots
-constexpr int CALC_EQNLEN = 80;    // characters of an equation text
+constexpr int CALC_NVARS = 22;   // variable slots
+constexpr int CALC_VARNAME = 8;  // characters of a variable name
+constexpr int CALC_NEQNS = 6;    // equation slots
+constexpr int CALC_EQNLEN = 80;  // characters of an equation text
 
 // Status and message codes of the settings and tables.
 constexpr int32_t CALC_NOVAR = 8;      // no such variable

@@ -156,9 +156,3 @@ num
   ;
 
 %%
-
-int dlm_yyparse() {
-  /* The generated parser answers 1 for an error it could not recover from and 2 for an
-   * exhausted stack; both are a give-up here. */
-  return calcyyparse() == 0 ? 0 : 1;
-}

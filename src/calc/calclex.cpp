@@ -157,7 +157,9 @@ int dlm_yylex() {
     const int32_t n = p - start;
     if (const CALC_KEYWORD* kw = calc_kwfind(c.line + start, n)) {
       calcyylval.code = kw->code;
-      return kw->kind == CALC_KWFN1 ? CALCTOK_FN1 : kw->kind == CALC_KWFN2 ? CALCTOK_FN2 : CALCTOK_UPI;
+      return kw->kind == CALC_KWFN1   ? CALCTOK_FN1
+             : kw->kind == CALC_KWFN2 ? CALCTOK_FN2
+                                      : CALCTOK_UPI;
     }
     set_name(c.line + start, n);
     return CALCTOK_VAR_ID;

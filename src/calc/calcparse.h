@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-constexpr int CALC_NAMEMAX = 103;  // characters of a name token (longer names are cut)
+constexpr int CALC_NAMEMAX = 103;   // characters of a name token (longer names are cut)
 constexpr int CALC_MAXDEPTH = 150;  // entries of the parser's state and value stacks
 
-constexpr double CALC_HUGE = 1.7e38;   // magnitude limit of constants and values
+constexpr double CALC_HUGE = 1.7e38;    // magnitude limit of constants and values
 constexpr double CALC_TINY = 1.17e-38;  // smaller magnitudes become 0
 constexpr double CALC_MINDIV = 1e-10;   // divisors of this magnitude or less are refused
 
@@ -15,8 +15,8 @@ constexpr double CALC_MINDIV = 1e-10;   // divisors of this magnitude or less ar
 constexpr int32_t CALC_ABS = 289, CALC_ARCOS = 290, CALC_ARSIN = 291, CALC_ARTAN = 292,
                   CALC_ARTAN2 = 293, CALC_COS = 294, CALC_COSH = 295, CALC_EXP = 296,
                   CALC_LOG = 298, CALC_LOG10 = 299, CALC_MOD = 300, CALC_POWER = 301,
-                  CALC_INT = 302, CALC_SIN = 303, CALC_SINH = 304, CALC_SQRT = 305,
-                  CALC_TAN = 306, CALC_TANH = 307;
+                  CALC_INT = 302, CALC_SIN = 303, CALC_SINH = 304, CALC_SQRT = 305, CALC_TAN = 306,
+                  CALC_TANH = 307;
 constexpr int32_t CALC_MUL = '*', CALC_DIV = '/', CALC_FACT = '!';
 
 // Message codes of the evaluation.
@@ -24,8 +24,8 @@ constexpr int32_t CALC_MSYNTAX = 2, CALC_MCLOSE = 3, CALC_MOPEN = 4, CALC_MEMPTY
                   CALC_MNOARGS = 6, CALC_MBADARGS = 7, CALC_MNOVAR = 8, CALC_MNOFUNC = 9,
                   CALC_MHIGH = 20, CALC_MLOW = 21, CALC_MSQRT = 22, CALC_MASIN = 23,
                   CALC_MACOS = 24, CALC_MATAN2 = 25, CALC_MLOGDOM = 26, CALC_MLOGRANGE = 29,
-                  CALC_MEXP = 30, CALC_MDIV = 33, CALC_MFACT = 34, CALC_MCOS = 35,
-                  CALC_MSIN = 36, CALC_MTAN = 37, CALC_MHELP = 40;
+                  CALC_MEXP = 30, CALC_MDIV = 33, CALC_MFACT = 34, CALC_MCOS = 35, CALC_MSIN = 36,
+                  CALC_MTAN = 37, CALC_MHELP = 40;
 
 // Status values of calc_eval.
 constexpr int32_t CALC_GAVEUP = 2, CALC_MATHERR = 4, CALC_NOSLOT = 8;
@@ -33,11 +33,11 @@ constexpr int32_t CALC_GAVEUP = 2, CALC_MATHERR = 4, CALC_NOSLOT = 8;
 struct CALC_CTX {
   const char* line;  // the caller's characters, not terminated
   int32_t length;
-  int32_t pos;       // next position to read
-  int32_t limit;     // value slots (and message slots) of the caller
-  int32_t count;     // values stored; also the message slot of the current statement
+  int32_t pos;    // next position to read
+  int32_t limit;  // value slots (and message slots) of the caller
+  int32_t count;  // values stored; also the message slot of the current statement
   double* values;
-  int32_t width;     // characters of one message text field; 0 no messages
+  int32_t width;  // characters of one message text field; 0 no messages
   int32_t* codes;
   char* texts;
   int32_t status;

@@ -15,8 +15,8 @@ CALC_EQNS calc_eqns;
 
 namespace {
 
-constexpr const char* kVarNames[CALC_NVARS] = {"A", "B", "C", "D", "E", "F", "G", "H",
-                                               "J", "K", "L", "M", "N", "O", "P", "Q",
+constexpr const char* kVarNames[CALC_NVARS] = {"A", "B", "C", "D", "E",  "F",     "G", "H",
+                                               "J", "K", "L", "M", "N",  "O",     "P", "Q",
                                                "R", "S", "T", "U", "pi", "radian"};
 
 void set_varname(CALC_VAR& v, const char* name, std::size_t n) {
@@ -171,8 +171,8 @@ void calc_vardef(const char* old, const char* name, const int32_t& length, int32
 int32_t calc_nameok(const char* name) {
   if (name == nullptr) return CALC_BADNAME;
   if (!name_rx_ready)
-    name_rx_ready = rx_compile(kNamePattern, 0, 1, name_rx,
-                               static_cast<int32_t>(std::size(name_rx))) == 0;
+    name_rx_ready =
+        rx_compile(kNamePattern, 0, 1, name_rx, static_cast<int32_t>(std::size(name_rx))) == 0;
   if (!name_rx_ready) return CALC_BADNAME;
   std::string upper(name);
   for (char& c : upper)

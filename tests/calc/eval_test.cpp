@@ -38,8 +38,8 @@ constexpr double H = 1.7e38;
 // Defaults: FIF off, degrees, 1 unit per inch, 5 slots, 16-character texts.
 Case c(std::string line, std::vector<double> v, std::vector<int32_t> codes = {},
        std::vector<std::string> texts = {}, int32_t status = 0) {
-  return Case{std::move(line), 0, 0, 1.0, 5, 16, std::move(v), std::move(codes), std::move(texts),
-              status};
+  return Case{std::move(line),  0,     0, 1.0, 5, 16, std::move(v), std::move(codes),
+              std::move(texts), status};
 }
 Case with(Case k, int32_t fif, int32_t angle, double upi, int32_t limit, int32_t width) {
   k.fif = fif;
@@ -84,22 +84,24 @@ TEST_P(CalcEval, ValuesCodesTextsStatus) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Binding, CalcEval,
-    ::testing::Values(c("2^3^2", {512}), c("-2^2", {-4}), c("-5!", {-120}), c("2^3!", {40320}),
-                      c("2*-3", {-6}), c("3!!", {720}), c("2**3", {8}), c("5-2-1", {2}),
-                      c("8/4/2", {1}), c("1+2*3", {7}), c("(1+2)*3", {9}), c("+3", {3}),
-                      c("-2*3", {-6}), c("2^-1*4", {2}), c("5!", {120}), c("0!", {1}),
-                      c("0.5!", {1}), c("(-5)!", {5}), c(" 1 +\t2 ", {3})));
+INSTANTIATE_TEST_SUITE_P(Binding, CalcEval,
+                         ::testing::Values(c("2^3^2", {512}), c("-2^2", {-4}), c("-5!", {-120}),
+                                           c("2^3!", {40320}), c("2*-3", {-6}), c("3!!", {720}),
+                                           c("2**3", {8}), c("5-2-1", {2}), c("8/4/2", {1}),
+                                           c("1+2*3", {7}), c("(1+2)*3", {9}), c("+3", {3}),
+                                           c("-2*3", {-6}), c("2^-1*4", {2}), c("5!", {120}),
+                                           c("0!", {1}), c("0.5!", {1}), c("(-5)!", {5}),
+                                           c(" 1 +\t2 ", {3})));
 
-INSTANTIATE_TEST_SUITE_P(
-    Statements, CalcEval,
-    ::testing::Values(
-        c("1,2,3", {1, 2, 3}), with(c("1,2,3", {1, 2}, {}, {}, 2), 0, 0, 1.0, 2, 16),
-        with(c("1", {}, {}, {}, 8), 0, 0, 1.0, 0, 16), with(c("1,2", {}, {}, {}, 2), 0, 0, 1.0, 0, 16),
-        c("", {0}), c("    ", {0}), c("\t", {0}), c(",", {0, 0}), c("1\n2", {1, 2}),
-        c("1,2\x80,3", {1}, {0, 2}, {}, 2), c("\xff", {}, {2}, {}, 2),
-        c(std::string("1,2\0,3", 6), {1}, {0, 2}, {}, 2)));
+INSTANTIATE_TEST_SUITE_P(Statements, CalcEval,
+                         ::testing::Values(c("1,2,3", {1, 2, 3}),
+                                           with(c("1,2,3", {1, 2}, {}, {}, 2), 0, 0, 1.0, 2, 16),
+                                           with(c("1", {}, {}, {}, 8), 0, 0, 1.0, 0, 16),
+                                           with(c("1,2", {}, {}, {}, 2), 0, 0, 1.0, 0, 16),
+                                           c("", {0}), c("    ", {0}), c("\t", {0}), c(",", {0, 0}),
+                                           c("1\n2", {1, 2}), c("1,2\x80,3", {1}, {0, 2}, {}, 2),
+                                           c("\xff", {}, {2}, {}, 2),
+                                           c(std::string("1,2\0,3", 6), {1}, {0, 2}, {}, 2)));
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, CalcEval,
@@ -113,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         c("[x y]+1", {0}, {8}, {"[x y]"}), c("[a]b]", {0}, {8}, {"[a]b]"}), c("[1", {0}, {2}),
         c("_12", {0}, {8}, {"_12"}), c("_", {0}, {2}), c("1e", {0}, {2}), c(".", {0}, {2}),
         c("?", {0}, {40}), c("1/0", {0}, {33}, {}, 4), c("1.5!", {0}, {34}, {}, 4),
-        c("1,1/0,2", {1, 0, 2}, {0, 33}, {}, 4), c("1)+foo(2)", {1}, {3}), c("1)2", {1}, {3}), c("(1)2)", {0}, {2}),
-        c("1,(2,3),foo(1),4", {1, 0, 3, 0, 4}, {0, 4, 3, 9, 0})));
+        c("1,1/0,2", {1, 0, 2}, {0, 33}, {}, 4), c("1)+foo(2)", {1}, {3}), c("1)2", {1}, {3}),
+        c("(1)2)", {0}, {2}), c("1,(2,3),foo(1),4", {1, 0, 3, 0, 4}, {0, 4, 3, 9, 0})));
 
 INSTANTIATE_TEST_SUITE_P(
     Clamps, CalcEval,
@@ -122,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       c("-1e38*10", {-H}, {21}, {"*"}), c("1e38*10", {H}, {20}, {"*"}),
                       c("1e38+1e38", {H}, {20}, {""}), c("-1e38-1e38", {-H}, {21}),
                       c("1e-20*1e-20", {0}), c("12", {12}), c("5.", {5}), c(".5", {0.5}),
-                      c("3.5e10", {3.5e10}), c("1E-5", {1e-5}), c("2.e1", {20}),
-                      c("1e+2", {100}), c("0x10", {0}, {8}, {"x10"})));
+                      c("3.5e10", {3.5e10}), c("1E-5", {1e-5}), c("2.e1", {20}), c("1e+2", {100}),
+                      c("0x10", {0}, {8}, {"x10"})));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, CalcEval,
@@ -132,19 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
                       c("arsin(1)", {90}), c("arcos(0)", {90}), c("artan(1)", {45}),
                       c("tan(45)", {1}), c("exp(0)", {1}), c("log(1)", {0}), c("log10(100)", {2}),
                       c("sqrt(16)", {4}), c("cosh(0)", {1}), c("sinh(0)", {0}), c("tanh(0)", {0}),
-                      c("SQRT(4)", {2}), c("pi", {std::numbers::pi}), c("PI", {std::numbers::pi}), c("radian", {180 / std::numbers::pi}),
-                      c("A+B", {0}), c("upi", {1}), c("exp(-1000)", {0}),
+                      c("SQRT(4)", {2}), c("pi", {std::numbers::pi}), c("PI", {std::numbers::pi}),
+                      c("radian", {180 / std::numbers::pi}), c("A+B", {0}), c("upi", {1}),
+                      c("exp(-1000)", {0}),
                       with(c("artan2(1,1)", {std::numbers::pi / 4}), 0, 1, 1.0, 5, 16),
                       with(c("cos(60)", {std::cos(60.0)}), 0, 1, 1.0, 5, 16),
                       with(c("sinh(1)", {std::sinh(1.0)}), 0, 1, 1.0, 5, 16),
                       with(c("upi*2", {50.8}), 0, 0, 25.4, 5, 16)));
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, CalcEval,
-    ::testing::Values(with(c("foo(3)", {0}), 0, 0, 1.0, 5, 0), with(c("x=3,1/0", {0, 0}, {}, {}, 4), 0, 0, 1.0, 5, 0),
-                      with(c("foo(3)", {0}, {9}, {"fo"}), 0, 0, 1.0, 5, 3),
-                      with(c("foo(3)", {0}, {9}, {""}), 0, 0, 1.0, 5, 1),
-                      with(c("foo(3)", {0}), 0, 0, 1.0, 5, -4)));
+INSTANTIATE_TEST_SUITE_P(Fields, CalcEval,
+                         ::testing::Values(with(c("foo(3)", {0}), 0, 0, 1.0, 5, 0),
+                                           with(c("x=3,1/0", {0, 0}, {}, {}, 4), 0, 0, 1.0, 5, 0),
+                                           with(c("foo(3)", {0}, {9}, {"fo"}), 0, 0, 1.0, 5, 3),
+                                           with(c("foo(3)", {0}, {9}, {""}), 0, 0, 1.0, 5, 1),
+                                           with(c("foo(3)", {0}), 0, 0, 1.0, 5, -4)));
 
 class CalcFields : public ::testing::Test {
  protected:

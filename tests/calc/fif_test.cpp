@@ -38,12 +38,27 @@ struct FifCase {
 TEST_F(CalcFif, DefaultSymbols) {
   fif(1);
   const std::vector<FifCase> cases = {
-      {"1'6\"", 18},         {"1'6", 18},           {"6 1/2\"", 6.5},     {"\"5", 5.0 / 16},
-      {"1'6\"3\\8", 18.375}, {"1'", 12},            {"6\"", 6},           {"6\"3", 6 + 3.0 / 16},
-      {"'6", 6},             {"'6\"", 6},           {"1' 6 \" 3 \\ 8", 18.375},
-      {"2*1'", 24},          {"(1'6\")", 18},       {"-1'", -12},         {"\"3\\4", 0.75},
-      {"upi'", 25.4 * 12},   {"A'", 0},             {"'", NAN},           {"\\", NAN},
-      {"6\"\"", NAN},        {"1'2'", NAN},
+      {"1'6\"", 18},
+      {"1'6", 18},
+      {"6 1/2\"", 6.5},
+      {"\"5", 5.0 / 16},
+      {"1'6\"3\\8", 18.375},
+      {"1'", 12},
+      {"6\"", 6},
+      {"6\"3", 6 + 3.0 / 16},
+      {"'6", 6},
+      {"'6\"", 6},
+      {"1' 6 \" 3 \\ 8", 18.375},
+      {"2*1'", 24},
+      {"(1'6\")", 18},
+      {"-1'", -12},
+      {"\"3\\4", 0.75},
+      {"upi'", 25.4 * 12},
+      {"A'", 0},
+      {"'", NAN},
+      {"\\", NAN},
+      {"6\"\"", NAN},
+      {"1'2'", NAN},
   };
   for (const FifCase& k : cases) {
     const double want = std::isnan(k.inches) ? NAN : k.inches * 25.4;
@@ -84,7 +99,7 @@ TEST_F(CalcFif, ChangedSymbols) {
   EXPECT_NEAR(value("1#6@"), 457.2, 1e-9);
   EXPECT_NEAR(value("6@3/8"), (6 + 3.0 / 8) * 25.4, 1e-9);
   EXPECT_NEAR(value("1#6@3/8"), 18.375 * 25.4, 1e-9);
-  EXPECT_EQ(calc_run("6/2", 1, 16).codes[0], 2);  // "/" is the fraction separator now
+  EXPECT_EQ(calc_run("6/2", 1, 16).codes[0], 2);    // "/" is the fraction separator now
   EXPECT_EQ(calc_run("1'6\"", 1, 16).codes[0], 2);  // the old symbols are ordinary again
   fif(0);
   EXPECT_EQ(value("6/2"), 3.0);  // and the operator again once the notation is off
@@ -109,8 +124,8 @@ TEST_F(CalcFif, ChangedSymbols) {
 // never act as a symbol: a line evaluates as it does with the notation off.
 TEST_F(CalcFif, SymbolsThatNeverAct) {
   for (char sym : {'a', 'Z', '1', '0', ' ', '\t', ',', '?', '^'}) {
-    for (const std::string& line : {std::string("1") + sym + "6", std::string("2") + sym,
-                                    std::string(1, sym) + "3"}) {
+    for (const std::string& line :
+         {std::string("1") + sym + "6", std::string("2") + sym, std::string(1, sym) + "3"}) {
       fif(0);
       calc_setfifsym('\'', '"', '\\');
       const CalcOut off = calc_run(line, 3, 16);

@@ -4,8 +4,8 @@
 
 #include <cfenv>
 #include <cmath>
-#include <ostream>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "base/blkall.h"
@@ -133,9 +133,8 @@ TEST(CalcFunc, UndefinedResultIsAMathError) {
 }
 
 TEST(CalcKeywords, BinarySearchWithoutCase) {
-  const char* words[] = {"abs", "arcos", "arsin", "artan", "artan2", "cos",   "cosh",
-                         "exp", "int",   "log",   "log10", "mod",    "sin",   "sinh",
-                         "sqrt", "tan",  "tanh",  "upi"};
+  const char* words[] = {"abs", "arcos", "arsin", "artan", "artan2", "cos",  "cosh", "exp",  "int",
+                         "log", "log10", "mod",   "sin",   "sinh",   "sqrt", "tan",  "tanh", "upi"};
   for (const char* w : words) {
     const CALC_KEYWORD* k = calc_kwfind(w, static_cast<int32_t>(std::strlen(w)));
     ASSERT_NE(k, nullptr) << w;

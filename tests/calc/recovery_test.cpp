@@ -39,9 +39,9 @@ TEST_F(CalcRecovery, DeepNestingOverflowsTheStack) {
 
 // Every statement of a line, erroneous or not, stores exactly one value in its own slot.
 TEST_F(CalcRecovery, OneValuePerStatement) {
-  const std::vector<std::string> parts = {"1",   "(2",  "3)",    "foo(1)", "4",  "1+", "y",
-                                          "x=2", "()",  "sqrt()", "7)8",    "*",  "1 2 3",
-                                          "?",   "1/0", "((((",  "))))",   "[a]", ""};
+  const std::vector<std::string> parts = {"1",   "(2",   "3)",     "foo(1)", "4", "1+",    "y",
+                                          "x=2", "()",   "sqrt()", "7)8",    "*", "1 2 3", "?",
+                                          "1/0", "((((", "))))",   "[a]",    ""};
   std::string line;
   for (const std::string& p : parts) line += (line.empty() ? "" : ",") + p;
   const auto n = static_cast<int32_t>(parts.size());

@@ -94,18 +94,30 @@ TEST_F(CalcVars, FindGetSetByIndexAndName) {
 }
 
 TEST_F(CalcVars, Renames) {
+  static const char kZeroInside[] = {'x', '\0', 'y'};
   struct Rename {
     const char* old;
     const char* name;
     int32_t length;
     int32_t status;
   } const cases[] = {
-      {"A", "x1", 2, 0},         {"A", "x_1", 3, 10},      {"A", "1x", 2, 10},
-      {"A", "sqrt", 4, 10},      {"A", "SQRT", 4, 10},     {"A", "upi", 3, 10},
-      {"A", "abcdefghi", 9, 10}, {"A", "abcdefgh", 8, 0},  {"A", "B", 1, 16},
-      {"A", "a", 1, 16},         {"A", "pi", 2, 16},       {"nothere", "x", 1, 8},
-      {"A", "", 0, 10},          {"A", "x y", 3, 10},      {"A", "xy", -1, 10},
-      {"a", "Zed", 3, 0},        {"A", std::string("x\0y", 3).c_str(), 3, 10},
+      {"A", "x1", 2, 0},
+      {"A", "x_1", 3, 10},
+      {"A", "1x", 2, 10},
+      {"A", "sqrt", 4, 10},
+      {"A", "SQRT", 4, 10},
+      {"A", "upi", 3, 10},
+      {"A", "abcdefghi", 9, 10},
+      {"A", "abcdefgh", 8, 0},
+      {"A", "B", 1, 16},
+      {"A", "a", 1, 16},
+      {"A", "pi", 2, 16},
+      {"nothere", "x", 1, 8},
+      {"A", "", 0, 10},
+      {"A", "x y", 3, 10},
+      {"A", "xy", -1, 10},
+      {"a", "Zed", 3, 0},
+      {"A", kZeroInside, 3, 10},
   };
   for (const Rename& k : cases) {
     blkall();
@@ -214,8 +226,8 @@ TEST_F(CalcVars, Equations) {
 TEST_F(CalcVars, NameCheck) {
   for (const char* ok : {"x", "X1", "abc123", "Pi", "radian", "sq", "sqrtx", "longername99"})
     EXPECT_EQ(calc_nameok(ok), 0) << ok;
-  for (const char* bad : {"", "1x", "x_1", "_1", "x-y", "x y", "sqrt", "Upi", "ARTAN2", "log10",
-                          "[a]", "é"})
+  for (const char* bad :
+       {"", "1x", "x_1", "_1", "x-y", "x y", "sqrt", "Upi", "ARTAN2", "log10", "[a]", "é"})
     EXPECT_EQ(calc_nameok(bad), 10) << bad;
 }
 
