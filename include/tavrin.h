@@ -115,6 +115,14 @@ TAVRIN_API void pccpri(int32_t* op, int32_t prio[5], int32_t* status);
  * otherwise; switch 8 unchanged); status 1 for another op or no attribute control element. */
 TAVRIN_API void pccsws(int32_t* op, int32_t sws[8], int32_t* status);
 
+/* ---- Desk calculator ----------------------------------------------------- */
+
+/* Sets the feet-inch-fraction notation of typed numbers (flag 0 off, any other value on)
+ * and the default fraction denominator. */
+TAVRIN_API void setfif(int32_t* flag, double* denominator);
+/* The feet-inch-fraction flag and the default fraction denominator. */
+TAVRIN_API void getfif(int32_t* flag, double* denominator);
+
 #ifdef __cplusplus
 }
 #endif
