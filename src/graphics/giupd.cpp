@@ -85,9 +85,10 @@ void gi_updmark() {
   ctx_push(0, kinds, -65279, -3, g_updfilter, st);
   if (st != 0 || ctx_stack.top <= depth) return;
   int32_t total = 0, w1 = 0, w2 = 0;
-  // ctx_nextrel walks the elements of every model of the context in turn.
+  // ctx_next walks the elements of every model of the context in turn (ctx_nextrel of
+  // this store walks their owner records).
   ELEM_REF p{0, 0}, e{0, 0};
-  while (ctx_nextrel(p, e) == 1) {
+  while (ctx_next(p, e) != 0) {
     if (el_getbit9(e) != 0) {
       ctx_pushaux1(kinds, -65535, 0, g_updfilter, st);
       if (st == 0) {
