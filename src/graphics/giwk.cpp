@@ -62,7 +62,8 @@ void trim_right(char* s) {
 // Allocates a new error file name under base; 0 and the name, else 1 with the last tried.
 int32_t allocate(const char* base, char* name) {
   for (int32_t n = 0; n < 100000; ++n) {
-    std::snprintf(name, GI_ERRFN_SIZE, "%s%5.5d", base, static_cast<int>(n));
+    const int len = std::snprintf(name, GI_ERRFN_SIZE, "%s%5.5d", base, static_cast<int>(n));
+    if (len < 0 || len >= GI_ERRFN_SIZE) return 1;
     char rt[NUT_MAX_PATH];
     if (!runtime_path(name, rt)) return 1;
     // Created exclusively and owner-only: a name that exists in any form (file, link,
