@@ -260,18 +260,23 @@ TEST_F(Layer, UpdateStateAndForcedUpdates) {
       }
       int32_t err = 0, def = 0, mod = 0, empty = 0, state = 0;
       pqdus(&wk, &err, &def, &mod, &empty, &state);
+      const int32_t forced_before = winlib_host_state().forced_updates;
       winlib_clear_log();
       log_on();
       gi_updwk(1, 1);
+      EXPECT_EQ(winlib_host_state().forced_updates, forced_before + (state != 0 ? 1 : 0));
       const std::vector<std::string> expect =
           mode == 0 ? std::vector<std::string>{"pqdus", "puwk"}
                     : std::vector<std::string>{"pqdus", "psdus", "puwk", "psdus"};
       EXPECT_EQ(names(), expect);
-      if (mode != 0) EXPECT_EQ(calls("psdus").back(), "psdus 1 4 " + std::to_string(mode));
+      if (mode != 0) {
+        EXPECT_EQ(calls("psdus").back(), "psdus 1 4 " + std::to_string(mode));
+      }
       int32_t notices = 0;
       for (const WinlibCall& c : winlib_log())
-        if (c.ordinal == 21) ++notices;
+        if (c.ordinal == 21 && c.detail == "forced update") ++notices;
       EXPECT_EQ(notices, state != 0 ? 1 : 0);
+      EXPECT_EQ(static_cast<int32_t>(winlib_log().size()), notices);
       EXPECT_EQ(state != 0, change);
     }
 }

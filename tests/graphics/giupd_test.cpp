@@ -60,7 +60,9 @@ TEST_F(Upd, AlwaysEndsInQuickUpdateWithTheFlagSet) {
         EXPECT_EQ(phstat.modmode, 2);
         EXPECT_EQ(phstat.immupd, 2);
         EXPECT_EQ(calls("puwk").size(), deferred ? 1u : 0u);
-        if (deferred) EXPECT_EQ(vis, 0);
+        if (deferred) {
+          EXPECT_EQ(vis, 0);
+        }
       }
 }
 
