@@ -297,4 +297,20 @@ TEST_F(ColourModel, ColoursComeFromTheModelsAttributeRecord) {
             (std::vector<float>{0.4f, 0.5f, 0.6f}));
 }
 
+TEST_F(ColourModel, ColourSourceWordsInTheirOrder) {
+  int32_t w[4] = {}, state = 0, st = -1;
+  at_ctlrec(-1, 0, w, state, st);
+  ASSERT_EQ(st, 0);
+  int32_t op = 2, prio[5] = {5, 3, 1, 2, 4};
+  pccpri(&op, prio, &st);
+  ASSERT_EQ(st, 0);
+  int32_t sws[8] = {1, 0, 1, 1, 0, 0, 1, 0};
+  pccsws(&op, sws, &st);
+  ASSERT_EQ(st, 0);
+  gi_rdpcc();
+  EXPECT_EQ(std::vector<int32_t>(gi_pcc.pri, gi_pcc.pri + 5), (std::vector<int32_t>{3, 1, 2, 5, 4}));
+  EXPECT_EQ(std::vector<int32_t>(gi_pcc.sws, gi_pcc.sws + 7),
+            (std::vector<int32_t>{1, 0, 1, 1, 0, 0, 1}));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gi_fixture.h"
 #include "model/colrtab.h"
 #include "nutc/nutc.h"
+#include "session/inisig.h"
 
 namespace {
 
@@ -329,6 +330,13 @@ TEST_F(Wk, CloseAndEmergencyClose) {
   open_phigs();
   pqopwk(&n, &err, &count, &id);
   EXPECT_EQ(count, 0);
+  // The fatal-signal handler closes PHIGS the same way.
+  ASSERT_EQ(start_ws(), 0);
+  log_on();
+  int32_t cls = 0, result = 0;
+  ini_sigfatal(cls, result);
+  EXPECT_EQ(names(), (std::vector<std::string>{"peclph"}));
+  EXPECT_EQ(result, 1);
 }
 
 TEST_F(Wk, SavedRegion) {
