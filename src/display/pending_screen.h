@@ -13,10 +13,10 @@ constexpr int32_t AREATB_MAX = 16;
 
 // Screen-area table: area k (1-based) at index k - 1.
 struct AREATB {
-  int32_t narea;                // number of screen areas
-  int32_t view[AREATB_MAX];     // PHIGS view index of area k
-  int32_t posted[AREATB_MAX];   // structure last posted on area k
-  int32_t msgarea, mnuarea;     // the message and menu screen-area numbers
+  int32_t narea;               // number of screen areas
+  int32_t view[AREATB_MAX];    // PHIGS view index of area k
+  int32_t posted[AREATB_MAX];  // structure last posted on area k
+  int32_t msgarea, mnuarea;    // the message and menu screen-area numbers
 };
 extern AREATB areatb;
 // The area that owns a view index, 0 none.
@@ -27,7 +27,7 @@ struct DP_DEVSCL {
   float ratioa, ratiob;
   int32_t word3;  // set to 1 by the workstation start
   float bottom, top, unit;
-  float nomlw;    // nominal polyline width of the workstation
+  float nomlw;  // nominal polyline width of the workstation
 };
 extern DP_DEVSCL dp_devscl;
 

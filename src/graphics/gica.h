@@ -14,8 +14,8 @@ constexpr int32_t PAL_NCOLORS = 18;
 
 // A palette of 18 colour indexes for windows, icons, lists and panels.
 struct PALREC {
-  SLLQEL hdr;      // link in the palette queue; id = palette number (0 in a copy)
-  char insig[8];   // "PALREC"
+  SLLQEL hdr;                 // link in the palette queue; id = palette number (0 in a copy)
+  char insig[8];              // "PALREC"
   int32_t colr[PAL_NCOLORS];  // colours 1-18 at colr[0..17]
 };
 
@@ -24,20 +24,20 @@ struct WMCA;
 struct LDCA;
 
 struct GICA {
-  char insig[8];        // "GICA", zero-padded
-  int32_t flags;        // GICA_READY, GICA_FAILED
-  int32_t chksw;        // check switches; bit 0 set = bitmap id pools check their control area
-  int32_t wkid;         // PHIGS workstation id given to GIINIT
-  SLLQUE palq;          // the standard palettes 1 and 2
-  BITMAP* vidpool;      // PHIGS structure ids, null until VIDint
-  BITMAP* clnpool;      // class-name ids, null until CLNint
-  VMCA* vmca;           // viewport manager area (VMINIT)
-  WMCA* wmca;           // window manager area (WMINIT)
-  LDCA* ldca;           // list display area
-  void* comm1;          // first registered area of the input code
-  void* comm2;          // second registered area (input state words)
-  int32_t* devword;     // device word of PHSTAT
-  void* setup;          // personal set-up values block
+  char insig[8];     // "GICA", zero-padded
+  int32_t flags;     // GICA_READY, GICA_FAILED
+  int32_t chksw;     // check switches; bit 0 set = bitmap id pools check their control area
+  int32_t wkid;      // PHIGS workstation id given to GIINIT
+  SLLQUE palq;       // the standard palettes 1 and 2
+  BITMAP* vidpool;   // PHIGS structure ids, null until VIDint
+  BITMAP* clnpool;   // class-name ids, null until CLNint
+  VMCA* vmca;        // viewport manager area (VMINIT)
+  WMCA* wmca;        // window manager area (WMINIT)
+  LDCA* ldca;        // list display area
+  void* comm1;       // first registered area of the input code
+  void* comm2;       // second registered area (input state words)
+  int32_t* devword;  // device word of PHSTAT
+  void* setup;       // personal set-up values block
 };
 
 extern GICA gica;

@@ -90,22 +90,46 @@ void gi_rstst(const int32_t& strid, const int32_t& refhnd) {
   psep(&ep);
 }
 
-void gi_pemst(const int32_t& strid) { pemst(&strid); }
-void gi_pdst(const int32_t& strid) { pdst(&strid); }
-void gi_pexst(const int32_t& strid) { pexst(&strid); }
-void gi_psep(const int32_t& ep) { psep(&ep); }
-void gi_posep(const int32_t& off) { posep(&off); }
-void gi_pseplb(const int32_t& label) { pseplb(&label); }
-void gi_pqep(int32_t& err, int32_t& ep) { pqep(&err, &ep); }
-void gi_pdel() { pdel(); }
-void gi_pdelra(const int32_t& ep1, const int32_t& ep2) { pdelra(&ep1, &ep2); }
-void gi_pdellb(const int32_t& label1, const int32_t& label2) { pdellb(&label1, &label2); }
+void gi_pemst(const int32_t& strid) {
+  pemst(&strid);
+}
+void gi_pdst(const int32_t& strid) {
+  pdst(&strid);
+}
+void gi_pexst(const int32_t& strid) {
+  pexst(&strid);
+}
+void gi_psep(const int32_t& ep) {
+  psep(&ep);
+}
+void gi_posep(const int32_t& off) {
+  posep(&off);
+}
+void gi_pseplb(const int32_t& label) {
+  pseplb(&label);
+}
+void gi_pqep(int32_t& err, int32_t& ep) {
+  pqep(&err, &ep);
+}
+void gi_pdel() {
+  pdel();
+}
+void gi_pdelra(const int32_t& ep1, const int32_t& ep2) {
+  pdelra(&ep1, &ep2);
+}
+void gi_pdellb(const int32_t& label1, const int32_t& label2) {
+  pdellb(&label1, &label2);
+}
 void gi_plb(const int32_t& label) {
   plb(&label);
   counted();
 }
-void gi_psedm(const int32_t& mode) { psedm(&mode); }
-void gi_pxsepp(const int32_t& pickid) { pxsepp(&pickid); }
+void gi_psedm(const int32_t& mode) {
+  psedm(&mode);
+}
+void gi_pxsepp(const int32_t& pickid) {
+  pxsepp(&pickid);
+}
 void gi_pqcets(int32_t& err, int32_t& type, int32_t& il, int32_t& rl, int32_t& sl) {
   pqcets(&err, &type, &il, &rl, &sl);
 }
@@ -127,7 +151,9 @@ void gi_pfas(const int32_t& npl, const int32_t* ixa, const float* px, const floa
 void gi_ppl3(const int32_t& n, const float* px, const float* py, const float* pz) {
   ppl3(&n, px, py, pz);
 }
-void gi_ppm(const int32_t& n, const float* px, const float* py) { ppm(&n, px, py); }
+void gi_ppm(const int32_t& n, const float* px, const float* py) {
+  ppm(&n, px, py);
+}
 void gi_pxpls(const int32_t& npl, const int32_t* ends, const float* px, const float* py) {
   pxpls(&npl, ends, px, py);
   counted();
@@ -214,8 +240,12 @@ void gi_psln(const int32_t& ltype) {
   psln(&ltype);
   counted();
 }
-void gi_psedt(const int32_t& etype) { psedt(&etype); }
-void gi_pslwsc(const float& scale) { pslwsc(&scale); }
+void gi_psedt(const int32_t& etype) {
+  psedt(&etype);
+}
+void gi_pslwsc(const float& scale) {
+  pslwsc(&scale);
+}
 void gi_psmk(const int32_t& mtype) {
   const float sc = 2.0f;
   psmksc(&sc);
@@ -245,14 +275,22 @@ void gi_pxstlw(const float& width) {
   pxstlw(&width);
   counted();
 }
-void gi_psatal(const int32_t& horiz, const int32_t& vert) { psatal(&horiz, &vert); }
-void gi_psatch(const float& height) { psatch(&height); }
+void gi_psatal(const int32_t& horiz, const int32_t& vert) {
+  psatal(&horiz, &vert);
+}
+void gi_psatch(const float& height) {
+  psatch(&height);
+}
 void gi_pspkid(const int32_t& pickid) {
   pspkid(&pickid);
   counted();
 }
-void gi_pads(const int32_t& n, const int32_t* names) { pads(&n, names); }
-void gi_pres(const int32_t& n, const int32_t* names) { pres(&n, names); }
+void gi_pads(const int32_t& n, const int32_t* names) {
+  pads(&n, names);
+}
+void gi_pres(const int32_t& n, const int32_t* names) {
+  pres(&n, names);
+}
 void gi_pxshlr(const int32_t& wkid, const int32_t& ci, const int32_t& /*method*/,
                const int32_t& hci) {
   const int32_t zero = 0;
@@ -265,14 +303,24 @@ void gi_pslmt(const GiMx3 m, const int32_t& ctype) {
   pslmt(m, &ctype);
   counted();
 }
-void gi_pslmt3(const GiMx4 m, const int32_t& ctype) { pslmt3(m, &ctype); }
-void gi_psgmt(const GiMx3 m) { psgmt(m); }
-void gi_psgmt3(const GiMx4 m) { psgmt3(m); }
-void gi_ptr(const float& dx, const float& dy, int32_t& err, GiMx3 m) { ptr(&dx, &dy, &err, m); }
+void gi_pslmt3(const GiMx4 m, const int32_t& ctype) {
+  pslmt3(m, &ctype);
+}
+void gi_psgmt(const GiMx3 m) {
+  psgmt(m);
+}
+void gi_psgmt3(const GiMx4 m) {
+  psgmt3(m);
+}
+void gi_ptr(const float& dx, const float& dy, int32_t& err, GiMx3 m) {
+  ptr(&dx, &dy, &err, m);
+}
 void gi_ptr3(const float& dx, const float& dy, const float& dz, int32_t& err, GiMx4 m) {
   ptr3(&dx, &dy, &dz, &err, m);
 }
-void gi_psc(const float& fx, const float& fy, int32_t& err, GiMx3 m) { psc(&fx, &fy, &err, m); }
+void gi_psc(const float& fx, const float& fy, int32_t& err, GiMx3 m) {
+  psc(&fx, &fy, &err, m);
+}
 void gi_psc3(const float& fx, const float& fy, const float& fz, int32_t& err, GiMx4 m) {
   psc3(&fx, &fy, &fz, &err, m);
 }
@@ -285,8 +333,12 @@ void gi_pbltm3(const float& x0, const float& y0, const float& z0, const float& d
                const float& fx, const float& fy, const float& fz, int32_t& err, GiMx4 m) {
   pbltm3(&x0, &y0, &z0, &dx, &dy, &dz, &phx, &phy, &phz, &fx, &fy, &fz, &err, m);
 }
-void gi_pcom(const GiMx3 a, const GiMx3 b, int32_t& err, GiMx3 m) { pcom(a, b, &err, m); }
-void gi_pcom3(const GiMx4 a, const GiMx4 b, int32_t& err, GiMx4 m) { pcom3(a, b, &err, m); }
+void gi_pcom(const GiMx3 a, const GiMx3 b, int32_t& err, GiMx3 m) {
+  pcom(a, b, &err, m);
+}
+void gi_pcom3(const GiMx4 a, const GiMx4 b, int32_t& err, GiMx4 m) {
+  pcom3(a, b, &err, m);
+}
 void gi_ptp3(const float& x, const float& y, const float& z, const GiMx4 m, int32_t& err, float& xo,
              float& yo, float& zo) {
   ptp3(&x, &y, &z, m, &err, &xo, &yo, &zo);
@@ -366,13 +418,17 @@ void gi_pxqwvpo(const int32_t& wkid, const int32_t& strid, const int32_t& n, int
 
 // ---- workstation -----------------------------------------------------------------------
 
-void gi_pswkw3(const int32_t& wkid, const float lim[6]) { pswkw3(&wkid, lim); }
+void gi_pswkw3(const int32_t& wkid, const float lim[6]) {
+  pswkw3(&wkid, lim);
+}
 void gi_pswkv3(const int32_t& wkid, const float& xmin, const float& xmax, const float& ymin,
                const float& ymax) {
   const float lim[6] = {dev_x(xmin), dev_x(xmax), dev_y(ymin), dev_y(ymax), 0.0f, 65535.0f};
   pswkv3(&wkid, lim);
 }
-void gi_pscmd(const int32_t& wkid, const int32_t& model) { pscmd(&wkid, &model); }
+void gi_pscmd(const int32_t& wkid, const int32_t& model) {
+  pscmd(&wkid, &model);
+}
 void gi_psivft(const int32_t& wkid, const int32_t& isn, const int32_t* is, const int32_t& esn,
                const int32_t* es) {
   psivft(&wkid, &isn, is, &esn, es);
@@ -460,11 +516,21 @@ void gi_stbqnum(const int32_t&, int32_t& b, int32_t& c) {
   b = 0;
   c = 1;
 }
-void gi_stbq128(const int32_t&, const int32_t&, int32_t& c) { c = 128; }
-void gi_stbstat(const int32_t&, int32_t& b) { b = 0; }
-void gi_stbcas1(const int32_t&, int32_t& b) { b = 0; }
-void gi_stbcas2(int32_t& a) { a = 0; }
-int32_t gi_stbfals() { return 0; }
+void gi_stbq128(const int32_t&, const int32_t&, int32_t& c) {
+  c = 128;
+}
+void gi_stbstat(const int32_t&, int32_t& b) {
+  b = 0;
+}
+void gi_stbcas1(const int32_t&, int32_t& b) {
+  b = 0;
+}
+void gi_stbcas2(int32_t& a) {
+  a = 0;
+}
+int32_t gi_stbfals() {
+  return 0;
+}
 void gi_stbnop1() {}
 void gi_stbnop2() {}
 void gi_noop() {}

@@ -39,12 +39,13 @@ void gi_pxsepp(const int32_t& pickid);
 void gi_pqcets(int32_t& err, int32_t& type, int32_t& il, int32_t& rl, int32_t& sl);
 
 // ---- primitives ------------------------------------------------------------------------
-void gi_ppl(const int32_t& n, const float* px, const float* py);   // counted
-void gi_pfa(const int32_t& n, const float* px, const float* py);   // counted
+void gi_ppl(const int32_t& n, const float* px, const float* py);                         // counted
+void gi_pfa(const int32_t& n, const float* px, const float* py);                         // counted
 void gi_pfas(const int32_t& npl, const int32_t* ixa, const float* px, const float* py);  // counted
 void gi_ppl3(const int32_t& n, const float* px, const float* py, const float* pz);
 void gi_ppm(const int32_t& n, const float* px, const float* py);
-void gi_pxpls(const int32_t& npl, const int32_t* ends, const float* px, const float* py);  // counted
+void gi_pxpls(const int32_t& npl, const int32_t* ends, const float* px,
+              const float* py);  // counted
 // Circle of centre (x, y) as a curve, tolerance 2.54e-5; counted.
 void gi_pxcrcl(const float& x, const float& y, const float& r);
 // Filled box (left, y + h) (right, y + h) (right, y) (left, y); ci >= 0 sets the interior
@@ -67,15 +68,15 @@ void gi_psplci(const int32_t& ci);
 void gi_pstxci(const int32_t& ci);
 void gi_psici(const int32_t& ci);
 void gi_pspmci(const int32_t& ci);
-void gi_psedci(const int32_t& ci);  // counted
-void gi_psis(const int32_t& style);  // counted
+void gi_psedci(const int32_t& ci);    // counted
+void gi_psis(const int32_t& style);   // counted
 void gi_psedfg(const int32_t& flag);  // counted
 void gi_psln(const int32_t& ltype);   // counted
 void gi_psedt(const int32_t& etype);
 void gi_pslwsc(const float& scale);
-void gi_psmk(const int32_t& mtype);  // marker size scale 2.0 first
-void gi_pstxpr();                    // text precision 2 (stroke)
-void gi_pstxfn(const int32_t& wkid, const int32_t& font);  // counted
+void gi_psmk(const int32_t& mtype);                         // marker size scale 2.0 first
+void gi_pstxpr();                                           // text precision 2 (stroke)
+void gi_pstxfn(const int32_t& wkid, const int32_t& font);   // counted
 void gi_pstxal(const int32_t& horiz, const int32_t& vert);  // counted
 // Character height (counted), then the hardcopy text line width (giscreen.cpp).
 void gi_pschh(const float& height);

@@ -73,7 +73,7 @@ int32_t allocate(const char* base, char* name) {
       if (errno == EEXIST) continue;
       return 1;
     }
-    struct stat st{};
+    struct stat st {};
     int r = ::fstat(fd, &st);
     ::close(fd);
     if (r != 0) return 1;
@@ -119,7 +119,8 @@ extern "C" TAVRIN_API void cp_gperrfn(int32_t* mode, char* name, int32_t* status
   if (mode == nullptr || status == nullptr) return;
   if (*mode == 2) {
     *status = g_errf.have ? 0 : 1;
-    if (g_errf.have && name != nullptr) std::memcpy(name, g_errf.name, std::strlen(g_errf.name) + 1);
+    if (g_errf.have && name != nullptr)
+      std::memcpy(name, g_errf.name, std::strlen(g_errf.name) + 1);
     return;
   }
   if (*mode != 0 && *mode != 1) {
@@ -354,7 +355,7 @@ void gi_pclph() {
   // (another file, a link, a directory) is left alone.
   char rt[NUT_MAX_PATH];
   if (!runtime_path(name, rt)) return;
-  struct stat s{};
+  struct stat s {};
   if (::lstat(rt, &s) != 0 || !S_ISREG(s.st_mode)) return;
   if (s.st_dev != g_errf.dev || s.st_ino != g_errf.ino) return;
   ::unlink(rt);

@@ -9,19 +9,19 @@
 #include "base/sllqueue.h"
 
 struct VMCA {
-  char insig[8];       // "VMCA", zero-padded
-  int32_t flags;       // bit 0 initialised, bit 1 initialisation failed
-  int32_t maxpri;      // largest priority number that modes 1 and 2 accept
-  int32_t wkid;        // PHIGS workstation id
-  BITMAP* vpipool;     // viewport ids 1-31, no growth
-  SLLQUE vpq;          // VPT_REC records, highest priority first
+  char insig[8];    // "VMCA", zero-padded
+  int32_t flags;    // bit 0 initialised, bit 1 initialisation failed
+  int32_t maxpri;   // largest priority number that modes 1 and 2 accept
+  int32_t wkid;     // PHIGS workstation id
+  BITMAP* vpipool;  // viewport ids 1-31, no growth
+  SLLQUE vpq;       // VPT_REC records, highest priority first
 };
 extern VMCA vmca;
 
 struct VPT_REC {
-  SLLQEL hdr;       // id = viewport id = PHIGS view index
-  char insig[8];    // "VPT_REC"
-  int32_t priority; // priority number under which the record was queued
+  SLLQEL hdr;        // id = viewport id = PHIGS view index
+  char insig[8];     // "VPT_REC"
+  int32_t priority;  // priority number under which the record was queued
 };
 
 // Start values: insignia "VMCA", everything else zero.

@@ -91,6 +91,21 @@ TEST_F(Gica, FailedPaletteAllocationMarksTheAreaFailed) {
   EXPECT_EQ(st, 4);  // no second try after a failure
 }
 
+TEST_F(Gica, FailedPoolCreationIsReported) {
+  int32_t st = -1;
+  testing::internal::CaptureStderr();
+  arena_fail_after(2);  // the two palettes are made, the structure-id pool is not
+  GIINIT(1, st);
+  arena_fail_after(-1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(st, 5);
+  EXPECT_NE(err.find("VIDint - no memory for viewport id control\n"), std::string::npos) << err;
+  EXPECT_EQ(gica.vidpool, nullptr);
+  EXPECT_EQ(gica.clnpool, nullptr);
+  EXPECT_EQ(gica.flags, GICA_FAILED);
+  EXPECT_EQ(gica.vmca, &vmca) << "the viewport manager still registers its area";
+}
+
 TEST_F(Gica, StructureIdsLowestFreeFirst) {
   int32_t st = -1;
   GIINIT(1, st);

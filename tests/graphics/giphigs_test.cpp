@@ -23,8 +23,11 @@ TEST_F(Layer, ColourSettersExchangeOneAndThree) {
     const char* call;
     Setter f;
   };
-  const S setters[] = {{"psplci", gi_psplci}, {"pstxci", gi_pstxci}, {"psici", gi_psici},
-                       {"pspmci", gi_pspmci}, {"psedci", gi_psedci}};
+  const S setters[] = {{"psplci", gi_psplci},
+                       {"pstxci", gi_pstxci},
+                       {"psici", gi_psici},
+                       {"pspmci", gi_pspmci},
+                       {"psedci", gi_psedci}};
   const int32_t in[] = {0, 1, 3, 7}, out[] = {0, 3, 1, 7};
   int32_t sid = 90;
   gi_opnst(sid);
@@ -34,8 +37,8 @@ TEST_F(Layer, ColourSettersExchangeOneAndThree) {
       int32_t ci = in[k];
       log_on();
       s.f(ci);
-      EXPECT_EQ(calls(s.call), (std::vector<std::string>{std::string(s.call) + " " +
-                                                         std::to_string(out[k])}));
+      EXPECT_EQ(calls(s.call),
+                (std::vector<std::string>{std::string(s.call) + " " + std::to_string(out[k])}));
       EXPECT_EQ(ci, in[k]) << "the caller's word is not changed";
     }
   gi_clsst();
@@ -53,7 +56,7 @@ TEST_F(Layer, CountedWrappersCountWhileTheSwitchIsOn) {
   static const float* spx = px;
   static const float* spy = py;
   static const int32_t* sends = ends;
-  static const float (*sm3)[3] = m3;
+  static const float(*sm3)[3] = m3;
   const W wrappers[] = {
       {"ppl", [] { gi_ppl(2, spx, spy); }, 1},
       {"pfa", [] { gi_pfa(2, spx, spy); }, 1},
@@ -209,8 +212,7 @@ TEST_F(Layer, QuickUpdateStructuresOpenAndClose) {
       auto at = [&n](const std::string& s) { return std::find(n.begin(), n.end(), s) - n.begin(); };
       EXPECT_LT(at("pxsvtr"), at("pclst"));
       EXPECT_GT(at("pxrstr"), at("pclst"));
-      EXPECT_EQ(calls("pxsvtr").back(),
-                "pxsvtr 1 1 0 " + std::to_string(ids[c.saved - 1]));
+      EXPECT_EQ(calls("pxsvtr").back(), "pxsvtr 1 1 0 " + std::to_string(ids[c.saved - 1]));
     }
   }
 }
@@ -232,8 +234,7 @@ TEST_F(Layer, PostingThroughTheScreenAreas) {
   EXPECT_EQ(areatb.posted[1], 33) << "another structure's unposting keeps the record";
   gi_postvw(2, 6, 33, 0.5f);
   EXPECT_EQ(areatb.posted[1], 0);
-  EXPECT_EQ(calls("pxupostv"),
-            (std::vector<std::string>{"pxupostv 1 6 34", "pxupostv 1 6 33"}));
+  EXPECT_EQ(calls("pxupostv"), (std::vector<std::string>{"pxupostv 1 6 34", "pxupostv 1 6 33"}));
 }
 
 TEST_F(Layer, UpdateStateAndForcedUpdates) {
@@ -353,7 +354,8 @@ TEST_F(Layer, RestructuringAnOpenStructureKeepsItsPointer) {
   gi_psep(2);
   log_on();
   gi_rstst(97, 0);
-  EXPECT_EQ(names(), (std::vector<std::string>{"pqopst", "pqep", "pclst", "pdsn", "popst", "psep"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"pqopst", "pqep", "pclst", "pdsn", "popst", "psep"}));
   int32_t err = 0, ep = 0;
   gi_pqep(err, ep);
   EXPECT_EQ(ep, 2);

@@ -38,14 +38,29 @@ TEST_P(Layout, EveryWordFollowsTheFormulas) {
   const double by0 = menu + 1.5 * h, by1 = by0 + 2 * h;
   const double px = s.mx * 1000.0 / rx;
   const double inches = px / 25.4 * rx;
-  const double want[19] = {rx,  ry,  px,          0.0,         1.0,
-                           0.0, a,   0.0,         1.0,         by1 + 1.0 / ry,
-                           l3 - 0.5 * h - 1.0 / ry,  1.0 / rx, 1.0 / ry,
-                           1.0 * inches, (l3 - 0.5 * h - 1.0 / ry - by1 - 1.0 / ry) * inches,
-                           0.0, 1.0, 0.0, a};
-  for (int k = 1; k <= 19; ++k) EXPECT_NEAR(scr_word(k), want[k - 1], 2e-6 * std::fabs(want[k - 1]) + 1e-6) << "word " << k;
-  EXPECT_EQ(phstat.devword,
-            static_cast<int32_t>(std::lround(std::sqrt(double(s.mx) * s.mx + double(s.my) * s.my) / 0.0254)));
+  const double want[19] = {rx,
+                           ry,
+                           px,
+                           0.0,
+                           1.0,
+                           0.0,
+                           a,
+                           0.0,
+                           1.0,
+                           by1 + 1.0 / ry,
+                           l3 - 0.5 * h - 1.0 / ry,
+                           1.0 / rx,
+                           1.0 / ry,
+                           1.0 * inches,
+                           (l3 - 0.5 * h - 1.0 / ry - by1 - 1.0 / ry) * inches,
+                           0.0,
+                           1.0,
+                           0.0,
+                           a};
+  for (int k = 1; k <= 19; ++k)
+    EXPECT_NEAR(scr_word(k), want[k - 1], 2e-6 * std::fabs(want[k - 1]) + 1e-6) << "word " << k;
+  EXPECT_EQ(phstat.devword, static_cast<int32_t>(std::lround(
+                                std::sqrt(double(s.mx) * s.mx + double(s.my) * s.my) / 0.0254)));
   EXPECT_NEAR(msgarea.cellw, w, 1e-7);
   EXPECT_NEAR(msgarea.cellh, h, 1e-7);
   EXPECT_EQ(msgarea.cellg, 0.0f);
@@ -129,7 +144,7 @@ TEST_F(Scr, TextAttributesByKind) {
     int32_t kind, maxchars;
     float factor;  // 0: nothing set
   };
-  const Case cases[] = {{1, 79, 1.0f},  {2, 79, 1.25f}, {3, 79, 1.5f},  {4, 79, 0.8f},
+  const Case cases[] = {{1, 79, 1.0f},  {2, 79, 1.25f}, {3, 79, 1.5f},   {4, 79, 0.8f},
                         {5, 79, 0.0f},  {1, 120, 1.0f}, {2, 120, 1.25f}, {3, 120, 1.5f},
                         {4, 120, 1.0f}, {5, 120, 0.0f}, {4, 99, 1.0f},   {4, 98, 0.99f}};
   gi_opnst(80);
@@ -185,14 +200,13 @@ TEST_F(Scr, TextStructures) {
   gi_initxt(st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(std::vector<int32_t>(ev_popwords, ev_popwords + 3), (std::vector<int32_t>{0, 10, 25}));
-  const std::vector<std::string> one = {"pqdus",  "popst",  "pemst",  "pads", "pstxfn",
-                                        "pschh",  "pstxpr", "pstxal", "psedfg", "psedci",
-                                        "psis",   "plb",    "pqopst", "pclst"};
+  const std::vector<std::string> one = {"pqdus", "popst",  "pemst",  "pads",   "pstxfn",
+                                        "pschh", "pstxpr", "pstxal", "psedfg", "psedci",
+                                        "psis",  "plb",    "pqopst", "pclst"};
   std::vector<std::string> want;
   for (int k = 0; k < 3; ++k) want.insert(want.end(), one.begin(), one.end());
   EXPECT_EQ(names(), want);
-  EXPECT_EQ(calls("popst"),
-            (std::vector<std::string>{"popst 104", "popst 105", "popst 106"}));
+  EXPECT_EQ(calls("popst"), (std::vector<std::string>{"popst 104", "popst 105", "popst 106"}));
   EXPECT_EQ(calls("pstxal")[0], "pstxal 2 3");
   EXPECT_EQ(calls("psedci")[0], "psedci 1");  // display attribute colour 3, mapped
 }
@@ -308,7 +322,8 @@ TEST_F(ColourModel, ColourSourceWordsInTheirOrder) {
   pccsws(&op, sws, &st);
   ASSERT_EQ(st, 0);
   gi_rdpcc();
-  EXPECT_EQ(std::vector<int32_t>(gi_pcc.pri, gi_pcc.pri + 5), (std::vector<int32_t>{3, 1, 2, 5, 4}));
+  EXPECT_EQ(std::vector<int32_t>(gi_pcc.pri, gi_pcc.pri + 5),
+            (std::vector<int32_t>{3, 1, 2, 5, 4}));
   EXPECT_EQ(std::vector<int32_t>(gi_pcc.sws, gi_pcc.sws + 7),
             (std::vector<int32_t>{1, 0, 1, 1, 0, 0, 1}));
 }

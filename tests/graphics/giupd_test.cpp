@@ -126,8 +126,8 @@ TEST_F(MsgLines, ChangedLinesAreRedrawn) {
   msgarea.modified[2] = 0;  // changed but not marked: left alone
   log_on();
   zelupw();
-  EXPECT_EQ(content(), (std::vector<std::string>{"1", "colour", "box", "text5", "-1", "2", "-2",
-                                                 "3", "-3"}));
+  EXPECT_EQ(content(),
+            (std::vector<std::string>{"1", "colour", "box", "text5", "-1", "2", "-2", "3", "-3"}));
   EXPECT_EQ(std::vector<int32_t>(msgarea.modified, msgarea.modified + 3),
             (std::vector<int32_t>{0, 0, 0}));
   EXPECT_EQ(std::memcmp(msgarea.rows[4], msgarea.rows[0], sizeof msgarea.rows[0]), 0);

@@ -1,8 +1,8 @@
 // View representations, the matrix inverse and the coordinate conversion.
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <array>
 
 #include "gi_fixture.h"
 
@@ -95,8 +95,8 @@ class Views : public GiTest {
 TEST_F(Views, ConversionThereAndBack) {
   rotated_view(3);
   int32_t m0 = 0, m1 = 1, v = 3;
-  for (const auto& p : {std::array<float, 3>{1.0f, 2.0f, 0.0f}, {-3.5f, 0.25f, 0.5f},
-                        {0.0f, 0.0f, 0.0f}}) {
+  for (const auto& p :
+       {std::array<float, 3>{1.0f, 2.0f, 0.0f}, {-3.5f, 0.25f, 0.5f}, {0.0f, 0.0f, 0.0f}}) {
     float x = p[0], y = p[1], z = p[2], nx = 0, ny = 0, nz = 0, wx = 0, wy = 0, wz = 0;
     cvtwc(&m0, &v, &x, &y, &z, &nx, &ny, &nz);
     cvtwc(&m1, &v, &nx, &ny, &nz, &wx, &wy, &wz);

@@ -95,7 +95,7 @@ TEST_F(Wk, OpenglMarkerChoosesTheType) {
     int32_t wk = 1, err = 0, conid = 0, type = 0;
     pqwkc(&wk, &err, &conid, &type);
     EXPECT_EQ(type, c.type);
-    struct stat s{};
+    struct stat s {};
     EXPECT_EQ(::stat(marker.c_str(), &s) == 0, c.content == 1) << "an empty marker is removed";
   }
 }
@@ -146,7 +146,7 @@ class ErrFile : public GiTest {
     return out;
   }
   static bool exists(const std::string& p) {
-    struct stat s{};
+    struct stat s {};
     return ::lstat(p.c_str(), &s) == 0;
   }
 };
@@ -159,7 +159,7 @@ TEST_F(ErrFile, NextFreeNumberIsTaken) {
   cp_gperrfn(&mode, name, &st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(std::string(name), w32(gp(2)));
-  struct stat s{};
+  struct stat s {};
   ASSERT_EQ(::stat(gp(2).c_str(), &s), 0);
   EXPECT_EQ(s.st_mode & 0777, 0600u);
   EXPECT_TRUE(S_ISREG(s.st_mode));
@@ -295,7 +295,7 @@ TEST_F(ErrFile, HandlerLogsAndKeepsTheLastError) {
     bool logged;
     int32_t last;
   };
-  const Case cases[] = {{1, true, 0},    {5, false, 5},     {103, false, 0}, {157, false, 0},
+  const Case cases[] = {{1, true, 0},      {5, false, 5},     {103, false, 0},   {157, false, 0},
                         {205, false, 205}, {209, false, 209}, {250, false, 250}, {255, false, 0}};
   const std::string file = root / "TMP/handler.log";
   for (const Case& c : cases) {
@@ -304,7 +304,7 @@ TEST_F(ErrFile, HandlerLogsAndKeepsTheLastError) {
     phstat.lasterr = -1;
     int32_t e = c.err, fn = 3;
     gi_errhnd(&e, &fn, file.c_str());
-    struct stat s{};
+    struct stat s {};
     EXPECT_EQ(::stat(file.c_str(), &s) == 0, c.logged);
     EXPECT_EQ(phstat.lasterr, c.last);
   }

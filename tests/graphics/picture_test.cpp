@@ -16,7 +16,8 @@ using Picture = GiTest;
 ::testing::AssertionResult matches_golden(const std::string& name, int tol = 8) {
   const std::string golden =
       std::string(TAVRIN_SOURCE_DIR) + "/tests/graphics/golden/" + name + ".png";
-  const std::filesystem::path out_dir = std::filesystem::path(TAVRIN_BINARY_DIR) / "graphics-actual";
+  const std::filesystem::path out_dir =
+      std::filesystem::path(TAVRIN_BINARY_DIR) / "graphics-actual";
   std::filesystem::create_directories(out_dir);
   const std::string actual = (out_dir / (name + ".png")).string();
   std::vector<uint32_t> px;
@@ -49,8 +50,8 @@ using Picture = GiTest;
   cairo_surface_destroy(g);
   if (gw == w && gh == h && bad == 0) return ::testing::AssertionSuccess();
   phigs_write_png(1, actual.c_str());
-  return ::testing::AssertionFailure() << bad << " pixels differ from " << golden
-                                       << "; actual picture in " << actual;
+  return ::testing::AssertionFailure()
+         << bad << " pixels differ from " << golden << "; actual picture in " << actual;
 }
 
 TEST_F(Picture, ViewBackgroundAndBorderAtItsClipLimits) {

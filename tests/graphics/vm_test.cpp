@@ -48,14 +48,19 @@ TEST_F(Vm, QueueOrderAndPriorityCalls) {
     std::vector<std::vector<int32_t>> calls;
   };
   const Case cases[] = {
-      {"mode 1 before equals", {{1, 2}, {1, 3}, {1, 2}}, {2, 3, 1},
+      {"mode 1 before equals",
+       {{1, 2}, {1, 3}, {1, 2}},
+       {2, 3, 1},
        {{1, 0, 0}, {2, 1, 0}, {3, 1, 0}}},
-      {"mode 2 after equals", {{2, 2}, {2, 3}, {2, 2}}, {2, 1, 3},
+      {"mode 2 after equals",
+       {{2, 2}, {2, 3}, {2, 2}},
+       {2, 1, 3},
        {{1, 0, 0}, {2, 1, 0}, {3, 0, 0}}},
-      {"mode 3 in front of", {{1, 2}, {1, 2}, {3, 1}}, {2, 3, 1},
+      {"mode 3 in front of",
+       {{1, 2}, {1, 2}, {3, 1}},
+       {2, 3, 1},
        {{1, 0, 0}, {2, 1, 0}, {3, 1, 0}}},
-      {"mode 4 behind", {{1, 2}, {1, 2}, {4, 2}}, {2, 3, 1},
-       {{1, 0, 0}, {2, 1, 0}, {3, 2, 1}}},
+      {"mode 4 behind", {{1, 2}, {1, 2}, {4, 2}}, {2, 3, 1}, {{1, 0, 0}, {2, 1, 0}, {3, 2, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
