@@ -123,6 +123,38 @@ TAVRIN_API void setfif(int32_t* flag, double* denominator);
 /* The feet-inch-fraction flag and the default fraction denominator. */
 TAVRIN_API void getfif(int32_t* flag, double* denominator);
 
+/* ---- Graphics interface ----------------------------------------------------- */
+
+/* Address of the screen's device word (its diagonal in whole inches), or null before
+ * the graphics interface is started. */
+TAVRIN_API int32_t* giqdev(void);
+/* Address of the personal set-up values block registered at start-up, or null. */
+TAVRIN_API void* giqsetup(void);
+/* Opens PHIGS for the host with a new error file on I/O unit `unit`; memsize is passed
+ * to the library. Does nothing when no error file name can be allocated. */
+TAVRIN_API void cp_popph(int32_t* unit, int32_t* memsize);
+/* Error file names: mode 0 a new one under the TMP directory, 1 under PLOT/STATUS,
+ * 2 the one allocated last. name holds at least 300 bytes and receives the NUL-ended
+ * name. Status 0, or 1 (none allocated, no name free, another mode). */
+TAVRIN_API void cp_gperrfn(int32_t* mode, char* name, int32_t* status);
+/* The saved screen region: mode 0 save the workstation window, 1 restore it, 2 delete
+ * it; other modes do nothing. */
+TAVRIN_API void cp_psvrgn(int32_t* mode);
+/* Converts a point through view `view`: mode 0 world to normalised coordinates, 1 back.
+ * Another mode, or a view the library refuses, leaves the outputs unchanged. */
+TAVRIN_API void cvtwc(int32_t* mode, int32_t* view, float* x, float* y, float* z, float* xo,
+                      float* yo, float* zo);
+/* Brings the picture up to date before an input wait and returns to quick update. */
+TAVRIN_API void zelupw(void);
+/* Sets the pick aperture to `pixels` screen pixels. */
+TAVRIN_API void spkap(int32_t* pixels);
+/* Cursor creation; does nothing on this workstation. */
+TAVRIN_API void mkdcsr(int32_t* cursor);
+/* The graphics area (x min, x max, y min, y max) in screen coordinates. */
+TAVRIN_API void qrygeo(float* xmin, float* xmax, float* ymin, float* ymax);
+/* The whole screen (x min, x max, y min, y max) in screen coordinates. */
+TAVRIN_API void qryscr(float* xmin, float* xmax, float* ymin, float* ymax);
+
 #ifdef __cplusplus
 }
 #endif

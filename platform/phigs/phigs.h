@@ -137,7 +137,8 @@ void peclph(void);
 void pserhm(const int32_t* mode);
 /* Installs a handler (null: the default, perr_log); the previous one into *oldh if given. */
 void pset_err_hand(phigs_err_handler newh, phigs_err_handler* oldh);
-/* Appends one line for the error to the error file. */
+/* Appends one line for the error to the error file (a runtime path, or a Win32 path on
+ * drive C). */
 void perr_log(int32_t* errnum, int32_t* funcid, const char* errfile);
 
 /* ---- workstations ---------------------------------------------------------------------- */
@@ -166,7 +167,8 @@ void pqwkc(const int32_t* wkid, int32_t* errind, int32_t* conid, int32_t* wtype)
 /* Number of open workstations in *ol and, for n >= 1, the n-th one's id. */
 void pqopwk(const int32_t* n, int32_t* errind, int32_t* ol, int32_t* wkid);
 /* Colour facilities: the type's colour indexes (256 unless phigs_set_type_colours says
- * otherwise), colour available 1, 8 predefined indexes. */
+ * otherwise), colour available 1 (0 for a type phigs_set_type_colour_available made one
+ * without colour), 8 predefined indexes. */
 void pqcf(const int32_t* wtype, int32_t* errind, int32_t* ncoli, int32_t* cola, int32_t* npci);
 /* Workstation state table lengths: bundle tables, pattern table, colour indexes (as pqcf)
  * and view table entries (32). */
@@ -510,6 +512,10 @@ int32_t phigs_pixel(int32_t wkid, int32_t x, int32_t y);
  * has that many indexes (pscr, pqcr and pxshlr refuse higher ones with error 103). 0 done,
  * 1 a type below 1 or another count. */
 int32_t phigs_set_type_colours(int32_t wtype, int32_t ncolours);
+/* Makes workstation type wtype one without colour (available 0: pqcf reports colour
+ * available 0) or with colour again (1, the default of every type). 0 done, 1 a type below
+ * 1 or another value. */
+int32_t phigs_set_type_colour_available(int32_t wtype, int32_t available);
 /* Size of a workstation's picture in pixels (0 when it is not open). */
 int32_t phigs_image_width(int32_t wkid);
 int32_t phigs_image_height(int32_t wkid);

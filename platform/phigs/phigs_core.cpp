@@ -477,14 +477,27 @@ void pset_err_hand(phigs_err_handler newh, phigs_err_handler* oldh) {
   st().handler = (newh == &perr_log) ? nullptr : newh;
 }
 
+namespace {
+// Drive C is the root of this machine: "C:\a\b" is "/a/b"; other names only get '/'.
+std::string runtime_form(const char* name) {
+  std::string p(name);
+  if (p.size() >= 2 && (p[0] == 'C' || p[0] == 'c') && p[1] == ':') p.erase(0, 2);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+}  // namespace
+
 void perr_log(int32_t* errnum, int32_t* funcid, const char* errfile) {
   int32_t e = errnum != nullptr ? *errnum : 0;
   int32_t f = funcid != nullptr ? *funcid : -1;
   std::FILE* out = stdout;
   bool close = false;
   if (errfile != nullptr && errfile[0] != '\0') {
+    // A name in Win32 form ("C:\dir\file") names the same file as its runtime form.
+    std::string path = runtime_form(errfile);
     // The error file may lie in a shared directory: owner-only, never through a link.
-    int fd = ::open(errfile, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
     out = ::fdopen(fd, "a");
     if (out == nullptr) {
@@ -643,7 +656,7 @@ void pqcf(const int32_t* wtype, int32_t* errind, int32_t* ncoli, int32_t* cola, 
   if (errind) *errind = err;
   if (err != 0) return;
   if (ncoli) *ncoli = type_colours(*wtype);
-  if (cola) *cola = 1;
+  if (cola) *cola = st().type_nocolour.count(*wtype) != 0 ? 0 : 1;
   if (npci) *npci = 8;
 }
 
@@ -1277,6 +1290,16 @@ int32_t phigs_set_type_colours(int32_t wtype, int32_t ncolours) {
   if (log_on()) LogLine("phigs_set_type_colours").i(&wtype).i(&ncolours).done();
   if (wtype <= 0 || (ncolours != 64 && ncolours != 128 && ncolours != kMaxColours)) return 1;
   st().type_colours[wtype] = ncolours;
+  return 0;
+}
+
+int32_t phigs_set_type_colour_available(int32_t wtype, int32_t available) {
+  if (log_on()) LogLine("phigs_set_type_colour_available").i(&wtype).i(&available).done();
+  if (wtype <= 0 || (available != 0 && available != 1)) return 1;
+  if (available == 0)
+    st().type_nocolour[wtype] = 1;
+  else
+    st().type_nocolour.erase(wtype);
   return 0;
 }
 

@@ -188,6 +188,7 @@ void blkall_steps() {
   el_catstart();       // 4 element category names
   bd_colrtab();        // 5 colour table COLRTAB and the display attribute words DSPATTR
   bd_phstat();         // 6 graphics workstation state
+  gi_areastart();      // 6 viewport manager, screen geometry and the other graphics areas
   bd_dspstat();        // 7 display state block
   ut_unitstart();      // 8 drawing units first: the regeneration distance follows them
   bd_draftstart();     // 8 drafting, library and notation settings

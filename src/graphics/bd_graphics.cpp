@@ -1,5 +1,13 @@
 #include "graphics/bd_graphics.h"
 
+#include "display/pending_screen.h"
+#include "graphics/giscreen.h"
+#include "graphics/giupd.h"
+#include "graphics/giwk.h"
+#include "graphics/vm.h"
+#include "session/pending_screen.h"
+#include "ui/pending_gi.h"
+
 PHSTAT phstat;
 
 void bd_phstat() {
@@ -8,4 +16,15 @@ void bd_phstat() {
   phstat.dsp_raster[1] = 768.0f;
   phstat.dsp_metres[0] = 0.345f;
   phstat.dsp_metres[1] = 0.259f;
+}
+
+void gi_areastart() {
+  vm_start();
+  scr_start();
+  gi_wkstart();
+  gi_updstart();
+  // pending: these belong to the message area, display generation and the input code.
+  ms_areastart();
+  dp_screenstart();
+  ev_screenstart();
 }

@@ -1,13 +1,35 @@
-// Start values of the graphics workstation state.
+// PHSTAT, the shared area of PHIGS state that the whole system reads, and its start values.
 #pragma once
 
-// pending: the graphics interface's workstation state area; until it is built only the
-// display size, the one part that has start values other than zero, is kept here.
+#include <cstdint>
+
 struct PHSTAT {
-  float dsp_raster[2];  // display size in raster units (x, y)
-  float dsp_metres[2];  // display surface in metres (x, y)
+  int32_t curtype;      // workstation type index of the open workstation (window mode)
+  int32_t openwk;       // id of the open workstation
+  int32_t wktype[10];   // workstation type reported by pqwkc for type index k (wktype[k-1])
+  int32_t elcount;      // element counter of the counted wrappers
+  int32_t elcntsw;      // counting is on while non-zero
+  int32_t idxword;      // type index of the last workstation opened
+  int32_t modmode;      // last modification mode given to gi_setdus (0, 1, 2)
+  float dsp_raster[2];  // screen width and height in device units (pixels)
+  float dsp_metres[2];  // display width and height in metres
+  int32_t svrgn;        // raster handle saved by cp_psvrgn
+  void* auxwdo[2];      // the two auxiliary window records, null when absent
+  int32_t lasterr;      // last PHIGS error when it was 5, 205, 209 or 250, else 0
+  int32_t devword;      // screen diagonal in whole inches (giqdev returns its address)
+  int32_t ctablen;      // colour-table length of the workstation, 0 without colour table
+  int32_t wdomode;      // window mode 1, 2 or 3 (zelwdo)
+  int32_t immupd;       // 2 while the workstation runs in quick update
+  int32_t wkid;         // 1 the screen workstation, 2 during a hardcopy
+  int32_t wktypeidx;    // type index returned by gi_pqwkc after the open
+  int32_t fbo;          // frame-buffer option (setfbo); 1 or 2 draws the function-key box
 };
 extern PHSTAT phstat;
 
-// Every word 0 except the display size: 1024 by 768 raster units, 0.345 by 0.259 metres.
+// Every word 0 except the display size: 1024 by 768 device units, 0.345 by 0.259 metres.
 void bd_phstat();
+
+// Start values of the other areas of the graphics interface: the viewport manager, the
+// screen geometry, the error file and unit table, the update filter; and of the words of
+// neighbouring packages the graphics interface uses until those packages own them.
+void gi_areastart();

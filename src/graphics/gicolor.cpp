@@ -1,11 +1,11 @@
-// Colour representations of the workstation and the colour-choice words.
+// Colour representations of the workstation and the colour-source words.
 #include "graphics/gicolor.h"
 
+#include "graphics/giphigs.h"
 #include "phigs/phigs.h"
 #include "tavrin.h"
 
 GI_PCC gi_pcc;
-GI_KEPTCOLR gi_keptcolr[256];
 
 int32_t gi_curwk() {
   int32_t n = 1, err = 0, count = 0, wk = 0;
@@ -25,27 +25,23 @@ int32_t gi_ncolors(const int32_t& wk) {
 
 void gi_setcolr(const int32_t& wk, const int32_t& ci, const float& r, const float& g,
                 const float& b) {
-  if (ci >= 0 && ci < 256) {
-    int32_t ccs = 3, type = 0, err = 0, ol = 0;
-    float prev[3] = {0, 0, 0};
-    pqcr(&wk, &ci, &ccs, &type, &err, &ol, prev);
-    if (err == 0) {
-      gi_keptcolr[ci].valid = 1;
-      for (int k = 0; k < 3; ++k) gi_keptcolr[ci].rgb[k] = prev[k];
-    }
-  }
-  const int32_t ncc = 3;
-  const float c[3] = {r, g, b};
-  pscr(&wk, &ci, &ncc, c);
+  const int32_t mapped = gi_mapcolr(ci);
+  float c[3] = {r, g, b};
+  if (ci == 1 && r == 0.07f && g == 0.07f && b == 0.13f) c[0] = c[1] = c[2] = 0.0f;
+  const int32_t ccs = 3, type = 0;
+  int32_t err = 0, ol = 0;
+  float cur[3] = {-1.0f, -1.0f, -1.0f};
+  pqcr(&wk, &mapped, &ccs, &type, &err, &ol, cur);
+  if (err == 0 && cur[0] == c[0] && cur[1] == c[1] && cur[2] == c[2]) return;
+  pscr(&wk, &mapped, &ccs, c);
 }
 
-void gi_setclrs(const int32_t& n, const int32_t& wk, const int32_t& first, const int32_t& count,
-                const float* rgb) {
+void gi_setclrs(const int32_t& wk, const int32_t& first, const int32_t& count, const float* rgb) {
   if (count < 1 || rgb == nullptr) return;
-  const int32_t ncc = 3;
-  for (int32_t k = 0; k < count && k < n; ++k) {
-    int32_t ci = first + k;
-    pscr(&wk, &ci, &ncc, rgb + 3 * k);
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t ci = first + k;
+    const float* t = rgb + 3 * k;
+    gi_setcolr(wk, ci, t[0], t[1], t[2]);
   }
 }
 
@@ -55,6 +51,8 @@ void gi_rdpcc() {
   if (st == 0)
     for (int k = 0; k < 7; ++k) gi_pcc.sws[k] = sws[k];
   pccpri(&op, pri, &st);
-  if (st == 0)
-    for (int k = 0; k < 5; ++k) gi_pcc.pri[k] = pri[k];
+  if (st == 0) {
+    constexpr int order[5] = {1, 2, 3, 0, 4};
+    for (int k = 0; k < 5; ++k) gi_pcc.pri[k] = pri[order[k]];
+  }
 }

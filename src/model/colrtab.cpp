@@ -65,7 +65,7 @@ void push_white(int32_t wk, int32_t s) {
   if (count < 1) return;
   static float white[128][3];
   for (auto& c : white) c[0] = c[1] = c[2] = 1.0f;
-  gi_setclrs(128, wk, 128, count, &white[0][0]);
+  gi_setclrs(wk, 128, count, &white[0][0]);
 }
 
 // Number of table colours that fit on the workstation.
@@ -138,7 +138,7 @@ void at_colortab(const int32_t& op, const int32_t& colour, const int32_t* rgb, i
         push_fixed(wk, s);
         push_white(wk, s);
       }
-      if (op != 2 && n > 0) gi_setclrs(n, wk, first, n, &colrtab.table[0][0]);
+      if (op != 2 && n > 0) gi_setclrs(wk, first, n, &colrtab.table[0][0]);
       return;
     default:
       break;

@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "base/packword.h"
 #include "base/words.h"
+#include "graphics/bd_graphics.h"
 #include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -15,7 +16,6 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/pending_modelfile.h"
 
-int32_t gi_lasterr = 0;
 
 namespace {
 
@@ -777,11 +777,15 @@ int32_t el_getowner(const ELEM_REF& e) {
 
 int32_t gi_keeprc(const int32_t& err) {
   if (err == 5 || err == 205 || err == 209 || err == 250) {
-    gi_lasterr = err;
+    phstat.lasterr = err;
     return 1;
   }
-  gi_lasterr = 0;
+  phstat.lasterr = 0;
   return 0;
+}
+
+int32_t md_setrc(const int32_t& err) {
+  return gi_keeprc(err);
 }
 
 int32_t ctx_getw1() {

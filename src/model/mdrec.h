@@ -104,8 +104,10 @@ void el_getname40(const ELEM_REF& e, char* text, int32_t& status, const int32_t&
 int32_t el_getowner(const ELEM_REF& e);
 
 // Helpers used by neighbouring subsystems.
+// Stores a graphics error as the last PHIGS error of PHSTAT when it is 5, 205, 209 or 250
+// (result 1), else stores 0 (result 0). md_setrc is the same routine.
 int32_t gi_keeprc(const int32_t& err);
-extern int32_t gi_lasterr;  // the last-graphics-error word
+int32_t md_setrc(const int32_t& err);
 int32_t ctx_getw1();
 
 // Exported in tavrin.h: upwasm, wasmod, gtcslt, stcslt, gtpath, stpath, getvdt, getplt.

@@ -4,9 +4,10 @@
 
 #include <cstring>
 
+#include "graphics/giwk.h"
+
 void ini_sigfatal(int32_t& cls, int32_t& result) {
-  // pending: close the graphics library in an emergency (gi_peclph) once the graphics
-  // interface exists.
+  gi_peclph();
   const char* text = cls == 1   ? "Operator Interrupt.\n"
                      : cls == 3 ? "Arithmetic error.\n"
                      : cls == 5 ? "Fatal error.\n"

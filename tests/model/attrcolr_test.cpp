@@ -8,6 +8,7 @@
 
 #include "base/units.h"
 #include "graphics/gicolor.h"
+#include "graphics/giphigs.h"
 #include "model/attr.h"
 #include "model/colrtab.h"
 #include "model/hatch.h"
@@ -524,10 +525,12 @@ class Colours : public Attr {
     pqcr(&wk, &ci, &ccs, &type, &err, &ol, c);
     return {c[0], c[1], c[2]};
   }
+  // Colour indexes set through gi_setcolr: each inquires the index once before it sets a
+  // changed colour (pscr), so the inquiries count the indexes addressed.
   int32_t pushes() {
     int32_t n = 0;
     for (const std::string& l : phigs_log())
-      if (l.rfind("pscr", 0) == 0) ++n;
+      if (l.rfind("pqcr", 0) == 0) ++n;
     return n;
   }
 };
@@ -565,12 +568,13 @@ TEST_F(Colours, Op1PushesFixedWhiteAndTableColours) {
   EXPECT_EQ(pushes(), n);
 }
 
-// Indexes of the pscr calls in the log, in order.
+// System colour indexes addressed through gi_setcolr, in order: the workstation index of
+// each inquiry mapped back (1 and 3 are exchanged on the way to the workstation).
 std::vector<int32_t> pushed_indexes() {
   std::vector<int32_t> r;
   for (const std::string& l : phigs_log()) {
     int32_t wk = 0, ci = 0;
-    if (std::sscanf(l.c_str(), "pscr %d %d", &wk, &ci) == 2) r.push_back(ci);
+    if (std::sscanf(l.c_str(), "pqcr %d %d", &wk, &ci) == 2) r.push_back(gi_mapcolr(ci));
   }
   return r;
 }

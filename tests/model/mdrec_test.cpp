@@ -3,6 +3,7 @@
 
 #include "base/memory.h"
 #include "datamgmt/dmpath.h"
+#include "graphics/bd_graphics.h"
 #include "support/model_checker.h"
 
 namespace {
@@ -260,10 +261,10 @@ TEST_F(MdRec, ViewWordsAndFlags) {
 TEST_F(MdRec, KeepRc) {
   for (int32_t e : {5, 205, 209, 250}) {
     EXPECT_EQ(gi_keeprc(e), 1);
-    EXPECT_EQ(gi_lasterr, e);
+    EXPECT_EQ(phstat.lasterr, e);
   }
   EXPECT_EQ(gi_keeprc(6), 0);
-  EXPECT_EQ(gi_lasterr, 0);
+  EXPECT_EQ(phstat.lasterr, 0);
 }
 
 TEST_F(MdRec, LibraryPathsAreJoinedWithChecks) {

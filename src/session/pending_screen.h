@@ -1,0 +1,25 @@
+// Words of start-up and the input code that the graphics interface sets or reads: the
+// pop-up words, the function-key box and the profile's colour-model name.
+// pending: the input code and the profile reader are not built; these are their words and
+// a function-key box that only counts its calls.
+#pragma once
+
+#include <cstdint>
+
+// The three pop-up words (the second is the pop-up table's count word).
+extern int32_t ev_popwords[3];
+
+// Displays the function-key box; here only counted.
+void fk_drawbox(const int32_t& mode);
+extern int32_t fk_drawboxcalls;
+
+// The profile's colour-model name (256 characters, blank-padded) and the switch that asks
+// for the colour table at start-up.
+struct PF_COLRMODEL {
+  char name[256];
+  int32_t ask;
+};
+extern PF_COLRMODEL pf_colrmodel;
+
+// Start values: pop-up words 0, blank name, switch 0, no calls.
+void ev_screenstart();
