@@ -24,27 +24,60 @@ void set_child(CV_ENTRY& e, CV_NODE* child) {
   std::memcpy(e.data, &child, sizeof child);
 }
 
-int hexval(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Value of each hexadecimal digit, -1 for any other byte.
+struct HexTable {
+  int8_t v[256];
+  constexpr HexTable() : v() {
+    for (int c = 0; c < 256; ++c) v[c] = -1;
+    for (int c = '0'; c <= '9'; ++c) v[c] = static_cast<int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) v[c] = static_cast<int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) v[c] = static_cast<int8_t>(c - 'A' + 10);
+  }
+};
+constexpr HexTable kHex;
 
-// The bytes of a word of hexadecimal pairs; -1 for an odd or non-hexadecimal word.
-int32_t hexbytes(const std::string& w, uint8_t* out, int32_t room) {
-  if (w.empty() || w.size() % 2 != 0) return -1;
-  auto n = static_cast<int32_t>(w.size() / 2);
+int hexval(char c) { return kHex.v[static_cast<unsigned char>(c)]; }
+
+// The bytes of a word of hexadecimal pairs (at most room are stored); -1 for an odd or
+// non-hexadecimal word.
+int32_t hexbytes(const char* w, size_t len, uint8_t* out, int32_t room) {
+  if (len == 0 || len % 2 != 0) return -1;
+  auto n = static_cast<int32_t>(len / 2);
   for (int32_t i = 0; i < n; ++i) {
-    int a = hexval(w[2 * static_cast<size_t>(i)]), b = hexval(w[2 * static_cast<size_t>(i) + 1]);
+    int a = hexval(w[2 * i]), b = hexval(w[2 * i + 1]);
     if (a < 0 || b < 0) return -1;
     if (i < room) out[i] = static_cast<uint8_t>(a << 4 | b);
   }
   return n;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 void report(const std::string& file, int32_t line, const char* why) {
   std::printf("Conversion table %s, line %d ignored: %s\n", file.c_str(), line, why);
+}
+
+// A line holds at most 255 bytes; a table file at most 64 MB.
+constexpr size_t kMaxLine = 255;
+constexpr long kMaxTable = 64L << 20;
+
+// The whole table file; false when it cannot be opened or read, or is too large.
+bool read_table(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char block[65536];
+  size_t n;
+  bool ok = true;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+    if (text.size() + n > static_cast<size_t>(kMaxTable)) {
+      ok = false;
+      break;
+    }
+    text.append(block, n);
+  }
+  if (std::ferror(f)) ok = false;
+  std::fclose(f);
+  return ok;
 }
 
 int dir_index(int32_t direction) {
@@ -105,13 +138,10 @@ CV_NODE* cs_rdmap(const char* from, const char* to, int32_t& deflen, uint8_t* de
       sys_joinchecked(std::string(root, static_cast<size_t>(rlen)) + "/PROFILE/convert/tables",
                       name, path) != 0)
     return nullptr;
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (f == nullptr) return nullptr;
+  std::string text;
+  if (!read_table(path, text)) return nullptr;
   CV_NODE* tree = cv_newnode();
-  if (tree == nullptr) {
-    std::fclose(f);
-    return nullptr;
-  }
+  if (tree == nullptr) return nullptr;
   if (std::strcmp(to, "UCS-2") == 0) {
     deflen = 2;
     defbytes[0] = 0x00;
@@ -120,40 +150,41 @@ CV_NODE* cs_rdmap(const char* from, const char* to, int32_t& deflen, uint8_t* de
     deflen = 1;
     defbytes[0] = 0x1A;
   }
-  char buf[258];
   int32_t lineno = 0;
   bool ok = true;
-  while (ok && std::fgets(buf, sizeof buf, f) != nullptr) {
+  for (size_t at = 0; ok && at < text.size();) {
     ++lineno;
-    size_t len = std::strlen(buf);
-    if (len > 0 && buf[len - 1] != '\n' && !std::feof(f)) {
-      // Longer than a line may be: skip to its end.
-      int c;
-      while ((c = std::fgetc(f)) != EOF && c != '\n') {
-      }
+    size_t nl = text.find('\n', at);
+    size_t end = nl == std::string::npos ? text.size() : nl;
+    const char* buf = text.data() + at;
+    size_t len = end - at;
+    at = end + 1;
+    if (len > kMaxLine) {
       report(name, lineno, "longer than 255 bytes");
       continue;
     }
-    std::string words[2];
+    // The first two words of the line.
+    const char* word[2] = {nullptr, nullptr};
+    size_t wlen[2] = {0, 0};
     int32_t nw = 0;
-    for (size_t i = 0; i < len && nw < 3;) {
-      while (i < len && (buf[i] == ' ' || buf[i] == '\t' || buf[i] == '\r' || buf[i] == '\n'))
-        ++i;
+    for (size_t i = 0; i < len && nw < 2;) {
+      while (i < len && is_blank(buf[i])) ++i;
       size_t b = i;
-      while (i < len && buf[i] != ' ' && buf[i] != '\t' && buf[i] != '\r' && buf[i] != '\n') ++i;
+      while (i < len && !is_blank(buf[i])) ++i;
       if (i > b) {
-        if (nw < 2) words[nw].assign(buf + b, i - b);
+        word[nw] = buf + b;
+        wlen[nw] = i - b;
         ++nw;
       }
     }
     if (nw < 2) continue;
     uint8_t tgt[CV_MAXTARGET];
-    int32_t m = hexbytes(words[1], tgt, CV_MAXTARGET);
+    int32_t m = hexbytes(word[1], wlen[1], tgt, CV_MAXTARGET);
     if (m < 0) {
       report(name, lineno, "not pairs of hexadecimal digits");
       continue;
     }
-    if (words[0] == "*") {
+    if (wlen[0] == 1 && word[0][0] == '*') {
       if (m > CV_MAXDEFAULT) {
         report(name, lineno, "default longer than 7 bytes");
         continue;
@@ -167,14 +198,13 @@ CV_NODE* cs_rdmap(const char* from, const char* to, int32_t& deflen, uint8_t* de
       continue;
     }
     uint8_t src[128];
-    int32_t n = hexbytes(words[0], src, static_cast<int32_t>(sizeof src));
+    int32_t n = hexbytes(word[0], wlen[0], src, static_cast<int32_t>(sizeof src));
     if (n < 0) {
       report(name, lineno, "not pairs of hexadecimal digits");
       continue;
     }
     ok = cs_mapins(tree, src, n, tgt, m);
   }
-  std::fclose(f);
   if (!ok) {
     cv_freetree(tree);
     return nullptr;
