@@ -64,8 +64,10 @@ void tx_casechange(const char* src, int32_t length, char* dst, bool upper) {
   if (src == nullptr || dst == nullptr || length <= 0) return;
   auto n = static_cast<std::size_t>(length);
   auto work = std::make_unique<char[]>(n + 1);
-  std::memcpy(work.get(), src, n);
-  work[n] = '\0';
+  // The work text ends at the source's NUL anyway: nothing after it is read.
+  std::size_t k0 = strnlen(src, n);
+  std::memcpy(work.get(), src, k0);
+  work[k0] = '\0';
   auto wide = std::make_unique<wchar_t[]>(n + 1);
   std::size_t k = nut_mbstowcs(wide.get(), work.get(), n + 1);
   if (k == 0 || k == static_cast<std::size_t>(-1)) return;
