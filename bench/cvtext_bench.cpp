@@ -41,9 +41,14 @@ const std::vector<std::string>& pieces() {
   static std::vector<std::string> p = [] {
     std::vector<std::string> v;
     // Kana, kanji, full-width letters and ASCII, as in a drawing's notes.
-    const std::string words[] = {"\x82\xA0\x82\xA2\x82\xA4", "\x90\x7D\x96\xCA", " ",
-                                 "\x8E\xA1\x96\x40", "A-12", "\x82\x60\x82\x61",
-                                 "\x83\x4A\x83\x5E\x83\x4A\x83\x69", "\x81\x40"};
+    const std::string words[] = {"\x82\xA0\x82\xA2\x82\xA4",
+                                 "\x90\x7D\x96\xCA",
+                                 " ",
+                                 "\x8E\xA1\x96\x40",
+                                 "A-12",
+                                 "\x82\x60\x82\x61",
+                                 "\x83\x4A\x83\x5E\x83\x4A\x83\x69",
+                                 "\x81\x40"};
     std::string cur;
     size_t total = 0, k = 0;
     while (total < (1u << 20)) {

@@ -4,7 +4,9 @@ namespace {
 
 int current = 1252;
 
-bool two_byte_page(int cp) { return cp == 932 || cp == 936 || cp == 949 || cp == 950; }
+bool two_byte_page(int cp) {
+  return cp == 932 || cp == 936 || cp == 949 || cp == 950;
+}
 
 bool is_lead(int cp, unsigned char b) {
   if (cp == 932) return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -29,9 +31,15 @@ bool is_trail(int cp, unsigned char b) {
 
 }  // namespace
 
-void nut_setcodepage(int codepage) { current = codepage; }
-int nut_codepage() { return current; }
-int nut_mb_cur_max() { return two_byte_page(current) ? 2 : 1; }
+void nut_setcodepage(int codepage) {
+  current = codepage;
+}
+int nut_codepage() {
+  return current;
+}
+int nut_mb_cur_max() {
+  return two_byte_page(current) ? 2 : 1;
+}
 
 int nut_mblen(const char* s, std::size_t n) {
   if (s == nullptr || n == 0) return -1;

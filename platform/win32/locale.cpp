@@ -10,7 +10,9 @@ DWORD acp = 1252;
 std::string language = "English";
 }  // namespace
 
-UINT GetACP() { return acp; }
+UINT GetACP() {
+  return acp;
+}
 
 int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size) {
   if ((locale != LOCALE_USER_DEFAULT && locale != LOCALE_SYSTEM_DEFAULT) ||

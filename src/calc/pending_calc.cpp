@@ -4,8 +4,8 @@
 #include <cstring>
 
 void calc_eval(const int32_t& length, const char* text, int32_t* /*codes*/,
-               const int32_t& /*count*/, char* /*texts*/, const int32_t& /*width*/,
-               double& value, int32_t& msgcount, int32_t& status) {
+               const int32_t& /*count*/, char* /*texts*/, const int32_t& /*width*/, double& value,
+               int32_t& msgcount, int32_t& status) {
   msgcount = 0;
   status = 2;
   if (text == nullptr || length <= 0) return;

@@ -10,18 +10,15 @@
 #include "win32/win32.h"
 
 const CSTAB_ROW CSTAB[CSTAB_COUNT] = {
-    {302, "ZEL-850", 1},      {8, "IBM-850", 1},       {400, "roman8", 1},
-    {310, "ZEL8859-1", 1},    {6, "ZEL-887", 1},       {128, "ZEL-932", 4},
-    {303, "IBM-932", 2},      {932, "SJIS", 2},        {301, "eucJP", 2},
-    {1252, "iso88591", 1},    {1252, "ISO 8859-1", 1}, {9, "ZEL-881", 1},
-    {304, "IBM-eucKR", 2},    {129, "ZEL-eucKR", 4},   {411, "eucKR", 2},
-    {949, "Korean949", 2},    {130, "ZEL-938", 2},     {300, "IBM-eucTW", 2},
-    {950, "Big-5", 2},        {936, "eucCN", 2},       {132, "eucCN2", 4},
-    {1310, "UCS1", 3},        {131, "UCS-2", 3},       {1000, "ZEL-037", 2},
-    {1010, "ZEL-D37", 4},     {1001, "ZEL-930", 2},    {1012, "ZEL-930D", 4},
-    {1011, "ZEL-937", 4},     {1013, "ZEL-933", 4},    {101, "VUQ-930", 1},
-    {305, "VUQ-930D", 4},     {1100, "NAME-932", 1},   {1110, "NAME-8859", 1},
-    {1200, "HST-FNT", 1},     {1201, "HST-037NAM", 1}, {1202, "HST-930NAM", 1},
+    {302, "ZEL-850", 1},    {8, "IBM-850", 1},     {400, "roman8", 1},      {310, "ZEL8859-1", 1},
+    {6, "ZEL-887", 1},      {128, "ZEL-932", 4},   {303, "IBM-932", 2},     {932, "SJIS", 2},
+    {301, "eucJP", 2},      {1252, "iso88591", 1}, {1252, "ISO 8859-1", 1}, {9, "ZEL-881", 1},
+    {304, "IBM-eucKR", 2},  {129, "ZEL-eucKR", 4}, {411, "eucKR", 2},       {949, "Korean949", 2},
+    {130, "ZEL-938", 2},    {300, "IBM-eucTW", 2}, {950, "Big-5", 2},       {936, "eucCN", 2},
+    {132, "eucCN2", 4},     {1310, "UCS1", 3},     {131, "UCS-2", 3},       {1000, "ZEL-037", 2},
+    {1010, "ZEL-D37", 4},   {1001, "ZEL-930", 2},  {1012, "ZEL-930D", 4},   {1011, "ZEL-937", 4},
+    {1013, "ZEL-933", 4},   {101, "VUQ-930", 1},   {305, "VUQ-930D", 4},    {1100, "NAME-932", 1},
+    {1110, "NAME-8859", 1}, {1200, "HST-FNT", 1},  {1201, "HST-037NAM", 1}, {1202, "HST-930NAM", 1},
 };
 
 LANGWORDS langwords{};
@@ -29,10 +26,10 @@ LANGSTATE langstate{};
 TXTCODES_AREA TXTCODES{};
 
 void cs_txtcodes() {
-  static constexpr uint16_t first[26] = {
-      0x0024, 0x007B, 0x007D, 0x005B, 0x005D, 0x007C, 0x003E, 0x005F, 0xF00E,
-      0xF001, 0xF00A, 0x0021, 0xF012, 0xF013, 0xF007, 0xF006, 0xF005, 0xFF04,
-      0xFF5B, 0xFF5D, 0xFF3B, 0xFF3D, 0xFF5C, 0xFF1E, 0xFF3F, 0xFF01};
+  static constexpr uint16_t first[26] = {0x0024, 0x007B, 0x007D, 0x005B, 0x005D, 0x007C, 0x003E,
+                                         0x005F, 0xF00E, 0xF001, 0xF00A, 0x0021, 0xF012, 0xF013,
+                                         0xF007, 0xF006, 0xF005, 0xFF04, 0xFF5B, 0xFF5D, 0xFF3B,
+                                         0xFF3D, 0xFF5C, 0xFF1E, 0xFF3F, 0xFF01};
   static constexpr uint16_t second[22] = {
       0xF700, 0xF710, 0xF711, 0xF714, 0xF715, 0xF704, 0xF703, 0xF708, 0xF70E, 0xF701, 0xF70A,
       0xF70C, 0xF712, 0xF713, 0xF707, 0xF706, 0xF705, 0xF702, 0xF709, 0xF70B, 0xF70D, 0xF716};
@@ -64,10 +61,10 @@ void ms_setlang(char* name, int32_t& length, int32_t& status) {
     int32_t cp = 0;
     char language[41];
     cs_codepage(cp, language);
-    const char* n = cp == 932                                ? "Ja_JP"
-                    : cp == 949                              ? "ko_KR"
-                    : cp == 950                              ? "Zh_TW"
-                    : cp == 936                              ? "zh_CN"
+    const char* n = cp == 932                                     ? "Ja_JP"
+                    : cp == 949                                   ? "ko_KR"
+                    : cp == 950                                   ? "Zh_TW"
+                    : cp == 936                                   ? "zh_CN"
                     : std::strstr(language, "English") != nullptr ? "En_US"
                     : std::strstr(language, "German") != nullptr  ? "de_DE"
                     : std::strstr(language, "Italian") != nullptr ? "it_IT"
@@ -135,17 +132,27 @@ void langword_entry(int entry, int32_t& a, int32_t& b, int32_t* c) {
       b = langwords.host2;
       break;
     default:
-      if (a == 10) a = 310;
-      else if (a == 8) a = 302;
+      if (a == 10)
+        a = 310;
+      else if (a == 8)
+        a = 302;
       break;
   }
 }
 }  // namespace
 
-void cs_langwords(int32_t& a, int32_t& b, int32_t& c) { langword_entry(1, a, b, &c); }
-void cs_langcset(int32_t& a, int32_t& b) { langword_entry(2, a, b, nullptr); }
-void cs_hostcset(int32_t& a, int32_t& b) { langword_entry(3, a, b, nullptr); }
-void cs_cvcset(int32_t& a, int32_t& b) { langword_entry(4, a, b, nullptr); }
+void cs_langwords(int32_t& a, int32_t& b, int32_t& c) {
+  langword_entry(1, a, b, &c);
+}
+void cs_langcset(int32_t& a, int32_t& b) {
+  langword_entry(2, a, b, nullptr);
+}
+void cs_hostcset(int32_t& a, int32_t& b) {
+  langword_entry(3, a, b, nullptr);
+}
+void cs_cvcset(int32_t& a, int32_t& b) {
+  langword_entry(4, a, b, nullptr);
+}
 
 void cs_langinit(int32_t& status) {
   cs_locinit();

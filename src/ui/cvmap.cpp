@@ -36,7 +36,9 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
-int hexval(char c) { return kHex.v[static_cast<unsigned char>(c)]; }
+int hexval(char c) {
+  return kHex.v[static_cast<unsigned char>(c)];
+}
 
 // The bytes of a word of hexadecimal pairs (at most room are stored); -1 for an odd or
 // non-hexadecimal word.
@@ -51,7 +53,9 @@ int32_t hexbytes(const char* w, size_t len, uint8_t* out, int32_t room) {
   return n;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 void report(const std::string& file, int32_t line, const char* why) {
   std::printf("Conversion table %s, line %d ignored: %s\n", file.c_str(), line, why);

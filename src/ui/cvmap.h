@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Slot kinds of a tree node.
-constexpr uint8_t CV_CHILD = 0;      // the data holds the child node
+constexpr uint8_t CV_CHILD = 0;       // the data holds the child node
 constexpr uint8_t CV_UNMAPPED = 255;  // no mapping
 // Longest target of a table line, longest default.
 constexpr int32_t CV_MAXTARGET = 8;

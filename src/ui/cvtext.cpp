@@ -121,8 +121,8 @@ bool is_hex(char c) {
 
 }  // namespace
 
-void cs_nat2ucs(const int32_t& selector, const int32_t& cset, const void* source,
-                TEXT16* result, int32_t& status) {
+void cs_nat2ucs(const int32_t& selector, const int32_t& cset, const void* source, TEXT16* result,
+                int32_t& status) {
   result[0] = TX_END;
   int32_t want = 0;
   switch (selector) {
@@ -202,8 +202,8 @@ extern "C" TAVRIN_API void uc2nat(int32_t* cset, const uint16_t* source, char* r
   uc2nat_text(*cset, reinterpret_cast<const TEXT16*>(source), result, *status);
 }
 
-void cs_ucs2natn(const int32_t& direction, const int32_t& cset, const void* source,
-                 int32_t& srclen, void* result, int32_t& reslen, int32_t& status) {
+void cs_ucs2natn(const int32_t& direction, const int32_t& cset, const void* source, int32_t& srclen,
+                 void* result, int32_t& reslen, int32_t& status) {
   reslen = 0;
   int32_t dir = direction == 3 ? 1 : direction == 4 ? 2 : 0;
   auto* out = static_cast<uint8_t*>(result);

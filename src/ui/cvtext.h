@@ -21,8 +21,8 @@ constexpr int32_t CV_MAXBYTES = 1024;
 // table's default. The source is a NUL-terminated byte text, or a 16-bit text when the code
 // set has class 4 or is UCS1. Status 0; 3 when the converter cannot be opened; 4 when part
 // of the source was not converted.
-void cs_nat2ucs(const int32_t& selector, const int32_t& cset, const void* source,
-                TEXT16* result, int32_t& status);
+void cs_nat2ucs(const int32_t& selector, const int32_t& cset, const void* source, TEXT16* result,
+                int32_t& status);
 // uc2nat for engine callers (the exported routine calls it).
 void uc2nat_text(const int32_t& cset, const TEXT16* source, char* result, int32_t& status);
 // 16-bit text to native text with fall-backs: kind 1 or 2 the class of the primary code set
@@ -34,8 +34,8 @@ void cs_ucs2nat(const int32_t& selector, const TEXT16* source, char* result, int
 // at the first unmapped sequence, with the code set's converter (0: the current one).
 // srclen (bytes) is left holding the unconverted rest; reslen the bytes produced, followed
 // by two NUL bytes. Status 3 when the converter cannot be opened, else the bytes left.
-void cs_ucs2natn(const int32_t& direction, const int32_t& cset, const void* source,
-                 int32_t& srclen, void* result, int32_t& reslen, int32_t& status);
+void cs_ucs2natn(const int32_t& direction, const int32_t& cset, const void* source, int32_t& srclen,
+                 void* result, int32_t& reslen, int32_t& status);
 // count bytes EBCDIC to ASCII.
 void cs_ebc2asc(const int32_t& count, const uint8_t* source, uint8_t* result);
 // The bytes of a NUL-terminated ASCII text to EBCDIC; the byte count.

@@ -10,9 +10,13 @@ int32_t length(const TEXT16* text) {
 }
 }  // namespace
 
-void tx_len(const TEXT16* text, int32_t& n) { n = length(text); }
+void tx_len(const TEXT16* text, int32_t& n) {
+  n = length(text);
+}
 
-void tx_bytes(const TEXT16* text, int32_t& n) { n = 2 * length(text); }
+void tx_bytes(const TEXT16* text, int32_t& n) {
+  n = 2 * length(text);
+}
 
 void tx_lentrim(const TEXT16* text, int32_t& n) {
   n = 0;
@@ -83,4 +87,6 @@ int32_t tx_cmp(const TEXT16* a, const TEXT16* b) {
   }
 }
 
-void tx_cmpr(const TEXT16* a, const TEXT16* b, int32_t& result) { result = tx_cmp(a, b); }
+void tx_cmpr(const TEXT16* a, const TEXT16* b, int32_t& result) {
+  result = tx_cmp(a, b);
+}

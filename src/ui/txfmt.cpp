@@ -15,8 +15,12 @@
 
 namespace {
 
-int32_t clampw(int32_t w) { return w < 0 ? 0 : (w > TX_MAXWIDTH ? TX_MAXWIDTH : w); }
-int32_t clampd(int32_t d) { return d < 0 ? 0 : (d > 31 ? 31 : d); }
+int32_t clampw(int32_t w) {
+  return w < 0 ? 0 : (w > TX_MAXWIDTH ? TX_MAXWIDTH : w);
+}
+int32_t clampd(int32_t d) {
+  return d < 0 ? 0 : (d > 31 ? 31 : d);
+}
 
 // Shared by the fixed and exponent forms: the printed value (n its full length) cut to w.
 void fit(char* buf, int n, int32_t w, int32_t d, char* text) {
@@ -112,7 +116,9 @@ void tx_sigfmt(const double& value, char* text) {
   tx_digfmt(value, dbl != 0 ? 9 : 6, text);
 }
 
-void tx_dblfmt(const double& value, char* text) { tx_digfmt(value, 16, text); }
+void tx_dblfmt(const double& value, char* text) {
+  tx_digfmt(value, 16, text);
+}
 
 void tx_rngfmt(const double& value, const double& low, const double& high, const int32_t& w,
                char* text) {
@@ -266,9 +272,12 @@ void to_record(double degrees, int32_t mode, int32_t* rec) {
   auto m = static_cast<int32_t>(minutes);
   auto s = static_cast<int32_t>(seconds);
   if (x < 0) {
-    if (d != 0) d = -d;
-    else if (m != 0) m = -m;
-    else if (s != 0) s = -s;
+    if (d != 0)
+      d = -d;
+    else if (m != 0)
+      m = -m;
+    else if (s != 0)
+      s = -s;
   }
   rec[0] = d;
   rec[1] = m;

@@ -17,7 +17,9 @@ int char_at(const char* text, int32_t at) {
 }
 }  // namespace
 
-void tx_strlen(const char* text, int32_t& n) { n = static_cast<int32_t>(std::strlen(text)); }
+void tx_strlen(const char* text, int32_t& n) {
+  n = static_cast<int32_t>(std::strlen(text));
+}
 
 int32_t tx_mbchars(const char* text) {
   int32_t count = 0, at = 0;
@@ -30,7 +32,9 @@ int32_t tx_mbchars(const char* text) {
   }
 }
 
-void tx_mblen(const char* text, int32_t& n) { n = tx_mbchars(text); }
+void tx_mblen(const char* text, int32_t& n) {
+  n = tx_mbchars(text);
+}
 
 void tx_mbcopy(char* dst, const char* src, const int32_t& n) {
   std::size_t end = std::strlen(dst);

@@ -147,8 +147,8 @@ TEST_P(AgainstGlibc, EveryBmpCharacter) {
     } else if (!ok && ours) {
       ++extra;
     } else {
-      ADD_FAILURE() << "U+" << std::hex << u << ": tables " << hex(got) << " st " << std::dec
-                    << st << ", glibc " << (ok ? hex(want) : std::string("none"));
+      ADD_FAILURE() << "U+" << std::hex << u << ": tables " << hex(got) << " st " << std::dec << st
+                    << ", glibc " << (ok ? hex(want) : std::string("none"));
     }
   }
   EXPECT_EQ(dup, c.dup);
@@ -183,6 +183,13 @@ TEST_F(Convert, NativeTextToSixteenBits) {
   cs_nat2ucs(5, 0, wide.data(), out, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(units(out), (std::vector<uint16_t>{0x3042, 0xF716, 0x41}));
+  // Selector 4: the first host code set 6 (no table here), else the second one, 128.
+  cs_nat2ucs(4, 1, "A", out, st);
+  EXPECT_EQ(st, 3);
+  write_file(inst.tables + "/ZEL-932_UCS-2.map", "0041 FF21\n");
+  cs_nat2ucs(4, 2, wide.data() + 2, out, st);  // class 4: the source is 16-bit text
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(units(out), (std::vector<uint16_t>{0xFF21}));
   ASSERT_NE(cv_current(1), nullptr);
   EXPECT_EQ(cv_current(1)->cset, 932) << "the native converter is current again";
 }
@@ -233,8 +240,7 @@ TEST_F(Convert, FallbackKinds) {
   cs_ucs2nat(1, neither.data(), out, kind, st);
   EXPECT_EQ(kind, 3);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(units(reinterpret_cast<const TEXT16*>(out)),
-            (std::vector<uint16_t>{0x3042, 0x0E01}));
+  EXPECT_EQ(units(reinterpret_cast<const TEXT16*>(out)), (std::vector<uint16_t>{0x3042, 0x0E01}));
   cs_ucs2nat(2, neither.data(), out, kind, st);
   EXPECT_EQ(kind, 3) << "selector 2 has no secondary code set";
 }
@@ -263,19 +269,21 @@ TEST_F(Convert, NamesWithoutANameTableAreCopied) {
 }
 
 TEST(Ebcdic, AgainstGlibcIbm037) {
-  const std::map<int, int> a2e_diffs = {{0x04, 0x40}, {0x13, 0x40}, {0x5B, 0xAD},
-                                        {0x5D, 0xBD}, {0x5E, 0x40}};
+  const std::map<int, int> a2e_diffs = {
+      {0x04, 0x40}, {0x13, 0x40}, {0x5B, 0xAD}, {0x5D, 0xBD}, {0x5E, 0x40}};
   for (int b = 0; b < 256; ++b) {
     std::string e;
     bool ok = glibc("ISO-8859-1", "IBM037", std::string(1, static_cast<char>(b)), e);
-    int want = b >= 0x80 ? 0x40 : a2e_diffs.count(b) ? a2e_diffs.at(b) : (ok ? (unsigned char)e[0] : -1);
+    int want = b >= 0x80            ? 0x40
+               : a2e_diffs.count(b) ? a2e_diffs.at(b)
+                                    : (ok ? (unsigned char)e[0] : -1);
     EXPECT_EQ(cs_asc2ebc_table[b], want) << std::hex << b;
   }
-  const std::map<int, int> e2a_diffs = {
-      {0x13, 0x20}, {0x16, 0x1B}, {0x1C, 0x20}, {0x4F, 0x21}, {0xB0, 0x20}, {0xBA, 0x20},
-      {0xBB, 0x20}, {0x0A, 0x11}, {0x22, 0x1C}, {0x41, 0x5B}, {0x4A, 0x3F}, {0x51, 0x21},
-      {0x5F, 0x5E}, {0x69, 0x7C}, {0x6A, 0x5D}, {0xAD, 0x5B}, {0xBD, 0x5D}, {0xCC, 0x3F},
-      {0xCE, 0x3F}};
+  const std::map<int, int> e2a_diffs = {{0x13, 0x20}, {0x16, 0x1B}, {0x1C, 0x20}, {0x4F, 0x21},
+                                        {0xB0, 0x20}, {0xBA, 0x20}, {0xBB, 0x20}, {0x0A, 0x11},
+                                        {0x22, 0x1C}, {0x41, 0x5B}, {0x4A, 0x3F}, {0x51, 0x21},
+                                        {0x5F, 0x5E}, {0x69, 0x7C}, {0x6A, 0x5D}, {0xAD, 0x5B},
+                                        {0xBD, 0x5D}, {0xCC, 0x3F}, {0xCE, 0x3F}};
   for (int b = 0; b < 256; ++b) {
     std::string a;
     bool ok = glibc("IBM037", "ISO-8859-1", std::string(1, static_cast<char>(b)), a);

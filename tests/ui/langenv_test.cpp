@@ -1,5 +1,3 @@
-#include "ui/cstab.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "nutc/nutmb.h"
+#include "ui/cstab.h"
 #include "ui/cvmap.h"
 #include "ui/lang_fixture.h"
 
@@ -100,8 +99,12 @@ TEST(CodeSetTable, Lookups) {
     const char* name;
     int32_t cls, status;
   };
-  const ById ids[] = {{1252, "iso88591", 1, 0}, {10, "iso88591", 1, 0}, {932, "SJIS", 2, 0},
-                      {128, "ZEL-932", 4, 0},  {1310, "UCS1", 3, 0},    {1202, "HST-930NAM", 1, 0},
+  const ById ids[] = {{1252, "iso88591", 1, 0},
+                      {10, "iso88591", 1, 0},
+                      {932, "SJIS", 2, 0},
+                      {128, "ZEL-932", 4, 0},
+                      {1310, "UCS1", 3, 0},
+                      {1202, "HST-930NAM", 1, 0},
                       {77, "", 0, 3}};
   for (const ById& c : ids) {
     char name[CS_NAMELEN] = "";
@@ -118,7 +121,7 @@ TEST(CodeSetTable, Lookups) {
     int32_t id, status;
   };
   const ByName names[] = {{"ISO 8859-1", 1252, 0}, {"iso88591", 1252, 0}, {"Big-5", 950, 0},
-                          {"UCS-2", 131, 0},       {"sjis", 0, 3},         {"", 0, 3}};
+                          {"UCS-2", 131, 0},       {"sjis", 0, 3},        {"", 0, 3}};
   for (const ByName& c : names) {
     char name[CS_NAMELEN];
     std::strcpy(name, c.name);

@@ -1,5 +1,3 @@
-#include "ui/txcopy.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 
 #include "nutc/nutmb.h"
 #include "ui/lang_fixture.h"
+#include "ui/txcopy.h"
 #include "ui/txnat.h"
 #include "ui/txpath.h"
 
@@ -29,9 +28,8 @@ TEST(Text16, LengthsAndSearches) {
     int32_t len, trim, slash, span;
   };
   const Case cases[] = {
-      {"", 0, 0, 0, 0},         {"/a/b", 4, 4, 1, 1}, {"ab", 2, 2, 0, 1},
-      {"   x", 4, 4, 0, 4},     {"   ", 3, 0, 0, 0},  {"ab  ", 4, 2, 0, 1},
-      {"x/", 2, 2, 2, 1},
+      {"", 0, 0, 0, 0},    {"/a/b", 4, 4, 1, 1}, {"ab", 2, 2, 0, 1}, {"   x", 4, 4, 0, 4},
+      {"   ", 3, 0, 0, 0}, {"ab  ", 4, 2, 0, 1}, {"x/", 2, 2, 2, 1},
   };
   for (const Case& c : cases) {
     auto t = t16(c.text);
@@ -76,7 +74,7 @@ TEST(Text16, Compare) {
     const char *a, *b;
     int32_t r;
   };
-  const Case cases[] = {{"", "", 0},   {"abc", "abc", 0}, {"ab", "abc", -1},
+  const Case cases[] = {{"", "", 0},      {"abc", "abc", 0}, {"ab", "abc", -1},
                         {"abc", "ab", 1}, {"abd", "abc", 1}, {"", "a", -1}};
   for (const Case& c : cases) {
     int32_t r = 99;
@@ -100,18 +98,34 @@ TEST_F(NativeText, CountsAndCopiesCharacters) {
   EXPECT_EQ(tx_mbchars("abc"), 3);
   nut_setcodepage(932);
   // "a", SJIS "Ｂ" (82 61), "c", then a lead byte without a trail byte.
-  const char sjis[] = "a\x82\x61" "c\x82";
+  const char sjis[] =
+      "a\x82\x61"
+      "c\x82";
   EXPECT_EQ(tx_mbchars(sjis), 2) << "three characters before the invalid fourth, less one";
-  tx_mblen("a\x82\x61" "c", n);
+  tx_mblen(
+      "a\x82\x61"
+      "c",
+      n);
   EXPECT_EQ(n, 3);
   char dst[32] = "X";
-  tx_mbcopy(dst, "a\x82\x61" "cd", 2);
+  tx_mbcopy(dst,
+            "a\x82\x61"
+            "cd",
+            2);
   EXPECT_STREQ(dst, "Xa\x82\x61");
-  tx_nat2wcs(3, "a\x82\x61" "cd", dst);
-  EXPECT_STREQ(dst, "a\x82\x61" "c");
+  tx_nat2wcs(3,
+             "a\x82\x61"
+             "cd",
+             dst);
+  EXPECT_STREQ(dst,
+               "a\x82\x61"
+               "c");
   tx_ncopy(1, 2, "a\x82\x61", dst);
   EXPECT_STREQ(dst, "a\x82") << "mode 1 copies bytes";
-  tx_ncopy(2, 2, "a\x82\x61" "c", dst);
+  tx_ncopy(2, 2,
+           "a\x82\x61"
+           "c",
+           dst);
   EXPECT_STREQ(dst, "a\x82\x61");
 }
 

@@ -60,8 +60,8 @@ TEST(Formatters, FixedAndExponentCases) {
 }
 
 TEST(Formatters, FixedFormsFitOrAreAsterisks) {
-  const double values[] = {0.0,   0.5,     -0.5,   1.0 / 3,  -2.0 / 3, 9.995,  99.5,
-                           -99.5, 1234.5,  -1e-9,  123456.789, 1e15,  -7.25e7, 0.049};
+  const double values[] = {0.0,   0.5,    -0.5,  1.0 / 3,    -2.0 / 3, 9.995,   99.5,
+                           -99.5, 1234.5, -1e-9, 123456.789, 1e15,     -7.25e7, 0.049};
   for (double v : values)
     for (int32_t w = 0; w <= 30; ++w)
       for (int32_t d = 0; d <= 12; ++d) {
@@ -76,7 +76,29 @@ TEST(Formatters, FixedFormsFitOrAreAsterisks) {
             << v << " " << w << " " << d << " '" << t << "'";
         if (fits && w > 0) {
           double back = std::strtod(t.c_str(), nullptr);
-          EXPECT_LE(std::fabs(back - v), 0.5 * std::pow(10.0, -d) * (1 + 1e-9) + 1e-12 * std::fabs(v))
+          EXPECT_LE(std::fabs(back - v),
+                    0.5 * std::pow(10.0, -d) * (1 + 1e-9) + 1e-12 * std::fabs(v))
+              << v << " " << w << " " << d << " '" << t << "'";
+        }
+      }
+}
+
+TEST(Formatters, ExponentFormsFitOrAreAsterisks) {
+  for (double v : {0.0, 1.0, -2.5e-7, 6.02e23, -1e300, 4.9e-324, 123.456})
+    for (int32_t w = 0; w <= 30; ++w)
+      for (int32_t d = 0; d <= 12; ++d) {
+        std::string t = expo(v, w, d);
+        ASSERT_LE(t.size(), static_cast<size_t>(w));
+        char ref[512];
+        int n = std::snprintf(ref, sizeof ref, "%.*e", d, v);
+        int at = ref[0] == '-' ? 1 : 0;
+        if (d + 2 == w && ref[at] == '0') --n;
+        bool fits = n <= w;
+        EXPECT_EQ(w > 0 && t == std::string(static_cast<size_t>(w), '*'), w > 0 && !fits)
+            << v << " " << w << " " << d << " '" << t << "'";
+        if (fits && w > 0) {
+          double back = std::strtod(t.c_str(), nullptr);
+          EXPECT_LE(std::fabs(back - v), std::fabs(v) * 0.5 * std::pow(10.0, -d) * 1.000001)
               << v << " " << w << " " << d << " '" << t << "'";
         }
       }
@@ -89,11 +111,11 @@ TEST(Formatters, SignificantDigits) {
     const char* want;
   };
   const Case cases[] = {
-      {1234567, 6, "1.23E6"},    {0.5, 6, ".500000"},      {-0.5, 6, "-.500000"},
-      {1e-8, 6, ".000000"},      {12.5, 6, "12.5000"},    {999999.7, 6, "1.00E6"},
-      {999999.4, 6, "999999"},  {1e300, 6, "1.00E300"},   {-1234567, 6, "-1.23E6"},
-      {1234567, 9, "1234567.00"}, {1e10, 9, "1.00000D10"}, {2.0 / 3, 16, ".6666666666666666"},
-      {kInf, 6, "********"},     {-kInf, 9, "***********"}, {kNaN, 16, "******************"},
+      {1234567, 6, "1.23E6"},     {0.5, 6, ".500000"},       {-0.5, 6, "-.500000"},
+      {1e-8, 6, ".000000"},       {12.5, 6, "12.5000"},      {999999.7, 6, "1.00E6"},
+      {999999.4, 6, "999999"},    {1e300, 6, "1.00E300"},    {-1234567, 6, "-1.23E6"},
+      {1234567, 9, "1234567.00"}, {1e10, 9, "1.00000D10"},   {2.0 / 3, 16, ".6666666666666666"},
+      {kInf, 6, "********"},      {-kInf, 9, "***********"}, {kNaN, 16, "******************"},
   };
   for (const Case& c : cases) EXPECT_EQ(dig(c.v, c.D), c.want) << c.v << " D " << c.D;
   for (double v : {1.0, -3.25, 123456.0, 7e8, 3.3e-3, 9.99999e5, -4.4e12, 5e-7}) {
@@ -226,7 +248,8 @@ TEST(Angles, PartCases) {
   EXPECT_EQ((std::vector<int32_t>(rec, rec + 3)), (std::vector<int32_t>{180, 0, 0}));
   d = 10.25 + 1.25 / 3600;
   cv_angle(4, r, d, rec);
-  EXPECT_EQ((std::vector<int32_t>(rec, rec + 4)), (std::vector<int32_t>{10, 15, 1, 3})) << "1.25 seconds round to 1.3";
+  EXPECT_EQ((std::vector<int32_t>(rec, rec + 4)), (std::vector<int32_t>{10, 15, 1, 3}))
+      << "1.25 seconds round to 1.3";
   d = -0.001;  // 3.6 seconds
   cv_angle(2, r, d, rec);
   EXPECT_EQ((std::vector<int32_t>(rec, rec + 3)), (std::vector<int32_t>{0, 0, -4}));
