@@ -258,7 +258,7 @@ int32_t cs_cvbody(int32_t mode, const CV_NODE* tree, int32_t deflen, const uint8
       end = i + 1;
     }
     if (room - out < len) break;
-    std::memcpy(target + out, bytes, static_cast<size_t>(len));
+    for (int32_t k = 0; k < len; ++k) target[out + k] = bytes[k];  // 1-8 bytes
     out += len;
     done = end;
     i = end;
