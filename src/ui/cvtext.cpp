@@ -71,9 +71,12 @@ struct Borrow {
   Borrow& operator=(const Borrow&) = delete;
 };
 
+// Units of a 16-bit text before its 0 unit, read as bytes (a native text of a class-4 set
+// may lie at any address).
 int32_t units_of(const void* p) {
+  const auto* b = static_cast<const uint8_t*>(p);
   int32_t n = 0;
-  tx_len(static_cast<const TEXT16*>(p), n);
+  while (b[2 * n] != 0 || b[2 * n + 1] != 0) ++n;
   return n;
 }
 
