@@ -155,6 +155,27 @@ TAVRIN_API void qrygeo(float* xmin, float* xmax, float* ymin, float* ymax);
 /* The whole screen (x min, x max, y min, y max) in screen coordinates. */
 TAVRIN_API void qryscr(float* xmin, float* xmax, float* ymin, float* ymax);
 
+/* ---- Messages, menus, panels and lists ------------------------------------ */
+
+/* 16-bit texts (uint16_t units) hold UCS-2 characters stored high byte first, the
+ * first byte of each unit being its high byte, and end at the first 0 unit. */
+
+/* Upper case of the first *length bytes of a native text: every 7-bit lower-case letter
+ * becomes upper case; other letters and characters of other scripts stay. The result is
+ * written as at most *length bytes into destination (room *length bytes; a NUL follows
+ * when it fits); nothing is written when the text holds no character. */
+TAVRIN_API void lc2uc(const char* source, int32_t* length, char* destination);
+/* A 16-bit text to native text with the code set's converter (*cset 0: the current one),
+ * unmapped characters becoming the table's default. result: room 1026 bytes (at most 1024
+ * bytes, then two NUL bytes). Status 0; 3 the converter cannot be opened; 4 part of the
+ * text was not converted. */
+TAVRIN_API void uc2nat(int32_t* cset, const uint16_t* source, char* result, int32_t* status);
+/* Converts a NUL-terminated name between the native code set and the name code set:
+ * *direction 0 from the name code set to native, any other from native to the name code
+ * set. When a converter is missing or a step fails the name is copied unchanged.
+ * result: room 1025 bytes (at most 1024 bytes and a NUL). */
+TAVRIN_API void ntxcpy(int32_t* direction, char* result, const char* source);
+
 #ifdef __cplusplus
 }
 #endif

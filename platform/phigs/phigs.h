@@ -402,7 +402,9 @@ void pxcrcl(const int32_t* mode, const float* cx, const float* cy, const float* 
 /* Extension: circular arc from angle a0 to a1 (radians, counter-clockwise), mode as pxcrcl. */
 void pxcarc(const int32_t* mode, const float* cx, const float* cy, const float* r, const float* a0,
             const float* a1, const float* tol);
-/* Extension: text of len 16-bit units at (x, y) with the text attributes. */
+/* Extension: text of len 16-bit units at (x, y) with the text attributes. The 16-bit texts of
+ * pxwtx and pxawr hold UCS-2 units stored high byte first (the first byte of a unit is its
+ * high byte), whatever the machine's byte order. */
 void pxwtx(const float* x, const float* y, const uint16_t* text, const int32_t* len);
 /* Extension: annotation text of len 16-bit units at reference point (rx, ry) offset by
  * (ax, ay) in NPC, with the annotation attributes. */

@@ -670,10 +670,19 @@ void pxcarc(const int32_t* mode, const float* cx, const float* cy, const float* 
   add(FN_X_ARC, PHIGS_EL_X_ARC, {*mode}, {*cx, *cy, *r, *a0, *a1, *tol});
 }
 
+// The units of a 16-bit text, each stored high byte first.
+static std::vector<int32_t> u16_units(const uint16_t* text, int32_t len) {
+  std::vector<int32_t> u;
+  const auto* b = reinterpret_cast<const unsigned char*>(text);
+  for (int32_t k = 0; text != nullptr && k < len; ++k)
+    u.push_back(b[2 * k] << 8 | b[2 * k + 1]);
+  return u;
+}
+
 static std::string u16_log(const uint16_t* text, int32_t len) {
   std::string s;
-  for (int32_t k = 0; text != nullptr && k < len && k < 256; ++k)
-    s += (text[k] >= 32 && text[k] < 127) ? static_cast<char>(text[k]) : '?';
+  for (int32_t c : u16_units(text, len < 256 ? len : 256))
+    s += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
   return s;
 }
 
@@ -687,7 +696,7 @@ void pxwtx(const float* x, const float* y, const uint16_t* text, const int32_t* 
     report(2004, FN_X_TEXT16);
     return;
   }
-  add(FN_X_TEXT16, PHIGS_EL_X_TEXT16, std::vector<int32_t>(text, text + *len), {*x, *y});
+  add(FN_X_TEXT16, PHIGS_EL_X_TEXT16, u16_units(text, *len), {*x, *y});
 }
 
 void pxawr(const float* rx, const float* ry, const float* ax, const float* ay, const int32_t* len,
@@ -702,8 +711,7 @@ void pxawr(const float* rx, const float* ry, const float* ax, const float* ay, c
     report(2004, FN_X_ANNO_TEXT16);
     return;
   }
-  add(FN_X_ANNO_TEXT16, PHIGS_EL_X_ANNO_TEXT16, std::vector<int32_t>(text, text + *len),
-      {*rx, *ry, *ax, *ay});
+  add(FN_X_ANNO_TEXT16, PHIGS_EL_X_ANNO_TEXT16, u16_units(text, *len), {*rx, *ry, *ax, *ay});
 }
 
 void patr3(const float* rx, const float* ry, const float* rz, const float* ax, const float* ay,

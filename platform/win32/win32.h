@@ -11,6 +11,9 @@ using BOOL = int32_t;
 using LPCSTR = const char*;
 using LPVOID = void*;
 using LPBOOL = BOOL*;
+using UINT = uint32_t;
+using LCID = uint32_t;
+using LCTYPE = uint32_t;
 
 #ifndef TRUE
 #define TRUE 1
@@ -55,6 +58,7 @@ constexpr DWORD ERROR_INVALID_NAME = 123;
 constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_REQUEST_ABORTED = 1235;
 
 // kernel32 (kernel32.cpp).
@@ -90,3 +94,21 @@ DWORD win32_error_from_errno(int err);
 // ERROR_SUCCESS, ERROR_PATH_NOT_FOUND for a drive other than C, ERROR_INVALID_NAME for
 // a null path, or ERROR_FILENAME_EXCED_RANGE when the result would not fit `capacity`.
 DWORD win32_linux_path(LPCSTR path, char* out, int capacity);
+
+// Code page and locale (locale.cpp).
+
+constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCTYPE LOCALE_SENGLANGUAGE = 0x1001;
+
+// The ANSI code page of the machine.
+UINT GetACP();
+// Locale information: only LOCALE_SENGLANGUAGE (the language's English name) of the user
+// or system default locale. Writes the name and its NUL into data (size bytes) and returns
+// the bytes written; size 0 returns the bytes needed. 0 with ERROR_INSUFFICIENT_BUFFER when
+// it does not fit, ERROR_INVALID_PARAMETER for another locale or type.
+int GetLocaleInfoA(LCID locale, LCTYPE type, char* data, int size);
+// Sets the code page and language name that the two calls report; kernel32_reset_locale
+// goes back to 1252 and "English".
+void kernel32_set_locale(UINT codepage, const char* english_language);
+void kernel32_reset_locale();

@@ -1,5 +1,7 @@
 #include "datatran/bd_datatran.h"
 
+#include "datatran/pending_unconv.h"
+
 // pending: the data-translation area DTCOM is not built yet; its start values are set
 // here once it exists.
-void bd_dtcom() {}
+void bd_dtcom() { dt_unconvstart(); }

@@ -3,7 +3,7 @@
 
 #include "base/words.h"
 
-void dp_textdraw(const int32_t& mode, const float& x, const float& y, const uint16_t* /*text*/,
+void dp_textdraw(const int32_t& mode, const float& x, const float& y, const TEXT16* /*text*/,
                  const int32_t& bytes, const int32_t* sizerec, const int32_t* /*sizerec5*/,
                  const float& /*tol*/, float* out, int32_t& status) {
   if (mode != 4 || sizerec == nullptr) {

@@ -8,7 +8,7 @@
 #include "graphics/pending_wm.h"
 #include "phigs/phigs.h"
 #include "tavrin.h"
-#include "ui/pending_gi.h"
+#include "ui/cvtext.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -173,9 +173,10 @@ void gi_fillbox(const float& left, const float& right, const float& bottom, cons
   const int32_t npl = 1, ixa[1] = {4};
   gi_pfas(npl, ixa, px, py);
 }
-void gi_pxwtx(const float& x, const float& y, const uint16_t* text, const int32_t& lenbytes) {
+void gi_pxwtx(const float& x, const float& y, const TEXT16* text, const int32_t& lenbytes) {
   const int32_t units = lenbytes / 2;
-  pxwtx(&x, &y, text, &units);
+  // The layer reads the units as stored, high byte first.
+  pxwtx(&x, &y, reinterpret_cast<const uint16_t*>(text), &units);
 }
 
 int32_t gi_cpytxt(const char* text, const int32_t& len, char* out, const int32_t& max) {
@@ -190,12 +191,12 @@ void gi_pxawr(const float& rx, const float& ry, const float& ax, const float& ay
               const int32_t& len) {
   char work[GI_TEXTMAX + 1];
   gi_cpytxt(text, len, work, GI_TEXTMAX);
-  uint16_t u[GI_TEXTMAX + 1];
+  TEXT16 u[GI_TEXTMAX + 1];
   int32_t st = 0;
-  cs_nat2ucs512(3, 0, work, u, st);
+  cs_nat2ucsn(3, 0, work, u, GI_TEXTMAX, st);
   int32_t n = 0;
-  while (n < GI_TEXTMAX && u[n] != 0) ++n;
-  pxawr(&rx, &ry, &ax, &ay, &n, u);
+  while (n < GI_TEXTMAX && !u[n].is_end()) ++n;
+  pxawr(&rx, &ry, &ax, &ay, &n, reinterpret_cast<const uint16_t*>(u));
 }
 
 void gi_patr3(const float& rx, const float& ry, const float& rz, const float& ax, const float& ay,

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "ui/text16.h"
+
 using GiMx3 = float[3][3];
 using GiMx4 = float[4][4];
 
@@ -53,7 +55,7 @@ void gi_pxcrcl(const float& x, const float& y, const float& r);
 void gi_fillbox(const float& left, const float& right, const float& bottom, const float& height,
                 const int32_t& ci);
 // 16-bit text of lenbytes bytes (passed as lenbytes / 2 units).
-void gi_pxwtx(const float& x, const float& y, const uint16_t* text, const int32_t& lenbytes);
+void gi_pxwtx(const float& x, const float& y, const TEXT16* text, const int32_t& lenbytes);
 // Native text of len characters, at most 512 of them, converted to 16-bit text.
 void gi_pxawr(const float& rx, const float& ry, const float& ax, const float& ay, const char* text,
               const int32_t& len);

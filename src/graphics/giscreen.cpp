@@ -13,6 +13,7 @@
 #include "phigs/phigs.h"
 #include "session/pending_screen.h"
 #include "tavrin.h"
+#include "ui/cstab.h"
 #include "ui/pending_gi.h"
 
 SCRGEO scrgeo;

@@ -14,7 +14,8 @@
 #include "regen/pending_dispatch.h"
 #include "tavrin.h"
 #include "ui/pending_gi.h"
-#include "ui/pending_text.h"
+#include "ui/text16.h"
+#include "ui/txcopy.h"
 
 namespace {
 
@@ -55,11 +56,11 @@ void gi_updmsg() {
       const float right = static_cast<float>(msgarea.ilast[k - 1]) * (w + g) + x0 + w;
       gi_fillbox(left, right, base - 0.25f * h, 1.25f * h, colrtab.current);
     }
-    uint16_t* row = msgarea.rows[k - 1];
-    uint16_t* copy = msgarea.rows[k + 3];
+    TEXT16* row = msgarea.rows[k - 1];
+    TEXT16* copy = msgarea.rows[k + 3];
     for (int c = 0; c < MS_COLS; ++c) copy[c] = row[c];
     int32_t n = MS_COLS;
-    while (n > 0 && (row[n - 1] == 0x20 || row[n - 1] == 0)) --n;
+    while (n > 0 && (row[n - 1] == TX_BLANK || row[n - 1].is_end())) --n;
     if (n != 0) gi_pxwtx(0.5f * (w + g) + x0 + x1, base, row, 2 * n);
   }
   gi_clsst();

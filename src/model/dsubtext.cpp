@@ -9,7 +9,8 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-#include "ui/pending_text.h"
+#include "ui/cstab.h"
+#include "ui/txcopy.h"
 
 namespace {
 
@@ -200,7 +201,9 @@ void el_dsubitems(const ELEM_REF& e, const int32_t& code, const int32_t& sub, in
 }
 
 void tx_blankpad(const int32_t* /*unused*/, char* field, const int32_t& w, int32_t& status) {
-  int32_t n = tx_strlen(field, w < 0 ? 0 : w);
+  // The text ends at its NUL or at the field width, whichever comes first.
+  const void* nul = w > 0 ? std::memchr(field, 0, static_cast<size_t>(w)) : nullptr;
+  int32_t n = w <= 0 ? 0 : nul != nullptr ? static_cast<int32_t>(static_cast<const char*>(nul) - field) : w;
   if (n == 0) {
     status = 1;
     return;
@@ -209,17 +212,17 @@ void tx_blankpad(const int32_t* /*unused*/, char* field, const int32_t& w, int32
   status = 0;
 }
 
-void tx_stripch(const int32_t& mode, uint16_t* text, int32_t& status) {
+void tx_stripch(const int32_t& mode, TEXT16* text, int32_t& status) {
   if (mode == 1) {
     int32_t p = 0;
-    tx_index(TX_CUTMARK, text, p);
-    if (p > 0) text[p - 1] = 0;
+    tx_index(TXTCODES.second[TXC_CUT], text, p);
+    if (p > 0) text[p - 1] = TX_END;
   } else if (mode == 2) {
     int32_t p = 0;
-    tx_index(TX_DROPMARK, text, p);
+    tx_index(TXTCODES.second[TXC_DROP], text, p);
     while (p > 0) {  // each pass shortens the text by one unit
       tx_shiftl(p, 1, text);
-      tx_index(TX_DROPMARK, text, p);
+      tx_index(TXTCODES.second[TXC_DROP], text, p);
     }
   } else {
     status = 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "ui/text16.h"
 
 // Status of a data sub-record whose lengths or counts do not fit the record (or the
 // caller's room); nothing is written then.
@@ -25,9 +26,6 @@ void el_dsubitems(const ELEM_REF& e, const int32_t& code, const int32_t& sub, in
 // The characters after the terminated text up to width w become blanks; status 1 for an
 // empty text.
 void tx_blankpad(const int32_t* unused, char* field, const int32_t& w, int32_t& status);
-// Mode 1: cut at the first cut mark 0x16F7; mode 2: remove every 0x01F7. Status 1 for
-// another mode.
-void tx_stripch(const int32_t& mode, uint16_t* text, int32_t& status);
-
-constexpr uint16_t TX_CUTMARK = 0x16F7;
-constexpr uint16_t TX_DROPMARK = 0x01F7;
+// Mode 1: cut at the first cut mark; mode 2: remove every drop mark (both from the
+// special characters of the language environment). Status 1 for another mode.
+void tx_stripch(const int32_t& mode, TEXT16* text, int32_t& status);

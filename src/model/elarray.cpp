@@ -474,7 +474,7 @@ int32_t el_tabword(const int32_t& k) {
   return k >= 0 && k < 42 ? kTab[k] : 0;
 }
 
-void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, uint16_t* text, int32_t& bytes,
+void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, TEXT16* text, int32_t& bytes,
                  int32_t& count) {
   int32_t pair[2] = {0, 0}, bits = 0;
   int32_t arg[2] = {e.hdl, e.off};
@@ -482,7 +482,7 @@ void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, uint16_t* text
   int32_t* b = el_datablk(e);
   if ((bits & 4) == 0 || b == nullptr || el_datlen(e) < 1) {
     kind = form = bytes = count = 0;
-    text[0] = 0;
+    text[0] = TX_END;
     return;
   }
   int32_t w0 = *vword(b, 0);
@@ -492,19 +492,16 @@ void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, uint16_t* text
   if (n > 129) n = 129;
   bytes = 4 * n;
   if (form == 0 || n == 0) {
-    text[0] = 0;
+    text[0] = TX_END;
   } else {
-    uint16_t units[2 * 129];
-    for (int32_t k = 0; k < n; ++k) {
-      uint32_t w = static_cast<uint32_t>(*vword(b, 1 + k));
-      units[2 * k] = static_cast<uint16_t>(w & 0xFFFFu);
-      units[2 * k + 1] = static_cast<uint16_t>(w >> 16);
-    }
+    // The words hold the units in their stored byte order.
+    TEXT16 units[2 * 129];
+    for (int32_t k = 0; k < n; ++k) std::memcpy(units + 2 * k, vword(b, 1 + k), 4);
     if (form == 1) {
-      if (units[2 * n - 1] == 0) bytes = 4 * (n - 1) + 2;
+      if (units[2 * n - 1].is_end()) bytes = 4 * (n - 1) + 2;
       tx_copyn(bytes / 2, units, text);
     } else {
-      std::memcpy(text, units, sizeof(uint16_t) * 2u * static_cast<uint32_t>(n));
+      std::memcpy(text, units, sizeof(TEXT16) * 2u * static_cast<uint32_t>(n));
     }
   }
   count = 0;

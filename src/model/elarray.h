@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "model/elhdr.h"
+#include "ui/text16.h"
 
 // Data-array word at a 1-based offset of the model of a record.
 inline int32_t* md_datw(const int32_t* rec, int32_t off) {
@@ -46,7 +47,7 @@ void el_cvtprec(const int32_t& flags, const int32_t& n, const double* srcd, cons
 void el_prechange(const int32_t& mode, const ELEM_REF& e, int32_t& status);
 void el_getcomp(const ELEM_REF& e, const int32_t& n, ELEM_REF& ref, int32_t& status);
 int32_t el_tabword(const int32_t& k);
-void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, uint16_t* text, int32_t& bytes,
+void el_readtext(const ELEM_REF& e, int32_t& kind, int32_t& form, TEXT16* text, int32_t& bytes,
                  int32_t& count);
 void el_cpyvals(const int32_t& overlap, const int32_t& n, const int32_t* src, int32_t* dst);
 void el_putblock(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& n,

@@ -766,7 +766,7 @@ void el_reftgt2002(const ELEM_REF& e, int32_t& sub, int32_t& index, int32_t& wor
 }
 
 void el_txtbox(const int32_t* /*unused*/, const double* origin, const int32_t* sizerec,
-               const int32_t& bytes, const uint16_t* text, double* box) {
+               const int32_t& bytes, const TEXT16* text, double* box) {
   float out[8] = {};
   int32_t st = 0;
   float x = static_cast<float>(origin[0]), y = static_cast<float>(origin[1]);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "ui/text16.h"
 
 void el_geom(const ELEM_REF& e, double* sp, double* ep, double* st, double* et, int32_t& status);
 void el_geomspl(const ELEM_REF& e, double* sp, double* ep, double* st, double* et, int32_t& status);
@@ -44,6 +45,6 @@ void el_reftgt2002(const ELEM_REF& e, int32_t& sub, int32_t& index, int32_t& wor
                    int32_t& status);
 // origin: 2 reals; sizerec: the text size record; box: 8 reals (x, y of four corners).
 void el_txtbox(const int32_t* unused, const double* origin, const int32_t* sizerec,
-               const int32_t& bytes, const uint16_t* text, double* box);
+               const int32_t& bytes, const TEXT16* text, double* box);
 void md_rootkind(const int32_t& handle, int32_t& word);
 void el_rd3words(const int32_t& handle, int32_t& word);

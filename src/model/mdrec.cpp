@@ -476,13 +476,13 @@ int32_t md_getauxview(const int32_t& handle) {
   return rec == nullptr ? 0 : rec[MR_AUXVIEW];
 }
 
-void md_getw29(uint16_t* name, int32_t& index, ELEM_REF& ref) {
+void md_getw29(TEXT16* name, int32_t& index, ELEM_REF& ref) {
   int32_t m = md_ctl.ovmode != 0 ? MD_SLOT_OVERLAY : md_ctl.curmdl;
   int32_t* rec = md_recptr(m);
   ref = ELEM_REF{m, rec != nullptr ? rec[MR_TEXTREC] : 0};
   index = rec != nullptr ? rec[MR_TEXTIDX] : 0;
   // pending: the 16-bit name of the text record comes from the element-name Part.
-  if (name != nullptr) name[0] = 0;
+  if (name != nullptr) name[0] = TX_END;
 }
 
 void md_setw29(const int32_t& index, const ELEM_REF& ref, int32_t& status) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "ui/text16.h"
 
 // Word numbers of MD_REC.
 enum : int32_t {
@@ -64,7 +65,7 @@ void md_curview(const int32_t& mode, ELEM_REF& ref);
 void md_setview(const ELEM_REF& ref);
 void md_setauxview(const int32_t& flag, const ELEM_REF& ref);
 int32_t md_getauxview(const int32_t& handle);
-void md_getw29(uint16_t* name, int32_t& index, ELEM_REF& ref);
+void md_getw29(TEXT16* name, int32_t& index, ELEM_REF& ref);
 void md_setw29(const int32_t& index, const ELEM_REF& ref, int32_t& status);
 
 // Flags and other words.

@@ -13,7 +13,9 @@
 #include "model/root.h"
 #include "model/usecount.h"
 #include "regen/pending_regen.h"
-#include "ui/pending_text.h"
+#include "ui/cvtext.h"
+#include "ui/txcopy.h"
+#include "ui/txfmt.h"
 
 namespace {
 
@@ -45,14 +47,14 @@ bool same_name(const char* a, const char* b, int32_t n) {
 }
 
 // The long name (sub-record 35000, 0) as 16-bit text; false when absent.
-bool long_name(const ELEM_REF& e, uint16_t* name) {
+bool long_name(const ELEM_REF& e, TEXT16* name) {
   int32_t w[129], form = 0, nread = 0, st = 0;
   el_propget(e, 35000, 0, 129, 0, form, w, nread, st);
   if (st != 0 || nread < 1) return false;
   if (nread > 129) nread = 129;
   std::memcpy(name, w, 4u * static_cast<size_t>(nread));
   int32_t n = 2 * nread;
-  if (name[n - 1] != 0) name[n] = 0;
+  if (!name[n - 1].is_end()) name[n] = TX_END;
   return true;
 }
 
@@ -118,24 +120,26 @@ void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status) 
   ctx_popto(depth, st);
 }
 
-void el_getname16(const ELEM_REF& e, uint16_t* name, int32_t& status) {
-  name[0] = 0;
+void el_getname16(const ELEM_REF& e, TEXT16* name, int32_t& status) {
+  name[0] = TX_END;
   status = 0;
   if (long_name(e, name)) return;
-  for (int32_t i = 0; i < 21; ++i) name[i] = 0;
+  for (int32_t i = 0; i < 21; ++i) name[i] = TX_END;
   int32_t type = 0, sub = 0;
   el_gettypes(e, type, sub);
   if (type == 20601 && sub == 20) {
     ELEM_REF owner{e.hdl, el_getlink(e)};
-    uint16_t own[EL_NAME16MAX + 1] = {};
+    TEXT16 own[EL_NAME16MAX + 1] = {};
     if (owner.off != 0) long_name(owner, own);
     int32_t pos = 0, st = 0;
     el_memberpos(e, owner, pos, st);
     // The owner's name is cut so that the "-" and the digits still fit.
-    own[EL_NAME16MAX - 13] = 0;
-    std::memcpy(name, own, sizeof(uint16_t) * static_cast<size_t>(tx_strlen16(own) + 1));
-    tx_catch(static_cast<uint16_t>('-'), name);
-    uint16_t digits[16];
+    own[EL_NAME16MAX - 13] = TX_END;
+    int32_t n = 0;
+    tx_len(own, n);
+    tx_copyn(n, own, name);
+    tx_catch(TEXT16::of(u'-'), name);
+    TEXT16 digits[CV_MAXUNITS + 1];
     tx_fmt2txt(pos, digits);
     tx_cat(digits, name);
     status = st;

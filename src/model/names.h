@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "ui/text16.h"
 
 // Room for the longest long name: 258 characters and the 0 unit.
 constexpr int32_t EL_NAME16MAX = 259;
@@ -15,7 +16,7 @@ void el_fixname(char* name);
 // name: 4 characters (in/out).
 void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status);
 // name receives at most EL_NAME16MAX units.
-void el_getname16(const ELEM_REF& e, uint16_t* name, int32_t& status);
+void el_getname16(const ELEM_REF& e, TEXT16* name, int32_t& status);
 void md_findmember(const ELEM_REF& e, int32_t& number);
 void el_findset(const ELEM_REF& e, int32_t& v1, int32_t& v2, ELEM_REF& set, int32_t& status);
 void el_getorcreate(const int32_t& mode, ELEM_REF& ref, int32_t& status);

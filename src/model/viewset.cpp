@@ -10,7 +10,7 @@
 #include "model/filter.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
-#include "ui/pending_text.h"
+#include "ui/txcopy.h"
 
 MD_VSCHAIN md_vschain{0, 0, -99, -99};
 
@@ -168,16 +168,16 @@ void el_vsgetval(const ELEM_REF& e, int32_t& value, int32_t& status) {
   read38(e, 1, 1, &value, status);
 }
 
-void el_vssetname(const ELEM_REF& e, const uint16_t* name, int32_t& status) {
+void el_vssetname(const ELEM_REF& e, const TEXT16* name, int32_t& status) {
   int32_t w[10];
   std::memcpy(w, name, sizeof w);
   write38(e, 2, 7, 10, w, status);
 }
-void el_vsgetname(const ELEM_REF& e, uint16_t* name, int32_t& status) {
+void el_vsgetname(const ELEM_REF& e, TEXT16* name, int32_t& status) {
   int32_t w[10];
   read38(e, 2, 10, w, status);
   std::memcpy(name, w, sizeof w);
-  name[20] = 0;
+  name[20] = TX_END;
 }
 
 void el_vssetext(const ELEM_REF& e, const int32_t* words, int32_t& status) {
@@ -187,7 +187,7 @@ void el_vsgetext(const ELEM_REF& e, int32_t* words, int32_t& status) {
   read38(e, 3, 7, words, status);
 }
 
-void el_vschknew(const int32_t& number, const uint16_t* name, int32_t& status) {
+void el_vschknew(const int32_t& number, const TEXT16* name, int32_t& status) {
   if (number < 1) {
     status = -103;
   } else if (number >= 21) {
@@ -198,13 +198,13 @@ void el_vschknew(const int32_t& number, const uint16_t* name, int32_t& status) {
   }
 }
 
-int32_t el_vsbyname(const uint16_t* name, ELEM_REF& set) {
+int32_t el_vsbyname(const TEXT16* name, ELEM_REF& set) {
   set = ELEM_REF{0, 0};
-  uint16_t want[21];
-  std::memcpy(want, name, 20 * sizeof(uint16_t));
-  want[20] = 0;
+  TEXT16 want[21];
+  std::memcpy(want, name, 20 * sizeof(TEXT16));
+  want[20] = TX_END;
   set_walk(md_vschain.filter2, md_curhdl(), [&](const ELEM_REF& s) {
-    uint16_t have[21];
+    TEXT16 have[21];
     int32_t st = 0, r = 1;
     el_vsgetname(s, have, st);
     tx_cmpr(want, have, r);
@@ -281,7 +281,7 @@ void md_vsnode(const ELEM_REF& set, int32_t& status) {
   int32_t st = 0;
   el_vsgetnum(set, w[VS_NUM], st);
   el_vsgetval(set, w[VS_VAL], st);
-  uint16_t nm[21];
+  TEXT16 nm[21];
   el_vsgetname(set, nm, st);
   std::memcpy(w + VS_NAME, nm, sizeof nm);
   el_vsgetext(set, w + VS_EXT, st);
@@ -354,7 +354,7 @@ void md_vsupdname(const ELEM_REF& e, int32_t& status) {
     status = 1;
     return;
   }
-  uint16_t nm[21];
+  TEXT16 nm[21];
   el_vsgetname(e, nm, status);
   std::memcpy(node_words(node) + VS_NAME, nm, sizeof nm);
   status = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "ui/text16.h"
 
 // A view-set node (24 words in the engine's memory).
 enum : int32_t {
@@ -37,12 +38,12 @@ void el_vsgetnum(const ELEM_REF& e, int32_t& number, int32_t& status);
 void el_vssetval(const ELEM_REF& e, const int32_t& value, int32_t& status);
 void el_vsgetval(const ELEM_REF& e, int32_t& value, int32_t& status);
 // name: 20 16-bit characters (the reader stores a 0 unit after them: 21 units).
-void el_vssetname(const ELEM_REF& e, const uint16_t* name, int32_t& status);
-void el_vsgetname(const ELEM_REF& e, uint16_t* name, int32_t& status);
+void el_vssetname(const ELEM_REF& e, const TEXT16* name, int32_t& status);
+void el_vsgetname(const ELEM_REF& e, TEXT16* name, int32_t& status);
 void el_vssetext(const ELEM_REF& e, const int32_t* words, int32_t& status);
 void el_vsgetext(const ELEM_REF& e, int32_t* words, int32_t& status);
-void el_vschknew(const int32_t& number, const uint16_t* name, int32_t& status);
-int32_t el_vsbyname(const uint16_t* name, ELEM_REF& set);
+void el_vschknew(const int32_t& number, const TEXT16* name, int32_t& status);
+int32_t el_vsbyname(const TEXT16* name, ELEM_REF& set);
 void md_vssetdef(const int32_t& number);
 int32_t md_vsdefault();
 void md_vslist();

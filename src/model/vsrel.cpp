@@ -556,13 +556,13 @@ void el_vsnotice(const int32_t& mode, const ELEM_REF& e, int32_t& status) {
       if (st != 0 || nread != 8) continue;
       double v[4];
       std::memcpy(v, w, sizeof v);
-      uint16_t name[260] = {};
+      TEXT16 name[260] = {};
       int32_t ns = 0;
       el_getname16(e, name, ns);
       int32_t len = 0;
-      while (len < 256 && name[len] != 0) ++len;
+      while (len < 256 && !name[len].is_end()) ++len;
       // A name shorter than two characters has no second-to-last character.
-      int32_t i = ns == 0 && len >= 2 && name[len - 2] == u'U' ? 0 : 1;
+      int32_t i = ns == 0 && len >= 2 && name[len - 2] == TEXT16::of(u'U') ? 0 : 1;
       int32_t tw[4] = {};
       el_propget(e, 100, 0, 4, 0, form, tw, nread, st);
       if (st == 0 && nread == 4) std::memcpy(&v[2 * i], tw, 16);

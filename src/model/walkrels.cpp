@@ -20,7 +20,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "modelfile/pending_mfsym.h"
-#include "ui/pending_text.h"
+#include "ui/txnat.h"
 
 namespace {
 
@@ -62,7 +62,9 @@ bool read_text(const ELEM_REF& e, int32_t code, std::string& out) {
 void name_key(const char* in, char* out) {
   char tmp[EL_NAMELEN];
   std::memcpy(tmp, in, EL_NAMELEN);
-  lc2uc(tmp, EL_NAMELEN, out, EL_NAMELEN);
+  std::memset(out, 0, EL_NAMELEN);
+  int32_t n = EL_NAMELEN;
+  lc2uc(tmp, &n, out);
   bool fill = false;
   for (int32_t i = 0; i < EL_NAMELEN; ++i) {
     if (out[i] == '\0') fill = true;

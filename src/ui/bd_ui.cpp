@@ -1,5 +1,13 @@
 #include "ui/bd_ui.h"
 
-// pending: the language and code-set words are not built yet; their start values are
-// set here once they exist.
-void bd_langwords() {}
+#include "nutc/nutmb.h"
+#include "ui/cstab.h"
+#include "ui/cvmap.h"
+
+void bd_langwords() {
+  langwords = LANGWORDS{1, 0, 1, 1, 1, CS_UCS2, 1, 0, 0};
+  langstate = LANGSTATE{};
+  cs_txtcodes();
+  cv_cachestart();
+  nut_setcodepage(1252);
+}

@@ -9,11 +9,6 @@ int32_t MAXCHARS = 100;
 char pn_dir[257];
 int32_t pn_colours[7];
 
-void cs_langcset(int32_t& a, int32_t& b) {
-  a = 131;
-  b = 1;
-}
-
 void pn_init(const char* directory) {
   std::memset(pn_dir, 0, sizeof pn_dir);
   if (directory != nullptr) std::strncpy(pn_dir, directory, 256);
@@ -26,23 +21,11 @@ void pn_init(const char* directory) {
   gi_freepal(p);
 }
 
-void cs_nat2ucs512(const int32_t& /*selector*/, const int32_t& /*cset*/, const char* text,
-                   uint16_t* out, int32_t& status) {
-  int32_t n = 0;
-  if (text != nullptr)
-    while (n < 512 && text[n] != '\0') {
-      out[n] = static_cast<unsigned char>(text[n]);
-      ++n;
-    }
-  out[n] = 0;
-  status = 0;
-}
-
 void ms_areastart() {
   std::memset(&msgarea, 0, sizeof msgarea);
   for (auto& row : msgarea.rows) {
-    for (int k = 0; k < MS_COLS; ++k) row[k] = 0x20;
-    row[MS_COLS] = 0;
+    for (int k = 0; k < MS_COLS; ++k) row[k] = TX_BLANK;
+    row[MS_COLS] = TX_END;
   }
   MAXCHARS = 100;
 }

@@ -1,13 +1,13 @@
-// Words and routines of the message area, the language words and the panel manager that
-// the graphics interface uses.
-// pending: the message area, the language environment and the panel manager are not built
-// here; MSGAREA holds the words the screen layout and the workstation update use, MAXCHARS
-// its start value, cs_langcset the start values of language words 6 and 3, pn_init keeps
-// what it is given, and cs_nat2ucs512 stands for cs_nat2ucs with a 512-character source
-// (Latin-1) until the code-set converters exist.
+// Words and routines of the message area and the panel manager that the graphics interface
+// uses.
+// pending: the message area and the panel manager are not built here; MSGAREA holds the
+// words the screen layout and the workstation update use, MAXCHARS its start value, and
+// pn_init keeps what it is given.
 #pragma once
 
 #include <cstdint>
+
+#include "ui/text16.h"
 
 constexpr int32_t MS_COLS = 100;  // columns of a message-area row
 constexpr int32_t MS_ROWS = 11;   // rows 1-3 lines, 4 menu line, 5-7 drawn copies, 8-11 zones
@@ -19,7 +19,7 @@ struct MSGAREA {
   int32_t ifirst[3];                    // input field's first column minus one
   int32_t ilast[3];                     // input field's last column
   int32_t modified[3];                  // modified flags of lines 1-3
-  uint16_t rows[MS_ROWS][MS_COLS + 1];  // text rows, each with its terminating 0 unit
+  TEXT16 rows[MS_ROWS][MS_COLS + 1];    // text rows, each with its terminating 0 unit
   float base[5];                        // baselines of lines 1-3, the menu line, the menu underline
   float cellw, cellh, cellg;            // character cell width, height and spacing
   int32_t ready;                        // 1 once the structures exist
@@ -29,19 +29,11 @@ extern MSGAREA msgarea;
 // Message-area line width in characters (start 100).
 extern int32_t MAXCHARS;
 
-// Language words 6 (display code set) and 3 (panel and list code-set word).
-void cs_langcset(int32_t& a, int32_t& b);
-
 // Panel manager start-up: keeps the directory and the panel colours 9, 8, 6, 5, 1, 9, 3 of
 // a copy of palette 1 (all 0 when there is none).
 void pn_init(const char* directory);
 extern char pn_dir[257];
 extern int32_t pn_colours[7];
-
-// Native text (NUL-ended, at most 512 characters) to 16-bit text with its 0 unit; out has
-// room for 513 units. Status 0.
-void cs_nat2ucs512(const int32_t& selector, const int32_t& cset, const char* text, uint16_t* out,
-                   int32_t& status);
 
 // Start values: rows blank, everything else 0, MAXCHARS 100.
 void ms_areastart();

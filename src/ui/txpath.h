@@ -1,12 +1,10 @@
-// Path text helper of the national-language services, used by the path services.
-// pending: the messages subsystem's national-language services (code sets, converters)
-// are not built yet; tx_lowerpath works on the C library's current locale meanwhile.
+// Lower case of a path text in the native code set, for comparing directories.
 #pragma once
 
 #include <cstdint>
 
-// Takes the first n bytes of text as a multibyte text (current locale), lowers every
-// upper-case character whose code is at most 127, and writes the result as at most n bytes
-// into output; a NUL follows when there is room within the n bytes. When the conversion
-// yields no character nothing is written. n is not changed.
+// The first n bytes of text as a native multibyte text, every upper-case letter whose code
+// is at most 127 lowered, written as at most n bytes into output (a NUL follows when there
+// is room). Letters outside the 7-bit range and characters of other scripts, trail bytes
+// included, stay as they are. When the text yields no character nothing is written.
 void tx_lowerpath(const char* text, int32_t& n, char* output);

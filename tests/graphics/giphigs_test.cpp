@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "display/pending_screen.h"
 #include "gi_fixture.h"
+#include "ui/cstab.h"
+#include "ui/cvmap.h"
+#include "win32/win32.h"
 
 namespace {
 
@@ -152,6 +156,18 @@ int32_t text_len() {
 }
 
 TEST_F(Layer, AnnotationTextsAreCutTo512Characters) {
+  // The annotation text goes through the current converter: the native one of code page 1252.
+  const std::string tables = root / "PROFILE/convert/tables";
+  std::filesystem::create_directories(tables);
+  for (const auto& e : std::filesystem::directory_iterator(std::string(TAVRIN_SOURCE_DIR) +
+                                                           "/installation/PROFILE/convert/tables"))
+    std::filesystem::copy_file(e.path(), tables + "/" + e.path().filename().string());
+  kernel32_set_locale(1252, "English");
+  int32_t st = -1;
+  cs_langinit(st);
+  ASSERT_EQ(st, 0);
+  cs_opencv(1, langwords.native, st);
+  ASSERT_EQ(st, 0);
   const std::string text(600, 'x');
   gi_opnst(93);
   for (int32_t len : {600, 512, 20}) {
@@ -162,7 +178,7 @@ TEST_F(Layer, AnnotationTextsAreCutTo512Characters) {
     EXPECT_EQ(text_len(), std::min(len, 512));
   }
   // The 16-bit text's length passed to pxwtx is in units.
-  const uint16_t u[3] = {'a', 'b', 'c'};
+  const TEXT16 u[3] = {TEXT16::of('a'), TEXT16::of('b'), TEXT16::of('c')};
   log_on();
   gi_pxwtx(0.5f, 0.5f, u, 6);
   EXPECT_EQ(calls("pxwtx").size(), 1u);
@@ -170,6 +186,8 @@ TEST_F(Layer, AnnotationTextsAreCutTo512Characters) {
   pqcets(&err, &type, &il, &rl, &sl);
   EXPECT_EQ(il, 3);
   gi_clsst();
+  kernel32_reset_locale();
+  blkall();
 }
 
 TEST_F(Layer, QuickUpdateStructuresOpenAndClose) {

@@ -77,9 +77,9 @@ class MsgLines : public Upd {
     gi_clsst();
   }
   static void put(int row, const char* text) {
-    uint16_t* r = msgarea.rows[row - 1];
-    for (int c = 0; c < MS_COLS; ++c) r[c] = 0x20;
-    for (int c = 0; text[c] != '\0'; ++c) r[c] = static_cast<unsigned char>(text[c]);
+    TEXT16* r = msgarea.rows[row - 1];
+    for (int c = 0; c < MS_COLS; ++c) r[c] = TX_BLANK;
+    for (int c = 0; text[c] != '\0'; ++c) r[c] = TEXT16::of(static_cast<unsigned char>(text[c]));
   }
   // Element types of the message-line structure, labels as their numbers.
   static std::vector<std::string> content() {

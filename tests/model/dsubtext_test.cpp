@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/words.h"
+#include "tavrin.h"
 #include "model/elarray.h"
 #include "model/propblk.h"
 #include "modelfile/mfstore.h"
@@ -156,18 +157,28 @@ TEST_F(DsubText, OtherFormsAndMissingRecords) {
 }
 
 TEST(TextHelpers, StripAndPad) {
-  std::vector<uint16_t> t = {'a', TX_DROPMARK, 'b', TX_DROPMARK, TX_DROPMARK, 'c', 0};
+  blkall();
+  auto u = [](char16_t c) { return TEXT16::of(c); };
+  const TEXT16 drop = u(0xF701), cut = u(0xF716);
+  std::vector<TEXT16> t = {u('a'), drop, u('b'), drop, drop, u('c'), TX_END};
   int32_t st = -1;
   tx_stripch(2, t.data(), st);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(std::vector<uint16_t>(t.begin(), t.begin() + 4),
-            (std::vector<uint16_t>{'a', 'b', 'c', 0}));
-  std::vector<uint16_t> c = {TX_CUTMARK, 'x', 0};
+  EXPECT_EQ(std::vector<TEXT16>(t.begin(), t.begin() + 4),
+            (std::vector<TEXT16>{u('a'), u('b'), u('c'), TX_END}));
+  std::vector<TEXT16> c = {cut, u('x'), TX_END};
   tx_stripch(1, c.data(), st);
-  EXPECT_EQ(c[0], 0);
-  std::vector<uint16_t> n = {'x', 'y', 0};
+  EXPECT_TRUE(c[0].is_end());
+  // The marks are the units F7 16 and F7 01 as stored, high byte first.
+  const unsigned char stored[6] = {0x00, 'x', 0xF7, 0x16, 0x00, 0x00};
+  TEXT16 s[3];
+  std::memcpy(s, stored, sizeof s);
+  tx_stripch(1, s, st);
+  EXPECT_TRUE(s[1].is_end());
+  EXPECT_EQ(s[0], u('x'));
+  std::vector<TEXT16> n = {u('x'), u('y'), TX_END};
   tx_stripch(1, n.data(), st);
-  EXPECT_EQ(n[1], 'y');
+  EXPECT_EQ(n[1], u('y'));
   tx_stripch(3, n.data(), st);
   EXPECT_EQ(st, 1);
   char f[6] = {'a', 'b', '\0', 'z', 'z', 'z'};

@@ -435,20 +435,24 @@ TEST_F(ElArray, GetcompFromTheEnd) {
 TEST_F(ElArray, ReadtextOfAFormOneRelation) {
   int32_t h = tm_newmodel(1);
   ELEM_REF e = tm_newelem(h, 3008, 0, 4);
-  int32_t w[4] = {(5 << 16) | 256, 'A' | ('B' << 16), 'C' | ('D' << 16), 'E'};
+  // The units are stored high byte first: "ABCDE" and a 0 unit.
+  const TEXT16 units[6] = {TEXT16::of('A'), TEXT16::of('B'), TEXT16::of('C'),
+                           TEXT16::of('D'), TEXT16::of('E'), TX_END};
+  int32_t w[4] = {(5 << 16) | 256, 0, 0, 0};
+  std::memcpy(w + 1, units, sizeof units);
   el_putwords(e, 4, 0, w);
-  uint16_t text[300];
+  TEXT16 text[300];
   int32_t kind = 0, form = 0, bytes = 0, count = 0;
   el_readtext(e, kind, form, text, bytes, count);
   EXPECT_EQ(kind, 5);
   EXPECT_EQ(form, 1);
   EXPECT_EQ(bytes, 10);
-  EXPECT_EQ(text[4], 'E');
-  EXPECT_EQ(text[5], 0);
+  EXPECT_EQ(text[4], TEXT16::of('E'));
+  EXPECT_TRUE(text[5].is_end());
   ELEM_REF line = tm_newelem(h, 2, 0, 4);
   el_readtext(line, kind, form, text, bytes, count);
   EXPECT_EQ(bytes, 0);
-  EXPECT_EQ(text[0], 0);
+  EXPECT_TRUE(text[0].is_end());
 }
 
 TEST_F(ElArray, CvtprecAndTabword) {

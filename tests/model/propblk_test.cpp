@@ -345,12 +345,13 @@ TEST_F(PropBlk, Kindbit) {
 }
 
 TEST(TxCopy, CopiesAndTerminates) {
-  uint16_t src[4] = {'a', 'b', 'c', 'd'};
-  uint16_t dst[5] = {9, 9, 9, 9, 9};
+  const TEXT16 nine = TEXT16::of(9);
+  TEXT16 src[4] = {TEXT16::of('a'), TEXT16::of('b'), TEXT16::of('c'), TEXT16::of('d')};
+  TEXT16 dst[5] = {nine, nine, nine, nine, nine};
   EXPECT_EQ(tx_copyn(3, src, dst), 3);
-  EXPECT_EQ(dst[2], 'c');
-  EXPECT_EQ(dst[3], 0);
-  EXPECT_EQ(dst[4], 9);
+  EXPECT_EQ(dst[2], TEXT16::of('c'));
+  EXPECT_TRUE(dst[3].is_end());
+  EXPECT_EQ(dst[4], nine);
 }
 
 }  // namespace

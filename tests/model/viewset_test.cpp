@@ -52,15 +52,15 @@ TEST_F(ViewSets, NumbersOnPlainElements) {
 
 TEST_F(ViewSets, NameOfTwentyCharactersAndNodes) {
   ELEM_REF x = line();
-  std::vector<uint16_t> name(20);
-  for (int i = 0; i < 20; ++i) name[static_cast<size_t>(i)] = static_cast<uint16_t>('A' + i);
+  std::vector<TEXT16> name(20);
+  for (int i = 0; i < 20; ++i) name[static_cast<size_t>(i)] = TEXT16::of(static_cast<uint16_t>('A' + i));
   int32_t st = -1;
   el_vssetname(x, name.data(), st);
   EXPECT_EQ(st, 0);
-  uint16_t back[21];
+  TEXT16 back[21];
   el_vsgetname(x, back, st);
-  EXPECT_EQ(std::vector<uint16_t>(back, back + 20), name);
-  EXPECT_EQ(back[20], 0);
+  EXPECT_EQ(std::vector<TEXT16>(back, back + 20), name);
+  EXPECT_TRUE(back[20].is_end());
   int32_t ext[7] = {1, 2, 3, 4, 5, 6, 7}, got[7] = {};
   el_vssetext(x, ext, st);
   el_vsgetext(x, got, st);
@@ -119,15 +119,15 @@ class SetChain : public ViewSets {
       el_linkvset(3, 60, s, static_cast<int32_t>(ms.size()), -1, ms.data(), st);
       EXPECT_EQ(st, 0);
     }
-    std::vector<uint16_t> n(20, 0);
-    for (size_t i = 0; name[i] != 0 && i < 20; ++i) n[i] = static_cast<uint16_t>(name[i]);
+    std::vector<TEXT16> n = u16(name);
     el_vssetname(s, n.data(), st);
     if (number != 0) el_vssetnum(s, number, st);
     return s;
   }
-  static std::vector<uint16_t> u16(const char* name) {
-    std::vector<uint16_t> n(21, 0);
-    for (size_t i = 0; name[i] != 0 && i < 20; ++i) n[i] = static_cast<uint16_t>(name[i]);
+  static std::vector<TEXT16> u16(const char* name) {
+    std::vector<TEXT16> n(21, TX_END);
+    for (size_t i = 0; name[i] != 0 && i < 20; ++i)
+      n[i] = TEXT16::of(static_cast<unsigned char>(name[i]));
     return n;
   }
   std::vector<int32_t> chain() {
@@ -152,7 +152,7 @@ TEST_F(SetChain, RebuildWalksTheSetElementsOnly) {
   EXPECT_EQ(c[1], s1.off);
   const int32_t* w = arena_as<int32_t>(static_cast<addr32>(md_vsfindnode(s2)));
   EXPECT_EQ(w[VS_NUM], 7);
-  EXPECT_EQ(std::memcmp(w + VS_NAME, u16("BACK").data(), 21 * sizeof(uint16_t)), 0);
+  EXPECT_EQ(std::memcmp(w + VS_NAME, u16("BACK").data(), 21 * sizeof(TEXT16)), 0);
   // A second rebuild releases the old nodes first.
   md_vslist();
   EXPECT_EQ(md_vscount(), 2);

@@ -181,7 +181,10 @@ TEST_F(RenderTest, CirclesArcsFillSetsLineTypesAndTexts) {
   int32_t dashed = 2;
   psln(&dashed);
   line({20, 60}, {2.5f, 2.5f});
-  uint16_t text[3] = {'T', 'a', 'v'};
+  // 16-bit text: each unit high byte first.
+  const unsigned char bytes[6] = {0, 'T', 0, 'a', 0, 'v'};
+  uint16_t text[3];
+  std::memcpy(text, bytes, sizeof text);
   int32_t three = 3;
   float tx = 40, ty = 40, h = 6;
   pschh(&h);
