@@ -209,7 +209,10 @@ void mf_load(const int32_t& flags, const int32_t& handle, const char* name, cons
     }
     if (status == 0) {
       int32_t hh = h, v = h, st = 0;
-      stcslt(&hh, field);
+      char trimmed[21];
+      std::memcpy(trimmed, field, 21);
+      for (int k = 19; k >= 0 && trimmed[k] == ' '; --k) trimmed[k] = '\0';
+      stcslt(&hh, trimmed);
       md_w20(2, h, v);
       v = -1;
       md_setflag(2, h, v);
@@ -244,12 +247,6 @@ void mf_setname(const int32_t& handle, const int32_t& flagword, const char* name
   if (rec == nullptr) return;
   rec[MR_LEVEL] = MF_CURLEVEL;
   md_setflagbyte(rec, 0, flagword & 255);
-  char z[21];
-  std::memcpy(z, field, 20);
-  z[20] = '\0';
-  for (int k = 19; k >= 0 && z[k] == ' '; --k) z[k] = '\0';
-  int32_t hh = handle;
-  stcslt(&hh, z);
 }
 
 void mf_loadname(const int32_t& flags, const int32_t& handle, const char* name) {
