@@ -115,6 +115,15 @@ TAVRIN_API void pccpri(int32_t* op, int32_t prio[5], int32_t* status);
  * otherwise; switch 8 unchanged); status 1 for another op or no attribute control element. */
 TAVRIN_API void pccsws(int32_t* op, int32_t sws[8], int32_t* status);
 
+/* ---- Model files --------------------------------------------------------- */
+
+/* Sets the model-file compatibility mode (0 off, 1, 2) after checking every loaded model
+ * against it. Status 0; 1 for a mode of 3 or more; 2 when the mode is not allowed and
+ * force is 0; otherwise the status of the first model that fails (the old mode stays). */
+TAVRIN_API void scmpat(int32_t* force, int32_t* mode, int32_t* status);
+/* The model-file compatibility mode. */
+TAVRIN_API int32_t mfmode(void);
+
 #ifdef __cplusplus
 }
 #endif
