@@ -18,11 +18,22 @@
 
 namespace {
 
-bool has_sub(const ELEM_REF& e, int32_t code, int32_t sub, int32_t* len = nullptr) {
-  int32_t form = 0, count = 0, fsub = 0, st = 0;
-  int32_t pos = el_findsub(e, code, sub, form, count, fsub, st);
-  if (len != nullptr) *len = count;
-  return pos != 0 && st == 0;
+// Whether the property block holds a sub-record of the code, whatever its sub-code.
+bool has_code(const ELEM_REF& e, int32_t code) {
+  int32_t* rec = nullptr;
+  const int32_t* h = el_hdrw(e, &rec);
+  if (h == nullptr || ((static_cast<uint32_t>(h[EH_TYPE]) >> 30) & 1u) == 0) return false;
+  if (h[EH_ID] < 1 || h[EH_ID] >= rec[MR_DATAEND]) return false;
+  const int32_t* b = md_datw(rec, h[EH_ID]);
+  const int64_t len = b[0];
+  if (len < 2 || h[EH_ID] + len > rec[MR_DATAEND]) return false;
+  for (int64_t p = PB_FIRST; p < len;) {
+    int32_t n = b[p] & 0xFFFF;
+    if (static_cast<int32_t>(static_cast<uint32_t>(b[p]) >> 16) == code) return true;
+    if (n < 1) break;
+    p += n;
+  }
+  return false;
 }
 
 bool patterned(const ELEM_REF& e) {
@@ -178,9 +189,9 @@ void mf_compat(const int32_t& /*a*/, const int32_t& /*b*/, const int32_t& handle
     if (T == 2002 && S == 20 && bit(18)) refuse = true;
     if (T == 21 && S == 3 && bit(19)) refuse = true;
     if (T == 12 && S <= 4 && bit(23) && patterned(e)) refuse = true;
-    if (T == 12 && S == 4 && !bit(23) && has_sub(e, 19, 0)) refuse = true;
-    if (T == 3011 && S == 1 && bit(20) && has_sub(e, 19, 0)) refuse = true;
-    if (T == 20601 && bit(21) && has_sub(e, 3, 0)) refuse = true;
+    if (T == 12 && S == 4 && !bit(23) && has_code(e, 19)) refuse = true;
+    if (T == 3011 && S == 1 && bit(20) && has_code(e, 19)) refuse = true;
+    if (T == 20601 && bit(21) && has_code(e, 3)) refuse = true;
     if (T == 20600 && S == 1 && bit(22)) refuse = true;
     if (T == 2 && bit(17) && el_fontof(e) == 8 && el_getwidthb(e) != 0) refuse = true;
     if (T == 2002 && (bit(7) || (bit(1) && S == 20 && !bit(18)))) {
@@ -241,7 +252,7 @@ void mf_walksize(int32_t& size) {
     if (patterned(e)) md_setcounted(h);
     return true;
   });
-  if (has_sub(root, 12, 0)) sum += 4;
+  if (has_code(root, 12)) sum += 4;
   size = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
   md_setsize(h, size);
 }
