@@ -315,7 +315,7 @@ void mf_upg_pri30(const int32_t& /*handle*/, const int32_t& /*level*/, int32_t& 
 void mf_upg_mid(const int32_t& /*handle*/, const int32_t& /*level*/, int32_t& status) {
   status = 0;
   int32_t count = 0, st = 0;
-  at_getval(0, 2, 0.0, count, st);
+  at_getval(2, 2, 0.0, count, st);
   if (st != 0 || count < 1) return;
   int32_t k = 0;
   for (int32_t i = 1; i <= count; ++i) {
