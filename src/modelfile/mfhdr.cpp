@@ -74,7 +74,8 @@ void mf_minlevel(const int32_t& handle, int32_t& level, int32_t& status) {
   pccpri(&op, prio, &st);
   ELEM_REF layer0{handle, 0};
   mf_txtcur(0, layer0);
-  if (layer0.off != 0 || prio[4] != 5) {
+  // A model without an attribute control element has no priorities to hold.
+  if (layer0.off != 0 || (st == 0 && prio[4] != 5)) {
     level = 29;
     return;
   }

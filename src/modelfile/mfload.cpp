@@ -19,6 +19,7 @@
 #include "modelfile/mfcheck.h"
 #include "modelfile/mfpack.h"
 #include "modelfile/mfsize.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/mfswap.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/pending_mfdraw.h"
@@ -283,31 +284,36 @@ double mf_getreal(const int32_t& handle) {
   return f;
 }
 
+// The entries are data sub-records of section 4 of a record's sectioned data block: word 0
+// the code and the length in words, word 1 the sub-code, the kind and the stored form
+// (5 single, 6 double precision).
 void mf_unitsub1(const ELEM_REF& ref, const int32_t& kind, const int32_t& sub, double* values,
                  int32_t& count, int32_t& status) {
   count = 0;
-  int32_t form = 0, words = 0, fsub = 0;
-  if (el_findsub(ref, kind, sub, form, words, fsub, status) == 0 || status != 0) {
+  int32_t pos = 0;
+  el_dsubfind(ref, kind, sub, pos, status);
+  if (status != 0) {
     status = 1;
     return;
   }
-  status = 0;
+  int32_t head[2] = {0, 0};
+  el_getwords(ref, 2, pos, head);
+  const int32_t words = (head[0] & 0xFFFF) - 2;
+  const int32_t form = head[1] & 0xFF;
   if (words < 1) return;
   std::vector<int32_t> w(static_cast<std::size_t>(words));
-  int32_t nread = 0;
-  el_propget(ref, kind, sub, words, 0, form, w.data(), nread, status);
-  if (status != 0) return;
-  bool dbl = form == 6 || (form == 4 && md_getflag88(ref.hdl) != 0);
+  el_getwords(ref, words, pos + 2, w.data());
+  const bool dbl = form == 6 || (form == 4 && md_getflag88(ref.hdl) != 0);
   if (dbl) {
-    for (int32_t k = 0; 2 * k + 1 < nread; ++k) std::memcpy(&values[k], &w[2 * k], 8);
-    count = nread / 2;
+    for (int32_t k = 0; 2 * k + 1 < words; ++k) std::memcpy(&values[k], &w[2 * static_cast<std::size_t>(k)], 8);
+    count = words / 2;
   } else {
-    for (int32_t k = 0; k < nread; ++k) {
+    for (int32_t k = 0; k < words; ++k) {
       float f = 0;
-      std::memcpy(&f, &w[k], 4);
+      std::memcpy(&f, &w[static_cast<std::size_t>(k)], 4);
       values[k] = f;
     }
-    count = nread;
+    count = words;
   }
 }
 
@@ -317,19 +323,42 @@ void mf_unitsub2(const ELEM_REF& ref, const int32_t& kind, const int32_t& sub,
     status = 3;
     return;
   }
-  int32_t form = 4, words = 0, fsub = 0, st = 0;
-  if (el_findsub(ref, kind, sub, form, words, fsub, st) == 0 || st != 0) form = 4;
-  bool dbl = form == 6 || (form == 4 && md_getflag88(ref.hdl) != 0);
-  std::vector<int32_t> w(static_cast<std::size_t>(dbl ? 2 * count : count));
+  int32_t pos = 0, st = 0;
+  el_dsubfind(ref, kind, sub, pos, st);
+  if (st != 0) {
+    mf_strvprec2(ref, kind, sub, 0, 4, count, values, status);
+    return;
+  }
+  int32_t head[2] = {0, 0};
+  el_getwords(ref, 2, pos, head);
+  const int32_t oldlen = head[0] & 0xFFFF;
+  int32_t form = head[1] & 0xFF;
+  if (form != 5 && form != 6) form = md_getflag88(ref.hdl) != 0 ? 6 : 5;
+  const int64_t len = int64_t{form == 6 ? 2 : 1} * count + 2;
+  if (len > 0xFFFF) {
+    status = 3;
+    return;
+  }
+  std::vector<int32_t> w(static_cast<std::size_t>(len), 0);
+  w[0] = static_cast<int32_t>((static_cast<uint32_t>(head[0]) & 0xFFFF0000u) | static_cast<uint32_t>(len));
+  w[1] = static_cast<int32_t>((static_cast<uint32_t>(head[1]) & 0xFFFFFF00u) | static_cast<uint32_t>(form));
   for (int32_t k = 0; k < count; ++k) {
-    if (dbl) {
-      std::memcpy(&w[2 * static_cast<std::size_t>(k)], &values[k], 8);
+    if (form == 6) {
+      std::memcpy(&w[2 + 2 * static_cast<std::size_t>(k)], &values[k], 8);
     } else {
       float f = static_cast<float>(values[k]);
-      std::memcpy(&w[static_cast<std::size_t>(k)], &f, 4);
+      std::memcpy(&w[2 + static_cast<std::size_t>(k)], &f, 4);
     }
   }
-  el_subset(ref, kind, sub, form, static_cast<int32_t>(w.size()), w.data(), status);
+  status = 0;
+  if (len != oldlen) {
+    // The entry grows or shrinks in place; the count of sub-records stays.
+    el_dsubdel(ref, 4, pos, oldlen, status);
+    int32_t at = 0;
+    if (status == 0) el_dsubins(ref, 4, pos, static_cast<int32_t>(len), at, status);
+    if (status != 0) return;
+  }
+  el_putwords(ref, static_cast<int32_t>(len), pos, w.data());
 }
 
 void mf_unitcvt(const int32_t& mode, const double& value, int32_t& status) {
