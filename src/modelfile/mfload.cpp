@@ -88,6 +88,12 @@ void read_arrays(int32_t h, int32_t slot, const MF_HDR& hdr, int32_t& status) {
     seg[0] = blocked(b[0], level);
     seg[1] = blocked(b[1], level);
   }
+  // A stream holds at least one bit per byte it gives: a stream too short for its array
+  // is refused before the slot is sized for it.
+  if (packed && (4 * e > 8 * (b[0] - 13) || 4 * d > 8 * (b[1] - 13))) {
+    status = -1;
+    return;
+  }
   // The file must hold the first segment whole and the second's significant bytes.
   int64_t have = dm_slotsize(slot) - MF_FILEHDRLEN;
   if (have < seg[0] + b[1]) {
