@@ -163,6 +163,17 @@ void mf_decompress(const uint8_t* in, const int64_t& inlen, uint8_t* out, const 
   const uint8_t* sym = in + MF_PACKHEAD;
   const uint8_t* p = sym + s;
   const uint8_t* end = in + inlen;
+  // Byte value and code length for every 11-bit window; length 0 marks a rank at or above
+  // the symbol count.
+  struct Entry {
+    uint8_t value;
+    uint8_t len;
+  };
+  Entry tab[2048];
+  for (std::size_t x = 0; x < 2048; ++x) {
+    const Peek pk = kPeek[x];
+    tab[x] = pk.rank < s ? Entry{sym[pk.rank], static_cast<uint8_t>(pk.len)} : Entry{0, 0};
+  }
   // Bits available for codes; bytes past the stream's end read as 0 but may not be used.
   const int64_t avail = 8 * (end - p);
   int64_t used = 0;
@@ -170,22 +181,29 @@ void mf_decompress(const uint8_t* in, const int64_t& inlen, uint8_t* out, const 
   int32_t held = 0;  // valid bits at the top of win
   for (int64_t i = 0; i < n; ++i) {
     if (held < 11) {
-      while (held <= 56) {
-        uint64_t b = p < end ? *p++ : 0;
-        win |= b << (56 - held);
-        held += 8;
+      if (end - p >= 4) {
+        uint64_t w = be32(p);
+        p += 4;
+        win |= w << (32 - held);
+        held += 32;
+      } else {
+        while (held <= 56) {
+          uint64_t b = p < end ? *p++ : 0;
+          win |= b << (56 - held);
+          held += 8;
+        }
       }
     }
-    const Peek pk = kPeek[static_cast<std::size_t>(win >> 53)];
-    if (pk.rank >= s) {
+    const Entry e = tab[win >> 53];
+    if (e.len == 0) {
       std::memset(out, 0, static_cast<std::size_t>(i));
       status = 4;
       return;
     }
-    out[i] = sym[pk.rank];
-    win <<= pk.len;
-    held -= pk.len;
-    used += pk.len;
+    out[i] = e.value;
+    win <<= e.len;
+    held -= e.len;
+    used += e.len;
   }
   if (used > avail) {
     std::memset(out, 0, static_cast<std::size_t>(n));
