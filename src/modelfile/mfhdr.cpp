@@ -146,3 +146,10 @@ void mf_hdrput(const int32_t& handle, MF_HDR& hdr, int32_t* arrays) {
   hdr.w[MH_LEVEL] = level;
   hdr.w[MH_ORDER] = 1;
 }
+
+void mf_ownerstamp(char* text, const char* login) {
+  if (text == nullptr || login == nullptr) return;
+  std::size_t n = std::strlen(login);
+  if (n > 63) n = 63;
+  std::memcpy(text + 63 - n, login, n);
+}

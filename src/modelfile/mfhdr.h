@@ -50,5 +50,9 @@ void mf_stampunits(const int32_t& handle, const double& units);
 // The lowest format level that can hold the model.
 void mf_minlevel(const int32_t& handle, int32_t& level, int32_t& status);
 
+// Puts the login name into the 72-character description so that its last character is the
+// 63rd; characters 64 to 72 stay. A name longer than 63 characters keeps its first 63.
+void mf_ownerstamp(char* text, const char* login);
+
 // Whether the element is a live header slot of its model's used element array.
 bool mf_liveref(const ELEM_REF& e);

@@ -228,3 +228,28 @@ TEST_F(MfLoad, FilesThroughDataManagement) {
   EXPECT_EQ(md_recaddr(14), 0u);
   dm_failinject(0, 0);
 }
+
+TEST_F(MfLoad, ModelSetsAndNamesAndTheCurrentElement) {
+  // Flag 4 refuses a model set (root subtype other than 0): 81, the slot left empty.
+  MfFile f = file(29);
+  f.elem[0] |= 1 << 16;
+  EXPECT_EQ(mf_loadbytes(mf_filebytes(f), 2 | 4, 15), 81);
+  EXPECT_EQ(md_recaddr(15), 0u);
+  EXPECT_EQ(mf_loadbytes(mf_filebytes(f), 2, 15), 0);
+  // At most 20 characters of the name reach the model.
+  EXPECT_EQ(mf_loadbytes(mf_filebytes(file(29)), 0, 16, "abcdefghijklmnopqrstuvwxyz"), 0);
+  char name[100] = {};
+  int32_t h = 16;
+  gtcslt(&h, name);
+  EXPECT_STREQ(name, "abcdefghijklmnopqrst");
+  // mf_clrcur deletes the element that value 12 of the root names.
+  md_select(16);
+  ELEM_REF extra = tm_newelem(16, 2, 0, 2);
+  ELEM_REF root{16, 1};
+  int32_t st = 0;
+  el_datresize(1, root, 20, st);
+  el_putwords(root, 1, 12, &extra.off);
+  mf_clrcur(0);
+  EXPECT_EQ(el_gettype(extra), 0);
+  EXPECT_EQ(md_check(16), "");
+}

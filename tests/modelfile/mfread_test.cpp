@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "base/blkall.h"
@@ -150,4 +151,20 @@ TEST_F(MfRead, HeaderOfAModel) {
   mf_minlevel(h, level, st);
   EXPECT_EQ(level, 26);
   EXPECT_EQ(mf_featbits(h), 0);
+}
+
+TEST_F(MfRead, OwnerStampEndsAtCharacter63) {
+  char text[72];
+  std::memset(text, '.', 72);
+  mf_ownerstamp(text, "alice");
+  EXPECT_EQ(std::string(text + 58, 5), "alice");  // characters 59 to 63
+  EXPECT_EQ(text[57], '.');
+  EXPECT_EQ(text[63], '.');
+  std::string longname(80, 'x');
+  longname[0] = 'A';
+  std::memset(text, '.', 72);
+  mf_ownerstamp(text, longname.c_str());
+  EXPECT_EQ(text[0], 'A');
+  EXPECT_EQ(text[62], 'x');
+  EXPECT_EQ(std::string(text + 63, 9), ".........");
 }

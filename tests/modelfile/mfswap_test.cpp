@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "datamgmt/dmfile.h"
 #include "model/model.h"
 #include "model/propblk.h"
+#include "modelfile/mfrecs.h"
 #include "modelfile/mfswap.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
@@ -218,4 +220,51 @@ TEST_F(MfSwap, DamagedCountsStayInsideTheirBlocks) {
   ELEM_REF tiny = tm_newelem(h, 20000, 0, 3);
   mf_subrange(tiny, first, count, st);
   EXPECT_EQ(st, 1);
+}
+
+TEST_F(MfSwap, RecordsOfRootEntry19) {
+  int32_t h = mf_testmodel(5);
+  md_select(h);
+  struct Rec {
+    int32_t type, words;
+    std::vector<Range> text;
+  } recs[] = {
+      {5014, 6, {{'t', 6, 0}}},
+      {5017, 140, {{'t', 131, 1}}},
+      {5018, 120, {{'t', 8, 0}, {'t', 4, 12}, {'t', 8, 51}, {'t', 4, 63}, {'t', 4, 102}, {'t', 4, 107}}},
+      {5019, 6, {}},
+      {5020, 40, {{'t', 13, 1}, {'t', 13, 16}}},  // count 2 in value 0
+      {5021, 120, {{'t', 4, 0}, {'t', 18, 10}, {'t', 20, 33}, {'t', 4, 54}, {'t', 18, 64}, {'t', 20, 87}}},
+      {5024, 25, {{'t', 4, 0}, {'t', 4, 11}}},
+  };
+  ELEM_REF list{h, 0};
+  int32_t st = 0;
+  mf_strvprec3(20500, 1 + static_cast<int32_t>(std::size(recs)), list, st);
+  ASSERT_EQ(st, 0);
+  // mf_strvprec3 started a sectioned image; the list only needs its values 1 on.
+  std::vector<ELEM_REF> els;
+  int32_t k = 1;
+  for (const Rec& r : recs) {
+    ELEM_REF e = tm_newelem(h, r.type, 0, r.words);
+    std::vector<int32_t> v(static_cast<std::size_t>(r.words));
+    for (int32_t i = 0; i < r.words; ++i) v[static_cast<std::size_t>(i)] = 0x61626364 + i;
+    if (r.type == 5020) v[0] = 2;
+    el_putwords(e, r.words, 0, v.data());
+    el_putwords(list, 1, k++, &e.off);
+    els.push_back(e);
+  }
+  std::vector<std::vector<int32_t>> before;
+  for (const ELEM_REF& e : els) {
+    std::vector<int32_t> v(static_cast<std::size_t>(el_datlen(e)));
+    el_getwords(e, static_cast<int32_t>(v.size()), 0, v.data());
+    before.push_back(v);
+  }
+  mf_fixlen(h, st);
+  for (std::size_t i = 0; i < els.size(); ++i) {
+    std::vector<int32_t> want = before[i];
+    to_big(want, 0, static_cast<int32_t>(want.size()), recs[i].text);
+    std::vector<int32_t> got(want.size());
+    el_getwords(els[i], static_cast<int32_t>(got.size()), 0, got.data());
+    EXPECT_EQ(got, want) << recs[i].type;
+  }
 }
