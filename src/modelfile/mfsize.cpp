@@ -9,6 +9,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
+#include "model/mdref.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "model/root.h"
@@ -219,9 +220,28 @@ void mf_compat(const int32_t& /*a*/, const int32_t& /*b*/, const int32_t& handle
     if (refuse) status = 84;
     return !refuse;
   });
-  if (status != 0 || !bit(14)) return;
-  ELEM_REF d{handle, 0};
+  if (status != 0) return;
   int32_t st = 0;
+  if (bit(1)) {
+    // Model references of root entry 13: group names of at most 4 characters, subgroup
+    // names of at most 6, trailing blanks not counted.
+    ELEM_REF tbl{handle, 0};
+    md_rootent(handle, 13, tbl, st);
+    const int32_t n = st == 0 && mf_liveref(tbl) ? el_datlen(tbl) : 0;
+    for (int32_t p = 1; p <= n; ++p) {
+      ELEM_REF r{handle, 0};
+      el_getcomp(tbl, p, r, st);
+      if (st != 0 || !mf_liveref(r)) continue;
+      char group[15] = {}, subgroup[15] = {}, name[21] = {};
+      el_getmdlname(r, group, subgroup, name, st);
+      if (st == 0 && (mf_blanklen(group) > 4 || mf_blanklen(subgroup) > 6)) {
+        status = 84;
+        return;
+      }
+    }
+  }
+  if (!bit(14)) return;
+  ELEM_REF d{handle, 0};
   md_rootent(handle, 5, d, st);
   if (st == 0 && mf_liveref(d) && el_datlen(d) >= 11) {
     char name[21] = {};

@@ -12,6 +12,7 @@
 #include "modelfile/mfcompat.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfsize.h"
+#include "modelfile/pending_mfsym.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 
@@ -219,4 +220,18 @@ TEST_F(MfCheck, StructuralCheckRules) {
   st = 0;
   mf_validate(h, st);
   EXPECT_EQ(st, 80);
+}
+
+TEST_F(MfCheck, ModelReferenceNamesUnderBitOne) {
+  int32_t pos = 0, st = 0;
+  mf_symtabadd(h, "GRP", "SUB", "part", pos, st);
+  ASSERT_EQ(st, 0);
+  mf_ca.w[MF_CA_KINDMASK1] = 1 << 1;
+  md_select(h);
+  mf_compat(0, 0, h, 1, st);
+  EXPECT_EQ(st, 0);
+  mf_symtabadd(h, "GROUP5", "SUB", "part", pos, st);
+  ASSERT_EQ(st, 0);
+  mf_compat(0, 0, h, 1, st);
+  EXPECT_EQ(st, 84);
 }
