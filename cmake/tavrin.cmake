@@ -19,6 +19,14 @@ endfunction()
 function(tavrin_test_extras target name)
 endfunction()
 
+# The compression benchmark measures against zlib, which only the benchmarks use.
+function(tavrin_bench_extras target)
+  if(target STREQUAL "mfpack_bench")
+    find_package(ZLIB REQUIRED)
+    target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
+  endif()
+endfunction()
+
 # Extra CTest properties of every test of one test folder, handed to gtest_discover_tests
 # (TAVRIN_TEST_PROPS_<folder>). The ipc tests create System V objects: one at a time.
 set(TAVRIN_TEST_PROPS_ipc RESOURCE_LOCK sysv_ipc)

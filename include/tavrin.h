@@ -176,6 +176,15 @@ TAVRIN_API void uc2nat(int32_t* cset, const uint16_t* source, char* result, int3
  * result: room 1025 bytes (at most 1024 bytes and a NUL). */
 TAVRIN_API void ntxcpy(int32_t* direction, char* result, const char* source);
 
+/* ---- Model files --------------------------------------------------------- */
+
+/* Sets the model-file compatibility mode (0 off, 1, 2) after checking every loaded model
+ * against it. Status 0; 1 for a mode of 3 or more; 2 when the mode is not allowed and
+ * force is 0; otherwise the status of the first model that fails (the old mode stays). */
+TAVRIN_API void scmpat(int32_t* force, int32_t* mode, int32_t* status);
+/* The model-file compatibility mode. */
+TAVRIN_API int32_t mfmode(void);
+
 #ifdef __cplusplus
 }
 #endif

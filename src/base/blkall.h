@@ -94,6 +94,8 @@ struct MF_CA {
 };
 extern MF_CA mf_ca;
 constexpr int MF_CA_LEVEL = 0;     // model file format level written
+constexpr int MF_CA_KINDMASK1 = 1;  // the two kind masks of the compatibility checks
+constexpr int MF_CA_KINDMASK2 = 2;
 constexpr int MF_CA_SIZELIM = 3;   // model size limit
 constexpr int MF_CA_DBLWT = 4;     // double-weight word
 constexpr int MF_CA_VERSION = 9;   // model format version

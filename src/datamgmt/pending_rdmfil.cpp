@@ -3,14 +3,30 @@
 
 #include <string>
 
+#include "datamgmt/dmfile.h"
 #include "datamgmt/dmpath.h"
+#include "modelfile/mfload.h"
 
-void rdmfil(const int32_t& /*code*/, const int32_t& /*slot*/, const char* name,
+void rdmfil(const int32_t& code, const int32_t& slot, const char* name,
             const int32_t* /*further*/, int32_t& status) {
-  std::string n(name == nullptr ? "" : name);
-  while (!n.empty() && (n.back() == ' ' || n.back() == '\0')) n.pop_back();
+  std::string n;
+  for (int k = 0; name != nullptr && k < 20 && name[k] != '\0'; ++k) n += name[k];
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  std::string file = n;
+  auto ends = [&](const char* ext) {
+    return file.size() >= 4 && file.compare(file.size() - 4, 4, ext) == 0;
+  };
+  if (!n.empty() && !ends(".rvd") && !ends(".rvo")) file += ".rvd";
   char path[1024];
   int32_t st = 0;
-  dm_mkpath(n.c_str(), nullptr, path, static_cast<int32_t>(sizeof path), st);
-  status = st != 0 ? 1 : 3;
+  dm_mkpath(file.c_str(), nullptr, path, static_cast<int32_t>(sizeof path), st);
+  if (n.empty() || st != 0) {
+    status = 1;
+    return;
+  }
+  MF_HDR hdr{};
+  int32_t fslot = 0;
+  dmofl(1, 0, path, fslot, hdr, status);
+  if (status != 0) return;
+  mf_load(code, slot, n.c_str(), fslot, hdr, status);
 }

@@ -1,10 +1,12 @@
 // Reading a model file of the library by name.
-// pending: the model reader is not built: rdmfil checks the name and forms the path
-// through the checked join, then reports that the file cannot be read (status 3).
+// pending: model sets (flag 8), opening by directory and name (dmomfl) and the file-server
+// forms are not built: rdmfil reads local model files only.
 #pragma once
 
 #include <cstdint>
 
-// Status 0 when the slot holds the model; 1 the name is refused; 3 not readable.
+// Reads the model file of the name (".rvd" added when it has no model-file extension)
+// under the data-management root into the slot with the reader flags (code). Status 0;
+// 1 the name is refused by the checked join; else that of data management or the reader.
 void rdmfil(const int32_t& code, const int32_t& slot, const char* name, const int32_t* further,
             int32_t& status);

@@ -10,6 +10,7 @@
 #include "model/propblk.h"
 #include "model/stdrecs.h"
 #include "model/usecount.h"
+#include "modelfile/mfload.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfstore.h"
 #include "session/ctxmode.h"
@@ -441,7 +442,10 @@ void md_mkbase(ELEM_REF& ref, int32_t& status) {
     double v[5] = {0, 0, 0, 0, 0};
     mf_strvprec2(b, 12, 0, 0, 6, 5, v, status);
   }
-  if (status == 0) mf_unitcvt();
+  if (status == 0) {
+    int32_t ust = 0;
+    mf_unitcvt(1000, 0.0, ust);
+  }
   if (status == 0) {
     int32_t one = 1;
     el_putsub(b, 11, 0, 3, 1, &one, status);

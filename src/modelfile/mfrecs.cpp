@@ -1,7 +1,8 @@
-// Model-file services used by the element store. mf_strvprec3, mf_rdhdr and mf_dvrec3 are
-// complete; the others are stand-ins.
+// Model-file services used by the element store. mf_strvprec3, mf_walkel, mf_rdhdr and
+// mf_dvrec3 are complete; the others are stand-ins.
 #include "modelfile/mfrecs.h"
 
+#include <cstring>
 #include <vector>
 
 #include "base/blkall.h"
@@ -32,16 +33,122 @@ void mf_strvprec3(const int32_t& type, const int32_t& n, ELEM_REF& ref, int32_t&
   md_setrootent(1, 19, ELEM_REF{ref.hdl, 1}, ref, 0, status);
 }
 
-// pending: the members of an element are not walked; its own weight is the size.
-void mf_walkel(const ELEM_REF& e, int32_t& size, int32_t& status) {
+namespace {
+
+int32_t own_weight(const ELEM_REF& e) {
   ELEM_INFO info{};
-  int32_t count = 0;
+  int32_t count = 0, n = 0, w = 0;
   el_unpack(e, info, count);
-  int32_t n = 0;
   el_datcount(2, e, n);
-  size = 0;
-  el_weight(info.w, nullptr, n, size);
+  el_weight(info.w, nullptr, n, w);
+  return w;
+}
+
+// Length of a property sub-record, -1 when the element has none.
+int32_t sublen(const ELEM_REF& e, int32_t code, int32_t sub) {
+  int32_t form = 0, count = 0, fsub = 0, st = 0;
+  return el_findsub(e, code, sub, form, count, fsub, st) != 0 && st == 0 ? count : -1;
+}
+
+}  // namespace
+
+// The weight of one element in host records. Texts, area fills, curve groups and packed
+// text records take the store's weight rule, as this system writes only its own files.
+void mf_walkel(const ELEM_REF& e, int32_t& size, int32_t& status) {
   status = 0;
+  size = 0;
+  const int32_t T = el_gettype(e), S = el_getsubtype(e);
+  if (T == 0) return;
+  // A member of an element that weighs its members is counted with its owner; view and
+  // container owners weigh nothing of their own.
+  if (el_getlink(e) != 0) {
+    int32_t ot = el_gettype(ELEM_REF{e.hdl, el_getlink(e)});
+    if (ot == 3011 || ot == 3012 || ot == 3025 || ot == 3015 || ot == 3016 ||
+        (ot >= 3020 && ot <= 3022))
+      return;
+  }
+  bool colour = el_getcolor(e) != 0, width = el_getwidthb(e) != 0;
+  int32_t w = 0;
+  switch (T) {
+    case 4503:
+    case 4504:
+    case 2003:
+    case 3009:
+      break;
+    case 20601:
+      if (sublen(e, 3, 0) >= 0) w = mf_ca.w[MF_CA_DBLWT] == 1 ? 11 : 7;
+      break;
+    case 20600:
+      w = colour ? 1 : 0;
+      break;
+    case 12:
+      if (S == 2) break;
+      if (S == 4) {
+        for (int32_t code : {21, 19}) {
+          int32_t n = sublen(e, code, 1);
+          if (n >= 0) w += 1 + n / 2;
+        }
+        break;
+      }
+      w = own_weight(e);
+      break;
+    case 3011:
+      w = S == 3 ? 0 : own_weight(e);
+      break;
+    case 3012: {
+      int32_t* rec = md_recptr(e.hdl);
+      int32_t members = el_datlen(e);
+      w = 3 + (members + 1) / 2;
+      if (rec != nullptr) {
+        int32_t c = ++rec[MR_SIZE + 1];
+        if (c % 2 == 1) w += c == 1 ? 4 : 1;
+      }
+      if (colour || width) w += 2;
+      break;
+    }
+    case 3022: {
+      ELEM_INFO info{};
+      int32_t count = 0, n = 0;
+      el_unpack(e, info, count);
+      el_datcount(2, e, n);
+      el_weightsub(0, info.w, nullptr, n, w);
+      break;
+    }
+    case 3006: {
+      if (S == 1) {
+        w = 36;
+        break;
+      }
+      // The 4-character name is sub-record 3 of the property block.
+      int32_t nw = 0, form = 0, nread = 0, st = 0;
+      el_propget(e, 3, 0, 1, 0, form, &nw, nread, st);
+      char name[4];
+      std::memcpy(name, &nw, 4);
+      w = st == 0 && nread == 1 && std::memcmp(name, "PV  ", 4) == 0 ? 28 : 0;
+      break;
+    }
+    case 21:
+      if (S == 2) {
+        int32_t n = sublen(e, 6, 0);
+        w = (colour ? 3 : 1) + (n > 0 ? n : 0);
+        break;
+      }
+      w = own_weight(e);
+      break;
+    case 3014:
+      if (S == 1) {
+        int32_t pairs = el_datlen(e) / (el_isdouble(e) != 0 ? 4 : 2);
+        w = (colour ? 22 : 20) + 8 * (pairs > 1 ? pairs - 1 : 0);
+        break;
+      }
+      w = own_weight(e);
+      break;
+    default:
+      w = own_weight(e);
+      break;
+  }
+  if ((T == 2 || T == 3 || T == 21) && S == 0 && el_getpatval(e) != 0.0) w += 1;
+  size = w;
 }
 
 void mf_rdhdr(int32_t* counts, int32_t& status) {
@@ -99,6 +206,3 @@ void mf_openel(const int32_t& /*mode*/, const ELEM_REF& /*e*/, const int32_t& /*
                const int32_t& /*b*/, int32_t& status) {
   status = 0;
 }
-
-// pending: the values of the current model are not converted to the session units yet.
-void mf_unitcvt() {}

@@ -18,4 +18,3 @@ void mf_dvrec3(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
                const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status);
 void mf_openel(const int32_t& mode, const ELEM_REF& e, const int32_t& a, const int32_t& b,
                int32_t& status);
-void mf_unitcvt();

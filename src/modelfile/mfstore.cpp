@@ -4,17 +4,22 @@
 #include <cstring>
 #include <vector>
 
+#include "base/blkall.h"
 #include "model/elarray.h"
 #include "model/eltype.h"
 #include "model/pending_store.h"
 #include "model/propblk.h"
+#include "modelfile/mfhdr.h"
+#include "modelfile/mfload.h"
+#include "modelfile/mfupg.h"
 
-MF_KINDMASK mf_kindmask;
 int32_t mf_deptrack = 0;
 
 void mf_storestart() {
-  mf_kindmask = MF_KINDMASK{};
   mf_deptrack = 0;
+  MDHDR_BITS = 0;
+  mf_drparmstart();
+  mf_upgstart();
 }
 
 namespace {
@@ -283,8 +288,8 @@ void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, in
 void mf_kindbit(const int32_t& k, int32_t& n) {
   n = 0;
   if (k < 0 || k > 31 || md_curhdl() == MD_SLOT_ALIAS) return;
-  for (uint32_t m : mf_kindmask.mask)
-    if (((m >> k) & 1u) != 0) ++n;
+  for (int w = MF_CA_KINDMASK1; w <= MF_CA_KINDMASK2; ++w)
+    if (((static_cast<uint32_t>(mf_ca.w[w]) >> k) & 1u) != 0) ++n;
 }
 
 int32_t mf_txttest(const ELEM_REF& e) {

@@ -1,17 +1,12 @@
 // Model-file services over the element store: insertion into data blocks, the directory
 // of sectioned data blocks, member-table entries and member links, data sub-records of
-// section 4, the entity-kind masks and the text test.
+// section 4, the entity-kind mask test and the text test.
 #pragma once
 
 #include <cstdint>
 
 #include "model/mdtab.h"
 
-// The two entity-kind masks of the model-file area (start values 0).
-struct MF_KINDMASK {
-  uint32_t mask[2];
-};
-extern MF_KINDMASK mf_kindmask;
 // The dependency-tracking switch that the model reader sets (start value 0).
 extern int32_t mf_deptrack;
 void mf_storestart();

@@ -1,8 +1,9 @@
-// pending: see pending_mfgeom.h.
+// Tolerances, upgrade value readers and identity transformations; see the header.
 #include "modelfile/pending_mfgeom.h"
 
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "modelfile/mfupg.h"
 
 MF_PTTOL mf_pttol{0.0001, 0.99999};
 
@@ -50,8 +51,7 @@ void mf_upg_w5(const int32_t& kind, const ELEM_REF& e, double* values, int32_t& 
 }
 
 int32_t mf_ctxinit(const int32_t& handle) {
-  const int32_t* rec = md_recptr(handle);
-  return rec == nullptr ? 0 : rec[MR_PLACE];
+  return md_getcur2000(handle);
 }
 
 void mf_identxf(const int32_t& mode, double* values) {

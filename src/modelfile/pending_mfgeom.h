@@ -22,7 +22,8 @@ void mf_pttolstart();
 void mf_upg_w4(const int32_t& kind, const ELEM_REF& e, double* values, int32_t& status);
 // Kind 1: the first 11 values of a 3-D arc.
 void mf_upg_w5(const int32_t& kind, const ELEM_REF& e, double* values, int32_t& status);
-// Word 28 of the model's record (its current placement element), 0 for an empty slot.
+// Word 28 of the model's record (its current type-2000 element), 0 for an empty slot: the
+// name the geometry readers call md_getcur2000 by.
 int32_t mf_ctxinit(const int32_t& handle);
 // Mode 2: (0, 0, 1, 0, 1); mode 3: the 12-value identity transformation.
 void mf_identxf(const int32_t& mode, double* values);

@@ -1,15 +1,14 @@
-// Stand-ins for model-file services not built yet.
+// Model-file services that the element store calls.
 #pragma once
 
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "modelfile/mfupg.h"  // mf_find2000
 
-// pending: the type-2000 element related to an element (answers offset 0).
-void mf_find2000(const ELEM_REF& e, ELEM_REF& found);
-// pending: keeping the placement record (mode 3 only stores word 28).
+// The current type-2000 element: the name the store calls mf_cur2000 by.
 void mf_marktype2000(const int32_t& mode, ELEM_REF& e);
 // pending: flag word of the current function-key box record (answers 0).
 int32_t mf_mdlflag(int32_t& flag);
-// pending: registers the unit conversion of the current model for model event 1.
+// Registers the unit conversion of the current model for model event 1.
 void mf_registerunitcvt();

@@ -1,5 +1,5 @@
 // Vector tolerances of the loaded model.
-// pending: mf_unitcvt of the model files sets them after converting a loaded model.
+// mf_unitcvt sets them after converting a loaded model.
 #include "modelfile/vectol.h"
 
 VECTOL vectol;

@@ -1,6 +1,6 @@
 // Vector tolerances of the loaded model and the session units, read by the 3-D vector
-// routines. All three are 0 until the model-loading step sets them.
-// pending: the unit conversion of a loaded model (mf_unitcvt) that computes them.
+// routines. All three are 0 until the unit conversion of a loaded model (mf_unitcvt)
+// sets them.
 #pragma once
 
 struct VECTOL {

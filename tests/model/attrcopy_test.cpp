@@ -114,7 +114,7 @@ TEST_F(AttrCopy, LineGroupGivesTheValueToItsLinesOnly) {
 
 TEST_F(AttrCopy, WidthValueAtTheSizeLimitWritesNothing) {
   ELEM_REF a = tm_newelem(h, 2, 0, 5);
-  mf_kindmask.mask[0] = 2;
+  mf_ca.w[MF_CA_KINDMASK1] = 2;
   int32_t entry = 0, st = -1;
   el_setwpair(1, a, 0.25, 0, 0, entry, st);
   ASSERT_EQ(st, 0);
@@ -127,7 +127,7 @@ TEST_F(AttrCopy, WidthValueAtTheSizeLimitWritesNothing) {
   EXPECT_EQ(count_in(h, 1), 1);
   EXPECT_EQ(el_getwidth(b), 0);
   EXPECT_EQ(md_getsize(h), mf_ca.w[MF_CA_SIZELIM] - 1);
-  mf_kindmask.mask[0] = 0;
+  mf_ca.w[MF_CA_KINDMASK1] = 0;
   EXPECT_EQ(md_check(h), "");
 }
 
@@ -171,13 +171,13 @@ TEST_F(AttrCopy, FontsOnElementsAndGroupMembers) {
   el_setfont_grp(empty, 5, old, st);
   EXPECT_EQ(st, 0);
   // The pattern charge at the size limit stops the walk.
-  mf_kindmask.mask[0] = 2;
+  mf_ca.w[MF_CA_KINDMASK1] = 2;
   md_setsize(h, mf_ca.w[MF_CA_SIZELIM] - 1);
   el_setfontx(0, l1);
   el_setfont_grp(grp, 25, old, st);
   EXPECT_EQ(st, -3);
   EXPECT_EQ(el_fontof(l1), 0);
-  mf_kindmask.mask[0] = 0;
+  mf_ca.w[MF_CA_KINDMASK1] = 0;
   EXPECT_EQ(md_check(h), "");
 }
 

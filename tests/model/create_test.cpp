@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/arena.h"
+#include "base/blkall.h"
 #include "modelfile/mfstore.h"
 #include "support/elstore_fixture.h"
 
@@ -189,7 +190,7 @@ TEST_F(Create, NewrecRollbacksLeaveNothingBehind) {
   EXPECT_EQ(check(), "");
 
   // At the size limit (the kind mask asks for accounting).
-  mf_kindmask.mask[0] = 2;
+  mf_ca.w[MF_CA_KINDMASK1] = 2;
   md_setsize(h, 31995);
   int32_t dl[8] = {3, 0, 1, 0, 0, 0, 0, 0};
   el_newrec(dl, 4, v, id, r, st);

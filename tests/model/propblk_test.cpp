@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "model/pending_store.h"
+#include "base/blkall.h"
 #include "modelfile/mfstore.h"
 #include "support/model_checker.h"
 #include "ui/txcopy.h"
@@ -333,8 +334,8 @@ TEST_F(PropBlk, Kindbit) {
   int32_t n = -1;
   mf_kindbit(1, n);
   EXPECT_EQ(n, 0);
-  mf_kindmask.mask[0] = 2;
-  mf_kindmask.mask[1] = 3;
+  mf_ca.w[MF_CA_KINDMASK1] = 2;
+  mf_ca.w[MF_CA_KINDMASK2] = 3;
   mf_kindbit(1, n);
   EXPECT_EQ(n, 2);
   mf_kindbit(0, n);

@@ -1,0 +1,69 @@
+#include "modelfile/mfcheck.h"
+
+#include <vector>
+
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+
+namespace {
+
+bool relation_type(int32_t t) {
+  return t == 3008 || t == 17040 || t == 31500 || t == 3998;
+}
+
+bool check(const int32_t* rec) {
+  const int64_t eend = rec[MR_ELEMEND], dend = rec[MR_DATAEND];
+  if (eend < 1 + EL_HDRWORDS || (eend - 1) % EL_HDRWORDS != 0 || eend > int64_t{rec[MR_ELEMALLOC]} + 1)
+    return false;
+  if (dend < 1 || dend > int64_t{rec[MR_DATAALLOC]} + 1) return false;
+  // Blocks of length 1 or more tile the data array up to its end mark.
+  std::vector<bool> start(static_cast<std::size_t>(dend), false);
+  for (int64_t p = 1; p < dend;) {
+    int64_t L = md_datw(rec, static_cast<int32_t>(p))[0];
+    if (L < 1 || p + L > dend) return false;
+    if (L >= 2) start[static_cast<std::size_t>(p)] = true;
+    p += L;
+  }
+  auto block_ok = [&](int32_t w) {
+    return w == 0 || (w >= 1 && w < dend && start[static_cast<std::size_t>(w)]);
+  };
+  auto slot_ok = [&](int32_t w) {
+    return w >= 1 && (w - 1) % EL_HDRWORDS == 0 && int64_t{w} + EL_HDRWORDS - 1 < eend;
+  };
+  // The free chain runs over cleared slots to the end mark, without a cycle.
+  const int64_t nslots = (eend - 1) / EL_HDRWORDS;
+  std::vector<bool> freed(static_cast<std::size_t>(nslots), false);
+  int32_t f = rec[MR_FREE];
+  while (f != eend) {
+    if (!slot_ok(f)) return false;
+    std::size_t k = static_cast<std::size_t>((f - 1) / EL_HDRWORDS);
+    if (freed[k]) return false;
+    freed[k] = true;
+    const int32_t* h = el_hdrp(rec, f);
+    for (int w = 0; w < EH_NEXT; ++w)
+      if (h[w] != 0) return false;
+    f = h[EH_NEXT];
+  }
+  for (int64_t s = 0; s < nslots; ++s) {
+    const int32_t off = static_cast<int32_t>(1 + s * EL_HDRWORDS);
+    const int32_t* h = el_hdrp(rec, off);
+    if (freed[static_cast<std::size_t>(s)]) continue;  // checked with the chain
+    const uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]);
+    if (!block_ok(h[EH_DATA]) || !block_ok(h[EH_BREF])) return false;
+    if (!relation_type(static_cast<int32_t>(w0 & 0xFFFFu)) && !block_ok(h[EH_REL])) return false;
+    if (((w0 >> 30) & 1u) != 0 && !block_ok(h[EH_ID])) return false;
+    const int ws[3] = {EH_OWNER, EH_PREV, EH_NEXT};
+    for (int w : ws)
+      if (h[w] != 0 && !slot_ok(h[w])) return false;
+  }
+  // The root element is live and has a data block.
+  return !freed[0] && el_hdrp(rec, 1)[EH_DATA] != 0;
+}
+
+}  // namespace
+
+void mf_validate(const int32_t& handle, int32_t& status) {
+  const int32_t* rec = md_recptr(handle);
+  if (rec == nullptr || rec[MR_ELEM] == 0 || rec[MR_DATA] == 0 || !check(rec)) status = 80;
+}

@@ -1,0 +1,37 @@
+// The format upgrade on loading: the driver with its guarded steps, the header record and
+// type-2000 look-ups, and the steps that bring levels 24 to 28 to the current layout.
+#pragma once
+
+#include <cstdint>
+
+#include "model/mdtab.h"
+#include "modelfile/mfhdr.h"
+
+// A step converter: (handle, level, step status).
+using MF_UPGSTEP = void (*)(const int32_t& handle, const int32_t& level, int32_t& status);
+// The step converters the driver calls; tests may replace them to record the calls.
+struct MF_UPGSTEPS {
+  MF_UPGSTEP lt26, lt28, pri30, mid;
+};
+extern MF_UPGSTEPS mf_upgsteps;
+// Start values: the converters of this file.
+void mf_upgstart();
+
+// Brings the current model from its level (model record word 21) to the current layout.
+void mf_upgrade(MF_HDR& hdr, int32_t& status);
+// ref := the header record (root entry 3); handle 0 the current model.
+void mf_hdrrec(const int32_t& handle, ELEM_REF& ref);
+// The first related element of type 2000, subtype 1; offset 0 when there is none.
+void mf_find2000(const ELEM_REF& ref, ELEM_REF& found);
+// Mode 1 reads, 2 finds the first type-2000 element, 3 stores, 4 finds for the main view.
+void mf_cur2000(const int32_t& mode, ELEM_REF& ref);
+// Model record word 28 of the model; 0 for an empty slot.
+int32_t md_getcur2000(const int32_t& handle);
+
+void mf_upg_lt26(const int32_t& handle, const int32_t& level, int32_t& status);
+void mf_upg_vslink26(const ELEM_REF& ref, int32_t& status);
+void mf_upg_26(const int32_t& mode, const int32_t& n, const ELEM_REF* refs, ELEM_REF& made,
+               int32_t& status);
+void mf_upg_lt28(const int32_t& handle, const int32_t& level, int32_t& status);
+void mf_upg_pri30(const int32_t& handle, const int32_t& level, int32_t& status);
+void mf_upg_mid(const int32_t& handle, const int32_t& level, int32_t& status);

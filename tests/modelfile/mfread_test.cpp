@@ -1,0 +1,170 @@
+// Model files read by name from the library, empty models by name, and the drafting
+// parameter record with its publication to the session.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "base/blkall.h"
+#include "base/units.h"
+#include "datamgmt/dmfile.h"
+#include "datamgmt/pending_rdmfil.h"
+#include "model/model.h"
+#include "model/root.h"
+#include "modelfile/mfload.h"
+#include "modelfile/pending_mfgeom.h"
+#include "modelfile/vectol.h"
+#include "support/mf_fixture.h"
+#include "support/model_checker.h"
+#include "support/tempdir.h"
+
+namespace {
+
+class MfRead : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_start();
+    bd_mfcastart();
+    ut_unitstart();
+    mf_pttolstart();
+    mf_vectolstart();
+  }
+  void TearDown() override { EXPECT_EQ(dm_openslots(), 0); }
+};
+
+}  // namespace
+
+TEST_F(MfRead, ByNameThroughTheCheckedJoin) {
+  TempDir root;
+  EnvGuard env("ZLD_ROOT");
+  env.set(root.path);
+  ASSERT_EQ(mkdir((root / "Drawings").c_str(), 0700), 0);
+  int32_t h = mf_testmodel(5);
+  MfFile f;
+  mf_arrays(h, f.elem, f.data, f.freehead);
+  f.packed = true;
+  std::vector<uint8_t> b = mf_filebytes(f);
+  write_file(root / "Drawings/part1.rvd", std::string(b.begin(), b.end()));
+  int32_t st = -1;
+  rdmfil(2 | 64, 8, "part1", nullptr, st);
+  EXPECT_EQ(st, 0);
+  char name[100] = {};
+  int32_t eight = 8;
+  gtcslt(&eight, name);
+  EXPECT_STREQ(name, "part1");
+  rdmfil(2, 9, "missing", nullptr, st);
+  EXPECT_EQ(st, 527);
+  for (const char* bad : {"../part1", "a/b", "", "   "}) {
+    rdmfil(2, 9, bad, nullptr, st);
+    EXPECT_EQ(st, 1) << bad;
+  }
+  EXPECT_EQ(md_recaddr(9), 0u);
+}
+
+TEST_F(MfRead, EmptyModelsByName) {
+  mf_loadname(0, 0, "Sheet");
+  char name[100] = {};
+  int32_t one = 1;
+  gtcslt(&one, name);
+  EXPECT_STREQ(name, "Sheet");
+  EXPECT_EQ(md_getw21(1), 29);
+  EXPECT_EQ(md_getflag88(1), 1);
+  EXPECT_TRUE(md_same(md_ctl.active, 1));
+  int32_t st = 0;
+  // The name field ends at its first zero byte and holds at most 20 characters.
+  mf_setname(4, 0, "abcdefghijklmnopqrstuvwxyz", st);
+  int32_t four = 4;
+  gtcslt(&four, name);
+  EXPECT_STREQ(name, "abcdefghijklmnopqrst");
+  EXPECT_EQ(md_getflag88(4), 0);
+}
+
+TEST_F(MfRead, DraftingParametersAndUnits) {
+  int32_t h = mf_testmodel(5);
+  md_select(h);
+  int32_t st = 0;
+  // No record of root entry 19 yet: status 1.
+  mf_unitcvt(1000, 0.0, st);
+  EXPECT_EQ(st, 1);
+  ELEM_REF base{0, 0};
+  md_mkbase(base, st);
+  ASSERT_EQ(st, 0);
+  mf_unitcvt(0, 0.0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_DOUBLE_EQ(mf_drparm.r[1], 1e-4);
+  EXPECT_DOUBLE_EQ(mf_pttol.length, 1e-4);
+  EXPECT_NEAR(vectol.parallel, std::sin(0.01 * 3.14159265358979323846 / 180.0), 1e-15);
+  // Mode 4 sets r1 from a length in session units; mode 6 the angle as given.
+  drwunits.upi = 25.4;
+  mf_unitcvt(4, 0.0254, st);
+  EXPECT_NEAR(mf_drparm.r[1], 0.0254, 1e-12);
+  mf_unitcvt(6, 0.5, st);
+  EXPECT_DOUBLE_EQ(mf_drparm.r[3], 0.5);
+  EXPECT_NEAR(mf_drparm.cos3, std::cos(0.5 * 3.14159265358979323846 / 180.0), 1e-15);
+  // Mode -4 returns r1 to its default.
+  mf_unitcvt(-4, 0.0, st);
+  EXPECT_NEAR(mf_drparm.r[1], 1e-4 * 25.4, 1e-15);
+  mf_unitcvt(10, 0.0, st);
+  EXPECT_EQ(st, 102);
+  // Units of the header record.
+  EXPECT_DOUBLE_EQ(mf_getreal(h), 1.0);
+  mf_stampunits(h, 25.4);
+  EXPECT_FLOAT_EQ(static_cast<float>(mf_getreal(h)), 25.4f);
+  // Writing a negative count is refused; a shorter entry shrinks.
+  double v[3] = {1, 2, 3}, out[8];
+  int32_t n = 0;
+  mf_unitsub2(base, 12, 0, -1, v, st);
+  EXPECT_EQ(st, 3);
+  mf_unitsub2(base, 12, 0, 3, v, st);
+  EXPECT_EQ(st, 0);
+  mf_unitsub1(base, 12, 0, out, n, st);
+  EXPECT_EQ(n, 3);
+  EXPECT_DOUBLE_EQ(out[2], 3.0);
+}
+
+TEST_F(MfRead, HeaderOfAModel) {
+  int32_t h = mf_testmodel(5);
+  md_select(h);
+  MF_HDR hdr{};
+  int32_t arrays[2] = {7, 7};
+  mf_hdrput(0, hdr, arrays);
+  EXPECT_EQ(arrays[0], 0);
+  mf_hdrput(h, hdr, arrays);
+  const int32_t* rec = md_recptr(h);
+  EXPECT_EQ(hdr.w[0], rec[MR_ELEMEND]);
+  EXPECT_EQ(hdr.w[1], rec[MR_DATAEND]);
+  EXPECT_EQ(hdr.w[11], 1);
+  EXPECT_EQ(hdr.w[3], 0);
+  EXPECT_EQ(arrays[0], md_elemidx(h));
+  int32_t level = 0, st = 0;
+  mf_minlevel(h, level, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(level, 25);
+  MDHDR_BITS = 65536;
+  mf_minlevel(h, level, st);
+  EXPECT_EQ(level, 20);
+  MDHDR_BITS = 0;
+  tm_newelem(h, 2050, 0, 8);
+  mf_minlevel(h, level, st);
+  EXPECT_EQ(level, 26);
+  EXPECT_EQ(mf_featbits(h), 0);
+}
+
+TEST_F(MfRead, OwnerStampEndsAtCharacter63) {
+  char text[72];
+  std::memset(text, '.', 72);
+  mf_ownerstamp(text, "alice");
+  EXPECT_EQ(std::string(text + 58, 5), "alice");  // characters 59 to 63
+  EXPECT_EQ(text[57], '.');
+  EXPECT_EQ(text[63], '.');
+  std::string longname(80, 'x');
+  longname[0] = 'A';
+  std::memset(text, '.', 72);
+  mf_ownerstamp(text, longname.c_str());
+  EXPECT_EQ(text[0], 'A');
+  EXPECT_EQ(text[62], 'x');
+  EXPECT_EQ(std::string(text + 63, 9), ".........");
+}
