@@ -80,10 +80,7 @@ int64_t slot_read(Slot& s, uint8_t* out, int64_t n) {
 }
 
 void close_slot(Slot& s) {
-  if (s.fd >= 0) {
-    fu_forget(s.fd);
-    close(s.fd);
-  }
+  if (s.fd >= 0) close(s.fd);
   s = Slot{};
 }
 
