@@ -1,6 +1,7 @@
 // Cubic-segment geometry: the line search over a long chain of segments against solving
-// every segment's cubic in closed form, and the extent box of many control points against
-// a plain minimum and maximum loop over the same points.
+// every segment's cubic in closed form, the extent box of many control points against a
+// plain minimum and maximum loop over the same points, and the crossings of two long
+// chains against testing every pair of their segment boxes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "bench_store.h"
 #include "curves/crvseg.h"
+#include "curves/xcubcub.h"
 #include "curves/xline.h"
 #include "model/create.h"
 #include "model/elarray.h"
@@ -19,29 +21,48 @@ namespace {
 
 constexpr int32_t kSegs = 1000;
 
-// A conic element of 1000 segments along y = 1 with ten dips below y = 0: the line y = 0
-// crosses it 20 times.
-ELEM_REF chain() {
-  bench_store_start();
-  int32_t sizes[10] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-  ELEM_REF r{0, 0};
-  int32_t st = 0, idx = 0;
-  md_allocrec(1, sizes, r, st);
-  md_select(1);
-  std::vector<double> v = {1, 0.0, static_cast<double>(kSegs), 1.0};
-  for (int32_t k = 0; k < kSegs; ++k) {
-    const double y = k % 100 == 50 ? -1.0 : 1.0;
-    for (double x : {static_cast<double>(k), y, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0})
-      v.push_back(x);
-  }
-  v.push_back(kSegs);
-  v.push_back(1.0);
+// A conic element of model 1 from stored segment values (ten per segment, then the end
+// point).
+ELEM_REF conic(const std::vector<double>& segs, int32_t n) {
+  std::vector<double> v = {1, 0.0, static_cast<double>(n), 1.0};
+  v.insert(v.end(), segs.begin(), segs.end());
   const int32_t d[8] = {12, 1, 0, 0, 0, 0, 0, 0};
   ELEM_REF e{0, 0};
+  int32_t idx = 0, st = 0;
   el_create(d, 2 * static_cast<int32_t>(v.size()), e, idx, st);
   el_setdouble(1, e);
   el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
   return e;
+}
+
+void model1() {
+  bench_store_start();
+  int32_t sizes[10] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF r{0, 0};
+  int32_t st = 0;
+  md_allocrec(1, sizes, r, st);
+  md_select(1);
+}
+
+// n segments along y = base with a dip to y = -base every `every` segments (at
+// every / 2, every / 2 + every, ...), tangents (1, 0).
+ELEM_REF dipping(int32_t n, double base, int32_t every) {
+  std::vector<double> v;
+  for (int32_t k = 0; k < n; ++k) {
+    const double y = k % every == every / 2 ? -base : base;
+    for (double x : {static_cast<double>(k), y, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0})
+      v.push_back(x);
+  }
+  v.push_back(n);
+  v.push_back(base);
+  return conic(v, n);
+}
+
+// A conic element of 1000 segments along y = 1 with ten dips below y = 0: the line y = 0
+// crosses it 20 times.
+ELEM_REF chain() {
+  model1();
+  return dipping(kSegs, 1.0, 100);
 }
 
 const double kLine[3] = {0.0, 1.0, 0.0};
@@ -155,6 +176,65 @@ void BM_PlainMinMax(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_PlainMinMax)->Unit(benchmark::kMillisecond);
+
+// Two chains of n segments: a gently waving one along y = 0 and one along y = 1 with a dip
+// to y = -1 every 200 segments; they cross 2 n / 200 times.
+struct TwoChains {
+  ELEM_REF a, b;
+  explicit TwoChains(int32_t n) {
+    model1();
+    std::vector<double> v;
+    for (int32_t k = 0; k < n; ++k)
+      for (double x : {static_cast<double>(k), 0.05 * std::sin(k), 1.0, 0.05 * std::cos(k), 1.0,
+                       0.0, 0.0, 0.0, 1.0, 0.05 * std::cos(k + 1)})
+        v.push_back(x);
+    v.push_back(n);
+    v.push_back(0.05 * std::sin(n));
+    a = conic(v, n);
+    b = dipping(n, 1.0, 200);
+  }
+};
+
+void BM_XCubCub(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  const TwoChains c(n);
+  CXREC table[100];
+  int32_t count = 0, full = 0;
+  for (auto _ : state) {
+    crv_xcubcub(c.a, 1, n, 0.0, 1.0, 0.0, c.b, 1, n, 0.0, 1.0, 0.0, 100, 1e-6, count, table, full);
+    benchmark::DoNotOptimize(table[0].x);
+  }
+  state.counters["crossings"] = count;
+}
+BENCHMARK(BM_XCubCub)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Every pair of segment boxes of the two chains tested for overlap, boxes computed beforehand.
+void BM_AllPairsBoxes(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  const TwoChains c(n);
+  struct Box {
+    CRVBOX v;
+  };
+  std::vector<Box> ba(static_cast<size_t>(n)), bb(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    for (int side = 0; side < 2; ++side) {
+      BEZSEG p;
+      POWSEG w;
+      double lo = 0, hi = 1;
+      crv_segpiece(side == 0 ? c.a : c.b, k + 1, false, 0.0, false, 1.0, p, w, lo, hi);
+      crv_extrat(&p, 4, 0.0, (side == 0 ? ba : bb)[static_cast<size_t>(k)].v);
+    }
+  }
+  int32_t pairs = 0;
+  for (auto _ : state) {
+    pairs = 0;
+    for (const Box& x : ba)
+      for (const Box& y : bb) pairs += crv_boxovl(x.v, y.v);
+    benchmark::DoNotOptimize(pairs);
+  }
+  state.counters["overlapping"] = pairs;
+}
+BENCHMARK(BM_AllPairsBoxes)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

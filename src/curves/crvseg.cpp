@@ -133,3 +133,36 @@ int32_t crv_bezflat(const BEZSEG& bez, const double& c) {
   vec_unit2(leg3, leg3, len);
   return chord[0] * leg3[0] + chord[1] * leg3[1] >= c ? 1 : 0;
 }
+
+int32_t crv_segcount(const ELEM_REF& e) {
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double t1 = 0.0, t2 = 0.0, d = 0.0;
+  el_geomcurve(e, n, k1, t1, k2, t2, d);
+  return n > 0 ? n : 0;
+}
+
+bool crv_segpiece(const ELEM_REF& e, int32_t k, bool isfirst, double start, bool islast, double end,
+                  BEZSEG& piece, POWSEG& pow, double& lo, double& hi) {
+  lo = 0.0;
+  hi = 1.0;
+  // On one segment, a start at or after the end leaves nothing to search (a second cut at
+  // start/end would divide by 0 or reach beyond the piece).
+  if (isfirst && islast && start >= end) return false;
+  CRVSEG seg = {};
+  el_geom3011(e, k, seg);
+  crv_extcrv2(seg, piece);
+  crv_bezpow(piece, pow);
+  bool cut = false;
+  if (islast && end < 1.0) {
+    hi = end;
+    BEZSEG right;
+    crv_extcrv(piece, end, piece, right);
+    cut = true;
+  }
+  if (isfirst && start > 0.0) {
+    lo = start;
+    BEZSEG left;
+    crv_extcrv(piece, cut ? start / end : start, left, piece);
+  }
+  return true;
+}

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "model/mdtab.h"
+
 // A stored segment as el_geom3011 delivers it: start point, start tangent, shape values a
 // and b, two further values (not read here), end tangent, end point.
 using CRVSEG = double[12];
@@ -34,3 +36,13 @@ void crv_extrat(const BEZSEG* pts, const int32_t& n, const double& d, CRVBOX& bo
 int32_t crv_boxovl(const CRVBOX& a, const CRVBOX& b);
 // 1 when the control polygon is flat within the cosine limit c, else 0.
 int32_t crv_bezflat(const BEZSEG& bez, const double& c);
+
+// Segments of curve elements, as the intersection searches take them.
+// The number of segments the element holds (0 for an element without segments).
+int32_t crv_segcount(const ELEM_REF& e);
+// Segment k of a run: its Bezier form cut to [lo, hi] and the power form of the whole
+// segment. lo is the start parameter when k is the run's first segment and start > 0, hi
+// the end parameter when k is its last and end < 1, else 0 and 1. false, with nothing to
+// search, when k is both and start is at or after end.
+bool crv_segpiece(const ELEM_REF& e, int32_t k, bool isfirst, double start, bool islast, double end,
+                  BEZSEG& piece, POWSEG& pow, double& lo, double& hi);

@@ -350,33 +350,14 @@ void crv_xlinecub(const double* line, const ELEM_REF& e, const int32_t& first, c
   full = 0;
   if (first > last) return;
   // Segments the element does not hold are not searched, so a damaged range ends quickly.
-  int32_t nseg = 0, k1 = 0, k2 = 0;
-  double t1 = 0.0, t2 = 0.0, dd = 0.0;
-  el_geomcurve(e, nseg, k1, t1, k2, t2, dd);
+  const int32_t nseg = crv_segcount(e);
   const int32_t from = first < 1 ? 1 : first;
   const int32_t to = last > nseg ? nseg : last;
   for (int32_t k = from; k <= to; ++k) {
-    // On one segment, a start at or after the end leaves nothing to search.
-    if (k == first && k == last && start >= end) continue;
-    CRVSEG seg = {};
-    el_geom3011(e, k, seg);
     BEZSEG piece;
     POWSEG pow;
-    crv_extcrv2(seg, piece);
-    crv_bezpow(piece, pow);
     double lo = 0.0, hi = 1.0;
-    bool cut = false;
-    if (k == last && end < 1.0) {
-      hi = end;
-      BEZSEG right;
-      crv_extcrv(piece, end, piece, right);
-      cut = true;
-    }
-    if (k == first && start > 0.0) {
-      lo = start;
-      BEZSEG left;
-      crv_extcrv(piece, cut ? start / end : start, left, piece);
-    }
+    if (!crv_segpiece(e, k, k == first, start, k == last, end, piece, pow, lo, hi)) continue;
     const int32_t before = count;
     int32_t flag = 0;
     if (d == 0.0)
