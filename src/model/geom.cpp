@@ -171,32 +171,21 @@ void el_geom3011(const ELEM_REF& e, const int32_t& k, double* values) {
 void el_geom3011c(const double* values, double* coef) {
   const double* v = values;
   double c[12];
-  double w0 = v[4], w1 = v[5];
+  // r = b/a; a shape value a of 0 (or any ratio that is not finite) is taken as r = 0,
+  // the polynomial segment, so that no infinite weight reaches the callers.
+  double r = v[5] == 0.0 ? 0.0 : v[5] / v[4];
+  if (!std::isfinite(r)) r = 0.0;
   for (int a = 0; a < 2; ++a) {
     double P0 = v[a], T0 = v[2 + a], T1 = v[8 + a], P1 = v[10 + a];
-    if (w1 == 0.0) {
-      c[a] = 2.0 * (P0 - P1) + T0 + T1;
-      c[3 + a] = 3.0 * (P1 - P0) - 2.0 * T0 - T1;
-      c[6 + a] = T0;
-      c[9 + a] = P0;
-    } else {
-      double r = w1 / w0;
-      c[a] = (P0 - P1) * (r + 2.0) + T0 + T1;
-      c[3 + a] = r * P1 + 3.0 * (P1 - P0) - 2.0 * r * P0 - 2.0 * T0 - T1;
-      c[6 + a] = r * P0 + T0;
-      c[9 + a] = P0;
-    }
+    c[a] = (P0 - P1) * (r + 2.0) + T0 + T1;
+    c[3 + a] = r * P1 + 3.0 * (P1 - P0) - 2.0 * r * P0 - 2.0 * T0 - T1;
+    c[6 + a] = r * P0 + T0;
+    c[9 + a] = P0;
   }
-  if (w1 == 0.0) {
-    c[2] = c[5] = c[8] = 0.0;
-    c[11] = 1.0;
-  } else {
-    double r = w1 / w0;
-    c[2] = 0.0;
-    c[5] = -r;
-    c[8] = r;
-    c[11] = 1.0;
-  }
+  c[2] = 0.0;
+  c[5] = r == 0.0 ? 0.0 : -r;
+  c[8] = r;
+  c[11] = 1.0;
   std::memcpy(coef, c, sizeof c);
 }
 
