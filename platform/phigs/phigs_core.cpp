@@ -422,6 +422,17 @@ bool ok_clip(const float* c, int n, int32_t fn) {
 
 // ---- control --------------------------------------------------------------------------
 
+namespace {
+// Drive C is the root of this machine: "C:\a\b" is "/a/b"; other names only get '/'.
+std::string runtime_form(const char* name) {
+  std::string p(name);
+  if (p.size() >= 2 && (p[0] == 'C' || p[0] == 'c') && p[1] == ':') p.erase(0, 2);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+}  // namespace
+
 extern "C" {
 
 void copph(const int32_t* namelen, const char* errfile, const int32_t* memsize) {
@@ -477,16 +488,6 @@ void pset_err_hand(phigs_err_handler newh, phigs_err_handler* oldh) {
   st().handler = (newh == &perr_log) ? nullptr : newh;
 }
 
-namespace {
-// Drive C is the root of this machine: "C:\a\b" is "/a/b"; other names only get '/'.
-std::string runtime_form(const char* name) {
-  std::string p(name);
-  if (p.size() >= 2 && (p[0] == 'C' || p[0] == 'c') && p[1] == ':') p.erase(0, 2);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-}  // namespace
 
 void perr_log(int32_t* errnum, int32_t* funcid, const char* errfile) {
   int32_t e = errnum != nullptr ? *errnum : 0;
