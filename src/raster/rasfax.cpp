@@ -1,0 +1,481 @@
+// One line of the run-length codings: the modified Huffman runs and the two-dimensional modes
+// of ITU-T T.4 and T.6, with EOLs and the uncompressed-mode extension.
+#include <array>
+#include <cstdint>
+
+#include "raster/rasbits.h"
+#include "raster/rasdec.h"
+
+namespace {
+
+// Kinds of table entries.
+enum : uint8_t {
+  K_BAD = 0,   // no code
+  K_TERM,      // terminating run code (0 to 63)
+  K_MAKEUP,    // make-up code (multiples of 64)
+  K_ZEROS,     // eight or more zeros: an EOL or the uncompressed-mode entry
+  K_PASS,      // two-dimensional modes
+  K_HORIZ,
+  K_VERT,
+  K_EXT,       // extension (0000001xxx)
+};
+
+struct Code {
+  uint16_t run;   // run length, or for K_VERT the offset + 3
+  uint8_t len;    // code length in bits
+  uint8_t kind;
+};
+
+struct Def {
+  const char* bits;
+  uint16_t run;
+};
+
+// White codes: terminating 0 to 63, then the make-up codes 64 to 1728.
+constexpr Def kWhite[] = {
+    {"00110101", 0},     {"000111", 1},       {"0111", 2},         {"1000", 3},
+    {"1011", 4},         {"1100", 5},         {"1110", 6},         {"1111", 7},
+    {"10011", 8},        {"10100", 9},        {"00111", 10},       {"01000", 11},
+    {"001000", 12},      {"000011", 13},      {"110100", 14},      {"110101", 15},
+    {"101010", 16},      {"101011", 17},      {"0100111", 18},     {"0001100", 19},
+    {"0001000", 20},     {"0010111", 21},     {"0000011", 22},     {"0000100", 23},
+    {"0101000", 24},     {"0101011", 25},     {"0010011", 26},     {"0100100", 27},
+    {"0011000", 28},     {"00000010", 29},    {"00000011", 30},    {"00011010", 31},
+    {"00011011", 32},    {"00010010", 33},    {"00010011", 34},    {"00010100", 35},
+    {"00010101", 36},    {"00010110", 37},    {"00010111", 38},    {"00101000", 39},
+    {"00101001", 40},    {"00101010", 41},    {"00101011", 42},    {"00101100", 43},
+    {"00101101", 44},    {"00000100", 45},    {"00000101", 46},    {"00001010", 47},
+    {"00001011", 48},    {"01010010", 49},    {"01010011", 50},    {"01010100", 51},
+    {"01010101", 52},    {"00100100", 53},    {"00100101", 54},    {"01011000", 55},
+    {"01011001", 56},    {"01011010", 57},    {"01011011", 58},    {"01001010", 59},
+    {"01001011", 60},    {"00110010", 61},    {"00110011", 62},    {"00110100", 63},
+    {"11011", 64},       {"10010", 128},      {"010111", 192},     {"0110111", 256},
+    {"00110110", 320},   {"00110111", 384},   {"01100100", 448},   {"01100101", 512},
+    {"01101000", 576},   {"01100111", 640},   {"011001100", 704},  {"011001101", 768},
+    {"011010010", 832},  {"011010011", 896},  {"011010100", 960},  {"011010101", 1024},
+    {"011010110", 1088}, {"011010111", 1152}, {"011011000", 1216}, {"011011001", 1280},
+    {"011011010", 1344}, {"011011011", 1408}, {"010011000", 1472}, {"010011001", 1536},
+    {"010011010", 1600}, {"011000", 1664},    {"010011011", 1728},
+};
+
+// Black codes: terminating 0 to 63, then the make-up codes 64 to 1728.
+constexpr Def kBlack[] = {
+    {"0000110111", 0},      {"010", 1},             {"11", 2},
+    {"10", 3},              {"011", 4},             {"0011", 5},
+    {"0010", 6},            {"00011", 7},           {"000101", 8},
+    {"000100", 9},          {"0000100", 10},        {"0000101", 11},
+    {"0000111", 12},        {"00000100", 13},       {"00000111", 14},
+    {"000011000", 15},      {"0000010111", 16},     {"0000011000", 17},
+    {"0000001000", 18},     {"00001100111", 19},    {"00001101000", 20},
+    {"00001101100", 21},    {"00000110111", 22},    {"00000101000", 23},
+    {"00000010111", 24},    {"00000011000", 25},    {"000011001010", 26},
+    {"000011001011", 27},   {"000011001100", 28},   {"000011001101", 29},
+    {"000001101000", 30},   {"000001101001", 31},   {"000001101010", 32},
+    {"000001101011", 33},   {"000011010010", 34},   {"000011010011", 35},
+    {"000011010100", 36},   {"000011010101", 37},   {"000011010110", 38},
+    {"000011010111", 39},   {"000001101100", 40},   {"000001101101", 41},
+    {"000011011010", 42},   {"000011011011", 43},   {"000001010100", 44},
+    {"000001010101", 45},   {"000001010110", 46},   {"000001010111", 47},
+    {"000001100100", 48},   {"000001100101", 49},   {"000001010010", 50},
+    {"000001010011", 51},   {"000000100100", 52},   {"000000110111", 53},
+    {"000000111000", 54},   {"000000100111", 55},   {"000000101000", 56},
+    {"000001011000", 57},   {"000001011001", 58},   {"000000101011", 59},
+    {"000000101100", 60},   {"000001011010", 61},   {"000001100110", 62},
+    {"000001100111", 63},   {"0000001111", 64},     {"000011001000", 128},
+    {"000011001001", 192},  {"000001011011", 256},  {"000000110011", 320},
+    {"000000110100", 384},  {"000000110101", 448},  {"0000001101100", 512},
+    {"0000001101101", 576}, {"0000001001010", 640}, {"0000001001011", 704},
+    {"0000001001100", 768}, {"0000001001101", 832}, {"0000001110010", 896},
+    {"0000001110011", 960}, {"0000001110100", 1024}, {"0000001110101", 1088},
+    {"0000001110110", 1152}, {"0000001110111", 1216}, {"0000001010010", 1280},
+    {"0000001010011", 1344}, {"0000001010100", 1408}, {"0000001010101", 1472},
+    {"0000001011010", 1536}, {"0000001011011", 1600}, {"0000001100100", 1664},
+    {"0000001100101", 1728},
+};
+
+// Extended make-up codes 1792 to 2560, common to both colours.
+constexpr Def kExtended[] = {
+    {"00000001000", 1792},  {"00000001100", 1856},  {"00000001101", 1920},
+    {"000000010010", 1984}, {"000000010011", 2048}, {"000000010100", 2112},
+    {"000000010101", 2176}, {"000000010110", 2240}, {"000000010111", 2304},
+    {"000000011100", 2368}, {"000000011101", 2432}, {"000000011110", 2496},
+    {"000000011111", 2560},
+};
+
+constexpr int clen(const char* s) {
+  int n = 0;
+  while (s[n] != 0) ++n;
+  return n;
+}
+constexpr uint32_t cval(const char* s) {
+  uint32_t v = 0;
+  for (int i = 0; s[i] != 0; ++i) v = (v << 1) | uint32_t(s[i] == '1');
+  return v;
+}
+
+// Fills every index of a `bits`-bit table whose leading bits are the code.
+template <size_t N>
+constexpr void enter(std::array<Code, N>& t, int bits, const char* code, Code c) {
+  const int len = clen(code);
+  const uint32_t base = cval(code) << (bits - len);
+  for (uint32_t i = 0; i < (1u << (bits - len)); ++i) t[base + i] = c;
+}
+
+template <int BITS, size_t N>
+constexpr std::array<Code, (1u << BITS)> runtable(const Def (&defs)[N]) {
+  std::array<Code, (1u << BITS)> t{};
+  for (const Def& d : defs)
+    enter(t, BITS, d.bits, Code{d.run, uint8_t(clen(d.bits)), d.run < 64 ? K_TERM : K_MAKEUP});
+  for (const Def& d : kExtended)
+    enter(t, BITS, d.bits, Code{d.run, uint8_t(clen(d.bits)), K_MAKEUP});
+  enter(t, BITS, "00000000", Code{0, 8, K_ZEROS});
+  return t;
+}
+
+constexpr std::array<Code, 128> modetable() {
+  std::array<Code, 128> t{};
+  enter(t, 7, "0001", Code{0, 4, K_PASS});
+  enter(t, 7, "001", Code{0, 3, K_HORIZ});
+  enter(t, 7, "1", Code{3, 1, K_VERT});
+  enter(t, 7, "011", Code{4, 3, K_VERT});
+  enter(t, 7, "000011", Code{5, 6, K_VERT});
+  enter(t, 7, "0000011", Code{6, 7, K_VERT});
+  enter(t, 7, "010", Code{2, 3, K_VERT});
+  enter(t, 7, "000010", Code{1, 6, K_VERT});
+  enter(t, 7, "0000010", Code{0, 7, K_VERT});
+  enter(t, 7, "0000001", Code{0, 7, K_EXT});
+  enter(t, 7, "0000000", Code{0, 7, K_ZEROS});
+  return t;
+}
+
+constexpr std::array<Code, 4096> kWhiteTab = runtable<12>(kWhite);
+constexpr std::array<Code, 8192> kBlackTab = runtable<13>(kBlack);
+constexpr std::array<Code, 128> kModeTab = modetable();
+
+// Decoding state of one line.
+struct Line {
+  RASDEC& r;
+  uint8_t* cur;
+  const uint8_t* ref;
+  uint32_t cap;      // changing positions the buffer can hold
+  uint32_t limit;    // the width, or the capacity while the width is unknown
+  bool known;        // the width is known: the line ends when it reaches it
+  uint32_t n = 0;    // changing positions stored
+  uint32_t pos = 0;  // a0: pixels of the line decoded
+  int32_t srch = -1; // b1 lies to the right of this position (-1 at the line start)
+  uint32_t colour = 0;
+  size_t j = RAS_LHEAD;  // index into the reference line near b1
+  size_t jend = RAS_LHEAD; // index of the reference line's first end mark
+
+  int fail(uint16_t st) {
+    r.status = st;
+    return -1;
+  }
+  int toolong() { return fail(known ? RAS_TOOLONG : RAS_NOWIDTH); }
+
+  // A colour change at p (p not left of pos, not past the limit); a change at p equal to the
+  // last one cancels it (a run of length 0).
+  int push(uint32_t p) {
+    if (n > 0) {
+      const uint32_t last = ras_lget(cur, RAS_LHEAD + n - 1);
+      if (p == last) {
+        --n;
+        return 0;
+      }
+      if (p < last) return fail(RAS_BADCODE);
+    }
+    if (n >= cap) return toolong();
+    ras_lput(cur, RAS_LHEAD + n, uint16_t(p));
+    ++n;
+    return 0;
+  }
+
+  // b1: the first change of the reference line right of srch that turns to the colour
+  // opposite to the current one; returns its index.
+  size_t findb1() {
+    while (j > RAS_LHEAD && int32_t(ras_lget(ref, j - 1)) > srch) --j;
+    while (j < jend && int32_t(ras_lget(ref, j)) <= srch) ++j;
+    if (((j - RAS_LHEAD) & 1u) != colour) ++j;
+    return j;
+  }
+
+  // Ends the line at the current position with the width as its end marks.
+  void finish(uint32_t w) {
+    ras_endline(r, cur, n, uint16_t(w));
+    if (r.mode == 6) ras_take(r, r.bitcnt % 8);
+  }
+
+  // Pixels of one colour appended in uncompressed mode.
+  int append(uint32_t c, uint32_t k) {
+    if (k == 0) return 0;
+    if (pos + k > limit) return toolong();
+    if (c != colour) {
+      if (push(pos) != 0) return -1;
+      colour = c;
+    }
+    pos += k;
+    return 0;
+  }
+};
+
+// Counts zero bits up to the next 1 and takes them with the 1.
+int zscan(RASDEC& r, uint32_t& z) {
+  z = 0;
+  for (;;) {
+    if (ras_fill(r, 16) != 0) return -1;
+    if (r.bitcnt == 0) {
+      r.status = RAS_NOINPUT;
+      return -1;
+    }
+    if (r.bitbuf == 0) {
+      if (z < 0x10000) z += r.bitcnt;
+      r.bitcnt = 0;
+      continue;
+    }
+    const int lz = __builtin_clz(r.bitbuf);
+    if (z < 0x10000) z += uint32_t(lz);
+    return ras_take(r, lz + 1);
+  }
+}
+
+// After the end of the input: whether the bits left are the start of a code of the table
+// (then the input ended inside it: 32776, not an invalid code).
+template <size_t N>
+bool cutshort(const RASDEC& r, const std::array<Code, N>& tab, int bits) {
+  if (!r.inend || r.bitcnt >= bits) return false;
+  const uint32_t from = ras_peek(r, bits), count = 1u << (bits - r.bitcnt);
+  for (uint32_t i = 0; i < count; ++i)
+    if (tab[from + i].kind != K_BAD) return true;
+  return false;
+}
+
+// Whether k more bits are wanted than the input has left.
+bool lacks(const RASDEC& r, int k) {
+  return r.inend && r.bitcnt < k;
+}
+
+// One run of `colour`: make-up codes and a terminating code. Returns 1 (and sets kind) when an
+// eight-zero prefix comes instead of the run's first code.
+int readrun(Line& l, uint32_t colour, uint32_t room, uint32_t& run, uint8_t& kind) {
+  RASDEC& r = l.r;
+  run = 0;
+  kind = K_TERM;
+  for (;;) {
+    if (ras_fill(r, 13) != 0) return -1;
+    const Code c = colour ? kBlackTab[ras_peek(r, 13)] : kWhiteTab[ras_peek(r, 12)];
+    if (c.kind == K_TERM || c.kind == K_MAKEUP) {
+      if (ras_take(r, c.len) != 0) return -1;
+      run += c.run;
+      if (run > room) return l.toolong();
+      if (c.kind == K_TERM) return 0;
+      continue;
+    }
+    if (c.kind == K_ZEROS && lacks(r, 8)) return l.fail(RAS_NOINPUT);
+    if (c.kind == K_ZEROS && run == 0) {
+      kind = K_ZEROS;
+      return 1;
+    }
+    const bool cut = colour ? cutshort(r, kBlackTab, 13) : cutshort(r, kWhiteTab, 12);
+    return l.fail(cut ? RAS_NOINPUT : RAS_BADCODE);
+  }
+}
+
+// Uncompressed mode, entered after its code: pixels coded bit by bit until an exit code.
+int uncompressed(Line& l) {
+  RASDEC& r = l.r;
+  for (;;) {
+    uint32_t z = 0;
+    if (zscan(r, z) != 0) return -1;
+    if (z < 5) {
+      if (l.append(0, z) != 0 || l.append(1, 1) != 0) return -1;
+    } else if (z == 5) {
+      if (l.append(0, 5) != 0) return -1;
+    } else if (z <= 10) {
+      if (l.append(0, z - 6) != 0) return -1;
+      uint32_t t = 0;
+      if (ras_bit(r, t) != 0) return -1;
+      if (t != l.colour && l.pos < l.limit) {
+        if (l.push(l.pos) != 0) return -1;
+        l.colour = t;
+      }
+      return 0;
+    } else {
+      return l.fail(RAS_BADUNCMP);
+    }
+  }
+}
+
+}  // namespace
+
+const void* ras_runtab(int colour) {
+  return colour ? static_cast<const void*>(kBlackTab.data())
+                : static_cast<const void*>(kWhiteTab.data());
+}
+
+int ras_line2d(RASDEC& r) {
+  const uint32_t cap = (uint32_t(r.lbsize) - 16) / 2;
+  Line l{r, r.curline, r.refline, cap, r.wwidth ? r.wwidth : cap, r.wwidth != 0};
+  {
+    const uint32_t refbytes = ras_lget(l.ref, 0);
+    const size_t refn = refbytes >= 16 ? refbytes / 2 - 8 : 0;
+    l.jend = RAS_LHEAD + (refn < cap ? refn : cap);
+  }
+  for (;;) {
+    if (r.tagpend) {
+      // The bit after an EOL chooses the coding of the line; an EOL that follows at once (the
+      // end-of-block of T.6, which has no such bits) leaves it for after that EOL.
+      if (ras_fill(r, 12) != 0) return -1;
+      if (ras_peek(r, 11) != 0) {
+        uint32_t t = 0;
+        if (ras_bit(r, t) != 0) return -1;
+        r.line1d = uint8_t(t);
+        r.tagpend = 0;
+      }
+    }
+    uint8_t kind = K_BAD;
+    uint32_t z = 0;
+    const bool first = !r.anycode;  // the very first code of the image
+    if (r.line1d) {
+      uint32_t run = 0;
+      const int rc = readrun(l, l.colour, l.limit - l.pos, run, kind);
+      if (rc < 0) return -1;
+      r.anycode = 1;
+      if (rc == 0) {
+        const uint32_t p = l.pos + run;
+        if (l.known && p == l.limit) {
+          l.pos = p;
+          l.finish(l.limit);
+          return 0;
+        }
+        if (l.push(p) != 0) return -1;
+        l.pos = p;
+        l.colour ^= 1;
+        continue;
+      }
+      // eight zeros: an EOL, or (eight zeros, then 1111) the uncompressed mode
+      if (zscan(r, z) != 0) return -1;
+      if (z == 8) {
+        if (ras_fill(r, 3) != 0) return -1;
+        if (lacks(r, 3)) return l.fail(RAS_NOINPUT);
+        if (ras_peek(r, 3) != 7) return l.fail(RAS_BADCODE);
+        if (ras_take(r, 3) != 0 || uncompressed(l) != 0) return -1;
+        if (l.known && l.pos == l.limit) {
+          l.finish(l.limit);
+          return 0;
+        }
+        continue;
+      }
+    } else {
+      if (ras_fill(r, 7) != 0) return -1;
+      const Code c = kModeTab[ras_peek(r, 7)];
+      if (c.kind == K_BAD) return l.fail(cutshort(r, kModeTab, 7) ? RAS_NOINPUT : RAS_BADCODE);
+      if (ras_take(r, c.len) != 0) return -1;
+      r.anycode = 1;
+      kind = c.kind;
+      if (kind == K_VERT) {
+        const size_t jb = l.findb1();
+        const int32_t a1 = int32_t(ras_lget(l.ref, jb)) + int32_t(c.run) - 3;
+        if (a1 < int32_t(l.pos)) return l.fail(RAS_BADCODE);
+        if (uint32_t(a1) > l.limit) return l.toolong();
+        l.pos = uint32_t(a1);
+        if (l.known && l.pos == l.limit) {
+          l.finish(l.limit);
+          return 0;
+        }
+        if (l.push(l.pos) != 0) return -1;
+        l.colour ^= 1;
+        l.srch = int32_t(l.pos);
+        continue;
+      }
+      if (kind == K_HORIZ) {
+        uint32_t run1 = 0, run2 = 0;
+        uint8_t k2 = K_BAD;
+        int rc = readrun(l, l.colour, l.limit - l.pos, run1, k2);
+        if (rc < 0) return -1;
+        if (rc > 0) return l.fail(RAS_BADCODE);
+        rc = readrun(l, l.colour ^ 1, l.limit - l.pos - run1, run2, k2);
+        if (rc < 0) return -1;
+        if (rc > 0) return l.fail(RAS_BADCODE);
+        const uint32_t p1 = l.pos + run1, p2 = p1 + run2;
+        if (l.known && p1 == l.limit) {
+          l.pos = p1;
+          l.finish(l.limit);
+          return 0;
+        }
+        if (l.push(p1) != 0) return -1;
+        l.pos = p1;
+        l.colour ^= 1;
+        if (l.known && p2 == l.limit) {
+          l.pos = p2;
+          l.finish(l.limit);
+          return 0;
+        }
+        if (l.push(p2) != 0) return -1;
+        l.pos = p2;
+        l.colour ^= 1;
+        l.srch = int32_t(l.pos);
+        continue;
+      }
+      if (kind == K_PASS) {
+        const size_t jb = l.findb1();
+        const uint32_t b2 = ras_lget(l.ref, jb + 1);
+        if (b2 < l.pos) return l.fail(RAS_BADCODE);
+        if (b2 > l.limit) return l.toolong();
+        l.pos = b2;
+        if (l.known && l.pos == l.limit) {
+          l.finish(l.limit);
+          return 0;
+        }
+        l.srch = int32_t(l.pos);
+        continue;
+      }
+      if (kind == K_EXT) {
+        if (ras_fill(r, 3) != 0) return -1;
+        if (lacks(r, 3)) return l.fail(RAS_NOINPUT);
+        if (ras_peek(r, 3) != 7) return l.fail(RAS_BADCODE);
+        if (ras_take(r, 3) != 0 || uncompressed(l) != 0) return -1;
+        if (l.known && l.pos == l.limit) {
+          l.finish(l.limit);
+          return 0;
+        }
+        l.srch = int32_t(l.pos);
+        continue;
+      }
+      // seven zeros taken: the rest of an EOL
+      if (zscan(r, z) != 0) return -1;
+      z += 7;
+    }
+
+    // An EOL: at least eleven zeros (fill bits included) and a 1.
+    if (z < 11) return l.fail(RAS_BADCODE);
+    if (l.pos == 0) {
+      // at the start of a line: counts towards the end of the image
+      if (first && r.eolend != 0) r.eolend = 6;
+      ++r.eolcnt;
+      if (r.eolend != 0 && r.eolcnt >= r.eolend && r.linecnt > 0) return l.fail(RAS_ENDIMAGE);
+      l.n = 0;
+      l.colour = 0;
+      l.srch = -1;
+      l.j = RAS_LHEAD;
+      if (!r.img1d) r.tagpend = 1;
+      continue;
+    }
+    // after part of a line
+    if (!r.img1d) r.tagpend = 1;
+    if (r.wwidth == 0) {
+      // the first line ended by an EOL gives the width
+      if (l.n > 0 && ras_lget(l.cur, RAS_LHEAD + l.n - 1) == l.pos) --l.n;
+      r.wwidth = uint16_t(l.pos);
+      r.width = r.wwidth;
+      if (ras_linelen(r) != 0) return -1;
+      l.finish(l.pos);
+      r.eolcnt = 1;
+      return 0;
+    }
+    if (!r.wgiven) {
+      r.eolcnt = 1;
+      return l.fail(RAS_EOLLEN);
+    }
+    return l.fail(r.eolcnt >= 2 ? RAS_SHORTEOL : RAS_TOOSHORT);
+  }
+}
