@@ -142,11 +142,40 @@ int ras_chkparm(RASDEC& r) {
   return 0;
 }
 
+namespace {
+
+// A whole row of the plain form: the line's pixels from bit 0 on, nothing skipped,
+// no margins, no inversion.
+void plainrow(const uint8_t* line, size_t n, uint32_t w, uint8_t* dst, uint32_t row) {
+  std::memset(dst, 0, row);
+  for (size_t i = 0; i < n; i += 2) {
+    const uint32_t a = ras_lget(line, RAS_LHEAD + i);
+    const uint32_t b = i + 1 < n ? ras_lget(line, RAS_LHEAD + i + 1) : w;
+    if (a >= b || b > w) continue;
+    const uint32_t i0 = a >> 3, i1 = (b - 1) >> 3;
+    const uint8_t m0 = uint8_t(0xFFu >> (a & 7)), m1 = uint8_t(0xFF00u >> (((b - 1) & 7) + 1));
+    if (i0 == i1) {
+      dst[i0] |= uint8_t(m0 & m1);
+      continue;
+    }
+    dst[i0] |= m0;
+    for (uint32_t k = i0 + 1; k < i1; ++k) dst[k] = 0xFF;
+    dst[i1] |= m1;
+  }
+}
+
+}  // namespace
+
 void ras_clip2(const RASDEC& r, const uint8_t* line, uint8_t* dst, uint32_t from, uint32_t to) {
-  std::memset(dst, 0, to - from);
   const uint32_t bytes = ras_lget(line, 0);
   const size_t n = bytes >= 16 ? bytes / 2 - 8 : 0;
   const int32_t w = r.wwidth;
+  if (from == 0 && r.leftskip == 0 && r.bitoff == 0 && r.lmargin == 0 && r.rmargin == 0 &&
+      r.invert1 == r.invert2 && r.outpix == w && uint32_t(w + 7) / 8 == to) {
+    plainrow(line, n, uint32_t(w), dst, to);
+    return;
+  }
+  std::memset(dst, 0, to - from);
   // the row's pixels are input pixels [lo, hi), placed from bit bitoff + lmargin on
   int32_t np = int32_t(r.outpix) - r.lmargin - r.rmargin;
   if (np > w - r.leftskip) np = w - r.leftskip;

@@ -10,19 +10,19 @@ namespace {
 
 // Kinds of table entries.
 enum : uint8_t {
-  K_BAD = 0,   // no code
-  K_TERM,      // terminating run code (0 to 63)
-  K_MAKEUP,    // make-up code (multiples of 64)
-  K_ZEROS,     // eight or more zeros: an EOL or the uncompressed-mode entry
-  K_PASS,      // two-dimensional modes
+  K_BAD = 0,  // no code
+  K_TERM,     // terminating run code (0 to 63)
+  K_MAKEUP,   // make-up code (multiples of 64)
+  K_ZEROS,    // eight or more zeros: an EOL or the uncompressed-mode entry
+  K_PASS,     // two-dimensional modes
   K_HORIZ,
   K_VERT,
-  K_EXT,       // extension (0000001xxx)
+  K_EXT,  // extension (0000001xxx)
 };
 
 struct Code {
-  uint16_t run;   // run length, or for K_VERT the offset + 3
-  uint8_t len;    // code length in bits
+  uint16_t run;  // run length, or for K_VERT the offset + 3
+  uint8_t len;   // code length in bits
   uint8_t kind;
 };
 
@@ -60,45 +60,104 @@ constexpr Def kWhite[] = {
 
 // Black codes: terminating 0 to 63, then the make-up codes 64 to 1728.
 constexpr Def kBlack[] = {
-    {"0000110111", 0},      {"010", 1},             {"11", 2},
-    {"10", 3},              {"011", 4},             {"0011", 5},
-    {"0010", 6},            {"00011", 7},           {"000101", 8},
-    {"000100", 9},          {"0000100", 10},        {"0000101", 11},
-    {"0000111", 12},        {"00000100", 13},       {"00000111", 14},
-    {"000011000", 15},      {"0000010111", 16},     {"0000011000", 17},
-    {"0000001000", 18},     {"00001100111", 19},    {"00001101000", 20},
-    {"00001101100", 21},    {"00000110111", 22},    {"00000101000", 23},
-    {"00000010111", 24},    {"00000011000", 25},    {"000011001010", 26},
-    {"000011001011", 27},   {"000011001100", 28},   {"000011001101", 29},
-    {"000001101000", 30},   {"000001101001", 31},   {"000001101010", 32},
-    {"000001101011", 33},   {"000011010010", 34},   {"000011010011", 35},
-    {"000011010100", 36},   {"000011010101", 37},   {"000011010110", 38},
-    {"000011010111", 39},   {"000001101100", 40},   {"000001101101", 41},
-    {"000011011010", 42},   {"000011011011", 43},   {"000001010100", 44},
-    {"000001010101", 45},   {"000001010110", 46},   {"000001010111", 47},
-    {"000001100100", 48},   {"000001100101", 49},   {"000001010010", 50},
-    {"000001010011", 51},   {"000000100100", 52},   {"000000110111", 53},
-    {"000000111000", 54},   {"000000100111", 55},   {"000000101000", 56},
-    {"000001011000", 57},   {"000001011001", 58},   {"000000101011", 59},
-    {"000000101100", 60},   {"000001011010", 61},   {"000001100110", 62},
-    {"000001100111", 63},   {"0000001111", 64},     {"000011001000", 128},
-    {"000011001001", 192},  {"000001011011", 256},  {"000000110011", 320},
-    {"000000110100", 384},  {"000000110101", 448},  {"0000001101100", 512},
-    {"0000001101101", 576}, {"0000001001010", 640}, {"0000001001011", 704},
-    {"0000001001100", 768}, {"0000001001101", 832}, {"0000001110010", 896},
-    {"0000001110011", 960}, {"0000001110100", 1024}, {"0000001110101", 1088},
-    {"0000001110110", 1152}, {"0000001110111", 1216}, {"0000001010010", 1280},
-    {"0000001010011", 1344}, {"0000001010100", 1408}, {"0000001010101", 1472},
-    {"0000001011010", 1536}, {"0000001011011", 1600}, {"0000001100100", 1664},
+    {"0000110111", 0},
+    {"010", 1},
+    {"11", 2},
+    {"10", 3},
+    {"011", 4},
+    {"0011", 5},
+    {"0010", 6},
+    {"00011", 7},
+    {"000101", 8},
+    {"000100", 9},
+    {"0000100", 10},
+    {"0000101", 11},
+    {"0000111", 12},
+    {"00000100", 13},
+    {"00000111", 14},
+    {"000011000", 15},
+    {"0000010111", 16},
+    {"0000011000", 17},
+    {"0000001000", 18},
+    {"00001100111", 19},
+    {"00001101000", 20},
+    {"00001101100", 21},
+    {"00000110111", 22},
+    {"00000101000", 23},
+    {"00000010111", 24},
+    {"00000011000", 25},
+    {"000011001010", 26},
+    {"000011001011", 27},
+    {"000011001100", 28},
+    {"000011001101", 29},
+    {"000001101000", 30},
+    {"000001101001", 31},
+    {"000001101010", 32},
+    {"000001101011", 33},
+    {"000011010010", 34},
+    {"000011010011", 35},
+    {"000011010100", 36},
+    {"000011010101", 37},
+    {"000011010110", 38},
+    {"000011010111", 39},
+    {"000001101100", 40},
+    {"000001101101", 41},
+    {"000011011010", 42},
+    {"000011011011", 43},
+    {"000001010100", 44},
+    {"000001010101", 45},
+    {"000001010110", 46},
+    {"000001010111", 47},
+    {"000001100100", 48},
+    {"000001100101", 49},
+    {"000001010010", 50},
+    {"000001010011", 51},
+    {"000000100100", 52},
+    {"000000110111", 53},
+    {"000000111000", 54},
+    {"000000100111", 55},
+    {"000000101000", 56},
+    {"000001011000", 57},
+    {"000001011001", 58},
+    {"000000101011", 59},
+    {"000000101100", 60},
+    {"000001011010", 61},
+    {"000001100110", 62},
+    {"000001100111", 63},
+    {"0000001111", 64},
+    {"000011001000", 128},
+    {"000011001001", 192},
+    {"000001011011", 256},
+    {"000000110011", 320},
+    {"000000110100", 384},
+    {"000000110101", 448},
+    {"0000001101100", 512},
+    {"0000001101101", 576},
+    {"0000001001010", 640},
+    {"0000001001011", 704},
+    {"0000001001100", 768},
+    {"0000001001101", 832},
+    {"0000001110010", 896},
+    {"0000001110011", 960},
+    {"0000001110100", 1024},
+    {"0000001110101", 1088},
+    {"0000001110110", 1152},
+    {"0000001110111", 1216},
+    {"0000001010010", 1280},
+    {"0000001010011", 1344},
+    {"0000001010100", 1408},
+    {"0000001010101", 1472},
+    {"0000001011010", 1536},
+    {"0000001011011", 1600},
+    {"0000001100100", 1664},
     {"0000001100101", 1728},
 };
 
 // Extended make-up codes 1792 to 2560, common to both colours.
 constexpr Def kExtended[] = {
-    {"00000001000", 1792},  {"00000001100", 1856},  {"00000001101", 1920},
-    {"000000010010", 1984}, {"000000010011", 2048}, {"000000010100", 2112},
-    {"000000010101", 2176}, {"000000010110", 2240}, {"000000010111", 2304},
-    {"000000011100", 2368}, {"000000011101", 2432}, {"000000011110", 2496},
+    {"00000001000", 1792},  {"00000001100", 1856},  {"00000001101", 1920},  {"000000010010", 1984},
+    {"000000010011", 2048}, {"000000010100", 2112}, {"000000010101", 2176}, {"000000010110", 2240},
+    {"000000010111", 2304}, {"000000011100", 2368}, {"000000011101", 2432}, {"000000011110", 2496},
     {"000000011111", 2560},
 };
 
@@ -157,15 +216,77 @@ struct Line {
   RASDEC& r;
   uint8_t* cur;
   const uint8_t* ref;
-  uint32_t cap;      // changing positions the buffer can hold
-  uint32_t limit;    // the width, or the capacity while the width is unknown
-  bool known;        // the width is known: the line ends when it reaches it
-  uint32_t n = 0;    // changing positions stored
-  uint32_t pos = 0;  // a0: pixels of the line decoded
-  int32_t srch = -1; // b1 lies to the right of this position (-1 at the line start)
+  uint32_t cap;       // changing positions the buffer can hold
+  uint32_t limit;     // the width, or the capacity while the width is unknown
+  bool known;         // the width is known: the line ends when it reaches it
+  uint32_t n = 0;     // changing positions stored
+  uint32_t pos = 0;   // a0: pixels of the line decoded
+  int32_t srch = -1;  // b1 lies to the right of this position (-1 at the line start)
   uint32_t colour = 0;
-  size_t j = RAS_LHEAD;  // index into the reference line near b1
-  size_t jend = RAS_LHEAD; // index of the reference line's first end mark
+  size_t j = RAS_LHEAD;     // index into the reference line near b1
+  size_t jend = RAS_LHEAD;  // index of the reference line's first end mark
+
+  // The bit reader, kept here while the line is decoded (see rasbits.h): bits most
+  // significant first, bits past the end of the input read as 0.
+  uint32_t buf = 0;
+  int cnt = 0;
+  uint32_t rd = 0;
+  const uint8_t* win = nullptr;
+
+  bool anycode = false;  // a code of the image has been read
+
+  void load() {
+    anycode = r.anycode != 0;
+    buf = r.bitbuf;
+    cnt = r.bitcnt;
+    rd = r.rdptr;
+    win = r.window;
+  }
+  void sync() {
+    r.anycode = anycode;
+    r.bitbuf = buf;
+    r.bitcnt = uint16_t(cnt);
+    r.rdptr = uint16_t(rd);
+  }
+  int fill(int k) {
+    if (cnt >= k) return 0;
+    // whole bytes of the window while they fit; the window is refilled only when needed
+    while (cnt <= 24 && rd < sizeof r.window) {
+      buf |= uint32_t(win[rd++]) << (24 - cnt);
+      cnt += 8;
+    }
+    while (cnt < k) {
+      if (rd >= sizeof r.window) {
+        if (r.inend) return 0;
+        sync();
+        const int rc = ras_refill(r);
+        rd = r.rdptr;
+        if (rc != 0) {
+          if (r.status != RAS_NOINPUT) return -1;
+          r.inend = 1;
+          return 0;
+        }
+      }
+      buf |= uint32_t(win[rd++]) << (24 - cnt);
+      cnt += 8;
+    }
+    return 0;
+  }
+  uint32_t peek(int k) const { return buf >> (32 - k); }
+  int take(int k) {
+    if (k > cnt) {
+      r.status = RAS_NOINPUT;
+      return -1;
+    }
+    buf = k < 32 ? buf << k : 0;
+    cnt -= k;
+    return 0;
+  }
+  int bit(uint32_t& b) {
+    if (fill(1) != 0) return -1;
+    b = peek(1);
+    return take(1);
+  }
 
   int fail(uint16_t st) {
     r.status = st;
@@ -178,11 +299,11 @@ struct Line {
   int push(uint32_t p) {
     if (n > 0) {
       const uint32_t last = ras_lget(cur, RAS_LHEAD + n - 1);
-      if (p == last) {
+      if (p <= last) {
+        if (p < last) return fail(RAS_BADCODE);
         --n;
         return 0;
       }
-      if (p < last) return fail(RAS_BADCODE);
     }
     if (n >= cap) return toolong();
     ras_lput(cur, RAS_LHEAD + n, uint16_t(p));
@@ -192,17 +313,32 @@ struct Line {
 
   // b1: the first change of the reference line right of srch that turns to the colour
   // opposite to the current one; returns its index.
-  size_t findb1() {
+  // Kept in j from code to code: found again from scratch only after uncompressed mode, and
+  // moved on after each mode (after a vertical mode it may step back by one).
+  void findb1() {
     while (j > RAS_LHEAD && int32_t(ras_lget(ref, j - 1)) > srch) --j;
     while (j < jend && int32_t(ras_lget(ref, j)) <= srch) ++j;
     if (((j - RAS_LHEAD) & 1u) != colour) ++j;
-    return j;
+  }
+  // b1 after a vertical mode: the colour has changed and srch is the new a0.
+  void nextb1v() {
+    if (j > RAS_LHEAD && int32_t(ras_lget(ref, j - 1)) > srch) {
+      --j;
+      return;
+    }
+    ++j;
+    nextb1();
+  }
+  // b1 after a horizontal or pass mode (same colour, srch moved right), or after nextb1v.
+  void nextb1() {
+    while (j < jend && int32_t(ras_lget(ref, j)) <= srch) j += 2;
+    if (j > jend + 1) j = jend + 1;  // the end marks are all alike
   }
 
   // Ends the line at the current position with the width as its end marks.
   void finish(uint32_t w) {
     ras_endline(r, cur, n, uint16_t(w));
-    if (r.mode == 6) ras_take(r, r.bitcnt % 8);
+    if (r.mode == 6) take(cnt % 8);
   }
 
   // Pixels of one colour appended in uncompressed mode.
@@ -219,73 +355,74 @@ struct Line {
 };
 
 // Counts zero bits up to the next 1 and takes them with the 1.
-int zscan(RASDEC& r, uint32_t& z) {
+int zscan(Line& l, uint32_t& z) {
+  RASDEC& r = l.r;
   z = 0;
   for (;;) {
-    if (ras_fill(r, 16) != 0) return -1;
-    if (r.bitcnt == 0) {
+    if (l.fill(16) != 0) return -1;
+    if (l.cnt == 0) {
       r.status = RAS_NOINPUT;
       return -1;
     }
-    if (r.bitbuf == 0) {
-      if (z < 0x10000) z += r.bitcnt;
-      r.bitcnt = 0;
+    if (l.buf == 0) {
+      if (z < 0x10000) z += l.cnt;
+      l.cnt = 0;
       continue;
     }
-    const int lz = __builtin_clz(r.bitbuf);
+    const int lz = __builtin_clz(l.buf);
     if (z < 0x10000) z += uint32_t(lz);
-    return ras_take(r, lz + 1);
+    return l.take(lz + 1);
   }
 }
 
 // After the end of the input: whether the bits left are the start of a code of the table
 // (then the input ended inside it: 32776, not an invalid code).
 template <size_t N>
-bool cutshort(const RASDEC& r, const std::array<Code, N>& tab, int bits) {
-  if (!r.inend || r.bitcnt >= bits) return false;
-  const uint32_t from = ras_peek(r, bits), count = 1u << (bits - r.bitcnt);
+__attribute__((noinline)) bool cutshort(const Line& l, const std::array<Code, N>& tab, int bits) {
+  const RASDEC& r = l.r;
+  if (!r.inend || l.cnt >= bits) return false;
+  const uint32_t from = l.peek(bits), count = 1u << (bits - l.cnt);
   for (uint32_t i = 0; i < count; ++i)
     if (tab[from + i].kind != K_BAD) return true;
   return false;
 }
 
 // Whether k more bits are wanted than the input has left.
-bool lacks(const RASDEC& r, int k) {
-  return r.inend && r.bitcnt < k;
+bool lacks(const Line& l, int k) {
+  return l.r.inend && l.cnt < k;
 }
 
 // One run of `colour`: make-up codes and a terminating code. Returns 1 (and sets kind) when an
 // eight-zero prefix comes instead of the run's first code.
-int readrun(Line& l, uint32_t colour, uint32_t room, uint32_t& run, uint8_t& kind) {
-  RASDEC& r = l.r;
+inline __attribute__((always_inline)) int readrun(Line& l, uint32_t colour, uint32_t room,
+                                                  uint32_t& run, uint8_t& kind) {
   run = 0;
   kind = K_TERM;
   for (;;) {
-    if (ras_fill(r, 13) != 0) return -1;
-    const Code c = colour ? kBlackTab[ras_peek(r, 13)] : kWhiteTab[ras_peek(r, 12)];
+    if (l.fill(13) != 0) return -1;
+    const Code c = colour ? kBlackTab[l.peek(13)] : kWhiteTab[l.peek(12)];
     if (c.kind == K_TERM || c.kind == K_MAKEUP) {
-      if (ras_take(r, c.len) != 0) return -1;
+      if (l.take(c.len) != 0) return -1;
       run += c.run;
       if (run > room) return l.toolong();
       if (c.kind == K_TERM) return 0;
       continue;
     }
-    if (c.kind == K_ZEROS && lacks(r, 8)) return l.fail(RAS_NOINPUT);
+    if (c.kind == K_ZEROS && lacks(l, 8)) return l.fail(RAS_NOINPUT);
     if (c.kind == K_ZEROS && run == 0) {
       kind = K_ZEROS;
       return 1;
     }
-    const bool cut = colour ? cutshort(r, kBlackTab, 13) : cutshort(r, kWhiteTab, 12);
+    const bool cut = colour ? cutshort(l, kBlackTab, 13) : cutshort(l, kWhiteTab, 12);
     return l.fail(cut ? RAS_NOINPUT : RAS_BADCODE);
   }
 }
 
 // Uncompressed mode, entered after its code: pixels coded bit by bit until an exit code.
 int uncompressed(Line& l) {
-  RASDEC& r = l.r;
   for (;;) {
     uint32_t z = 0;
-    if (zscan(r, z) != 0) return -1;
+    if (zscan(l, z) != 0) return -1;
     if (z < 5) {
       if (l.append(0, z) != 0 || l.append(1, 1) != 0) return -1;
     } else if (z == 5) {
@@ -293,7 +430,7 @@ int uncompressed(Line& l) {
     } else if (z <= 10) {
       if (l.append(0, z - 6) != 0) return -1;
       uint32_t t = 0;
-      if (ras_bit(r, t) != 0) return -1;
+      if (l.bit(t) != 0) return -1;
       if (t != l.colour && l.pos < l.limit) {
         if (l.push(l.pos) != 0) return -1;
         l.colour = t;
@@ -305,41 +442,29 @@ int uncompressed(Line& l) {
   }
 }
 
-}  // namespace
-
-const void* ras_runtab(int colour) {
-  return colour ? static_cast<const void*>(kBlackTab.data())
-                : static_cast<const void*>(kWhiteTab.data());
-}
-
-int ras_line2d(RASDEC& r) {
-  const uint32_t cap = (uint32_t(r.lbsize) - 16) / 2;
-  Line l{r, r.curline, r.refline, cap, r.wwidth ? r.wwidth : cap, r.wwidth != 0};
-  {
-    const uint32_t refbytes = ras_lget(l.ref, 0);
-    const size_t refn = refbytes >= 16 ? refbytes / 2 - 8 : 0;
-    l.jend = RAS_LHEAD + (refn < cap ? refn : cap);
-  }
+// The codes of one line up to its end (see ras_line2d).
+int decode_line(Line& l) {
+  RASDEC& r = l.r;
   for (;;) {
     if (r.tagpend) {
       // The bit after an EOL chooses the coding of the line; an EOL that follows at once (the
       // end-of-block of T.6, which has no such bits) leaves it for after that EOL.
-      if (ras_fill(r, 12) != 0) return -1;
-      if (ras_peek(r, 11) != 0) {
+      if (l.fill(12) != 0) return -1;
+      if (l.peek(11) != 0) {
         uint32_t t = 0;
-        if (ras_bit(r, t) != 0) return -1;
+        if (l.bit(t) != 0) return -1;
         r.line1d = uint8_t(t);
         r.tagpend = 0;
       }
     }
     uint8_t kind = K_BAD;
     uint32_t z = 0;
-    const bool first = !r.anycode;  // the very first code of the image
+    const bool first = !l.anycode;  // the very first code of the image
     if (r.line1d) {
       uint32_t run = 0;
       const int rc = readrun(l, l.colour, l.limit - l.pos, run, kind);
       if (rc < 0) return -1;
-      r.anycode = 1;
+      l.anycode = true;
       if (rc == 0) {
         const uint32_t p = l.pos + run;
         if (l.known && p == l.limit) {
@@ -353,12 +478,12 @@ int ras_line2d(RASDEC& r) {
         continue;
       }
       // eight zeros: an EOL, or (eight zeros, then 1111) the uncompressed mode
-      if (zscan(r, z) != 0) return -1;
+      if (zscan(l, z) != 0) return -1;
       if (z == 8) {
-        if (ras_fill(r, 3) != 0) return -1;
-        if (lacks(r, 3)) return l.fail(RAS_NOINPUT);
-        if (ras_peek(r, 3) != 7) return l.fail(RAS_BADCODE);
-        if (ras_take(r, 3) != 0 || uncompressed(l) != 0) return -1;
+        if (l.fill(3) != 0) return -1;
+        if (lacks(l, 3)) return l.fail(RAS_NOINPUT);
+        if (l.peek(3) != 7) return l.fail(RAS_BADCODE);
+        if (l.take(3) != 0 || uncompressed(l) != 0) return -1;
         if (l.known && l.pos == l.limit) {
           l.finish(l.limit);
           return 0;
@@ -366,15 +491,14 @@ int ras_line2d(RASDEC& r) {
         continue;
       }
     } else {
-      if (ras_fill(r, 7) != 0) return -1;
-      const Code c = kModeTab[ras_peek(r, 7)];
-      if (c.kind == K_BAD) return l.fail(cutshort(r, kModeTab, 7) ? RAS_NOINPUT : RAS_BADCODE);
-      if (ras_take(r, c.len) != 0) return -1;
-      r.anycode = 1;
+      if (l.fill(7) != 0) return -1;
+      const Code c = kModeTab[l.peek(7)];
+      if (c.kind == K_BAD) return l.fail(cutshort(l, kModeTab, 7) ? RAS_NOINPUT : RAS_BADCODE);
+      if (l.take(c.len) != 0) return -1;
+      l.anycode = true;
       kind = c.kind;
       if (kind == K_VERT) {
-        const size_t jb = l.findb1();
-        const int32_t a1 = int32_t(ras_lget(l.ref, jb)) + int32_t(c.run) - 3;
+        const int32_t a1 = int32_t(ras_lget(l.ref, l.j)) + int32_t(c.run) - 3;
         if (a1 < int32_t(l.pos)) return l.fail(RAS_BADCODE);
         if (uint32_t(a1) > l.limit) return l.toolong();
         l.pos = uint32_t(a1);
@@ -385,6 +509,7 @@ int ras_line2d(RASDEC& r) {
         if (l.push(l.pos) != 0) return -1;
         l.colour ^= 1;
         l.srch = int32_t(l.pos);
+        l.nextb1v();
         continue;
       }
       if (kind == K_HORIZ) {
@@ -414,11 +539,11 @@ int ras_line2d(RASDEC& r) {
         l.pos = p2;
         l.colour ^= 1;
         l.srch = int32_t(l.pos);
+        l.nextb1();
         continue;
       }
       if (kind == K_PASS) {
-        const size_t jb = l.findb1();
-        const uint32_t b2 = ras_lget(l.ref, jb + 1);
+        const uint32_t b2 = ras_lget(l.ref, l.j + 1);
         if (b2 < l.pos) return l.fail(RAS_BADCODE);
         if (b2 > l.limit) return l.toolong();
         l.pos = b2;
@@ -427,22 +552,24 @@ int ras_line2d(RASDEC& r) {
           return 0;
         }
         l.srch = int32_t(l.pos);
+        l.nextb1();
         continue;
       }
       if (kind == K_EXT) {
-        if (ras_fill(r, 3) != 0) return -1;
-        if (lacks(r, 3)) return l.fail(RAS_NOINPUT);
-        if (ras_peek(r, 3) != 7) return l.fail(RAS_BADCODE);
-        if (ras_take(r, 3) != 0 || uncompressed(l) != 0) return -1;
+        if (l.fill(3) != 0) return -1;
+        if (lacks(l, 3)) return l.fail(RAS_NOINPUT);
+        if (l.peek(3) != 7) return l.fail(RAS_BADCODE);
+        if (l.take(3) != 0 || uncompressed(l) != 0) return -1;
         if (l.known && l.pos == l.limit) {
           l.finish(l.limit);
           return 0;
         }
         l.srch = int32_t(l.pos);
+        l.findb1();
         continue;
       }
       // seven zeros taken: the rest of an EOL
-      if (zscan(r, z) != 0) return -1;
+      if (zscan(l, z) != 0) return -1;
       z += 7;
     }
 
@@ -478,4 +605,23 @@ int ras_line2d(RASDEC& r) {
     }
     return l.fail(r.eolcnt >= 2 ? RAS_SHORTEOL : RAS_TOOSHORT);
   }
+}
+
+}  // namespace
+
+const void* ras_runtab(int colour) {
+  return colour ? static_cast<const void*>(kBlackTab.data())
+                : static_cast<const void*>(kWhiteTab.data());
+}
+
+int ras_line2d(RASDEC& r) {
+  const uint32_t cap = (uint32_t(r.lbsize) - 16) / 2;
+  Line l{r, r.curline, r.refline, cap, r.wwidth ? r.wwidth : cap, r.wwidth != 0};
+  const uint32_t refbytes = ras_lget(l.ref, 0);
+  const size_t refn = refbytes >= 16 ? refbytes / 2 - 8 : 0;
+  l.jend = RAS_LHEAD + (refn < cap ? refn : cap);
+  l.load();
+  const int rc = decode_line(l);
+  l.sync();
+  return rc;
 }

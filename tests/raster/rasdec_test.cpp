@@ -35,14 +35,14 @@ TEST_F(RasDec, FixturesDecodeToTheirBitmapsInEveryMode) {
       uint16_t mode;
       uint16_t status;  // T.4 with return-to-control and T.6 with its end block: 40704
     };
-    const Case cases[] = {{".g3", 1, RAS_ENDIMAGE},   {".g32d", 0, RAS_NOINPUT},
-                          {".g32d", 2, RAS_NOINPUT},  {".g32d", 3, RAS_NOINPUT},
-                          {".g32d", 4, RAS_NOINPUT},  {".g32d", 5, RAS_NOINPUT},
-                          {".g4", 0, RAS_ENDIMAGE},   {".g4", 3, RAS_ENDIMAGE}};
+    const Case cases[] = {{".g3", 1, RAS_ENDIMAGE},  {".g32d", 0, RAS_NOINPUT},
+                          {".g32d", 2, RAS_NOINPUT}, {".g32d", 3, RAS_NOINPUT},
+                          {".g32d", 4, RAS_NOINPUT}, {".g32d", 5, RAS_NOINPUT},
+                          {".g4", 0, RAS_ENDIMAGE},  {".g4", 3, RAS_ENDIMAGE}};
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.ext) + " mode " + std::to_string(c.mode));
-      Decoder d = decode(c.mode, uint16_t(w), read_bytes(fixture("w" + std::to_string(w) + c.ext)),
-                         b.h);
+      Decoder d =
+          decode(c.mode, uint16_t(w), read_bytes(fixture("w" + std::to_string(w) + c.ext)), b.h);
       EXPECT_EQ(d.r().status, c.status);
       EXPECT_EQ(d.written(), b.bits);
     }
@@ -83,8 +83,7 @@ TEST_F(RasDec, LaterLineOfAnotherLengthIsDroppedAndDecodingGoesOn) {
   const std::vector<uint8_t> tail = tiff_encode(b, COMPRESSION_CCITTFAX3);
   in.insert(in.end(), tail.begin(), tail.end());
   Decoder d(1, 0, in, 5 * 5);
-  EXPECT_EQ(line_statuses(d),
-            (std::vector<uint16_t>{0, 0, 0, RAS_EOLLEN, RAS_NOINPUT}));
+  EXPECT_EQ(line_statuses(d), (std::vector<uint16_t>{0, 0, 0, RAS_EOLLEN, RAS_NOINPUT}));
   EXPECT_EQ(d.r().width, 40);
   EXPECT_EQ(d.written(), a.bits);
 
@@ -134,12 +133,12 @@ TEST_F(RasDec, LibtiffEncodingsDecodeRowForRow) {
     uint16_t mode;
   };
   const Coding codings[] = {
-      {COMPRESSION_CCITTFAX3, 0, 1},                          // one-dimensional T.4
-      {COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS, 1},         // EOLs byte-aligned
-      {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0},       // two-dimensional T.4
+      {COMPRESSION_CCITTFAX3, 0, 1},                     // one-dimensional T.4
+      {COMPRESSION_CCITTFAX3, GROUP3OPT_FILLBITS, 1},    // EOLs byte-aligned
+      {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING, 0},  // two-dimensional T.4
       {COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING | GROUP3OPT_FILLBITS, 4},
-      {COMPRESSION_CCITTFAX4, 0, 0},                          // T.6
-      {COMPRESSION_CCITTRLE, 0, 6},                           // byte-aligned rows, no EOL
+      {COMPRESSION_CCITTFAX4, 0, 0},  // T.6
+      {COMPRESSION_CCITTRLE, 0, 6},   // byte-aligned rows, no EOL
   };
   unsigned seed = 7;
   for (int w : {1, 2, 13, 64, 65, 333, 1728, 2600, 4000}) {
@@ -153,7 +152,8 @@ TEST_F(RasDec, LibtiffEncodingsDecodeRowForRow) {
         ASSERT_FALSE(in.empty());
         Decoder d = decode(c.mode, uint16_t(w), in, b.h);
         EXPECT_EQ(d.written(), b.bits);
-        EXPECT_EQ(d.r().status, c.compression == COMPRESSION_CCITTFAX4 ? RAS_ENDIMAGE : RAS_NOINPUT);
+        EXPECT_EQ(d.r().status,
+                  c.compression == COMPRESSION_CCITTFAX4 ? RAS_ENDIMAGE : RAS_NOINPUT);
       }
     }
   }

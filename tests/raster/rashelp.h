@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/tempdir.h"
-
 #include "raster/rasdec.h"
+#include "support/tempdir.h"
 
 // A bitmap: rows of (w + 7) / 8 bytes, most significant bit first, black = 1.
 struct Bitmap {

@@ -79,3 +79,56 @@ for spec in 1:16 7:16 8:16 9:16 1728:24 2592:12; do
   tiffcp -c g4 -r "$h" "$tmp/w$w.tif" "$tmp/g4.tif"
   raw_strip "$tmp/g4.tif" "w$w.g4"
 done
+
+# A 400-dpi A4 page (3300 x 4680) of drawing-like content in T.6, for the decoder benchmark.
+python3 - "$tmp/page.pbm" <<'PY'
+import math, random, sys
+w, h = 3300, 4680
+rnd = random.Random(4680)
+rows = [bytearray(w) for _ in range(h)]
+def hspan(y, x0, x1):
+    if 0 <= y < h:
+        x0, x1 = max(0, x0), min(w, x1)
+        if x0 < x1:
+            rows[y][x0:x1] = b"\1" * (x1 - x0)
+def box(x0, y0, x1, y1, t):
+    for y in range(y0, y0 + t): hspan(y, x0, x1)
+    for y in range(y1 - t, y1): hspan(y, x0, x1)
+    for y in range(y0, y1):
+        hspan(y, x0, x0 + t); hspan(y, x1 - t, x1)
+box(60, 60, w - 60, h - 60, 8)                       # frame
+box(w - 1260, h - 460, w - 60, h - 60, 4)            # title block
+for y in range(h - 460, h - 60, 80): hspan(y, w - 1260, w - 60)
+for _ in range(40):                                   # parts
+    x0, y0 = rnd.randrange(100, w - 700), rnd.randrange(100, h - 900)
+    box(x0, y0, x0 + rnd.randrange(100, 600), y0 + rnd.randrange(80, 500), rnd.choice((2, 3, 5)))
+for _ in range(25):                                   # circles
+    cx, cy, r = rnd.randrange(200, w - 200), rnd.randrange(200, h - 700), rnd.randrange(30, 250)
+    for y in range(cy - r, cy + r + 1):
+        d = r * r - (y - cy) ** 2
+        if d < 0: continue
+        dx = int(math.sqrt(d))
+        inner = int(math.sqrt(max(0, (r - 3) ** 2 - (y - cy) ** 2))) if abs(y - cy) < r - 3 else 0
+        hspan(y, cx - dx, cx - inner + 1); hspan(y, cx + inner, cx + dx + 1)
+for _ in range(30):                                   # slanted lines
+    x0, y0 = rnd.randrange(100, w - 100), rnd.randrange(100, h - 600)
+    k = rnd.uniform(-2, 2)
+    for y in range(y0, min(h - 100, y0 + rnd.randrange(100, 1200))):
+        x = int(x0 + k * (y - y0)); hspan(y, x, x + 3)
+for _ in range(300):                                  # lettering
+    x0, y0 = rnd.randrange(100, w - 400), rnd.randrange(100, h - 200)
+    for c in range(rnd.randrange(3, 12)):
+        for y in range(y0, y0 + 40, rnd.choice((4, 8, 10))):
+            hspan(y, x0 + c * 30, x0 + c * 30 + rnd.randrange(4, 24))
+        hspan(y0 + rnd.randrange(0, 40), x0 + c * 30, x0 + c * 30 + 3)
+with open(sys.argv[1], "wb") as f:
+    f.write(b"P4\n%d %d\n" % (w, h))
+    pad = b"\0" * (-w % 8)
+    tr = bytes.maketrans(b"\0\1", b"01")
+    for row in rows:
+        bits = (bytes(row) + pad).translate(tr)
+        f.write(int(bits, 2).to_bytes(len(bits) // 8, "big"))
+PY
+pnmtotiff -none -miniswhite -rowsperstrip 4680 "$tmp/page.pbm" >"$tmp/page.tif" 2>/dev/null
+tiffcp -c g4 -r 4680 "$tmp/page.tif" "$tmp/page4.tif"
+raw_strip "$tmp/page4.tif" page.g4
