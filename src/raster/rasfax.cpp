@@ -354,8 +354,110 @@ struct Line {
   }
 };
 
+// The common codes of a two-dimensional line (vertical and pass modes inside the line, with
+// the window holding the bits) decoded with the state in locals; any other code, the line's
+// end and anything to check further are left to the general loop, which reads that code again.
+inline __attribute__((always_inline)) void vertical_run(Line& l) {
+  // a 64-bit copy of the bit buffer; whole bytes past its 32 bits go back to the window
+  uint64_t buf = uint64_t(l.buf) << 32;
+  int cnt = l.cnt;
+  uint32_t rd = l.rd, pos = l.pos, n = l.n, colour = l.colour;
+  size_t j = l.j;
+  const uint8_t* const win = l.win;
+  const uint8_t* const ref = l.ref;
+  uint8_t* const cur = l.cur;
+  const size_t jend = l.jend;
+  const uint32_t limit = l.limit, cap = l.cap;
+  uint32_t last = n > 0 ? ras_lget(cur, RAS_LHEAD + n - 1) : 0;
+  bool taken = false;
+  auto nextb1 = [&] {
+    while (j < jend && ras_lget(ref, j) <= pos) j += 2;
+    if (j > jend + 1) j = jend + 1;
+  };
+  for (;;) {
+    if (cnt < 29) {
+      if (rd + 8 <= sizeof l.r.window) {
+        while (cnt <= 56) {
+          buf |= uint64_t(win[rd++]) << (56 - cnt);
+          cnt += 8;
+        }
+      } else if (cnt < 7) {
+        break;
+      }
+    }
+    const Code c = kModeTab[buf >> 57];
+    if (c.kind == K_VERT) {
+      // a1 left of b1 - 3 below 0 wraps to a large value: left to the general loop
+      const uint32_t a1 = uint32_t(ras_lget(ref, j)) + c.run - 3;
+      if (a1 >= limit || a1 < pos || (n > 0 && a1 <= last) || n >= cap) break;
+      buf <<= c.len;
+      cnt -= c.len;
+      ras_lput(cur, RAS_LHEAD + n, uint16_t(a1));
+      ++n;
+      last = pos = a1;
+      colour ^= 1;
+      taken = true;
+      if (j > RAS_LHEAD && ras_lget(ref, j - 1) > pos) {
+        --j;
+      } else {
+        ++j;
+        nextb1();
+      }
+      continue;
+    }
+    if (c.kind == K_PASS) {
+      const uint32_t b2 = ras_lget(ref, j + 1);
+      if (b2 < pos || b2 >= limit) break;
+      buf <<= c.len;
+      cnt -= c.len;
+      pos = b2;
+      taken = true;
+      nextb1();
+      continue;
+    }
+    if (c.kind == K_HORIZ) {
+      // two terminating codes only
+      const uint64_t b1bits = buf << 3;
+      const Code c1 = colour ? kBlackTab[b1bits >> 51] : kWhiteTab[b1bits >> 52];
+      if (c1.kind != K_TERM) break;
+      const uint64_t b2bits = b1bits << c1.len;
+      const Code c2 = colour ? kWhiteTab[b2bits >> 52] : kBlackTab[b2bits >> 51];
+      if (c2.kind != K_TERM) break;
+      const int total = 3 + c1.len + c2.len;
+      const uint32_t p1 = pos + c1.run, p2 = p1 + c2.run;
+      if (total > cnt || p2 >= limit || p2 <= p1 || (n > 0 && p1 <= last) || n + 2 > cap) break;
+      buf <<= total;
+      cnt -= total;
+      ras_lput(cur, RAS_LHEAD + n, uint16_t(p1));
+      ras_lput(cur, RAS_LHEAD + n + 1, uint16_t(p2));
+      n += 2;
+      last = pos = p2;
+      taken = true;
+      nextb1();
+      continue;
+    }
+    break;
+  }
+  if (cnt > 32) {
+    const int back = (cnt - 32 + 7) / 8;
+    cnt -= 8 * back;
+    rd -= uint32_t(back);
+  }
+  buf = cnt > 0 ? buf & (~uint64_t(0) << (64 - cnt)) : 0;
+  l.buf = uint32_t(buf >> 32);
+  l.cnt = cnt;
+  l.rd = rd;
+  if (!taken) return;
+  l.anycode = true;
+  l.pos = pos;
+  l.n = n;
+  l.colour = colour;
+  l.j = j;
+  l.srch = int32_t(pos);
+}
+
 // Counts zero bits up to the next 1 and takes them with the 1.
-int zscan(Line& l, uint32_t& z) {
+inline __attribute__((always_inline)) int zscan(Line& l, uint32_t& z) {
   RASDEC& r = l.r;
   z = 0;
   for (;;) {
@@ -378,7 +480,8 @@ int zscan(Line& l, uint32_t& z) {
 // After the end of the input: whether the bits left are the start of a code of the table
 // (then the input ended inside it: 32776, not an invalid code).
 template <size_t N>
-__attribute__((noinline)) bool cutshort(const Line& l, const std::array<Code, N>& tab, int bits) {
+inline __attribute__((always_inline)) bool cutshort(const Line& l, const std::array<Code, N>& tab,
+                                                    int bits) {
   const RASDEC& r = l.r;
   if (!r.inend || l.cnt >= bits) return false;
   const uint32_t from = l.peek(bits), count = 1u << (bits - l.cnt);
@@ -419,7 +522,7 @@ inline __attribute__((always_inline)) int readrun(Line& l, uint32_t colour, uint
 }
 
 // Uncompressed mode, entered after its code: pixels coded bit by bit until an exit code.
-int uncompressed(Line& l) {
+inline __attribute__((always_inline)) int uncompressed(Line& l) {
   for (;;) {
     uint32_t z = 0;
     if (zscan(l, z) != 0) return -1;
@@ -491,6 +594,7 @@ int decode_line(Line& l) {
         continue;
       }
     } else {
+      vertical_run(l);
       if (l.fill(7) != 0) return -1;
       const Code c = kModeTab[l.peek(7)];
       if (c.kind == K_BAD) return l.fail(cutshort(l, kModeTab, 7) ? RAS_NOINPUT : RAS_BADCODE);
