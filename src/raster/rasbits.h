@@ -1,53 +1,11 @@
-// Bit and byte reading of the image decoder over its 256-byte input window.
+// Shared pieces of the image decoder's codings: the byte reader over the 256-byte input
+// window, the run-length code tables, and the ending of a line list.
 #pragma once
 
 #include "raster/rasdec.h"
 
 // The run-length code table of a colour (0 white, 1 black).
 const void* ras_runtab(int colour);
-
-// Makes at least n bits (n at most 25) available in rec.bitbuf while input lasts; once the
-// input is used up, the bits past its end read as 0 and rec.inend is set. Returns -1 (status
-// set) only when the input callback asked to end the decoding.
-inline int ras_fill(RASDEC& r, int n) {
-  while (r.bitcnt < n) {
-    if (r.rdptr >= r.wend) {
-      if (r.inend) return 0;
-      if (ras_refill(r) != 0) {
-        if (r.status != RAS_NOINPUT) return -1;
-        r.inend = 1;
-        return 0;
-      }
-    }
-    r.bitbuf |= uint32_t(r.window[r.rdptr++]) << (24 - r.bitcnt);
-    r.bitcnt = uint16_t(r.bitcnt + 8);
-  }
-  return 0;
-}
-
-// The next n bits (1 to 16) without taking them.
-inline uint32_t ras_peek(const RASDEC& r, int n) {
-  return r.bitbuf >> (32 - n);
-}
-
-// Takes n bits (at most 16) that ras_fill made available; -1 with status 32776 when the
-// input ended before them.
-inline int ras_take(RASDEC& r, int n) {
-  if (n > r.bitcnt) {
-    r.status = RAS_NOINPUT;
-    return -1;
-  }
-  r.bitbuf <<= n;
-  r.bitcnt = uint16_t(r.bitcnt - n);
-  return 0;
-}
-
-// Reads one bit into `bit`; -1 with the status set when there is none.
-inline int ras_bit(RASDEC& r, uint32_t& bit) {
-  if (ras_fill(r, 1) != 0) return -1;
-  bit = ras_peek(r, 1);
-  return ras_take(r, 1);
-}
 
 // Next byte of the input; -1 with the status set when there is none.
 inline int ras_byte(RASDEC& r, uint8_t& b) {

@@ -226,8 +226,8 @@ struct Line {
   size_t j = RAS_LHEAD;     // index into the reference line near b1
   size_t jend = RAS_LHEAD;  // index of the reference line's first end mark
 
-  // The bit reader, kept here while the line is decoded (see rasbits.h): bits most
-  // significant first, bits past the end of the input read as 0.
+  // The bit reader, kept here while the line is decoded (the record's bitbuf, bitcnt and rdptr):
+  // bits most significant first, bits past the end of the input read as 0.
   uint32_t buf = 0;
   int cnt = 0;
   uint32_t rd = 0;
