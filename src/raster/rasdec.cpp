@@ -2,6 +2,7 @@
 #include "raster/rasdec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -153,6 +154,19 @@ void plainrow(const uint8_t* line, size_t n, uint32_t w, uint8_t* dst, uint32_t 
     const uint32_t b = i + 1 < n ? ras_lget(line, RAS_LHEAD + i + 1) : w;
     if (a >= b || b > w) continue;
     const uint32_t i0 = a >> 3, i1 = (b - 1) >> 3;
+    if constexpr (std::endian::native == std::endian::little) {
+      // a run within 8 bytes of the row: one 64-bit OR (the row is zero after the run)
+      const uint32_t sh = a & 7, len = b - a;
+      if (sh + len <= 64 && i0 + 8 <= row) {
+        const uint64_t ones = ~uint64_t(0);
+        const uint64_t m = (ones >> sh) & (sh + len == 64 ? ones : ~(ones >> (sh + len)));
+        uint64_t v;
+        std::memcpy(&v, dst + i0, 8);
+        v |= __builtin_bswap64(m);
+        std::memcpy(dst + i0, &v, 8);
+        continue;
+      }
+    }
     const uint8_t m0 = uint8_t(0xFFu >> (a & 7)), m1 = uint8_t(0xFF00u >> (((b - 1) & 7) + 1));
     if (i0 == i1) {
       dst[i0] |= uint8_t(m0 & m1);
