@@ -17,6 +17,12 @@ function(tavrin_layer_deps target name)
 endfunction()
 
 function(tavrin_test_extras target name)
+  if(name STREQUAL "raster")
+    # libtiff's CCITT codecs are the reference of the image decoder tests (tests only)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
+    target_link_libraries(${target} PRIVATE PkgConfig::LIBTIFF)
+  endif()
 endfunction()
 
 # The compression benchmark measures against zlib, which only the benchmarks use.
