@@ -1,4 +1,5 @@
-// pending: spline evaluation over the record layout of spline.h (see there).
+// pending: the evaluator's own span polynomials, basis tables and derivative curves are not
+// built; this evaluates points and up to two derivatives by the basis functions.
 #include "curves/spline.h"
 
 #include <algorithm>
@@ -6,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "model/elarray.h"
-#include "model/elhdr.h"
 
 BSPCACHE bspcache{0, 0, 500};
 
@@ -21,34 +20,25 @@ constexpr int32_t kMaxOrder = 16;
 constexpr int32_t kMaxDim = 4;
 
 struct Curve {
-  int32_t k = 0, rational = 0, d = 0, kind = 0, n = 0;
+  int32_t k = 0, rational = 0, d = 0, n = 0;
   std::vector<double> knots, pts;
 };
 
-// Reads and checks the record; false when it is not a usable curve.
-bool read_curve(const ELEM_REF& e, Curve& c) {
-  int32_t type = 0, sub = 0, disp = 0, count = 0;
-  el_gethdr(e, type, sub, disp, count);
-  if (count < 5) return false;
-  double h[5];
-  el_getpts(e, 5, 0, h);
-  for (double v : h)
-    if (!std::isfinite(v) || std::fabs(v) > 1e7) return false;
-  c.k = static_cast<int32_t>(h[0]);
-  c.rational = h[1] > 0.0 ? 1 : 0;
-  c.d = static_cast<int32_t>(h[2]);
-  c.kind = static_cast<int32_t>(h[3]);
-  c.n = static_cast<int32_t>(h[4]);
+// Reads the record; false when it is not a usable curve. Rational points (kind not 0)
+// carry their weight last and are returned homogeneous.
+bool read_curve(const int32_t* hold, Curve& c) {
+  crv_gethdr(hold, c.k, c.rational, c.d, c.n);
   if (c.k < 1 || c.k > kMaxOrder || c.d < 1 || c.d > kMaxDim || c.n < c.k) return false;
   if (c.rational != 0 && c.d < 2) return false;
-  int64_t need = 5 + static_cast<int64_t>(c.n) + c.k + static_cast<int64_t>(c.n) * c.d;
-  if (need > count) return false;
   c.knots.resize(static_cast<size_t>(c.n + c.k));
   c.pts.resize(static_cast<size_t>(c.n) * static_cast<size_t>(c.d));
-  el_getpts(e, c.n + c.k, 5, c.knots.data());
-  el_getpts(e, c.n * c.d, 5 + c.n + c.k, c.pts.data());
+  crv_getknots(hold, 0, 1, c.n + c.k, c.knots.data());
+  crv_getpts(hold, 1, c.n, c.pts.data());
   for (size_t i = 1; i < c.knots.size(); ++i)
     if (!(c.knots[i] >= c.knots[i - 1])) return false;
+  if (c.rational == 2)
+    for (size_t i = 0; i < c.pts.size(); i += static_cast<size_t>(c.d))
+      for (int32_t q = 0; q + 1 < c.d; ++q) c.pts[i + static_cast<size_t>(q)] *= c.pts[i + static_cast<size_t>(c.d - 1)];
   return true;
 }
 
@@ -129,13 +119,13 @@ void basis_ders(const Curve& c, int32_t s, double t, int32_t nd, double ders[3][
 
 }  // namespace
 
-void bsp_evalpt(const ELEM_REF& e, const int32_t& m, const double& t, int32_t& ncoord,
+void bsp_evalpt(const int32_t* hold, const int32_t& m, const double& t, int32_t& ncoord,
                 double* values, BSPCACHE& cache) {
   ncoord = 0;
   Curve c;
-  if (m < 1 || m > 3 || !std::isfinite(t) || !read_curve(e, c)) return;
-  cache.hdl = e.hdl;
-  cache.off = e.off;
+  if (m < 1 || m > 3 || !std::isfinite(t) || !read_curve(hold, c)) return;
+  cache.hdl = hold[SH_HDL];
+  cache.off = hold[SH_OFF];
   const int32_t nd = std::min<int32_t>(m - 1, c.k - 1);
   double ders[3][kMaxOrder] = {};
   int32_t s = find_span(c, t);
@@ -165,63 +155,4 @@ void bsp_evalpt(const ELEM_REF& e, const int32_t& m, const double& t, int32_t& n
       values[kk * nc + q] = std::fabs(v) < 1e-16 ? 0.0 : v;
     }
   ncoord = nc;
-}
-
-void crv_copy4pt(const int32_t* source, int32_t* target) {
-  std::memmove(target, source, 8 * sizeof(int32_t));
-}
-
-void crv_findpt(const double* tol, const double* q, const int32_t& n, const double* list,
-                int32_t& index) {
-  if (n > 0) {
-    double t2 = tol[0] * tol[0];
-    for (int32_t i = 0; i < n; ++i) {
-      const double* p = list + 3 * i;
-      double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-      if (dx * dx + dy * dy + dz * dz <= t2) {
-        index = i + 1;
-        return;
-      }
-    }
-    index = 0;
-    return;
-  }
-  int32_t cnt = -n;
-  double c2 = tol[1] * tol[1];
-  double qq = q[0] * q[0] + q[1] * q[1] + q[2] * q[2];
-  for (int32_t i = index < 0 ? 0 : index; i < cnt; ++i) {
-    const double* p = list + 3 * i;
-    double dot = p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
-    double pp = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
-    double den = pp * qq;
-    if (den > 0.0 && dot * dot / den >= c2) {
-      index = i + 1;
-      return;
-    }
-  }
-  index = 0;
-}
-
-void crv_gethdr(const ELEM_REF& e, int32_t& order, int32_t& second, int32_t& dim, int32_t& kind) {
-  Curve c;
-  if (!read_curve(e, c)) {
-    order = second = dim = kind = 0;
-    return;
-  }
-  order = c.k;
-  second = c.rational;
-  dim = c.d;
-  kind = c.kind;
-}
-
-void crv_setrange(const ELEM_REF& e, double& ts, double& te, double& k0, double& k1) {
-  Curve c;
-  if (!read_curve(e, c)) {
-    ts = te = k0 = k1 = 0.0;
-    return;
-  }
-  k0 = c.knots[static_cast<size_t>(c.k - 1)];
-  k1 = c.knots[static_cast<size_t>(c.n)];
-  ts = k0;
-  te = k1;
 }
