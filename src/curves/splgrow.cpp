@@ -1,5 +1,6 @@
 #include "curves/splgrow.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -102,8 +103,13 @@ void grow(int32_t* hold, SPLREC r, int32_t g, int32_t& status) {
     }
   }
   blexul(r.rec, 0, r.oknot + 2 * (r.n + r.k), 2 * g);
-  blexul(r.rec, 0, r.rec[SR_OCOORD] + 2 * r.n * r.dim, 2 * g * r.dim);
-  r.rec[r.ohdr + CH_CAP] = r.cap + g;
+  // With no point in use the words go in (or out) at the first coordinate itself, which
+  // the editor would move with them; the coordinate block stays where it is.
+  const int32_t ocoord = r.rec[SR_OCOORD];
+  blexul(r.rec, 0, ocoord + 2 * r.n * r.dim, 2 * g * r.dim);
+  r.rec[SR_OCOORD] = ocoord;
+  // The header block may lie behind the knots and have moved with them.
+  r.rec[r.rec[SR_OHDR] + CH_CAP] = r.cap + g;
   if (w < 0) {
     SPLREC s;
     if (crv_resolve(hold, s)) storage(hold, s, w, status);
@@ -140,18 +146,19 @@ void crv_resize(int32_t* hold, const int32_t& i, const int32_t& j, const int32_t
   int32_t* kn = r.rec + r.oknot + 2 * (q - 1);
   int32_t* pt = r.rec + r.ocoord + 2 * (i - 1) * dim;
   if (delta > 0) {
-    const double fill = word_getdbl(kn);
+    // Knots appended behind the last one in use repeat it, so the order holds.
+    const double fill = q <= n + k ? word_getdbl(kn) : word_getdbl(kn - 2);
     blk_shiftd(kn, static_cast<int32_t>(n + k + delta - q + 1), delta, fill);
     blk_shiftd(pt, static_cast<int32_t>((n + delta - i + 1) * dim),
                static_cast<int32_t>(delta * dim), 0.0);
   } else {
     blk_shiftd(kn, static_cast<int32_t>(n + k - q + 1), delta, 0.0);
-    blk_shiftd(pt, static_cast<int32_t>((n - i + 1) * dim), static_cast<int32_t>(delta * dim),
-               0.0);
+    blk_shiftd(pt, static_cast<int32_t>((n - i + 1) * dim), static_cast<int32_t>(delta * dim), 0.0);
   }
   r.rec[r.ohdr + CH_N] = static_cast<int32_t>(n + delta);
   r.n = static_cast<int32_t>(n + delta);
-  if (delta < 0) grow(hold, r, delta, status);
+  // The capacity keeps room for one point, as a new record has.
+  if (delta < 0 && r.cap > 1) grow(hold, r, std::max(delta, 1 - r.cap), status);
 }
 
 void crv_setcnt(int32_t* hold, const int32_t& i, const int32_t& j, const int32_t& m) {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-
 BSPCACHE bspcache{0, 0, 500};
 
 void bsp_cachestart() {
@@ -38,7 +37,8 @@ bool read_curve(const int32_t* hold, Curve& c) {
     if (!(c.knots[i] >= c.knots[i - 1])) return false;
   if (c.rational == 2)
     for (size_t i = 0; i < c.pts.size(); i += static_cast<size_t>(c.d))
-      for (int32_t q = 0; q + 1 < c.d; ++q) c.pts[i + static_cast<size_t>(q)] *= c.pts[i + static_cast<size_t>(c.d - 1)];
+      for (int32_t q = 0; q + 1 < c.d; ++q)
+        c.pts[i + static_cast<size_t>(q)] *= c.pts[i + static_cast<size_t>(c.d - 1)];
   return true;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/words.h"
 #include "base/memory.h"
+#include "base/words.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mkrec.h"
@@ -118,16 +118,15 @@ void layout(int32_t* rec, int32_t k, int32_t kind, int32_t dim, int32_t cap, int
   const int32_t first = offs[1] + 4, coord = ocoord + 2;
   blk_putwords(rec, otab, otab + 4, 1, &first);
   blk_putwords(rec, otab, otab + 5, 1, &coord);
-  const int32_t hdr[5] = {
-      static_cast<int32_t>((static_cast<uint32_t>(k) & 0xFFFFu) |
-                           (static_cast<uint32_t>(kind) << 16)),
-      dim, 0, 0, cap};
+  const int32_t hdr[5] = {static_cast<int32_t>((static_cast<uint32_t>(k) & 0xFFFFu) |
+                                               (static_cast<uint32_t>(kind) << 16)),
+                          dim, 0, 0, cap};
   blk_putwords(rec, ohdr, ohdr + 2, 5, hdr);
 }
 
-void create(const int32_t& mode, int32_t* hold, int32_t type, const int32_t& k,
-            const int32_t& kind, const int32_t& dim, const int32_t& n, const double* knots,
-            const double* pts, int32_t& status) {
+void create(const int32_t& mode, int32_t* hold, int32_t type, const int32_t& k, const int32_t& kind,
+            const int32_t& dim, const int32_t& n, const double* knots, const double* pts,
+            int32_t& status) {
   const int32_t desc[8] = {type, 0, 1, 0, 0, 0, 0, 0};
   crv_newrec(mode, hold, desc, k, kind, dim, n, knots, pts, status);
 }
@@ -452,7 +451,9 @@ void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d
   const int32_t k = r.k, n = r.n;
   s = 0;
   d = n - s0;
-  for (int32_t j = s0 + k - 1; j <= n + k - 3; ++j) {
+  // The scan reaches the last span also for order 1.
+  const int32_t jmax = std::max(n + k - 3, n - 1);
+  for (int32_t j = s0 + k - 1; j <= jmax; ++j) {
     if (knot(r, j + 2) > knot(r, j + 1)) {
       s = j - k + 2;
       d = s - s0;
@@ -487,7 +488,9 @@ void crv_knotprev(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d
   const int32_t k = r.k, n = r.n;
   s = 0;
   d = s0 + k - 2;
-  for (int32_t j = s0 == 0 ? n : s0 + k - 2; j >= 2; --j) {
+  // The scan reaches the first span also for order 1.
+  const int32_t jmin = std::min(k, 2);
+  for (int32_t j = s0 == 0 ? n : s0 + k - 2; j >= jmin; --j) {
     if (knot(r, j) < knot(r, j + 1)) {
       s = j - k + 1;
       d = s0 - s;

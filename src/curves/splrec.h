@@ -21,14 +21,14 @@
 enum : int32_t { SH_HDL = 0, SH_OFF = 1, SH_ROOM = 2, SH_DESC = 3, SH_REC = 12 };
 // Record words.
 enum : int32_t {
-  SR_HDR = 0,      // kind 2, id 1
-  SR_ALLOC = 1,    // allocated length
-  SR_USED = 2,     // used length
-  SR_OFFTBL = 4,   // offset table: kind 3, id 2, length 8
-  SR_OHDR = 6,     // offset of the curve header
-  SR_ORANGE = 7,   // offset of the parameter range
-  SR_OKNOT = 8,    // offset of the first knot
-  SR_OCOORD = 9,   // offset of the first coordinate
+  SR_HDR = 0,     // kind 2, id 1
+  SR_ALLOC = 1,   // allocated length
+  SR_USED = 2,    // used length
+  SR_OFFTBL = 4,  // offset table: kind 3, id 2, length 8
+  SR_OHDR = 6,    // offset of the curve header
+  SR_ORANGE = 7,  // offset of the parameter range
+  SR_OKNOT = 8,   // offset of the first knot
+  SR_OCOORD = 9,  // offset of the first coordinate
 };
 // Curve header words, relative to the header offset.
 enum : int32_t { CH_ORDER = 0, CH_DIM = 1, CH_N = 3, CH_CAP = 4 };
