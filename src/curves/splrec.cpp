@@ -48,16 +48,6 @@ bool blocks_ok(const int32_t* rec, int64_t from, int64_t end, int depth) {
   return true;
 }
 
-// End (one past the last word) of the top-level block that starts at pos with the given
-// kind and id; 0 when no such block starts there.
-int64_t block_at(const int32_t* rec, int64_t used, int64_t pos, int32_t kind, int32_t id) {
-  for (int64_t p = 4; p < used; p += rec[p + 1]) {
-    if (p == pos) return blk_kind(rec[p]) == kind && blk_id(rec[p]) == id ? p + rec[p + 1] : 0;
-    if (p > pos) return 0;
-  }
-  return 0;
-}
-
 // The element's header is a whole slot inside the element array in use.
 bool elem_ok(const int32_t* mrec, int32_t off) {
   return off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
@@ -154,14 +144,28 @@ bool crv_resolve(const int32_t* hold, SPLREC& r) {
   if (blk_kind(rec[SR_HDR]) != 2 || blk_id(rec[SR_HDR]) != 1) return false;
   const int64_t alloc = rec[SR_ALLOC], used = rec[SR_USED];
   if (used < 12 || used > alloc || alloc > room) return false;
-  if (!blocks_ok(rec, 4, used, 1)) return false;
   if (blk_kind(rec[SR_OFFTBL]) != 3 || blk_id(rec[SR_OFFTBL]) != 2 || rec[SR_OFFTBL + 1] < 6)
     return false;
   const int64_t ohdr = rec[SR_OHDR], orange = rec[SR_ORANGE], oknot = rec[SR_OKNOT],
                 ocoord = rec[SR_OCOORD];
-  int64_t hend = block_at(rec, used, ohdr - 2, 5, 3);
-  int64_t kend = block_at(rec, used, orange - 2, 6, 4);
-  int64_t cend = block_at(rec, used, ocoord - 2, 6, 5);
+  // One walk over the record's blocks: lengths inside their containers, and the ends of
+  // the top-level blocks the offsets name (header, knots, coordinates).
+  int64_t hend = 0, kend = 0, cend = 0;
+  for (int64_t pos = 4; pos < used;) {
+    if (pos + 2 > used) return false;
+    const int32_t kind = blk_kind(rec[pos]);
+    const int64_t len = rec[pos + 1];
+    if (len < (is_container(kind) ? 4 : 2) || pos + len > used) return false;
+    if (is_container(kind)) {
+      const int64_t cused = rec[pos + 2];
+      if (cused < 4 || cused > len || !blocks_ok(rec, pos + 4, pos + cused, 2)) return false;
+    }
+    const int32_t id = blk_id(rec[pos]);
+    if (pos == ohdr - 2 && kind == 5 && id == 3) hend = pos + len;
+    if (pos == orange - 2 && kind == 6 && id == 4) kend = pos + len;
+    if (pos == ocoord - 2 && kind == 6 && id == 5) cend = pos + len;
+    pos += len;
+  }
   if (hend == 0 || kend == 0 || cend == 0 || ohdr + 5 > hend) return false;
   const int32_t* h = rec + ohdr;
   int32_t k = sext16(static_cast<uint32_t>(h[CH_ORDER]));
