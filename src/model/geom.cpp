@@ -331,13 +331,13 @@ void el_geom3d(const int32_t& kind, const ELEM_REF& e, double* pts, int32_t& sta
 void el_splevaln(const int32_t& m, const ELEM_REF& e, const int32_t& n, const double* params,
                  double* results, int32_t& status) {
   status = 0;
-  bspcache.hdl = 0;
-  bspcache.off = 0;
-  bspcache.size = 500;
+  bspcache.w[BC_ID0] = 0;
+  bspcache.w[BC_ID1] = 0;
+  bspcache.w[BC_USER] = 500;
   if (m < 1 || m > 3) return;
   const int32_t hold[SH_REC] = {e.hdl, e.off};
   for (int32_t k = 0; k < n; ++k) {
-    double out[12] = {};
+    double out[3 * BSP_MAXSPAN];
     int32_t c = 0;
     bsp_evalpt(hold, m, params[k], c, out, bspcache);
     if (c <= 0) continue;
