@@ -49,6 +49,35 @@ double binom(int32_t n, int32_t r) {
   return b;
 }
 
+// Value and derivatives (rows of them, at most k) of the polynomial with coefficient rows
+// c_0 .. c_(k-1) at x, by Horner's rule: written out for orders up to 4, with the factors
+// j (j - 1) .. (j - d + 1) above.
+inline void horner_rows(int32_t k, int32_t dim, const double* in, double x, int32_t rows,
+                        double* out) {
+  if (k <= 4) {
+    auto cf = [in, dim, k](int32_t j, int32_t col) { return j < k ? in[j * dim + col] : 0.0; };
+    for (int32_t col = 0; col < dim; ++col) {
+      const double c0 = cf(0, col), c1 = cf(1, col), c2 = cf(2, col), c3 = cf(3, col);
+      out[col] = ((c3 * x + c2) * x + c1) * x + c0;
+      if (rows > 1) out[dim + col] = (3 * c3 * x + 2 * c2) * x + c1;
+      if (rows > 2) out[2 * dim + col] = 6 * c3 * x + 2 * c2;
+      if (rows > 3) out[3 * dim + col] = 6 * c3;
+    }
+    return;
+  }
+  for (int32_t d = 0; d < rows; ++d) {
+    const double top = falling(k - 1, d);
+    for (int32_t col = 0; col < dim; ++col) {
+      double acc = 0.0, f = top;  // f = falling(j, d), exact: j! / (j - d)!
+      for (int32_t j = k - 1; j >= d; --j) {
+        acc = acc * x + in[j * dim + col] * f;
+        if (j > d) f = f * (j - d) / j;
+      }
+      out[d * dim + col] = acc;
+    }
+  }
+}
+
 }  // namespace
 
 // ---- the cached evaluator ------------------------------------------------------------
@@ -91,9 +120,10 @@ void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_
   if (fresh ||
       bsp_cachetest(u, word_getdbl(c + BC_TLO), word_getdbl(c + BC_THI), c[BC_CODE]) == 0) {
     // The header is read again with every new span, so that a changed record is never
-    // read past its own lengths.
-    int32_t k = 0, kind = 0, dim = 0, n = 0;
-    crv_gethdr(hold, k, kind, dim, n);
+    // read past its own lengths. One resolution serves the whole set-up.
+    SPLREC rec;
+    crv_resolve(hold, rec);
+    const int32_t k = rec.k, kind = rec.kind, dim = rec.dim, n = rec.n;
     c[BC_K] = k;
     c[BC_KIND] = kind;
     c[BC_DIM] = dim;
@@ -102,11 +132,15 @@ void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_
     if (k < 1 || k > BSP_MAXORDER || n < k || static_cast<int64_t>(k) * dim > BSP_MAXSPAN) return;
     int32_t s = 0, code = 0;
     double tlo = 0, thi = 0;
-    crv_findspan(hold, u, s, tlo, thi, code);
+    crv_spanof(rec, u, s, tlo, thi, code);
     if (s < 1) return;
     BSPWORK& w = bspwork;
-    bsp_spanknots(hold, s, k, w.knots);
-    crv_getpts(hold, s, k, w.span);
+    // The span's 2k - 2 knots t_(s+1) .. and its k points.
+    if (k > 1)
+      std::memcpy(w.knots, rec.rec + rec.oknot + 2 * s,
+                  sizeof(double) * static_cast<std::size_t>(2 * k - 2));
+    std::memcpy(w.span, rec.rec + rec.ocoord + 2 * (s - 1) * dim,
+                sizeof(double) * static_cast<std::size_t>(k * dim));
     if (kind == 2) bsp_tohomog(dim, k, w.span);
     int32_t st = 0;
     bsp_basisfn(w.knots, k - 1, k, tlo, k - 1, 0, 0, st, w.basis, w.left, w.right);
@@ -121,16 +155,17 @@ void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_
   if (c[BC_CODE] == 0) return;
   if (kind != 0 && (dim < 2 || static_cast<int64_t>(nrows) * dim > BSP_MAXRAT)) return;
   double poly[BSP_MAXSPAN];
-  std::memcpy(poly, c + BC_POLY, sizeof(double) * static_cast<std::size_t>(k * dim));
+  for (int32_t q = 0; q < k * dim; ++q) poly[q] = word_getdbl(c + BC_POLY + 2 * q);
   const double x = u - word_getdbl(c + BC_TLO);
-  int32_t st = 0;
+  double* out = kind == 0 ? result : bspwork.rat;
+  const int32_t rows = std::min(k, nrows);
+  horner_rows(k, dim, poly, x, rows, out);
+  for (int32_t q = rows * dim; q < nrows * dim; ++q) out[q] = 0.0;  // beyond the degree
   if (kind == 0) {
-    bsp_ptderiv(3, k, dim, poly, x, nrows, nullptr, st, result, nullptr);
     outdim = dim;
     return;
   }
   double* h = bspwork.rat;
-  bsp_ptderiv(3, k, dim, poly, x, nrows, nullptr, st, h, nullptr);
   if (!weight_ok(h[dim - 1])) return;
   bsp_ratderiv(dim, dim - 1, nrows, 0, h, 0, result, nrows, 1);
   outdim = dim - 1;
@@ -225,13 +260,7 @@ void bsp_ptderiv(const int32_t& mode, const int32_t& k, const int32_t& dim, cons
   if (k < 1 || dim < 1 || nrows < 1) return;
   const int32_t rows = std::min(k, nrows);
   if (mode == 3) {
-    // Row d + 1: the d-th derivative of sum c_j x^j, by Horner's rule over j.
-    for (int32_t d = 0; d < rows; ++d)
-      for (int32_t c = 0; c < dim; ++c) {
-        double acc = 0.0;
-        for (int32_t j = k - 1; j >= d; --j) acc = acc * x + in[j * dim + c] * falling(j, d);
-        out[d * dim + c] = acc;
-      }
+    horner_rows(k, dim, in, x, rows, out);
   } else {
     const double* t = basis;
     if (mode == 0 || mode == 1) {

@@ -22,7 +22,8 @@ constexpr int32_t BSPCACHE_WORDS = 16 + 2 * BSP_MAXSPAN;
 // 0, 0 for none), 2, 3 the caller's, 4 k, 5 rational kind, 6 dim, 7 n, 8 position code,
 // 12-13 tlo, 14-15 thi (doubles), 16 on the span polynomial: k rows c_0 .. c_(k-1) of dim
 // doubles with the curve on the span the sum of c_j (u - tlo)^j.
-struct BSPCACHE {
+// Aligned to 8 bytes so that its doubles (words 12 on) sit on their natural boundary.
+struct alignas(8) BSPCACHE {
   int32_t w[BSPCACHE_WORDS];
 };
 using EVALSTATE = BSPCACHE;

@@ -388,7 +388,13 @@ void crv_putknots(int32_t* hold, const int32_t& i, const int32_t& j, const int32
 void crv_findspan(const int32_t* hold, const double& u, int32_t& s, double& tlo, double& thi,
                   int32_t& code) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || r.n < r.k) {
+  crv_resolve(hold, r);
+  crv_spanof(r, u, s, tlo, thi, code);
+}
+
+void crv_spanof(const SPLREC& r, const double& u, int32_t& s, double& tlo, double& thi,
+                int32_t& code) {
+  if (r.rec == nullptr || r.n < r.k) {
     s = code = 0;
     tlo = thi = 0.0;
     return;

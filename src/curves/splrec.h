@@ -79,6 +79,9 @@ void crv_putknots(int32_t* hold, const int32_t& i, const int32_t& j, const int32
                   const double* knots);
 void crv_findspan(const int32_t* hold, const double& u, int32_t& s, double& tlo, double& thi,
                   int32_t& code);
+// crv_findspan on a resolved record (no span when r.rec is nullptr).
+void crv_spanof(const SPLREC& r, const double& u, int32_t& s, double& tlo, double& thi,
+                int32_t& code);
 void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb);
 void crv_knotprev(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
