@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "curves/splgrow.h"
+#include "curves/spline.h"
 #include "curves/splrec.h"
 
 namespace {
@@ -60,6 +61,25 @@ void exercise(std::vector<int32_t>& hold, Input& in) {
     if (s == 0) break;
     if (s0 != 0 && s >= s0) std::abort();
     s0 = s;
+  }
+  // The evaluators: the cached one at the same parameters, the derivative-curve one and
+  // the one-sided values within their work areas (beyond them they end the process).
+  {
+    BSPCACHE cache{};
+    std::vector<double> out(static_cast<std::size_t>(4 * dim + 8), 0.0);
+    for (int q = 0; q < 3; ++q) {
+      const double u = knots.empty() ? 0.0 : knots[in.byte() % knots.size()] + q * 0.125;
+      int32_t od = 0;
+      bsp_evalpt(hold.data(), 4, u, od, out.data(), cache);
+      if (od != 0 && od != dim && od != dim - 1) std::abort();
+      if (dim < 5 && k < 25) {
+        bsp_evalderv(0, hold.data(), static_cast<int32_t>(in.byte() % 3), 4, u, od, out.data());
+        if (n >= k)
+          evbcjn(0, hold.data(), 1 + static_cast<int32_t>(in.byte() % 4), 1, 3,
+                 1 + static_cast<int32_t>(in.byte() % static_cast<uint32_t>(n - k + 1)), od,
+                 out.data());
+      }
+    }
   }
   crv_cliprange(hold.data(), lo - 1.0, hi + 1.0);
   if (n >= 1) crv_putpts(hold.data(), 1, 1, pts.data());
