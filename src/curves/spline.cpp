@@ -195,8 +195,6 @@ void bsp_basisfn(const double* T, const int32_t& p, const int32_t& k, const doub
   }
   auto R = [right](int32_t j) { return right[j - 1]; };
   auto L = [left](int32_t j) { return left[j - 1]; };
-  for (int32_t c = 1; c <= p + 1; ++c)
-    for (int32_t r = 1; r <= k; ++r) tab(table, k, r, c) = 0.0;
   // ndu[r][j], r <= j: value of function r (0-based) of degree j; ndu[j][r], j > r: the
   // knot sum that divides it (0 for an empty knot span).
   double ndu[BSP_MAXORDER][BSP_MAXORDER];
@@ -211,8 +209,9 @@ void bsp_basisfn(const double* T, const int32_t& p, const int32_t& k, const doub
     }
     ndu[j][j] = saved;
   }
+  // Column j + 1: the values of degree j in rows 1 .. j + 1, the rows below cleared.
   for (int32_t j = 0; j <= p; ++j)
-    for (int32_t r = 0; r <= j; ++r) tab(table, k, r + 1, j + 1) = ndu[r][j];
+    for (int32_t r = 0; r < k; ++r) tab(table, k, r + 1, j + 1) = r <= j ? ndu[r][j] : 0.0;
   if (mode == 11) return;
   const int32_t nd = mode < 2 ? p : mode >= 12 ? std::min(mode - 11, p) : 0;
   if (nd <= 0) return;
