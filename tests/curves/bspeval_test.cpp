@@ -319,6 +319,13 @@ TEST_F(BspEval, CacheIdentityAndStaleRecords) {
   EXPECT_NEAR(e.r[2], 3.0, 1e-14);
 }
 
+TEST_F(BspEval, SharedCacheStartValues) {
+  bspcache.w[BC_ID0] = 7;
+  blkall();
+  EXPECT_EQ(bspcache.w[BC_ID0], 0);
+  EXPECT_EQ(bspcache.w[BC_USER], 500);
+}
+
 TEST_F(BspEval, CacheTest) {
   struct {
     double u;
