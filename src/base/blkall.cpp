@@ -7,6 +7,7 @@
 #include "base/sllqueue.h"
 #include "base/units.h"
 #include "calc/calc.h"
+#include "curves/spline.h"
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
 #include "display/bd_display.h"
@@ -182,6 +183,7 @@ void blkall_steps() {
   sll_chkstart();  // check switches of the queue and stack packages
   dll_chkstart();
   gi_castart();        // graphics interface debug switch word (bitmap checks)
+  bsp_cachestart();    // the element store's curve evaluation cache
   bd_regen();          // 1 profile, pattern and regeneration values
   bd_versionstart();   // 2 version block and title field
   bd_scrareas();       // 3 screen area layout

@@ -1,9 +1,9 @@
 #include "curves/blkabort.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
+
+#include "curves/splgrow.h"
+#include "modelfile/pending_mfdata.h"
 
 namespace {
 
@@ -22,5 +22,7 @@ void blk_abort(const char* routine, const int32_t& m, int32_t& flag) {
   if (m > 5) flag = 1;
   std::fprintf(stderr, "%s: %s.\n", routine != nullptr ? routine : "", msg);
   std::fflush(stderr);
-  kill(getpid(), SIGABRT);
+  int32_t pid = 0, st = 0;
+  ws_getpid(1, pid, st);
+  proc_kill(pid, st);
 }

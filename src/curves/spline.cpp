@@ -1,227 +1,371 @@
-// pending: spline evaluation over the record layout of spline.h (see there).
 #include "curves/spline.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
-#include "model/elarray.h"
-#include "model/elhdr.h"
+#include "base/words.h"
 
-BSPCACHE bspcache{0, 0, 500};
+BSPCACHE bspcache;
 
 void bsp_cachestart() {
-  bspcache = BSPCACHE{0, 0, 500};
+  std::memset(&bspcache, 0, sizeof bspcache);
+  bspcache.w[BC_USER] = 500;
 }
 
 namespace {
 
-constexpr int32_t kMaxOrder = 16;
-constexpr int32_t kMaxDim = 4;
-
-struct Curve {
-  int32_t k = 0, rational = 0, d = 0, kind = 0, n = 0;
-  std::vector<double> knots, pts;
+// The evaluator's shared work areas.
+struct BSPWORK {
+  double span[BSP_MAXSPAN];                         // the k points of the current span
+  double basis[BSP_MAXORDER * (BSP_MAXORDER + 2)];  // 575: the basis table
+  double left[BSP_MAXORDER], right[BSP_MAXORDER];
+  double knots[2 * BSP_MAXORDER];
+  double rat[BSP_MAXRAT];  // homogeneous rows of a rational evaluation
 };
+BSPWORK bspwork;
 
-// Reads and checks the record; false when it is not a usable curve.
-bool read_curve(const ELEM_REF& e, Curve& c) {
-  int32_t type = 0, sub = 0, disp = 0, count = 0;
-  el_gethdr(e, type, sub, disp, count);
-  if (count < 5) return false;
-  double h[5];
-  el_getpts(e, 5, 0, h);
-  for (double v : h)
-    if (!std::isfinite(v) || std::fabs(v) > 1e7) return false;
-  c.k = static_cast<int32_t>(h[0]);
-  c.rational = h[1] > 0.0 ? 1 : 0;
-  c.d = static_cast<int32_t>(h[2]);
-  c.kind = static_cast<int32_t>(h[3]);
-  c.n = static_cast<int32_t>(h[4]);
-  if (c.k < 1 || c.k > kMaxOrder || c.d < 1 || c.d > kMaxDim || c.n < c.k) return false;
-  if (c.rational != 0 && c.d < 2) return false;
-  int64_t need = 5 + static_cast<int64_t>(c.n) + c.k + static_cast<int64_t>(c.n) * c.d;
-  if (need > count) return false;
-  c.knots.resize(static_cast<size_t>(c.n + c.k));
-  c.pts.resize(static_cast<size_t>(c.n) * static_cast<size_t>(c.d));
-  el_getpts(e, c.n + c.k, 5, c.knots.data());
-  el_getpts(e, c.n * c.d, 5 + c.n + c.k, c.pts.data());
-  for (size_t i = 1; i < c.knots.size(); ++i)
-    if (!(c.knots[i] >= c.knots[i - 1])) return false;
-  return true;
+double& tab(double* t, int32_t k, int32_t r, int32_t c) {
+  return t[(c - 1) * k + (r - 1)];
+}
+double tabc(const double* t, int32_t k, int32_t r, int32_t c) {
+  return t[(c - 1) * k + (r - 1)];
 }
 
-// Span index s (k-1 <= s <= n-1) with knot[s] <= t < knot[s+1], clamped to the domain.
-int32_t find_span(const Curve& c, double t) {
-  int32_t p = c.k - 1;
-  if (t >= c.knots[static_cast<size_t>(c.n)]) {
-    int32_t s = c.n - 1;
-    while (s > p && c.knots[static_cast<size_t>(s)] >= c.knots[static_cast<size_t>(s + 1)]) --s;
-    return s;
-  }
-  if (t <= c.knots[static_cast<size_t>(p)]) {
-    int32_t s = p;
-    while (s < c.n - 1 && c.knots[static_cast<size_t>(s + 1)] <= t) ++s;
-    return s;
-  }
-  int32_t lo = p, hi = c.n;
-  while (hi - lo > 1) {
-    int32_t mid = (lo + hi) / 2;
-    if (t < c.knots[static_cast<size_t>(mid)])
-      hi = mid;
-    else
-      lo = mid;
-  }
-  return lo;
+bool weight_ok(double w) {
+  return w != 0.0 && std::isfinite(w);
 }
 
-// Basis functions of degree p at t and their derivatives up to nd: ders[j][r].
-void basis_ders(const Curve& c, int32_t s, double t, int32_t nd, double ders[3][kMaxOrder]) {
-  const int32_t p = c.k - 1;
-  const std::vector<double>& U = c.knots;
-  double ndu[kMaxOrder][kMaxOrder], left[kMaxOrder], right[kMaxOrder], a[2][kMaxOrder];
-  ndu[0][0] = 1.0;
-  for (int32_t j = 1; j <= p; ++j) {
-    left[j] = t - U[static_cast<size_t>(s + 1 - j)];
-    right[j] = U[static_cast<size_t>(s + j)] - t;
-    double saved = 0.0;
-    for (int32_t r = 0; r < j; ++r) {
-      ndu[j][r] = right[r + 1] + left[j - r];
-      double tmp = ndu[j][r] != 0.0 ? ndu[r][j - 1] / ndu[j][r] : 0.0;
-      ndu[r][j] = saved + right[r + 1] * tmp;
-      saved = left[j - r] * tmp;
+// Falling factorial j (j - 1) .. (j - r + 1).
+double falling(int32_t j, int32_t r) {
+  double f = 1.0;
+  for (int32_t q = 0; q < r; ++q) f *= j - q;
+  return f;
+}
+
+double binom(int32_t n, int32_t r) {
+  double b = 1.0;
+  for (int32_t q = 1; q <= r; ++q) b = b * (n - r + q) / q;
+  return b;
+}
+
+// Value and derivatives (rows of them, at most k) of the polynomial with coefficient rows
+// c_0 .. c_(k-1) at x, by Horner's rule: written out for orders up to 4, with the factors
+// j (j - 1) .. (j - d + 1) above.
+inline void horner_rows(int32_t k, int32_t dim, const double* in, double x, int32_t rows,
+                        double* out) {
+  if (k <= 4) {
+    auto cf = [in, dim, k](int32_t j, int32_t col) { return j < k ? in[j * dim + col] : 0.0; };
+    for (int32_t col = 0; col < dim; ++col) {
+      const double c0 = cf(0, col), c1 = cf(1, col), c2 = cf(2, col), c3 = cf(3, col);
+      out[col] = ((c3 * x + c2) * x + c1) * x + c0;
+      if (rows > 1) out[dim + col] = (3 * c3 * x + 2 * c2) * x + c1;
+      if (rows > 2) out[2 * dim + col] = 6 * c3 * x + 2 * c2;
+      if (rows > 3) out[3 * dim + col] = 6 * c3;
     }
-    ndu[j][j] = saved;
+    return;
   }
-  for (int32_t j = 0; j <= p; ++j) ders[0][j] = ndu[j][p];
-  for (int32_t r = 0; r <= p; ++r) {
-    int32_t s1 = 0, s2 = 1;
-    a[0][0] = 1.0;
-    for (int32_t kk = 1; kk <= nd; ++kk) {
-      double dv = 0.0;
-      int32_t rk = r - kk, pk = p - kk;
-      if (r >= kk) {
-        a[s2][0] = ndu[pk + 1][rk] != 0.0 ? a[s1][0] / ndu[pk + 1][rk] : 0.0;
-        dv = a[s2][0] * ndu[rk][pk];
+  for (int32_t d = 0; d < rows; ++d) {
+    const double top = falling(k - 1, d);
+    for (int32_t col = 0; col < dim; ++col) {
+      double acc = 0.0, f = top;  // f = falling(j, d), exact: j! / (j - d)!
+      for (int32_t j = k - 1; j >= d; --j) {
+        acc = acc * x + in[j * dim + col] * f;
+        if (j > d) f = f * (j - d) / j;
       }
-      int32_t j1 = rk >= -1 ? 1 : -rk;
-      int32_t j2 = (r - 1 <= pk) ? kk - 1 : p - r;
-      for (int32_t j = j1; j <= j2; ++j) {
-        double den = ndu[pk + 1][rk + j];
-        a[s2][j] = den != 0.0 ? (a[s1][j] - a[s1][j - 1]) / den : 0.0;
-        dv += a[s2][j] * ndu[rk + j][pk];
-      }
-      if (r <= pk) {
-        double den = ndu[pk + 1][r];
-        a[s2][kk] = den != 0.0 ? -a[s1][kk - 1] / den : 0.0;
-        dv += a[s2][kk] * ndu[r][pk];
-      }
-      ders[kk][r] = dv;
-      std::swap(s1, s2);
+      out[d * dim + col] = acc;
     }
-  }
-  for (int32_t kk = 1, f = p; kk <= nd; ++kk) {
-    for (int32_t j = 0; j <= p; ++j) ders[kk][j] *= f;
-    f *= (p - kk);
   }
 }
 
 }  // namespace
 
-void bsp_evalpt(const ELEM_REF& e, const int32_t& m, const double& t, int32_t& ncoord,
-                double* values, BSPCACHE& cache) {
-  ncoord = 0;
-  Curve c;
-  if (m < 1 || m > 3 || !std::isfinite(t) || !read_curve(e, c)) return;
-  cache.hdl = e.hdl;
-  cache.off = e.off;
-  const int32_t nd = std::min<int32_t>(m - 1, c.k - 1);
-  double ders[3][kMaxOrder] = {};
-  int32_t s = find_span(c, t);
-  basis_ders(c, s, t, nd, ders);
-  double h[3][kMaxDim] = {};  // homogeneous point and derivatives
-  for (int32_t kk = 0; kk <= nd; ++kk)
-    for (int32_t j = 0; j < c.k; ++j) {
-      const double* P = &c.pts[static_cast<size_t>(s - c.k + 1 + j) * static_cast<size_t>(c.d)];
-      for (int32_t q = 0; q < c.d; ++q) h[kk][q] += ders[kk][j] * P[q];
-    }
-  int32_t nc = c.rational != 0 ? c.d - 1 : c.d;
-  double out[3][kMaxDim] = {};
-  if (c.rational == 0) {
-    std::memcpy(out, h, sizeof out);
-  } else {
-    double w0 = h[0][nc], w1 = h[1][nc], w2 = h[2][nc];
-    if (w0 == 0.0 || !std::isfinite(w0)) return;
-    for (int32_t q = 0; q < nc; ++q) {
-      out[0][q] = h[0][q] / w0;
-      out[1][q] = (h[1][q] - w1 * out[0][q]) / w0;
-      out[2][q] = (h[2][q] - 2.0 * w1 * out[1][q] - w2 * out[0][q]) / w0;
-    }
+// ---- the cached evaluator ------------------------------------------------------------
+
+int32_t bsp_cachetest(const double& u, const double& tlo, const double& thi, const int32_t& code) {
+  switch (code) {
+    case 1:
+      return u < thi ? 1 : 0;
+    case 2:
+      return u >= tlo ? 1 : 0;
+    case 3:
+      return tlo <= u && u < thi ? 1 : 0;
+    case 4:
+      return 1;
+    default:
+      return 0;
   }
-  for (int32_t kk = 0; kk < m; ++kk)
-    for (int32_t q = 0; q < nc; ++q) {
-      double v = kk <= nd ? out[kk][q] : 0.0;
-      values[kk * nc + q] = std::fabs(v) < 1e-16 ? 0.0 : v;
+}
+
+void bsp_spanknots(const int32_t* hold, const int32_t& s, const int32_t& m, double* knots) {
+  int32_t k = 0, kind = 0, dim = 0, n = 0;
+  crv_gethdr(hold, k, kind, dim, n);
+  crv_getknots(hold, s, 1, m + k - 2, knots);
+}
+
+void bsp_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, double& ta, double& tb) {
+  int32_t d = 0;
+  crv_knotnext(hold, s0, s, d, ta, tb);
+}
+
+void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
+              double* result, int32_t* c) {
+  outdim = 0;
+  if (nrows < 1 || !std::isfinite(u)) return;
+  bool fresh = hold[SH_HDL] != c[BC_ID0] || hold[SH_OFF] != c[BC_ID1];
+  if (fresh) {
+    c[BC_ID0] = hold[SH_HDL];
+    c[BC_ID1] = hold[SH_OFF];
+  }
+  if (fresh ||
+      bsp_cachetest(u, word_getdbl(c + BC_TLO), word_getdbl(c + BC_THI), c[BC_CODE]) == 0) {
+    // The header is read again with every new span, so that a changed record is never
+    // read past its own lengths. One resolution serves the whole set-up.
+    SPLREC rec;
+    crv_resolve(hold, rec);
+    const int32_t k = rec.k, kind = rec.kind, dim = rec.dim, n = rec.n;
+    c[BC_K] = k;
+    c[BC_KIND] = kind;
+    c[BC_DIM] = dim;
+    c[BC_N] = n;
+    c[BC_CODE] = 0;
+    if (k < 1 || k > BSP_MAXORDER || n < k || static_cast<int64_t>(k) * dim > BSP_MAXSPAN) return;
+    int32_t s = 0, code = 0;
+    double tlo = 0, thi = 0;
+    crv_spanof(rec, u, s, tlo, thi, code);
+    if (s < 1) return;
+    BSPWORK& w = bspwork;
+    // The span's 2k - 2 knots t_(s+1) .. and its k points.
+    if (k > 1)
+      std::memcpy(w.knots, rec.rec + rec.oknot + 2 * s,
+                  sizeof(double) * static_cast<std::size_t>(2 * k - 2));
+    std::memcpy(w.span, rec.rec + rec.ocoord + 2 * (s - 1) * dim,
+                sizeof(double) * static_cast<std::size_t>(k * dim));
+    if (kind == 2) bsp_tohomog(dim, k, w.span);
+    int32_t st = 0;
+    bsp_basisfn(w.knots, k - 1, k, tlo, k - 1, 0, 0, st, w.basis, w.left, w.right);
+    double poly[BSP_MAXSPAN];
+    bsp_ptderiv(2, k, dim, w.span, 0.0, k, w.basis, st, poly, nullptr);
+    std::memcpy(c + BC_POLY, poly, sizeof(double) * static_cast<std::size_t>(k * dim));
+    word_putdbl(c + BC_TLO, tlo);
+    word_putdbl(c + BC_THI, thi);
+    c[BC_CODE] = code;
+  }
+  const int32_t k = c[BC_K], kind = c[BC_KIND], dim = c[BC_DIM];
+  if (c[BC_CODE] == 0) return;
+  if (kind != 0 && (dim < 2 || static_cast<int64_t>(nrows) * dim > BSP_MAXRAT)) return;
+  double poly[BSP_MAXSPAN];
+  for (int32_t q = 0; q < k * dim; ++q) poly[q] = word_getdbl(c + BC_POLY + 2 * q);
+  const double x = u - word_getdbl(c + BC_TLO);
+  double* out = kind == 0 ? result : bspwork.rat;
+  const int32_t rows = std::min(k, nrows);
+  horner_rows(k, dim, poly, x, rows, out);
+  for (int32_t q = rows * dim; q < nrows * dim; ++q) out[q] = 0.0;  // beyond the degree
+  if (kind == 0) {
+    outdim = dim;
+    return;
+  }
+  double* h = bspwork.rat;
+  if (!weight_ok(h[dim - 1])) return;
+  bsp_ratderiv(dim, dim - 1, nrows, 0, h, 0, result, nrows, 1);
+  outdim = dim - 1;
+}
+
+void bsp_evalpt(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
+                double* result, BSPCACHE& cache) {
+  bsp_eval(hold, nrows, u, outdim, result, cache.w);
+  const int32_t m = outdim * nrows;
+  for (int32_t q = 0; q < m; ++q)
+    if (std::fabs(result[q]) < 1e-16) result[q] = 0.0;
+}
+
+// ---- basis functions and span polynomials --------------------------------------------
+
+void bsp_basisfn(const double* T, const int32_t& p, const int32_t& k, const double& u,
+                 const int32_t& i, const int32_t& /*unused*/, const int32_t& mode, int32_t& status,
+                 double* table, double* left, double* right) {
+  status = 0;
+  if (k < 1 || k > BSP_MAXORDER || p < 0 || p + 1 > k) return;
+  // T, left and right are 1-based in the recurrences: T_j is T[j - 1], left_j left[j - 1].
+  auto Tk = [T](int32_t j) { return T[j - 1]; };
+  for (int32_t j = 1; j <= p; ++j) {
+    const double r = Tk(i + j) - u, l = u - Tk(i + 1 - j);
+    right[j - 1] = r <= 1e-12 ? 0.0 : r;
+    left[j - 1] = l <= 1e-12 ? 0.0 : l;
+  }
+  auto R = [right](int32_t j) { return right[j - 1]; };
+  auto L = [left](int32_t j) { return left[j - 1]; };
+  // ndu[r][j], r <= j: value of function r (0-based) of degree j; ndu[j][r], j > r: the
+  // knot sum that divides it (0 for an empty knot span).
+  double ndu[BSP_MAXORDER][BSP_MAXORDER];
+  ndu[0][0] = 1.0;
+  for (int32_t j = 1; j <= p; ++j) {
+    double saved = 0.0;
+    for (int32_t r = 0; r < j; ++r) {
+      ndu[j][r] = R(r + 1) + L(j - r);
+      const double temp = ndu[j][r] != 0.0 ? ndu[r][j - 1] / ndu[j][r] : 0.0;
+      ndu[r][j] = saved + R(r + 1) * temp;
+      saved = L(j - r) * temp;
     }
-  ncoord = nc;
-}
-
-void crv_copy4pt(const int32_t* source, int32_t* target) {
-  std::memmove(target, source, 8 * sizeof(int32_t));
-}
-
-void crv_findpt(const double* tol, const double* q, const int32_t& n, const double* list,
-                int32_t& index) {
-  if (n > 0) {
-    double t2 = tol[0] * tol[0];
-    for (int32_t i = 0; i < n; ++i) {
-      const double* p = list + 3 * i;
-      double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-      if (dx * dx + dy * dy + dz * dz <= t2) {
-        index = i + 1;
-        return;
+    ndu[j][j] = saved;
+  }
+  // Column j + 1: the values of degree j in rows 1 .. j + 1, the rows below cleared.
+  for (int32_t j = 0; j <= p; ++j)
+    for (int32_t r = 0; r < k; ++r) tab(table, k, r + 1, j + 1) = r <= j ? ndu[r][j] : 0.0;
+  if (mode == 11) return;
+  const int32_t nd = mode < 2 ? p : mode >= 12 ? std::min(mode - 11, p) : 0;
+  if (nd <= 0) return;
+  auto q = [&ndu](int32_t a, int32_t b) { return ndu[a][b]; };
+  auto div = [](double x, double d) { return d != 0.0 ? x / d : 0.0; };
+  double ders[BSP_MAXORDER][BSP_MAXORDER];  // ders[kk][r]
+  for (int32_t r = 0; r <= p; ++r) {
+    double a[2][BSP_MAXORDER];
+    int32_t s1 = 0, s2 = 1;
+    a[0][0] = 1.0;
+    for (int32_t kk = 1; kk <= nd; ++kk) {
+      double d = 0.0;
+      const int32_t rk = r - kk, pk = p - kk;
+      if (r >= kk) {
+        a[s2][0] = div(a[s1][0], q(pk + 1, rk));
+        d = a[s2][0] * q(rk, pk);
       }
-    }
-    index = 0;
-    return;
-  }
-  int32_t cnt = -n;
-  double c2 = tol[1] * tol[1];
-  double qq = q[0] * q[0] + q[1] * q[1] + q[2] * q[2];
-  for (int32_t i = index < 0 ? 0 : index; i < cnt; ++i) {
-    const double* p = list + 3 * i;
-    double dot = p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
-    double pp = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
-    double den = pp * qq;
-    if (den > 0.0 && dot * dot / den >= c2) {
-      index = i + 1;
-      return;
+      const int32_t j1 = rk >= -1 ? 1 : -rk;
+      const int32_t j2 = r - 1 <= pk ? kk - 1 : p - r;
+      for (int32_t j = j1; j <= j2; ++j) {
+        a[s2][j] = div(a[s1][j] - a[s1][j - 1], q(pk + 1, rk + j));
+        d += a[s2][j] * q(rk + j, pk);
+      }
+      if (r <= pk) {
+        a[s2][kk] = div(-a[s1][kk - 1], q(pk + 1, r));
+        d += a[s2][kk] * q(r, pk);
+      }
+      ders[kk][r] = d;
+      std::swap(s1, s2);
     }
   }
-  index = 0;
+  // Factors p! / (p - j)!, and 1 / j! in mode 0.
+  double f = 1.0;
+  for (int32_t kk = 1; kk <= nd; ++kk) {
+    f *= p - kk + 1;
+    const double g = mode == 0 ? f / falling(kk, kk) : f;
+    for (int32_t r = 0; r <= p; ++r) tab(table, k, r + 1, k - kk) = ders[kk][r] * g;
+  }
 }
 
-void crv_gethdr(const ELEM_REF& e, int32_t& order, int32_t& second, int32_t& dim, int32_t& kind) {
-  Curve c;
-  if (!read_curve(e, c)) {
-    order = second = dim = kind = 0;
-    return;
+void bsp_ptderiv(const int32_t& mode, const int32_t& k, const int32_t& dim, const double* in,
+                 const double& x, const int32_t& nrows, const double* basis, int32_t& status,
+                 double* out, double* table) {
+  status = 0;
+  if (k < 1 || dim < 1 || nrows < 1) return;
+  const int32_t rows = std::min(k, nrows);
+  if (mode == 3) {
+    horner_rows(k, dim, in, x, rows, out);
+  } else {
+    const double* t = basis;
+    if (mode == 0 || mode == 1) {
+      if (mode == 0)
+        bsp_polyderv(k, rows, basis, x, table);
+      else
+        bsp_polyeval(k, rows, basis, x, table);
+      t = table;
+    }
+    for (int32_t d = 1; d <= rows; ++d)
+      for (int32_t c = 0; c < dim; ++c) {
+        double acc = 0.0;
+        for (int32_t r = 1; r <= k; ++r) acc += in[(r - 1) * dim + c] * tabc(t, k, r, k - d + 1);
+        out[(d - 1) * dim + c] = acc;
+      }
   }
-  order = c.k;
-  second = c.rational;
-  dim = c.d;
-  kind = c.kind;
+  for (int32_t d = k; d < nrows; ++d)
+    for (int32_t c = 0; c < dim; ++c) out[d * dim + c] = 0.0;
 }
 
-void crv_setrange(const ELEM_REF& e, double& ts, double& te, double& k0, double& k1) {
-  Curve c;
-  if (!read_curve(e, c)) {
-    ts = te = k0 = k1 = 0.0;
+namespace {
+
+// Values and up to nd derivatives (at most m - 1) of k polynomials (row r: the coefficient
+// of x^(k - c) in column c) into the basis layout; bernstein: polynomial r has no terms
+// below x^(r - 1), whose coefficients are not read.
+void poly_table(int32_t k, int32_t m, const double* polys, double x, double* table, int32_t nd,
+                bool bernstein) {
+  for (int32_t r = 1; r <= k; ++r) {
+    const int32_t from = bernstein ? r - 1 : 0;
+    for (int32_t d = 0; d <= nd && d < m; ++d) {
+      double acc = 0.0;
+      for (int32_t e = k - 1; e >= d; --e)
+        acc = acc * x + (e >= from ? tabc(polys, k, r, k - e) * falling(e, d) : 0.0);
+      tab(table, k, r, k - d) = acc;
+    }
+  }
+}
+
+}  // namespace
+
+void bsp_polyderv(const int32_t& k, const int32_t& m, const double* polys, const double& x,
+                  double* table) {
+  if (k < 2) return;
+  poly_table(k, m, polys, x, table, k <= 4 ? k - 1 : 0, false);
+}
+
+void bsp_polyeval(const int32_t& k, const int32_t& m, const double* polys, const double& x,
+                  double* table) {
+  if (k < 2) return;
+  poly_table(k, m, polys, x, table, k - 1, k == 3 || k == 4);
+}
+
+void bsp_tohomog(const int32_t& dim, const int32_t& count, double* pts) {
+  for (int32_t q = 0; q < count; ++q) {
+    double* p = pts + q * dim;
+    for (int32_t c = 0; c + 1 < dim; ++c) p[c] *= p[dim - 1];
+  }
+}
+
+void bsp_fromhomog(const int32_t& dim, const int32_t& count, double* pts) {
+  for (int32_t q = 0; q < count; ++q) {
+    double* p = pts + q * dim;
+    if (!weight_ok(p[dim - 1])) continue;
+    for (int32_t c = 0; c + 1 < dim; ++c) p[c] /= p[dim - 1];
+  }
+}
+
+void bsp_ratderiv(const int32_t& dim, const int32_t& outdim, const int32_t& k, const int32_t& two,
+                  const double* h, const int32_t& /*unused*/, double* r, const int32_t& nu,
+                  const int32_t& nv) {
+  const int32_t od = outdim, wd = dim - 1;
+  if (dim < 2 || od < 1 || od > wd + 1) return;
+  if (two == 0) {
+    const double w0 = h[wd];
+    if (!weight_ok(w0)) return;
+    for (int32_t i = 0; i < k; ++i)
+      for (int32_t c = 0; c < od; ++c) {
+        double v = 0.0;
+        if (i <= 3) {
+          v = h[i * dim + c];
+          for (int32_t s = 1; s <= i; ++s) v -= binom(i, s) * h[s * dim + wd] * r[(i - s) * od + c];
+          v /= w0;
+        }
+        r[i * od + c] = v;
+      }
     return;
   }
-  k0 = c.knots[static_cast<size_t>(c.k - 1)];
-  k1 = c.knots[static_cast<size_t>(c.n)];
-  ts = k0;
-  te = k1;
+  // Row (i, j) at (i + j * nu): every partial up to order 3 in each direction.
+  const double w0 = h[wd];
+  if (!weight_ok(w0) || nu < 1 || nv < 1) return;
+  auto H = [&](int32_t i, int32_t j, int32_t c) { return h[(i + j * nu) * dim + c]; };
+  auto S = [&](int32_t i, int32_t j, int32_t c) -> double& { return r[(i + j * nu) * od + c]; };
+  for (int32_t i = 0; i < nu; ++i)
+    for (int32_t j = 0; j < nv; ++j)
+      for (int32_t c = 0; c < od; ++c) {
+        if (i > 3 || j > 3) {
+          S(i, j, c) = 0.0;
+          continue;
+        }
+        double v = H(i, j, c);
+        for (int32_t b = 1; b <= j; ++b) v -= binom(j, b) * H(0, b, wd) * S(i, j - b, c);
+        for (int32_t a = 1; a <= i; ++a) {
+          v -= binom(i, a) * H(a, 0, wd) * S(i - a, j, c);
+          for (int32_t b = 1; b <= j; ++b)
+            v -= binom(i, a) * binom(j, b) * H(a, b, wd) * S(i - a, j - b, c);
+        }
+        S(i, j, c) = v / w0;
+      }
 }

@@ -320,14 +320,15 @@ void el_geom3d(const int32_t& kind, const ELEM_REF& e, double* pts, int32_t& sta
 void el_splevaln(const int32_t& m, const ELEM_REF& e, const int32_t& n, const double* params,
                  double* results, int32_t& status) {
   status = 0;
-  bspcache.hdl = 0;
-  bspcache.off = 0;
-  bspcache.size = 500;
+  bspcache.w[BC_ID0] = 0;
+  bspcache.w[BC_ID1] = 0;
+  bspcache.w[BC_USER] = 500;
   if (m < 1 || m > 3) return;
+  const int32_t hold[SH_REC] = {e.hdl, e.off};
   for (int32_t k = 0; k < n; ++k) {
-    double out[12] = {};
+    double out[3 * BSP_MAXSPAN];
     int32_t c = 0;
-    bsp_evalpt(e, m, params[k], c, out, bspcache);
+    bsp_evalpt(hold, m, params[k], c, out, bspcache);
     if (c <= 0) continue;
     int32_t cc = c > 3 ? 3 : c;
     double* r = results + 3 * m * k;
@@ -389,11 +390,12 @@ void spl_end(const ELEM_REF& e, bool member, EndGeo& g, int32_t& status) {
     rdvals(e, m - 6, 3, g.et);
   } else if (type == 11000 || type == 15100) {
     double ts = 0, te = 0, k0 = 0, k1 = 0;
-    int32_t order = 0, second = 0, dim = 0, kind = 0;
-    crv_setrange(e, ts, te, k0, k1);
-    crv_gethdr(e, order, second, dim, kind);
-    int32_t c = second > 0 ? dim - 1 : dim;
-    if (order < 1 || c < 1) {
+    int32_t order = 0, kind = 0, dim = 0, n = 0;
+    const int32_t hold[SH_REC] = {e.hdl, e.off};
+    crv_setrange(hold, ts, te, k0, k1);
+    crv_gethdr(hold, order, kind, dim, n);
+    int32_t c = kind != 0 ? dim - 1 : dim;
+    if (order < 1 || c < 1 || n < order) {
       status = 1;
       return;
     }

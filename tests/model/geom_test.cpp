@@ -29,6 +29,16 @@ class Geom : public StoreTest {
     double sp[3] = {}, ep[3] = {}, st[3] = {}, et[3] = {};
     int32_t status = -7;
   };
+  // A spline curve element of the given order, rational kind and dim over all n + k knots.
+  ELEM_REF curve(int32_t k, int32_t kind, int32_t dim, const std::vector<double>& knots,
+                 const std::vector<double>& pts) {
+    ELEM_REF e = tm_newelem(h, 11000, 0, 0);
+    int32_t hold[SH_REC] = {e.hdl, e.off};
+    int32_t n = static_cast<int32_t>(pts.size()) / dim, st = -1;
+    crv_newcurve(11, hold, k, kind, dim, n, knots.data(), pts.data(), st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
   End geom(const ELEM_REF& e) {
     End g;
     el_geom(e, g.sp, g.ep, g.st, g.et, g.status);
@@ -250,9 +260,8 @@ TEST_F(Geom, ThreeDimensionalLinesAndArcs) {
 TEST_F(Geom, SplinesAgainstBernsteinFormulas) {
   // Quadratic Bezier (order 3, clamped knots) in the plane.
   const double P[3][2] = {{0, 0}, {2, 4}, {6, 0}};
-  ELEM_REF s =
-      elem(11000, 0,
-           {3, 0, 2, 0, 3, 0, 0, 0, 1, 1, 1, P[0][0], P[0][1], P[1][0], P[1][1], P[2][0], P[2][1]});
+  ELEM_REF s = curve(3, 0, 2, {0, 0, 0, 1, 1, 1},
+                     {P[0][0], P[0][1], P[1][0], P[1][1], P[2][0], P[2][1]});
   End g = geom(s);
   ASSERT_EQ(g.status, 0);
   near2(g.sp, 0, 0, "P(0)");
@@ -272,7 +281,7 @@ TEST_F(Geom, SplinesAgainstBernsteinFormulas) {
   }
   // A rational quarter circle stays on the unit circle.
   double w = std::sqrt(0.5);
-  ELEM_REF q = elem(11000, 0, {3, 1, 3, 0, 3, 0, 0, 0, 1, 1, 1, 1, 0, 1, w, w, w, 0, 1, 1});
+  ELEM_REF q = curve(3, 1, 3, {0, 0, 0, 1, 1, 1}, {1, 0, 1, w, w, w, 0, 1, 1});
   for (double t : {0.1, 0.5, 0.77}) {
     double out[3] = {};
     el_splevaln(1, q, 1, &t, out, st);
@@ -280,6 +289,8 @@ TEST_F(Geom, SplinesAgainstBernsteinFormulas) {
   }
   // A damaged record (order above the count) gives a status, not a read past the values.
   EXPECT_EQ(geom(elem(11000, 0, {9, 0, 2, 0, 3, 0})).status, 1);
+  // So does a sound record with fewer points than its order.
+  EXPECT_EQ(geom(curve(4, 0, 2, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 1})).status, 1);
 }
 
 TEST_F(Geom, CompositeSplineWithReversedFirstMember) {
