@@ -98,6 +98,13 @@ int32_t knot_number(const SPLREC& r, int32_t i, int32_t j) {
 double knot(const SPLREC& r, int64_t q) {
   return getd(r.rec, knot_at(r, q));
 }
+// The knots of one direction as a run of doubles: knot q (1-based) at words 2(q - 1).
+struct KnotRun {
+  const int32_t* t;
+};
+double knot(const KnotRun& r, int64_t q) {
+  return word_getdbl(r.t + 2 * (q - 1));
+}
 
 void notice(const SPLREC& r) {
   if (r.elem.off == 0) return;
@@ -385,14 +392,18 @@ void crv_putknots(int32_t* hold, const int32_t& i, const int32_t& j, const int32
 void crv_findspan(const int32_t* hold, const double& u, int32_t& s, double& tlo, double& thi,
                   int32_t& code) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || r.n < r.k) {
+  const bool ok = crv_resolve(hold, r);
+  knt_findspan(ok ? r.rec + r.oknot : nullptr, r.k, r.n, u, s, tlo, thi, code);
+}
+
+void knt_findspan(const int32_t* t, const int32_t& k, const int32_t& n, const double& u,
+                  int32_t& s, double& tlo, double& thi, int32_t& code) {
+  if (t == nullptr || n < k) {
     s = code = 0;
     tlo = thi = 0.0;
     return;
   }
-  const int32_t k = r.k, n = r.n;
   // Knot q (1-based) is t[q - 1].
-  const int32_t* t = r.rec + r.oknot;
   auto kt = [t](int32_t q) { return word_getdbl(t + 2 * (q - 1)); };
   if (u >= kt(n)) {
     // Last knot of k+1 .. n below t_(n+1).
@@ -444,12 +455,18 @@ void crv_findspan(const int32_t* hold, const double& u, int32_t& s, double& tlo,
 void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || r.n < r.k) {
+  const bool ok = crv_resolve(hold, r);
+  knt_next(ok ? r.rec + r.oknot : nullptr, r.k, r.n, s0, s, d, ta, tb);
+}
+
+void knt_next(const int32_t* t, const int32_t& k, const int32_t& n, const int32_t& s0, int32_t& s,
+              int32_t& d, double& ta, double& tb) {
+  if (t == nullptr || n < k) {
     s = d = 0;
     ta = tb = 0.0;
     return;
   }
-  const int32_t k = r.k, n = r.n;
+  const KnotRun r{t};
   s = 0;
   d = n - s0;
   for (int32_t j = s0 + k - 1; j <= n + k - 3; ++j) {
@@ -479,12 +496,18 @@ void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d
 void crv_knotprev(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || r.n < r.k) {
+  const bool ok = crv_resolve(hold, r);
+  knt_prev(ok ? r.rec + r.oknot : nullptr, r.k, r.n, s0, s, d, ta, tb);
+}
+
+void knt_prev(const int32_t* t, const int32_t& k, const int32_t& n, const int32_t& s0, int32_t& s,
+              int32_t& d, double& ta, double& tb) {
+  if (t == nullptr || n < k) {
     s = d = 0;
     ta = tb = 0.0;
     return;
   }
-  const int32_t k = r.k, n = r.n;
+  const KnotRun r{t};
   s = 0;
   d = s0 + k - 2;
   for (int32_t j = s0 == 0 ? n : s0 + k - 2; j >= 2; --j) {
@@ -627,4 +650,23 @@ void crv_findpt(const double* tol, const double* p, const int32_t& count, const 
 void crv_affine(const int32_t& m, double* values, const double& b, const double& c,
                 const double& d) {
   for (int32_t q = 0; q < m; ++q) values[q] = (values[q] + b) * c + d;
+}
+
+// ---- checks shared with surface records --------------------------------------------
+
+bool crv_recwords(const int32_t* hold, int32_t*& rec, int32_t& room) {
+  ELEM_REF e{hold[SH_HDL], hold[SH_OFF]};
+  if (e.off != 0) return elem_block(e, rec, room);
+  rec = const_cast<int32_t*>(hold) + SH_REC;
+  room = hold[SH_ROOM];
+  return true;
+}
+
+bool crv_container(const int32_t* rec, const int32_t& room, const int32_t& id,
+                   const int32_t& least) {
+  if (room < least) return false;
+  if (blk_kind(rec[SR_HDR]) != 2 || blk_id(rec[SR_HDR]) != id) return false;
+  const int64_t alloc = rec[SR_ALLOC], used = rec[SR_USED];
+  if (used < least || used > alloc || alloc > room) return false;
+  return blocks_ok(rec, 4, used, 1);
 }

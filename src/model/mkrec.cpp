@@ -238,7 +238,8 @@ void el_insvals0(const ELEM_REF& e, const int32_t& n, const int32_t& p, int32_t&
   bool dbl = el_isdouble(e) != 0;
   int32_t words = dbl ? 2 * n : n;
   int32_t pos = dbl && p >= 0 ? 2 * p : p;
-  el_datins(1, e, words, pos, nullptr, status);
+  const int32_t zero = 0;
+  el_datins(1, e, words, pos, &zero, status);
 }
 
 void el_putvals(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p,
