@@ -667,6 +667,6 @@ bool crv_container(const int32_t* rec, const int32_t& room, const int32_t& id,
   if (room < least) return false;
   if (blk_kind(rec[SR_HDR]) != 2 || blk_id(rec[SR_HDR]) != id) return false;
   const int64_t alloc = rec[SR_ALLOC], used = rec[SR_USED];
-  if (used < least || used > alloc || alloc > room) return false;
-  return blocks_ok(rec, 4, used, 1);
+  return used >= least && used <= alloc && alloc <= room;
 }
+

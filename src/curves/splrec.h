@@ -21,14 +21,14 @@
 enum : int32_t { SH_HDL = 0, SH_OFF = 1, SH_ROOM = 2, SH_DESC = 3, SH_REC = 12 };
 // Record words.
 enum : int32_t {
-  SR_HDR = 0,      // kind 2, id 1
-  SR_ALLOC = 1,    // allocated length
-  SR_USED = 2,     // used length
-  SR_OFFTBL = 4,   // offset table: kind 3, id 2, length 8
-  SR_OHDR = 6,     // offset of the curve header
-  SR_ORANGE = 7,   // offset of the parameter range
-  SR_OKNOT = 8,    // offset of the first knot
-  SR_OCOORD = 9,   // offset of the first coordinate
+  SR_HDR = 0,     // kind 2, id 1
+  SR_ALLOC = 1,   // allocated length
+  SR_USED = 2,    // used length
+  SR_OFFTBL = 4,  // offset table: kind 3, id 2, length 8
+  SR_OHDR = 6,    // offset of the curve header
+  SR_ORANGE = 7,  // offset of the parameter range
+  SR_OKNOT = 8,   // offset of the first knot
+  SR_OCOORD = 9,  // offset of the first coordinate
 };
 // Curve header words, relative to the header offset.
 enum : int32_t { CH_ORDER = 0, CH_DIM = 1, CH_N = 3, CH_CAP = 4 };
@@ -46,8 +46,8 @@ struct SPLREC {
 bool crv_resolve(const int32_t* hold, SPLREC& r);
 // The record checks that surface records share: the words the holder names (the inline
 // area or the element's data block) and the words they may take; the whole-record
-// container of the given id, its used length from least words up to its allocated length
-// up to room, and its nested blocks.
+// container of the given id with its used length from least words up to its allocated
+// length up to room.
 bool crv_recwords(const int32_t* hold, int32_t*& rec, int32_t& room);
 bool crv_container(const int32_t* rec, const int32_t& room, const int32_t& id,
                    const int32_t& least);
@@ -92,8 +92,8 @@ void crv_knotprev(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d
                   double& tb);
 // The span search and walks on a run of knots (knot q at words 2(q - 1) of t) with order
 // k and n points in use; t nullptr or n below k gives zeros. Curves and surfaces share them.
-void knt_findspan(const int32_t* t, const int32_t& k, const int32_t& n, const double& u,
-                  int32_t& s, double& tlo, double& thi, int32_t& code);
+void knt_findspan(const int32_t* t, const int32_t& k, const int32_t& n, const double& u, int32_t& s,
+                  double& tlo, double& thi, int32_t& code);
 void knt_next(const int32_t* t, const int32_t& k, const int32_t& n, const int32_t& s0, int32_t& s,
               int32_t& d, double& ta, double& tb);
 void knt_prev(const int32_t* t, const int32_t& k, const int32_t& n, const int32_t& s0, int32_t& s,

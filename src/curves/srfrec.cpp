@@ -27,9 +27,17 @@ bool is_half(int32_t v) {
   return v >= -32768 && v <= 32767;
 }
 bool block_is(int32_t word, int32_t kind, int32_t id) {
-  int32_t bk = 0, bi = 0, f3 = 0, f4 = 0;
-  blk_gethdr(word, bk, bi, f3, f4);
-  return bk == kind && bi == id;
+  const uint32_t w = static_cast<uint32_t>(word);
+  return static_cast<int32_t>(w & 0xFFu) == kind && static_cast<int32_t>((w >> 8) & 0xFFu) == id;
+}
+
+// End of the block of kind and id at pos, when it starts at or after from (above 0) and
+// lies inside the used length; 0 otherwise.
+int64_t block_end(const int32_t* rec, int64_t used, int64_t pos, int64_t from, int32_t kind,
+                  int32_t id) {
+  if (from <= 0 || pos < from || pos + 2 > used || !block_is(rec[pos], kind, id)) return 0;
+  const int64_t end = pos + rec[pos + 1];
+  return end >= pos + 2 && end <= used ? end : 0;
 }
 
 // One direction of a resolved record: first knot word, order, points in use.
@@ -76,6 +84,25 @@ void copy_block(const unsigned char* src, unsigned char* dst, int64_t si, int64_
     const int64_t b = down ? mv - 1 - q : q;
     std::memmove(dst + point_byte(di, dj + b, dim, dld), src + point_byte(si, sj + b, dim, sld),
                  row);
+  }
+}
+
+// The same between a record and a caller's separate array (no overlap), rows of up to 32
+// doubles in fixed-size pieces that the compiler turns into plain moves.
+void copy_rows(const unsigned char* src, unsigned char* dst, int64_t si, int64_t sj, int64_t di,
+               int64_t dj, int64_t mu, int64_t mv, int64_t dim, int64_t sld, int64_t dld) {
+  if (mu <= 0 || mv <= 0 || dim <= 0) return;
+  const int64_t row = 8 * mu * dim;
+  if (row > 256) {
+    copy_block(src, dst, si, sj, di, dj, mu, mv, dim, sld, dld);
+    return;
+  }
+  for (int64_t b = 0; b < mv; ++b) {
+    const unsigned char* s = src + point_byte(si, sj + b, dim, sld);
+    unsigned char* d = dst + point_byte(di, dj + b, dim, dld);
+    int64_t q = 0;
+    for (; q + 32 <= row; q += 32) std::memcpy(d + q, s + q, 32);
+    for (; q < row; q += 8) std::memcpy(d + q, s + q, 8);
   }
 }
 
@@ -132,18 +159,17 @@ bool srf_resolve(const int32_t* hold, SRFREC& r) {
   int32_t* rec = nullptr;
   int32_t room = 0;
   if (!crv_recwords(hold, rec, room) || !crv_container(rec, room, 6, kLeast)) return false;
-  if (!block_is(rec[4], 3, 7) || rec[5] < SF_OCOORD - 3) return false;
+  // The offset table, then the blocks its offsets name, in the order of the layout, each
+  // after the one before and inside the used length: every word an operation reads or
+  // writes lies in its own block.
+  const int64_t used = rec[SR_USED];
+  if (!block_is(rec[4], 3, 7) || rec[5] < SF_OCOORD - 3 || 4 + static_cast<int64_t>(rec[5]) > used)
+    return false;
   const int64_t ohdr = rec[SF_OHDR], orange = rec[SF_ORANGE], ouknot = rec[SF_OUKNOT],
                 ovknot = rec[SF_OVKNOT], ocoord = rec[SF_OCOORD];
-  // The ends of the top-level blocks the offsets name (header, ranges and knots,
-  // coordinates); crv_container has checked every length.
-  int64_t hend = 0, kend = 0, cend = 0;
-  for (int64_t pos = 4, used = rec[SR_USED]; pos < used; pos += rec[pos + 1]) {
-    const int64_t end = pos + rec[pos + 1];
-    if (pos == ohdr - 2 && block_is(rec[pos], 5, 8)) hend = end;
-    if (pos == orange - 2 && block_is(rec[pos], 6, 9)) kend = end;
-    if (pos == ocoord - 2 && block_is(rec[pos], 6, 10)) cend = end;
-  }
+  const int64_t hend = block_end(rec, used, ohdr - 2, 4 + rec[5], 5, 8);
+  const int64_t kend = block_end(rec, used, orange - 2, hend, 6, 9);
+  const int64_t cend = block_end(rec, used, ocoord - 2, kend, 6, 10);
   if (hend == 0 || kend == 0 || cend == 0 || ohdr + SFH_ROOMV + 1 > hend) return false;
   const int32_t* h = rec + ohdr;
   const int32_t ku = half(static_cast<uint32_t>(h[SFH_KU]));
@@ -155,8 +181,10 @@ bool srf_resolve(const int32_t* hold, SRFREC& r) {
   if (ouknot < orange + 8 || ovknot < ouknot + 2 * (static_cast<int64_t>(roomu) + ku) ||
       ovknot + 2 * (static_cast<int64_t>(roomv) + kv) > kend)
     return false;
-  const int64_t doubles = (cend - ocoord) / 2, du = static_cast<int64_t>(dim) * roomu;
-  if (roomv != 0 && du > doubles / roomv) return false;
+  int64_t words = 0;
+  if (__builtin_mul_overflow(2 * static_cast<int64_t>(dim) * roomu, roomv, &words) ||
+      ocoord + words > cend)
+    return false;
   const ELEM_REF elem = hold[SH_OFF] != 0 ? ELEM_REF{hold[SH_HDL], hold[SH_OFF]} : ELEM_REF{0, 0};
   r = SRFREC{rec,
              elem,
@@ -336,8 +364,8 @@ void bsp_srfgetpts(const int32_t* hold, const int32_t& i0, const int32_t& j0, co
                    const int32_t& mv, double* out) {
   SRFREC r;
   if (!srf_resolve(hold, r) || mu <= 0 || mv <= 0) return;
-  copy_block(bytes(r.rec + r.ocoord), reinterpret_cast<unsigned char*>(out), i0, j0, 1, 1, mu, mv,
-             r.dim, r.roomu, mu);
+  copy_rows(bytes(r.rec + r.ocoord), reinterpret_cast<unsigned char*>(out), i0, j0, 1, 1, mu, mv,
+            r.dim, r.roomu, mu);
 }
 
 void bsp_srfputpts(int32_t* hold, const int32_t& i0, const int32_t& j0, const int32_t& mu,
@@ -347,8 +375,8 @@ void bsp_srfputpts(int32_t* hold, const int32_t& i0, const int32_t& j0, const in
   notice(r);
   // The notice may have moved or changed the record.
   if (r.elem.off != 0 && !srf_resolve(hold, r)) return;
-  copy_block(reinterpret_cast<const unsigned char*>(pts), bytes(r.rec + r.ocoord), 1, 1, i0, j0, mu,
-             mv, r.dim, mu, r.roomu);
+  copy_rows(reinterpret_cast<const unsigned char*>(pts), bytes(r.rec + r.ocoord), 1, 1, i0, j0, mu,
+            mv, r.dim, mu, r.roomu);
   raise_counts(r, static_cast<int64_t>(i0) + mu - 1, static_cast<int64_t>(j0) + mv - 1);
 }
 
