@@ -98,13 +98,6 @@ int32_t knot_number(const SPLREC& r, int32_t i, int32_t j) {
 double knot(const SPLREC& r, int64_t q) {
   return getd(r.rec, knot_at(r, q));
 }
-// The knots of one direction as a run of doubles: knot q (1-based) at words 2(q - 1).
-struct KnotRun {
-  const int32_t* t;
-};
-double knot(const KnotRun& r, int64_t q) {
-  return word_getdbl(r.t + 2 * (q - 1));
-}
 
 void notice(const SPLREC& r) {
   if (r.elem.off == 0) return;
@@ -392,18 +385,20 @@ void crv_putknots(int32_t* hold, const int32_t& i, const int32_t& j, const int32
 void crv_findspan(const int32_t* hold, const double& u, int32_t& s, double& tlo, double& thi,
                   int32_t& code) {
   SPLREC r;
-  const bool ok = crv_resolve(hold, r);
-  knt_findspan(ok ? r.rec + r.oknot : nullptr, r.k, r.n, u, s, tlo, thi, code);
+  crv_resolve(hold, r);
+  crv_spanof(r, u, s, tlo, thi, code);
 }
 
-void knt_findspan(const int32_t* t, const int32_t& k, const int32_t& n, const double& u,
-                  int32_t& s, double& tlo, double& thi, int32_t& code) {
-  if (t == nullptr || n < k) {
+void crv_spanof(const SPLREC& r, const double& u, int32_t& s, double& tlo, double& thi,
+                int32_t& code) {
+  if (r.rec == nullptr || r.n < r.k) {
     s = code = 0;
     tlo = thi = 0.0;
     return;
   }
+  const int32_t k = r.k, n = r.n;
   // Knot q (1-based) is t[q - 1].
+  const int32_t* t = r.rec + r.oknot;
   auto kt = [t](int32_t q) { return word_getdbl(t + 2 * (q - 1)); };
   if (u >= kt(n)) {
     // Last knot of k+1 .. n below t_(n+1).
@@ -455,18 +450,18 @@ void knt_findspan(const int32_t* t, const int32_t& k, const int32_t& n, const do
 void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb) {
   SPLREC r;
-  const bool ok = crv_resolve(hold, r);
-  knt_next(ok ? r.rec + r.oknot : nullptr, r.k, r.n, s0, s, d, ta, tb);
+  crv_resolve(hold, r);
+  crv_nextof(r, s0, s, d, ta, tb);
 }
 
-void knt_next(const int32_t* t, const int32_t& k, const int32_t& n, const int32_t& s0, int32_t& s,
-              int32_t& d, double& ta, double& tb) {
-  if (t == nullptr || n < k) {
+void crv_nextof(const SPLREC& r, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
+                double& tb) {
+  if (r.rec == nullptr || r.n < r.k) {
     s = d = 0;
     ta = tb = 0.0;
     return;
   }
-  const KnotRun r{t};
+  const int32_t k = r.k, n = r.n;
   s = 0;
   d = n - s0;
   for (int32_t j = s0 + k - 1; j <= n + k - 3; ++j) {
@@ -496,18 +491,18 @@ void knt_next(const int32_t* t, const int32_t& k, const int32_t& n, const int32_
 void crv_knotprev(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb) {
   SPLREC r;
-  const bool ok = crv_resolve(hold, r);
-  knt_prev(ok ? r.rec + r.oknot : nullptr, r.k, r.n, s0, s, d, ta, tb);
+  crv_resolve(hold, r);
+  crv_prevof(r, s0, s, d, ta, tb);
 }
 
-void knt_prev(const int32_t* t, const int32_t& k, const int32_t& n, const int32_t& s0, int32_t& s,
-              int32_t& d, double& ta, double& tb) {
-  if (t == nullptr || n < k) {
+void crv_prevof(const SPLREC& r, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
+                double& tb) {
+  if (r.rec == nullptr || r.n < r.k) {
     s = d = 0;
     ta = tb = 0.0;
     return;
   }
-  const KnotRun r{t};
+  const int32_t k = r.k, n = r.n;
   s = 0;
   d = s0 + k - 2;
   for (int32_t j = s0 == 0 ? n : s0 + k - 2; j >= 2; --j) {

@@ -86,18 +86,19 @@ void crv_putknots(int32_t* hold, const int32_t& i, const int32_t& j, const int32
                   const double* knots);
 void crv_findspan(const int32_t* hold, const double& u, int32_t& s, double& tlo, double& thi,
                   int32_t& code);
+// crv_findspan on a resolved record (no span when r.rec is nullptr).
+void crv_spanof(const SPLREC& r, const double& u, int32_t& s, double& tlo, double& thi,
+                int32_t& code);
 void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb);
 void crv_knotprev(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb);
-// The span search and walks on a run of knots (knot q at words 2(q - 1) of t) with order
-// k and n points in use; t nullptr or n below k gives zeros. Curves and surfaces share them.
-void knt_findspan(const int32_t* t, const int32_t& k, const int32_t& n, const double& u, int32_t& s,
-                  double& tlo, double& thi, int32_t& code);
-void knt_next(const int32_t* t, const int32_t& k, const int32_t& n, const int32_t& s0, int32_t& s,
-              int32_t& d, double& ta, double& tb);
-void knt_prev(const int32_t* t, const int32_t& k, const int32_t& n, const int32_t& s0, int32_t& s,
-              int32_t& d, double& ta, double& tb);
+// crv_knotnext and crv_knotprev on a resolved record (no span when r.rec is nullptr). The
+// three searches read only rec, oknot, k and n: a surface record gives them one direction.
+void crv_nextof(const SPLREC& r, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
+                double& tb);
+void crv_prevof(const SPLREC& r, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
+                double& tb);
 // Anchor-based word position of the record word at offset, for an element-held record
 // (0 for an inline one).
 void crv_tblpos(const int32_t* hold, const int32_t& offset, int32_t& pos);

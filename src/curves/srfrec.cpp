@@ -130,16 +130,19 @@ void raise_counts(const SRFREC& r, int64_t eu, int64_t ev) {
   h[SFH_NV] = static_cast<int32_t>(std::max<int64_t>(h[SFH_NV], ev));
 }
 
-// The next or previous span walk on one direction's knots.
-using Walk = void (*)(const int32_t*, const int32_t&, const int32_t&, const int32_t&, int32_t&,
-                      int32_t&, double&, double&);
-void walk(Walk f, const int32_t* hold, int32_t dir, int32_t s0, int32_t& s, int32_t& d, double& ta,
-          double& tb) {
-  if (dir != 1 && dir != 2) return;
+// One direction of a surface record as the curve searches see a curve record: its knots,
+// order and count in use (rec nullptr for an unsound record or another direction).
+SPLREC curve_view(const int32_t* hold, int32_t dir) {
+  SPLREC v;
   SRFREC r;
-  Dir w;
-  const bool ok = srf_resolve(hold, r) && direction(r, dir, w);
-  f(ok ? r.rec + w.oknot : nullptr, w.k, w.n, s0, s, d, ta, tb);
+  Dir d;
+  if (srf_resolve(hold, r) && direction(r, dir, d)) {
+    v.rec = r.rec;
+    v.oknot = static_cast<int32_t>(d.oknot);
+    v.k = d.k;
+    v.n = d.n;
+  }
+  return v;
 }
 
 }  // namespace
@@ -504,19 +507,15 @@ void bsp_knotcopy(const int32_t& rev, const int32_t& m, const double* src, const
 
 void bsp_srfspan(const int32_t* hold, const int32_t& dir, const double& t, int32_t& s, double& tlo,
                  double& thi, int32_t& code) {
-  if (dir != 1 && dir != 2) return;
-  SRFREC r;
-  Dir d;
-  const bool ok = srf_resolve(hold, r) && direction(r, dir, d);
-  knt_findspan(ok ? r.rec + d.oknot : nullptr, d.k, d.n, t, s, tlo, thi, code);
+  if (dir == 1 || dir == 2) crv_spanof(curve_view(hold, dir), t, s, tlo, thi, code);
 }
 
 void bsp_srfknotnx(const int32_t* hold, const int32_t& dir, const int32_t& s0, int32_t& s,
                    int32_t& d, double& ta, double& tb) {
-  walk(knt_next, hold, dir, s0, s, d, ta, tb);
+  if (dir == 1 || dir == 2) crv_nextof(curve_view(hold, dir), s0, s, d, ta, tb);
 }
 
 void bsp_srfknotpv(const int32_t* hold, const int32_t& dir, const int32_t& s0, int32_t& s,
                    int32_t& d, double& ta, double& tb) {
-  walk(knt_prev, hold, dir, s0, s, d, ta, tb);
+  if (dir == 1 || dir == 2) crv_prevof(curve_view(hold, dir), s0, s, d, ta, tb);
 }
