@@ -453,7 +453,13 @@ void crv_spanof(const SPLREC& r, const double& u, int32_t& s, double& tlo, doubl
 void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || r.n < r.k) {
+  crv_resolve(hold, r);
+  crv_nextof(r, s0, s, d, ta, tb);
+}
+
+void crv_nextof(const SPLREC& r, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
+                double& tb) {
+  if (r.rec == nullptr || r.n < r.k) {
     s = d = 0;
     ta = tb = 0.0;
     return;
@@ -490,7 +496,13 @@ void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d
 void crv_knotprev(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || r.n < r.k) {
+  crv_resolve(hold, r);
+  crv_prevof(r, s0, s, d, ta, tb);
+}
+
+void crv_prevof(const SPLREC& r, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
+                double& tb) {
+  if (r.rec == nullptr || r.n < r.k) {
     s = d = 0;
     ta = tb = 0.0;
     return;
@@ -641,3 +653,22 @@ void crv_affine(const int32_t& m, double* values, const double& b, const double&
                 const double& d) {
   for (int32_t q = 0; q < m; ++q) values[q] = (values[q] + b) * c + d;
 }
+
+// ---- checks shared with surface records --------------------------------------------
+
+bool crv_recwords(const int32_t* hold, int32_t*& rec, int32_t& room) {
+  ELEM_REF e{hold[SH_HDL], hold[SH_OFF]};
+  if (e.off != 0) return elem_block(e, rec, room);
+  rec = const_cast<int32_t*>(hold) + SH_REC;
+  room = hold[SH_ROOM];
+  return true;
+}
+
+bool crv_container(const int32_t* rec, const int32_t& room, const int32_t& id,
+                   const int32_t& least) {
+  if (room < least) return false;
+  if (blk_kind(rec[SR_HDR]) != 2 || blk_id(rec[SR_HDR]) != id) return false;
+  const int64_t alloc = rec[SR_ALLOC], used = rec[SR_USED];
+  return used >= least && used <= alloc && alloc <= room;
+}
+

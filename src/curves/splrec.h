@@ -44,6 +44,13 @@ struct SPLREC {
 
 // Resolves and checks the holder's record; false (and r.rec nullptr) when it is unsound.
 bool crv_resolve(const int32_t* hold, SPLREC& r);
+// The record checks that surface records share: the words the holder names (the inline
+// area or the element's data block) and the words they may take; the whole-record
+// container of the given id with its used length from least words up to its allocated
+// length up to room.
+bool crv_recwords(const int32_t* hold, int32_t*& rec, int32_t& room);
+bool crv_container(const int32_t* rec, const int32_t& room, const int32_t& id,
+                   const int32_t& least);
 // Record length for order k, capacity cap and dim; -1 when it does not fit a word count.
 int64_t crv_reclen(int64_t k, int64_t cap, int64_t dim);
 
@@ -86,6 +93,12 @@ void crv_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d
                   double& tb);
 void crv_knotprev(const int32_t* hold, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
                   double& tb);
+// crv_knotnext and crv_knotprev on a resolved record (no span when r.rec is nullptr). The
+// three searches read only rec, oknot, k and n: a surface record gives them one direction.
+void crv_nextof(const SPLREC& r, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
+                double& tb);
+void crv_prevof(const SPLREC& r, const int32_t& s0, int32_t& s, int32_t& d, double& ta,
+                double& tb);
 // Anchor-based word position of the record word at offset, for an element-held record
 // (0 for an inline one).
 void crv_tblpos(const int32_t* hold, const int32_t& offset, int32_t& pos);
