@@ -89,6 +89,8 @@ class MsgTest : public ::testing::Test {
     winlib_reset();
   }
 
+
+ public:
   // Row r (1-11) as ASCII up to its last non-blank column.
   static std::string row(int32_t r) {
     std::string s;
