@@ -383,6 +383,7 @@ int32_t ms_readpop(const int32_t& index) {
   bool opened = false;
   int32_t r = read_entries(index, kPop, opened, [&](const RawEntry& e, int32_t k) {
     TEXT16 u[CV_MAXUNITS + 1];
+    u[0] = TX_END;  // left empty when no converter is open
     int32_t st = 0;
     cs_nat2ucs(2, 0, e.text.c_str(), u, st);
     int32_t n = 0;
@@ -534,6 +535,7 @@ const MS_ENTRY* find_entry(int32_t n, std::unique_ptr<MS_TABLE> MSGCAT_SLOT::*me
 int32_t to_text16(std::string_view native, TEXT16* text) {
   std::string s(native);
   int32_t st = 0;
+  text[0] = TX_END;  // left empty when no converter is open
   cs_nat2ucs(2, 0, s.c_str(), text, st);
   int32_t n = 0;
   while (n < CV_MAXUNITS && !text[n].is_end()) ++n;

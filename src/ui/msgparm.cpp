@@ -204,6 +204,7 @@ void ms_showtxt(const int32_t& n, const int32_t& count, const char* texts,
     std::vector<char> s(f, f + end);
     s.push_back('\0');
     TEXT16 u[CV_MAXUNITS + 1];
+    u[0] = TX_END;
     int32_t st = 0;
     cs_nat2ucs(3, langwords.native, s.data(), u, st);
     u[CV_MAXUNITS] = TX_END;
