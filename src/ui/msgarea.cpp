@@ -24,11 +24,11 @@ MSGAREA msgarea;
 namespace {
 
 // Display attribute words (from 0) of the area's colours.
-constexpr int kMsgText = 0;    // message text
-constexpr int kMnuText = 0;    // menu text
+constexpr int kMsgText = 0;     // message text
+constexpr int kMnuText = 0;     // menu text
 constexpr int kFieldEdge = 16;  // input-field edge (the text-attribute edge colour)
-constexpr int kFieldFill = 2;  // input-field fill
-constexpr int kUnderline = 0;  // menu underline
+constexpr int kFieldFill = 2;   // input-field fill
+constexpr int kUnderline = 0;   // menu underline
 
 constexpr int32_t kPopupIdle = 10;  // the pop-up count word while no pop-up is shown
 

@@ -8,33 +8,33 @@
 #include "tavrin.h"  // pcmsg
 #include "ui/text16.h"
 
-constexpr int32_t MS_COLS = 100;    // columns of a message-area row
-constexpr int32_t MS_ROWS = 11;     // rows 1-3 lines, 4 menu line, 5-7 drawn copies, 8-11 zones
-constexpr int32_t MS_NSTR = 29;     // system structure ids
-constexpr int32_t MS_FIELDS = 12;   // fields a line names
-constexpr int32_t MN_ZONES = 4;     // menu-line zones
-constexpr int32_t MN_ITEMS = 15;    // item slots of a zone
+constexpr int32_t MS_COLS = 100;   // columns of a message-area row
+constexpr int32_t MS_ROWS = 11;    // rows 1-3 lines, 4 menu line, 5-7 drawn copies, 8-11 zones
+constexpr int32_t MS_NSTR = 29;    // system structure ids
+constexpr int32_t MS_FIELDS = 12;  // fields a line names
+constexpr int32_t MN_ZONES = 4;    // menu-line zones
+constexpr int32_t MN_ITEMS = 15;   // item slots of a zone
 
 struct MSGAREA {
-  int32_t strids[MS_NSTR];  // [0] message-line, [1] menu-line, [5] pop-up structure; [9] -1
-  int32_t fmt[3];           // current format of lines 1-3 (0 none)
-  int32_t ifield[3];        // input-field word of lines 1-3 (0 none)
-  int32_t ifirst[3];        // input field's first column minus one
-  int32_t ilast[3];         // input field's last column
-  int32_t modified[3];      // modified flags of lines 1-3
-  char names[3][MS_FIELDS][7];          // names of the messages in the fields (six blanks: none)
-  TEXT16 rows[MS_ROWS][MS_COLS + 1];    // text rows, each with its terminating 0 unit
-  float base[5];            // baselines of lines 1-3, the menu line, the menu underline
-  float cellw, cellh, cellg;  // character cell width, height and spacing
-  int32_t coordmode;        // 1 Cartesian, 2 cylindrical, 3 spherical
-  int32_t ready;            // 1 once the structures exist
+  int32_t strids[MS_NSTR];      // [0] message-line, [1] menu-line, [5] pop-up structure; [9] -1
+  int32_t fmt[3];               // current format of lines 1-3 (0 none)
+  int32_t ifield[3];            // input-field word of lines 1-3 (0 none)
+  int32_t ifirst[3];            // input field's first column minus one
+  int32_t ilast[3];             // input field's last column
+  int32_t modified[3];          // modified flags of lines 1-3
+  char names[3][MS_FIELDS][7];  // names of the messages in the fields (six blanks: none)
+  TEXT16 rows[MS_ROWS][MS_COLS + 1];  // text rows, each with its terminating 0 unit
+  float base[5];                      // baselines of lines 1-3, the menu line, the menu underline
+  float cellw, cellh, cellg;          // character cell width, height and spacing
+  int32_t coordmode;                  // 1 Cartesian, 2 cylindrical, 3 spherical
+  int32_t ready;                      // 1 once the structures exist
   // Menu-line zones 1-4 (index z - 1).
-  int32_t zmenu[MN_ZONES];   // menu number shown (0 empty)
-  int32_t zwidth[MN_ZONES];  // its width in columns
-  int32_t zfirst[MN_ZONES];  // first column (0 not placed)
-  int32_t zlast[MN_ZONES];   // last column
-  int32_t zflag[MN_ZONES][MN_ITEMS];   // 1: item underlined
-  float zstart[MN_ZONES][MN_ITEMS];    // underline start and end positions
+  int32_t zmenu[MN_ZONES];            // menu number shown (0 empty)
+  int32_t zwidth[MN_ZONES];           // its width in columns
+  int32_t zfirst[MN_ZONES];           // first column (0 not placed)
+  int32_t zlast[MN_ZONES];            // last column
+  int32_t zflag[MN_ZONES][MN_ITEMS];  // 1: item underlined
+  float zstart[MN_ZONES][MN_ITEMS];   // underline start and end positions
   float zend[MN_ZONES][MN_ITEMS];
 };
 extern MSGAREA msgarea;

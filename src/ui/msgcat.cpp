@@ -42,8 +42,11 @@ void set_dir(char* dir, const std::string& text) {
 
 // Opens name from the first directory where the open succeeds; path gets the full path.
 std::FILE* ms_open(const std::string& name, std::string& path) {
-  for (const char* dir : {MSGCAT.dir[0], MSGCAT.dir[1], MSGCAT.dir[2]}) {
+  for (int i = 0; i < 3; ++i) {
+    const char* dir = MSGCAT.dir[i];
     if (dir[0] == '\0') continue;
+    // The language directory is often En_US itself: one try is enough.
+    if (i == 2 && std::strcmp(dir, MSGCAT.dir[1]) == 0) continue;
     if (sys_joinchecked(dir, name, path) != 0) continue;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f != nullptr) return f;
@@ -102,13 +105,29 @@ struct FileKind {
   const char* parse;  // "%s" path, "%d" line
   const char* toomany;
 };
-constexpr FileKind kMsg{'s', "msg", 4, MS_MAXMSG, "ERROR: parsing message file %s at line %d\n",
+constexpr FileKind kMsg{'s',
+                        "msg",
+                        4,
+                        MS_MAXMSG,
+                        "ERROR: parsing message file %s at line %d\n",
                         "ERROR: too many messages in message file %s, more than %d read\n"};
-constexpr FileKind kMnu{'u', "mnu", 1, MS_MAXMNU, "ERROR: parsing menu file %s at line %d\n",
+constexpr FileKind kMnu{'u',
+                        "mnu",
+                        1,
+                        MS_MAXMNU,
+                        "ERROR: parsing menu file %s at line %d\n",
                         "ERROR: too many menus in file %s, more than %d read\n"};
-constexpr FileKind kPop{'p', "pop", 2, MS_MAXPOP, "ERROR: parsing pop file %s at line %d\n",
+constexpr FileKind kPop{'p',
+                        "pop",
+                        2,
+                        MS_MAXPOP,
+                        "ERROR: parsing pop file %s at line %d\n",
                         "ERROR: too many popups in file %s, more than %d read\n"};
-constexpr FileKind kXpm{'x', "vuz", 1, MS_MAXXPM, "ERROR: parsing vuz file %s at line %d\n",
+constexpr FileKind kXpm{'x',
+                        "vuz",
+                        1,
+                        MS_MAXXPM,
+                        "ERROR: parsing vuz file %s at line %d\n",
                         "ERROR: too many vuz objects in file %s, more than %d read\n"};
 
 // One parsed entry before it is stored.

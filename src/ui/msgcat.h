@@ -16,15 +16,15 @@
 #include "tavrin.h"  // getmsg
 #include "ui/text16.h"
 
-constexpr int32_t MS_MAXCAT = 100;  // categories
-constexpr int32_t MS_MAXMSG = 850;  // messages of a category
-constexpr int32_t MS_MAXMNU = 200;  // menus
-constexpr int32_t MS_MAXPOP = 25;   // pop-ups
-constexpr int32_t MS_MAXXPM = 500;  // vuz entries
-constexpr int32_t MS_MAXFMT = 60;   // message formats
-constexpr int32_t MS_MAXFLD = 12;   // fields of a format
-constexpr int32_t MS_NAMELEN = 6;   // characters of an entry name
-constexpr int32_t MS_POPTITLE = 64;  // units of a pop-up title kept
+constexpr int32_t MS_MAXCAT = 100;    // categories
+constexpr int32_t MS_MAXMSG = 850;    // messages of a category
+constexpr int32_t MS_MAXMNU = 200;    // menus
+constexpr int32_t MS_MAXPOP = 25;     // pop-ups
+constexpr int32_t MS_MAXXPM = 500;    // vuz entries
+constexpr int32_t MS_MAXFMT = 60;     // message formats
+constexpr int32_t MS_MAXFLD = 12;     // fields of a format
+constexpr int32_t MS_NAMELEN = 6;     // characters of an entry name
+constexpr int32_t MS_POPTITLE = 64;   // units of a pop-up title kept
 constexpr int32_t MS_POPITEMS = 510;  // units of a pop-up's item text
 constexpr int32_t MS_DIRLEN = 255;    // characters of a catalogue directory prefix
 constexpr int32_t MS_POPBASE = 10000000;
@@ -49,9 +49,9 @@ using XPMTAB = MS_TABLE;  // attr[0]: the entry's word
 struct POPENT {
   int32_t num;
   char name[MS_NAMELEN + 1];
-  int32_t first, second;  // the two integers of the entry's second line
-  int32_t nitems;         // "/" separators in the item text
-  int32_t itemlen;        // units of the item text
+  int32_t first, second;      // the two integers of the entry's second line
+  int32_t nitems;             // "/" separators in the item text
+  int32_t itemlen;            // units of the item text
   std::vector<TEXT16> title;  // up to 64 units, then 0
   std::vector<TEXT16> items;  // itemlen units, then 0
 };

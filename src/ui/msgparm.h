@@ -8,14 +8,14 @@
 #include "tavrin.h"  // ntmsg
 #include "ui/text16.h"
 
-constexpr int32_t MP_MAX = 32;      // entries of each kind
+constexpr int32_t MP_MAX = 32;       // entries of each kind
 constexpr int32_t MP_TEXTLEN = 100;  // units of a staged text
-constexpr int32_t MP_STAGE = 10;    // values an entry routine stages
+constexpr int32_t MP_STAGE = 10;     // values an entry routine stages
 // Room of a substituted message text (units, then the 0 unit).
 constexpr int32_t MP_RESULT = 1024;
 
 struct MSGPARM_AREA {
-  int32_t i[MP_MAX];   // entry k at k - 1
+  int32_t i[MP_MAX];  // entry k at k - 1
   double d[MP_MAX];
   int32_t width, decimals;  // of the fixed, exponent and range forms
   TEXT16 t[MP_MAX][MP_TEXTLEN + 1];

@@ -1,9 +1,10 @@
 // The menu line: placing the four zones, showing menus with underlined items, and taking
 // them away, in the menu line's text and in its structure.
+#include "ui/menuline.h"
+
 #include <algorithm>
 
 #include "msg_fixture.h"
-#include "ui/menuline.h"
 
 namespace {
 

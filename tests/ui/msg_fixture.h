@@ -23,24 +23,24 @@
 // Messages of the catalogue: number = 25000 + position.
 inline const char* const kMsgFile =
     "* test messages\n"
-    "Hello\n1 2 1 0 HELLO1\n"           // 25000 line 1, format 2, field 1
-    "World\n1 2 2 0 WORLD2\n"           // 25001 line 1, format 2, field 2
-    "Other format\n1 3 1 0 OTHER3\n"    // 25002 line 1, format 3
-    "Unknown format\n2 9 1 0 UNKFMT\n"  // 25003 line 2, format 9 (not defined)
-    "Prompt\n2 2 1 1 PROMPT\n"          // 25004 line 2, flag 1
-    "Go !X !Y !Z\n3 1 1 0 COORDS\n"     // 25005 line 3, coordinate escapes
-    "Value ~~~~~~\n3 1 1 0 VALUE1\n"    // 25006 line 3, one field
-    "abcde\n2 2 2 0 FIVE05\n"           // 25007 line 2, the centred field 11-30
+    "Hello\n1 2 1 0 HELLO1\n"                      // 25000 line 1, format 2, field 1
+    "World\n1 2 2 0 WORLD2\n"                      // 25001 line 1, format 2, field 2
+    "Other format\n1 3 1 0 OTHER3\n"               // 25002 line 1, format 3
+    "Unknown format\n2 9 1 0 UNKFMT\n"             // 25003 line 2, format 9 (not defined)
+    "Prompt\n2 2 1 1 PROMPT\n"                     // 25004 line 2, flag 1
+    "Go !X !Y !Z\n3 1 1 0 COORDS\n"                // 25005 line 3, coordinate escapes
+    "Value ~~~~~~\n3 1 1 0 VALUE1\n"               // 25006 line 3, one field
+    "abcde\n2 2 2 0 FIVE05\n"                      // 25007 line 2, the centred field 11-30
     "A text longer than twenty\n2 2 2 0 LONG07\n"  // 25008 cut to the field
-    "Appended\n2 2 1 0 SECOND\n";       // 25009
+    "Appended\n2 2 1 0 SECOND\n";                  // 25009
 
 inline const char* const kMnuFile =
-    "M1/a/b/c/\n1 MENU00\n"       // 25000 zone 1, width 9
-    "Z2/x/\n2 MENU01\n"           // 25001 zone 2, width 5
-    "Three/p/q/\n3 MENU02\n"      // 25002 zone 3, width 10
-    "Right/r/\n4 MENU03\n"        // 25003 zone 4, width 8
-    "Another/y/\n1 MENU04\n"      // 25004 zone 1, width 10
-    "Bad zone/\n7 MENU05\n";      // 25005 zone word outside 1-4
+    "M1/a/b/c/\n1 MENU00\n"   // 25000 zone 1, width 9
+    "Z2/x/\n2 MENU01\n"       // 25001 zone 2, width 5
+    "Three/p/q/\n3 MENU02\n"  // 25002 zone 3, width 10
+    "Right/r/\n4 MENU03\n"    // 25003 zone 4, width 8
+    "Another/y/\n1 MENU04\n"  // 25004 zone 1, width 10
+    "Bad zone/\n7 MENU05\n";  // 25005 zone word outside 1-4
 
 class MsgTest : public ::testing::Test {
  protected:
@@ -53,7 +53,8 @@ class MsgTest : public ::testing::Test {
     std::filesystem::create_directories(m);
     write_file(m + "/msgcat", "abc 25\n");
     write_file(m + "/msgprod", "PRODUCT: TAVRIN\nabc\n");
-    write_file(m + "/msgfmt", "MAXCHARS 100\n2 2 (1 10 L) (11 30 C)\n3 1 (1 100 R)\n1 1 (1 100 L)\n");
+    write_file(m + "/msgfmt",
+               "MAXCHARS 100\n2 2 (1 10 L) (11 30 C)\n3 1 (1 100 R)\n1 1 (1 100 L)\n");
     write_file(m + "/sabcmsg", kMsgFile);
     write_file(m + "/uabcmnu", kMnuFile);
     phigs_reset();
@@ -88,7 +89,6 @@ class MsgTest : public ::testing::Test {
     phigs_reset();
     winlib_reset();
   }
-
 
  public:
   // Row r (1-11) as ASCII up to its last non-blank column.

@@ -19,7 +19,7 @@ TEST(FieldPos, Justifications) {
     int32_t first, last, just, length, start, end;
   };
   const std::vector<Case> cases = {
-      {11, 30, 1, 5, 11, 15}, {11, 30, 2, 5, 19, 23}, {11, 30, 3, 5, 26, 30},
+      {11, 30, 1, 5, 11, 15},  {11, 30, 2, 5, 19, 23},  {11, 30, 3, 5, 26, 30},
       {11, 30, 2, 20, 11, 30}, {11, 30, 2, 25, 11, 35}, {1, 10, 2, 4, 4, 7},
       {11, 30, 0, 5, 0, 0},    {11, 30, 4, 5, 0, 0},
   };
@@ -77,7 +77,7 @@ TEST_F(Display, TwoFieldsOfOneFormatThenAnotherFormatBlanksTheLine) {
   ms_display(25000, 0, 0);
   EXPECT_EQ(dp_msgarealog, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
   ms_display(25001, 0, 0);
-  EXPECT_EQ(dp_msgarealog.size(), 1u);  // the same format: no rebuild
+  EXPECT_EQ(dp_msgarealog.size(), 1u);           // the same format: no rebuild
   EXPECT_EQ(row(1), "Hello             World");  // World from column 19
   EXPECT_EQ(msgarea.fmt[0], 2);
   EXPECT_STREQ(msgarea.names[0][0], "HELLO1");
@@ -169,15 +169,25 @@ TEST_F(Display, AreaStructuresElementByElement) {
   std::vector<std::string> msg = elements(msgarea.strids[0]);
   ASSERT_GE(msg.size(), 5u);
   EXPECT_EQ(msg[0], "t" + std::to_string(t_prec) + " 0");
-  const std::vector<std::string> tail = {"L1000", "L-1000", "L2000", "L-2000", "L3000", "L-3000",
+  const std::vector<std::string> tail = {"L1000",
+                                         "L-1000",
+                                         "L2000",
+                                         "L-2000",
+                                         "L3000",
+                                         "L-3000",
                                          "t" + std::to_string(PHIGS_EL_REMOVE_NAMES) + " 1",
-                                         "L1", "L-1", "L2", "L-2", "L3", "L-3"};
+                                         "L1",
+                                         "L-1",
+                                         "L2",
+                                         "L-2",
+                                         "L3",
+                                         "L-3"};
   ASSERT_GE(msg.size(), tail.size() + 1);
   EXPECT_EQ(std::vector<std::string>(msg.end() - static_cast<long>(tail.size()), msg.end()), tail);
   // The workstation has a colour table: a solid interior with the field colour, then the
   // name set.
-  const auto solid = std::find(msg.begin(), msg.end(),
-                               "t" + std::to_string(PHIGS_EL_INT_STYLE) + " 1");
+  const auto solid =
+      std::find(msg.begin(), msg.end(), "t" + std::to_string(PHIGS_EL_INT_STYLE) + " 1");
   ASSERT_NE(solid, msg.end());
   EXPECT_EQ(*(solid + 1), "t" + std::to_string(PHIGS_EL_INT_COLR_IND) + " " +
                               std::to_string(gi_mapcolr(dspattr.w[2])));
@@ -188,7 +198,7 @@ TEST_F(Display, AreaStructuresElementByElement) {
   EXPECT_EQ(mnu[0], "t" + std::to_string(t_prec) + " 0");
   EXPECT_EQ(std::vector<std::string>(mnu.end() - 8, mnu.end()), labels);
   EXPECT_EQ(*(mnu.end() - 9), "t" + std::to_string(PHIGS_EL_LINE_COLR_IND) + " " +
-                                   std::to_string(gi_mapcolr(dspattr.w[0])));
+                                  std::to_string(gi_mapcolr(dspattr.w[0])));
   EXPECT_EQ(msgarea.ready, 1);
   EXPECT_EQ(msgarea.strids[9], -1);
   // Without a colour table: edge flag, edge colour and a hollow interior.
@@ -196,8 +206,8 @@ TEST_F(Display, AreaStructuresElementByElement) {
   int32_t st = 0;
   ms_areainit(st);
   msg = elements(msgarea.strids[0]);
-  const auto edge = std::find(msg.begin(), msg.end(),
-                              "t" + std::to_string(PHIGS_EL_EDGE_FLAG) + " 1");
+  const auto edge =
+      std::find(msg.begin(), msg.end(), "t" + std::to_string(PHIGS_EL_EDGE_FLAG) + " 1");
   ASSERT_NE(edge, msg.end());
   EXPECT_EQ(*(edge + 2), "t" + std::to_string(PHIGS_EL_INT_STYLE) + " 0");
 }

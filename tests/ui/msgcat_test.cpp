@@ -1,5 +1,7 @@
 // Message catalogues: reading "msgcat", "msgfmt", "msgprod" and the category files from the
 // three directories, the numbering of entries, the look-ups, and the shipped catalogues.
+#include "ui/msgcat.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +15,6 @@
 
 #include "lang_fixture.h"
 #include "ui/cvtext.h"
-#include "ui/msgcat.h"
 
 namespace {
 
@@ -73,16 +74,15 @@ TEST_F(Cat, CatalogueFilesGiveTheirLinesAndStatus) {
   };
   std::string many;
   for (int k = 0; k < 101; ++k)
-    many += std::string(1, static_cast<char>('a' + k / 26)) + static_cast<char>('a' + k % 26) + " " +
-            std::to_string(k) + "\n";
+    many += std::string(1, static_cast<char>('a' + k / 26)) + static_cast<char>('a' + k % 26) +
+            " " + std::to_string(k) + "\n";
   std::string fmts;
   for (int k = 1; k <= 61; ++k) fmts += std::to_string(k) + " 1 (1 100 L)\n";
   const std::vector<Case> cases = {
       {"good", "abc 25\n", fmt, "T\n1 1 1 0 NAME01\n", "", 0},
       {"empty msgcat line", "abc 25\n\n", fmt, "", "ERROR: reading message category line 2\n", 1},
       {"duplicate", "abc 25\nabc 26\n", fmt, "", "ERROR: non-unique msg category abc\n", 1},
-      {"name of 4 characters", "abcd 25\n", fmt, "",
-       "ERROR: reading message category line 1\n", 1},
+      {"name of 4 characters", "abcd 25\n", fmt, "", "ERROR: reading message category line 1\n", 1},
       {"no number", "abc\n", fmt, "", "ERROR: reading message category line 1\n", 1},
       {"101 categories", many, fmt, "", "ERROR: too many msg categories\n", 1},
       {"msgfmt missing", "abc 25\n", "", "T\n1 1 1 0 NAME01\n", "", 1},
@@ -93,9 +93,7 @@ TEST_F(Cat, CatalogueFilesGiveTheirLinesAndStatus) {
       {"missing second line", "abc 25\n", fmt, "* c\nT\n1 1 1 0 NAME01\nU\n",
        "ERROR: parsing message file " + msgdir + "/sabcmsg at line 4\n", 0},
       {"851st message", "abc 25\n", fmt, lines_of(851, "T", "1 1 1 0 NAME01"),
-       "ERROR: too many messages in message file " + msgdir +
-           "/sabcmsg, more than 850 read\n",
-       0},
+       "ERROR: too many messages in message file " + msgdir + "/sabcmsg, more than 850 read\n", 0},
       {"over-long text line", "abc 25\n", fmt,
        std::string(300, 'x') + "\n1 1 1 0 NAME01\nT\n1 1 1 0 NAME02\n",
        "ERROR: parsing message file " + msgdir + "/sabcmsg at line 1\n", 0},
@@ -141,13 +139,13 @@ TEST_F(Cat, MissingMsgprodIsReported) {
 
 TEST_F(Cat, BadFormatLinesAddNothing) {
   const std::vector<std::pair<std::string, int32_t>> cases = {
-      {"1 2 (1 10 L)\n", 0},            // fewer groups than fields
-      {"x 1 (1 10 L)\n", 0},            // no leading integers
-      {"1\n", 0},                       // one integer
-      {"1 1 (0 10 L)\n", 0},            // column below 1
-      {"1 1 (1 101 L)\n", 0},           // column above 100
-      {"1 1 (20 10 L)\n", 0},           // reversed
-      {"1 1 (1 10\n", 0},               // no letter
+      {"1 2 (1 10 L)\n", 0},   // fewer groups than fields
+      {"x 1 (1 10 L)\n", 0},   // no leading integers
+      {"1\n", 0},              // one integer
+      {"1 1 (0 10 L)\n", 0},   // column below 1
+      {"1 1 (1 101 L)\n", 0},  // column above 100
+      {"1 1 (20 10 L)\n", 0},  // reversed
+      {"1 1 (1 10\n", 0},      // no letter
   };
   for (const auto& [line, n] : cases) {
     SCOPED_TRACE(line);
@@ -332,11 +330,9 @@ TEST_F(Cat, FormatLookups) {
   ms_getfmtall(8, n, first, last, st);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "ERROR: format 7 not found\nERROR: format 8 not found\n");
-  EXPECT_EQ(std::vector<int32_t>({n, first[0], last[0], st}),
-            std::vector<int32_t>({0, 1, 100, 3}));
+  EXPECT_EQ(std::vector<int32_t>({n, first[0], last[0], st}), std::vector<int32_t>({0, 1, 100, 3}));
   ms_getfmtall(7, n, first, last, st);
-  EXPECT_EQ(std::vector<int32_t>({n, first[1], last[1], st}),
-            std::vector<int32_t>({2, 11, 30, 0}));
+  EXPECT_EQ(std::vector<int32_t>({n, first[1], last[1], st}), std::vector<int32_t>({2, 11, 30, 0}));
 }
 
 // The shipped catalogues read without an ERROR line, every number the engine uses exists,
@@ -356,8 +352,8 @@ TEST(ShippedCatalogues, ReadCleanAndHoldTheNumbersInUse) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
-  for (int32_t n : {3037, 3038, 3042, 3046, 3047, 3091, 3092, 3093, 9004, 9171, 9354, 24014,
-                    24020, 24024, 24025, 24026, 24040}) {
+  for (int32_t n : {3037, 3038, 3042, 3046, 3047, 3091, 3092, 3093, 9004, 9171, 9354, 24014, 24020,
+                    24024, 24025, 24026, 24040}) {
     SCOPED_TRACE(n);
     int32_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, len = 0, s = 0;
     TEXT16 t[CV_MAXUNITS + 1];

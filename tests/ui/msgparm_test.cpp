@@ -1,5 +1,7 @@
 // Message parameters: the substitution of staged values into marker fields, and the entry
 // routines that stage values.
+#include "ui/msgparm.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "base/blkall.h"
 #include "lang_fixture.h"
-#include "ui/msgparm.h"
 
 namespace {
 
