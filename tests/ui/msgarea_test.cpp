@@ -229,7 +229,13 @@ TEST_F(Display, NestedSnapshotsGiveEverythingBack) {
   dp_areastack.area[1] = 6;
   dp_areastack.flag[1] = 0;
   ev_dragecho = 1;
+  phigs_log_clear();
+  phigs_log_enable(1);
   statem(1);
+  phigs_log_enable(0);
+  EXPECT_TRUE(std::any_of(phigs_log().begin(), phigs_log().end(), [](const std::string& l) {
+    return l.rfind("pxupostv", 0) == 0;
+  }));  // the pop-up structure is unposted
   EXPECT_EQ(ev_dragecho, 0);
   EXPECT_EQ(ev_echooffcalls, 1);
   EXPECT_EQ(ev_setvwreplog, (std::vector<std::pair<int32_t, int32_t>>{{0, 5}}));
@@ -263,6 +269,31 @@ TEST_F(Display, NestedSnapshotsGiveEverythingBack) {
   statem(2);
   EXPECT_EQ(contents(msgarea.strids[0]), msg1);
   EXPECT_EQ(ms_savedepth(), 0);
+}
+
+TEST_F(Display, SnapshotWithoutAPopupLeavesThePopupStructure) {
+  EXPECT_EQ(ev_popwords[1], 10);  // the start value: no pop-up shown
+  int32_t wk = 1, view = 3, id = msgarea.strids[5];
+  float prio = 1.0f;
+  pxpostv(&wk, &view, &id, &prio);
+  phigs_log_clear();
+  phigs_log_enable(1);
+  statem(1);
+  statem(2);
+  for (const std::string& l : phigs_log()) {
+    EXPECT_EQ(l.rfind("pxupostv", 0), std::string::npos) << l;
+    EXPECT_EQ(l.rfind("pxpostv", 0), std::string::npos) << l;
+  }
+  phigs_log_enable(0);
+}
+
+TEST_F(Display, AreaIdsReportAnEmptyPool) {
+  int32_t id = 0, st = 0;
+  while (st == 0) VIDget(id, st);
+  EXPECT_EQ(st, 100);
+  ms_areaids(st);
+  EXPECT_EQ(st, 100);
+  EXPECT_EQ(msgarea.strids[9], -1);
 }
 
 TEST_F(Display, KeyPromptMask) {
