@@ -311,7 +311,7 @@ int32_t ms_readcat() {
       int32_t num = 0;
       const char* pos = nullptr;
       if (cut || name.empty() || name.size() > 3 || name.find('\0') != std::string_view::npos ||
-          read_ints(rest, 1, &num, pos) != 1) {
+          read_ints(rest, 1, &num, pos) != 1 || num < 0 || num > MS_MAXCATNUM) {
         status = 2;
         std::printf("ERROR: reading message category line %d\n", lineno);
         continue;

@@ -28,6 +28,8 @@ constexpr int32_t MS_POPTITLE = 64;   // units of a pop-up title kept
 constexpr int32_t MS_POPITEMS = 510;  // units of a pop-up's item text
 constexpr int32_t MS_DIRLEN = 255;    // characters of a catalogue directory prefix
 constexpr int32_t MS_POPBASE = 10000000;
+// Highest category number: above it pop-up numbers would meet message numbers.
+constexpr int32_t MS_MAXCATNUM = 9999;
 
 // One entry of a message, menu or vuz table; its native text lies in the table's pool.
 struct MS_ENTRY {

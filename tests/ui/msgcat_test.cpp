@@ -84,6 +84,8 @@ TEST_F(Cat, CatalogueFilesGiveTheirLinesAndStatus) {
       {"duplicate", "abc 25\nabc 26\n", fmt, "", "ERROR: non-unique msg category abc\n", 1},
       {"name of 4 characters", "abcd 25\n", fmt, "", "ERROR: reading message category line 1\n", 1},
       {"no number", "abc\n", fmt, "", "ERROR: reading message category line 1\n", 1},
+      {"number beyond 9999", "abc 10000\n", fmt, "", "ERROR: reading message category line 1\n", 1},
+      {"negative number", "abc -1\n", fmt, "", "ERROR: reading message category line 1\n", 1},
       {"101 categories", many, fmt, "", "ERROR: too many msg categories\n", 1},
       {"msgfmt missing", "abc 25\n", "", "T\n1 1 1 0 NAME01\n", "", 1},
       {"13 fields", "abc 25\n", "1 13 (1 2 L)\n", "T\n1 1 1 0 NAME01\n",
