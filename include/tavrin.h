@@ -175,6 +175,18 @@ TAVRIN_API void uc2nat(int32_t* cset, const uint16_t* source, char* result, int3
  * set. When a converter is missing or a step fails the name is copied unchanged.
  * result: room 1025 bytes (at most 1024 bytes and a NUL). */
 TAVRIN_API void ntxcpy(int32_t* direction, char* result, const char* source);
+/* Catalogue message *n: its format (*a2), field (*a3), message-area line (*a1), flag
+ * (*a4), the text as 16-bit units with a 0 unit after them (room 257 units), its length in
+ * units (*length) and the entry's 6-character name with a NUL (room 7 bytes). Status 0, or 3
+ * when the message is not in the catalogues (a line "ERROR: message ..." on standard
+ * output; the outputs are then left alone). */
+TAVRIN_API void getmsg(int32_t* n, int32_t* a2, int32_t* a3, int32_t* a1, int32_t* a4,
+                       int32_t* length, uint16_t* text, char* name, int32_t* status);
+/* Shows catalogue message *n in its field of the message area. */
+TAVRIN_API void pcmsg(int32_t* n);
+/* The text of catalogue message *n in the native code set (room 1026 bytes); empty when
+ * the message is not in the catalogues. */
+TAVRIN_API void ntmsg(int32_t* n, char* native);
 
 /* ---- Model files --------------------------------------------------------- */
 

@@ -348,6 +348,9 @@ void pdst(const int32_t* strid);
 void pdsn(const int32_t* strid, const int32_t* refhnd);
 void pdas(void);
 void pemst(const int32_t* strid);
+/* Copies all elements of a structure into the open structure after the element pointer,
+ * which ends on the last copied element (error 201 when the structure does not exist). */
+void pcelst(const int32_t* strid);
 /* Element pointer: set (clamped to 0..count), offset (clamped), at the next label after the
  * pointer (error 205 when there is none), at the next pick identifier after the pointer
  * (extension; error 209 when there is none). */

@@ -338,6 +338,27 @@ void pemst(const int32_t* strid) {
   if (s.st_open && s.open_id == *strid) s.ep = 0;
 }
 
+void pcelst(const int32_t* strid) {
+  if (log_on()) LogLine("pcelst").i(strid).done();
+  if (!need_st_open(FN_COPY_ALL_ELEMS)) return;
+  if (strid == nullptr) {
+    report(2004, FN_COPY_ALL_ELEMS);
+    return;
+  }
+  State& s = st();
+  Structure* src = find_structure(*strid);
+  if (src == nullptr) {
+    report(201, FN_COPY_ALL_ELEMS);
+    return;
+  }
+  // A copy first: the source may be the open structure itself.
+  const std::vector<Elem> copy = src->elems;
+  before_css_change();
+  auto& el = s.css[s.open_id].elems;
+  el.insert(el.begin() + s.ep, copy.begin(), copy.end());
+  s.ep += static_cast<int32_t>(copy.size());
+}
+
 void psep(const int32_t* ep) {
   if (log_on()) LogLine("psep").i(ep).done();
   if (!need_st_open(FN_SET_ELEM_PTR)) return;

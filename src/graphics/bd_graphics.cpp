@@ -6,7 +6,8 @@
 #include "graphics/giwk.h"
 #include "graphics/vm.h"
 #include "session/pending_screen.h"
-#include "ui/pending_gi.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
 
 PHSTAT phstat;
 
@@ -23,8 +24,8 @@ void gi_areastart() {
   scr_start();
   gi_wkstart();
   gi_updstart();
-  // pending: these belong to the message area, display generation and the input code.
-  ms_areastart();
+  ms_areastart();  // the message area with its catalogues and parameters
+  // pending: these belong to display generation and the input code.
   dp_screenstart();
   ev_screenstart();
 }

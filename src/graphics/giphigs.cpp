@@ -93,6 +93,9 @@ void gi_rstst(const int32_t& strid, const int32_t& refhnd) {
 void gi_pemst(const int32_t& strid) {
   pemst(&strid);
 }
+void gi_pcelst(const int32_t& strid) {
+  pcelst(&strid);
+}
 void gi_pdst(const int32_t& strid) {
   pdst(&strid);
 }
@@ -254,6 +257,9 @@ void gi_psmk(const int32_t& mtype) {
 }
 void gi_pstxpr() {
   const int32_t prec = 2;
+  pstxpr(&prec);
+}
+void gi_pstxpr(const int32_t& prec) {
   pstxpr(&prec);
 }
 void gi_pstxfn(const int32_t& /*wkid*/, const int32_t& font) {

@@ -26,6 +26,8 @@ void gi_opnst(const int32_t& strid);
 void gi_clsst();
 void gi_rstst(const int32_t& strid, const int32_t& refhnd);
 void gi_pemst(const int32_t& strid);
+// Copies all elements of a structure into the open one after the element pointer.
+void gi_pcelst(const int32_t& strid);
 void gi_pdst(const int32_t& strid);
 void gi_pexst(const int32_t& strid);
 void gi_psep(const int32_t& ep);
@@ -78,6 +80,7 @@ void gi_psedt(const int32_t& etype);
 void gi_pslwsc(const float& scale);
 void gi_psmk(const int32_t& mtype);                         // marker size scale 2.0 first
 void gi_pstxpr();                                           // text precision 2 (stroke)
+void gi_pstxpr(const int32_t& prec);                        // text precision 0, 1 or 2
 void gi_pstxfn(const int32_t& wkid, const int32_t& font);   // counted
 void gi_pstxal(const int32_t& horiz, const int32_t& vert);  // counted
 // Character height (counted), then the hardcopy text line width (giscreen.cpp).

@@ -14,7 +14,8 @@
 #include "session/pending_screen.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/pending_gi.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
 
 SCRGEO scrgeo;
 

@@ -13,7 +13,8 @@
 #include "phigs/phigs.h"
 #include "regen/pending_dispatch.h"
 #include "tavrin.h"
-#include "ui/pending_gi.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
 #include "ui/text16.h"
 #include "ui/txcopy.h"
 

@@ -13,6 +13,7 @@ void fk_drawbox(const int32_t& /*mode*/) {
 
 void ev_screenstart() {
   std::memset(ev_popwords, 0, sizeof ev_popwords);
+  ev_popwords[1] = 10;  // the pop-up table's count word: no pop-up shown
   fk_drawboxcalls = 0;
   std::memset(pf_colrmodel.name, ' ', sizeof pf_colrmodel.name);
   pf_colrmodel.ask = 0;

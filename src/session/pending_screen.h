@@ -21,5 +21,5 @@ struct PF_COLRMODEL {
 };
 extern PF_COLRMODEL pf_colrmodel;
 
-// Start values: pop-up words 0, blank name, switch 0, no calls.
+// Start values: pop-up words 0, 10 (no pop-up shown), 0; blank name, switch 0, no calls.
 void ev_screenstart();

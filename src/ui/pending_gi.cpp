@@ -4,8 +4,6 @@
 
 #include "graphics/gica.h"
 
-MSGAREA msgarea;
-int32_t MAXCHARS = 100;
 char pn_dir[257];
 int32_t pn_colours[7];
 
@@ -19,13 +17,4 @@ void pn_init(const char* directory) {
   constexpr int32_t pick[7] = {9, 8, 6, 5, 1, 9, 3};
   for (int k = 0; k < 7; ++k) pn_colours[k] = p->colr[pick[k] - 1];
   gi_freepal(p);
-}
-
-void ms_areastart() {
-  std::memset(&msgarea, 0, sizeof msgarea);
-  for (auto& row : msgarea.rows) {
-    for (int k = 0; k < MS_COLS; ++k) row[k] = TX_BLANK;
-    row[MS_COLS] = TX_END;
-  }
-  MAXCHARS = 100;
 }

@@ -10,7 +10,8 @@
 #include "model/colrtab.h"
 #include "session/pending_screen.h"
 #include "support/elstore_fixture.h"
-#include "ui/pending_gi.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
 
 namespace {
 

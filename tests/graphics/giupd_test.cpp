@@ -9,7 +9,8 @@
 #include "model/elhdr.h"
 #include "regen/pending_dispatch.h"
 #include "support/elstore_fixture.h"
-#include "ui/pending_gi.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
 
 namespace {
 

@@ -90,6 +90,25 @@ struct SearchCase {
   int32_t error;
 };
 
+TEST_F(CssTest, CopyAllElementsInsertsAfterThePointer) {
+  build(2, 3);
+  pclst();
+  build(1, 2);
+  int32_t one = 1, two = 2, missing = 77;
+  psep(&one);
+  pcelst(&two);
+  EXPECT_EQ(labels(1), (std::vector<int32_t>{1, 1, 2, 3, 2}));
+  EXPECT_EQ(ep(), 4);
+  pcelst(&one);  // the open structure itself: its elements as they were
+  EXPECT_EQ(labels(1), (std::vector<int32_t>{1, 1, 2, 3, 1, 1, 2, 3, 2, 2}));
+  EXPECT_TRUE(errors().empty());
+  pcelst(&missing);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].first, 201);
+  EXPECT_EQ(labels(2), (std::vector<int32_t>{1, 2, 3}));
+  pclst();
+}
+
 TEST_F(CssTest, LabelAndPickIdSearchesGoForwardOnly) {
   // 1: label 5, 2: pick id 7, 3: label 6, 4: pick id 7, 5: label 5
   int32_t id = 3, five = 5, six = 6, seven = 7;

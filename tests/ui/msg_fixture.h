@@ -1,0 +1,157 @@
+// A sample installation with a small message catalogue (category "abc" numbered 25), the
+// language environment for code page 1252, PHIGS open with the screen workstation, the
+// structure-id pool, and the message area's structures built; helpers that read structures
+// back element by element.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/pending_msgarea.h"
+#include "display/pending_screen.h"
+#include "graphics/graphics.h"
+#include "lang_fixture.h"
+#include "phigs/phigs.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
+#include "winlib/winlib.h"
+
+// Messages of the catalogue: number = 25000 + position.
+inline const char* const kMsgFile =
+    "* test messages\n"
+    "Hello\n1 2 1 0 HELLO1\n"                      // 25000 line 1, format 2, field 1
+    "World\n1 2 2 0 WORLD2\n"                      // 25001 line 1, format 2, field 2
+    "Other format\n1 3 1 0 OTHER3\n"               // 25002 line 1, format 3
+    "Unknown format\n2 9 1 0 UNKFMT\n"             // 25003 line 2, format 9 (not defined)
+    "Prompt\n2 2 1 1 PROMPT\n"                     // 25004 line 2, flag 1
+    "Go !X !Y !Z\n3 1 1 0 COORDS\n"                // 25005 line 3, coordinate escapes
+    "Value ~~~~~~\n3 1 1 0 VALUE1\n"               // 25006 line 3, one field
+    "abcde\n2 2 2 0 FIVE05\n"                      // 25007 line 2, the centred field 11-30
+    "A text longer than twenty\n2 2 2 0 LONG07\n"  // 25008 cut to the field
+    "Appended\n2 2 1 0 SECOND\n";                  // 25009
+
+inline const char* const kMnuFile =
+    "M1/a/b/c/\n1 MENU00\n"   // 25000 zone 1, width 9
+    "Z2/x/\n2 MENU01\n"       // 25001 zone 2, width 5
+    "Three/p/q/\n3 MENU02\n"  // 25002 zone 3, width 10
+    "Right/r/\n4 MENU03\n"    // 25003 zone 4, width 8
+    "Another/y/\n1 MENU04\n"  // 25004 zone 1, width 10
+    "Bad zone/\n7 MENU05\n";  // 25005 zone word outside 1-4
+
+class MsgTest : public ::testing::Test {
+ protected:
+  LangInstall inst;
+  TempDir work;
+  void SetUp() override {
+    for (const char* d : {"TMP", "BIN", "PLOT", "PLOT/STATUS", "PROFILE"})
+      std::filesystem::create_directories(inst.dir / d);
+    const std::string m = inst.dir / "En_US/MSGFILS";
+    std::filesystem::create_directories(m);
+    write_file(m + "/msgcat", "abc 25\n");
+    write_file(m + "/msgprod", "PRODUCT: TAVRIN\nabc\n");
+    write_file(m + "/msgfmt",
+               "MAXCHARS 100\n2 2 (1 10 L) (11 30 C)\n3 1 (1 100 R)\n1 1 (1 100 L)\n");
+    write_file(m + "/sabcmsg", kMsgFile);
+    write_file(m + "/uabcmnu", kMnuFile);
+    phigs_reset();
+    winlib_reset();
+    ASSERT_EQ(inst.start(1252), 0);
+    int32_t st = -1;
+    testing::internal::CaptureStdout();
+    ms_catinit(work.path.c_str(), st);
+    ASSERT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(st, 0);
+    int32_t len = 0, mem = 0;
+    copph(&len, "", &mem);
+    phstat.wdomode = 2;
+    gi_iniwk(st);
+    ASSERT_EQ(st, 0);
+    gi_setscrn();
+    VIDint(st);
+    areatb.narea = 3;
+    areatb.view[0] = 1;
+    areatb.view[1] = 2;
+    areatb.view[2] = 3;
+    areatb.msgarea = 1;
+    areatb.mnuarea = 2;
+    dp_popuparea = 3;
+    ms_areaids(st);
+    ASSERT_EQ(st, 0);
+    ms_areainit(st);
+  }
+  void TearDown() override {
+    int32_t st = 0;
+    VIDfree(st);
+    phigs_reset();
+    winlib_reset();
+  }
+
+ public:
+  // Row r (1-11) as ASCII up to its last non-blank column.
+  static std::string row(int32_t r) {
+    std::string s;
+    for (int c = 0; c < MS_COLS; ++c) s.push_back(static_cast<char>(ms_row(r)[c].value()));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  // Element e (from 1) of a structure: its type and contents, labels as "L<n>", 16-bit
+  // texts as "T:<text>", polylines as "P", anything else as "t<type>"; empty past the end.
+  static std::string element(int32_t id, int32_t e) {
+    int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
+    pqets(&id, &e, &err, &type, &il, &rl, &sl);
+    if (err != 0) return "";
+    std::vector<int32_t> ia(il + 1);
+    std::vector<float> ra(rl + 1);
+    std::vector<int32_t> lstr(sl + 1);
+    std::vector<char> s(4096);
+    const int32_t iil = il, irl = rl, isl = 4096;
+    int32_t il2 = 0, rl2 = 0, sl2 = 0;
+    pqeco(&id, &e, &iil, &irl, &isl, &err, &il2, ia.data(), &rl2, ra.data(), &sl2, lstr.data(),
+          s.data());
+    if (type == PHIGS_EL_LABEL) return "L" + std::to_string(ia[0]);
+    if (type == PHIGS_EL_X_TEXT16) {
+      std::string t = "T:";
+      for (int32_t i = 0; i < il; ++i) t.push_back(static_cast<char>(ia[i] & 0x7F));
+      return t;
+    }
+    if (type == PHIGS_EL_POLYLINE) return "P";
+    std::string r = "t" + std::to_string(type);
+    for (int32_t i = 0; i < il; ++i) r += " " + std::to_string(ia[i]);
+    return r;
+  }
+  static std::vector<std::string> elements(int32_t id) {
+    std::vector<std::string> v;
+    for (int32_t e = 1;; ++e) {
+      std::string s = element(id, e);
+      if (s.empty()) break;
+      v.push_back(s);
+    }
+    return v;
+  }
+  // Full contents (integers and reals) of every element, for comparing two structures.
+  static std::vector<std::string> contents(int32_t id) {
+    std::vector<std::string> v;
+    for (int32_t e = 1;; ++e) {
+      int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
+      pqets(&id, &e, &err, &type, &il, &rl, &sl);
+      if (err != 0) break;
+      std::vector<int32_t> ia(il + 1);
+      std::vector<float> ra(rl + 1);
+      std::vector<int32_t> lstr(sl + 1);
+      std::vector<char> s(4096);
+      const int32_t iil = il, irl = rl, isl = 4096;
+      int32_t il2 = 0, rl2 = 0, sl2 = 0;
+      pqeco(&id, &e, &iil, &irl, &isl, &err, &il2, ia.data(), &rl2, ra.data(), &sl2, lstr.data(),
+            s.data());
+      std::string r = std::to_string(type);
+      for (int32_t i = 0; i < il; ++i) r += " " + std::to_string(ia[i]);
+      for (int32_t i = 0; i < rl; ++i) r += " " + std::to_string(ra[i]);
+      v.push_back(r);
+    }
+    return v;
+  }
+};
