@@ -4,7 +4,9 @@
 #include "graphics/giscreen.h"
 #include "graphics/giupd.h"
 #include "graphics/giwk.h"
+#include "display/dsplist.h"
 #include "graphics/vm.h"
+#include "graphics/wm.h"
 #include "session/pending_screen.h"
 #include "ui/pending_gi.h"
 
@@ -19,6 +21,8 @@ void bd_phstat() {
 }
 
 void gi_areastart() {
+  wm_start();
+  dsp_start();
   vm_start();
   scr_start();
   gi_wkstart();
