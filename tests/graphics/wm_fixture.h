@@ -36,6 +36,8 @@ class WmTest : public GiTest {
     dp_calls().clear();
     leak_mark();
   }
+
+ public:
   // A window over (x0, y0)-(x1, y1), z 0 to 1.
   static int32_t window(float x0, float y0, float x1, float y1, int32_t space = 1) {
     const float ll[3] = {x0, y0, 0.0f}, ur[3] = {x1, y1, 1.0f};
