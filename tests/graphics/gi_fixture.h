@@ -122,7 +122,8 @@ class GiTest : public ::testing::Test {
     for (SLLQEL* e = wmca.icnq.head; e != nullptr; e = e->next) {
       int32_t err = 0, stat = 0, id = reinterpret_cast<ICONREC*>(e)->str_id;
       pqstst(&id, &err, &stat);
-      EXPECT_NE(stat, 0) << "standard icon structure " << id << " was deleted";
+      // (Without PHIGS open no structure exists at all.)
+      if (marked) EXPECT_NE(stat, 0) << "standard icon structure " << id << " was deleted";
       int32_t taken = gica.vidpool != nullptr ? BMTSTBIT(gica.vidpool, id) : 0;
       EXPECT_EQ(taken, 1) << "standard icon structure id " << id << " was returned";
     }
