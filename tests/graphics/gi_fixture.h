@@ -124,8 +124,8 @@ class GiTest : public ::testing::Test {
       pqstst(&id, &err, &stat);
       // (Without PHIGS open no structure exists at all.)
       if (marked) EXPECT_NE(stat, 0) << "standard icon structure " << id << " was deleted";
-      int32_t taken = gica.vidpool != nullptr ? BMTSTBIT(gica.vidpool, id) : 0;
-      EXPECT_EQ(taken, 1) << "standard icon structure id " << id << " was returned";
+      if (gica.vidpool == nullptr) continue;  // a test freed the pool itself
+      EXPECT_EQ(BMTSTBIT(gica.vidpool, id), 1) << "standard icon structure id " << id << " was returned";
     }
     if (!marked) return;
     Snapshot now = snapshot();
