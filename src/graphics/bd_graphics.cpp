@@ -5,6 +5,7 @@
 #include "graphics/giupd.h"
 #include "graphics/giwk.h"
 #include "display/dsplist.h"
+#include "display/pending_dpgen.h"
 #include "graphics/vm.h"
 #include "graphics/wm.h"
 #include "session/pending_screen.h"
@@ -30,5 +31,6 @@ void gi_areastart() {
   // pending: these belong to the message area, display generation and the input code.
   ms_areastart();
   dp_screenstart();
+  dp_dpgenstart();
   ev_screenstart();
 }

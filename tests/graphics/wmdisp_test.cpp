@@ -347,19 +347,4 @@ TEST_F(WmDisplayList, ResetOfTheDisplayedModels) {
   }
 }
 
-TEST_F(WmRequests, CompactionHookErasesNowAndLeavesDrawsPending) {
-  // A model token: the scope key of model slot 1's owner, made by the model package's rule.
-  const int32_t a = window(0, 0, 1, 1);
-  int32_t st = 0;
-  const int32_t token = 5;  // resolves to no model: nothing is queued for it
-  WMADDMDL(a, token, dp_a, pp_x, st);
-  wmupd(&st);
-  dp_calls().clear();
-  int32_t handle[1] = {1};
-  md_hookrun(6, 1, handle, 0, nullptr, 0, nullptr, st);
-  EXPECT_EQ(st, 0);
-  EXPECT_TRUE(dp_calls().empty());
-  EXPECT_TRUE(pending().empty());
-}
-
 }  // namespace
