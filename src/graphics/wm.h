@@ -258,6 +258,8 @@ int32_t wm_addtokens(SLLQUE* entries, const int32_t& count, const int32_t* ids, 
 // ---- display requests and the display list -------------------------------------------
 extern const int32_t wm_mergetab[5][5];
 void DPINIT();
+// Frees every pending request without running it (start values, tests).
+void wm_droppending();
 void gi_deferupd(const int32_t& a, const int32_t& b);
 void DPREQHND(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2, const int32_t& c3,
               int32_t* a3);

@@ -78,6 +78,10 @@ void pool_free(BITMAP*& pool, int32_t& status) {
 }  // namespace
 
 void wm_start() {
+  // Requests of an earlier start are forgotten with their index (their blocks are not
+  // freed: the queue may name blocks of an area that was never initialised).
+  wmca.dpq.head = nullptr;
+  wm_droppending();
   std::memset(&wmca, 0, sizeof wmca);
   std::memcpy(wmca.insig, "WMCA", 4);
 }

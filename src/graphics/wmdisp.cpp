@@ -1,5 +1,7 @@
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "display/dsplist.h"
 #include "graphics/bd_graphics.h"
@@ -15,6 +17,24 @@ const int32_t wm_mergetab[5][5] = {
     {0, 1, 2, 3, 4}, {0, 1, -1, 1, 1}, {0, 3, 2, 2, 2}, {0, 3, 2, 3, 3}, {0, 1, 2, 4, 4}};
 
 namespace {
+
+// The pending request of each (token, routine). A request is appended only when no pending
+// request of its token and routine exists (every cell of codes 1-4 merges or drops), so
+// there is at most one, and it is the first the merge walk would find.
+struct PendKey {
+  int32_t token;
+  WM_DPFN dp;
+  bool operator==(const PendKey& o) const { return token == o.token && dp == o.dp; }
+};
+struct PendHash {
+  std::size_t operator()(const PendKey& k) const {
+    return std::hash<int32_t>()(k.token) ^ (std::hash<const void*>()(reinterpret_cast<const void*>(k.dp)) << 1);
+  }
+};
+std::unordered_map<PendKey, DP_REQ*, PendHash>& pending() {
+  static std::unordered_map<PendKey, DP_REQ*, PendHash> m;
+  return m;
+}
 
 MDLINFO* find_model(WDO_REC* w, int32_t token, WM_DPFN dp) {
   for (SLLQEL* e = w->models.head; e != nullptr; e = e->next) {
@@ -60,17 +80,18 @@ void dprq(int32_t wdoid, int32_t token, WM_DPFN dp, int32_t code, int32_t& statu
     return;
   }
   status = 0;
-  for (SLLQEL* q = wmca.dpq.head; q != nullptr; q = q->next) {
-    auto* r = reinterpret_cast<DP_REQ*>(q);
-    if (r->token != token || r->dp != m->dp) continue;
-    const int32_t v = wm_mergetab[r->code][code];
+  auto it = pending().find(PendKey{token, m->dp});
+  if (it != pending().end()) {
+    DP_REQ* p = it->second;
+    const int32_t v = wm_mergetab[p->code][code];
     if (v < 0) {
-      SLLREMEL(&wmca.dpq, q);
-      gi_freep(r);
+      pending().erase(it);
+      SLLREMEL(&wmca.dpq, &p->hdr);
+      gi_freep(p);
       return;
     }
     if (v > 0) {
-      r->code = v;
+      p->code = v;
       return;
     }
   }
@@ -86,6 +107,7 @@ void dprq(int32_t wdoid, int32_t token, WM_DPFN dp, int32_t code, int32_t& statu
   r->dp = m->dp;  // the record's routine, never the caller's word
   r->code = code;
   SLLAPPEND(&wmca.dpq, &r->hdr);
+  pending()[PendKey{token, r->dp}] = r;
 }
 
 }  // namespace
@@ -113,12 +135,22 @@ extern "C" TAVRIN_API void wmupd(int32_t* status) {
   if (wmca.dpq.head != nullptr) gi_deferupd(0, 0);
   while (wmca.dpq.head != nullptr) {
     auto* r = reinterpret_cast<DP_REQ*>(SLLREMHD(&wmca.dpq));
+    pending().erase(PendKey{r->token, r->dp});
     int32_t token = r->token, code = r->code;
     WM_DPFN dp = r->dp;
     gi_freep(r);
     if (dp != nullptr) dp(&token, &code);
   }
   if (status != nullptr) *status = 0;
+}
+
+void wm_droppending() {
+  while (wmca.dpq.head != nullptr) {
+    auto* r = reinterpret_cast<DP_REQ*>(SLLREMHD(&wmca.dpq));
+    pending().erase(PendKey{r->token, r->dp});
+    gi_freep(r);
+  }
+  pending().clear();
 }
 
 void DPINIT() {

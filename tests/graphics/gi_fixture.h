@@ -116,7 +116,7 @@ class GiTest : public ::testing::Test {
       w->config_id = 0;
       WMDELWDO(w->hdr.id, st);
     }
-    while (wmca.dpq.head != nullptr) gi_freep(SLLREMHD(&wmca.dpq));
+    wm_droppending();
     if (dspca.dlist != nullptr)
       while (dspca.dlist->head != nullptr) dp_dropent(reinterpret_cast<DP_LSTENT*>(dspca.dlist->head));
     for (SLLQEL* e = wmca.icnq.head; e != nullptr; e = e->next) {

@@ -42,7 +42,7 @@ TEST_F(WmRequests, MergeTableExhaustivelyInOneWindowAndAcrossTwo) {
           ASSERT_EQ(q.size(), 1u) << p << " " << n;
           EXPECT_EQ(q[0], std::to_string(a) + " 5 " + std::to_string(want[p][n])) << p << " " << n;
         }
-        while (wmca.dpq.head != nullptr) gi_freep(SLLREMHD(&wmca.dpq));
+        wm_droppending();
       }
   EXPECT_EQ(wm_mergetab[0][3], 3);
   EXPECT_EQ(wm_mergetab[2][0], 0);
@@ -68,7 +68,7 @@ TEST_F(WmRequests, InvisibleWindowDropsOnlyRedraws) {
     EXPECT_EQ(rq(a, 5, dp_a, code), 0);
     EXPECT_EQ(pending(), code == 3 ? std::vector<std::string>{}
                                    : std::vector<std::string>{w + " 5 " + std::to_string(code)});
-    while (wmca.dpq.head != nullptr) gi_freep(SLLREMHD(&wmca.dpq));
+    wm_droppending();
   }
 }
 
@@ -78,18 +78,18 @@ TEST_F(WmRequests, FanOutsInListOrder) {
   WMADDMDL(a, 6, dp_a, pp_x, st);
   WMADDMDL(a, 5, dp_b, pp_x, st);
   const int32_t b = showing(0.5f, 1, 7, dp_b);
-  while (wmca.dpq.head != nullptr) gi_freep(SLLREMHD(&wmca.dpq));
+  wm_droppending();
   const std::string A = std::to_string(a), B = std::to_string(b);
   // Every model record of window a (head first: 5/b, 6/a, 5/a).
   EXPECT_EQ(rq(a, 0, nullptr, 4), 0);
   // The token's records fan out again over both routines (the second time merges).
   EXPECT_EQ(pending(), (std::vector<std::string>{A + " 5 4", A + " 5 4", A + " 6 4"}));
-  while (wmca.dpq.head != nullptr) gi_freep(SLLREMHD(&wmca.dpq));
+  wm_droppending();
   // Every record with token 5: both routines, each its own request.
   EXPECT_EQ(rq(a, 5, nullptr, 1), 0);
   ASSERT_EQ(pending().size(), 2u);
   EXPECT_EQ(reinterpret_cast<DP_REQ*>(wmca.dpq.head)->dp, dp_b);
-  while (wmca.dpq.head != nullptr) gi_freep(SLLREMHD(&wmca.dpq));
+  wm_droppending();
   // Every window (b first: the newest window heads the list).
   EXPECT_EQ(rq(0, 0, nullptr, 1), 0);
   EXPECT_EQ(pending(),
