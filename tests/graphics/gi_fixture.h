@@ -123,7 +123,9 @@ class GiTest : public ::testing::Test {
       int32_t err = 0, stat = 0, id = reinterpret_cast<ICONREC*>(e)->str_id;
       pqstst(&id, &err, &stat);
       // (Without PHIGS open no structure exists at all.)
-      if (marked) EXPECT_NE(stat, 0) << "standard icon structure " << id << " was deleted";
+      if (marked) {
+        EXPECT_NE(stat, 0) << "standard icon structure " << id << " was deleted";
+      }
       if (gica.vidpool == nullptr) continue;  // a test freed the pool itself
       EXPECT_EQ(BMTSTBIT(gica.vidpool, id), 1) << "standard icon structure id " << id << " was returned";
     }

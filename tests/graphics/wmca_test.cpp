@@ -158,7 +158,7 @@ TEST_F(WmWindows, NewWindowRecordHoldsTheDefaults) {
       {"or[5]", w->view_or_mx[5]}, {"or[15]", w->view_or_mx[15]}, {"or[1]", w->view_or_mx[1]},
       {"map[10]", w->view_mapping_mx[10]}, {"parm", w->app_wdo_parm_size},
   };
-  const std::vector<double> want = {1, 0, 0, 1, 1, 1, 0, 1, 1, wm_colr(wmca.defpal, 2), 0, 1, 1, 3,
+  const std::vector<double> want = {1, 0, 0, 1, 1, 1, 0, 1, 1, static_cast<double>(wm_colr(wmca.defpal, 2)), 0, 1, 1, 3,
                                     1, 0, 0, 10000, -10000, 0, 0, 0, 1, 1, 0, 1, 0};
   ASSERT_EQ(table.size(), want.size());
   for (std::size_t k = 0; k < table.size(); ++k) EXPECT_EQ(table[k].second, want[k]) << table[k].first;
