@@ -1,5 +1,6 @@
 // The display-request hook of model compaction, over a real model's token.
 #include "model/ctx.h"
+#include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/root.h"
 #include "model/scopekey.h"
@@ -66,6 +67,40 @@ TEST_F(WmHook, CompactionErasesNowAndLeavesTheDrawsPending) {
   md_hookrun(6, 1, handle, 0, nullptr, 0, nullptr, st);
   EXPECT_TRUE(dp_calls().empty());
   EXPECT_EQ(wmca.dpq.len, 0);
+}
+
+std::vector<int32_t> g_event3;
+void on_event3(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2, const int32_t& c3,
+               int32_t*) {
+  g_event3 = {c1, c1 > 0 ? a1[0] : 0, c2, c2 > 0 ? a2[0] : 0, c3};
+}
+
+TEST_F(WmHook, WalkingAModelRunsTheShownHooksAndMarksIt) {
+  const int32_t h = tm_newmodel(1);
+  md_select(h);
+  int32_t st = -1;
+  md_hookadd(3, on_event3, st);
+  const int32_t a = WmTest::window(0, 0, 1, 1);
+  for (int32_t mode : {0, 1}) {
+    g_event3.clear();
+    wm_walkmdl(mode, h, 1, &a, st);
+    EXPECT_EQ(st, 0) << mode;
+    EXPECT_EQ(g_event3, (std::vector<int32_t>{1, a, 1, h, 0})) << mode;
+  }
+  // As named: the set-member flag byte of the model record.
+  EXPECT_NE(md_getsetflag(h), 0);
+  wm_walkmdl(3, h, 1, &a, st);
+  EXPECT_EQ(st, 2);
+}
+
+TEST_F(WmHook, ModelWithoutAViewKeyIsShownNowhere) {
+  const int32_t h = tm_newmodel(1);
+  md_select(h);
+  const int32_t a = WmTest::window(0, 0, 1, 1);
+  int32_t st = 0;
+  wm_addmdls(h, 1, &a, st);
+  EXPECT_NE(st, 0);
+  EXPECT_EQ(wm_findwdo(a)->models.head, nullptr);
 }
 
 }  // namespace
