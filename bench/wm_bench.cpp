@@ -86,7 +86,8 @@ void BM_DisplayListAddGet(benchmark::State& s) {
     int32_t sid = 0, tag = 0, count = 0;
     for (int32_t t = 1; t <= n; ++t) DPGETLST(t, 1, 1, &sid, &tag, count, st);
     s.PauseTiming();
-    while (dspca.dlist->head != nullptr) dp_dropent(reinterpret_cast<DP_LSTENT*>(dspca.dlist->head));
+    while (dspca.dlist->head != nullptr)
+      dp_dropent(reinterpret_cast<DP_LSTENT*>(dspca.dlist->head));
     s.ResumeTiming();
   }
   s.SetItemsProcessed(s.iterations() * n);

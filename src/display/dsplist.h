@@ -7,10 +7,10 @@
 #include "base/sllqueue.h"
 
 struct DSPCA {
-  char insig[8];    // "DSPCA", zero-padded
-  int32_t init;     // 1 once DPINIT ran
-  SLLQUE* dlist;    // DP_LSTENT entries in order of creation
-  int32_t vsdisp;   // view-set display switch, 0
+  char insig[8];   // "DSPCA", zero-padded
+  int32_t init;    // 1 once DPINIT ran
+  SLLQUE* dlist;   // DP_LSTENT entries in order of creation
+  int32_t vsdisp;  // view-set display switch, 0
 };
 extern DSPCA dspca;
 

@@ -1,11 +1,11 @@
 #include "graphics/bd_graphics.h"
 
+#include "display/dsplist.h"
+#include "display/pending_dpgen.h"
 #include "display/pending_screen.h"
 #include "graphics/giscreen.h"
 #include "graphics/giupd.h"
 #include "graphics/giwk.h"
-#include "display/dsplist.h"
-#include "display/pending_dpgen.h"
 #include "graphics/vm.h"
 #include "graphics/wm.h"
 #include "session/pending_screen.h"

@@ -127,12 +127,12 @@ struct CONFIG {
 };
 
 struct MDLINFO {
-  SLLQEL hdr;      // id 0
-  char insig[8];   // "MDLINFO"
-  int32_t token;   // model token
-  WM_DPFN dp;      // display routine
-  WM_DPFN pp;      // second routine
-  SLLQUE roots;    // ROOTREC
+  SLLQEL hdr;     // id 0
+  char insig[8];  // "MDLINFO"
+  int32_t token;  // model token
+  WM_DPFN dp;     // display routine
+  WM_DPFN pp;     // second routine
+  SLLQUE roots;   // ROOTREC
 };
 
 struct ROOTREC {
@@ -200,8 +200,8 @@ void WMQCURWD(int32_t& wdoid, int32_t& status);
 void WMLSTWDO(const int32_t& max, int32_t& count, int32_t* ids, int32_t& status);
 void WMQVPID(const int32_t& wdoid, int32_t& vpid, int32_t& status);
 void WMQVPEXT(const int32_t& wdoid, float* ll, float* ur, int32_t& space, int32_t& status);
-void WMQVW2D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count,
-             int32_t* parms, int32_t& status);
+void WMQVW2D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count, int32_t* parms,
+             int32_t& status);
 void WMBNDVP(const int32_t& wdoid, const int32_t& mode, const int32_t& refwdo, int32_t& status);
 void WMCRTWDO(int32_t& wdoid, const float* ll, const float* ur, const int32_t& space,
               int32_t& status);
@@ -240,8 +240,7 @@ void wm_sortval(float* values, int32_t* mult, int32_t& count);
 int32_t wm_addcfgicn(WDO_REC* wdo, const int32_t& type, const float& x, const float& y);
 
 // ---- models in windows ---------------------------------------------------------------
-void WMADDMDL(const int32_t& wdoid, const int32_t& token, WM_DPFN dp, WM_DPFN pp,
-              int32_t& status);
+void WMADDMDL(const int32_t& wdoid, const int32_t& token, WM_DPFN dp, WM_DPFN pp, int32_t& status);
 void WMPOSTRT(const int32_t& wdoid, const int32_t& strid, const float& prio, const int32_t& token,
               WM_DPFN dp, int32_t& status);
 void WMUNPOST(const int32_t& wdoid, const int32_t& strid, const int32_t& token, WM_DPFN dp,

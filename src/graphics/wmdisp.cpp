@@ -28,7 +28,8 @@ struct PendKey {
 };
 struct PendHash {
   std::size_t operator()(const PendKey& k) const {
-    return std::hash<int32_t>()(k.token) ^ (std::hash<const void*>()(reinterpret_cast<const void*>(k.dp)) << 1);
+    return std::hash<int32_t>()(k.token) ^
+           (std::hash<const void*>()(reinterpret_cast<const void*>(k.dp)) << 1);
   }
 };
 std::unordered_map<PendKey, DP_REQ*, PendHash>& pending() {
@@ -112,8 +113,8 @@ void dprq(int32_t wdoid, int32_t token, WM_DPFN dp, int32_t code, int32_t& statu
 
 }  // namespace
 
-extern "C" TAVRIN_API void wmdprq(int32_t* wdo, int32_t* token, TAVRIN_DPFN* routine,
-                                  int32_t* code, int32_t* status) {
+extern "C" TAVRIN_API void wmdprq(int32_t* wdo, int32_t* token, TAVRIN_DPFN* routine, int32_t* code,
+                                  int32_t* status) {
   if (status == nullptr) return;
   // The code indexes the merge table: refuse anything outside 1-4 before any look-up.
   if (wdo == nullptr || token == nullptr || code == nullptr || *code < 1 || *code > 4) {

@@ -112,7 +112,8 @@ void darwdodmp(const WDO_REC* w, std::FILE* f, int32_t& status) {
   std::fprintf(f, "   stretch (icon enabled) : %s\n", bit(fl, WDO_STRETCH));
   std::fprintf(f, "   see (icon enabled)   : %s\n", bit(fl, WDO_SEE));
   std::fprintf(f, "   scrl (icon enabled)  : %s\n", bit(fl, WDO_SCRL));
-  std::fprintf(f, "   unused           : %d\n", static_cast<int32_t>(static_cast<uint32_t>(fl) >> 10));
+  std::fprintf(f, "   unused           : %d\n",
+               static_cast<int32_t>(static_cast<uint32_t>(fl) >> 10));
   std::fprintf(f, " vwpt_ll: %g, %g, %g\n", d(w->vwpt_ll[0]), d(w->vwpt_ll[1]), d(w->vwpt_ll[2]));
   std::fprintf(f, " vwpt_ur: %g, %g, %g\n", d(w->vwpt_ur[0]), d(w->vwpt_ur[1]), d(w->vwpt_ur[2]));
   std::fprintf(f, " bdr_flag: %s\n", onoff(w->bdr_flag));
@@ -189,7 +190,8 @@ void daricndmp(const ICONREC* icn, std::FILE* f, int32_t& status) {
   std::fprintf(f, "   xlate_ok : %s\n", bit(icn->flags, 1));
   std::fprintf(f, "   scale_ok : %s\n", bit(icn->flags, 2));
   std::fprintf(f, "   rotate_ok: %s\n", bit(icn->flags, 4));
-  std::fprintf(f, "   unused   : %d\n", static_cast<int32_t>(static_cast<uint32_t>(icn->flags) >> 3));
+  std::fprintf(f, "   unused   : %d\n",
+               static_cast<int32_t>(static_cast<uint32_t>(icn->flags) >> 3));
   std::fprintf(f, " str_id: %d\n", icn->str_id);
   std::fputs(" mdl_mx:\n", f);
   darmxdmp(icn->mdl_mx, f);
@@ -212,7 +214,8 @@ void darcfgdmp(const CONFIG* c, std::FILE* f, int32_t& status) {
   SLLDUMPEL(&c->hdr, f);
   insig(c->insig, f);
   std::fprintf(f, "\n Number of windows in configuration:%d\n", c->nwdo);
-  for (int32_t k = 0; k < c->nwdo && k < 4; ++k) std::fprintf(f, " Contains window %d\n", c->wdo[k]);
+  for (int32_t k = 0; k < c->nwdo && k < 4; ++k)
+    std::fprintf(f, " Contains window %d\n", c->wdo[k]);
   std::fprintf(f, " icon_pt: %g, %g\n", d(c->icon_pt[0]), d(c->icon_pt[1]));
   std::fprintf(f, " config_ll: %g, %g\n", d(c->config_ll[0]), d(c->config_ll[1]));
   std::fprintf(f, " config_ur: %g, %g\n", d(c->config_ur[0]), d(c->config_ur[1]));

@@ -26,8 +26,7 @@ MDLINFO* find_model(WDO_REC* w, int32_t token, WM_DPFN dp) {
 
 }  // namespace
 
-void WMADDMDL(const int32_t& wdoid, const int32_t& token, WM_DPFN dp, WM_DPFN pp,
-              int32_t& status) {
+void WMADDMDL(const int32_t& wdoid, const int32_t& token, WM_DPFN dp, WM_DPFN pp, int32_t& status) {
   if (!wm_ready()) {
     status = 4;
     return;
@@ -188,7 +187,8 @@ void wm_addmdls(const int32_t& /*handle*/, const int32_t& count, const int32_t* 
   int32_t token = 0;
   el_viewkey(0, token, status);
   if (status != 0) return;
-  for (int32_t k = 0; k < count && status == 0; ++k) WMADDMDL(ids[k], token, dp_elcb, dp_txtcb, status);
+  for (int32_t k = 0; k < count && status == 0; ++k)
+    WMADDMDL(ids[k], token, dp_elcb, dp_txtcb, status);
 }
 
 int32_t wm_addtokens(SLLQUE* entries, const int32_t& count, const int32_t* ids, WM_DPFN dp,

@@ -206,8 +206,8 @@ void WMQVPEXT(const int32_t& wdoid, float* ll, float* ur, int32_t& space, int32_
   status = 0;
 }
 
-void WMQVW2D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count,
-             int32_t* parms, int32_t& status) {
+void WMQVW2D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count, int32_t* parms,
+             int32_t& status) {
   if (!wm_ready()) {
     status = 4;
     return;

@@ -118,7 +118,8 @@ class GiTest : public ::testing::Test {
     }
     wm_droppending();
     if (dspca.dlist != nullptr)
-      while (dspca.dlist->head != nullptr) dp_dropent(reinterpret_cast<DP_LSTENT*>(dspca.dlist->head));
+      while (dspca.dlist->head != nullptr)
+        dp_dropent(reinterpret_cast<DP_LSTENT*>(dspca.dlist->head));
     for (SLLQEL* e = wmca.icnq.head; e != nullptr; e = e->next) {
       int32_t err = 0, stat = 0, id = reinterpret_cast<ICONREC*>(e)->str_id;
       pqstst(&id, &err, &stat);
@@ -127,7 +128,8 @@ class GiTest : public ::testing::Test {
         EXPECT_NE(stat, 0) << "standard icon structure " << id << " was deleted";
       }
       if (gica.vidpool == nullptr) continue;  // a test freed the pool itself
-      EXPECT_EQ(BMTSTBIT(gica.vidpool, id), 1) << "standard icon structure id " << id << " was returned";
+      EXPECT_EQ(BMTSTBIT(gica.vidpool, id), 1)
+          << "standard icon structure id " << id << " was returned";
     }
     if (!marked) return;
     Snapshot now = snapshot();

@@ -54,4 +54,3 @@ inline ::testing::AssertionResult matches_golden(const std::string& name, int to
   return ::testing::AssertionFailure()
          << bad << " pixels differ from " << golden << "; actual picture in " << actual;
 }
-

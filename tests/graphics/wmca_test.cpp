@@ -22,29 +22,64 @@ TEST_F(WmStart, EveryOperationBeforeStartUpAnswers4AndLeavesItsArguments) {
       {"WMDELWDO", [](int32_t&, int32_t& st) { WMDELWDO(1, st); }},
       {"WMSETWPV", [](int32_t&, int32_t& st) { WMSETWPV(1, 1, st); }},
       {"WMQCURWD", [](int32_t& out, int32_t& st) { WMQCURWD(out, st); }},
-      {"WMLSTWDO", [](int32_t& out, int32_t& st) { int32_t ids[2]; WMLSTWDO(2, out, ids, st); }},
+      {"WMLSTWDO",
+       [](int32_t& out, int32_t& st) {
+         int32_t ids[2];
+         WMLSTWDO(2, out, ids, st);
+       }},
       {"WMQVPID", [](int32_t& out, int32_t& st) { WMQVPID(1, out, st); }},
-      {"WMQVPEXT", [](int32_t& out, int32_t& st) { float a[3], b[3]; WMQVPEXT(1, a, b, out, st); }},
-      {"WMQVW2D", [](int32_t& out, int32_t& st) { float v[6]; int32_t p[2]; WMQVW2D(1, 2, v, out, p, st); }},
+      {"WMQVPEXT",
+       [](int32_t& out, int32_t& st) {
+         float a[3], b[3];
+         WMQVPEXT(1, a, b, out, st);
+       }},
+      {"WMQVW2D",
+       [](int32_t& out, int32_t& st) {
+         float v[6];
+         int32_t p[2];
+         WMQVW2D(1, 2, v, out, p, st);
+       }},
       {"WMBNDVP", [](int32_t&, int32_t& st) { WMBNDVP(1, 1, 0, st); }},
       {"WMCRTWDO", [&](int32_t& out, int32_t& st) { WMCRTWDO(out, ll, ur, 1, st); }},
       {"WMCRTSGL", [&](int32_t& out, int32_t& st) { WMCRTSGL(out, ll, ur, 1, st); }},
-      {"WMCRTCFG", [](int32_t& out, int32_t& st) { const int32_t ids[1] = {1}; WMCRTCFG(out, 1, ids, st); }},
+      {"WMCRTCFG",
+       [](int32_t& out, int32_t& st) {
+         const int32_t ids[1] = {1};
+         WMCRTCFG(out, 1, ids, st);
+       }},
       {"WMGTIR", [](int32_t&, int32_t& st) { EXPECT_EQ(WMGTIR(st), nullptr); }},
       {"WMSETICN", [](int32_t&, int32_t& st) { WMSETICN(1, 1, 1, 0, 0, st); }},
       {"WMGTCB", [](int32_t&, int32_t& st) { EXPECT_EQ(WMGTCB(st), nullptr); }},
-      {"WMQCFGPT", [](int32_t&, int32_t& st) { float a[2], b[2], c[2]; WMQCFGPT(1, a, b, c, st); }},
+      {"WMQCFGPT",
+       [](int32_t&, int32_t& st) {
+         float a[2], b[2], c[2];
+         WMQCFGPT(1, a, b, c, st);
+       }},
       {"WMBNDVP2", [](int32_t&, int32_t& st) { WMBNDVP2(1, 1, 0, st); }},
       {"WMDELCFG", [](int32_t&, int32_t& st) { WMDELCFG(1, st); }},
       {"WMADDMDL", [](int32_t&, int32_t& st) { WMADDMDL(1, 5, dp_a, pp_x, st); }},
       {"WMPOSTRT", [](int32_t&, int32_t& st) { WMPOSTRT(1, 9, 0.5f, 5, dp_a, st); }},
       {"WMUNPOST", [](int32_t&, int32_t& st) { WMUNPOST(1, 9, 5, dp_a, st); }},
-      {"WMQMDLWD", [](int32_t& out, int32_t& st) { int32_t ids[2]; WMQMDLWD(5, dp_a, 2, out, ids, st); }},
+      {"WMQMDLWD",
+       [](int32_t& out, int32_t& st) {
+         int32_t ids[2];
+         WMQMDLWD(5, dp_a, 2, out, ids, st);
+       }},
       {"WMRMVMDL", [](int32_t&, int32_t& st) { WMRMVMDL(1, 5, dp_a, st); }},
-      {"WMQMDLRC", [](int32_t& out, int32_t& st) { int32_t t[2]; WM_DPFN d[2], p[2]; WMQMDLRC(1, 1, 2, out, t, d, p, st); }},
+      {"WMQMDLRC",
+       [](int32_t& out, int32_t& st) {
+         int32_t t[2];
+         WM_DPFN d[2], p[2];
+         WMQMDLRC(1, 1, 2, out, t, d, p, st);
+       }},
       {"WMSETACT", [&](int32_t&, int32_t& st) { WMSETACT(&dummy, 1, st); }},
       {"wm_saveview", [&](int32_t&, int32_t& st) { wm_saveview(&dummy, st); }},
-      {"wmdprq", [](int32_t&, int32_t& st) { int32_t w = 1, t = 5, c = 1; WM_DPFN r = dp_a; wmdprq(&w, &t, &r, &c, &st); }},
+      {"wmdprq",
+       [](int32_t&, int32_t& st) {
+         int32_t w = 1, t = 5, c = 1;
+         WM_DPFN r = dp_a;
+         wmdprq(&w, &t, &r, &c, &st);
+       }},
       {"wmupd", [](int32_t&, int32_t& st) { wmupd(&st); }},
   };
   for (const auto& [name, op] : ops) {
@@ -147,21 +182,41 @@ TEST_F(WmWindows, NewWindowRecordHoldsTheDefaults) {
   EXPECT_EQ(bits, 0x49742406u);
   EXPECT_NE(w->perspective_ref_pt[2], 1000000.0f);
   const std::vector<std::pair<const char*, double>> table = {
-      {"id", w->hdr.id}, {"vwpt_id", w->vwpt_id}, {"config_id", w->config_id},
-      {"flags", w->flags}, {"ur.x", w->vwpt_ur[0]}, {"ur.z", w->vwpt_ur[2]},
-      {"ll.x", w->vwpt_ll[0]}, {"bdr", w->bdr_flag}, {"bg_shield", w->bg_shield},
-      {"bg_colori", w->bg_colori}, {"hlsr", w->hlsr_flag}, {"vsby", w->wdo_vsby},
-      {"mode", w->mode}, {"event_mask", w->event_mask}, {"xy_clip", w->xy_clip},
-      {"near_clip", w->near_clip}, {"far_clip", w->far_clip},
-      {"near_dist", w->near_clip_distance}, {"far_dist", w->far_clip_distance},
-      {"persp", w->perspective}, {"scale", w->scale}, {"icon_root", w->icon_root},
-      {"or[5]", w->view_or_mx[5]}, {"or[15]", w->view_or_mx[15]}, {"or[1]", w->view_or_mx[1]},
-      {"map[10]", w->view_mapping_mx[10]}, {"parm", w->app_wdo_parm_size},
+      {"id", w->hdr.id},
+      {"vwpt_id", w->vwpt_id},
+      {"config_id", w->config_id},
+      {"flags", w->flags},
+      {"ur.x", w->vwpt_ur[0]},
+      {"ur.z", w->vwpt_ur[2]},
+      {"ll.x", w->vwpt_ll[0]},
+      {"bdr", w->bdr_flag},
+      {"bg_shield", w->bg_shield},
+      {"bg_colori", w->bg_colori},
+      {"hlsr", w->hlsr_flag},
+      {"vsby", w->wdo_vsby},
+      {"mode", w->mode},
+      {"event_mask", w->event_mask},
+      {"xy_clip", w->xy_clip},
+      {"near_clip", w->near_clip},
+      {"far_clip", w->far_clip},
+      {"near_dist", w->near_clip_distance},
+      {"far_dist", w->far_clip_distance},
+      {"persp", w->perspective},
+      {"scale", w->scale},
+      {"icon_root", w->icon_root},
+      {"or[5]", w->view_or_mx[5]},
+      {"or[15]", w->view_or_mx[15]},
+      {"or[1]", w->view_or_mx[1]},
+      {"map[10]", w->view_mapping_mx[10]},
+      {"parm", w->app_wdo_parm_size},
   };
-  const std::vector<double> want = {1, 0, 0, 1, 1, 1, 0, 1, 1, static_cast<double>(wm_colr(wmca.defpal, 2)), 0, 1, 1, 3,
-                                    1, 0, 0, 10000, -10000, 0, 0, 0, 1, 1, 0, 1, 0};
+  const std::vector<double> want = {
+      1, 0, 0, 1, 1, 1, 0, 1,     1,      static_cast<double>(wm_colr(wmca.defpal, 2)),
+      0, 1, 1, 3, 1, 0, 0, 10000, -10000, 0,
+      0, 0, 1, 1, 0, 1, 0};
   ASSERT_EQ(table.size(), want.size());
-  for (std::size_t k = 0; k < table.size(); ++k) EXPECT_EQ(table[k].second, want[k]) << table[k].first;
+  for (std::size_t k = 0; k < table.size(); ++k)
+    EXPECT_EQ(table[k].second, want[k]) << table[k].first;
   EXPECT_EQ(w->pal_p, wmca.defpal);
   EXPECT_EQ(w->icons.len, 0);
   EXPECT_EQ(w->models.head, nullptr);

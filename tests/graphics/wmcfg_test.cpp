@@ -27,20 +27,52 @@ std::string codes_of(const CONFIG* c, int k) {
 
 TEST_F(WmConfigs, LayoutTable) {
   const Layout table[] = {
-      {"side by side", {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}}, 0, 0.5f, 0.5f, 0, 1, {"0100", "1000"}, 1},
+      {"side by side",
+       {{0, 0, 0.5f, 1}, {0.5f, 0, 1, 1}},
+       0,
+       0.5f,
+       0.5f,
+       0,
+       1,
+       {"0100", "1000"},
+       1},
       {"stacked", {{0, 0.5f, 1, 1}, {0, 0, 1, 0.5f}}, 0, 0.5f, 0.5f, 1, 0, {"0010", "0001"}, 1},
       {"two above, one below",
        {{0, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 1, 1}, {0, 0, 1, 0.5f}},
-       0, 0.5f, 0.5f, 0, 0, {"0110", "1010", "0001"}, 2},
+       0,
+       0.5f,
+       0.5f,
+       0,
+       0,
+       {"0110", "1010", "0001"},
+       2},
       {"one left, two right",
        {{0, 0, 0.5f, 1}, {0.5f, 0.5f, 1, 1}, {0.5f, 0, 1, 0.5f}},
-       0, 0.5f, 0.5f, 0, 0, {"0100", "1010", "1001"}, 2},
+       0,
+       0.5f,
+       0.5f,
+       0,
+       0,
+       {"0100", "1010", "1001"},
+       2},
       {"two left, one right",
        {{0, 0.5f, 0.5f, 1}, {0, 0, 0.5f, 0.5f}, {0.5f, 0, 1, 1}},
-       0, 0.5f, 0.5f, 0, 0, {"0110", "0101", "1000"}, 2},
+       0,
+       0.5f,
+       0.5f,
+       0,
+       0,
+       {"0110", "0101", "1000"},
+       2},
       {"2 x 2",
        {{0, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 1, 1}, {0, 0, 0.5f, 0.5f}, {0.5f, 0, 1, 0.5f}},
-       0, 0.5f, 0.5f, 0, 0, {"0110", "1010", "0101", "1001"}, 2},
+       0,
+       0.5f,
+       0.5f,
+       0,
+       0,
+       {"0110", "1010", "0101", "1001"},
+       2},
       {"stacked, one narrower", {{0, 0.5f, 1, 1}, {0, 0, 0.7f, 0.5f}}, 3, 0, 0, 0, 0, {}, 0},
   };
   for (const Layout& l : table) {
@@ -86,7 +118,8 @@ TEST_F(WmConfigs, LayoutTable) {
 
 TEST_F(WmConfigs, DragLinesOfTheTwoByTwoAndTheThreeWindowHalfDivider) {
   // Two left and one right: the half divider runs left from the icon point.
-  const int32_t a = window(0, 0.5f, 0.5f, 1), b = window(0, 0, 0.5f, 0.5f), c = window(0.5f, 0, 1, 1);
+  const int32_t a = window(0, 0.5f, 0.5f, 1), b = window(0, 0, 0.5f, 0.5f),
+                c = window(0.5f, 0, 1, 1);
   const int32_t ids[3] = {a, b, c};
   int32_t cfg = 0, st = 0;
   WMCRTCFG(cfg, 3, ids, st);

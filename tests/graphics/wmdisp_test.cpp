@@ -92,8 +92,7 @@ TEST_F(WmRequests, FanOutsInListOrder) {
   wm_droppending();
   // Every window (b first: the newest window heads the list).
   EXPECT_EQ(rq(0, 0, nullptr, 1), 0);
-  EXPECT_EQ(pending(),
-            (std::vector<std::string>{B + " 7 1", A + " 5 1", A + " 5 1", A + " 6 1"}));
+  EXPECT_EQ(pending(), (std::vector<std::string>{B + " 7 1", A + " 5 1", A + " 5 1", A + " 6 1"}));
   wmupd(&st);
   EXPECT_EQ(dp_calls(), (std::vector<std::string>{"b 7 1", "b 5 1", "a 5 1", "a 6 1"}));
 }

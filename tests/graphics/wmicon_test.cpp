@@ -40,13 +40,27 @@ std::vector<std::string> root_elems(int32_t root) {
     int32_t il2 = 0, rl2 = 0, sl2 = 0;
     pqeco(&root, &k, &iil, &irl, &isl, &err, &il2, ia, &rl2, ra, &sl2, lstr, str);
     switch (type) {
-      case PHIGS_EL_GLOBAL_TRAN3: r.push_back("G"); break;
-      case PHIGS_EL_LOCAL_TRAN3: r.push_back("L"); break;
-      case PHIGS_EL_ADD_NAMES: r.push_back("N"); break;
-      case PHIGS_EL_LABEL: r.push_back(std::to_string(ia[0])); break;
-      case PHIGS_EL_PICK_ID: r.push_back("P" + std::to_string(ia[0])); break;
-      case PHIGS_EL_EXEC_STRUCT: r.back() += "x"; break;
-      default: r.push_back("?" + std::to_string(type)); break;
+      case PHIGS_EL_GLOBAL_TRAN3:
+        r.push_back("G");
+        break;
+      case PHIGS_EL_LOCAL_TRAN3:
+        r.push_back("L");
+        break;
+      case PHIGS_EL_ADD_NAMES:
+        r.push_back("N");
+        break;
+      case PHIGS_EL_LABEL:
+        r.push_back(std::to_string(ia[0]));
+        break;
+      case PHIGS_EL_PICK_ID:
+        r.push_back("P" + std::to_string(ia[0]));
+        break;
+      case PHIGS_EL_EXEC_STRUCT:
+        r.back() += "x";
+        break;
+      default:
+        r.push_back("?" + std::to_string(type));
+        break;
     }
   }
   return r;
@@ -63,9 +77,9 @@ TEST_F(WmIcons, StandardStructuresFollowTheDrawingTable) {
       {L, M, S, P, P},
       {L, M, S, PHIGS_EL_INT_COLR_IND, PHIGS_EL_FILL_AREA, P, PHIGS_EL_X_CIRCLE},
       {L, M, S, PHIGS_EL_INT_COLR_IND, PHIGS_EL_FILL_AREA, P, PHIGS_EL_X_CIRCLE},
-      {PHIGS_EL_TEXT_COLR_IND, PHIGS_EL_ANNO_CHAR_HT, PHIGS_EL_ANNO_ALIGN, L, M,
-       PHIGS_EL_POLYLINE3, PHIGS_EL_ANNO_TEXT_REL3, PHIGS_EL_POLYLINE3, PHIGS_EL_ANNO_TEXT_REL3,
-       PHIGS_EL_POLYLINE3, PHIGS_EL_ANNO_TEXT_REL3},
+      {PHIGS_EL_TEXT_COLR_IND, PHIGS_EL_ANNO_CHAR_HT, PHIGS_EL_ANNO_ALIGN, L, M, PHIGS_EL_POLYLINE3,
+       PHIGS_EL_ANNO_TEXT_REL3, PHIGS_EL_POLYLINE3, PHIGS_EL_ANNO_TEXT_REL3, PHIGS_EL_POLYLINE3,
+       PHIGS_EL_ANNO_TEXT_REL3},
       {PHIGS_EL_TEXT_COLR_IND, PHIGS_EL_ANNO_CHAR_HT, PHIGS_EL_ANNO_ALIGN, L, M, P,
        PHIGS_EL_X_ANNO_TEXT16, PHIGS_EL_X_ANNO_TEXT16},
       {L, M, S},
@@ -90,11 +104,10 @@ TEST_F(WmIcons, HangPointsOfEveryType) {
     float x, y, z;
   };
   // Viewport (0.5, 0, 0.2)-(1, 0.5, 0.6), icon size (0.03, 0.04, 0.05).
-  const Case cases[] = {{1, 0.515f, 0.02f, 0.4f},  {2, 0.985f, 0.02f, 0.4f},
-                        {3, 0.985f, 0.48f, 0.4f},  {4, 0.985f, 0.48f, 0.4f},
-                        {5, 0.97f, 0.46f, 0.55f},  {6, 0.97f, 0.46f, 0.55f},
-                        {7, 0.0f, 0.0f, 0.0f},     {8, 0.515f, 0.48f, 0.4f},
-                        {9, 0.0f, 0.0f, 0.0f}};
+  const Case cases[] = {
+      {1, 0.515f, 0.02f, 0.4f}, {2, 0.985f, 0.02f, 0.4f}, {3, 0.985f, 0.48f, 0.4f},
+      {4, 0.985f, 0.48f, 0.4f}, {5, 0.97f, 0.46f, 0.55f}, {6, 0.97f, 0.46f, 0.55f},
+      {7, 0.0f, 0.0f, 0.0f},    {8, 0.515f, 0.48f, 0.4f}, {9, 0.0f, 0.0f, 0.0f}};
   for (const Case& c : cases) {
     float r[3] = {-1, -1, -1};
     wm_hangpt(r, 0.5f, 0.0f, 0.2f, 1.0f, 0.5f, 0.6f, c.type, 0.03f, 0.04f, 0.05f);
@@ -225,8 +238,7 @@ TEST_F(WmIcons, RootElementsAfterAddsAndRemovesInEveryOrder) {
   // A 3-D window's root has no local scale.
   const int32_t d3 = window(0.5f, 0.5f, 1, 1, 2);
   ASSERT_EQ(wm_addicon(wdo(d3), ICN_VWOR3D), 0);
-  EXPECT_EQ(root_elems(wdo(d3)->icon_root),
-            (std::vector<std::string>{"G", "N", "1", "P5x", "2"}));
+  EXPECT_EQ(root_elems(wdo(d3)->icon_root), (std::vector<std::string>{"G", "N", "1", "P5x", "2"}));
 }
 
 TEST_F(WmIcons, RemovingAnIconAbsentFromTheRootChangesNothingThere) {
