@@ -271,6 +271,41 @@ TEST_F(WmWindows, ReleaseCarriesOnAfterEachFailureAndReportsTheWorst) {
   EXPECT_EQ(st, 0);
 }
 
+TEST_F(WmWindows, ReleaseWithOneFailureAtATime) {
+  struct Case {
+    int step;
+    int32_t status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {0, 0, ""},
+      {1, 4, "\nWMRTWB - error returning wdo id, dar window rec\n"},
+      {2, 3, "\nWMRTWB - error returning viewport\n"},
+      {3, 4, "\nWMRTWB - error returning icon root, dar window rec\n"},
+      {4, 4,
+       "\nWMRTIR - error returning str id, dar icon record\n"
+       "\nWMRTWB - error returning icon rec, dar window rec\n"},
+  };
+  for (const Case& c : cases) {
+    const int32_t id = window(0, 0, 1, 1);
+    WDO_REC* w = wdo(id);
+    int32_t st = 0;
+    WMSETICN(id, 1, 0, 0, 0, st);
+    DLLREMEL(&wmca.wdoq, &w->hdr);
+    if (c.step == 1) WIDret(id, st);
+    if (c.step == 2) VMRTVP(w->vwpt_id, st);
+    if (c.step == 3) VIDret(w->icon_root, st);
+    if (c.step == 4) VIDret(reinterpret_cast<ICONREC*>(w->icons.head)->str_id, st);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    WMRTWB(w, st);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err) << c.step;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.empty(), c.step == 0) << c.step;
+    EXPECT_EQ(st, c.status) << c.step;
+  }
+}
+
 TEST_F(WmWindows, WrongInsigniaIsLeftAlone) {
   WDO_REC fake{};
   std::memcpy(fake.insig, "CONFIG", 6);
