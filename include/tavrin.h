@@ -144,6 +144,21 @@ TAVRIN_API void cp_psvrgn(int32_t* mode);
  * Another mode, or a view the library refuses, leaves the outputs unchanged. */
 TAVRIN_API void cvtwc(int32_t* mode, int32_t* view, float* x, float* y, float* z, float* xo,
                       float* yo, float* zo);
+/* A display routine of a window's model record, called with (model token, action code):
+ * 1 draw, 2 erase, 3 erase and redraw, 4 drop the structures of windows no longer showing
+ * the token. */
+typedef void (*TAVRIN_DPFN)(int32_t* token, int32_t* code);
+/* Queues a display request for window `wdo` (0 every window), model token `token` (0 every
+ * model record of the window) and the routine word *routine (a null pointer or a null word:
+ * every record of the window with that token), action code 1-4; merged with a pending
+ * request of the same token and routine. The request runs the window's model record's
+ * routine. Status 0 queued, merged or dropped; 3 a code outside 1-4, no such window or no
+ * such model record; 4 window manager not started; 5 no memory. */
+TAVRIN_API void wmdprq(int32_t* wdo, int32_t* token, TAVRIN_DPFN* routine, int32_t* code,
+                       int32_t* status);
+/* Runs and frees every pending display request, also those queued while it runs. Status 0,
+ * or 4 when the window manager is not started. */
+TAVRIN_API void wmupd(int32_t* status);
 /* Brings the picture up to date before an input wait and returns to quick update. */
 TAVRIN_API void zelupw(void);
 /* Sets the pick aperture to `pixels` screen pixels. */

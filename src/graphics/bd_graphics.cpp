@@ -1,10 +1,13 @@
 #include "graphics/bd_graphics.h"
 
+#include "display/dsplist.h"
+#include "display/pending_dpgen.h"
 #include "display/pending_screen.h"
 #include "graphics/giscreen.h"
 #include "graphics/giupd.h"
 #include "graphics/giwk.h"
 #include "graphics/vm.h"
+#include "graphics/wm.h"
 #include "session/pending_screen.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
@@ -20,6 +23,8 @@ void bd_phstat() {
 }
 
 void gi_areastart() {
+  wm_start();
+  dsp_start();
   vm_start();
   scr_start();
   gi_wkstart();
@@ -27,5 +32,6 @@ void gi_areastart() {
   ms_areastart();  // the message area with its catalogues and parameters
   // pending: these belong to display generation and the input code.
   dp_screenstart();
+  dp_dpgenstart();
   ev_screenstart();
 }

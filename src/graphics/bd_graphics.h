@@ -23,6 +23,10 @@ struct PHSTAT {
   int32_t wkid;         // 1 the screen workstation, 2 during a hardcopy
   int32_t wktypeidx;    // type index returned by gi_pqwkc after the open
   int32_t fbo;          // frame-buffer option (setfbo); 1 or 2 draws the function-key box
+  // Session window state (the words the window manager reads so far).
+  int32_t ses_curwdo;  // current window word
+  int32_t ses_nslots;  // session slots in use
+  int32_t ses_multi;   // multi-window switch, 1 on
 };
 extern PHSTAT phstat;
 

@@ -8,8 +8,8 @@
 
 #include "base/arena.h"
 #include "base/memory.h"
-#include "graphics/pending_wm.h"
 #include "graphics/vm.h"
+#include "graphics/wm.h"
 #include "tavrin.h"
 #include "ui/pending_gi.h"
 

@@ -5,7 +5,7 @@
 
 #include "display/pending_screen.h"
 #include "graphics/bd_graphics.h"
-#include "graphics/pending_wm.h"
+#include "graphics/wm.h"
 #include "phigs/phigs.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"

@@ -11,7 +11,9 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "display/dsplist.h"
 #include "graphics/graphics.h"
+#include "graphics/wm.h"
 #include "phigs/phigs.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
@@ -32,6 +34,7 @@ class GiTest : public ::testing::Test {
     blkall();
   }
   void TearDown() override {
+    leak_check();
     phigs_reset();
     winlib_reset();
     user32_reset_screen_size();
@@ -69,6 +72,75 @@ class GiTest : public ::testing::Test {
     phigs_log_enable(1);
   }
 
+  // What the leak check compares against: the structure-id and viewport pools, the
+  // structures that exist and the posted lists of every view.
+  struct Snapshot {
+    int32_t vids = -1, vpis = -1;
+    std::vector<int32_t> structs;
+    std::vector<std::vector<int32_t>> posted;
+  };
+  static Snapshot snapshot() {
+    Snapshot s;
+    s.vids = gica.vidpool != nullptr ? gica.vidpool->nones : -1;
+    s.vpis = vmca.vpipool != nullptr ? vmca.vpipool->nones : -1;
+    for (int32_t id = 1; id <= 400; ++id) {
+      int32_t err = 0, stat = 0;
+      pqstst(&id, &err, &stat);
+      if (err == 0 && stat != 0) s.structs.push_back(id);
+    }
+    const int32_t wk = 1, n = 64;
+    for (int32_t v = 0; v < 32; ++v) {
+      int32_t err = 0, count = 0, list[64] = {};
+      pxqpostv(&wk, &v, &n, &err, &count, list);
+      s.posted.emplace_back(list, list + (err == 0 ? std::min(count, n) : 0));
+    }
+    return s;
+  }
+  // Marks the baseline of the leak check (after the window manager's start-up).
+  void leak_mark() {
+    baseline = snapshot();
+    marked = true;
+  }
+  // Deletes what the test left through the window manager's own routines, then checks that
+  // nothing of the window manager is left behind: no records, the standard icons intact,
+  // and (after leak_mark) pools, structures and posted lists back at the baseline.
+  void leak_check() {
+    if (!wm_ready()) return;
+    int32_t st = 0;
+    while (wmca.cfgq.head != nullptr) {
+      const int32_t id = wmca.cfgq.head->id;
+      WMDELCFG(id, st);
+    }
+    while (wmca.wdoq.fwd != nullptr) {
+      auto* w = reinterpret_cast<WDO_REC*>(wmca.wdoq.fwd);
+      w->config_id = 0;
+      WMDELWDO(w->hdr.id, st);
+    }
+    wm_droppending();
+    if (dspca.dlist != nullptr)
+      while (dspca.dlist->head != nullptr)
+        dp_dropent(reinterpret_cast<DP_LSTENT*>(dspca.dlist->head));
+    for (SLLQEL* e = wmca.icnq.head; e != nullptr; e = e->next) {
+      int32_t err = 0, stat = 0, id = reinterpret_cast<ICONREC*>(e)->str_id;
+      pqstst(&id, &err, &stat);
+      // (Without PHIGS open no structure exists at all.)
+      if (marked) {
+        EXPECT_NE(stat, 0) << "standard icon structure " << id << " was deleted";
+      }
+      if (gica.vidpool == nullptr) continue;  // a test freed the pool itself
+      EXPECT_EQ(BMTSTBIT(gica.vidpool, id), 1)
+          << "standard icon structure id " << id << " was returned";
+    }
+    if (!marked) return;
+    Snapshot now = snapshot();
+    EXPECT_EQ(now.vids, baseline.vids) << "structure ids leaked";
+    EXPECT_EQ(now.vpis, baseline.vpis) << "viewport ids leaked";
+    EXPECT_EQ(now.structs, baseline.structs) << "structures leaked";
+    EXPECT_EQ(now.posted, baseline.posted) << "posted lists differ";
+  }
+
+  Snapshot baseline;
+  bool marked = false;
   TempDir root;
   EnvGuard root_env{"ZLD_ROOT"};
   EnvGuard local_env{"ZLD_LOCAL"};

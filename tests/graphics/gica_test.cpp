@@ -109,21 +109,22 @@ TEST_F(Gica, FailedPoolCreationIsReported) {
 TEST_F(Gica, StructureIdsLowestFreeFirst) {
   int32_t st = -1;
   GIINIT(1, st);
+  // The window manager's seven standard icons hold ids 1-7.
   int32_t id = 0;
-  for (int32_t want = 1; want <= 4; ++want) {
+  for (int32_t want = 8; want <= 11; ++want) {
     EXPECT_EQ(VIDget(id, st), 0);
     EXPECT_EQ(id, want);
   }
-  VIDret(2, st);
+  VIDret(9, st);
   EXPECT_EQ(st, 0);
-  VIDret(2, st);
+  VIDret(9, st);
   EXPECT_EQ(st, 4);
   VIDret(500, st);
   EXPECT_EQ(st, 4);  // inside the pool, never taken
   VIDret(5000, st);
   EXPECT_EQ(st, 2);  // outside the pool
   VIDget(id, st);
-  EXPECT_EQ(id, 2);
+  EXPECT_EQ(id, 9);
   CLNget(id, st);
   EXPECT_EQ(id, 1);
   VIDint(st);
@@ -141,7 +142,7 @@ TEST_F(Gica, StructureIdsGrowPastTheInitialSize) {
   int32_t st = -1;
   GIINIT(1, st);
   int32_t id = 0;
-  for (int k = 0; k < 1025; ++k) VIDget(id, st);
+  for (int k = 0; k < 1025 - 7; ++k) VIDget(id, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(id, 1025);
 }
