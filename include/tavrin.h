@@ -124,6 +124,14 @@ TAVRIN_API void scmpat(int32_t* force, int32_t* mode, int32_t* status);
 /* The model-file compatibility mode. */
 TAVRIN_API int32_t mfmode(void);
 
+/* ---- Desk calculator ----------------------------------------------------- */
+
+/* Sets the feet-inch-fraction notation of typed numbers (flag 0 off, any other value on)
+ * and the default fraction denominator. */
+TAVRIN_API void setfif(int32_t* flag, double* denominator);
+/* The feet-inch-fraction flag and the default fraction denominator. */
+TAVRIN_API void getfif(int32_t* flag, double* denominator);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,6 +6,7 @@
 #include "base/instroot.h"
 #include "base/sllqueue.h"
 #include "base/units.h"
+#include "calc/calc.h"
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
 #include "display/bd_display.h"
@@ -207,6 +208,7 @@ void blkall_steps() {
   bd_hatchtab();       // 28 hatch and material pattern tables
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block
+  calc_start();        // desk calculator settings, variables and equations
 }
 
 }  // namespace

@@ -18,24 +18,6 @@ namespace {
 
 constexpr int32_t kMaxFd = FU_FDMASK;  // the largest descriptor a unit word can carry
 
-// Read-ahead of text lines: the kernel's offset of `fd` is base + n, the logical
-// position base + at.
-struct ReadAhead {
-  int fd = -1;
-  int64_t base = 0;
-  int32_t n = 0;
-  int32_t at = 0;
-  char buf[65536];
-};
-ReadAhead ra;
-
-// Puts the descriptor back at its logical position and drops its read-ahead.
-void fu_sync(int fd) {
-  if (ra.fd != fd || fd < 0) return;
-  if (ra.at < ra.n) lseek(fd, static_cast<off_t>(ra.base + ra.at), SEEK_SET);
-  ra.fd = -1;
-}
-
 // Writes n bytes; result 0 or the error number (28 for a short write without one).
 int32_t write_all(int fd, const void* data, std::size_t n) {
   const char* p = static_cast<const char*>(data);
@@ -156,55 +138,48 @@ int32_t rewrite_framed(int32_t& unit, const char* data, int32_t length, bool& ag
   return length > old ? REC_CUT : 0;
 }
 
-// Text line from a regular file through the read-ahead buffer.
-void read_line_buffered(int fd, char* out, int32_t width, int32_t& lenread, int32_t& status) {
-  if (ra.fd != fd) {
-    if (ra.fd >= 0) fu_sync(ra.fd);
-    off_t off = lseek(fd, 0, SEEK_CUR);
-    if (off < 0) {
-      status = errno_or(EIO);
-      return;
-    }
-    ra.fd = fd;
-    ra.base = off;
-    ra.n = ra.at = 0;
-  }
+// Ends a line read from a regular file: `over` bytes were read past the line feed, so
+// the position goes back to just after it. Result 0 or the error number.
+int32_t give_back(int fd, ssize_t over) {
+  if (over <= 0) return 0;
+  return lseek(fd, -static_cast<off_t>(over), SEEK_CUR) < 0 ? errno_or(EIO) : 0;
+}
+
+// Text line from a regular file: reads up to `width` bytes at the position straight into
+// the field, finds the line feed and repositions just after it. Nothing is kept between
+// calls, so every line comes from what the file holds at the time of the call.
+void read_line_regular(int fd, char* out, int32_t width, int32_t& lenread, int32_t& status) {
   int64_t count = 0;
   int32_t stored = 0;
-  bool any = false;
-  for (;;) {
-    if (ra.at == ra.n) {
-      ssize_t r;
-      do r = read(fd, ra.buf, sizeof ra.buf);
-      while (r < 0 && errno == EINTR);
-      if (r < 0) {
-        int e = errno_or(EIO);
-        ra.fd = -1;  // the kernel's offset is where the last good read left it
-        status = e;
+  bool any = false, ended = false;
+  char rest[4096];
+  while (!ended) {
+    const bool full = stored == width;
+    char* to = full ? rest : out + stored;
+    const std::size_t room = full ? sizeof rest : static_cast<std::size_t>(width - stored);
+    ssize_t r;
+    do r = read(fd, to, room);
+    while (r < 0 && errno == EINTR);
+    if (r < 0) {
+      status = errno_or(EIO);
+      lenread = stored;
+      return;
+    }
+    if (r == 0) break;
+    any = true;
+    const void* lf = std::memchr(to, '\n', static_cast<std::size_t>(r));
+    ssize_t chunk = lf == nullptr ? r : static_cast<const char*>(lf) - to;
+    if (lf != nullptr) {
+      ended = true;
+      int32_t rc = give_back(fd, r - chunk - 1);
+      if (rc != 0) {
+        status = rc;
         lenread = stored;
         return;
       }
-      ra.base += ra.n;
-      ra.n = static_cast<int32_t>(r);
-      ra.at = 0;
-      if (r == 0) break;
     }
-    const char* from = ra.buf + ra.at;
-    int32_t avail = ra.n - ra.at;
-    const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(avail));
-    int32_t chunk =
-        lf == nullptr ? avail : static_cast<int32_t>(static_cast<const char*>(lf) - from);
-    int32_t room = width - stored;
-    int32_t take = chunk < room ? chunk : room;
-    std::memcpy(out + stored, from, static_cast<std::size_t>(take));
-    stored += take;
+    if (!full) stored += static_cast<int32_t>(chunk);
     count += chunk;
-    any = true;
-    ra.at += chunk;
-    if (lf != nullptr) {
-      ++ra.at;
-      break;
-    }
   }
   if (!any) {
     status = REC_EOF;
@@ -257,10 +232,6 @@ void read_line_bytes(int fd, char* out, int32_t width, int32_t& lenread, int32_t
 }
 
 }  // namespace
-
-void fu_forget(int fd) {
-  if (ra.fd == fd) ra.fd = -1;
-}
 
 int32_t fu_readfull(int fd, void* buffer, int32_t n) {
   char* p = static_cast<char*>(buffer);
@@ -325,11 +296,11 @@ extern "C" TAVRIN_API int32_t filopn(const char* path, int32_t* unit, int32_t* m
       close(fd);
       return sys_saverr(EMFILE, 0);
     }
-    fu_forget(fd);
     int32_t u = fd;
     int32_t pos = m == 3 ? -1 : 0;
     sys_seek(1, u, pos);
-    if (size == 0 || m == 3)
+    // A truncating open (modes 2 and 5) leaves the file empty whatever it held.
+    if (size == 0 || m == 2 || m == 3 || m == 5)
       u &= ~FU_INSIDE;
     else
       u |= FU_INSIDE;
@@ -348,7 +319,7 @@ void sys_wrrec(int32_t& unit, const void* data, int32_t length, int32_t recindex
   }
   int64_t size = write_size(format, length, width);
   bool bad = format < 0 || format > 6 || size < 1 || length < 0 ||
-             (format == 1 && (length > width || width > INT16_MAX)) ||
+             (format == 1 && (length > width || length > INT16_MAX)) ||
              (format == 2 && length < 1) || (data == nullptr && (format <= 1 || length > 0));
   if (bad) {
     status = sys_saverr(REC_BADFORMAT, 0);
@@ -359,11 +330,17 @@ void sys_wrrec(int32_t& unit, const void* data, int32_t length, int32_t recindex
     return;
   }
   int fd = fu_fd(unit);
-  fu_sync(fd);
   int32_t rc = position_record(unit, format, recindex, size);
   if (rc != 0) {
     status = rc;
     return;
+  }
+  // An old frame can only be rewritten through a unit that can read it; a write-only
+  // unit has none to keep and writes plain records.
+  bool rewrite = false;
+  if (format == 2) {
+    int fl = fcntl(fd, F_GETFL);
+    rewrite = fl >= 0 && (fl & O_ACCMODE) != O_WRONLY;
   }
   const char* d = static_cast<const char*>(data);
   std::vector<char> rec;
@@ -398,15 +375,12 @@ void sys_wrrec(int32_t& unit, const void* data, int32_t length, int32_t recindex
   for (int32_t i = 0; i < repeat; ++i) {
     rc = 0;
     bool plain = true;
-    if (format == 2 && (unit & FU_INSIDE)) rc = rewrite_framed(unit, d, length, plain);
+    if (rewrite && (unit & FU_INSIDE)) rc = rewrite_framed(unit, d, length, plain);
     if (rc == 0 && plain) rc = write_all(fd, rec.data(), rec.size());
     status = rc == 0 ? 0 : sys_saverr(rc, 0);
     if (rc != 0) break;
   }
-  if (closeflag == 1) {
-    fu_forget(fd);
-    close(fd);
-  }
+  if (closeflag == 1) close(fd);
 }
 
 void sys_bufio(int32_t& unit, const void* data, int32_t length, int32_t recindex, int32_t closeflag,
@@ -435,11 +409,10 @@ void sys_rdrec(int32_t& unit, void* buffer, int32_t& lenread, int32_t recindex, 
   bool regular = sys_fstat(unit) == FU_KIND_REGULAR;
   bool positioned = regular && (format == 0 || format == 1 || recindex == 0);
   if (format == 3 && regular && !positioned) {
-    read_line_buffered(fd, out, width, lenread, status);
+    read_line_regular(fd, out, width, lenread, status);
     if (status > 0) status = sys_saverr(status, 0);
     return;
   }
-  fu_sync(fd);
   int32_t rc = position_record(unit, format, recindex, size);
   if (rc != 0) {
     status = rc;
@@ -521,7 +494,6 @@ void sys_rdrec(int32_t& unit, void* buffer, int32_t& lenread, int32_t recindex, 
 int32_t sys_seek(int32_t how, int32_t& unit, int32_t& position) {
   if (unit == FU_NOFILE) return sys_saverr(EBADF, 0);
   int fd = fu_fd(unit);
-  fu_sync(fd);
   int32_t kind = sys_fstat(unit);
   if ((how != 0 && how != 1) || kind == FU_KIND_UNKNOWN) return sys_saverr(EINVAL, 0);
   off_t old = lseek(fd, 0, SEEK_CUR);
@@ -563,7 +535,6 @@ int32_t sys_fstat(int32_t& unit) {
 int32_t sys_ftrunc(int32_t& unit, int32_t length) {
   if (unit == FU_NOFILE) return sys_saverr(EBADF, 0);
   int fd = fu_fd(unit);
-  fu_sync(fd);
   if (sys_fstat(unit) != FU_KIND_REGULAR) return sys_saverr(EINVAL, 0);
   int fl = fcntl(fd, F_GETFL);
   if (fl < 0) return sys_saverr(errno_or(EBADF), 0);
@@ -575,10 +546,7 @@ int32_t sys_ftrunc(int32_t& unit, int32_t length) {
 }
 
 void sys_close(int32_t& unit) {
-  if (unit != FU_NOFILE) {
-    fu_forget(fu_fd(unit));
-    close(fu_fd(unit));
-  }
+  if (unit != FU_NOFILE) close(fu_fd(unit));
   unit = FU_NOFILE;
 }
 

@@ -45,10 +45,6 @@ void sys_close(int32_t& unit);
 int32_t sys_closekeep(int32_t& unit);
 void ut_swap4(int32_t n, const int32_t* src, int32_t* dst);
 
-// Text lines (format 3) of a regular file are read through a read-ahead buffer; every
-// other unit routine first puts the descriptor back at the logical position. A
-// descriptor closed or reused outside these routines must be forgotten here.
-void fu_forget(int fd);
 // Reads n bytes, or fewer at the end of the file. Result the count, or -1 on an error
 // (errno set, nothing recorded).
 int32_t fu_readfull(int fd, void* buffer, int32_t n);

@@ -387,7 +387,6 @@ int32_t sys_fileop(int32_t op, const char* path, int32_t& position, int32_t& fd)
   int r = 0;
   switch (op) {
     case 0:
-      fu_forget(fd);
       r = close(fd);
       break;
     case 1:
@@ -416,7 +415,6 @@ int32_t sys_fileop(int32_t op, const char* path, int32_t& position, int32_t& fd)
   }
   if (r < 0) sys_saverr(errno, 0);
   if (op != 0) {
-    if (r >= 0) fu_forget(r);
     fd = r;
   }
   return r;

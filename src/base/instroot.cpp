@@ -392,8 +392,8 @@ extern "C" TAVRIN_API void pth2nm(const char* path, char* directory, char* model
 namespace {
 
 void next_choice(const char* text, int32_t* offset, char* path, int32_t* status) {
+  // Status 1 leaves the path area as it was.
   *status = 0;
-  path[0] = '\0';
   int32_t off = *offset;
   if (text == nullptr || off < 1) {
     *status = 1;

@@ -37,16 +37,21 @@ IPC_STATE& st() {
   return sys_ipcstate;
 }
 
-void generic_entry(int hostsig) {
-  sys_sighandler(hostsig);
+// The generic handler is installed with the sender's details: a parent-end notice is
+// believed by who sent the interrupt, not by who last used the queue.
+void generic_entry(int hostsig, siginfo_t* info, void*) {
+  int32_t sender = 0;
+  if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE))
+    sender = static_cast<int32_t>(info->si_pid);
+  sys_sighandler(hostsig, sender);
 }
 void childexit_entry(int hostsig) {
   sys_childexit(hostsig);
 }
 
 bool is_own(const struct sigaction& a) {
-  if (a.sa_flags & SA_SIGINFO) return false;
-  return a.sa_handler == generic_entry || a.sa_handler == childexit_entry;
+  if (a.sa_flags & SA_SIGINFO) return a.sa_sigaction == generic_entry;
+  return a.sa_handler == childexit_entry;
 }
 
 bool is_handler(const struct sigaction& a) {
@@ -60,6 +65,14 @@ bool install(int host, void (*fn)(int), int flags, struct sigaction& prev) {
   a.sa_handler = fn;
   sigemptyset(&a.sa_mask);
   a.sa_flags = flags;
+  return sigaction(host, &a, &prev) == 0;
+}
+bool install_generic(int host, struct sigaction& prev) {
+  struct sigaction a;
+  std::memset(&a, 0, sizeof a);
+  a.sa_sigaction = generic_entry;
+  sigemptyset(&a.sa_mask);
+  a.sa_flags = SA_SIGINFO;
   return sigaction(host, &a, &prev) == 0;
 }
 
@@ -77,7 +90,7 @@ void install_all() {
       if (sigaction(host, nullptr, &cur) == 0 && !(cur.sa_flags & SA_SIGINFO) &&
           cur.sa_handler == SIG_IGN) {
         // an ignored hang-up stays ignored
-      } else if (!install(host, generic_entry, 0, prev)) {
+      } else if (!install_generic(host, prev)) {
         prev.sa_handler = SIG_IGN;
         prev.sa_flags = 0;
       }
@@ -87,7 +100,7 @@ void install_all() {
         prev.sa_handler = SIG_IGN;
         prev.sa_flags = 0;
       }
-    } else if (!install(host, generic_entry, 0, prev)) {
+    } else if (!install_generic(host, prev)) {
       prev.sa_handler = SIG_IGN;
       prev.sa_flags = 0;
     }
@@ -114,9 +127,10 @@ void install_all() {
 }
 
 // Receives every message addressed to this process on the registry queue; true when one
-// of them says that the parent session ended. Such a message counts only when its sender
-// is this process's parent, or when the parent is gone already.
-bool parent_ended() {
+// of them says that the parent session ended. Such a message counts only when the
+// interrupt came from this process's parent, or when the parent is gone already; other
+// traffic on the queue has no say.
+bool parent_ended(int32_t sender) {
   bool ended = false;
   const int q = st().msqid;
   if (q < 0) return false;
@@ -133,10 +147,8 @@ bool parent_ended() {
     int32_t w1 = 0;
     if (n >= 8) std::memcpy(&w1, m.text + 4, sizeof w1);
     if (w1 != -1) continue;
-    struct msqid_ds ds;
     const int32_t parent = st().parentpid;
-    bool from_parent =
-        msgctl(q, IPC_STAT, &ds) == 0 && parent > 1 && static_cast<int32_t>(ds.msg_lspid) == parent;
+    bool from_parent = parent > 1 && sender == parent;
     bool orphaned = parent > 1 && static_cast<int32_t>(getppid()) != parent;
     if (from_parent || orphaned) {
       ended = true;
@@ -219,12 +231,12 @@ void sys_sessig(int32_t cls, int32_t kind, sys_sigroutine routine, int32_t& stat
   }
 }
 
-void sys_sighandler(int hostsig) {
+void sys_sighandler(int hostsig, int32_t sender) {
   const int s = sys_enginesig(hostsig);
   if (s <= 0) return;
   const int saved = errno;
   bool ended = false;
-  if (s == 2) ended = parent_ended();
+  if (s == 2) ended = parent_ended(sender);
   SIGREC& r = sys_sigtab[s];
   int32_t status = 0;
   if (r.kind == 3) {

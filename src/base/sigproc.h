@@ -35,5 +35,6 @@ int32_t sys_sigreinit();
 // Status 0, 10 set-up failed, 11 bad kind or class, 26 class 4 refused.
 void sys_sessig(int32_t cls, int32_t kind, sys_sigroutine routine, int32_t& status);
 
-// The generic handler (installed by the set-up), taking this machine's signal number.
-void sys_sighandler(int hostsig);
+// The generic handler (installed by the set-up), taking this machine's signal number and
+// the process id of the signal's sender (0 when not sent by a process).
+void sys_sighandler(int hostsig, int32_t sender);

@@ -3,12 +3,13 @@
 
 #include <cmath>
 
+#include "base/blkall.h"
 #include "base/words.h"
 #include "datatran/parmblk.h"
 #include "model/hooks.h"
 #include "tavrin.h"
 
-DRWUNITS drwunits;
+DRWUNITS drwunits{1.0, 0.0001, 0.0001, dm_cur.i[0]};
 
 namespace {
 

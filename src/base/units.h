@@ -5,10 +5,11 @@
 #include <cstdint>
 
 struct DRWUNITS {
-  double upi;    // drawing units in one inch
-  double pttol;  // point tolerance: upi x 0.0001, never below 0.0001
-  double tol2;   // further tolerance (arc upgrade, parametric regeneration)
-  int32_t kind;  // 1 mm, 2 cm, 3 m, 4 feet, 5 inches; other values kept
+  double upi;     // drawing units in one inch
+  double pttol;   // point tolerance: upi x 0.0001, never below 0.0001
+  double tol2;    // further tolerance (arc upgrade, parametric regeneration)
+  int32_t& kind;  // 1 mm, 2 cm, 3 m, 4 feet, 5 inches; other values kept. The word is
+                  // I1 of the current drawing parameters (dm_cur): one word, two names.
 };
 extern DRWUNITS drwunits;
 

@@ -226,8 +226,10 @@ void el_delmember(const ELEM_REF& o, const ELEM_REF& m, int32_t& status) {
 void el_detachcomp(const ELEM_REF& o, const ELEM_REF& m, int32_t& status) {
   int32_t kind = el_refkindof(el_gettype(o));
   status = 1;
-  if (kind != 0 && live(o)) {
-    int32_t* b = el_datablk(o);
+  // A component list whose length runs past the data array's end is damage: nothing
+  // is detached (status 1).
+  int32_t* b = kind != 0 && live(o) ? list_block(o, EH_DATA) : nullptr;
+  if (b != nullptr) {
     int32_t L = b[0], z = 0;
     for (int32_t i = 0; i < L - 2; ++i) {
       int32_t& w = b[2 + i];

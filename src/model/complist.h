@@ -18,7 +18,8 @@ int32_t el_relfind(const ELEM_REF& e, ELEM_REF& ref);
 void el_dropref(const ELEM_REF& m, const ELEM_REF& o, int32_t& status);
 void el_delmember(const ELEM_REF& o, const ELEM_REF& m, int32_t& status);
 // el_delmember without its last step: m's back-reference list is left as it is (deletion
-// releases that list whole once every referencing element has let go).
+// releases that list whole once every referencing element has let go). Status 1, nothing
+// changed, when o's component list runs past the data array's end.
 void el_detachcomp(const ELEM_REF& o, const ELEM_REF& m, int32_t& status);
 void el_getmembers(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& groups);
 void el_refkind(const ELEM_REF& e, int32_t& kind, int32_t& groups);

@@ -4,6 +4,7 @@
 
 #include "annotation/dimlink.h"
 #include "base/memory.h"
+#include "curves/blkabort.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/eltype.h"
@@ -76,6 +77,19 @@ bool referenced_by(const ELEM_REF& e, int32_t type, int32_t sub) {
   ELEM_REF r{0, 0};
   el_findrel(pair, e, 1, 0, &r);
   return r.off != 0;
+}
+
+// The back-reference list that header word 7 of the element at off names, when its owner
+// word names the element (nullptr when there is none). `damaged` is set when such a list
+// has a length that runs past the end of the data array.
+const int32_t* own_brefs(const int32_t* rec, int32_t off, bool& damaged) {
+  damaged = false;
+  const int32_t bl = el_hdrp(rec, off)[EH_BREF];
+  if (bl < 1 || bl >= rec[MR_DATAEND]) return nullptr;
+  const int32_t* b = md_datw(rec, bl);
+  if (b[1] != off) return nullptr;
+  damaged = b[0] < 2 || static_cast<int64_t>(bl) + b[0] > rec[MR_DATAEND];
+  return damaged ? nullptr : b;
 }
 
 void del_if_live(const ELEM_REF& e) {
@@ -247,7 +261,8 @@ void el_unlinkcont(const ELEM_REF& e, const ELEM_REF& cont, int32_t& status) {
 
 void el_delcont(const int32_t& type, const ELEM_REF& e) {
   if (type != 4001 && type != 3100 && type != 3102) return;
-  int32_t from = type == 3100 ? 1 : 0;
+  // A 3100 container keeps two leading words in front of its members.
+  int32_t from = type == 3100 ? 2 : 0;
   for (int32_t i = from; i < el_datlen(e); ++i) {
     int32_t* b = el_datablk(e);
     if (b == nullptr) return;
@@ -431,6 +446,9 @@ void el_delete(const ELEM_REF& e, int32_t& status) {
   status = 1;
   int32_t* rec = md_recptr(e.hdl);
   if (e.off <= 0 || !slot_ok(rec, e.off) || el_hdrp(rec, e.off)[EH_DATA] == 0) return;
+  bool damaged = false;
+  own_brefs(rec, e.off, damaged);
+  if (damaged) return;  // a back-reference list past the array's end: refused, unchanged
   const addr32 recaddr = md_recaddr(e.hdl);
   if (g_deleting.has(recaddr, e.off)) {
     status = 0;
@@ -496,10 +514,15 @@ void el_delete(const ELEM_REF& e, int32_t& status) {
   // a thousand detachments, not a close-up of the list after each one.
   rec = md_recptr(e.hdl);
   int32_t* h = el_hdrp(rec, e.off);
-  const int32_t bl = h[EH_BREF];
-  if (bl >= 1 && bl < rec[MR_DATAEND] && md_datw(rec, bl)[1] == e.off) {
-    const int32_t* b = md_datw(rec, bl);
-    std::vector<int32_t> refs(b + 2, b + (b[0] >= 2 ? b[0] : 2));
+  const int32_t* b = own_brefs(rec, e.off, damaged);
+  if (damaged) {
+    // Checked on entry, so the steps above damaged it: the model cannot be trusted.
+    int32_t flag = 0;
+    blk_abort("el_delete", 5, flag);
+    return;
+  }
+  if (b != nullptr) {
+    std::vector<int32_t> refs(b + 2, b + b[0]);
     int32_t prev = 0;
     for (int32_t r : refs) {
       if (r == 0 || r == prev) continue;  // one detachment clears every entry naming e

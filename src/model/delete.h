@@ -7,8 +7,9 @@
 
 #include "model/mdtab.h"
 
-// Deletes e. Status 0; 1 offset not above 0, no data block, or kept by its 4000 owner; for
-// an element in a container, the status of el_unlinkcont.
+// Deletes e. Status 0; 1 offset not above 0, no data block, kept by its 4000 owner, or a
+// back-reference list that runs past the data array's end (nothing changed); for an
+// element in a container, the status of el_unlinkcont.
 void el_delete(const ELEM_REF& e, int32_t& status);
 // Records 20000-24999: every member list in table order, then the record; 3010 and 3013:
 // el_delcomp; else el_delete.

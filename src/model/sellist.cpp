@@ -228,7 +228,8 @@ void sel_clear() {
   notify_cleared();
 }
 
-void sel_next(const ELEM_REF& ref, ELEM_REF& next) {
+void sel_next(const ELEM_REF& given, ELEM_REF& next) {
+  const ELEM_REF ref = given;  // the caller may pass one reference for both
   next = ELEM_REF{0, 0};
   const int32_t* a = entries();
   if (a == nullptr) return;
@@ -243,7 +244,8 @@ void sel_next(const ELEM_REF& ref, ELEM_REF& next) {
   sel_list.cursor = sel_list.count;
 }
 
-void sel_nextinmdl(const ELEM_REF& ref, ELEM_REF& next) {
+void sel_nextinmdl(const ELEM_REF& given, ELEM_REF& next) {
+  const ELEM_REF ref = given;  // the caller may pass one reference for both
   next = ELEM_REF{0, 0};
   const int32_t* a = entries();
   if (a == nullptr) return;

@@ -112,6 +112,37 @@ TEST_F(FileunitTest, PositionInsideFlagAndKind) {
   sys_close(u);
 }
 
+// An open that truncates leaves an empty file: a framed record written first goes out
+// plain, in the read-write and the write-only truncating mode alike.
+TEST_F(FileunitTest, TruncatingOpenStartsOutsideTheFile) {
+  for (int32_t mode : {2, 5}) {
+    const std::string p = tmp / ("held" + std::to_string(mode));
+    write_file(p, le32(4) + "old!" + le32(4));
+    int32_t u = open_unit(p, mode);
+    EXPECT_EQ(u & FU_INSIDE, 0) << mode;
+    int32_t st = -9;
+    sys_wrrec(u, "new", 3, 1, 0, st, 2, 1, 8);
+    EXPECT_EQ(st, 0) << mode;
+    sys_close(u);
+    EXPECT_EQ(hex(read_file(p)), hex(le32(3) + "new" + le32(3))) << mode;
+  }
+}
+
+// A write-only unit that is rewound (record index 0) cannot read an old frame there: it
+// writes the record plainly instead of failing.
+TEST_F(FileunitTest, WriteOnlyUnitRewoundWritesFramedRecords) {
+  const std::string p = tmp / "wo";
+  int32_t u = open_unit(p, 5);
+  int32_t st = -9;
+  sys_wrrec(u, "abcd", 4, 1, 0, st, 2, 1, 8);
+  ASSERT_EQ(st, 0);
+  sys_wrrec(u, "xy", 2, 0, 0, st, 2, 1, 8);  // back to the start
+  EXPECT_NE(u & FU_INSIDE, 0);
+  EXPECT_EQ(st, 0);
+  sys_close(u);
+  EXPECT_EQ(hex(read_file(p)), hex(le32(2) + "xy" + le32(2) + std::string(2, '\0')));
+}
+
 TEST_F(FileunitTest, DirectoriesAndOtherKinds) {
   fs::create_directories(tmp / "d");
   int32_t unit = 0, mode = 0, perm = 0;
@@ -317,7 +348,7 @@ TEST_F(FileunitTest, LinesFromAPipe) {
   sys_close(u);
 }
 
-TEST_F(FileunitTest, ReadAheadKeepsTheLogicalPosition) {
+TEST_F(FileunitTest, LineReadsLeaveThePositionAfterTheLine) {
   write_file(tmp / "mix", "one\ntwo\nthree\n");
   int32_t u = open_unit(tmp / "mix", 0);
   char buf[8];
@@ -345,6 +376,61 @@ TEST_F(FileunitTest, ReadAheadKeepsTheLogicalPosition) {
   EXPECT_EQ(lseek(fu_fd(u), 0, SEEK_CUR), 4);
   (void)k;
   sys_close(u);
+}
+
+// Every text line comes from what the file holds when it is read: a line changed
+// through another descriptor after the first read is seen changed.
+TEST_F(FileunitTest, TextLinesSeeChangesMadeMeanwhile) {
+  write_file(tmp / "shared", "host1\nhost2\nhost3\n");
+  int32_t u = open_unit(tmp / "shared", 1);
+  char buf[8];
+  int32_t len = 0, st = 0;
+  sys_rdrec(u, buf, len, 1, st, 3, 8);
+  ASSERT_EQ(std::string(buf, static_cast<std::size_t>(len)), "host1");
+  int fd = open((tmp / "shared").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "HOST2\nHOST3", 11, 6), 11);
+  close(fd);
+  sys_rdrec(u, buf, len, 1, st, 3, 8);
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(len)), "HOST2");
+  // The same after a rewind with index 0 and for a line longer than the field.
+  sys_rdrec(u, buf, len, 0, st, 3, 8);
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(len)), "host1");
+  fd = open((tmp / "shared").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "a-much-longer", 13, 6), 13);
+  close(fd);
+  sys_rdrec(u, buf, len, 1, st, 3, 8);
+  EXPECT_EQ(st, REC_TOOLONG);
+  EXPECT_EQ(len, -13);
+  EXPECT_EQ(std::string(buf, 8), "a-much-l");
+  sys_rdrec(u, buf, len, 1, st, 3, 8);
+  EXPECT_EQ(st, -1);
+  sys_close(u);
+}
+
+// The count of a counted record limits the length, not the field: a wide field with a
+// length that fits 16 bits is written, a length beyond them refused.
+TEST_F(FileunitTest, WideCountedRecords) {
+  const int32_t width = 40000;
+  std::string data(static_cast<std::size_t>(width), 'w');
+  int32_t u = open_unit(tmp / "wide", 2);
+  int32_t st = -9;
+  sys_wrrec(u, data.data(), 5, 0, 0, st, 1, 1, width);
+  EXPECT_EQ(st, 0);
+  sys_wrrec(u, data.data(), 32768, 1, 0, st, 1, 1, width);
+  EXPECT_EQ(st, REC_BADFORMAT);
+  sys_close(u);
+  u = open_unit(tmp / "wide", 1);
+  std::vector<char> buf(static_cast<std::size_t>(width));
+  int32_t len = 0;
+  sys_rdrec(u, buf.data(), len, 0, st, 1, width);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(len, 5);
+  sys_rdrec(u, buf.data(), len, 1, st, 1, width);
+  EXPECT_EQ(st, -1);  // the refused record left nothing behind
+  sys_close(u);
+  EXPECT_EQ(fs::file_size(tmp / "wide"), static_cast<std::uintmax_t>(width + 3));
 }
 
 TEST_F(FileunitTest, FixedAndCountedRecordsRead) {

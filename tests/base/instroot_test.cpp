@@ -261,6 +261,18 @@ TEST_F(InstrootTest, FileChoiceListSeparatedByBlanksAndSinglePath) {
   EXPECT_EQ(st, 1);
 }
 
+// A blank before the offset but none in the directory text (a NUL ends it first):
+// status 1 and nothing else, neither the path area nor the offset changes.
+TEST_F(InstrootTest, FileChoiceWithoutADirectoryBlankTouchesNothing) {
+  const char text[] = "C:\\dir\0 a.txt";
+  int32_t off = 8, st = -9;
+  char path[EXPTHNM_AREA] = "kept";
+  expthnm(text, &off, path, &st);
+  EXPECT_EQ(st, 1);
+  EXPECT_STREQ(path, "kept");
+  EXPECT_EQ(off, 8);
+}
+
 TEST_F(InstrootTest, FileChoiceNameExpandedToItsStoredForm) {
   touch(tmp / "Report.TXT");
   std::string dir = win32(tmp.path);

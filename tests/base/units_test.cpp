@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "base/blkall.h"
 #include "base/words.h"
 #include "datatran/parmblk.h"
 #include "model/hooks.h"
@@ -56,6 +57,19 @@ class UnitsTest : public ::testing::Test {
 TEST_F(UnitsTest, StartValues) {
   EXPECT_EQ(curupi(), 1.0);
   EXPECT_EQ(drwunits.pttol, 0.0001);
+  EXPECT_EQ(drwunits.kind, 5);
+}
+
+// The unit kind and I1 of the current drawing parameters are one word: whoever changes
+// it, every reader sees the same kind.
+TEST_F(UnitsTest, UnitKindIsTheFirstIntegerParameter) {
+  EXPECT_EQ(&drwunits.kind, &dm_cur.i[0]);
+  change(25.4);
+  EXPECT_EQ(drwunits.kind, 1);
+  EXPECT_EQ(dm_cur.i[0], 1);
+  dm_cur.i[0] = 2;
+  change(1.0);  // from centimetres to inches
+  EXPECT_EQ(dm_cur.i[0], 5);
   EXPECT_EQ(drwunits.kind, 5);
 }
 

@@ -473,6 +473,59 @@ TEST_F(SigProcTest, TrackedChildToldOfParentEnd) {
       << r.err;
 }
 
+// The parent's notice is believed by the sender of the interrupt: a message that a third
+// process puts on the queue between the notice and the interrupt changes nothing.
+TEST_F(SigProcTest, ParentEndNoticeSurvivesOtherTraffic) {
+  const int32_t key = key_;
+  auto r = run_child([key] {
+    int ready[2];
+    CHILD_CHECK(pipe(ready) == 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ready[0]);
+      if (sys_sigvec() != 0) _exit(4);
+      char c = 'r';
+      if (write(ready[1], &c, 1) != 1) _exit(5);
+      for (int i = 0; i < 200; ++i) usleep(100000);
+      _exit(6);  // never told
+    }
+    close(ready[1]);
+    char c = 0;
+    CHILD_CHECK(read(ready[0], &c, 1) == 1);
+    std::fprintf(stderr, "cpid %d\n", static_cast<int>(child));
+    const int q = msgget(key, 0);
+    CHILD_CHECK(q >= 0);
+    struct {
+      long mtype;
+      int32_t text[6];
+    } m{};
+    m.mtype = child;
+    m.text[1] = -1;
+    CHILD_CHECK(msgsnd(q, &m, sizeof m.text, 0) == 0);
+    const pid_t third = fork();
+    if (third == 0) {
+      m.mtype = 1;  // for nobody in particular
+      m.text[1] = 7;
+      _exit(msgsnd(q, &m, sizeof m.text, 0) == 0 ? 0 : 1);
+    }
+    int ws = 0;
+    CHILD_CHECK(waitpid(third, &ws, 0) == third && WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
+    struct msqid_ds ds;
+    CHILD_CHECK(msgctl(q, IPC_STAT, &ds) == 0 && ds.msg_lspid == third);
+    CHILD_CHECK(kill(child, SIGINT) == 0);
+    CHILD_CHECK(waitpid(child, &ws, 0) == child);
+    CHILD_CHECK(WIFSIGNALED(ws) && WTERMSIG(ws) == SIGINT);
+    return 0;
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  int cpid = 0;
+  ASSERT_EQ(std::sscanf(r.err.c_str() + r.err.find("cpid "), "cpid %d", &cpid), 1) << r.err;
+  EXPECT_NE(r.err.find("child process " + std::to_string(cpid) +
+                       " terminated due to parent termination\n"),
+            std::string::npos)
+      << r.err;
+}
+
 // A message that claims the parent ended but comes from elsewhere is not believed.
 TEST_F(SigProcTest, ParentEndMessageOnlyFromTheParent) {
   auto r = run_child([] {

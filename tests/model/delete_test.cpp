@@ -161,6 +161,122 @@ TEST_F(Delete, BackReferencesOfManyReferencingElements) {
   EXPECT_EQ(check(), "");
 }
 
+// Deleting a container takes its members with it. A 3100 container keeps two leading
+// words before its members; the second one here names a live element that is no member.
+TEST_F(Delete, ContainerTakesItsMembersAndOnlyThem) {
+  for (int32_t type : {4001, 3102, 3100}) {
+    SetUp();
+    const int32_t lead = type == 3100 ? 2 : 0;
+    ELEM_REF c = make(type, 0, lead);
+    ELEM_REF a = make(3, 0, 1), b = make(3, 0, 1), bystander = make(3, 0, 1);
+    int32_t st = 0;
+    for (const ELEM_REF& m : {a, b}) {
+      el_addmember(c, -1, m, st);
+      ASSERT_EQ(st, 0) << type;
+    }
+    if (type == 3100) el_datablk(c)[2 + 1] = bystander.off;
+    el_delete(c, st);
+    EXPECT_EQ(st, 0) << type;
+    EXPECT_FALSE(alive(c)) << type;
+    EXPECT_FALSE(alive(a)) << type;
+    EXPECT_FALSE(alive(b)) << type;
+    EXPECT_TRUE(alive(bystander)) << type;
+    EXPECT_EQ(check(), "") << type;
+  }
+}
+
+// Owners of kind 0 (3005, 3007) keep their member lists in six triples (first, last,
+// current) and chain the members through header words 9 and 10, the owner standing in
+// for the ends. Deleting a member takes it out of its list.
+TEST_F(Delete, MemberOfATripleOwnerLeavesItsList) {
+  struct Case {
+    int32_t otype, which, current;  // 0-based member deleted, member the cursor is on
+  } cases[] = {{3005, 0, 0}, {3005, 1, 1}, {3005, 2, 2}, {3007, 1, 2}, {3007, 2, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    ELEM_REF o = make(c.otype, 0, 18);
+    std::vector<ELEM_REF> m;
+    for (int i = 0; i < 3; ++i) m.push_back(make(3, 0, 1));
+    for (int i = 0; i < 3; ++i) {
+      int32_t* w = el_hdrw(m[static_cast<std::size_t>(i)]);
+      w[EH_OWNER] = o.off;
+      w[EH_PREV] = i == 0 ? o.off : m[static_cast<std::size_t>(i - 1)].off;
+      w[EH_NEXT] = i == 2 ? o.off : m[static_cast<std::size_t>(i + 1)].off;
+    }
+    int32_t* t = el_datablk(o) + 2 + 3;  // triple 1
+    t[0] = m[0].off;
+    t[1] = m[2].off;
+    t[2] = m[static_cast<std::size_t>(c.current)].off;
+    const ELEM_REF x = m[static_cast<std::size_t>(c.which)];
+    const int32_t prev = el_hdrc(x)[EH_PREV];
+    int32_t kind = -1, otype = 0, st = 0;
+    ELEM_REF owner{0, 0};
+    el_ownerkind(x, kind, owner, otype, st);
+    EXPECT_EQ(kind, 0);
+    el_delete(x, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_FALSE(alive(x));
+    std::vector<ELEM_REF> rest;
+    for (int i = 0; i < 3; ++i)
+      if (i != c.which) rest.push_back(m[static_cast<std::size_t>(i)]);
+    t = el_datablk(o) + 2 + 3;
+    EXPECT_EQ(t[0], rest.front().off) << c.which;
+    EXPECT_EQ(t[1], rest.back().off) << c.which;
+    EXPECT_EQ(t[2], c.current == c.which ? prev : m[static_cast<std::size_t>(c.current)].off)
+        << c.which;
+    EXPECT_EQ(el_hdrc(rest.front())[EH_PREV], o.off);
+    EXPECT_EQ(el_hdrc(rest.front())[EH_NEXT], rest.back().off);
+    EXPECT_EQ(el_hdrc(rest.back())[EH_PREV], rest.front().off);
+    EXPECT_EQ(el_hdrc(rest.back())[EH_NEXT], o.off);
+    for (int k = 0; k < 18; ++k) {
+      if (k < 3 || k > 5) {
+        EXPECT_EQ(el_datablk(o)[2 + k], 0) << k;
+      }
+    }
+    EXPECT_EQ(check(), "") << c.which;
+  }
+}
+
+// A back-reference list or a component list whose length word runs past the end of the
+// data array is damage: deletion and detachment refuse it and change nothing.
+TEST_F(Delete, DamagedBackReferenceLengthIsRefused) {
+  ELEM_REF a = line(), b = line();
+  ELEM_REF g = make(3018, 1, 0);
+  ins(g, {a, b});
+  int32_t* rec = md_recptr(h);
+  const int32_t bl = el_hdrc(a)[EH_BREF];
+  ASSERT_NE(bl, 0);
+  int32_t* lw = md_datw(rec, bl);
+  const int32_t good = lw[0];
+  lw[0] = rec[MR_DATAEND] - bl + 64;
+  int32_t st = 0;
+  el_delete(a, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(alive(a));
+  EXPECT_EQ(comps(g), (std::vector<int32_t>{a.off, b.off}));
+  lw = md_datw(md_recptr(h), bl);
+  lw[0] = good;
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(Delete, DamagedComponentListLengthIsRefused) {
+  ELEM_REF a = line(), b = line();
+  ELEM_REF g = make(3018, 1, 0);
+  ins(g, {a, b});
+  int32_t st = 0;
+  const int32_t dl = el_hdrc(g)[EH_DATA];
+  int32_t* dw = md_datw(md_recptr(h), dl);
+  const int32_t dgood = dw[0];
+  dw[0] = md_recptr(h)[MR_DATAEND] - dl + 64;
+  el_detachcomp(g, a, st);
+  EXPECT_EQ(st, 1);
+  dw = md_datw(md_recptr(h), dl);
+  EXPECT_EQ(dw[2], a.off);
+  EXPECT_EQ(dw[3], b.off);
+  dw[0] = dgood;
+  EXPECT_EQ(check(), "");
+}
+
 TEST_F(Delete, Type17030KeepsComponentsAndResetsTheirSubType) {
   ELEM_REF a = line(3, 2), b = line(3, 2);
   ELEM_REF r1 = make(17030, 0, 0), r2 = make(17030, 0, 0);

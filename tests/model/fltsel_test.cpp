@@ -86,17 +86,37 @@ TEST_F(Flt, CriteriaCombineLeftToRight) {
   }
 }
 
+// A criterion skipped by the left-to-right rule is not evaluated: were it evaluated, its
+// own answer would replace the result and the next criterion would be judged from there.
 TEST_F(Flt, SkippedCriterionIsNotEvaluated) {
-  // a false, and b, or c true: b would fail on a damaged argument count if read.
-  ELEM_REF e = elem(2, 0, 1, 0);
-  int32_t f = -1, st = 0;
-  el_fltnew(f, st);
-  const int32_t a[1] = {9};
-  el_fltattr(f, 1, 0, 1, a, st);
-  el_fltattr(f, 1, 18, 0, nullptr, st);
-  const int32_t c[1] = {0};
-  el_fltattr(f, 0, 5, 1, c, st);
-  EXPECT_EQ(el_fltpass(e, f), -1);
+  ELEM_REF e = elem(2, 0, 1, 0);  // colour 1, display state 0
+  const Crit colour1{0, 1, {1}}, colour9{0, 1, {9}}, disp0{5, 1, {0}}, disp3{5, 1, {3}};
+  auto OR = [](Crit c) {
+    c.flags &= ~1;
+    return c;
+  };
+  struct Row {
+    std::vector<Crit> crits;
+    int32_t want;
+  };
+  const std::vector<Row> rows = {
+      // false, and true (skipped), or false, and true (skipped): false. Were the first
+      // skipped one evaluated, the result would be true and stay so.
+      {{colour9, disp0, OR(disp3), disp0}, 0},
+      // true, or false (skipped), or false (skipped): true; evaluated, false.
+      {{colour1, OR(colour9), OR(disp3)}, -1},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    int32_t f = -1, st = 0;
+    el_fltnew(f, st);
+    ASSERT_EQ(st, 0);
+    for (const Crit& c : rows[i].crits) {
+      el_fltattr(f, c.flags, c.code, static_cast<int32_t>(c.args.size()), c.args.data(), st);
+      ASSERT_EQ(st, 0);
+    }
+    EXPECT_EQ(el_fltpass(e, f), rows[i].want) << "row " << i;
+    el_fltfree(f, st);
+  }
 }
 
 TEST_F(Flt, TypeArguments) {
@@ -294,6 +314,37 @@ TEST_F(Flt, RemovingTheCurrentEntryWhileIteratingGoesOn) {
   EXPECT_EQ(pos, -1);
   sel_next(ELEM_REF{0, 0}, q);
   EXPECT_EQ(q.off, es[1].off);
+}
+
+// The usual loop passes one reference as both the given and the next entry; removing the
+// entry it was given and stepping on must carry on from there, for both routines.
+TEST_F(Flt, OneReferenceForBothArgumentsWhileRemoving) {
+  int32_t st = 0;
+  const int32_t other = tm_newmodel(5);
+  std::vector<ELEM_REF> es;
+  for (int k = 0; k < 6; ++k) {
+    es.push_back(elem(2, 0, 0, 0));
+    sel_addnew(es.back(), st);
+    sel_addnew(ELEM_REF{other, es.back().off}, st);  // entries of another model between
+  }
+  for (int routine = 0; routine < 2; ++routine) {
+    std::vector<int32_t> seen;
+    ELEM_REF p{h, 0};
+    for (int g = 0; g < 100; ++g) {
+      if (routine == 0)
+        sel_next(p, p);
+      else
+        sel_nextinmdl(p, p);
+      if (p.hdl == 0) break;
+      if (p.hdl == h) {
+        seen.push_back(p.off);
+        sel_remove(p);
+      }
+    }
+    ASSERT_EQ(seen.size(), es.size()) << routine;
+    for (std::size_t k = 0; k < es.size(); ++k) EXPECT_EQ(seen[k], es[k].off) << routine;
+    for (const ELEM_REF& e : es) sel_addnew(e, st);  // back for the second routine
+  }
 }
 
 TEST_F(Flt, GrowthKeepsOrderAndCursor) {
