@@ -43,25 +43,23 @@ void md_initrecs(const int32_t& handle) {
   ELEM_REF root = make(4000, 0, kRootWords, st);
   // Entry 0 the main-view list, entry 1 the root list (three zero values), entry 2 the
   // designation table with its three permanent entries.
-  ELEM_REF views = make(3002, 0, 2, st);
+  ELEM_REF views = make(3002, 0, 0, st);
   if (st == 0) md_setrootent(1, 1, root, views, 0, st);
   ELEM_REF list = make(3002, 0, 3, st);
   if (st == 0) md_setrootent(1, 2, root, list, 0, st);
   ELEM_REF table = make(3003, 0, 12, st);
   if (st == 0) md_setrootent(1, 3, root, table, 0, st);
   if (st == 0 && handle != MD_SLOT_ALIAS) md_initxform(handle);
-  // The main view "PV".
+  // The main view record.
   // pending: view sets (mf_strvset) and the eight view records (mf_strview2) are not
-  // built; the main view is a view element of that name in the main-view list.
-  ELEM_REF pv = make(3006, 0, 2, st);
+  // built; the main view is the store's main view record.
+  ELEM_REF pv{0, 0};
+  int32_t pos = 0;
+  if (st == 0) el_createfull(0, handle, pv, pos, st);
   if (st == 0) {
     int32_t name = 0;
     std::memcpy(&name, "PV  ", 4);
     el_putsub(pv, 3, 0, 0, 1, &name, st);
-  }
-  if (st == 0) {
-    el_putwords(views, 1, 0, &pv.off);
-    md_setview(pv);
   }
   const bool dp = md_getflag88(handle) == 1;
   ELEM_REF attr = make(4503, 0, dp ? 2 * kAttrWords : kAttrWords, st);

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -102,6 +103,13 @@ void each_elem(int32_t handle, F f) {
   }
 }
 
+// Values of an element's data block, doubles counted once.
+int32_t values_of(const ELEM_REF& e) {
+  int32_t n = 0;
+  el_datcount(2, e, n);
+  return n;
+}
+
 void release(int32_t& a) {
   int32_t z = 0;
   if (a != 0) rlvmem(&z, a);
@@ -151,17 +159,21 @@ void write_model(int32_t flags, int32_t handle, const char* path, int32_t& statu
     status = 8;
     return;
   }
-  int32_t size = 0, st = 0, openmode = 2;
-  sys_chkempty(path, size, st);
-  if (st == 2) {
-    if ((flags & MF_WKEEP) != 0) {
-      status = 99;
+  // An empty file is removed, a non-empty one replaced. The file alone is removed: the
+  // base service would also prune the directories it empties, the target's among them.
+  int32_t openmode = 2;
+  struct stat sb {};
+  if (sys_stat(path, sb) == 0 && S_ISREG(sb.st_mode)) {
+    if (sb.st_size > 0) {
+      if ((flags & MF_WKEEP) != 0) {
+        status = 99;
+        return;
+      }
+      openmode = 3;
+    } else if (unlink(path) != 0) {
+      status = 528;
       return;
     }
-    openmode = 3;
-  } else if (st != 0) {
-    status = 528;
-    return;
   }
   int32_t filetype = 1;
   mf_pathtype(path, filetype);
@@ -337,7 +349,7 @@ void mf_savecolours() {
   int32_t idx = 0;
   ELEM_REF ctl{0, 0};
   at_ctlref(idx, ctl);
-  if (ctl.off == 0 || el_datlen(ctl) < 3) return;
+  if (ctl.off == 0 || el_datlen(ctl) < 1) return;
   int32_t w0 = 0;
   el_getwords(ctl, 1, 0, &w0);
   if (((static_cast<uint32_t>(w0) >> 8) & 0xFFu) == 0) return;
@@ -375,7 +387,7 @@ void mf_viewchk(int32_t& status) {
   int32_t st = 0;
   md_rootent(h, 1, list, st);
   if (st != 0 || !mf_liveref(list)) return;
-  int32_t n = el_datlen(list) - 2;
+  int32_t n = el_datlen(list);
   for (int32_t k = 0; k < n; ++k) {
     int32_t off = 0;
     el_getwords(list, 1, k, &off);
@@ -400,7 +412,7 @@ void mf_listrefchk(const int32_t& /*mask*/, int32_t& status) {
 }
 
 void mf_datpack(const ELEM_REF& e) {
-  int32_t n = el_datlen(e) - 2;
+  int32_t n = el_datlen(e);
   if (n <= 0) return;
   std::vector<int32_t> v(static_cast<std::size_t>(n));
   el_getwords(e, n, 0, v.data());
@@ -437,7 +449,7 @@ void mf_setsave(const int32_t& handle) {
   each_elem(handle, [&](const ELEM_REF& e) {
     int32_t t = 0, s = 0;
     el_gettypes(e, t, s);
-    if (t == 2 && s == 0 && (el_hdrc(e)[EH_ATTR] & (1 << 12)) == 0 && el_datlen(e) >= 7) {
+    if (t == 2 && s == 0 && (el_hdrc(e)[EH_ATTR] & (1 << 12)) == 0 && values_of(e) >= 5) {
       double v[2] = {0, 0};
       el_getpts(e, 2, 3, v);
       double d = v[0] - v[1];
