@@ -27,6 +27,7 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfmember.h"
 #include "modelfile/mfpack.h"
+#include "modelfile/mfpackel.h"
 #include "modelfile/mfsize.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/vectol.h"
@@ -474,7 +475,8 @@ void mf_setsave(const int32_t& handle) {
   });
   update(4, st);
   md_saveidx(handle, st);
-  // pending: compaction of the element array (mf_packelems) is not built.
+  int32_t faults = 0;
+  mf_packelems(handle, faults);
   PAKDAT(handle, 1);
   ELEM_REF r1{handle, 0};
   md_rootent(handle, 1, r1, st);

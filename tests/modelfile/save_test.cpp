@@ -368,8 +368,17 @@ TEST_F(MfSave, CleanUpRemovesZeroLengthLines) {
   }
   el_hdrw(lines[1])[EH_ATTR] |= 1 << 12;
   mf_setsave(1);
-  EXPECT_EQ(el_gettype(lines[0]), 0);
-  EXPECT_EQ(el_gettype(lines[1]), 2);
+  // The zero-length line is gone and the array is packed: one line is left, the kept one.
+  int32_t count = 0;
+  const int32_t* rec = md_recptr(1);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    ELEM_REF e{1, off};
+    if (el_gettype(e) != 2) continue;
+    ++count;
+    EXPECT_NE(el_hdrc(e)[EH_ATTR] & (1 << 12), 0);
+  }
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(rec[MR_FREE], rec[MR_ELEMEND]) << "no free slot is left";
   EXPECT_EQ(md_check(1), "");
 }
 
