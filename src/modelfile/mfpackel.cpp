@@ -1,5 +1,6 @@
 #include "modelfile/mfpackel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,8 +18,18 @@ bool is_record(int32_t t) {
   return t >= 20000 && t <= 24999;
 }
 
+// Type 3003 is left out: in this store it is the designation table of root entry 2,
+// whose 4-word entries name designated elements that it does not own.
 bool is_container(int32_t t) {
-  return t == 3002 || t == 3003 || t == 3100 || t == 3102 || t == 4000 || t == 4001;
+  return t == 3002 || t == 3100 || t == 3102 || t == 4000 || t == 4001;
+}
+
+// Distinct non-zero words of a list, in their first order.
+std::vector<int32_t> distinct(std::vector<int32_t> v) {
+  std::vector<int32_t> out;
+  for (int32_t x : v)
+    if (x != 0 && std::find(out.begin(), out.end(), x) == out.end()) out.push_back(x);
+  return out;
 }
 
 int32_t type_of(const int32_t* h) {
@@ -184,10 +195,20 @@ void pack_refs(int32_t h, int32_t O, int32_t N, int32_t& f) {
     }
   }
   if (el_refkindof(t) != 0) {
-    for (int32_t c : block_words(rec, hn[EH_DATA])) {
+    for (int32_t c : distinct(block_words(rec, hn[EH_DATA]))) {
       int32_t* x = hdr_at(rec, c);
-      if (c == 0 || x == nullptr) continue;
+      if (x == nullptr) continue;
       if (!subst_from(rec, x[EH_BREF], O, N, 0)) f |= MFP_COMPBACK;
+    }
+  }
+  // The designation table (root entry 2): the first word of each 4-word entry.
+  if (const int32_t* root = hdr_at(rec, 1); root != nullptr) {
+    std::vector<int32_t> dir = block_words(rec, root[EH_DATA]);
+    int32_t* dt = dir.size() > 2 ? hdr_at(rec, dir[2]) : nullptr;
+    if (dt != nullptr && type_of(dt) == 3003 && block_ok(rec, dt[EH_DATA])) {
+      int32_t* w = md_datw(rec, dt[EH_DATA]);
+      for (int32_t k = 2; k < w[0]; k += 4)
+        if (w[k] == O) w[k] = N;
     }
   }
   // Offsets that the model record keeps.
@@ -265,7 +286,7 @@ void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
       hn[EH_BREF] = 0;
     } else {
       md_datw(rec, b)[1] = N;
-      for (int32_t x : block_words(rec, b)) {
+      for (int32_t x : distinct(block_words(rec, b))) {
         int32_t* hx = hdr_at(rec, x == O ? N : x);
         if (hx == nullptr || !subst_from(rec, hx[EH_DATA], O, N, 0)) f |= MFP_REFBACK;
       }
@@ -278,7 +299,7 @@ void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
       hn[EH_REL] = 0;
     } else {
       md_datw(rec, b)[1] = N;
-      for (int32_t x : block_words(rec, b)) {
+      for (int32_t x : distinct(block_words(rec, b))) {
         int32_t* hx = hdr_at(rec, x == O ? N : x);
         if (hx == nullptr || !subst_from(rec, hx[EH_REL], O, N, 0)) f |= MFP_RELBACK;
       }
@@ -327,6 +348,22 @@ void mf_packelems(const int32_t& handle, int32_t& faults) {
     if (type_of(hk) == 0 && hk[EH_DATA] == 0) freeslot[static_cast<std::size_t>(k)] = 1;
   }
   auto is_free = [&](int32_t k) { return freeslot[static_cast<std::size_t>(k)] != 0; };
+  // Designations and model record words that name a free slot name nothing: once another
+  // element moves there they would name it.
+  auto names_free = [&](int32_t off) {
+    return slot_ok(rec, off) && is_free((off - 1) / EL_HDRWORDS);
+  };
+  if (const int32_t* root = hdr_at(rec, 1); root != nullptr) {
+    std::vector<int32_t> dir = block_words(rec, root[EH_DATA]);
+    int32_t* dt = dir.size() > 2 ? hdr_at(rec, dir[2]) : nullptr;
+    if (dt != nullptr && type_of(dt) == 3003 && block_ok(rec, dt[EH_DATA])) {
+      int32_t* w = md_datw(rec, dt[EH_DATA]);
+      for (int32_t k = 2; k < w[0]; k += 4)
+        if (names_free(w[k])) w[k] = 0;
+    }
+  }
+  for (int w : {MR_AUXVIEW, MR_MAINVIEW, MR_VIEWCONT, MR_VIEWREC, MR_PLACE, MR_TEXTREC})
+    if (names_free(rec[w])) rec[w] = 0;
   std::vector<int32_t> olds, news;
   int32_t front = 1, back = nslots - 1;
   while (true) {
