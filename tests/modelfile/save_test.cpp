@@ -480,3 +480,36 @@ TEST_F(MfSave, WarmStartOptionWords) {
   EXPECT_EQ(ws_wrmenable(0), 1);
   EXPECT_EQ(ws_wrmflag(), 0);
 }
+
+TEST_F(MfSave, MemberAndViewChecks) {
+  std::string sym = dir / "Drawings/system/symbol";
+  mkdir((dir / "Drawings/system").c_str(), 0700);
+  mkdir(sym.c_str(), 0700);
+  drawing(0);
+  md_select(1);
+  // A conic of subtype 2 may not go into a member while kind bit 1 is set.
+  int32_t d[8] = {12, 2, 0, 0, 0, 0, 0, 0};
+  ELEM_REF conic{0, 0};
+  int32_t idx = 0, st = 0;
+  el_create(d, 4, conic, idx, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(save(0, sym + "/031-c.rvd"), 0) << "kind masks 0: no member check";
+  mf_ca.w[MF_CA_KINDMASK1] = 2;
+  EXPECT_EQ(save(0, sym + "/031-c.rvd"), 84);
+  mf_ca.w[MF_CA_KINDMASK1] = 0;
+  // An element of root entry 1 with subtype 1: 92 for anything but a symbol member.
+  ELEM_REF list{1, 0};
+  md_rootent(1, 1, list, st);
+  ASSERT_EQ(st, 0);
+  int32_t v = conic.off;
+  el_putwords(list, 1, 0, &v);
+  el_hdrw(conic)[EH_TYPE] = (el_hdrc(conic)[EH_TYPE] & ~0x00FF0000) | (1 << 16);
+  EXPECT_EQ(save(0, dir / "Drawings/v.rvd"), 92);
+  EXPECT_EQ(save(0, sym + "/032-v.rvd"), 0);
+  // A model set may not become a numbered member.
+  el_hdrw(ELEM_REF{1, 1})[EH_TYPE] |= 1 << 16;
+  v = 0;
+  el_putwords(list, 1, 0, &v);
+  EXPECT_EQ(save(0, sym + "/033-s.rvd"), 81);
+  EXPECT_EQ(save(0, dir / "Drawings/set.rvo"), 0);
+}
