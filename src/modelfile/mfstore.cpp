@@ -70,7 +70,7 @@ void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const i
     status = 1;
     return;
   }
-  if (n < 0 || p < -1 || p > len || (mode != 1 && mode != 2)) {
+  if (n < 0 || p < -1 || p > len || mode < 0 || mode > 2) {
     status = 2;
     return;
   }
@@ -80,7 +80,11 @@ void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const i
     if (kb != 0) {
       int32_t info[10] = {3009, 4, 0, 0, 0, 0, 0, 0, 0, 0};
       int32_t st = 0;
+      // The growth counts against the element's own model.
+      const int32_t saved = md_curhdl();
+      if (e.hdl != 0) md_select(e.hdl);
       md_addsize(info, n, nullptr, st);
+      md_select(saved);
       if (st != 0) {
         status = st;
         return;
