@@ -203,7 +203,10 @@ void write_model(int32_t flags, int32_t handle, const char* path, int32_t& statu
   int32_t packed[2] = {0, 0};
   int64_t seg[2] = {4 * int64_t{hdr.w[MH_ELEMUSED]}, 4 * int64_t{hdr.w[MH_DATAUSED]}};
   const int32_t* out = inbuf;
-  if ((flags & MF_WPLAIN) == 0) {
+  // Below level 15 a file holds its arrays plain, and below 17 each segment fills whole
+  // 240-byte blocks: the reader takes such files so.
+  const int32_t level = hdr.w[MH_LEVEL];
+  if ((flags & MF_WPLAIN) == 0 && level >= 15) {
     int64_t lens[2] = {0, 0};
     mf_pack(1, hdr, inbuf, packed, lens, status);
     seg[0] = 4 * lens[0];
@@ -213,11 +216,29 @@ void write_model(int32_t flags, int32_t handle, const char* path, int32_t& statu
     hdr.w[MH_ELEMPACK] = 0;
     hdr.w[MH_DATAPACK] = 0;
   }
+  int32_t zero = 0;
   if (status == 0) {
     int32_t slot = 0;
-    dmofl(openmode, 1, path, slot, hdr, status);
+    int64_t sizes[4] = {seg[0], 0, seg[1], 0};
+    int32_t bufs[4] = {out[0], 0, out[1], 0};
+    int32_t nseg = 2;
+    if (level < MF_CURLEVEL && level < 17) {
+      int32_t st = 0;
+      zero = ut_getmem(0, MF_BLOCK, &st);
+      if (zero == 0) status = -1;
+      else std::memset(arena_as<uint8_t>(static_cast<addr32>(zero)), 0, MF_BLOCK);
+      for (int k = 0; k < 2; ++k) {
+        sizes[2 * k + 1] = (seg[k] / MF_BLOCK + 1) * MF_BLOCK - seg[k];
+        bufs[2 * k + 1] = zero;
+      }
+      nseg = 4;
+    } else {
+      sizes[1] = seg[1];
+      bufs[1] = out[1];
+    }
+    if (status == 0) dmofl(openmode, 1, path, slot, hdr, status);
     if (status == 0) {
-      dmwrit(slot, 2, seg, out, status);
+      dmwrit(slot, nseg, sizes, bufs, status);
       int32_t cst = 0;
       dmclos(slot, cst);
       if (status == 0) status = cst;
@@ -226,6 +247,7 @@ void write_model(int32_t flags, int32_t handle, const char* path, int32_t& statu
   // The compression buffers go back on every path.
   release(packed[0]);
   release(packed[1]);
+  release(zero);
   if (status == 0 && (flags & MF_WCHKPT) == 0) {
     char dir[261] = {}, model[21] = {};
     int32_t pst = 0;

@@ -513,3 +513,40 @@ TEST_F(MfSave, MemberAndViewChecks) {
   EXPECT_EQ(save(0, sym + "/033-s.rvd"), 81);
   EXPECT_EQ(save(0, dir / "Drawings/set.rvo"), 0);
 }
+
+TEST_F(MfSave, ForcedAndLowestLevelsAreWrittenAsTheReaderTakesThem) {
+  struct Case {
+    int32_t forced, bits, level;
+    bool packed;
+  };
+  // Level 29 is the minimum computed for the model (the store's new drawing has a layer
+  // 0 stand-in or priorities that need it); 65536 in the header bits writes level 20;
+  // forced levels are written as given, plain below 15 and in whole blocks below 17.
+  const Case cases[] = {{29, 0, -1, true},  {29, 65536, 20, true}, {24, 0, 24, true},
+                        {16, 0, 16, true},  {15, 0, 15, true},     {12, 0, 12, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.forced);
+    drawing(0);
+    mf_ca.w[MF_CA_LEVEL] = c.forced;
+    MDHDR_BITS = c.bits;
+    std::string path = dir / "Drawings/lv.rvd";
+    ASSERT_EQ(save(0, path), 0);
+    mf_ca.w[MF_CA_LEVEL] = MF_CURLEVEL;
+    MDHDR_BITS = 0;
+    std::vector<int32_t> e1, d1, e2, d2;
+    int32_t f1 = 0, f2 = 0;
+    mf_arrays(1, e1, d1, f1);
+    MF_HDR hdr{};
+    int32_t slot = 0, st = 0;
+    dmofl(1, 0, path.c_str(), slot, hdr, st);
+    ASSERT_EQ(st, 0);
+    if (c.level > 0) EXPECT_EQ(hdr.w[MH_LEVEL], c.level);
+    EXPECT_EQ(hdr.w[MH_ELEMPACK] > 0, c.packed);
+    if (hdr.w[MH_LEVEL] < 17) EXPECT_EQ((dm_slotsize(slot) - MF_FILEHDRLEN) % MF_BLOCK, 0);
+    mf_load(0, 2, "lv", slot, hdr, st);
+    ASSERT_EQ(st, 0);
+    mf_arrays(2, e2, d2, f2);
+    EXPECT_TRUE(e1 == e2);
+    EXPECT_TRUE(d1 == d2);
+  }
+}
