@@ -11,6 +11,7 @@
 #include "model/hooks.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
+#include "model/vsrel.h"
 
 namespace {
 
@@ -403,4 +404,19 @@ void mf_bitset(const int32_t& bit, const int32_t& w1, const int32_t& w2, int32_t
   const uint32_t m = 1u << bit;
   n = ((static_cast<uint32_t>(w1) & m) != 0 ? 1 : 0) + ((static_cast<uint32_t>(w2) & m) != 0 ? 1 : 0);
   if (n <= 1) w3 = static_cast<int32_t>(static_cast<uint32_t>(w3) | m);
+}
+
+int32_t mf_savepack(const ELEM_REF& ref, ELEM_REF& last) {
+  last = ELEM_REF{0, 0};
+  constexpr int32_t kMax = 256;
+  int32_t count = 0, codes[kMax], kinds[kMax], counts[kMax];
+  el_viewsubs(ref, kMax, count, codes, kinds, counts);
+  int32_t n = 0;
+  for (int32_t i = 0; i < count && i < kMax; ++i)
+    if (codes[i] == 34001 && kinds[i] == 50) n = counts[i];
+  if (n <= 0) return 0;
+  int32_t st = 0;
+  el_getviewsub(34001, 50, ref, 1, n - 1, &last, st);
+  if (st != 0) last = ELEM_REF{0, 0};
+  return n == 1 ? 2 : 1;
 }

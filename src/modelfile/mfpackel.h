@@ -35,5 +35,8 @@ void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults);
 // Replaces in the block at data offset block (after its length and owner words) every word
 // equal to old's offset by new's; true when one was found.
 bool mf_packsubst(const ELEM_REF& old, const ELEM_REF& now, const int32_t& block);
+// The view-set relation 34001 of view 50 of an element: 0 without entries (last (0, 0)),
+// 2 with exactly one, 1 with more; last names the last entry.
+int32_t mf_savepack(const ELEM_REF& ref, ELEM_REF& last);
 // n := bit number bit of w1 plus that of w2; at most 1: the bit is set in w3.
 void mf_bitset(const int32_t& bit, const int32_t& w1, const int32_t& w2, int32_t& w3, int32_t& n);

@@ -22,6 +22,7 @@
 #include "model/hooks.h"
 #include "model/mdrec.h"
 #include "model/root.h"
+#include "model/vsrel.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfpackel.h"
 #include "modelfile/mfwrite.h"
@@ -340,4 +341,29 @@ TEST_F(MfPackElems, KindBitTest) {
     EXPECT_EQ(n, c.n) << c.bit;
     EXPECT_EQ(w3, c.w3after) << c.bit;
   }
+}
+
+TEST_F(MfPackElems, SavePackCountsViewSetEntries) {
+  int32_t h = tm_newmodel(3);
+  md_select(h);
+  tm_newelem(h, 4000, 0, 3);
+  ELEM_REF e = tm_newelem(h, 2, 0, 2);
+  ELEM_REF p[3] = {tm_newelem(h, 2, 0, 2), tm_newelem(h, 2, 0, 2), tm_newelem(h, 2, 0, 2)};
+  ELEM_REF last{7, 7};
+  EXPECT_EQ(mf_savepack(e, last), 0);
+  EXPECT_EQ(last.off, 0);
+  int32_t st = 0;
+  el_putsubx(e, 34001, 50, 0, 1, &p[0].off, 0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(mf_savepack(e, last), 2);
+  EXPECT_EQ(last.off, p[0].off);
+  const int32_t more[2] = {p[1].off, p[2].off};
+  el_putsubx(e, 34001, 50, 0, 2, more, 1, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(mf_savepack(e, last), 1);
+  EXPECT_EQ(last.off, p[2].off);
+  // Entries of another view do not count.
+  ELEM_REF f = tm_newelem(h, 2, 0, 2);
+  el_putsubx(f, 34001, 10, 0, 1, &p[0].off, 0, st);
+  EXPECT_EQ(mf_savepack(f, last), 0);
 }
