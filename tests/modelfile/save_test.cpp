@@ -540,9 +540,13 @@ TEST_F(MfSave, ForcedAndLowestLevelsAreWrittenAsTheReaderTakesThem) {
     int32_t slot = 0, st = 0;
     dmofl(1, 0, path.c_str(), slot, hdr, st);
     ASSERT_EQ(st, 0);
-    if (c.level > 0) EXPECT_EQ(hdr.w[MH_LEVEL], c.level);
+    if (c.level > 0) {
+      EXPECT_EQ(hdr.w[MH_LEVEL], c.level);
+    }
     EXPECT_EQ(hdr.w[MH_ELEMPACK] > 0, c.packed);
-    if (hdr.w[MH_LEVEL] < 17) EXPECT_EQ((dm_slotsize(slot) - MF_FILEHDRLEN) % MF_BLOCK, 0);
+    if (hdr.w[MH_LEVEL] < 17) {
+      EXPECT_EQ((dm_slotsize(slot) - MF_FILEHDRLEN) % MF_BLOCK, 0);
+    }
     mf_load(0, 2, "lv", slot, hdr, st);
     ASSERT_EQ(st, 0);
     mf_arrays(2, e2, d2, f2);
