@@ -7,6 +7,8 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
+#include "model/vsrel.h"
 #include "model/root.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfstore.h"
@@ -315,4 +317,35 @@ void mf_rootattach(const ELEM_REF& record, const int32_t& /*hdrpos*/, const int3
   int32_t st = 0;
   el_addmember(ELEM_REF{model, 1}, pos, record, st);
   status = st != 0 ? 4 : 0;
+}
+
+void mf_tabdrop(const ELEM_REF& ref, const int32_t& key, int32_t& status) {
+  const ELEM_REF e = resolved(ref);
+  int32_t index = 0, count = 0;
+  const int32_t pos = el_tabfind(1, e, key, index, count);
+  if (pos == 0) {
+    status = 1;
+    return;
+  }
+  int32_t first = 0;
+  el_getwords(e, 1, pos + ME_FIRST, &first);
+  if (first >= 1) {
+    status = 2;
+    return;
+  }
+  // The count of the entry table is the low half of value word 3.
+  int32_t w3 = 0;
+  el_getwords(e, 1, 2, &w3);
+  const uint32_t u = static_cast<uint32_t>(w3);
+  const uint32_t c = (u & 0xFFFFu) > 0 ? (u & 0xFFFFu) - 1 : 0;
+  const int32_t nw = static_cast<int32_t>((u & 0xFFFF0000u) | c);
+  el_dsubdel(e, 3, pos, ME_WORDS, status);
+  if (status == 0) el_putwords(e, 1, 2, &nw);
+}
+
+void mf_vsfirst(const ELEM_REF& ref, ELEM_REF& first) {
+  const ELEM_REF e = resolved(ref);
+  int32_t st = 0;
+  el_getviewsub(34001, 10, e, 1, 0, &first, st);
+  if (st != 0) first = ELEM_REF{e.hdl, 0};
 }

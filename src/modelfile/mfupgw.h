@@ -33,5 +33,9 @@ void mf_upg_6b(const int32_t& k, ELEM_REF& ref, int32_t& first);
 void mf_upg_w7(const int32_t& model, const int32_t& value);
 void mf_upg_w8(const int32_t& model, const int32_t& value);
 void mf_upg_w9(const int32_t& model, int32_t& code);
+// Drops the member group of key from the element's entry table: 1 none, 2 it names a member.
+void mf_tabdrop(const ELEM_REF& ref, const int32_t& key, int32_t& status);
+// The first element of the view-set relation 34001 of view 10; offset 0 when none.
+void mf_vsfirst(const ELEM_REF& ref, ELEM_REF& first);
 void mf_rootattach(const ELEM_REF& record, const int32_t& hdrpos, const int32_t& model,
                    int32_t& status);

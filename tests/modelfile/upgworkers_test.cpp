@@ -10,7 +10,9 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
 #include "model/root.h"
+#include "model/vsrel.h"
 #include "modelfile/mfupgw.h"
 #include "support/model_checker.h"
 
@@ -198,4 +200,45 @@ TEST_F(UpgWorkers, RootTables) {
   EXPECT_EQ(st, 0);
   EXPECT_EQ(hi[2], 12);
   EXPECT_EQ(lo[2], 3);
+}
+
+TEST_F(UpgWorkers, TableEntriesAndViewSetFirst) {
+  ELEM_REF r = tm_newelem(h, 20000, 0, 2);
+  tm_sectioned(r, 2, 10);
+  int32_t gap = 0, st = 0;
+  for (int32_t key : {4, 7}) {
+    el_dsubins(r, 3, -1, 5, gap, st);
+    ASSERT_EQ(st, 0);
+    const int32_t ent[5] = {key, 0, 0, 0, 0};
+    el_putwords(r, 5, gap, ent);
+  }
+  int32_t w3 = 0;
+  el_getwords(r, 1, 2, &w3);
+  w3 = (w3 & ~0xFFFF) | 2;
+  el_putwords(r, 1, 2, &w3);
+  int32_t index = 0, count = 0;
+  el_tabfind(0, r, 0, index, count);
+  ASSERT_EQ(count, 2);
+  mf_tabdrop(r, 9, st);
+  EXPECT_EQ(st, 1) << "no such key";
+  // An entry that names a member stays.
+  int32_t pos = el_tabfind(1, r, 7, index, count);
+  const int32_t m = 23;
+  el_putwords(r, 1, pos + 2, &m);
+  mf_tabdrop(r, 7, st);
+  EXPECT_EQ(st, 2);
+  mf_tabdrop(ELEM_REF{0, r.off}, 4, st);
+  EXPECT_EQ(st, 0);
+  el_tabfind(0, r, 0, index, count);
+  EXPECT_EQ(count, 1);
+  EXPECT_NE(el_tabfind(1, r, 7, index, count), 0);
+  EXPECT_EQ(el_tabfind(1, r, 4, index, count), 0);
+  // The first element of view 10's relation 34001.
+  ELEM_REF e = tm_newelem(h, 2, 0, 2), a = tm_newelem(h, 2, 0, 2), first{9, 9};
+  mf_vsfirst(e, first);
+  EXPECT_EQ(first.off, 0);
+  el_putsubx(e, 34001, 10, 0, 1, &a.off, 0, st);
+  ASSERT_EQ(st, 0);
+  mf_vsfirst(e, first);
+  EXPECT_EQ(first.off, a.off);
 }
