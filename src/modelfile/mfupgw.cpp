@@ -349,3 +349,50 @@ void mf_vsfirst(const ELEM_REF& ref, ELEM_REF& first) {
   el_getviewsub(34001, 10, e, 1, 0, &first, st);
   if (st != 0) first = ELEM_REF{e.hdl, 0};
 }
+
+void mf_upg_w12(const int32_t& mode, const ELEM_REF& ref, const int32_t& code,
+                const int32_t& subcode, int32_t& status) {
+  const ELEM_REF e = resolved(ref);
+  int32_t pos[5] = {}, cnt[5] = {};
+  el_dsubdir(e, pos, cnt, status);
+  if (status != 0 || pos[3] <= 0) {
+    status = 1;
+    return;
+  }
+  const int32_t nvals = el_datlen(e);
+  const int32_t end = pos[4] > 0 && pos[4] < nvals ? pos[4] : nvals;
+  int32_t from = pos[3], words = 0, removed = 0;
+  if (mode == 1) {
+    el_dsubfind(e, code, subcode, from, status);
+    if (status != 0) return;
+    int32_t w0 = 0;
+    el_getwords(e, 1, from, &w0);
+    words = w0 & 0xFFFF;
+    removed = 1;
+    if (words < 1 || from + words > end) {
+      status = 2;
+      return;
+    }
+  } else {
+    // Every sub-record of the table; a damaged length changes nothing.
+    for (int32_t p = from; p < end; ++removed) {
+      int32_t w0 = 0;
+      el_getwords(e, 1, p, &w0);
+      const int32_t len = w0 & 0xFFFF;
+      if (len < 1 || p + len > end) {
+        status = 2;
+        return;
+      }
+      p += len;
+      words += len;
+    }
+  }
+  int32_t w4 = 0;
+  el_getwords(e, 1, 3, &w4);
+  el_dsubdel(e, 4, from, words, status);
+  if (status != 0) return;
+  const uint32_t u = static_cast<uint32_t>(w4);
+  const int32_t c = static_cast<int32_t>(u & 0xFFFFu) - removed;
+  w4 = static_cast<int32_t>((u & 0xFFFF0000u) | static_cast<uint32_t>(c > 0 ? c : 0));
+  el_putwords(e, 1, 3, &w4);
+}

@@ -33,6 +33,11 @@ void mf_upg_6b(const int32_t& k, ELEM_REF& ref, int32_t& first);
 void mf_upg_w7(const int32_t& model, const int32_t& value);
 void mf_upg_w8(const int32_t& model, const int32_t& value);
 void mf_upg_w9(const int32_t& model, int32_t& code);
+// Removes sub-records of the sub-record table: mode 1 the one of code and subcode, any
+// other mode all. Status 1 no table; 2 a length below 1 or past the table; else that of
+// the look-up.
+void mf_upg_w12(const int32_t& mode, const ELEM_REF& ref, const int32_t& code,
+                const int32_t& subcode, int32_t& status);
 // Drops the member group of key from the element's entry table: 1 none, 2 it names a member.
 void mf_tabdrop(const ELEM_REF& ref, const int32_t& key, int32_t& status);
 // The first element of the view-set relation 34001 of view 10; offset 0 when none.

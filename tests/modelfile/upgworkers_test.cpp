@@ -242,3 +242,46 @@ TEST_F(UpgWorkers, TableEntriesAndViewSetFirst) {
   mf_vsfirst(e, first);
   EXPECT_EQ(first.off, a.off);
 }
+
+TEST_F(UpgWorkers, SubRecordsOfTheTableAreRemoved) {
+  ELEM_REF e = tm_newelem(h, 20000, 0, 2);
+  tm_sectioned(e, 2, 0);
+  int32_t st = 0;
+  mf_upg_w12(1, tm_newelem(h, 2, 0, 2), 5, 0, st);
+  EXPECT_EQ(st, 1) << "no table";
+  // Two sub-records: (code 5, sub 1, 3 words) and (code 6, sub 0, 2 words).
+  int32_t gap = 0;
+  el_dsubins(e, 4, -1, 5, gap, st);
+  ASSERT_EQ(st, 0);
+  const int32_t subs[5] = {(5 << 16) | 3, 1 << 16, 77, (6 << 16) | 2, 0};
+  el_putwords(e, 5, gap, subs);
+  int32_t w4 = 0;
+  el_getwords(e, 1, 3, &w4);
+  w4 = (w4 & ~0xFFFF) | 2;
+  el_putwords(e, 1, 3, &w4);
+  const int32_t len = el_datlen(e);
+  mf_upg_w12(1, e, 9, 0, st);
+  EXPECT_NE(st, 0) << "no such sub-record";
+  EXPECT_EQ(el_datlen(e), len);
+  mf_upg_w12(1, e, 5, 1, st);
+  EXPECT_EQ(st, 0);
+  int32_t pos = 0;
+  el_dsubfind(e, 6, 0, pos, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(pos, gap) << "the second moved up";
+  el_getwords(e, 1, 3, &w4);
+  EXPECT_EQ(w4 & 0xFFFF, 1);
+  // A damaged length changes nothing; then all are removed.
+  const int32_t bad = (6 << 16) | 0;
+  el_putwords(e, 1, gap, &bad);
+  mf_upg_w12(0, e, 0, 0, st);
+  EXPECT_EQ(st, 2);
+  const int32_t good = (6 << 16) | 2;
+  el_putwords(e, 1, gap, &good);
+  mf_upg_w12(0, e, 0, 0, st);
+  EXPECT_EQ(st, 0);
+  el_getwords(e, 1, 3, &w4);
+  EXPECT_EQ(w4 & 0xFFFF, 0);
+  el_dsubfind(e, 6, 0, pos, st);
+  EXPECT_NE(st, 0);
+}
