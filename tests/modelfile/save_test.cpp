@@ -89,6 +89,21 @@ class MfSave : public ::testing::Test {
       el_newrec(d, k[2], v.data(), id, r, st);
       EXPECT_EQ(st, 0) << k[0];
     }
+    // A layer record, an instance and a dimension group naming two of the lines.
+    const int32_t more[][3] = {{4510, 0, 4}, {2002, 0, 12}, {3022, 0, 0}};
+    ELEM_REF group{0, 0};
+    for (const auto& k : more) {
+      const int32_t d[8] = {k[0], k[1], k[0] == 4510 ? 1 : 0, 0, 0, 0, 0, 0};
+      ELEM_REF r{0, 0};
+      int32_t idx = 0;
+      el_create(d, k[2], r, idx, st);
+      EXPECT_EQ(st, 0) << k[0];
+      group = r;
+    }
+    const int32_t* rec = md_recptr(1);
+    for (int32_t off = 12; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS)
+      if (el_gettype(ELEM_REF{1, off}) == 2) tm_addcomp(group, ELEM_REF{1, off});
+    EXPECT_EQ(md_check(1), "");
   }
 
   int32_t save(int32_t flags, const std::string& path, int32_t handle = 1) {
