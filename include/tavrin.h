@@ -211,6 +211,18 @@ TAVRIN_API void ntmsg(int32_t* n, char* native);
 TAVRIN_API void scmpat(int32_t* force, int32_t* mode, int32_t* status);
 /* The model-file compatibility mode. */
 TAVRIN_API int32_t mfmode(void);
+/* Writes model handle to the model file path (at most 255 characters). flags: 1 keep a
+ * non-empty file (99), 2 no date stamp, 4 arrays uncompressed, 8 no clean-up, 16
+ * checkpoint copy (model left as it was). mode is not used. Status 0; 8 no model; 9 a
+ * handle below 1; 81, 84, 90, 91, 92, 97, 99 refusals; -1, 1 compression; 5xx files. A
+ * failure keeps the previous file. */
+TAVRIN_API void wrmfil(int32_t* flags, int32_t* handle, int32_t* mode, const char* path,
+                       int32_t* status);
+/* The library of member number: 3 symbol, 4 font, -1 none. */
+TAVRIN_API void qsftyp(int32_t* number, int32_t* type);
+/* Resets the model store and starts model 1 as a new drawing of that name (a field of up
+ * to 256 characters, cut at a NUL). Status 0, or -1 when its arrays cannot be had. */
+TAVRIN_API void strtdr(const char* name, int32_t* status);
 
 #ifdef __cplusplus
 }

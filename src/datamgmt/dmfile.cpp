@@ -11,6 +11,7 @@
 
 #include "base/arena.h"
 #include "base/fileunit.h"
+#include "datamgmt/dmwrite.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int32_t nibble(uint32_t v) {
 
 int32_t free_slot() {
   for (int32_t k = 0; k < DM_NSLOTS; ++k)
-    if (!slots[k].open) return k + 1;
+    if (!slots[k].open && !dm_wslotopen(k + 1)) return k + 1;
   return 0;
 }
 
@@ -133,7 +134,7 @@ void dm_rdhead(const int32_t& mode, MF_FILEHDR& record, MF_HDR& hdr, int32_t& st
 
 void dmofl(const int32_t& mode, const int32_t& /*access*/, const char* path, int32_t& slot,
            MF_HDR& hdr, int32_t& status) {
-  if (mode != 1 || path == nullptr || path[0] == '\0') {
+  if (mode < 1 || mode > 3 || path == nullptr || path[0] == '\0') {
     status = 531;
     return;
   }
@@ -144,6 +145,11 @@ void dmofl(const int32_t& mode, const int32_t& /*access*/, const char* path, int
   }
   if (injected(1)) {
     status = 528;
+    return;
+  }
+  if (mode != 1) {
+    dm_wropen(mode, path, k, hdr, status);
+    if (status == 0) slot = k;
     return;
   }
   int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -214,6 +220,10 @@ void dmread(const int32_t& slot, const int32_t& n, const int64_t* sizes, const i
 }
 
 void dmclos(const int32_t& slot, int32_t& status) {
+  if (dm_wslotopen(slot)) {
+    dm_wrclose(slot, status);
+    return;
+  }
   Slot* s = slot_of(slot);
   if (s == nullptr) {
     status = 531;
@@ -228,6 +238,10 @@ int64_t dm_slotsize(const int32_t& slot) {
   return s == nullptr ? -1 : s->size;
 }
 
+bool dm_injected(const int32_t& op) {
+  return injected(op);
+}
+
 void dm_failinject(const int32_t& op, const int32_t& k) {
   fail_op = k > 0 ? op : 0;
   fail_k = k;
@@ -236,5 +250,5 @@ void dm_failinject(const int32_t& op, const int32_t& k) {
 int32_t dm_openslots() {
   int32_t n = 0;
   for (const Slot& s : slots) n += s.open ? 1 : 0;
-  return n;
+  return n + dm_wslotcount();
 }

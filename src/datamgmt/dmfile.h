@@ -1,7 +1,7 @@
 // Model files of data management: the header codec, the five file slots (over files or
 // over a memory image), segment reads and closing.
-// pending: writing (dmofl modes 2 and 3, dmwrit), the backup names and the file-server
-// forms are not built.
+// Writing (modes 2 and 3, dmwrit) lives in dmwrite.cpp.
+// pending: the file-server forms are not built.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ constexpr int32_t DM_NSLOTS = 5;
 void dm_rdhead(const int32_t& mode, MF_FILEHDR& record, MF_HDR& hdr, int32_t& status);
 // Mode 1 opens the model file of path for reading into a free slot (1-5) and reads its
 // header. Status 0; 527 missing; 528 no access or a header shorter than 112 bytes; 531 a
-// bad argument; 533 every slot taken.
+// bad argument; 533 every slot taken. Modes 2 (create) and 3 (replace): dmwrite.h.
 void dmofl(const int32_t& mode, const int32_t& access, const char* path, int32_t& slot, MF_HDR& hdr,
            int32_t& status);
 // The same over a memory image of a model file (copied into the slot).
@@ -31,7 +31,9 @@ void dmclos(const int32_t& slot, int32_t& status);
 int64_t dm_slotsize(const int32_t& slot);
 
 // Failure injection for tests: the k-th following call (1 = the next) of the operation
-// (1 open, 2 read) fails with 528 or 530; 0 switches it off.
+// (1 open, 2 read, 3 write, 4 rename, 5 close of a written file) fails; 0 switches it off.
 void dm_failinject(const int32_t& op, const int32_t& k);
+// Whether the injected failure of op is due now (counts the call).
+bool dm_injected(const int32_t& op);
 // Open slots, for tests.
 int32_t dm_openslots();

@@ -22,7 +22,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mfswap.h"
 #include "modelfile/mfupg.h"
-#include "modelfile/pending_mfdraw.h"
+#include "modelfile/mfnewdrw.h"
 #include "modelfile/pending_mfgeom.h"
 #include "modelfile/vectol.h"
 
@@ -243,12 +243,9 @@ void mf_load(const int32_t& flags, const int32_t& handle, const char* name, cons
 }
 
 void mf_setname(const int32_t& handle, const int32_t& flagword, const char* name, int32_t& status) {
-  char field[20];
-  std::memset(field, ' ', 20);
+  char field[21] = {};
   for (int k = 0; name != nullptr && k < 20 && name[k] != '\0'; ++k) field[k] = name[k];
-  // pending: mf_newdrw (starting a drawing from its template) is not built; the model is
-  // started as mf_readdrw starts it, with level 29 and the flag word as its precision.
-  mf_readdrw(handle, 0, field, status);
+  mf_newdrw(handle, flagword == 1 ? 1 : 0, field, status);
   if (status != 0) return;
   int32_t* rec = md_recptr(handle);
   if (rec == nullptr) return;

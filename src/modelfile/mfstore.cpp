@@ -70,7 +70,7 @@ void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const i
     status = 1;
     return;
   }
-  if (n < 0 || p < -1 || p > len || (mode != 1 && mode != 2)) {
+  if (n < 0 || p < -1 || p > len || mode < 0 || mode > 2) {
     status = 2;
     return;
   }
@@ -80,7 +80,11 @@ void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const i
     if (kb != 0) {
       int32_t info[10] = {3009, 4, 0, 0, 0, 0, 0, 0, 0, 0};
       int32_t st = 0;
+      // The growth counts against the element's own model.
+      const int32_t saved = md_curhdl();
+      if (e.hdl != 0) md_select(e.hdl);
       md_addsize(info, n, nullptr, st);
+      md_select(saved);
       if (st != 0) {
         status = st;
         return;
@@ -115,11 +119,12 @@ void el_dsubdir(const ELEM_REF& e, int32_t* pos, int32_t* count, int32_t& status
 }
 
 void el_rectblpos(const ELEM_REF& e, int32_t& hpos, int32_t& dpos, int32_t& handle) {
+  // Positions in MD_ANCHOR: header word 0 of the element, the length word of its block.
   handle = e.hdl == 0 ? md_curhdl() : e.hdl;
-  hpos = e.off + EH_DATA;
   const int32_t* rec = md_recptr(handle);
+  hpos = rec != nullptr ? md_elemidx(handle) - 1 + e.off : 0;
   int32_t d = el_hdrc(ELEM_REF{handle, e.off})[EH_DATA];
-  dpos = rec != nullptr && d >= 1 && d < rec[MR_DATAEND] ? d : 0;
+  dpos = rec != nullptr && d > 0 && d < md_datasize(handle) ? md_dataidx(handle) + d - 1 : 0;
 }
 
 void el_rectblreset(const ELEM_REF& e, const int32_t& key, int32_t& status) {

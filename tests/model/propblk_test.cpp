@@ -313,9 +313,22 @@ TEST_F(PropBlk, DatinsAndFreeslot) {
 TEST_F(PropBlk, RectblposAndTexttest) {
   int32_t hp = 0, dp = 0, hd = -1;
   el_rectblpos(e, hp, dp, hd);
-  EXPECT_EQ(hp, e.off + 6);
-  EXPECT_EQ(dp, el_hdrw(e)[EH_DATA]);
+  // Positions in MD_ANCHOR: hp + n is header word n, dp the block's length word.
+  auto anchor_word = [](int32_t pos) {
+    return *arena_as<int32_t>(static_cast<addr32>(md_ctl.anchor + 4u * static_cast<uint32_t>(pos - 1)));
+  };
+  EXPECT_EQ(anchor_word(hp + EH_DATA), el_hdrw(e)[EH_DATA]);
+  EXPECT_EQ(anchor_word(hp), el_hdrw(e)[EH_TYPE]);
+  EXPECT_EQ(anchor_word(dp), el_datlen(e) + 2);
   EXPECT_EQ(hd, h);
+  const int32_t d = el_hdrw(e)[EH_DATA];
+  for (int32_t bad : {0, md_datasize(h)}) {
+    el_hdrw(e)[EH_DATA] = bad;
+    el_rectblpos(ELEM_REF{0, e.off}, hp, dp, hd);
+    EXPECT_EQ(dp, 0) << bad;
+    EXPECT_EQ(anchor_word(hp + EH_DATA), bad);
+  }
+  el_hdrw(e)[EH_DATA] = d;
   struct Case {
     int32_t type, sub, kind, want;
   } cases[] = {{2, 0, 0, 0},    {2, 0, 6, 0},    {2, 0, 23, 0},     {2, 0, 31, 0},

@@ -1,0 +1,141 @@
+#include "modelfile/mfnewdrw.h"
+
+#include <cstring>
+
+#include "base/blkall.h"
+#include "base/packword.h"
+#include "model/attr.h"
+#include "model/create.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/propblk.h"
+#include "model/root.h"
+#include "model/symref.h"
+#include "modelfile/mfsize.h"
+#include "regen/pending_regen.h"
+#include "tavrin.h"
+
+namespace {
+
+constexpr int32_t kRootWords = 20;  // root entries 0 to 19
+constexpr int32_t kAttrWords = 28;  // the attribute record, doubled in double precision
+
+ELEM_REF make(int32_t type, int32_t sub, int32_t n, int32_t& status) {
+  const int32_t desc[8] = {type, sub, 0, 0, 0, 0, 0, 0};
+  ELEM_REF e{0, 0};
+  int32_t idx = 0;
+  if (status == 0) el_create(desc, n, e, idx, status);
+  return e;
+}
+
+}  // namespace
+
+int32_t fk_curbox(int32_t& id) {
+  id = 1;
+  return id;
+}
+
+void md_initrecs(const int32_t& handle) {
+  const int32_t saved = md_curhdl();
+  md_select(handle);
+  int32_t st = 0;
+  ELEM_REF root = make(4000, 0, kRootWords, st);
+  // Entry 0 the main-view list, entry 1 the root list (three zero values), entry 2 the
+  // designation table with its three permanent entries.
+  ELEM_REF views = make(3002, 0, 0, st);
+  if (st == 0) md_setrootent(1, 1, root, views, 0, st);
+  ELEM_REF list = make(3002, 0, 3, st);
+  if (st == 0) md_setrootent(1, 2, root, list, 0, st);
+  ELEM_REF table = make(3003, 0, 12, st);
+  if (st == 0) md_setrootent(1, 3, root, table, 0, st);
+  if (st == 0 && handle != MD_SLOT_ALIAS) md_initxform(handle);
+  // The main view record.
+  // pending: view sets (mf_strvset) and the eight view records (mf_strview2) are not
+  // built; the main view is the store's main view record.
+  ELEM_REF pv{0, 0};
+  int32_t pos = 0;
+  if (st == 0) el_createfull(0, handle, pv, pos, st);
+  if (st == 0) {
+    int32_t name = 0;
+    std::memcpy(&name, "PV  ", 4);
+    el_putsub(pv, 3, 0, 0, 1, &name, st);
+  }
+  const bool dp = md_getflag88(handle) == 1;
+  ELEM_REF attr = make(4503, 0, dp ? 2 * kAttrWords : kAttrWords, st);
+  if (st == 0) {
+    if (dp) el_setdouble(1, attr);
+    md_setrootent(1, 10, root, attr, 0, st);
+  }
+  int32_t words[4] = {0, 0, 0, 0}, state = 0;
+  if (st == 0) at_ctlrec(-1, 0, words, state, st);
+  st = 0;
+  md_mkhdr(handle, 0, 0, st);
+  update(4, st);
+  md_select(saved);
+}
+
+void mf_newdrw(const int32_t& handle, const int32_t& dp, const char* name, int32_t& status) {
+  status = 0;
+  if (handle == 0) md_reset();
+  const int32_t h = handle == 0 ? 1 : handle;
+  int32_t sizes[10] = {1, 1, 0, 0, dp == 1 ? 1 : 0, 0, 0, 0, 0, 29};
+  ELEM_REF ref{0, 0};
+  int32_t st = 0;
+  md_allocrec(h, sizes, ref, st);
+  const int32_t* rec = md_recptr(h);
+  if (st != 0 || rec == nullptr || rec[MR_ELEM] == 0 || rec[MR_DATA] == 0) {
+    status = -1;
+    return;
+  }
+  int32_t len = 0;
+  while (name != nullptr && len < 80 && name[len] != '\0') ++len;
+  md_setname(h, name != nullptr ? name : "", len);
+  int32_t slot = h & 0xFF;
+  md_w20(2, h, slot);
+  int32_t four = 4, five = 5, hh = h, v = 0;
+  upwasm(&four, &hh, &v, &st);
+  md_initrecs(h);
+  const int32_t saved = md_curhdl();
+  md_select(h);
+  int32_t size = 0;
+  mf_walksize(size);
+  int32_t box = 0;
+  if (fk_curbox(box) == 2) {
+    ELEM_REF base{0, 0};
+    md_mkbase(base, st);
+  }
+  md_select(saved);
+  upwasm(&five, &hh, &v, &st);
+}
+
+extern "C" TAVRIN_API void strtdr(const char* name, int32_t* status) {
+  if (status == nullptr) return;
+  try {
+    *status = 0;
+    md_reset();
+    int32_t st = 0;
+    md_setovmd(0, st);
+    char field[257];
+    std::size_t n = name != nullptr ? strnlen(name, 256) : 0;
+    std::memcpy(field, name != nullptr ? name : "", n);
+    field[n] = '\0';
+    while (n > 0 && field[n - 1] == ' ') field[--n] = '\0';
+    mf_newdrw(1, bd_panel.dpflag != 0 ? 1 : 0, field, *status);
+    if (*status != 0) return;
+    int32_t mode = 2, one = 1;
+    actvmd(&mode, &one);
+  } catch (...) {
+    *status = -1;
+  }
+}
+
+void mf_mdlname(const int32_t& handle, char* field, int32_t& status, const int32_t& len) {
+  int32_t h = handle == 0 ? 227 : handle;
+  char name[100] = {};
+  status = gtcslt(&h, name);
+  if (status != 0 || len <= 0) return;
+  std::size_t n = strnlen(name, sizeof name);
+  for (int32_t k = 0; k < len; ++k)
+    field[k] = static_cast<std::size_t>(k) < n ? name[k] : ' ';
+}

@@ -1,0 +1,422 @@
+#include "modelfile/mfpackel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "model/delete.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/eltype.h"
+#include "model/hooks.h"
+#include "model/mdrec.h"
+#include "model/propblk.h"
+#include "model/vsrel.h"
+
+namespace {
+
+bool is_record(int32_t t) {
+  return t >= 20000 && t <= 24999;
+}
+
+// Type 3003 is left out: in this store it is the designation table of root entry 2,
+// whose 4-word entries name designated elements that it does not own.
+bool is_container(int32_t t) {
+  return t == 3002 || t == 3100 || t == 3102 || t == 4000 || t == 4001;
+}
+
+// Distinct non-zero words of a list, in their first order.
+std::vector<int32_t> distinct(std::vector<int32_t> v) {
+  std::vector<int32_t> out;
+  for (int32_t x : v)
+    if (x != 0 && std::find(out.begin(), out.end(), x) == out.end()) out.push_back(x);
+  return out;
+}
+
+int32_t type_of(const int32_t* h) {
+  return h[EH_TYPE] & 0xFFFF;
+}
+
+bool has_prop(const int32_t* h) {
+  return ((static_cast<uint32_t>(h[EH_TYPE]) >> 30) & 1u) != 0;
+}
+
+// A data offset that starts a block inside the used data array.
+bool block_ok(const int32_t* rec, int32_t b) {
+  if (b < 1 || b >= rec[MR_DATAEND]) return false;
+  int32_t L = md_datw(rec, b)[0];
+  return L >= 2 && static_cast<int64_t>(b) + L <= rec[MR_DATAEND];
+}
+
+// A header offset of a slot of the used element array.
+bool slot_ok(const int32_t* rec, int32_t off) {
+  return off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
+         static_cast<int64_t>(off) + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+}
+
+// The words of a block after its length and owner words.
+std::vector<int32_t> block_words(const int32_t* rec, int32_t b) {
+  std::vector<int32_t> v;
+  if (!block_ok(rec, b)) return v;
+  const int32_t* w = md_datw(rec, b);
+  v.assign(w + 2, w + w[0]);
+  return v;
+}
+
+// Replaces old by now in the block from word first on (counted after the two header
+// words); true when one was found.
+bool subst_from(int32_t* rec, int32_t b, int32_t old, int32_t now, int32_t first) {
+  if (!block_ok(rec, b)) return false;
+  int32_t* w = md_datw(rec, b);
+  bool found = false;
+  for (int32_t k = 2 + first; k < w[0]; ++k)
+    if (w[k] == old) {
+      w[k] = now;
+      found = true;
+    }
+  return found;
+}
+
+// Header of slot off when it lies in the used array, else nullptr.
+int32_t* hdr_at(int32_t* rec, int32_t off) {
+  return slot_ok(rec, off) ? el_hdrp(rec, off) : nullptr;
+}
+
+// The member-table entries (value index of each) of a record.
+std::vector<int32_t> group_entries(const ELEM_REF& r) {
+  std::vector<int32_t> out;
+  int32_t index = 0, count = 0;
+  int32_t pos = el_tabfind(0, r, 0, index, count);
+  if (pos == 0) return out;
+  int32_t room = el_datlen(r);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t at = pos + ME_WORDS * i;
+    if (at < 0 || at + ME_WORDS > room) break;
+    out.push_back(at);
+  }
+  return out;
+}
+
+void entry_words(const ELEM_REF& r, int32_t at, int32_t* ent) {
+  el_getwords(r, ME_WORDS, at, ent);
+}
+
+// The drop faults of the owner side: 8192 an owner that is neither a record nor a
+// container, 4096 a container that does not list the element.
+int32_t owner_fault(int32_t* rec, const int32_t* hn, int32_t O) {
+  const int32_t owner = hn[EH_OWNER];
+  if (owner == 0) return 0;
+  int32_t* ho = hdr_at(rec, owner);
+  if (ho == nullptr || owner == O) return MFP_BADOWNER;
+  const int32_t ot = type_of(ho);
+  if (is_record(ot)) return 0;
+  if (!is_container(ot)) return MFP_BADOWNER;
+  std::vector<int32_t> w = block_words(rec, ho[EH_DATA]);
+  for (std::size_t k = ot == 3100 ? 1 : 0; k < w.size(); ++k)
+    if (w[k] == O) return 0;
+  return MFP_NOTINCONT;
+}
+
+// Owner side of a moved element: links of the chain it belongs to, or its container's
+// member list.
+void pack_owner(int32_t h, int32_t O, int32_t N, int32_t& f) {
+  int32_t* rec = md_recptr(h);
+  int32_t* hn = el_hdrp(rec, N);
+  const int32_t owner = hn[EH_OWNER];
+  if (owner == 0) return;  // an element without an owner has no owner side
+  int32_t* ho = hdr_at(rec, owner);
+  if (ho == nullptr) return;
+  const int32_t ot = type_of(ho);
+  if (is_record(ot)) {
+    const int32_t next = hn[EH_NEXT], prev = hn[EH_PREV];
+    if (next != owner && next != 0) {
+      int32_t* x = hdr_at(rec, next);
+      if (x != nullptr && x[EH_PREV] == O) x[EH_PREV] = N;
+      else f |= MFP_CHAINNEXT;
+    }
+    if (prev != owner && prev != 0) {
+      int32_t* x = hdr_at(rec, prev);
+      if (x != nullptr && x[EH_NEXT] == O) x[EH_NEXT] = N;
+      else f |= MFP_CHAINPREV;
+    }
+    const int32_t key = hn[EH_KIND] >> 16;
+    ELEM_REF o{h, owner};
+    bool found = false;
+    for (int32_t at : group_entries(o)) {
+      int32_t ent[ME_WORDS];
+      entry_words(o, at, ent);
+      if (ent[ME_KEY] != key) continue;
+      found = true;
+      for (int w : {ME_FIRST, ME_CUR, ME_LAST})
+        if (ent[w] == O) ent[w] = N;
+      el_putwords(o, ME_WORDS, at, ent);
+      break;
+    }
+    if (!found) f |= MFP_NOGROUP;
+  } else if (is_container(ot)) {
+    subst_from(rec, ho[EH_DATA], O, N, ot == 3100 ? 1 : 0);
+  }
+}
+
+// The moved element's own references.
+void pack_refs(int32_t h, int32_t O, int32_t N, int32_t& f) {
+  int32_t* rec = md_recptr(h);
+  int32_t* hn = el_hdrp(rec, N);
+  const int32_t t = type_of(hn);
+  if (is_record(t)) {
+    ELEM_REF r{h, N};
+    const int32_t bound = rec[MR_ELEMEND] / EL_HDRWORDS + 1;
+    for (int32_t at : group_entries(r)) {
+      int32_t ent[ME_WORDS];
+      entry_words(r, at, ent);
+      for (int w : {ME_FIRST, ME_CUR, ME_LAST})
+        if (ent[w] == O) ent[w] = N;
+      el_putwords(r, ME_WORDS, at, ent);
+      if (int32_t* first = hdr_at(rec, ent[ME_FIRST]); first != nullptr && first[EH_PREV] == O)
+        first[EH_PREV] = N;
+      if (int32_t* last = hdr_at(rec, ent[ME_LAST]); last != nullptr && last[EH_NEXT] == O)
+        last[EH_NEXT] = N;
+      // Every member of the chain names the record as its owner; the walk is bounded.
+      int32_t m = ent[ME_FIRST];
+      for (int32_t steps = 0; m != 0 && m != O && m != N && steps < bound; ++steps) {
+        int32_t* x = hdr_at(rec, m);
+        if (x == nullptr) break;
+        if (x[EH_OWNER] != O) f |= MFP_MEMBEROWNER;
+        x[EH_OWNER] = N;
+        m = x[EH_NEXT];
+      }
+    }
+  } else if (is_container(t)) {
+    std::vector<int32_t> members = block_words(rec, hn[EH_DATA]);
+    for (std::size_t k = t == 3100 ? 1 : 0; k < members.size(); ++k) {
+      int32_t* x = hdr_at(rec, members[k]);
+      if (x == nullptr) continue;
+      if (x[EH_OWNER] != O) f |= MFP_CONTOWNER;
+      x[EH_OWNER] = N;
+    }
+  }
+  if (el_refkindof(t) != 0) {
+    for (int32_t c : distinct(block_words(rec, hn[EH_DATA]))) {
+      int32_t* x = hdr_at(rec, c);
+      if (x == nullptr) continue;
+      if (!subst_from(rec, x[EH_BREF], O, N, 0)) f |= MFP_COMPBACK;
+    }
+  }
+  // The designation table (root entry 2): the first word of each 4-word entry.
+  if (const int32_t* root = hdr_at(rec, 1); root != nullptr) {
+    std::vector<int32_t> dir = block_words(rec, root[EH_DATA]);
+    int32_t* dt = dir.size() > 2 ? hdr_at(rec, dir[2]) : nullptr;
+    if (dt != nullptr && type_of(dt) == 3003 && block_ok(rec, dt[EH_DATA])) {
+      int32_t* w = md_datw(rec, dt[EH_DATA]);
+      for (int32_t k = 2; k < w[0]; k += 4)
+        if (w[k] == O) w[k] = N;
+    }
+  }
+  // Offsets that the model record keeps.
+  for (int w : {MR_AUXVIEW, MR_MAINVIEW, MR_VIEWCONT, MR_VIEWREC, MR_PLACE, MR_TEXTREC})
+    if (rec[w] == O) rec[w] = N;
+}
+
+// Undoes a move whose element is dropped: the copy is cleared, the header words of blocks
+// that the element does not own are cleared (so those blocks stay with their owners), and
+// the element is deleted in its old slot.
+void drop(int32_t h, int32_t O, int32_t N, bool keep_owner) {
+  int32_t* rec = md_recptr(h);
+  std::memset(el_hdrp(rec, N), 0, 4 * EL_HDRWORDS);
+  int32_t* ho = el_hdrp(rec, O);
+  for (int w : {EH_DATA, EH_BREF, EH_REL}) {
+    int32_t b = ho[w];
+    if (b != 0 && (!block_ok(rec, b) || md_datw(rec, b)[1] != O)) ho[w] = 0;
+  }
+  if (has_prop(ho) && (!block_ok(rec, ho[EH_ID]) || md_datw(rec, ho[EH_ID])[1] != O)) {
+    ho[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(ho[EH_TYPE]) & ~(1u << 30));
+    ho[EH_ID] = 0;
+  }
+  // The owner's member list may not hold it; the owner word is cleared so the deletion
+  // does not look for it there.
+  if (!keep_owner) ho[EH_OWNER] = 0;
+  int32_t st = 0;
+  el_delete(ELEM_REF{h, O}, st);
+  rec = md_recptr(h);
+  // Whatever the deletion left of the header goes too.
+  int32_t* left = el_hdrp(rec, O);
+  if (type_of(left) != 0) {
+    for (int w : {EH_DATA, EH_BREF, EH_REL})
+      if (block_ok(rec, left[w]) && md_datw(rec, left[w])[1] == O) md_datw(rec, left[w])[1] = 0;
+    if (has_prop(left) && block_ok(rec, left[EH_ID]) && md_datw(rec, left[EH_ID])[1] == O)
+      md_datw(rec, left[EH_ID])[1] = 0;
+    int32_t next = left[EH_NEXT];
+    std::memset(left, 0, 4 * EL_HDRWORDS);
+    left[EH_NEXT] = next;
+  }
+}
+
+}  // namespace
+
+bool mf_packsubst(const ELEM_REF& old, const ELEM_REF& now, const int32_t& block) {
+  int32_t* rec = md_recptr(old.hdl);
+  return rec != nullptr && subst_from(rec, block, old.off, now.off, 0);
+}
+
+void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
+  const int32_t h = old.hdl, O = old.off, N = now.off;
+  int32_t* rec = md_recptr(h);
+  if (rec == nullptr || !slot_ok(rec, O) || !slot_ok(rec, N) || O == 1) return;
+  int32_t f = 0;
+  std::memcpy(el_hdrp(rec, N), el_hdrp(rec, O), 4 * EL_HDRWORDS);
+  int32_t* hn = el_hdrp(rec, N);
+  // The data block.
+  const int32_t d = hn[EH_DATA];
+  if (d < 0 || d >= rec[MR_DATAEND] || (d != 0 && (!block_ok(rec, d) || md_datw(rec, d)[1] != O))) {
+    faults |= MFP_DATA;
+    drop(h, O, N, true);
+    return;
+  }
+  // An owner that cannot hold it, or a container that does not list it: dropped before
+  // anything else changes.
+  if (int32_t lost = owner_fault(rec, hn, O); lost != 0) {
+    faults |= lost;
+    drop(h, O, N, false);
+    return;
+  }
+  if (d != 0) md_datw(rec, d)[1] = N;
+  // Back-reference list (word 7): its elements hold the element in their data blocks.
+  if (int32_t b = hn[EH_BREF]; b != 0) {
+    if (!block_ok(rec, b) || md_datw(rec, b)[1] != O) {
+      f |= MFP_BACKLIST;
+      hn[EH_BREF] = 0;
+    } else {
+      md_datw(rec, b)[1] = N;
+      for (int32_t x : distinct(block_words(rec, b))) {
+        int32_t* hx = hdr_at(rec, x == O ? N : x);
+        if (hx == nullptr || !subst_from(rec, hx[EH_DATA], O, N, 0)) f |= MFP_REFBACK;
+      }
+    }
+  }
+  // Second relation list (word 8): kept on both sides.
+  if (int32_t b = hn[EH_REL]; b != 0) {
+    if (!block_ok(rec, b) || md_datw(rec, b)[1] != O) {
+      f |= MFP_RELLIST;
+      hn[EH_REL] = 0;
+    } else {
+      md_datw(rec, b)[1] = N;
+      for (int32_t x : distinct(block_words(rec, b))) {
+        int32_t* hx = hdr_at(rec, x == O ? N : x);
+        if (hx == nullptr || !subst_from(rec, hx[EH_REL], O, N, 0)) f |= MFP_RELBACK;
+      }
+    }
+  }
+  // Property block.
+  if (has_prop(hn)) {
+    int32_t p = hn[EH_ID];
+    if (!block_ok(rec, p) || md_datw(rec, p)[1] != O) {
+      f |= MFP_PROP;
+      hn[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(hn[EH_TYPE]) & ~(1u << 30));
+    } else {
+      md_datw(rec, p)[1] = N;
+    }
+  }
+  // Header word 1 bit 12 stays as it is: the clean-up before a save keeps a zero-length
+  // line by that bit, so a move may not clear it.
+  // pending: the view-set records named by list-kind-10 sub-records of an element with bit
+  // 12 and a property block (mf_packvsets) are not followed.
+  pack_owner(h, O, N, f);
+  pack_refs(h, O, N, f);
+  rec = md_recptr(h);
+  std::memset(el_hdrp(rec, O), 0, 4 * EL_HDRWORDS);
+  faults |= f;
+}
+
+void mf_packelems(const int32_t& handle, int32_t& faults) {
+  faults = 0;
+  const int32_t saved = md_curhdl();
+  const int32_t h = handle == 0 ? saved : handle;
+  int32_t* rec = md_recptr(h);
+  if (rec == nullptr || rec[MR_ELEM] == 0) return;
+  md_select(h);
+  const int32_t end = rec[MR_ELEMEND];
+  const int32_t nslots = end > 1 ? (end - 1) / EL_HDRWORDS : 0;
+  // Free slots: those of the free list (bounded) and cleared headers.
+  std::vector<char> freeslot(static_cast<std::size_t>(nslots) + 1, 0);
+  for (int32_t f = rec[MR_FREE], steps = 0; slot_ok(rec, f) && steps <= nslots; ++steps) {
+    std::size_t k = static_cast<std::size_t>((f - 1) / EL_HDRWORDS);
+    if (freeslot[k] != 0) break;
+    freeslot[k] = 1;
+    f = el_hdrp(rec, f)[EH_NEXT];
+  }
+  for (int32_t k = 1; k < nslots; ++k) {
+    const int32_t* hk = el_hdrp(rec, 1 + EL_HDRWORDS * k);
+    if (type_of(hk) == 0 && hk[EH_DATA] == 0) freeslot[static_cast<std::size_t>(k)] = 1;
+  }
+  auto is_free = [&](int32_t k) { return freeslot[static_cast<std::size_t>(k)] != 0; };
+  // Designations and model record words that name a free slot name nothing: once another
+  // element moves there they would name it.
+  auto names_free = [&](int32_t off) {
+    return slot_ok(rec, off) && is_free((off - 1) / EL_HDRWORDS);
+  };
+  if (const int32_t* root = hdr_at(rec, 1); root != nullptr) {
+    std::vector<int32_t> dir = block_words(rec, root[EH_DATA]);
+    int32_t* dt = dir.size() > 2 ? hdr_at(rec, dir[2]) : nullptr;
+    if (dt != nullptr && type_of(dt) == 3003 && block_ok(rec, dt[EH_DATA])) {
+      int32_t* w = md_datw(rec, dt[EH_DATA]);
+      for (int32_t k = 2; k < w[0]; k += 4)
+        if (names_free(w[k])) w[k] = 0;
+    }
+  }
+  for (int w : {MR_AUXVIEW, MR_MAINVIEW, MR_VIEWCONT, MR_VIEWREC, MR_PLACE, MR_TEXTREC})
+    if (names_free(rec[w])) rec[w] = 0;
+  std::vector<int32_t> olds, news;
+  int32_t front = 1, back = nslots - 1;
+  while (true) {
+    while (front < nslots && !is_free(front)) ++front;
+    while (back > 0 && is_free(back)) --back;
+    if (front >= back) break;
+    const int32_t O = 1 + EL_HDRWORDS * back, N = 1 + EL_HDRWORDS * front;
+    int32_t f = 0;
+    mf_packmove(ELEM_REF{h, O}, ELEM_REF{h, N}, f);
+    faults |= f;
+    freeslot[static_cast<std::size_t>(back)] = 1;
+    if ((f & MFP_DROPPED) == 0) {
+      freeslot[static_cast<std::size_t>(front)] = 0;
+      olds.push_back(O);
+      news.push_back(N);
+    }
+  }
+  rec = md_recptr(h);
+  int32_t used = 1;
+  for (int32_t k = 0; k < nslots; ++k)
+    if (!is_free(k)) used = 1 + EL_HDRWORDS * (k + 1);
+  // The slots after the packed part are cleared; the free list is empty.
+  for (int32_t off = used; slot_ok(rec, off); off += EL_HDRWORDS)
+    std::memset(el_hdrp(rec, off), 0, 4 * EL_HDRWORDS);
+  rec[MR_ELEMEND] = used;
+  rec[MR_FREE] = used;
+  int32_t n = static_cast<int32_t>(olds.size()), hh = h, st = 0;
+  md_hookrun(6, 1, &hh, n, olds.data(), n, news.data(), st);
+  md_select(saved);
+}
+
+void mf_bitset(const int32_t& bit, const int32_t& w1, const int32_t& w2, int32_t& w3, int32_t& n) {
+  if (bit < 0 || bit > 31) {
+    n = 0;
+    return;
+  }
+  const uint32_t m = 1u << bit;
+  n = ((static_cast<uint32_t>(w1) & m) != 0 ? 1 : 0) + ((static_cast<uint32_t>(w2) & m) != 0 ? 1 : 0);
+  if (n <= 1) w3 = static_cast<int32_t>(static_cast<uint32_t>(w3) | m);
+}
+
+int32_t mf_savepack(const ELEM_REF& ref, ELEM_REF& last) {
+  last = ELEM_REF{0, 0};
+  constexpr int32_t kMax = 256;
+  int32_t count = 0, codes[kMax], kinds[kMax], counts[kMax];
+  el_viewsubs(ref, kMax, count, codes, kinds, counts);
+  int32_t n = 0;
+  for (int32_t i = 0; i < count && i < kMax; ++i)
+    if (codes[i] == 34001 && kinds[i] == 50) n = counts[i];
+  if (n <= 0) return 0;
+  int32_t st = 0;
+  el_getviewsub(34001, 50, ref, 1, n - 1, &last, st);
+  if (st != 0) last = ELEM_REF{0, 0};
+  return n == 1 ? 2 : 1;
+}
