@@ -12,6 +12,7 @@
 #include "graphics/vm.h"
 #include "tavrin.h"
 #include "ui/pending_gi.h"
+#include "ui/pnrec.h"
 
 GICA gica;
 

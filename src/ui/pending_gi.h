@@ -1,8 +1,6 @@
-// Words and routines of the message area and the panel manager that the graphics interface
-// uses.
-// pending: the message area and the panel manager are not built here; MSGAREA holds the
-// words the screen layout and the workstation update use, MAXCHARS its start value, and
-// pn_init keeps what it is given.
+// Words and routines of the message area that the graphics interface uses.
+// pending: the message area is not built here; MSGAREA holds the words the screen layout
+// and the workstation update use, MAXCHARS its start value.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +27,6 @@ extern MSGAREA msgarea;
 // Message-area line width in characters (start 100).
 extern int32_t MAXCHARS;
 
-// Panel manager start-up: keeps the directory and the panel colours 9, 8, 6, 5, 1, 9, 3 of
-// a copy of palette 1 (all 0 when there is none).
-void pn_init(const char* directory);
-extern char pn_dir[257];
-extern int32_t pn_colours[7];
 
 // Start values: rows blank, everything else 0, MAXCHARS 100.
 void ms_areastart();

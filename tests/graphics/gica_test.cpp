@@ -4,6 +4,7 @@
 #include "base/arena.h"
 #include "gi_fixture.h"
 #include "ui/pending_gi.h"
+#include "ui/pnrec.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST_F(Gica, StartUpBuildsPalettesPoolsAndManagers) {
   EXPECT_EQ(gica.vmca, &vmca);
   EXPECT_EQ(vmca.maxpri, 3);
   // Palette 1 as the panel manager took its colours 9, 8, 6, 5, 1, 9, 3.
-  EXPECT_EQ(std::vector<int32_t>(pn_colours, pn_colours + 7),
+  EXPECT_EQ((std::vector<int32_t>{pnca.item_colr, pnca.box_colr, pnca.ink_colr, pnca.hi_colr,
+                                  pnca.outl_colr, pnca.area_colr1, pnca.area_colr2}),
             (std::vector<int32_t>{0, 2, 3, 4, 3, 0, 3}));
   PALREC* p2 = GIGETPAL(2, st);
   ASSERT_NE(p2, nullptr);
@@ -110,20 +112,21 @@ TEST_F(Gica, StructureIdsLowestFreeFirst) {
   int32_t st = -1;
   GIINIT(1, st);
   int32_t id = 0;
-  for (int32_t want = 1; want <= 4; ++want) {
+  // Ids 1 to 5 hold the panel manager's icon structures.
+  for (int32_t want = 6; want <= 9; ++want) {
     EXPECT_EQ(VIDget(id, st), 0);
     EXPECT_EQ(id, want);
   }
-  VIDret(2, st);
+  VIDret(7, st);
   EXPECT_EQ(st, 0);
-  VIDret(2, st);
+  VIDret(7, st);
   EXPECT_EQ(st, 4);
   VIDret(500, st);
   EXPECT_EQ(st, 4);  // inside the pool, never taken
   VIDret(5000, st);
   EXPECT_EQ(st, 2);  // outside the pool
   VIDget(id, st);
-  EXPECT_EQ(id, 2);
+  EXPECT_EQ(id, 7);
   CLNget(id, st);
   EXPECT_EQ(id, 1);
   VIDint(st);
@@ -141,7 +144,7 @@ TEST_F(Gica, StructureIdsGrowPastTheInitialSize) {
   int32_t st = -1;
   GIINIT(1, st);
   int32_t id = 0;
-  for (int k = 0; k < 1025; ++k) VIDget(id, st);
+  for (int k = 0; k < 1020; ++k) VIDget(id, st);  // after the five icon structures
   EXPECT_EQ(st, 0);
   EXPECT_EQ(id, 1025);
 }
