@@ -38,7 +38,11 @@
 panel_file
   : size_stmt header_list widget_list
   | size_stmt widget_list
-  | error                             { pm_fault("size is missing", 0); }
+  | error                             {
+      /* Recovery at the file level comes back here for every discarded token. */
+      if (!pm_cur.nosize) pm_fault("size is missing", 0);
+      pm_cur.nosize = 1;
+    }
   ;
 widget_list
   : widget_list widget_stmt

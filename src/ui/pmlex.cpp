@@ -246,6 +246,7 @@ namespace {
 void run_parse(const int32_t& panel, float size[2]) {
   std::memset(pm_cur.on, 0, sizeof pm_cur.on);
   pm_cur.panel = panel;
+  pm_cur.nosize = 0;
   pm_cur.size[0] = size[0];
   pm_cur.size[1] = size[1];
   pm_yyparse();

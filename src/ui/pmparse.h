@@ -58,6 +58,7 @@ struct PM_CUR {
   float minsz[2];
   float size[2];
   int32_t full;     // a capacity was passed in this widget (reported once)
+  int32_t nosize;   // "size is missing" was recorded in this parse
 };
 extern PM_CUR pm_cur;
 
