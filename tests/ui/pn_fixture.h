@@ -36,7 +36,7 @@ struct PnEl {
 };
 
 class PnTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     for (const char* d : {"TMP", "BIN", "PLOT", "PLOT/STATUS", "PROFILE", "En_US",
                           "En_US/PANELS", "work"})
