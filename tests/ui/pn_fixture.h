@@ -60,6 +60,7 @@ class PnTest : public ::testing::Test {
     phstat.wdomode = 2;
     int32_t st = -1;
     gi_iniwk(st);
+    gi_setscrn();
     GIINIT(1, st);
     ev_pnstart();
     pn_init((root / "work").c_str());
