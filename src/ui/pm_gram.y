@@ -3,6 +3,12 @@
  * alternatives record the statement-level faults. Where a token may be shifted or a rule
  * reduced, the parser shifts. */
 
+%code top {
+/* The generated parser runs under its own name; pm_yyparse (pmlex.cpp) reports its
+ * result as 0 accepted or 1 abandoned, the stack overflow included. */
+#define pm_yyparse pm_yyrun
+}
+
 %code requires {
 #include "ui/pmparse.h"
 }
@@ -12,7 +18,6 @@
 
 #include "ui/pnrec.h"
 
-#define pm_yylex_ pm_yylex
 /* The stack grows from 200 to PM_MAXDEPTH states; past that "memory exhausted" is
  * reported (recorded as "yacc stack overflow"). */
 #define YYINITDEPTH 200

@@ -242,6 +242,8 @@ void pm_yyerror(const char* message) {
   std::printf("%s\n", msg);
 }
 
+int pm_yyparse() { return pm_yyrun() == 0 ? 0 : 1; }
+
 namespace {
 void run_parse(const int32_t& panel, float size[2]) {
   std::memset(pm_cur.on, 0, sizeof pm_cur.on);

@@ -69,7 +69,10 @@ int pm_yylook();
 int pm_yywrap();
 int pm_keyword();
 void pm_yyerror(const char* message);
+// 0 the input was accepted, 1 the parse was abandoned (unrecoverable or stack overflow).
 int pm_yyparse();
+// The generated parser: 0, 1, or 2 when its stack is exhausted.
+int pm_yyrun();
 extern PM_VALUE pm_yylval;
 // The current line counter.
 int32_t pm_lineno();

@@ -1,5 +1,7 @@
 // Grammar and statement actions of the panel definition language: widgets made from
 // files, the messages of faulty statements with their line numbers.
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +56,27 @@ TEST_F(PmGrammar, SampleMakesEveryKindWithoutAMessage) {
   EXPECT_EQ(pn_findwidget(p->id, 12)->selected, 2);
   EXPECT_EQ(pn_findwidget(p->id, 12)->gravity, 2);
   EXPECT_EQ(pn_findwidget(p->id, 3)->cap, 12);
+}
+
+// Every panel file shipped in the installation parses without a message.
+TEST_F(PmGrammar, ShippedPanelsParseClean) {
+  int32_t files = 0;
+  const std::filesystem::path inst = std::string(TAVRIN_SOURCE_DIR) + "/installation";
+  for (const auto& lang : std::filesystem::directory_iterator(inst)) {
+    const auto dir = lang.path() / "PANELS";
+    if (!std::filesystem::is_directory(dir)) continue;
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+      EXPECT_LE(f.path().filename().string().size(), 8u) << f.path();
+      std::ifstream in(f.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      PN_PANEL* p = nullptr;
+      EXPECT_EQ(parse(text.str(), &p), std::vector<std::string>{}) << f.path();
+      EXPECT_NE(p->widgets, nullptr) << f.path();
+      ++files;
+    }
+  }
+  EXPECT_GE(files, 1);
 }
 
 struct Faulty {
@@ -141,6 +164,24 @@ TEST_F(PmGrammar, LongInputsParseWithinTheStack) {
   EXPECT_EQ(pn_findwidget(p->id, 1)->ext[2], 149.0f);
   ASSERT_NE(pn_findwidget(p->id, 2), nullptr);
   EXPECT_EQ(pn_findwidget(p->id, 2)->nrows, 60);
+}
+
+TEST_F(PmGrammar, StackOverflowEndsTheParseWithItsMessage) {
+  PN_PANEL* p = bare_panel();
+  const std::string text = "size: 4, 2\n" + std::string(20000, '\n') + "text: 1\n";
+  FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  pm_setin(f);
+  std::fclose(f);
+  pnca.nerr = 0;
+  pm_cur.panel = p->id;
+  EXPECT_EQ(pm_yyparse(), 1);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].rfind("yacc stack overflow on line ", 0), 0u);
+  const std::string good = "size: 4, 2\ntext: 1\npos: 1, 1\nlabel: \"a\"\n";
+  f = fmemopen(const_cast<char*>(good.data()), good.size(), "rb");
+  pm_setin(f);
+  std::fclose(f);
+  EXPECT_EQ(pm_yyparse(), 0);
 }
 
 TEST_F(PmGrammar, CapacitiesDropExtraItemsWithOneLine) {
