@@ -38,8 +38,7 @@ std::string generate(int widgets, int rows) {
         break;
     }
   }
-  t += "scrollarea: 99999\npos: 1, 1, 100, 100\nmaxsize: 20, " + std::to_string(rows) +
-       "\nvalue: ";
+  t += "scrollarea: 99999\npos: 1, 1, 100, 100\nmaxsize: 20, " + std::to_string(rows) + "\nvalue: ";
   for (int r = 0; r < rows; ++r) {
     t += "\"row " + std::to_string(r) + "\"";
     if (r + 1 < rows) t += (r % 10 == 9) ? ",\n" : ", ";

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "display/pending_screen.h"
 #include "graphics/bd_graphics.h"
+#include "graphics/gica.h"
 #include "graphics/giphigs.h"
 #include "graphics/giview.h"
-#include "graphics/gica.h"
 #include "graphics/vm.h"
 #include "ui/pending_gi.h"
 
@@ -29,6 +30,20 @@ void dp_areavpset(const int32_t&, const int32_t&, const int32_t&, const int32_t&
     status = 1;
     return;
   }
+  // The view is entered in the screen-area table, so that posting finds its area.
+  int32_t slot = 0;
+  for (int32_t k = 1; k <= AREATB_MAX && slot == 0; ++k)
+    if (areatb.view[k - 1] == 0 && k != areatb.msgarea && k != areatb.mnuarea) slot = k;
+  if (slot == 0) {
+    int32_t st2 = 0;
+    if (SLLQEL* r = SLLFINDRM(1, &vmca.vpq, vp)) gi_freep(r);
+    VPIret(vp, st2);
+    status = 1;
+    return;
+  }
+  areatb.view[slot - 1] = vp;
+  areatb.posted[slot - 1] = 0;
+  areatb.narea = std::max(areatb.narea, slot);
   area = vp;
   dp_arealist.push_back(vp);
   status = 0;
@@ -41,6 +56,10 @@ void dp_areavp(const int32_t& area, int32_t& status) {
     return;
   }
   dp_arealist.erase(it);
+  if (const int32_t slot = dp_areaofview(area); slot > 0) {
+    areatb.view[slot - 1] = 0;
+    areatb.posted[slot - 1] = 0;
+  }
   // The viewport record leaves the queue and its id goes back to the pool.
   int32_t st = 0;
   if (SLLQEL* r = SLLFINDRM(1, &vmca.vpq, area)) gi_freep(r);
@@ -63,8 +82,8 @@ void dp_areamove(int32_t mode, int32_t a, int32_t b) {
 void dp_arealay(const int32_t& mode, const int32_t& area, const float window[4],
                 const float rect[4]) {
   if (mode != 2 || !dp_validarea(area)) return;
-  DP_AREALAY l{area, {window[0], window[1], window[2], window[3]},
-               {rect[0], rect[1], rect[2], rect[3]}};
+  DP_AREALAY l{
+      area, {window[0], window[1], window[2], window[3]}, {rect[0], rect[1], rect[2], rect[3]}};
   dp_laylog.push_back(l);
   // A window or rectangle without extent gives no mapping.
   if (!(window[1] > window[0]) || !(window[3] > window[2]) || !(rect[1] > rect[0]) ||

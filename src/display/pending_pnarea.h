@@ -1,6 +1,7 @@
 // Screen areas of panels: making and releasing a screen area with its own viewport, its
 // view layout, the screen areas' order list and the message area's character cell.
-// pending: display generation is not built; an area is its viewport id, the layout sets
+// pending: display generation is not built; an area is its viewport id (entered in the
+// screen-area table with its view), the layout sets
 // the view's window-to-viewport mapping, the cell comes from the message-area words.
 #pragma once
 

@@ -14,11 +14,11 @@ constexpr int32_t EV_PICKMAX = 4;
 constexpr int32_t EV_TEXTMAX = 256;
 
 struct INEVENT {
-  int32_t cls;     // 1 locator, 4 choice, 5 pick, 6 keyboard text
+  int32_t cls;  // 1 locator, 4 choice, 5 pick, 6 keyboard text
   int32_t device;
   int32_t view;
   float loc[3];
-  int32_t depth;   // pick path depth
+  int32_t depth;                // pick path depth
   int32_t path[EV_PICKMAX][3];  // structure, pick id, element per level
   float pickpos[3];
   int32_t textlen;
@@ -27,7 +27,7 @@ struct INEVENT {
 };
 
 struct INRESULT {
-  int32_t cls;     // 3 text, 5 choice, 7 other panel input
+  int32_t cls;  // 3 text, 5 choice, 7 other panel input
   int32_t view;
   int32_t panel;
   int32_t source;

@@ -217,8 +217,8 @@ void pm_endwidget(int32_t stmt) {
       pn_mkslider(c.panel, c.widget, c.pos, c.dir, c.span, c.delta[0], c.slider, st);
       break;
     case PM_SCROLLW: {
-      pn_mkscroll(c.panel, c.widget, c.pos, c.corner, c.cols, c.rows, c.nlabel, c.rowbuf,
-                  c.delta, 1, st);
+      pn_mkscroll(c.panel, c.widget, c.pos, c.corner, c.cols, c.rows, c.nlabel, c.rowbuf, c.delta,
+                  1, st);
       if (st == 0) {
         c.rowbuf = nullptr;  // the scroll area owns it now
         if (c.ntitle > 0) pn_setlist(c.panel, c.widget, c.ntitle, c.tlen, c.titles, st);

@@ -14,7 +14,7 @@
 namespace {
 
 struct Lexer {
-  std::string buf;   // the input stream's bytes
+  std::string buf;  // the input stream's bytes
   std::size_t pos = 0;
   std::size_t start = 0;  // start of the current match
   int32_t line = 1;
@@ -28,20 +28,24 @@ struct Keyword {
 };
 // Sorted by word for the binary search.
 constexpr Keyword kKeywords[43] = {
-    {"bars", 286},      {"button", 271},  {"choice", 268},     {"close", 305},
-    {"delta", 285},     {"dir", 277},     {"dline", 266},      {"fields", 288},
-    {"gravity", 295},   {"horizontal", 289}, {"icon", 304},    {"icons", 301},
-    {"label", 276},     {"len", 283},     {"line", 265},       {"ll", 298},
-    {"lr", 297},        {"maxsize", 287}, {"md", 281},         {"menu", 267},
-    {"minsize", 306},   {"move", 302},    {"no", 292},         {"on", 294},
-    {"panel", 300},     {"parm", 270},    {"pick", 279},       {"pos", 275},
-    {"pts", 280},       {"radio", 269},   {"scrollarea", 273}, {"selection", 274},
-    {"size", 303},      {"slider", 272},  {"span", 284},       {"text", 264},
-    {"title", 263},     {"ul", 296},      {"underline", 299},  {"value", 282},
-    {"vertical", 290},  {"vis", 278},     {"yes", 291}};
+    {"bars", 286},     {"button", 271},     {"choice", 268},     {"close", 305},
+    {"delta", 285},    {"dir", 277},        {"dline", 266},      {"fields", 288},
+    {"gravity", 295},  {"horizontal", 289}, {"icon", 304},       {"icons", 301},
+    {"label", 276},    {"len", 283},        {"line", 265},       {"ll", 298},
+    {"lr", 297},       {"maxsize", 287},    {"md", 281},         {"menu", 267},
+    {"minsize", 306},  {"move", 302},       {"no", 292},         {"on", 294},
+    {"panel", 300},    {"parm", 270},       {"pick", 279},       {"pos", 275},
+    {"pts", 280},      {"radio", 269},      {"scrollarea", 273}, {"selection", 274},
+    {"size", 303},     {"slider", 272},     {"span", 284},       {"text", 264},
+    {"title", 263},    {"ul", 296},         {"underline", 299},  {"value", 282},
+    {"vertical", 290}, {"vis", 278},        {"yes", 291}};
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+bool is_letter(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 int peek(std::size_t at) {
   return at < lex.buf.size() ? static_cast<unsigned char>(lex.buf[at]) : -1;
@@ -85,9 +89,9 @@ void record_unknown(int c) {
 
 }  // namespace
 
-
-
-int32_t pm_lineno() { return lex.line; }
+int32_t pm_lineno() {
+  return lex.line;
+}
 
 void pm_setin(FILE* in) {
   lex = Lexer{};
@@ -104,7 +108,9 @@ void setbytes(const char* data, std::size_t size) {
 }
 }  // namespace
 
-int pm_yywrap() { return 1; }
+int pm_yywrap() {
+  return 1;
+}
 
 int pm_yylook() {
   for (;;) {
@@ -161,8 +167,7 @@ int pm_keyword() {
   char low[16];
   const std::size_t n = lex.text.size();
   if (n < sizeof low) {
-    for (std::size_t k = 0; k < n; ++k)
-      low[k] = static_cast<char>(lex.text[k] | 0x20);
+    for (std::size_t k = 0; k < n; ++k) low[k] = static_cast<char>(lex.text[k] | 0x20);
     low[n] = '\0';
     int lo = 0, hi = 42;
     while (lo <= hi) {
@@ -242,7 +247,9 @@ void pm_yyerror(const char* message) {
   std::printf("%s\n", msg);
 }
 
-int pm_yyparse() { return pm_yyrun() == 0 ? 0 : 1; }
+int pm_yyparse() {
+  return pm_yyrun() == 0 ? 0 : 1;
+}
 
 namespace {
 void run_parse(const int32_t& panel, float size[2]) {

@@ -7,12 +7,12 @@
 
 #include "ui/text16.h"
 
-constexpr int32_t PM_STRMAX = 100;     // characters kept of a string
-constexpr int32_t PM_MAXPTS = 200;     // points and md values
-constexpr int32_t PM_MAXLABELS = 32;   // labels of a list
-constexpr int32_t PM_LABELROOM = 1600; // units of the label block and the packed labels
-constexpr int32_t PM_MAXTITLES = 25;   // field titles
-constexpr int32_t PM_TITLEROOM = 100;  // units of the field titles together
+constexpr int32_t PM_STRMAX = 100;      // characters kept of a string
+constexpr int32_t PM_MAXPTS = 200;      // points and md values
+constexpr int32_t PM_MAXLABELS = 32;    // labels of a list
+constexpr int32_t PM_LABELROOM = 1600;  // units of the label block and the packed labels
+constexpr int32_t PM_MAXTITLES = 25;    // field titles
+constexpr int32_t PM_TITLEROOM = 100;   // units of the field titles together
 constexpr int32_t PM_MAXON = 32;
 constexpr int64_t PM_ROWROOM = 1000000;  // most units of a scroll area's row block
 constexpr int32_t PM_MAXDEPTH = 10000;   // parser stack states
@@ -51,14 +51,14 @@ struct PM_CUR {
   TEXT16 titles[PM_TITLEROOM + 1];
   int32_t tlen[PM_MAXTITLES];
   int32_t ntitle;
-  int32_t tunits;   // units held in titles
+  int32_t tunits;  // units held in titles
   int32_t cols, rows;
-  TEXT16* rowbuf;   // held until a scroll area takes it
+  TEXT16* rowbuf;  // held until a scroll area takes it
   int32_t icon;
   float minsz[2];
   float size[2];
-  int32_t full;     // a capacity was passed in this widget (reported once)
-  int32_t nosize;   // "size is missing" was recorded in this parse
+  int32_t full;    // a capacity was passed in this widget (reported once)
+  int32_t nosize;  // "size is missing" was recorded in this parse
 };
 extern PM_CUR pm_cur;
 
@@ -103,6 +103,16 @@ int32_t pm_convert(const char* string, TEXT16* out, int32_t room);
 
 // Statement kinds of pm_endwidget.
 enum : int32_t {
-  PM_TITLE = 1, PM_TEXTW, PM_LINEW, PM_DLINE, PM_MENUW, PM_CHOICEW, PM_RADIOW, PM_BUTTONW,
-  PM_PARMW, PM_SLIDERW, PM_SCROLLW, PM_SELECTW
+  PM_TITLE = 1,
+  PM_TEXTW,
+  PM_LINEW,
+  PM_DLINE,
+  PM_MENUW,
+  PM_CHOICEW,
+  PM_RADIOW,
+  PM_BUTTONW,
+  PM_PARMW,
+  PM_SLIDERW,
+  PM_SCROLLW,
+  PM_SELECTW
 };

@@ -88,8 +88,7 @@ void pn_scrollto(const int32_t& panel, const int32_t& widget, const int32_t& col
                  const int32_t& row, int32_t& status);
 void pn_mkslider(const int32_t& panel, const int32_t& id, const float pos[2], const int32_t& dir,
                  const float span[2], const int32_t& step, const float& value, int32_t& status);
-void pn_setslider(const int32_t& panel, const int32_t& widget, const float& value,
-                  int32_t& status);
+void pn_setslider(const int32_t& panel, const int32_t& widget, const float& value, int32_t& status);
 void pn_setbar(PN_BAR& bar, const float& value);
 void pn_drawbar(PN_BAR& bar);
 void pn_drawarrow(const int32_t& code, const float& x, const float& y);

@@ -26,7 +26,9 @@ INRESULT& result_area() {
 
 const TEXT16 kBlank[2] = {TX_BLANK, TX_END};
 
-void reset_echo() { ev_fmtprompt(0, kBlank, 0); }
+void reset_echo() {
+  ev_fmtprompt(0, kBlank, 0);
+}
 
 // Ends an active parameter edit: unhighlighted, cleared, echo reset.
 void close_edit() {

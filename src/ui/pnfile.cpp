@@ -149,8 +149,8 @@ void pn_readfile(PN_PANEL& panel, const char* name, int32_t& status) {
   }
 }
 
-void pn_open(const char* name, const float lowleft[2], const float upright[2],
-             PN_CALLBACK callback, int32_t& panel, int32_t& status) {
+void pn_open(const char* name, const float lowleft[2], const float upright[2], PN_CALLBACK callback,
+             int32_t& panel, int32_t& status) {
   PN_PANEL* p = pn_newpanel();
   p->ext[0] = pn_finite(lowleft[0]);
   p->ext[1] = pn_finite(lowleft[1]);
@@ -229,8 +229,7 @@ void pn_delwidget(const int32_t& panel, const int32_t& widget, int32_t& status) 
     PN_WIDGET* w = *q;
     *q = w->next;
     pn_freewidget(w);
-    if (pnca.editpanel == panel && pnca.editwidget == widget)
-      pnca.editpanel = pnca.editwidget = 0;
+    if (pnca.editpanel == panel && pnca.editwidget == widget) pnca.editpanel = pnca.editwidget = 0;
     gi_opnst(p->str);
     gi_psep(0);
     gi_pdellb(widget, -widget);

@@ -9,8 +9,8 @@
 #include "session/pending_pnev.h"
 #include "ui/pnrec.h"
 
-void pn_open(const char* name, const float lowleft[2], const float upright[2],
-             PN_CALLBACK callback, int32_t& panel, int32_t& status);
+void pn_open(const char* name, const float lowleft[2], const float upright[2], PN_CALLBACK callback,
+             int32_t& panel, int32_t& status);
 void pn_readfile(PN_PANEL& panel, const char* name, int32_t& status);
 void pn_mkstruct(int32_t& str, int32_t& status);
 void pn_delete(const int32_t& panel, int32_t& status);

@@ -21,7 +21,9 @@ void layout(PN_PANEL& p) {
   dp_arealay(2, p.area, p.win, rect);
 }
 
-bool centred(const PN_PANEL& p) { return !(p.flags & PN_ICONISED) && p.savsize == 0; }
+bool centred(const PN_PANEL& p) {
+  return !(p.flags & PN_ICONISED) && p.savsize == 0;
+}
 
 void anchored_window(PN_PANEL& p) {
   p.win[0] = 0;
@@ -146,8 +148,8 @@ void pn_setextent(const int32_t& panel, const float lowleft[2], const float upri
   if (p.flags & PN_ICONISED) return;
   for (PN_WIDGET* w = p.widgets; w != nullptr; w = w->next) {
     if (w->gravity != 1 && w->gravity != 2) continue;
-    const bool items = w->kind == PN_MENU || w->kind == PN_RADIO || w->kind == PN_CHOICE ||
-                       w->kind == PN_SELECT;
+    const bool items =
+        w->kind == PN_MENU || w->kind == PN_RADIO || w->kind == PN_CHOICE || w->kind == PN_SELECT;
     if (w->kind == PN_SCROLL) {
       w->ext[1] = p.win[2] + w->anchor[1];
       if (w->gravity == 1) w->ext[2] = p.win[1] - w->anchor[0];

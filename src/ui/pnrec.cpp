@@ -171,8 +171,7 @@ void pn_settitle(PN_PANEL& panel, const int32_t& length, const TEXT16* text) {
   panel.titlelen = n;
 }
 
-void pn_seticons(const int32_t& panel, const int32_t& icon, const int32_t& value,
-                 int32_t& status) {
+void pn_seticons(const int32_t& panel, const int32_t& icon, const int32_t& value, int32_t& status) {
   PN_PANEL* p = pn_findpanel(panel);
   if (p == nullptr || icon < 0 || icon > 3) {
     status = 2;
@@ -342,8 +341,8 @@ void pn_qradio(const int32_t& panel, const int32_t& widget, int32_t& item, int32
   status = 0;
 }
 
-void pn_qchoice(const int32_t& panel, const int32_t& widget, const int32_t& count,
-                int32_t* states, int32_t& status) {
+void pn_qchoice(const int32_t& panel, const int32_t& widget, const int32_t& count, int32_t* states,
+                int32_t& status) {
   PN_WIDGET* w = of_kind(panel, widget, PN_CHOICE);
   if (w == nullptr) {
     status = 2;

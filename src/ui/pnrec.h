@@ -7,19 +7,27 @@
 
 #include "ui/text16.h"
 
-constexpr int32_t PN_MAXERR = 15;      // lines of the panel error list
-constexpr int32_t PN_ERRW = 50;        // characters of an error line
-constexpr int32_t PN_TITLEMAX = 100;   // units of a panel title
-constexpr int32_t PN_MAXSTATES = 32;   // item states kept for a choice box
-constexpr int32_t PN_LABELMAX = 1600;  // units of an item widget's labels
-constexpr int32_t PN_FIELDMAX = 32;    // field widths of a scroll area
-constexpr int32_t PN_HEADMAX = 300;    // units of a scroll area's header
+constexpr int32_t PN_MAXERR = 15;         // lines of the panel error list
+constexpr int32_t PN_ERRW = 50;           // characters of an error line
+constexpr int32_t PN_TITLEMAX = 100;      // units of a panel title
+constexpr int32_t PN_MAXSTATES = 32;      // item states kept for a choice box
+constexpr int32_t PN_LABELMAX = 1600;     // units of an item widget's labels
+constexpr int32_t PN_FIELDMAX = 32;       // field widths of a scroll area
+constexpr int32_t PN_HEADMAX = 300;       // units of a scroll area's header
 constexpr int32_t PN_FRAMEPICK = 200001;  // first pick id of the frame
 
 // Widget kinds.
 enum : int32_t {
-  PN_TEXT = 1, PN_MENU = 2, PN_RADIO = 3, PN_PARM = 4, PN_CHOICE = 5,
-  PN_LINE = 6, PN_BUTTON = 7, PN_SLIDER = 8, PN_SCROLL = 9, PN_SELECT = 10
+  PN_TEXT = 1,
+  PN_MENU = 2,
+  PN_RADIO = 3,
+  PN_PARM = 4,
+  PN_CHOICE = 5,
+  PN_LINE = 6,
+  PN_BUTTON = 7,
+  PN_SLIDER = 8,
+  PN_SCROLL = 9,
+  PN_SELECT = 10
 };
 
 // Panel flag bits.
@@ -51,13 +59,13 @@ struct PN_WIDGET {
   float anchor[2];  // distance kept from the right edge (or left x), and from the bottom
   uint32_t flags;   // bit 0 visible, bit 1 pickable
   // parameter
-  int32_t cap;      // value capacity
-  TEXT16* value;    // cap units and a terminator
+  int32_t cap;    // value capacity
+  TEXT16* value;  // cap units and a terminator
   // menu, radio, choice, selection
   int32_t nitems;
-  int32_t dir;      // 0 horizontal, 1 vertical
+  int32_t dir;  // 0 horizontal, 1 vertical
   int32_t itemw;
-  TEXT16* labels;   // nitems x itemw units
+  TEXT16* labels;    // nitems x itemw units
   int32_t selected;  // radio and selection box: the selected item (0 none)
   int16_t states[PN_MAXSTATES];
   int32_t opendown;  // selection box: 1 the list opens downward
@@ -82,13 +90,13 @@ using PN_CALLBACK = void (*)(INRESULT& result, int32_t& panel, int32_t& widget, 
 struct PN_PANEL {
   PN_PANEL* next;
   int32_t id;
-  int32_t area;      // screen area = viewport id = view index, 0 while hidden
+  int32_t area;  // screen area = viewport id = view index, 0 while hidden
   int32_t str;
-  float ext[4];      // x1, y1, x2, y2 in screen coordinates
-  float win[4];      // x from, x to, y from, y to of the design plane
-  float dsize[2];    // design width and height
-  float scale;       // design units per screen unit
-  float saved[4];    // the other extent (normal or iconised)
+  float ext[4];    // x1, y1, x2, y2 in screen coordinates
+  float win[4];    // x from, x to, y from, y to of the design plane
+  float dsize[2];  // design width and height
+  float scale;     // design units per screen unit
+  float saved[4];  // the other extent (normal or iconised)
   float minsz[2];
   uint32_t flags;
   int32_t icons[4];  // close, move, size, icon
@@ -131,8 +139,7 @@ void pn_setpflag(const int32_t& panel, const int32_t& value, int32_t& status);
 void pn_setppick(const int32_t& panel, const int32_t& value, int32_t& status);
 void pn_setstate(const int32_t& panel, const int32_t& widget, const int32_t& visible,
                  int32_t& status);
-void pn_setpick(const int32_t& panel, const int32_t& widget, const int32_t& value,
-                int32_t& status);
+void pn_setpick(const int32_t& panel, const int32_t& widget, const int32_t& value, int32_t& status);
 void pn_setgravity(const int32_t& panel, const int32_t& widget, const int32_t& gravity,
                    int32_t& status);
 void pn_postpick(const int32_t& panel, const int32_t& widget, int32_t& status);
@@ -145,8 +152,8 @@ void pn_qwidget(const int32_t& panel, const int32_t& widget, float lowleft[2], f
                 int32_t& status);
 void pn_qkind(const int32_t& panel, const int32_t& widget, int32_t& kind, int32_t& status);
 void pn_qradio(const int32_t& panel, const int32_t& widget, int32_t& item, int32_t& status);
-void pn_qchoice(const int32_t& panel, const int32_t& widget, const int32_t& count,
-                int32_t* states, int32_t& status);
+void pn_qchoice(const int32_t& panel, const int32_t& widget, const int32_t& count, int32_t* states,
+                int32_t& status);
 void pn_qselect(const int32_t& panel, const int32_t& widget, int32_t& item, int32_t& status);
 void pn_qslider(const int32_t& panel, const int32_t& widget, float& value, int32_t& status);
 void pn_qscroll(const int32_t& panel, const int32_t& widget, int32_t& column, int32_t& row,

@@ -20,7 +20,9 @@ PN_WIDGET* of_kind(const int32_t& panel, const int32_t& widget, int32_t kind) {
   return (w != nullptr && w->kind == kind) ? w : nullptr;
 }
 
-void ident(GiMx3 m) { gi_idmx3(m); }
+void ident(GiMx3 m) {
+  gi_idmx3(m);
+}
 
 void trough_fill(const PN_BAR& bar) {
   if (bar.dir == 0)
@@ -107,8 +109,9 @@ void pn_setbar(PN_BAR& bar, const float& value) {
   gi_pseplb(h ? 107 : 108);
   gi_posep(1);
   // A range of 0 keeps the thumb at the trough start.
-  const float t = bar.range > 0 ? bar.trough[0] + (bar.trough[1] - 2 - bar.trough[0]) * v / bar.range
-                                : bar.trough[0];
+  const float t = bar.range > 0
+                      ? bar.trough[0] + (bar.trough[1] - 2 - bar.trough[0]) * v / bar.range
+                      : bar.trough[0];
   GiMx3 m;
   int32_t err = 0;
   if (h)
@@ -382,8 +385,7 @@ void pn_mkslider(const int32_t& panel, const int32_t& id, const float pos[2], co
   }
   const float x = pos[0], y = pos[1], len = pn_finite(span[0]);
   const bool h = dir == 0;
-  PN_WIDGET* w =
-      pn_mkwidget(*p, id, PN_SLIDER, x, y, h ? x + len : x + 2, h ? y + 2 : y + len);
+  PN_WIDGET* w = pn_mkwidget(*p, id, PN_SLIDER, x, y, h ? x + len : x + 2, h ? y + 2 : y + len);
   if (w == nullptr) {
     status = 1;
     return;

@@ -25,8 +25,8 @@ void nameset(bool visible) {
 }
 
 // Takes a widget record or reports why not.
-PN_WIDGET* make(const int32_t& panel, const int32_t& id, int32_t kind, float x1, float y1,
-                float x2, float y2, int32_t& status, PN_PANEL** out = nullptr) {
+PN_WIDGET* make(const int32_t& panel, const int32_t& id, int32_t kind, float x1, float y1, float x2,
+                float y2, int32_t& status, PN_PANEL** out = nullptr) {
   PN_PANEL* p = pn_findpanel(panel);
   if (p == nullptr) {
     status = 2;
@@ -232,8 +232,7 @@ void pn_mkbutton(const int32_t& panel, const int32_t& id, const float pos[2], co
     return;
   }
   int32_t pieces = 0;
-  if (n < 1 || n > 200 || px == nullptr || py == nullptr ||
-      pn_mdcount(n, md, nmd, pieces) != 0) {
+  if (n < 1 || n > 200 || px == nullptr || py == nullptr || pn_mdcount(n, md, nmd, pieces) != 0) {
     status = 1;
     return;
   }
@@ -633,9 +632,7 @@ void pn_drawselect(const int32_t& mode, PN_PANEL& panel, PN_WIDGET& w) {
   gi_psplci(pnca.ink_colr);
   const float b = static_cast<float>(w.itemw + 1);
   const float x1 = w.ext[0], y1 = w.ext[1];
-  auto label = [&](int32_t i) {
-    return w.labels + static_cast<std::ptrdiff_t>(i - 1) * w.itemw;
-  };
+  auto label = [&](int32_t i) { return w.labels + static_cast<std::ptrdiff_t>(i - 1) * w.itemw; };
   if (mode == 1) {
     if (w.selected >= 1 && w.selected <= w.nitems)
       pn_drawitem(PN_MENU, w.selected, x1, y1, b, w.itemw, label(w.selected), 1.0f, -1);

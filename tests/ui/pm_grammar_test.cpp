@@ -27,9 +27,18 @@ std::vector<std::pair<int32_t, int32_t>> widget_kinds(const PN_PANEL* p) {
 TEST_F(PmGrammar, SampleMakesEveryKindWithoutAMessage) {
   PN_PANEL* p = nullptr;
   EXPECT_EQ(parse(sample_text(), &p), std::vector<std::string>{});
-  EXPECT_EQ(widget_kinds(p), (std::vector<std::pair<int32_t, int32_t>>{
-                                 {12, 10}, {11, 9}, {10, 8}, {9, 7}, {8, 5}, {7, 3},
-                                 {6, 2}, {5, 6}, {4, 6}, {3, 4}, {2, 1}, {1, 1}}));
+  EXPECT_EQ(widget_kinds(p), (std::vector<std::pair<int32_t, int32_t>>{{12, 10},
+                                                                       {11, 9},
+                                                                       {10, 8},
+                                                                       {9, 7},
+                                                                       {8, 5},
+                                                                       {7, 3},
+                                                                       {6, 2},
+                                                                       {5, 6},
+                                                                       {4, 6},
+                                                                       {3, 4},
+                                                                       {2, 1},
+                                                                       {1, 1}}));
   EXPECT_EQ(p->dsize[0], 60.0f);
   EXPECT_EQ(p->dsize[1], 40.0f);
   EXPECT_EQ(p->titlelen, 12);
@@ -91,52 +100,75 @@ TEST_F(PmGrammar, FaultyFilesGiveTheirMessages) {
   const std::vector<Faulty> cases = {
       {"size missing", "text: 1\npos: 1, 1\nlabel: \"a\"\n", {"size is missing on line 0"}, {}},
       {"size then widget", "size: 40, 20\n" + good, {}, {7}},
-      {"panel after a widget", "size: 4, 2\n" + good + "panel: \"late\"\n",
-       {"unknown widget on line 5"}, {7}},
-      {"panel title", "size: 4, 2\npanel: 12\n" + good,
-       {"invalid panel title specification on line 1", "unknown widget on line 2"}, {7}},
-      {"icons", "size: 4, 2\nicons: move, left\n" + good,
+      {"panel after a widget",
+       "size: 4, 2\n" + good + "panel: \"late\"\n",
+       {"unknown widget on line 5"},
+       {7}},
+      {"panel title",
+       "size: 4, 2\npanel: 12\n" + good,
+       {"invalid panel title specification on line 1", "unknown widget on line 2"},
+       {7}},
+      {"icons",
+       "size: 4, 2\nicons: move, left\n" + good,
        {"unknown keyword left on line 2", "bad system icon specification on line 1",
         "unknown widget on line 2"},
        {7}},
       // The fault is found at the line end: recovery then takes each later line as an
       // unknown widget.
-      {"minsize", "size: 4, 2\nminsize: 3\n" + good,
+      {"minsize",
+       "size: 4, 2\nminsize: 3\n" + good,
        {"bad minsize specifiection on line 2", "unknown widget on line 3",
         "unknown widget on line 4", "unknown widget on line 5"},
        {}},
-      {"button without pos", "size: 4, 2\nbutton: 3\npts: 0, 0, 4, 0, 4, 2\nmd: 3\n",
-       {"pos missing for button on line 4"}, {3}},
-      {"id 100000", "size: 4, 2\ntext: 100000\npos: 1, 1\nlabel: \"a\"\n" + good,
-       {"invalid widget id on line 2", "text is not created on line 4"}, {7}},
+      {"button without pos",
+       "size: 4, 2\nbutton: 3\npts: 0, 0, 4, 0, 4, 2\nmd: 3\n",
+       {"pos missing for button on line 4"},
+       {3}},
+      {"id 100000",
+       "size: 4, 2\ntext: 100000\npos: 1, 1\nlabel: \"a\"\n" + good,
+       {"invalid widget id on line 2", "text is not created on line 4"},
+       {7}},
       {"id 99999", "size: 4, 2\ntext: 99999\npos: 1, 1\nlabel: \"a\"\n", {}, {99999}},
-      {"dline without md", "size: 4, 2\ndline: 3\npts: 0, 0, 4, 0\n" + good,
-       {"md is missing on line 3", "dline is not created on line 3"}, {7}},
-      {"md without pts", "size: 4, 2\ndline: 3\nmd: 2\n" + good,
-       {"pts missing on line 3", "dline is not created on line 3"}, {7}},
-      {"slider value alone", "size: 4, 2\nslider: 3\npos: 1, 1\nvalue: 2\n" + good,
-       {"span is missing for slider on line 4", "slider is not created on line 4"}, {7}},
-      {"slider span alone", "size: 4, 2\nslider: 3\npos: 1, 1\nspan: 9, 9\n" + good,
+      {"dline without md",
+       "size: 4, 2\ndline: 3\npts: 0, 0, 4, 0\n" + good,
+       {"md is missing on line 3", "dline is not created on line 3"},
+       {7}},
+      {"md without pts",
+       "size: 4, 2\ndline: 3\nmd: 2\n" + good,
+       {"pts missing on line 3", "dline is not created on line 3"},
+       {7}},
+      {"slider value alone",
+       "size: 4, 2\nslider: 3\npos: 1, 1\nvalue: 2\n" + good,
+       {"span is missing for slider on line 4", "slider is not created on line 4"},
+       {7}},
+      {"slider span alone",
+       "size: 4, 2\nslider: 3\npos: 1, 1\nspan: 9, 9\n" + good,
        {"initial value is missing for slider on line 4", "slider is not created on line 4"},
        {7}},
-      {"on 33", "size: 4, 2\nchoice: 3\npos: 1, 1\nlabel: \"a\", \"b\"\non: 33, 2\n",
-       {" Choice out of range on line 4"}, {3}},
+      {"on 33",
+       "size: 4, 2\nchoice: 3\npos: 1, 1\nlabel: \"a\", \"b\"\non: 33, 2\n",
+       {" Choice out of range on line 4"},
+       {3}},
       {"row over capacity",
        "size: 4, 2\nscrollarea: 3\npos: 1, 1, 20, 20\nmaxsize: 5, 1\nvalue: \"a\", \"b\"\n",
-       {" List too long on line 4"}, {3}},
+       {" List too long on line 4"},
+       {3}},
       {"maxsize too large",
        "size: 4, 2\nscrollarea: 3\npos: 1, 1, 20, 20\nmaxsize: 2000, 2000\nvalue: \"a\"\n" + good,
        {"error specifying maxsize on line 4", " List too long on line 4",
         "scrollarea is not created on line 5"},
        {7}},
-      {"huge id saturates", "size: 4, 2\ntext: 99999999999\npos: 1, 1\nlabel: \"a\"\n",
-       {"invalid widget id on line 2", "text is not created on line 4"}, {}},
+      {"huge id saturates",
+       "size: 4, 2\ntext: 99999999999\npos: 1, 1\nlabel: \"a\"\n",
+       {"invalid widget id on line 2", "text is not created on line 4"},
+       {}},
       {"duplicate id keeps the first", "size: 4, 2\n" + good + good, {}, {7}},
-      {"unknown attribute", "size: 4, 2\ntext: 7\npos: 1, 1\nlabel: \"ok\"\ncolour: red\n",
-       {"unknown keyword colour on line 5", "unknown keyword red on line 5"}, {7}},
+      {"unknown attribute",
+       "size: 4, 2\ntext: 7\npos: 1, 1\nlabel: \"ok\"\ncolour: red\n",
+       {"unknown keyword colour on line 5", "unknown keyword red on line 5"},
+       {7}},
       // The last statement ends in a syntax error at the end of the input: nothing recorded.
-      {"last line without newline", "size: 4, 2\ntext: 7\npos: 1, 1\nlabel: \"ok\"",
-       {}, {}},
+      {"last line without newline", "size: 4, 2\ntext: 7\npos: 1, 1\nlabel: \"ok\"", {}, {}},
   };
   for (const Faulty& c : cases) {
     while (pnca.panels != nullptr) {
@@ -192,8 +224,8 @@ TEST_F(PmGrammar, CapacitiesDropExtraItemsWithOneLine) {
   for (int k = 0; k < 40; ++k) labels += (k ? ", " : "") + std::string("\"L\"");
   labels += "\n";
   PN_PANEL* p = nullptr;
-  EXPECT_EQ(parse(pts + labels, &p), (std::vector<std::string>{" List too long on line 2",
-                                                               " List too long on line 5"}));
+  EXPECT_EQ(parse(pts + labels, &p),
+            (std::vector<std::string>{" List too long on line 2", " List too long on line 5"}));
   EXPECT_EQ(pn_findwidget(p->id, 1)->ext[2], 199.0f);
   EXPECT_EQ(pn_findwidget(p->id, 2)->nitems, 32);
 }

@@ -88,8 +88,8 @@ TEST_F(PmLex, TokensValuesAndLines) {
 
 TEST_F(PmLex, KeywordsFoundWhateverTheirCase) {
   const std::vector<std::pair<std::string, int>> words = {
-      {"bars", 286}, {"BUTTON", 271}, {"Close", 305}, {"minsize", 306}, {"yes", 291},
-      {"vis", 278},  {"ScrollArea", 273}, {"ll", 298}, {"icons", 301}, {"icon", 304}};
+      {"bars", 286}, {"BUTTON", 271},     {"Close", 305}, {"minsize", 306}, {"yes", 291},
+      {"vis", 278},  {"ScrollArea", 273}, {"ll", 298},    {"icons", 301},   {"icon", 304}};
   for (const auto& [w, code] : words) {
     const auto t = lex_all(w);
     ASSERT_EQ(t.size(), 1u) << w;

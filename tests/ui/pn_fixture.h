@@ -21,6 +21,7 @@
 #include "support/tempdir.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
+#include "ui/cvmap.h"
 #include "ui/pmparse.h"
 #include "ui/pndraw.h"
 #include "ui/pnpanel.h"
@@ -38,8 +39,8 @@ struct PnEl {
 class PnTest : public ::testing::Test {
  public:
   void SetUp() override {
-    for (const char* d : {"TMP", "BIN", "PLOT", "PLOT/STATUS", "PROFILE", "En_US",
-                          "En_US/PANELS", "work"})
+    for (const char* d :
+         {"TMP", "BIN", "PLOT", "PLOT/STATUS", "PROFILE", "En_US", "En_US/PANELS", "work"})
       ::mkdir((root / d).c_str(), 0755);
     const std::string tables = root / "PROFILE/convert/tables";
     std::filesystem::create_directories(tables);
@@ -55,6 +56,7 @@ class PnTest : public ::testing::Test {
     int32_t ls = -1;
     cs_langinit(ls);
     ASSERT_EQ(ls, 0);
+    before_workstation();
     int32_t len = 0, mem = 0;
     copph(&len, "", &mem);
     phstat.wdomode = 2;
@@ -65,11 +67,15 @@ class PnTest : public ::testing::Test {
     ev_pnstart();
     pn_init((root / "work").c_str());
   }
+  // Runs after the areas' start values, before the workstation opens.
+  virtual void before_workstation() {}
   void TearDown() override {
     while (pnca.panels != nullptr) {
       int32_t st = 0;
       pn_delete(pnca.panels->id, st);
     }
+    int32_t cs = 0;
+    cs_closecv(0, 0, cs);
     phigs_reset();
     winlib_reset();
     kernel32_reset_locale();

@@ -31,10 +31,9 @@ TEST_F(PnPanel, FileFromTheThreeLocations) {
   EXPECT_EQ(st, 2);
   EXPECT_EQ(pn_findpanel(id), nullptr);
   const std::string lang = root / "En_US/PANELS/nothere";
-  const std::vector<std::string> want = {"Error, cannot read panel Resource File:",
-                                         lang.substr(0, 50),
-                                         "Error, cannot read panel Resource File:",
-                                         lang.substr(0, 50)};
+  const std::vector<std::string> want = {
+      "Error, cannot read panel Resource File:", lang.substr(0, 50),
+      "Error, cannot read panel Resource File:", lang.substr(0, 50)};
   EXPECT_EQ(errors(), want);
   ASSERT_NE(pnca.panels, nullptr);
   EXPECT_TRUE(pnca.panels->flags & PN_ABOVE);  // the message panel
@@ -71,9 +70,11 @@ TEST_F(PnPanel, PlacementCutsPushesAndKeepsProportions) {
   };
   // Design 20 x 10; the extent's proportions follow it.
   const std::vector<Case> cases = {
-      {"inside", {xmin + 0.1f, ymin + 0.1f, xmin + 0.3f, ymin + 0.2f},
+      {"inside",
+       {xmin + 0.1f, ymin + 0.1f, xmin + 0.3f, ymin + 0.2f},
        {xmin + 0.1f, ymin + 0.1f, xmin + 0.3f, ymin + 0.2f}},
-      {"partly below", {xmin + 0.1f, ymin - 0.05f, xmin + 0.3f, ymin + 0.05f},
+      {"partly below",
+       {xmin + 0.1f, ymin - 0.05f, xmin + 0.3f, ymin + 0.05f},
        {xmin + 0.1f, ymin, xmin + 0.3f, ymin + 0.1f}},
   };
   for (const Case& c : cases) {
@@ -101,7 +102,8 @@ TEST_F(PnPanel, PlacementCutsPushesAndKeepsProportions) {
   EXPECT_NEAR(p->ext[2], xmax, 1e-6);
   EXPECT_NEAR(p->ext[3], ur[1], 1e-6);
   EXPECT_GE(p->ext[1], ymin);
-  const float fw = (p->ext[2] - p->ext[0]) * p->scale / 20, fh = (p->ext[3] - p->ext[1]) * p->scale / 10;
+  const float fw = (p->ext[2] - p->ext[0]) * p->scale / 20,
+              fh = (p->ext[3] - p->ext[1]) * p->scale / 10;
   EXPECT_NEAR(std::min(fw, fh), 1.0f, 1e-4);
   EXPECT_GE(std::max(fw, fh), 1.0f - 1e-4);
   EXPECT_NEAR(p->scale, 20 / w, 1e-3);
@@ -118,9 +120,9 @@ TEST_F(PnPanel, ExtentKeepsTheTopEdgeAndTheMinimum) {
   EXPECT_NEAR(scale, 100.0f, 1e-3);
   const float l2[2] = {xmin + 0.1f, ymin + 0.18f}, u2[2] = {xmin + 0.12f, ymin + 0.2f};
   pn_setextent(id, l2, u2, st);
-  EXPECT_NEAR(p->ext[3], ymin + 0.2f, 1e-5);          // top kept
-  EXPECT_NEAR(p->ext[3] - p->ext[1], 0.06f, 1e-5);    // minimum height 6 / 100
-  EXPECT_NEAR(p->ext[2] - p->ext[0], 0.10f, 1e-5);    // minimum width 10 / 100
+  EXPECT_NEAR(p->ext[3], ymin + 0.2f, 1e-5);        // top kept
+  EXPECT_NEAR(p->ext[3] - p->ext[1], 0.06f, 1e-5);  // minimum height 6 / 100
+  EXPECT_NEAR(p->ext[2] - p->ext[0], 0.10f, 1e-5);  // minimum width 10 / 100
   // Without a size icon the design plane is centred in the window.
   EXPECT_NEAR(p->win[0], 5.0f, 1e-3);
   EXPECT_NEAR(p->win[1], 15.0f, 1e-3);

@@ -18,14 +18,14 @@ std::vector<std::pair<float, float>> fill_origins(int32_t str) {
 
 TEST_F(PnWidget, PanelStructureElementsInOrder) {
   PN_PANEL* p = bare_panel();
-  EXPECT_EQ(types(p->str),
-            (std::vector<int32_t>{PHIGS_EL_LINE_COLR_IND, PHIGS_EL_TEXT_FONT, PHIGS_EL_CHAR_HT,
-                                  PHIGS_EL_CHAR_SPACE, PHIGS_EL_CHAR_EXPAN, PHIGS_EL_TEXT_PREC,
-                                  PHIGS_EL_TEXT_ALIGN, PHIGS_EL_TEXT_COLR_IND, PHIGS_EL_LINETYPE,
-                                  PHIGS_EL_EDGE_FLAG, PHIGS_EL_EDGETYPE, PHIGS_EL_INT_STYLE,
-                                  PHIGS_EL_LABEL, PHIGS_EL_ADD_NAMES, PHIGS_EL_LABEL,
-                                  PHIGS_EL_LABEL, PHIGS_EL_LABEL, PHIGS_EL_LABEL,
-                                  PHIGS_EL_GLOBAL_TRAN, PHIGS_EL_LABEL, PHIGS_EL_LABEL}));
+  EXPECT_EQ(types(p->str), (std::vector<int32_t>{
+                               PHIGS_EL_LINE_COLR_IND, PHIGS_EL_TEXT_FONT,     PHIGS_EL_CHAR_HT,
+                               PHIGS_EL_CHAR_SPACE,    PHIGS_EL_CHAR_EXPAN,    PHIGS_EL_TEXT_PREC,
+                               PHIGS_EL_TEXT_ALIGN,    PHIGS_EL_TEXT_COLR_IND, PHIGS_EL_LINETYPE,
+                               PHIGS_EL_EDGE_FLAG,     PHIGS_EL_EDGETYPE,      PHIGS_EL_INT_STYLE,
+                               PHIGS_EL_LABEL,         PHIGS_EL_ADD_NAMES,     PHIGS_EL_LABEL,
+                               PHIGS_EL_LABEL,         PHIGS_EL_LABEL,         PHIGS_EL_LABEL,
+                               PHIGS_EL_GLOBAL_TRAN,   PHIGS_EL_LABEL,         PHIGS_EL_LABEL}));
   const auto els = elements(p->str);
   EXPECT_EQ(label_at(els, 0), 12);
   EXPECT_EQ(label_at(els, 300000), 14);
@@ -41,8 +41,7 @@ TEST_F(PnWidget, ItemBoxesAndExtents) {
   pn_mkmenu(p->id, 1, pos, 0, 3, 5, labels.data(), st);
   ASSERT_EQ(st, 0);
   const PN_WIDGET* m = pn_findwidget(p->id, 1);
-  EXPECT_EQ(fill_origins(m->str),
-            (std::vector<std::pair<float, float>>{{3, 5}, {9, 5}, {15, 5}}));
+  EXPECT_EQ(fill_origins(m->str), (std::vector<std::pair<float, float>>{{3, 5}, {9, 5}, {15, 5}}));
   EXPECT_EQ((std::vector<float>(m->ext, m->ext + 4)), (std::vector<float>{3, 5, 21, 5}));
   // A vertical radio box: item 1 at the top.
   pn_mkradio(p->id, 2, pos, 1, 3, 5, labels.data(), std::vector<int32_t>{2}.data(), st);
@@ -97,10 +96,10 @@ TEST_F(PnWidget, MdListsMustRiseWithinTheCount) {
     std::vector<int32_t> md;
     int32_t n, status, pieces;
   };
-  const std::vector<Case> cases = {
-      {{3}, 3, 0, 1},       {{2, 4}, 4, 0, 2},  {{1, 2, 5, 4}, 4, 1, 0}, {{5, 4}, 4, 1, 0},
-      {{3, 2, 4}, 4, 1, 0}, {{2, 2, 4}, 4, 1, 0}, {{}, 4, 1, 0},         {{2, 3}, 4, 1, 0},
-      {{0, 4}, 4, 1, 0},    {{4, 9}, 4, 0, 1}};
+  const std::vector<Case> cases = {{{3}, 3, 0, 1},    {{2, 4}, 4, 0, 2},    {{1, 2, 5, 4}, 4, 1, 0},
+                                   {{5, 4}, 4, 1, 0}, {{3, 2, 4}, 4, 1, 0}, {{2, 2, 4}, 4, 1, 0},
+                                   {{}, 4, 1, 0},     {{2, 3}, 4, 1, 0},    {{0, 4}, 4, 1, 0},
+                                   {{4, 9}, 4, 0, 1}};
   for (const Case& c : cases) {
     int32_t pieces = 0;
     EXPECT_EQ(pn_mdcount(c.n, c.md.data(), static_cast<int32_t>(c.md.size()), pieces), c.status);
