@@ -237,4 +237,34 @@ TEST_F(PnEvent, DragMoveAndCancel) {
   EXPECT_EQ(gi_echolog.back().request, 2);
 }
 
+TEST_F(PnEvent, TitleBarRaisesFirstThenMoves) {
+  float xmin, xmax, ymin, ymax;
+  qrygeo(&xmin, &xmax, &ymin, &ymax);
+  PN_PANEL* q = bare_panel();
+  for (PN_PANEL* x : {p, q}) {
+    x->dsize[0] = x->dsize[1] = 10;
+    x->scale = 100;
+    x->icons[0] = 1;
+    x->ext[0] = xmin + 0.1f;
+    x->ext[1] = ymin + 0.1f;
+    x->ext[2] = xmin + 0.2f;
+    x->ext[3] = ymin + 0.2f;
+    pn_place(*x);
+  }
+  int32_t qbelow = 0, st = 0;
+  vm_qvporder(q->area, p->area, qbelow, st);
+  PN_PANEL* low = qbelow ? q : p;
+  PN_PANEL* high = qbelow ? p : q;
+  gi_echolog.clear();
+  pick(low->id, PN_FRAMEPICK + 100);
+  EXPECT_EQ(dispatch(), (std::pair<int32_t, int32_t>{1, 1}));
+  EXPECT_TRUE(gi_echolog.empty());
+  int32_t now = 0;
+  vm_qvporder(low->area, high->area, now, st);
+  EXPECT_EQ(now, 0);
+  pick(low->id, PN_FRAMEPICK + 100);
+  dispatch();
+  EXPECT_FALSE(gi_echolog.empty());
+}
+
 }  // namespace
