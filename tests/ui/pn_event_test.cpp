@@ -237,6 +237,64 @@ TEST_F(PnEvent, DragMoveAndCancel) {
   EXPECT_EQ(gi_echolog.back().request, 2);
 }
 
+TEST_F(PnEvent, DragSizeToALocatorPosition) {
+  float xmin, xmax, ymin, ymax;
+  qrygeo(&xmin, &xmax, &ymin, &ymax);
+  p->dsize[0] = p->dsize[1] = 10;
+  p->scale = 100;
+  p->ext[0] = xmin + 0.1f;
+  p->ext[1] = ymin + 0.1f;
+  p->ext[2] = xmin + 0.2f;
+  p->ext[3] = ymin + 0.2f;
+  pn_place(*p);
+  // A locator event in view 0 (normalised coordinates): the new lower-right corner.
+  INEVENT loc{};
+  loc.cls = 1;
+  loc.view = 0;
+  loc.loc[0] = xmin + 0.4f;
+  loc.loc[1] = ymin + 0.05f;
+  ev_script.push_back(loc);
+  pick(p->id, PN_FRAMEPICK + 2);
+  ev_event.view = 0;
+  EXPECT_EQ(dispatch(), (std::pair<int32_t, int32_t>{1, 1}));
+  EXPECT_NEAR(p->ext[0], xmin + 0.1f, 1e-5);
+  EXPECT_NEAR(p->ext[3], ymin + 0.2f, 1e-5);
+  EXPECT_NEAR(p->ext[2], xmin + 0.4f, 1e-4);
+  EXPECT_NEAR(p->ext[1], ymin + 0.05f, 1e-4);
+  ASSERT_GE(gi_echolog.size(), 2u);
+  EXPECT_EQ(gi_echolog[gi_echolog.size() - 2].echotype, 5);
+  EXPECT_EQ(gi_echolog.back().request, 2);
+}
+
+TEST_F(PnEvent, DragMoveByTheLocatorOffsetWithinTheScreen) {
+  float xmin, xmax, ymin, ymax;
+  qrygeo(&xmin, &xmax, &ymin, &ymax);
+  p->dsize[0] = p->dsize[1] = 10;
+  p->scale = 100;
+  p->ext[0] = xmin + 0.1f;
+  p->ext[1] = ymin + 0.1f;
+  p->ext[2] = xmin + 0.2f;
+  p->ext[3] = ymin + 0.2f;
+  pn_place(*p);
+  for (const float dx : {0.1f, 5.0f}) {
+    INEVENT loc{};
+    loc.cls = 1;
+    loc.loc[0] = xmin + 0.11f + dx;
+    loc.loc[1] = ymin + 0.16f;
+    ev_script.push_back(loc);
+    const float x1 = p->ext[0];
+    pick(p->id, PN_FRAMEPICK + 1, 0, xmin + 0.11f, ymin + 0.11f);
+    dispatch();
+    if (dx < 1) {
+      EXPECT_NEAR(p->ext[0], x1 + dx, 1e-4);
+      EXPECT_NEAR(p->ext[1], ymin + 0.15f, 1e-4);
+    } else {
+      EXPECT_NEAR(p->ext[2], xmax, 1e-4);  // kept on the screen
+    }
+    EXPECT_NEAR(p->ext[2] - p->ext[0], 0.1f, 1e-4);
+  }
+}
+
 TEST_F(PnEvent, TitleBarRaisesFirstThenMoves) {
   float xmin, xmax, ymin, ymax;
   qrygeo(&xmin, &xmax, &ymin, &ymax);
