@@ -21,6 +21,7 @@
 #include "regen/bd_regen.h"
 #include "session/bd_session.h"
 #include "ui/bd_ui.h"
+#include "ui/pnrec.h"
 
 BD_VERSION bd_version;
 BD_DRAFT bd_draft;
@@ -214,6 +215,7 @@ void blkall_steps() {
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block
   calc_start();        // desk calculator settings, variables and equations
+  pn_areastart();      // panel manager, panel screen areas and panel input areas
 }
 
 }  // namespace

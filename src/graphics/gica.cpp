@@ -11,7 +11,9 @@
 #include "graphics/vm.h"
 #include "graphics/wm.h"
 #include "tavrin.h"
-#include "ui/pending_gi.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
+#include "ui/pnrec.h"
 
 GICA gica;
 

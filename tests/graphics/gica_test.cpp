@@ -3,7 +3,9 @@
 
 #include "base/arena.h"
 #include "gi_fixture.h"
-#include "ui/pending_gi.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
+#include "ui/pnrec.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ TEST_F(Gica, StartUpBuildsPalettesPoolsAndManagers) {
   EXPECT_EQ(gica.vmca, &vmca);
   EXPECT_EQ(vmca.maxpri, 3);
   // Palette 1 as the panel manager took its colours 9, 8, 6, 5, 1, 9, 3.
-  EXPECT_EQ(std::vector<int32_t>(pn_colours, pn_colours + 7),
+  EXPECT_EQ((std::vector<int32_t>{pnca.item_colr, pnca.box_colr, pnca.ink_colr, pnca.hi_colr,
+                                  pnca.outl_colr, pnca.area_colr1, pnca.area_colr2}),
             (std::vector<int32_t>{0, 2, 3, 4, 3, 0, 3}));
   PALREC* p2 = GIGETPAL(2, st);
   ASSERT_NE(p2, nullptr);
@@ -109,22 +112,23 @@ TEST_F(Gica, FailedPoolCreationIsReported) {
 TEST_F(Gica, StructureIdsLowestFreeFirst) {
   int32_t st = -1;
   GIINIT(1, st);
-  // The window manager's seven standard icons hold ids 1-7.
+  // The window manager's seven standard icons hold ids 1-7, the panel manager's five icon
+  // structures ids 8-12.
   int32_t id = 0;
-  for (int32_t want = 8; want <= 11; ++want) {
+  for (int32_t want = 13; want <= 16; ++want) {
     EXPECT_EQ(VIDget(id, st), 0);
     EXPECT_EQ(id, want);
   }
-  VIDret(9, st);
+  VIDret(14, st);
   EXPECT_EQ(st, 0);
-  VIDret(9, st);
+  VIDret(14, st);
   EXPECT_EQ(st, 4);
   VIDret(500, st);
   EXPECT_EQ(st, 4);  // inside the pool, never taken
   VIDret(5000, st);
   EXPECT_EQ(st, 2);  // outside the pool
   VIDget(id, st);
-  EXPECT_EQ(id, 9);
+  EXPECT_EQ(id, 14);
   CLNget(id, st);
   EXPECT_EQ(id, 1);
   VIDint(st);
@@ -142,7 +146,7 @@ TEST_F(Gica, StructureIdsGrowPastTheInitialSize) {
   int32_t st = -1;
   GIINIT(1, st);
   int32_t id = 0;
-  for (int k = 0; k < 1025 - 7; ++k) VIDget(id, st);
+  for (int k = 0; k < 1025 - 12; ++k) VIDget(id, st);  // after the 12 icon structures
   EXPECT_EQ(st, 0);
   EXPECT_EQ(id, 1025);
 }

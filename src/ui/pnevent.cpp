@@ -1,0 +1,390 @@
+// Panel input dispatch: picks on widgets and frames, typed text for a parameter being
+// edited, and the interactive move and resize of panels.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "graphics/gica.h"
+#include "graphics/giphigs.h"
+#include "graphics/pending_pn.h"
+#include "tavrin.h"
+#include "ui/cvtext.h"
+#include "ui/pndraw.h"
+#include "ui/pnpanel.h"
+
+namespace {
+
+INEVENT& event_area() {
+  auto* e = static_cast<INEVENT*>(gi_qcommon1());
+  return e != nullptr ? *e : ev_event;
+}
+
+INRESULT& result_area() {
+  auto* r = static_cast<INRESULT*>(gi_qcommon2());
+  return r != nullptr ? *r : ev_result;
+}
+
+const TEXT16 kBlank[2] = {TX_BLANK, TX_END};
+
+void reset_echo() {
+  ev_fmtprompt(0, kBlank, 0);
+}
+
+// Ends an active parameter edit: unhighlighted, cleared, echo reset.
+void close_edit() {
+  if (pnca.editpanel == 0) return;
+  int32_t st = 0;
+  pn_hiwidget(pnca.editpanel, pnca.editwidget, 0, st);
+  pnca.editpanel = pnca.editwidget = 0;
+  reset_echo();
+}
+
+// An integer from a float, within range; NaN gives 0.
+int32_t trunc_int(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+void pick_widget(PN_PANEL& p, PN_WIDGET& w, const INEVENT& ev, int32_t item, int32_t& cls,
+                 int32_t& value, int32_t& report) {
+  report = 1;
+  cls = 5;
+  value = 0;
+  int32_t st = 0;
+  bool keep_edit = false;
+  switch (w.kind) {
+    case PN_MENU:
+      value = item;
+      break;
+    case PN_RADIO:
+    case PN_CHOICE:
+      value = item;
+      pn_toggle(p.id, w.id, item, st);
+      break;
+    case PN_PARM:
+      if (p.flags & PN_EDITABLE) {
+        close_edit();
+        pn_hiwidget(p.id, w.id, 1, st);
+        char native[CV_MAXBYTES + 2] = {0};
+        int32_t kind = 0;
+        cs_ucs2nat(1, w.value, native, kind, st);
+        TEXT16 shown[CV_MAXUNITS + 1];
+        int32_t cs = 0;
+        cs_nat2ucs(1, 0, native, shown, cs);
+        ev_fmtprompt(std::min(w.cap, CV_MAXUNITS), shown, 0);
+        pnca.editpanel = p.id;
+        pnca.editwidget = w.id;
+        keep_edit = true;
+      }
+      break;
+    case PN_SLIDER: {
+      value = item;
+      PN_BAR& b = w.bar;
+      float v = b.value;
+      if (item == 101 || item == 104)
+        v += b.step;
+      else if (item == 102 || item == 103)
+        v -= b.step;
+      else if (item >= 105 && item <= 108) {
+        const float span = b.trough[1] - b.trough[0];
+        const float at = b.dir == 0 ? ev.pickpos[0] : ev.pickpos[1];
+        // A trough without length leaves the value as it is.
+        if (span > 0 && std::isfinite(at)) v = (at - b.trough[0]) * b.range / span;
+      }
+      pn_setbar(b, v);
+      break;
+    }
+    case PN_SCROLL: {
+      value = item;
+      cls = 7;
+      report = 0;
+      int32_t c = w.coloff, r = w.rowoff;
+      auto page = [](const PN_BAR& b, int32_t vis) {
+        return b.step > 0 ? trunc_int(b.step) : vis - 1;
+      };
+      const float hs = w.hbar.trough[1] - w.hbar.trough[0];
+      const float vs = w.vbar.trough[1] - w.vbar.trough[0];
+      switch (item) {
+        case 101:
+          r -= page(w.vbar, w.visrows);
+          break;
+        case 102:
+          r += page(w.vbar, w.visrows);
+          break;
+        case 103:
+          c -= page(w.hbar, w.viscols);
+          break;
+        case 104:
+          c += page(w.hbar, w.viscols);
+          break;
+        case 105:
+        case 107:
+          if (hs > 0)
+            c = trunc_int(static_cast<double>(trunc_int(ev.pickpos[0] - w.hbar.trough[0])) *
+                          w.hbar.range / hs);
+          break;
+        case 106:
+        case 108:
+          if (vs > 0)
+            r = trunc_int(static_cast<double>(trunc_int(w.vbar.trough[1] - ev.pickpos[1])) *
+                          w.vbar.range / vs);
+          break;
+        case 109: {
+          cls = 5;
+          report = 1;
+          int32_t row = trunc_int((w.ext[3] - ev.pickpos[1]) / 2.0 + w.rowoff + 1);
+          row = std::min(row, w.rowcap);
+          value = row;
+          pnca.lastrow = row;
+          pnca.lastcol = trunc_int(ev.pickpos[0] - w.ext[0] + w.coloff);
+          break;
+        }
+        default:
+          break;
+      }
+      if (c != w.coloff || r != w.rowoff) pn_drawrows(w, c, r);
+      break;
+    }
+    case PN_SELECT:
+      value = item;
+      if (!w.open) {
+        if (item == 101 || item == 102) {
+          w.open = 1;
+          pn_drawselect(2, p, w);
+          report = 0;
+        } else if (w.nitems > 0) {
+          w.selected = w.selected >= w.nitems ? 1 : w.selected + 1;
+          pn_drawselect(1, p, w);
+        }
+      } else {
+        if (item >= 1 && item <= w.nitems) w.selected = item;
+        gi_deferupd(0, 0);
+        w.open = 0;
+        pn_drawselect(1, p, w);
+      }
+      break;
+    default:
+      break;
+  }
+  if (!keep_edit) close_edit();
+}
+
+}  // namespace
+
+void pn_event(int32_t& used, int32_t& report) {
+  if (used != 0) return;
+  INEVENT& ev = event_area();
+  INRESULT& res = result_area();
+  report = 0;
+  int32_t panel = 0, widget = 0, value = 0, cls = 0;
+  int32_t item = 0;
+  bool close_panel = false;
+  bool posted = false;
+  bool typed = ev.cls == 6 && pnca.editpanel != 0;
+  if (typed) {
+    used = 1;
+    report = 1;
+    panel = pnca.editpanel;
+    widget = pnca.editwidget;
+    int32_t st = 0;
+    pn_hiwidget(panel, widget, 0, st);
+    pnca.editpanel = pnca.editwidget = 0;
+    const int32_t n = std::clamp(ev.textlen, 0, EV_TEXTMAX);
+    res.cls = 3;
+    res.textlen = n;
+    std::memcpy(res.text, ev.text, static_cast<std::size_t>(n) * sizeof(TEXT16));
+    res.text[n] = TX_END;
+    res.widget = widget;
+    res.value = 0;
+    ev_catstr(n, ev.text);
+    reset_echo();
+  } else {
+    if (ev.cls != 5 || ev.depth <= 0) return;
+    panel = ev.path[0][0];
+    widget = ev.path[0][1];
+    item = ev.depth > 1 ? ev.path[1][1] : 0;
+    if (pn_findpanel(panel) == nullptr) return;
+    used = 1;
+  }
+  for (;;) {
+    if (!typed) {
+      // Steps of a pick (also of a posted pick).
+      PN_PANEL* p = pn_findpanel(panel);
+      if (p == nullptr) break;
+      if (widget < PN_FRAMEPICK) {
+        PN_WIDGET* w = pn_findwidget(panel, widget);
+        if (w != nullptr && (p->flags & PN_PICKABLE) && (w->flags & PN_WPICKABLE))
+          pick_widget(*p, *w, ev, item, cls, value, report);
+        else
+          report = 0;
+      } else {
+        report = 1;
+        value = widget - PN_FRAMEPICK;
+        widget = 200000;
+        cls = 7;
+        close_edit();
+        switch (value) {
+          case 0:
+            close_panel = true;
+            break;
+          case 1:
+            pn_dragmove(*p, ev);
+            break;
+          case 2:
+            pn_dragsize(*p, ev);
+            break;
+          case 3:
+            pn_iconify(*p);
+            break;
+          case 100:
+            if (pn_raise(*p) == 0) pn_dragmove(*p, ev);
+            break;
+          default:
+            break;
+        }
+      }
+      if (report) {
+        res.cls = cls;
+        res.widget = widget;
+        res.value = value;
+      }
+    }
+    // Callback, then the result's common words; the callback may delete the panel.
+    PN_PANEL* p = pn_findpanel(panel);
+    if (p != nullptr && p->callback != nullptr && report == 1) {
+      int32_t pid = panel, wid = widget, val = value;
+      p->callback(res, pid, wid, val, report);
+    }
+    res.view = ev.view;
+    res.panel = panel;
+    res.source = 7;
+    if (close_panel && pn_findpanel(panel) != nullptr) {
+      int32_t st = 0;
+      pn_delete(panel, st);
+    }
+    close_panel = false;
+    if (pnca.postpanel == 0 || posted) break;
+    // A posted pick: taken once, dispatched as a pick on its widget.
+    panel = pnca.postpanel;
+    widget = pnca.postwidget;
+    pnca.postpanel = pnca.postwidget = 0;
+    item = 0;
+    cls = 0;
+    value = 0;
+    typed = false;
+    posted = true;
+  }
+}
+
+void pn_waitpos(INEVENT& event, int32_t& cancelled, float point[2]) {
+  cancelled = 0;
+  const int32_t view = event.view;
+  for (int32_t guard = 0; guard < 100000; ++guard) {
+    ev_waitcls(nullptr, 0);
+    INEVENT& e = event_area();
+    float x, y, z;
+    if (e.cls == 5) {
+      e.depth = 0;
+      x = e.pickpos[0], y = e.pickpos[1], z = e.pickpos[2];
+    } else if (e.cls == 1) {
+      x = e.loc[0], y = e.loc[1], z = e.loc[2];
+    } else if (e.cls == 4 && e.device == 2 && e.button[0] == e.button[1]) {
+      cancelled = 1;
+      return;
+    } else {
+      continue;
+    }
+    int32_t m0 = 0, m1 = 1, ev = e.view, v = view;
+    float nx = x, ny = y, nz = z;
+    cvtwc(&m0, &ev, &x, &y, &z, &nx, &ny, &nz);
+    float wx = nx, wy = ny, wz = nz;
+    cvtwc(&m1, &v, &nx, &ny, &nz, &wx, &wy, &wz);
+    e.pickpos[0] = e.loc[0] = wx;
+    e.pickpos[1] = e.loc[1] = wy;
+    e.pickpos[2] = e.loc[2] = wz;
+    e.view = view;
+    point[0] = pn_finite(nx);
+    point[1] = pn_finite(ny);
+    return;
+  }
+  cancelled = 1;
+}
+
+void pn_dragmove(PN_PANEL& p, INEVENT& event) {
+  int32_t id = 0, st = 0;
+  VIDget(id, st);
+  if (st != 0) return;
+  gi_opnst(id);
+  gi_pemst(id);
+  gi_psln(1);
+  gi_psplci(pnca.outl_colr);
+  const float nx[5] = {p.ext[0], p.ext[2], p.ext[2], p.ext[0], p.ext[0]};
+  const float ny[5] = {p.ext[1], p.ext[1], p.ext[3], p.ext[3], p.ext[1]};
+  float wx[5], wy[5];
+  for (int k = 0; k < 5; ++k) {
+    int32_t m = 1, v = 0;
+    float x = nx[k], y = ny[k], z = 0, zo = 0;
+    wx[k] = x;
+    wy[k] = y;
+    cvtwc(&m, &v, &x, &y, &z, &wx[k], &wy[k], &zo);
+  }
+  gi_ppl(5, wx, wy);
+  gi_clsst();
+  gi_pxpostv(1, 0, id, 1.0f);
+  int32_t m0 = 0, m1 = 1, ev = event.view, v0 = 0;
+  float x = event.pickpos[0], y = event.pickpos[1], z = event.pickpos[2];
+  float ax = x, ay = y, az = z;
+  cvtwc(&m0, &ev, &x, &y, &z, &ax, &ay, &az);
+  float wax = ax, way = ay, waz = az;
+  cvtwc(&m1, &v0, &ax, &ay, &az, &wax, &way, &waz);
+  const float anchor[3] = {wax, way, waz};
+  const float box[4] = {0, 0, 0, 0};
+  gi_inpecho(3, 8, 0, box, 0, anchor);
+  int32_t cancelled = 0;
+  float pt[2] = {ax, ay};
+  pn_waitpos(event, cancelled, pt);
+  const float dx = pt[0] - ax, dy = pt[1] - ay;
+  if (p.flags & PN_LISTPOP) {
+    pnca.listanchor[0] += dx;
+    pnca.listanchor[1] += dy;
+  }
+  if (!cancelled) {
+    float xmin, xmax, ymin, ymax;
+    qrygeo(&xmin, &xmax, &ymin, &ymax);
+    const float w = p.ext[2] - p.ext[0], h = p.ext[3] - p.ext[1];
+    float ll[2] = {p.ext[0] + dx, p.ext[1] + dy};
+    ll[0] = std::max(std::min(ll[0], xmax - w), xmin);
+    ll[1] = std::max(std::min(ll[1], ymax - h), ymin);
+    int32_t s = 0;
+    pn_move(p.id, ll, s);
+  }
+  gi_pxupostv(1, 0, id);
+  gi_pdst(id);
+  VIDret(id, st);
+  gi_inpecho(2, 1, 0, box, 0, anchor);
+}
+
+void pn_dragsize(PN_PANEL& p, INEVENT& event) {
+  int32_t m1 = 1, area = p.area;
+  float x = p.ext[0], y = p.ext[3], z = 0, wx = x, wy = y, wz = 0;
+  cvtwc(&m1, &area, &x, &y, &z, &wx, &wy, &wz);
+  const float anchor[3] = {wx, wy, wz};
+  const float box[4] = {0, 0, 0, 0};
+  gi_inpecho(3, 5, 0, box, p.area, anchor);
+  int32_t cancelled = 0;
+  float pt[2] = {0, 0};
+  pn_waitpos(event, cancelled, pt);
+  if (!cancelled) {
+    float xmin, xmax, ymin, ymax;
+    qrygeo(&xmin, &xmax, &ymin, &ymax);
+    pt[0] = std::clamp(pt[0], xmin, xmax);
+    pt[1] = std::clamp(pt[1], ymin, ymax);
+    const float ll[2] = {std::min(p.ext[0], pt[0]), std::min(pt[1], p.ext[3])};
+    const float ur[2] = {std::max(p.ext[0], pt[0]), std::max(pt[1], p.ext[3])};
+    int32_t st = 0;
+    pn_setextent(p.id, ll, ur, st);
+  }
+  gi_inpecho(2, 1, 0, box, p.area, anchor);
+}

@@ -1,0 +1,39 @@
+// Panels as a whole: opening a panel file, the panel structure, deletion of panels and
+// widgets, the message panel and the list pop-up; placement in a screen area, the frame,
+// moving, showing, iconising and display priority; and the input dispatcher.
+// Statuses: 0 done, 1 refused, 2 panel or widget not found (file not readable for pn_open).
+#pragma once
+
+#include <cstdint>
+
+#include "session/pending_pnev.h"
+#include "ui/pnrec.h"
+
+void pn_open(const char* name, const float lowleft[2], const float upright[2], PN_CALLBACK callback,
+             int32_t& panel, int32_t& status);
+void pn_readfile(PN_PANEL& panel, const char* name, int32_t& status);
+void pn_mkstruct(int32_t& str, int32_t& status);
+void pn_delete(const int32_t& panel, int32_t& status);
+PN_WIDGET* pn_freewidget(PN_WIDGET* widget);
+void pn_delwidget(const int32_t& panel, const int32_t& widget, int32_t& status);
+void pn_msgpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, int32_t& status);
+void pn_msgclose(INRESULT& result, int32_t& panel, int32_t& widget, int32_t& value,
+                 int32_t& report);
+void pn_listpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, const TEXT16* title,
+                  int32_t& panel, int32_t& status);
+
+void pn_place(PN_PANEL& panel);
+void pn_setextent(const int32_t& panel, const float lowleft[2], const float upright[2],
+                  int32_t& status);
+void pn_frame(PN_PANEL& panel);
+void pn_iconpos(const PN_PANEL& panel, const int32_t& icon, float point[2]);
+void pn_move(const int32_t& panel, const float lowleft[2], int32_t& status);
+void pn_setvis(const int32_t& panel, const int32_t& shown, int32_t& status);
+void pn_iconify(PN_PANEL& panel);
+void pn_vpprio(const int32_t& mode, const int32_t& a, const int32_t& b, int32_t& status);
+int32_t pn_raise(PN_PANEL& panel);
+
+void pn_event(int32_t& used, int32_t& report);
+void pn_dragmove(PN_PANEL& panel, INEVENT& event);
+void pn_dragsize(PN_PANEL& panel, INEVENT& event);
+void pn_waitpos(INEVENT& event, int32_t& cancelled, float point[2]);
