@@ -856,4 +856,8 @@ void bd_profdef() {
     for (int32_t& w : row) w = 100;
   s.tabflag = 1;
   pf_stddirs();
+  // The settings of other areas that only the profile changes start here too.
+  ws_wrmlimit(1, 0);
+  ut_setfldlay(s.nfields, s.widths, bd_draft.filewords[kFilePerm], bd_draft.filewords[kDirPerm1],
+               bd_draft.filewords[kDirPerm2]);
 }
