@@ -54,89 +54,89 @@ void ut_setparse(const int32_t& mode, std::string_view line, const int32_t& kmax
   }
   std::memset(keyword, ' ', static_cast<std::size_t>(kmax));
   std::memset(value, ' ', static_cast<std::size_t>(vmax));
-  if (line.find_first_not_of(' ') == std::string_view::npos) {
+  const char* p = line.data();
+  std::size_t n = line.size();
+  std::size_t i = 0;
+  while (i < n && p[i] == ' ') ++i;
+  if (i == n) {
     status = SP_BLANK;
     return;
   }
   // The last "#" starts the comment; the blanks before it go with it.
-  std::string_view s = line;
-  const std::size_t hash = s.rfind('#');
-  if (hash != std::string_view::npos) s = s.substr(0, hash);
-  std::size_t end = s.find_last_not_of(' ');
-  if (end == std::string_view::npos) {
-    status = hash != std::string_view::npos ? SP_COMMENT : SP_NOKEY;
+  const void* hash = memrchr(p + i, '#', n - i);
+  const bool comment = hash != nullptr;
+  if (comment) n = static_cast<std::size_t>(static_cast<const char*>(hash) - p);
+  while (n > i && p[n - 1] == ' ') --n;
+  if (n == i) {
+    status = comment ? SP_COMMENT : SP_NOKEY;
     return;
   }
-  s = s.substr(0, end + 1);
-  std::size_t i = s.find_first_not_of(' ');
-  if (s[i] == '=') {
+  if (p[i] == '=') {
     status = SP_NOKEY;
     return;
   }
-  std::string key;
-  if (quote(s[i])) {
-    const char q = s[i];
-    const std::size_t close = s.find(q, i + 1);
-    if (close == std::string_view::npos) {
+  // The keyword is gathered into its field as far as it fits, and counted whole.
+  std::size_t kn = 0;
+  bool nonblank = false;
+  auto take = [&](char c) {
+    if (kn < static_cast<std::size_t>(kmax)) keyword[kn] = upper(c);
+    ++kn;
+    if (c != ' ') nonblank = true;
+  };
+  if (quote(p[i])) {
+    const char q = p[i++];
+    while (i < n && p[i] != q) {
+      if (p[i] == '=') {
+        status = SP_QUOTE;
+        return;
+      }
+      take(p[i++]);
+    }
+    if (i >= n) {
       status = SP_QUOTE;
       return;
     }
-    key.assign(s.substr(i + 1, close - i - 1));
-    if (key.find('=') != std::string::npos) {
-      status = SP_QUOTE;
-      return;
-    }
-    i = close + 1;
-    while (i < s.size() && s[i] == ' ') ++i;
-    if (i >= s.size() || s[i] != '=') {
+    ++i;
+    while (i < n && p[i] == ' ') ++i;
+    if (i >= n || p[i] != '=') {
       status = SP_QUOTE;
       return;
     }
   } else {
-    while (i < s.size() && s[i] != '=') {
-      if (quote(s[i])) {
+    for (; i < n && p[i] != '='; ++i) {
+      if (quote(p[i])) {
         status = SP_QUOTE;
         return;
       }
-      if (s[i] != ' ') key += s[i];
-      ++i;
+      if (p[i] != ' ') take(p[i]);
     }
-    if (i >= s.size()) {
+    if (i >= n) {
       status = SP_NOEQUALS;
       return;
     }
   }
-  if (key.find_first_not_of(' ') == std::string::npos) {
-    status = SP_NOKEY;
-    return;
-  }
-  if (key.size() > static_cast<std::size_t>(kmax)) {
-    status = SP_LONGKEY;
-    return;
-  }
+  auto fail = [&](int32_t st) {
+    std::memset(keyword, ' ', static_cast<std::size_t>(kmax));
+    status = st;
+  };
+  if (!nonblank) return fail(SP_NOKEY);
+  if (kn > static_cast<std::size_t>(kmax)) return fail(SP_LONGKEY);
   ++i;  // past "="
-  while (i < s.size() && s[i] == ' ') ++i;
-  if (i >= s.size()) {
-    status = SP_NOVALUE;
-    return;
+  while (i < n && p[i] == ' ') ++i;
+  if (i >= n) return fail(SP_NOVALUE);
+  std::size_t vb = i, ve = n;
+  if (quote(p[vb])) {
+    const char q = p[vb];
+    const void* c = std::memchr(p + vb + 1, q, n - vb - 1);
+    const std::size_t close = c != nullptr ? static_cast<std::size_t>(static_cast<const char*>(c) - p) : n;
+    if (close != n - 1) return fail(SP_QUOTE);
+    ++vb;
+    ve = close;
   }
-  std::string_view val = s.substr(i);
-  if (quote(val[0])) {
-    const std::size_t close = val.find(val[0], 1);
-    if (close == std::string_view::npos || close != val.size() - 1) {
-      status = SP_QUOTE;
-      return;
-    }
-    val = val.substr(1, close - 1);
-  }
-  if (val.size() > static_cast<std::size_t>(vmax)) {
-    status = SP_LONGVALUE;
-    return;
-  }
-  for (std::size_t k = 0; k < key.size(); ++k) keyword[k] = upper(key[k]);
-  for (std::size_t k = 0; k < val.size(); ++k) value[k] = mode == 2 ? val[k] : upper(val[k]);
-  klen = static_cast<int32_t>(key.size());
-  vlen = static_cast<int32_t>(val.size());
+  if (ve - vb > static_cast<std::size_t>(vmax)) return fail(SP_LONGVALUE);
+  for (std::size_t k = vb; k < ve; ++k) value[k - vb] = mode == 2 ? p[k] : upper(p[k]);
+  klen = static_cast<int32_t>(kn);
+  vlen = static_cast<int32_t>(ve - vb);
   status = SP_OK;
 }
 
