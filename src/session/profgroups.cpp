@@ -10,6 +10,7 @@
 #include "modelfile/mfcompat.h"
 #include "modelfile/pending_warmstart.h"
 #include "session/dminit.h"
+#include "session/pending_screen.h"
 #include "session/profile.h"
 #include "session/setupfile.h"
 #include "ui/angfmt.h"
@@ -187,10 +188,10 @@ void pf_rddm() {
     std::memset(bd_draft.sysname + 14, ' ', sizeof bd_draft.sysname - 14);
     get_text(17, bd_draft.fmtname, true);
   }
-  if (get_word(36, s.colrsw)) {
+  if (get_word(36, pf_colrmodel.ask)) {
     get_text(38, s.colrname1, true);
     get_text(39, s.colrname2, true);
-    get_text(58, s.colrpath, true);
+    get_text(58, pf_colrmodel.name, true);
   }
   int32_t warm = ws_wrmlimit(0, 0);
   if (get_word(42, warm)) ws_wrmlimit(1, warm);
@@ -226,10 +227,10 @@ void pf_wrdm() {
   put_text(32, bd_draft.stdlib, 14);
   put_text(16, bd_draft.sysname, 14);
   put_text(17, bd_draft.fmtname, 14);
-  put_word(36, s.colrsw);
+  put_word(36, pf_colrmodel.ask);
   put_text(38, s.colrname1, 14);
   put_text(39, s.colrname2, 14);
-  put_text(58, s.colrpath, 254);
+  put_text(58, pf_colrmodel.name, 254);
   put_word(42, ws_wrmlimit(0, 0));
   put_word(51, s.mdlwrite);
   put_word(65, s.dmword65);
@@ -832,7 +833,6 @@ void bd_profdef() {
   s.dmswitch = 1;
   std::memset(s.colrname1, ' ', sizeof s.colrname1);
   std::memset(s.colrname2, ' ', sizeof s.colrname2);
-  std::memset(s.colrpath, ' ', sizeof s.colrpath);
   static constexpr int32_t kSw[5] = {1, 0, 0, 1, 0};
   static constexpr int32_t kPrio[5] = {4, 3, 2, 1, 5};
   std::memcpy(s.csrcsw, kSw, sizeof kSw);

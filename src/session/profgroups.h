@@ -22,10 +22,8 @@ struct PF_STORE {
   int32_t widths[PF_MAXWIDTHS];
   int32_t totalwidth;
   int32_t dmswitch;  // 2 on, 1 off
-  int32_t colrsw;    // colour model switch
-  char colrname1[15];
+  char colrname1[15];  // colour model names (the switch and path: pf_colrmodel)
   char colrname2[15];
-  char colrpath[256];
   int32_t mdlwrite;  // model write word (tag 51)
   int32_t dmword65;
   // units and attributes

@@ -15,6 +15,7 @@
 #include "modelfile/pending_warmstart.h"
 #include "profile_fixture.h"
 #include "session/dminit.h"
+#include "session/pending_screen.h"
 #include "session/profgroups.h"
 #include "session/setupfile.h"
 
@@ -61,10 +62,10 @@ void set_distinct() {
   setf(bd_draft.stdlib, "libname");
   setf(bd_draft.sysname, "fmtuser");
   setf(bd_draft.fmtname, "fmtname");
-  s.colrsw = 1;
+  pf_colrmodel.ask = 1;
   setf(s.colrname1, "colr1");
   setf(s.colrname2, "colr2");
-  setf(s.colrpath, "/srv/colours");
+  setf(pf_colrmodel.name, "/srv/colours");
   ws_wrmlimit(1, 15);
   s.mdlwrite = n++;
   s.dmword65 = n++;
@@ -186,6 +187,8 @@ TEST_F(ProfileTest, EverySettingSurvivesAWriteAndARead) {
   EXPECT_EQ(pf_store.totalwidth, 24);
   EXPECT_EQ(std::memcmp(bd_version.wkid, "WK01", 4), 0);
   EXPECT_EQ(ws_wrmlimit(0, 0), 15);
+  EXPECT_EQ(pf_colrmodel.ask, 1);
+  EXPECT_EQ(std::string(pf_colrmodel.name), "/srv/colours");
   EXPECT_FALSE(pf_state.loaded);
 }
 
