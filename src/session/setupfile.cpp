@@ -103,12 +103,18 @@ void ut_setparse(const int32_t& mode, std::string_view line, const int32_t& kmax
       return;
     }
   } else {
-    for (; i < n && p[i] != '='; ++i) {
-      if (quote(p[i])) {
+    const void* eq = std::memchr(p + i, '=', n - i);
+    const std::size_t e = eq != nullptr ? static_cast<std::size_t>(static_cast<const char*>(eq) - p) : n;
+    for (; i < e; ++i) {
+      const char c = p[i];
+      if (c == ' ') continue;
+      if (quote(c)) {
         status = SP_QUOTE;
         return;
       }
-      if (p[i] != ' ') take(p[i]);
+      if (kn < static_cast<std::size_t>(kmax)) keyword[kn] = upper(c);
+      ++kn;
+      nonblank = true;
     }
     if (i >= n) {
       status = SP_NOEQUALS;
@@ -134,7 +140,10 @@ void ut_setparse(const int32_t& mode, std::string_view line, const int32_t& kmax
     ve = close;
   }
   if (ve - vb > static_cast<std::size_t>(vmax)) return fail(SP_LONGVALUE);
-  for (std::size_t k = vb; k < ve; ++k) value[k - vb] = mode == 2 ? p[k] : upper(p[k]);
+  if (mode == 2)
+    std::memcpy(value, p + vb, ve - vb);
+  else
+    for (std::size_t k = vb; k < ve; ++k) value[k - vb] = upper(p[k]);
   klen = static_cast<int32_t>(kn);
   vlen = static_cast<int32_t>(ve - vb);
   status = SP_OK;
