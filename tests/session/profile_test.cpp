@@ -21,10 +21,6 @@
 
 namespace {
 
-std::string field_text(const char* f, std::size_t n) {
-  return std::string(f, n);
-}
-
 template <std::size_t N>
 std::string fld(const char (&f)[N]) {
   return std::string(f, N);

@@ -62,7 +62,7 @@ TEST(SetParse, StatusesAndQuoting) {
       {"K = élan", 1, 0, "K", "éLAN"},
       {"# only a comment", 1, 1, "", ""},
       {"   #", 1, 1, "", ""},
-      {std::string(31, 'K').append("=1").c_str(), 1, 2, "", ""},
+      {"(31 letters)=1", 1, 2, "", ""},
       {"K = 1234567890123456789012345678901", 1, 3, "", ""},
       {"= 5", 1, 4, "", ""},
       {"'  ' = 5", 1, 4, "", ""},
@@ -79,7 +79,7 @@ TEST(SetParse, StatusesAndQuoting) {
       {"", 1, 9, "", ""},
       {"      ", 1, 9, "", ""},
   };
-  // The long-keyword line above points at a temporary: build it here instead.
+  // The long-keyword line is built here.
   for (const Parse& c : cases) {
     std::string line = c.line;
     if (c.status == 2) line = std::string(31, 'K') + "=1";
