@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "base/instroot.h"
@@ -17,18 +18,23 @@
 namespace {
 
 struct Root {
-  std::string profile;
+  std::string dir, profile;
   Root() {
     char shm[] = "/dev/shm/tavrin-prof-XXXXXX";
     char tmp[] = "/tmp/tavrin-prof-XXXXXX";
     const char* dir = mkdtemp(shm);
     if (dir == nullptr) dir = mkdtemp(tmp);
     if (dir == nullptr) std::abort();
+    this->dir = dir;
     setenv("ZLD_ROOT", dir, 1);
     rootcache_start();
     const std::string p = std::string(dir) + "/PROFILE";
     mkdir(p.c_str(), 0700);
     profile = p + "/installation";
+  }
+  ~Root() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
 };
 
