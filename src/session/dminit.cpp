@@ -83,9 +83,9 @@ extern "C" TAVRIN_API void dminit(int32_t* mode, int32_t* index) {
 }
 
 void bd_evwin() {
-  static constexpr float kLayout[22] = {2.0f,  17.0f, 35.0f, 17.0f, 2.0f, 14.5f, 35.0f, 14.5f,
-                                        2.0f,  12.0f, 35.0f, 12.0f, 2.0f, 11.5f, 1.0f,  9.25f,
-                                        1.0f,  7.25f, 1.0f,  5.25f, 1.0f, 3.25f};
+  static constexpr float kLayout[22] = {2.0f, 17.0f, 35.0f, 17.0f, 2.0f, 14.5f, 35.0f, 14.5f,
+                                        2.0f, 12.0f, 35.0f, 12.0f, 2.0f, 11.5f, 1.0f,  9.25f,
+                                        1.0f, 7.25f, 1.0f,  5.25f, 1.0f, 3.25f};
   std::memcpy(ev_keyin.layout, kLayout, sizeof kLayout);
   ev_keyin.word = 0;
   ev_keyin.extra = 0.8f;

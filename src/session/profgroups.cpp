@@ -198,8 +198,8 @@ void pf_rddm() {
   get_word(51, s.mdlwrite);
   get_word(65, s.dmword65);
 
-  ut_setfldlay(s.nfields, s.widths, bd_draft.filewords[kFilePerm],
-               bd_draft.filewords[kDirPerm1], bd_draft.filewords[kDirPerm2]);
+  ut_setfldlay(s.nfields, s.widths, bd_draft.filewords[kFilePerm], bd_draft.filewords[kDirPerm1],
+               bd_draft.filewords[kDirPerm2]);
 }
 
 void pf_wrdm() {
@@ -375,8 +375,8 @@ void dec24(const uint8_t* b) {
 }  // namespace
 
 void pf_rddraw() {
-  int32_t w6[6] = {dm_def.i[9], bd_panel.vwconv[1], bd_panel.vwconv[2], bd_panel.vwconv[3],
-                   bd_panel.vwconv[4], bd_panel.vwconv[5]};
+  int32_t w6[6] = {dm_def.i[9],        bd_panel.vwconv[1], bd_panel.vwconv[2],
+                   bd_panel.vwconv[3], bd_panel.vwconv[4], bd_panel.vwconv[5]};
   if (get_words(6, w6, 6)) {
     dm_def.i[9] = w6[0];
     for (int k = 1; k < 6; ++k) bd_panel.vwconv[k] = w6[k];
@@ -401,7 +401,7 @@ void pf_rddraw() {
 }
 
 void pf_wrdraw() {
-  const int32_t w6[6] = {dm_def.i[9], bd_panel.vwconv[1], bd_panel.vwconv[2],
+  const int32_t w6[6] = {dm_def.i[9],        bd_panel.vwconv[1], bd_panel.vwconv[2],
                          bd_panel.vwconv[3], bd_panel.vwconv[4], bd_panel.vwconv[5]};
   put_words(6, w6, 6);
   int32_t w25[9];
@@ -784,11 +784,11 @@ int32_t pf_rngsizelim(const int32_t& v) {
 namespace {
 
 using Group = void (*)();
-constexpr Group kReaders[12] = {pf_rddm,   pf_rdunits, pf_rdmfctl, pf_rddraw,
-                                pf_rdtext, pf_rddisp,  pf_rddt,    pf_rdkeys,
+constexpr Group kReaders[12] = {pf_rddm,    pf_rdunits, pf_rdmfctl, pf_rddraw,
+                                pf_rdtext,  pf_rddisp,  pf_rddt,    pf_rdkeys,
                                 pf_rdangle, pf_rdblk29, pf_rdinput, pf_rdblk49};
-constexpr Group kWriters[12] = {pf_wrdm,   pf_wrunits, pf_wrmfctl, pf_wrdraw,
-                                pf_wrtext, pf_wrdisp,  pf_wrdt,    pf_wrkeys,
+constexpr Group kWriters[12] = {pf_wrdm,    pf_wrunits, pf_wrmfctl, pf_wrdraw,
+                                pf_wrtext,  pf_wrdisp,  pf_wrdt,    pf_wrkeys,
                                 pf_wrangle, pf_wrblk29, pf_wrinput, pf_wrblk49};
 
 }  // namespace

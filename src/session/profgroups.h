@@ -21,7 +21,7 @@ struct PF_STORE {
   int32_t nfields;
   int32_t widths[PF_MAXWIDTHS];
   int32_t totalwidth;
-  int32_t dmswitch;  // 2 on, 1 off
+  int32_t dmswitch;    // 2 on, 1 off
   char colrname1[15];  // colour model names (the switch and path: pf_colrmodel)
   char colrname2[15];
   int32_t mdlwrite;  // model write word (tag 51)
@@ -52,7 +52,7 @@ struct PF_STORE {
   int32_t dspw70;
   // angle block
   double angd[7];
-  double angle;        // radians
+  double angle;          // radians
   int32_t angdms[2][3];  // the two angles of tag 27
   int32_t angw[4];
   float ang28;
@@ -102,16 +102,16 @@ int32_t pf_gettxtopt();
 void pf_settxtopt(const int32_t& value);
 
 // Range tests: 1 when the value is out of range (a value that is no number fails each).
-int32_t pf_rngint120(const int32_t& v);     // 0 to 120
-int32_t pf_rngdbl10(const double& v);       // 0 to 10
-int32_t pf_rngdblpos(const double& v);      // at least 0
-int32_t pf_rngblk49(const double& v);       // 0 to 1000
-int32_t pf_rngaperture(const int32_t& v);   // 1 to 32
-int32_t pf_rngangle(const double& v);       // 0.0005 to 20000
-int32_t pf_rngfit(const float& v);          // 1000 to 10000
-int32_t pf_rngdisp(const float& v);         // above 0
-int32_t pf_rngbyte(const int32_t& v);       // 0 to 255
-int32_t pf_rngsizelim(const int32_t& v);    // 5000-32000 below level 2100, else 5000-60000
+int32_t pf_rngint120(const int32_t& v);    // 0 to 120
+int32_t pf_rngdbl10(const double& v);      // 0 to 10
+int32_t pf_rngdblpos(const double& v);     // at least 0
+int32_t pf_rngblk49(const double& v);      // 0 to 1000
+int32_t pf_rngaperture(const int32_t& v);  // 1 to 32
+int32_t pf_rngangle(const double& v);      // 0.0005 to 20000
+int32_t pf_rngfit(const float& v);         // 1000 to 10000
+int32_t pf_rngdisp(const float& v);        // above 0
+int32_t pf_rngbyte(const int32_t& v);      // 0 to 255
+int32_t pf_rngsizelim(const int32_t& v);   // 5000-32000 below level 2100, else 5000-60000
 
 // Characters 4-6 of text := "0", then the character at the position in block-49 word 13
 // := "1" (positions 1 to length).

@@ -62,8 +62,7 @@ void pf_free();
 // Copies at most capacity bytes of the record of tag into data; length 0 when absent.
 void pf_getrec(const int32_t& tag, int32_t& version, int32_t& length, void* data,
                const int32_t& capacity);
-void pf_putrec(const int32_t& tag, const int32_t& version, const int32_t& length,
-               const void* data);
+void pf_putrec(const int32_t& tag, const int32_t& version, const int32_t& length, const void* data);
 void pf_read(int32_t& status);
 void pf_write(int32_t& status);
 

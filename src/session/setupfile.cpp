@@ -1,9 +1,9 @@
 #include "session/setupfile.h"
 
 #include <climits>
-#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "base/fileunit.h"
@@ -104,7 +104,8 @@ void ut_setparse(const int32_t& mode, std::string_view line, const int32_t& kmax
     }
   } else {
     const void* eq = std::memchr(p + i, '=', n - i);
-    const std::size_t e = eq != nullptr ? static_cast<std::size_t>(static_cast<const char*>(eq) - p) : n;
+    const std::size_t e =
+        eq != nullptr ? static_cast<std::size_t>(static_cast<const char*>(eq) - p) : n;
     for (; i < e; ++i) {
       const char c = p[i];
       if (c == ' ') continue;
@@ -134,7 +135,8 @@ void ut_setparse(const int32_t& mode, std::string_view line, const int32_t& kmax
   if (quote(p[vb])) {
     const char q = p[vb];
     const void* c = std::memchr(p + vb + 1, q, n - vb - 1);
-    const std::size_t close = c != nullptr ? static_cast<std::size_t>(static_cast<const char*>(c) - p) : n;
+    const std::size_t close =
+        c != nullptr ? static_cast<std::size_t>(static_cast<const char*>(c) - p) : n;
     if (close != n - 1) return fail(SP_QUOTE);
     ++vb;
     ve = close;
@@ -250,8 +252,8 @@ void pf_setupfile() {
         if (rs == REC_TOOLONG) continue;
         if (rs != 0) break;
         int32_t klen = 0, vlen = 0, ps = 0;
-        ut_setparse(1, std::string_view(line, static_cast<std::size_t>(len)), SP_KEYMAX,
-                    SP_VALMAX, klen, key, vlen, value, ps);
+        ut_setparse(1, std::string_view(line, static_cast<std::size_t>(len)), SP_KEYMAX, SP_VALMAX,
+                    klen, key, vlen, value, ps);
         if (ps == SP_OK)
           pf_setupkey(std::string_view(key, static_cast<std::size_t>(klen)),
                       std::string_view(value, static_cast<std::size_t>(vlen)));

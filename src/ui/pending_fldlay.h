@@ -12,7 +12,8 @@ struct UT_FLDLAY {
   int32_t width[UT_MAXFIELDS];
   int32_t first[UT_MAXFIELDS];  // start column of field k (1-based)
   int32_t last[UT_MAXFIELDS];   // end column
-  int32_t part[UT_MAXFIELDS];   // a field of 11 or more characters: end of its 10-column part, else 0
+  int32_t
+      part[UT_MAXFIELDS];  // a field of 11 or more characters: end of its 10-column part, else 0
   int32_t words[3];
 };
 extern UT_FLDLAY ut_fldlay;

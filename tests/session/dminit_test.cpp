@@ -1,3 +1,5 @@
+#include "session/dminit.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 
 #include "base/blkall.h"
 #include "base/units.h"
-#include "session/dminit.h"
 #include "tavrin.h"
 
 namespace {
@@ -18,7 +19,8 @@ void mark() {
   for (int k = 0; k < 18; ++k) dm_def.i[k] = 200 + k;
   for (int k = 0; k < 4; ++k) dm_def.w[k] = 300 + k;
   for (int r = 0; r < DM_NTEXT; ++r)
-    for (int c = 0; c < DM_TEXTLEN; ++c) dm_def.text[r][c] = static_cast<uint16_t>(1000 + r * 20 + c);
+    for (int c = 0; c < DM_TEXTLEN; ++c)
+      dm_def.text[r][c] = static_cast<uint16_t>(1000 + r * 20 + c);
   dm_cur.p0 = -1;
   for (double& d : dm_cur.d) d = -1.0;
   for (int32_t& w : dm_cur.i) w = -1;
@@ -121,7 +123,8 @@ TEST(Dminit, Modes) {
          run(6, 0);
        },
        [] { EXPECT_EQ(dm_cur.i[9], 209); }},
-      {"mode 5 resets 3022", [] {
+      {"mode 5 resets 3022",
+       [] {
          dm_cur.i[9] = 3022;
          run(5, 0);
        },

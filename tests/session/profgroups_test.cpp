@@ -1,3 +1,5 @@
+#include "session/profgroups.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "model/colrtab.h"
 #include "profile_fixture.h"
 #include "session/dminit.h"
-#include "session/profgroups.h"
 #include "session/setupfile.h"
 #include "ui/pending_fldlay.h"
 
@@ -220,8 +221,8 @@ TEST_F(ProfileTest, GroupRulesBetweenTags) {
 }
 
 TEST_F(ProfileTest, TextParametersReachBothSets) {
-  write_profile(rec(7, words({1, 2, 3, 4})) + rec(8, words({7, 10, 11, 12})) +
-                rec(45, words({8})) + rec(46, words({1})) + rec(55, words({3})));
+  write_profile(rec(7, words({1, 2, 3, 4})) + rec(8, words({7, 10, 11, 12})) + rec(45, words({8})) +
+                rec(46, words({1})) + rec(55, words({3})));
   profrd();
   int32_t def[DT_PARMWORDS], cur[DT_PARMWORDS];
   dt_parmblk(1, def);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -206,8 +205,8 @@ TEST_F(ProfileTest, RecordsOfTheStartValuesHaveTheirTableBytes) {
   EXPECT_EQ(find(5), rec(5, dbl(1.0)));
   EXPECT_EQ(find(15), rec(15, std::string("stdnote       ") + '\0'));
   EXPECT_EQ(find(33), rec(33, words({11, 3, 1, 1, 3})));
-  EXPECT_EQ(find(34), rec(34, dbl(0.5) + dbl(4.0) + dbl(180.0) + dbl(0.125) + dbl(1.25) +
-                                  dbl(10.0)));
+  EXPECT_EQ(find(34),
+            rec(34, dbl(0.5) + dbl(4.0) + dbl(180.0) + dbl(0.125) + dbl(1.25) + dbl(10.0)));
   EXPECT_EQ(find(64), rec(64, words({0, 7})));
   EXPECT_EQ(find(4), rec(4, words({1, 0, 1, 0, 0, 0, 32000, 2100})));
   EXPECT_EQ(find(10), rec(10, cstr("wkid")));
@@ -304,9 +303,9 @@ TEST_F(ProfileTest, CraftedProfiles) {
          EXPECT_EQ(pf_store.keybox, 2);
          EXPECT_EQ(curupi(), 1.0);
        }},
-      {"tags 0, 72 and 255", rec(0, words({5})) + rec(72, words({5})) + rec(255, words({5})) +
-                                 rec(12, words({2})),
-       false, 0, [] { EXPECT_EQ(pf_store.keybox, 2); }},
+      {"tags 0, 72 and 255",
+       rec(0, words({5})) + rec(72, words({5})) + rec(255, words({5})) + rec(12, words({2})), false,
+       0, [] { EXPECT_EQ(pf_store.keybox, 2); }},
       {"the later duplicate wins", rec(12, words({2})) + rec(12, words({3})), false, 0,
        [] { EXPECT_EQ(pf_store.keybox, 3); }},
       {"empty file", "", false, PF_MISSING, [] { EXPECT_EQ(pf_store.keybox, 1); }},
@@ -333,11 +332,9 @@ TEST_F(ProfileTest, CraftedProfiles) {
          EXPECT_EQ(pf_store.fitfac, 1.0f);
          EXPECT_EQ(pf_store.fitrecip, 1.0f);
        }},
-      {"tag 52 of 4", rec(52, flt(4.0f)), false, 0,
-       [] { EXPECT_EQ(pf_store.fitrecip, 0.25f); }},
-      {"tag 34 zoom factors of -1", rec(34, dbl(0.3) + dbl(-1) + dbl(7) + dbl(0.2) + dbl(-1) +
-                                                dbl(-5)),
-       false, 0,
+      {"tag 52 of 4", rec(52, flt(4.0f)), false, 0, [] { EXPECT_EQ(pf_store.fitrecip, 0.25f); }},
+      {"tag 34 zoom factors of -1",
+       rec(34, dbl(0.3) + dbl(-1) + dbl(7) + dbl(0.2) + dbl(-1) + dbl(-5)), false, 0,
        [] {
          EXPECT_EQ(setup_vals.zoomdial, 4.0f);
          EXPECT_EQ(setup_vals.zoomkey, 1.25f);

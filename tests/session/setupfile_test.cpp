@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "session/setupfile.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <clocale>
@@ -13,7 +14,6 @@
 #include "profile_fixture.h"
 #include "session/parseopt.h"
 #include "session/profgroups.h"
-#include "session/setupfile.h"
 
 namespace {
 
@@ -114,12 +114,12 @@ TEST(SetParse, OptionValues) {
     std::vector<double> want;
   };
   const std::vector<V> cases = {
-      {"1,2,", 5, {1, 2, 0}},      {"", 3, {0}},           {"2*(3+4)", 1, {14}},
-      {"1/0", 1, {0}},             {"1+2*3", 1, {7}},      {"1-2-3", 1, {-4}},
-      {"8/2/2", 1, {2}},           {"2*-3", 1, {-6}},      {"5/4", 1, {1.25}},
-      {"1.5e2", 1, {150}},         {"1.5D-1", 1, {0.15}},  {"(1", 1, {0}},
-      {"1..2", 1, {0}},            {"abc", 1, {0}},        {"1e400", 1, {1.7e38}},
-      {"-1e400", 1, {-1.7e38}},    {"3,4,5", 2, {3, 4}},   {" 7 , 8", 2, {7, 8}},
+      {"1,2,", 5, {1, 2, 0}},   {"", 3, {0}},          {"2*(3+4)", 1, {14}},
+      {"1/0", 1, {0}},          {"1+2*3", 1, {7}},     {"1-2-3", 1, {-4}},
+      {"8/2/2", 1, {2}},        {"2*-3", 1, {-6}},     {"5/4", 1, {1.25}},
+      {"1.5e2", 1, {150}},      {"1.5D-1", 1, {0.15}}, {"(1", 1, {0}},
+      {"1..2", 1, {0}},         {"abc", 1, {0}},       {"1e400", 1, {1.7e38}},
+      {"-1e400", 1, {-1.7e38}}, {"3,4,5", 2, {3, 4}},  {" 7 , 8", 2, {7, 8}},
   };
   for (const V& c : cases) {
     SCOPED_TRACE(c.text);
@@ -270,12 +270,11 @@ TEST_F(SetupFileTest, NumbersReadTheSameUnderAGermanLocale) {
   TempDir locales;
   EnvGuard locpath{"LOCPATH"};
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-    const std::string cmd = "localedef -i de_DE -f UTF-8 " + locales.path +
-                            "/de_DE.UTF-8 >/dev/null 2>&1";
+    const std::string cmd =
+        "localedef -i de_DE -f UTF-8 " + locales.path + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no German locale can be built";
     locpath.set(locales.path);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-      GTEST_SKIP() << "no German locale";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
   }
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 2.5);
