@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/blkall.h"
+#include "graphics/bd_graphics.h"
 #include "profile_fixture.h"
 #include "session/parseopt.h"
 #include "session/profgroups.h"
@@ -284,10 +285,16 @@ TEST_F(SetupFileTest, NumbersReadTheSameUnderAGermanLocale) {
   int32_t n = 0;
   double v[1];
   ini_parseopt(4, "1.25", 1, n, v);
+  // The profile's fraction text, as start-up evaluates it.
+  write_profile(rec(18, words({1})) + rec(19, cstr("2.5")));
+  profrd();
+  double fif[1] = {0.0};
+  ini_parseopt(3, bd_draft.fifden, 1, n, fif);
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(setup_vals.zoomkey, 2.5f);
   EXPECT_EQ(setup_vals.pankey, 0.0f);  // "0" is the first item; the comma splits
   EXPECT_EQ(v[0], 1.25);
+  EXPECT_EQ(fif[0], 2.5);
 }
 
 TEST_F(SetupFileTest, RegistersTheRecordForTheHost) {
@@ -312,4 +319,20 @@ TEST(GetEnv, StatusesAndNoCutting) {
   g.clear();
   ut_getenv("TAVRIN_T_ENV", buf, 8, st);
   EXPECT_EQ(st, 1);
+}
+
+TEST_F(SetupFileTest, LineOnLineSetsTheDisplayWordUnlessTheWorkstationKindIsTwo) {
+  for (int32_t kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    blkall();
+    phstat.curtype = kind;
+    setup_lines("LINE_ON_LINE = on\n");
+    pf_setupfile();
+    EXPECT_EQ(setup_vals.ap_lineonline, 1);
+    EXPECT_EQ(setup_vals.lolword, kind == 2 ? 0 : 1);
+  }
+  blkall();
+  setup_lines("LINE_ON_LINE = off\n");
+  pf_setupfile();
+  EXPECT_EQ(setup_vals.lolword, 0);
 }
