@@ -18,8 +18,18 @@ SETUP_VALS setup_vals;
 
 namespace {
 
+// Upper case through the 26-letter alphabet only.
+struct UpperTable {
+  char t[256];
+  constexpr UpperTable() : t() {
+    for (int c = 0; c < 256; ++c)
+      t[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+};
+constexpr UpperTable kUpper;
+
 char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return kUpper.t[static_cast<unsigned char>(c)];
 }
 
 bool quote(char c) {
