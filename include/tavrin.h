@@ -224,6 +224,27 @@ TAVRIN_API void qsftyp(int32_t* number, int32_t* type);
  * to 256 characters, cut at a NUL). Status 0, or -1 when its arrays cannot be had. */
 TAVRIN_API void strtdr(const char* name, int32_t* status);
 
+/* ---- Session: profile and set-up ------------------------------------------ */
+
+/* Reads the user profile (installation root + "/PROFILE/" + profile name) once and
+ * applies its records to the settings; a missing, empty or unreadable profile leaves
+ * every setting at its start value. */
+TAVRIN_API void profrd(void);
+/* The data-management values of the profile: directory permission words 1 and 2, file
+ * permission word, drawing-open words 1 and 2, and mode 2 when the switch is on, else 1.
+ * The permission words are only carried; files created with them go through the umask. */
+TAVRIN_API void gtdmdf(int32_t* dir1, int32_t* dir2, int32_t* file, int32_t* open1,
+                       int32_t* open2, int32_t* mode);
+/* Stores the same six values; the switch is on exactly when *mode is 2. */
+TAVRIN_API void stdmdf(int32_t* dir1, int32_t* dir2, int32_t* file, int32_t* open1,
+                       int32_t* open2, int32_t* mode);
+/* Resets current drawing parameters from their defaults: mode 1 the marked attribute
+ * values and real 15; 2 word entry *index (1-22); 3 real entry *index (1-17; entry 15
+ * times the units per inch); 4 attribute row *index (1-14; row 12 its first value);
+ * 5 all but word entries 1, 19 and 21; 6 as 5, keeping word entry 10 when it is 3022.
+ * An index outside its table, or another mode, does nothing. */
+TAVRIN_API void dminit(int32_t* mode, int32_t* index);
+
 #ifdef __cplusplus
 }
 #endif

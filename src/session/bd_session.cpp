@@ -2,10 +2,7 @@
 
 int32_t ini_compbits = 0;
 
-// pending: the active-model list, the profile defaults, the graphics-window and event
-// values and the set-up file values are not built yet; their start values are set here
-// once they exist.
+// pending: the active-model list is not built yet; its start values are set here once it
+// exists. The profile defaults (bd_profdef), the graphics-window and event values
+// (bd_evwin) and the set-up values (bd_setup) are set beside their areas.
 void bd_mdllist() {}
-void bd_profdef() {}
-void bd_evwin() {}
-void bd_setup() {}

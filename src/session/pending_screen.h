@@ -1,7 +1,8 @@
 // Words of start-up and the input code that the graphics interface sets or reads: the
 // pop-up words, the function-key box and the profile's colour-model name.
-// pending: the input code and the profile reader are not built; these are their words and
-// a function-key box that only counts its calls.
+// The profile reader sets the colour-model words (profile tags 36 and 58).
+// pending: the input code is not built; these are its words and a function-key box that
+// only counts its calls.
 #pragma once
 
 #include <cstdint>
