@@ -9,6 +9,7 @@
 
 #include "curves/spline.h"
 #include "curves/splrec_support.h"
+#include "curves/splspan.h"
 #include "support/elstore_fixture.h"
 
 namespace {
@@ -587,6 +588,61 @@ TEST_F(SplKnot, OneSpanCurveAndAppendedSpans) {
   bsp_addbez(4, hold.data(), desc, 3, 0, 2, 1.0, 2.0, whole.data(), st);
   EXPECT_EQ(st, 11);
   EXPECT_EQ(hold, words);
+}
+
+TEST_F(SplKnot, SpanInBezierForm) {
+  std::mt19937 rng(19);
+  for (int32_t k = 1; k <= 6; ++k)
+    for (int32_t kind = 0; kind <= 2; ++kind)
+      for (int rep = 0; rep < 4; ++rep) {
+        const int32_t dim = kind == 0 ? 2 : 4;
+        Curve c = random_curve(rng, k, kind, dim);
+        std::vector<int32_t> hold = make_curve(k, kind, dim, c.t, c.p);
+        Curve w = c;  // weighted
+        if (kind == 2)
+          for (int32_t i = 0; i < c.n; ++i)
+            for (int32_t q = 0; q + 1 < dim; ++q)
+              w.p[static_cast<std::size_t>(i * dim + q)] *=
+                  c.p[static_cast<std::size_t>(i * dim + dim - 1)];
+        for (int32_t s = 1; s <= c.n - k + 1; ++s) {
+          const double lo = c.t[static_cast<std::size_t>(s + k - 2)],
+                       hi = c.t[static_cast<std::size_t>(s + k - 1)];
+          if (!(lo < hi)) continue;
+          // Exact sizes, each its own allocation: a write beyond is caught.
+          std::unique_ptr<double[]> K(
+              new double[static_cast<std::size_t>(std::max(bsp_winknots(k), 1))]);
+          std::unique_ptr<double[]> P(new double[static_cast<std::size_t>(bsp_winpts(k) * dim)]);
+          int32_t prev = -1, count = -1;
+          spl_getdata(hold.data(), s, prev, count, K.get(), P.get());
+          EXPECT_EQ(prev, s);
+          ASSERT_GE(count, k);
+          ASSERT_LE(count, bsp_winpts(k));
+          for (int32_t q = 0; q < k - 1; ++q) {
+            EXPECT_EQ(K[static_cast<std::size_t>(q)], lo);
+            EXPECT_EQ(K[static_cast<std::size_t>(k - 1 + q)], hi);
+          }
+          for (int q = 0; q <= 6; ++q) {
+            const double x = q / 6.0, u = lo + (hi - lo) * x;
+            std::vector<double> bez(static_cast<std::size_t>(dim), 0.0);
+            double binom = 1;
+            for (int32_t i = 0; i < k; ++i) {
+              const double b = binom * std::pow(x, i) * std::pow(1 - x, k - 1 - i);
+              for (int32_t d = 0; d < dim; ++d)
+                bez[static_cast<std::size_t>(d)] += b * P[static_cast<std::size_t>(i * dim + d)];
+              binom = binom * (k - 1 - i) / (i + 1);
+            }
+            const std::vector<double> want =
+                deboor(w.t.data(), w.p.data() + (s - 1) * dim, k, dim, s + k - 2, u);
+            expect_near_all(bez, want, 1e-11);
+          }
+        }
+      }
+  int32_t prev = 7, count = -1;
+  std::vector<int32_t> none = inline_holder(40);
+  double K[3], P[6];
+  spl_getdata(none.data(), 1, prev, count, K, P);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(prev, 7);
 }
 
 }  // namespace
