@@ -110,9 +110,9 @@ Curve random_curve(std::mt19937& rng, int32_t k, int32_t kind, int32_t dim) {
   for (int32_t q = 0; q < c.n + c.k; ++q) {
     const bool end = q < k || q >= c.n;
     bool step = !(clamped && end) || q == c.n;
-    if (!end && rng() % 4 == 0 && q >= k + 1 &&
+    if (!end && k >= 2 && rng() % 4 == 0 && q >= k + 1 &&
         c.t[static_cast<std::size_t>(q - 1)] > c.t[static_cast<std::size_t>(q - k + 1)])
-      step = false;  // a repeat inside, multiplicity below k - 1
+      step = false;  // a repeat inside, multiplicity at most k - 1
     if (q == 0) step = false;
     if (step) v += 0.25 * (1 + rng() % 4);
     c.t.push_back(v);
