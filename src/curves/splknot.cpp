@@ -234,7 +234,10 @@ void bsp_remknot(int32_t* hold, const int32_t& s, int32_t& news, int32_t& status
   bsp_remtest(k + 1, d, dim, k, K, P, kRemoveTol, status, knw.out);
   if (status != 0) return;
   if (kind == 2) bsp_fromhomog(dim, k - d - 1, knw.out);
-  crv_setcnt(hold, s, -1, 1);
+  // crv_setcnt's removal, with its status looked at: the new points go in only when the
+  // point and the knot are out.
+  crv_resize(hold, s, -1, -1, status);
+  if (status != 0) return;
   if (k - d - 1 > 0) crv_putpts(hold, s, k - d - 1, knw.out);
   news = s - 1;
 }

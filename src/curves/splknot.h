@@ -68,8 +68,8 @@ void bsp_addbez(const int32_t& mode, int32_t* hold, const int32_t* desc, const i
 // otherwise s. Status 0; -1 for a multiplicity of k or more, for s below 2 or an empty
 // span s (no knot between two spans there); -5 / -6 when the curve would move more than
 // the tolerance (multiplicity k - 1 / lower); 11 for a record that is no sound curve, a
-// span outside the record or a curve beyond the work areas. The record is unchanged
-// unless the status is 0.
+// span outside the record or a curve beyond the work areas; crv_resize's status when the
+// removal itself fails. The record is unchanged unless the status is 0.
 void bsp_remknot(int32_t* hold, const int32_t& s, int32_t& news, int32_t& status);
 // The removal test of knot K_r (1-based knots, the last copy of a knot of multiplicity
 // mult) from the points P_(r-k) .. P_(r-mult+1) (1-based, P_j aligned with K_j). On
