@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as the words of a spline curve record in a holder's inline area
 // (as they would come from a model file), or patches a sound record with them, and runs
-// every accessor, the span walks and a resize on it.
+// every accessor, the span walks, the evaluators, the knot operations and a resize on it.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,9 @@
 
 #include "curves/splgrow.h"
 #include "curves/spline.h"
+#include "curves/splknot.h"
 #include "curves/splrec.h"
+#include "curves/splspan.h"
 
 namespace {
 
@@ -80,6 +82,31 @@ void exercise(std::vector<int32_t>& hold, Input& in) {
                  out.data());
       }
     }
+  }
+  // Knot insertion, the clamped span (on windows of exactly their stated size) and removal.
+  if (n >= k) {
+    const int32_t spans = n - k + 1;
+    const int32_t s1 = 1 + static_cast<int32_t>(in.byte() % static_cast<uint32_t>(spans));
+    std::vector<double> wk(static_cast<std::size_t>(std::max(bsp_winknots(k), 1)));
+    std::vector<double> wp(static_cast<std::size_t>(bsp_winpts(k)) * dim);
+    int32_t prev = 0, count = 0;
+    spl_getdata(hold.data(), s1, prev, count, wk.data(), wp.data());
+    if (count != 0 && (count < k || count > bsp_winpts(k))) std::abort();
+    double u = knots[static_cast<std::size_t>(s1 + k - 2)] + in.byte() / 255.0;
+    int32_t news = 0, st = 0;
+    bsp_insknot(hold.data(), s1, u, news, st);
+    int32_t k3 = 0, kind3 = 0, dim3 = 0, n3 = 0;
+    crv_gethdr(hold.data(), k3, kind3, dim3, n3);
+    if (st == 0 && (n3 != n + 1 || news != s1 + 1)) std::abort();
+    if (st != 0 && n3 != n) std::abort();
+    const int32_t s2 = 1 + static_cast<int32_t>(in.byte() % static_cast<uint32_t>(n3 - k + 1));
+    bsp_remknot(hold.data(), s2, news, st);
+    int32_t n4 = 0;
+    crv_gethdr(hold.data(), k3, kind3, dim3, n4);
+    if (n4 != (st == 0 ? n3 - 1 : n3)) std::abort();
+    crv_gethdr(hold.data(), k, kind, dim, n);
+    knots.assign(static_cast<std::size_t>(n + k), 0.0);
+    crv_getknots(hold.data(), 0, 1, n + k, knots.data());
   }
   crv_cliprange(hold.data(), lo - 1.0, hi + 1.0);
   if (n >= 1) crv_putpts(hold.data(), 1, 1, pts.data());

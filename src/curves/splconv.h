@@ -1,0 +1,23 @@
+// Conversion helpers on spline curves: a cubic span from two points and two tangents and
+// the closest approach of two 3-D lines.
+//
+// pending: the nearest-point wrappers, the plane crossings and the work-space wrapper of
+// the cubic-piece approximation are not built; they need the kernel's search and fitting
+// steps and the surface evaluator's Bezier piece coefficients.
+#pragma once
+
+#include <cstdint>
+
+// One cubic Bezier span from p0 to p3 on u0 .. u1 whose derivatives there are t0 and t3.
+// kind below 51: three coordinates, created with crv_newcurve in mode kind; otherwise two
+// coordinates in mode kind - 100. Status 1 (nothing made) when u1 - u0 is below 1e-7
+// (a short or a reversed interval), else crv_newcurve's.
+void bsp_newfit(const int32_t& kind, const double* p0, const double* p3, const double* t0,
+                const double* t3, const double& u0, const double& u1, int32_t* hold,
+                int32_t& status);
+// Closest points q1 on p1 + s d1 and q2 on p2 + t d2, their distance, apart 0 when it is at
+// most the coincidence tolerance (VECTOL) and 1 otherwise. Parallel lines (|det| below
+// 1e-7) give parallel 1, q2 = p2 and q1 its projection onto the first line; a zero first
+// direction gives parallel 1 and q1 = p1.
+void bsp_lineclose(const double* p1, const double* d1, const double* p2, const double* d2,
+                   double* q1, double* q2, double& dist, int32_t& apart, int32_t& parallel);

@@ -1,0 +1,46 @@
+// The clamped span of a curve: its window and points, both ends raised to multiplicity
+// k - 1 by repeated insertion.
+#include "curves/splspan.h"
+
+#include <cstring>
+
+#include "curves/spline.h"
+#include "curves/splknot.h"
+#include "curves/splrec.h"
+
+namespace {
+
+struct SpanWork {
+  double knots[3 * BSP_MAXORDER];
+  double pts[2 * BSP_MAXSPAN];
+};
+SpanWork spw;
+
+}  // namespace
+
+void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& count,
+                 double* knots, double* points) {
+  count = 0;
+  SPLREC r;
+  if (!crv_resolve(hold, r) || r.n < r.k || s < 1 || s > r.n - r.k + 1 || r.k > BSP_MAXORDER ||
+      static_cast<int64_t>(r.k) * r.dim > BSP_MAXSPAN)
+    return;
+  const int32_t k = r.k, dim = r.dim;
+  double* K = spw.knots;
+  double* P = spw.pts;
+  if (k >= 2) crv_getknots(hold, s, 1, 2 * k - 2, K);
+  crv_getpts(hold, s, k, P);
+  if (r.kind == 2) bsp_tohomog(dim, k, P);
+  int32_t c1 = 1, c2 = 1;
+  bsp_clampa(k, dim, K, P, c1);
+  // Drop what lies before the span: the window starts again k - 1 knots before its end.
+  if (c1 > 1) {
+    std::memmove(K, K + (c1 - 1), sizeof(double) * static_cast<std::size_t>(2 * k - 2));
+    std::memmove(P, P + (c1 - 1) * dim, sizeof(double) * static_cast<std::size_t>(k * dim));
+  }
+  bsp_clampb(k, dim, K, P, c2);
+  count = k + c2 - 1;
+  std::memcpy(knots, K, sizeof(double) * static_cast<std::size_t>(k >= 2 ? 2 * k - 2 + c2 - 1 : 0));
+  std::memcpy(points, P, sizeof(double) * static_cast<std::size_t>(count * dim));
+  prev = s;
+}

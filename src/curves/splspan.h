@@ -1,0 +1,19 @@
+// The Bezier points of one span of a spline curve, as the spline approximation kernel
+// gathers them for its span-by-span searches.
+//
+// pending: the kernel's own span gatherer is not built; this one follows what the curve
+// routines rely on (the span clamped at both ends by repeated knot insertion, the points
+// weighted for a rational curve).
+#pragma once
+
+#include <cstdint>
+
+// The knots and points of span s (1 .. n - k + 1) with both ends of the span clamped:
+// points gives count points of dim doubles (weighted for kinds 1 and 2), the first k of
+// them the span's Bezier polygon; knots the window of that span (2k - 2 + count - k
+// knots, the first k - 1 equal to the span's start and the next k - 1 to its end). The
+// caller's arrays need room for 3k - 3 knots and 2k - 1 points. prev becomes s. A record
+// that is no sound curve, a span outside it or a curve beyond the work areas (order
+// above 23, k * dim above 522) gives count 0 and writes nothing else.
+void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& count,
+                 double* knots, double* points);
