@@ -28,6 +28,106 @@ inline double poly_deriv(const double* a, int32_t stride, int32_t n, double x, i
   return acc;
 }
 
+// Horner's rule for orders up to 4, with the order known at compile time so that the
+// chains of a patch run side by side: d-th derivative at x of sum_l a[l * stride] x^l.
+template <int N>
+inline double horner(const double* a, int32_t stride, double x, int32_t d) {
+  if constexpr (N == 1) {
+    return d == 0 ? a[0] : 0.0;
+  } else if constexpr (N == 2) {
+    return d == 0 ? x * a[stride] + a[0] : d == 1 ? a[stride] : 0.0;
+  } else if constexpr (N == 3) {
+    const double a1 = a[stride], a2 = a[2 * stride];
+    return d == 0 ? x * (x * a2 + a1) + a[0] : d == 1 ? 2 * x * a2 + a1 : d == 2 ? 2 * a2 : 0.0;
+  } else {
+    const double a1 = a[stride], a2 = a[2 * stride], a3 = a[3 * stride];
+    switch (d) {
+      case 0:
+        return x * ((x * a3 + a2) * x + a1) + a[0];
+      case 1:
+        return (2 * a2 + 3 * x * a3) * x + a1;
+      case 2:
+        return 2 * a2 + 6 * x * a3;
+      case 3:
+        return 6 * a3;
+      default:
+        return 0.0;
+    }
+  }
+}
+
+// The point of a patch of orders KU x KV (D coordinates, or dim when D is 0).
+template <int KU, int KV, int D>
+inline void point_eval(const double* a, int32_t dimr, double u, double v, double* result) {
+  const int32_t dim = D != 0 ? D : dimr, rowv = dim * KU;
+  for (int32_t c = 0; c < dim; ++c) {
+    double w[KU];
+    for (int32_t j = 0; j < KU; ++j) w[j] = horner<KV>(a + c + j * dim, rowv, v, 0);
+    result[c] = horner<KU>(w, 1, u, 0);
+  }
+}
+
+template <int KU, int KV>
+void power_eval(const double* a, int32_t dim, double u, double v, int32_t mu, int32_t mv,
+                int32_t nu, double* result) {
+  const int32_t rowv = dim * KU;
+  if (mu == 1 && mv == 1) {  // the point only
+    if (dim == 3)
+      point_eval<KU, KV, 3>(a, dim, u, v, result);
+    else
+      point_eval<KU, KV, 0>(a, dim, u, v, result);
+    return;
+  }
+  for (int32_t b = 0; b < mv; ++b)
+    for (int32_t c = 0; c < dim; ++c) {
+      double w[KU];
+      for (int32_t j = 0; j < KU; ++j) w[j] = horner<KV>(a + c + j * dim, rowv, v, b);
+      for (int32_t i = 0; i < mu; ++i) result[c + i * dim + b * dim * nu] = horner<KU>(w, 1, u, i);
+    }
+}
+
+// Mode 2 for orders up to 4: result (c, a, b) = sum_j tu(j, KU - a) sum_q P(c, j, q) tv(q, KV - b).
+template <int KU, int KV>
+void contract(const double* p, int32_t dim, const double* tu, const double* tv, int32_t mu,
+              int32_t mv, int32_t nu, double* result) {
+  for (int32_t c = 0; c < dim; ++c) {
+    double P[KU][KV];
+    for (int32_t j = 0; j < KU; ++j)
+      for (int32_t q = 0; q < KV; ++q) P[j][q] = p[c + j * dim + q * dim * KU];
+    for (int32_t b = 0; b < mv; ++b) {
+      const double* colv = tv + (KV - 1 - b) * KV;
+      double W[KU];
+      for (int32_t j = 0; j < KU; ++j) {
+        double acc = 0.0;
+        for (int32_t q = 0; q < KV; ++q) acc += P[j][q] * colv[q];
+        W[j] = acc;
+      }
+      for (int32_t a = 0; a < mu; ++a) {
+        const double* colu = tu + (KU - 1 - a) * KU;
+        double acc = 0.0;
+        for (int32_t j = 0; j < KU; ++j) acc += W[j] * colu[j];
+        result[c + a * dim + b * dim * nu] = acc;
+      }
+    }
+  }
+}
+
+using Contract = void (*)(const double*, int32_t, const double*, const double*, int32_t, int32_t,
+                          int32_t, double*);
+template <int KU>
+constexpr Contract contract_row(int32_t kv) {
+  return kv == 1 ? contract<KU, 1> : kv == 2 ? contract<KU, 2> : kv == 3 ? contract<KU, 3>
+                                                                         : contract<KU, 4>;
+}
+
+using PowerEval = void (*)(const double*, int32_t, double, double, int32_t, int32_t, int32_t,
+                           double*);
+template <int KU>
+constexpr PowerEval power_row(int32_t kv) {
+  return kv == 1 ? power_eval<KU, 1> : kv == 2 ? power_eval<KU, 2> : kv == 3 ? power_eval<KU, 3>
+                                                                             : power_eval<KU, 4>;
+}
+
 }  // namespace
 
 void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, const double& s,
@@ -113,7 +213,13 @@ void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, con
   auto R = [result, dim, nu](int32_t c, int32_t a, int32_t b) -> double& {
     return result[c + a * dim + b * dim * nu];
   };
-  if (mode == 2) {
+  if (mode == 2 && ku <= 4 && kv <= 4) {
+    const Contract f = ku == 1   ? contract_row<1>(kv)
+                       : ku == 2 ? contract_row<2>(kv)
+                       : ku == 3 ? contract_row<3>(kv)
+                                 : contract_row<4>(kv);
+    f(pts, dim, tu, tv, mu, mv, nu, result);
+  } else if (mode == 2) {
     // Column kv - b of tv holds the b-th Taylor coefficients: tv(q, kv - b).
     for (int32_t b = 0; b < mv; ++b) {
       const double* colv = tv + (kv - 1 - b) * kv;
@@ -133,6 +239,12 @@ void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, con
         }
       }
     }
+  } else if (ku <= 4 && kv <= 4) {
+    const PowerEval f = ku == 1   ? power_row<1>(kv)
+                        : ku == 2 ? power_row<2>(kv)
+                        : ku == 3 ? power_row<3>(kv)
+                                  : power_row<4>(kv);
+    f(pts, dim, u, v, mu, mv, nu, result);
   } else {
     double w[SPL_MAXORDER];
     for (int32_t b = 0; b < mv; ++b)
@@ -141,10 +253,11 @@ void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, con
         for (int32_t a = 0; a < mu; ++a) R(c, a, b) = poly_deriv(w, 1, ku, u, a);
       }
   }
-  for (int32_t b = 0; b < nv; ++b)
-    for (int32_t a = 0; a < nu; ++a)
-      if (a >= ku || b >= kv)
-        for (int32_t c = 0; c < dim; ++c) R(c, a, b) = 0.0;
+  if (nu > ku || nv > kv)
+    for (int32_t b = 0; b < nv; ++b)
+      for (int32_t a = 0; a < nu; ++a)
+        if (a >= ku || b >= kv)
+          for (int32_t c = 0; c < dim; ++c) R(c, a, b) = 0.0;
 }
 
 void spl_fitcubic(const int32_t& mode, const int32_t& dim, const int32_t& n, const int32_t& kind,

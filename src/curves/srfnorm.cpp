@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 double dot(const double* a, const double* b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
+
+// Nine orders of the largest result the evaluator gives.
+double evalout[9 * SRF_MAXCOEF];
 
 double clamp(double x, double lo, double hi) {
   return x < lo ? lo : x > hi ? hi : x;
@@ -30,26 +34,22 @@ void bsp_srfnorm(const int32_t& /*mode*/, const int32_t* hold, const double& e, 
     status = -3;
     return;
   }
-  // Only a 3-D surface fits the nine vectors of the derivative array.
-  int32_t ku = 0, kv = 0, kindu = 0, kindv = 0, dim = 0, nu = 0, nv = 0;
-  bsp_srfhdr(hold, ku, kv, kindu, kindv, dim, nu, nv);
-  if (dim != ((kindu != 0 || kindv != 0) ? 4 : 3)) {
-    status = -7;
-    return;
-  }
   for (int32_t it = 0;; ++it) {
     if (it >= maxit) {
       status = -3;
       return;
     }
+    // Evaluated into an area that any surface within the evaluator's limits fits; only a
+    // 3-D result goes on into the nine vectors of the derivative array.
     int32_t od = 0;
-    bsp_srfeval(hold, 0, 3, 3, uu, vv, od, deriv, cache);
+    bsp_srfeval(hold, 0, 3, 3, uu, vv, od, evalout, cache);
     u = uu;
     v = vv;
     if (od != 3) {
       status = -7;
       return;
     }
+    std::memcpy(deriv, evalout, sizeof(double) * 27);
     const double* S = deriv;
     const double *Su = deriv + 3, *Suu = deriv + 6, *Sv = deriv + 9, *Suv = deriv + 12,
                  *Svv = deriv + 18;

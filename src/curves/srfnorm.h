@@ -7,10 +7,10 @@
 // divisors, e^3 the squared tangent lengths and the cosines of the perpendicularity test.
 // Status 0 (foot point, or P on the surface with the flag set), -3 the budget is used up,
 // -4 both tangents degenerate, -5 the v step has no divisor, -6 the u step has none, -7
-// the surface gives no 3-D point at (u, v) (a record that is no surface, not 3-D, or
-// beyond the evaluator's limits; nothing is evaluated when its header says so). u, v, the
-// distance and the derivative array (nine vectors of three doubles, order i in u and j in
-// v at i + 3j) always describe the last evaluated point.
+// the surface gives no 3-D point at (u, v) (a record that is no surface, not 3-D, beyond
+// the evaluator's limits, or a zero weight there; the derivative array is then left as it
+// was). u, v, the distance and the derivative array (nine vectors of three doubles, order
+// i in u and j in v at i + 3j) always describe the last evaluated point.
 #pragma once
 
 #include <cstdint>
