@@ -185,7 +185,7 @@ void bsp_basisfn(const double* T, const int32_t& p, const int32_t& k, const doub
                  const int32_t& i, const int32_t& /*unused*/, const int32_t& mode, int32_t& status,
                  double* table, double* left, double* right) {
   status = 0;
-  if (k < 1 || k > BSP_MAXBASIS || p < 0 || p + 1 > k) return;
+  if (k < 1 || k > BSP_MAXORDER || p < 0 || p + 1 > k) return;
   // T, left and right are 1-based in the recurrences: T_j is T[j - 1], left_j left[j - 1].
   auto Tk = [T](int32_t j) { return T[j - 1]; };
   for (int32_t j = 1; j <= p; ++j) {
@@ -197,7 +197,7 @@ void bsp_basisfn(const double* T, const int32_t& p, const int32_t& k, const doub
   auto L = [left](int32_t j) { return left[j - 1]; };
   // ndu[r][j], r <= j: value of function r (0-based) of degree j; ndu[j][r], j > r: the
   // knot sum that divides it (0 for an empty knot span).
-  double ndu[BSP_MAXBASIS][BSP_MAXBASIS];
+  double ndu[BSP_MAXORDER][BSP_MAXORDER];
   ndu[0][0] = 1.0;
   for (int32_t j = 1; j <= p; ++j) {
     double saved = 0.0;
@@ -217,9 +217,9 @@ void bsp_basisfn(const double* T, const int32_t& p, const int32_t& k, const doub
   if (nd <= 0) return;
   auto q = [&ndu](int32_t a, int32_t b) { return ndu[a][b]; };
   auto div = [](double x, double d) { return d != 0.0 ? x / d : 0.0; };
-  double ders[BSP_MAXBASIS][BSP_MAXBASIS];  // ders[kk][r]
+  double ders[BSP_MAXORDER][BSP_MAXORDER];  // ders[kk][r]
   for (int32_t r = 0; r <= p; ++r) {
-    double a[2][BSP_MAXBASIS];
+    double a[2][BSP_MAXORDER];
     int32_t s1 = 0, s2 = 1;
     a[0][0] = 1.0;
     for (int32_t kk = 1; kk <= nd; ++kk) {

@@ -14,7 +14,6 @@
 #include "curves/splrec.h"
 
 constexpr int32_t BSP_MAXORDER = 23;
-constexpr int32_t BSP_MAXBASIS = 24;  // bsp_basisfn: orders up to 24 (surface patches)
 constexpr int32_t BSP_MAXSPAN = 522;  // doubles of the span points: k * dim
 constexpr int32_t BSP_MAXRAT = 100;   // doubles of the homogeneous rows: nrows * dim
 constexpr int32_t BSPCACHE_WORDS = 16 + 2 * BSP_MAXSPAN;
@@ -60,8 +59,7 @@ void bsp_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, double& ta
 // Basis table (k x k, column-major, row r column c at (c - 1) * k + r - 1) of the interval
 // T_i .. T_(i+1) of the 1-based knots T at u: column k the values, column k - j the j-th
 // derivatives (divided by j! in mode 0). Modes 0, 1 and below 2: all p derivatives; 2 to
-// 10 none; 11 values only; 12 and up: mode - 11 of them, at most p. An order above
-// BSP_MAXBASIS writes nothing.
+// 10 none; 11 values only; 12 and up: mode - 11 of them, at most p.
 void bsp_basisfn(const double* T, const int32_t& p, const int32_t& k, const double& u,
                  const int32_t& i, const int32_t& unused, const int32_t& mode, int32_t& status,
                  double* table, double* left, double* right);
