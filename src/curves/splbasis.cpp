@@ -1,0 +1,285 @@
+// pending: stand-ins for the spline kernel's Bernstein tables, patch contraction and
+// evaluation, and its cubic fitting entry.
+#include "curves/splbasis.h"
+
+#include <algorithm>
+
+SPLKWORK splkwork;
+SPLFITCALL splfitcall;
+
+namespace {
+
+// d-th derivative at x of sum_l a[l * stride] x^l, l = 0 .. n - 1 (0 when d >= n).
+inline double poly_deriv(const double* a, int32_t stride, int32_t n, double x, int32_t d) {
+  if (d >= n) return 0.0;
+  if (d == 0) {
+    double acc = a[(n - 1) * stride];
+    for (int32_t l = n - 2; l >= 0; --l) acc = acc * x + a[l * stride];
+    return acc;
+  }
+  // f = l! / (l - d)!, exact in doubles for the orders of a table.
+  double f = 1.0;
+  for (int32_t q = 0; q < d; ++q) f *= n - 1 - q;
+  double acc = 0.0;
+  for (int32_t l = n - 1; l >= d; --l) {
+    acc = acc * x + a[l * stride] * f;
+    if (l > d) f = f * (l - d) / l;
+  }
+  return acc;
+}
+
+// Horner's rule for orders up to 4, with the order known at compile time so that the
+// chains of a patch run side by side: d-th derivative at x of sum_l a[l * stride] x^l.
+template <int N>
+inline double horner(const double* a, int32_t stride, double x, int32_t d) {
+  if constexpr (N == 1) {
+    return d == 0 ? a[0] : 0.0;
+  } else if constexpr (N == 2) {
+    return d == 0 ? x * a[stride] + a[0] : d == 1 ? a[stride] : 0.0;
+  } else if constexpr (N == 3) {
+    const double a1 = a[stride], a2 = a[2 * stride];
+    return d == 0 ? x * (x * a2 + a1) + a[0] : d == 1 ? 2 * x * a2 + a1 : d == 2 ? 2 * a2 : 0.0;
+  } else {
+    const double a1 = a[stride], a2 = a[2 * stride], a3 = a[3 * stride];
+    switch (d) {
+      case 0:
+        return x * ((x * a3 + a2) * x + a1) + a[0];
+      case 1:
+        return (2 * a2 + 3 * x * a3) * x + a1;
+      case 2:
+        return 2 * a2 + 6 * x * a3;
+      case 3:
+        return 6 * a3;
+      default:
+        return 0.0;
+    }
+  }
+}
+
+// The point of a patch of orders KU x KV (D coordinates, or dim when D is 0).
+template <int KU, int KV, int D>
+inline void point_eval(const double* a, int32_t dimr, double u, double v, double* result) {
+  const int32_t dim = D != 0 ? D : dimr, rowv = dim * KU;
+  for (int32_t c = 0; c < dim; ++c) {
+    double w[KU];
+    for (int32_t j = 0; j < KU; ++j) w[j] = horner<KV>(a + c + j * dim, rowv, v, 0);
+    result[c] = horner<KU>(w, 1, u, 0);
+  }
+}
+
+template <int KU, int KV>
+void power_eval(const double* a, int32_t dim, double u, double v, int32_t mu, int32_t mv,
+                int32_t nu, double* result) {
+  const int32_t rowv = dim * KU;
+  if (mu == 1 && mv == 1) {  // the point only
+    if (dim == 3)
+      point_eval<KU, KV, 3>(a, dim, u, v, result);
+    else
+      point_eval<KU, KV, 0>(a, dim, u, v, result);
+    return;
+  }
+  for (int32_t b = 0; b < mv; ++b)
+    for (int32_t c = 0; c < dim; ++c) {
+      double w[KU];
+      for (int32_t j = 0; j < KU; ++j) w[j] = horner<KV>(a + c + j * dim, rowv, v, b);
+      for (int32_t i = 0; i < mu; ++i) result[c + i * dim + b * dim * nu] = horner<KU>(w, 1, u, i);
+    }
+}
+
+// Mode 2 for orders up to 4: result (c, a, b) = sum_j tu(j, KU - a) sum_q P(c, j, q) tv(q, KV - b).
+template <int KU, int KV>
+void contract(const double* p, int32_t dim, const double* tu, const double* tv, int32_t mu,
+              int32_t mv, int32_t nu, double* result) {
+  for (int32_t c = 0; c < dim; ++c) {
+    double P[KU][KV];
+    for (int32_t j = 0; j < KU; ++j)
+      for (int32_t q = 0; q < KV; ++q) P[j][q] = p[c + j * dim + q * dim * KU];
+    for (int32_t b = 0; b < mv; ++b) {
+      const double* colv = tv + (KV - 1 - b) * KV;
+      double W[KU];
+      for (int32_t j = 0; j < KU; ++j) {
+        double acc = 0.0;
+        for (int32_t q = 0; q < KV; ++q) acc += P[j][q] * colv[q];
+        W[j] = acc;
+      }
+      for (int32_t a = 0; a < mu; ++a) {
+        const double* colu = tu + (KU - 1 - a) * KU;
+        double acc = 0.0;
+        for (int32_t j = 0; j < KU; ++j) acc += W[j] * colu[j];
+        result[c + a * dim + b * dim * nu] = acc;
+      }
+    }
+  }
+}
+
+using Contract = void (*)(const double*, int32_t, const double*, const double*, int32_t, int32_t,
+                          int32_t, double*);
+template <int KU>
+constexpr Contract contract_row(int32_t kv) {
+  return kv == 1 ? contract<KU, 1> : kv == 2 ? contract<KU, 2> : kv == 3 ? contract<KU, 3>
+                                                                         : contract<KU, 4>;
+}
+
+using PowerEval = void (*)(const double*, int32_t, double, double, int32_t, int32_t, int32_t,
+                           double*);
+template <int KU>
+constexpr PowerEval power_row(int32_t kv) {
+  return kv == 1 ? power_eval<KU, 1> : kv == 2 ? power_eval<KU, 2> : kv == 3 ? power_eval<KU, 3>
+                                                                             : power_eval<KU, 4>;
+}
+
+}  // namespace
+
+void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, const double& s,
+                  const int32_t& scaling, const double* /*unused*/, const int32_t& mode,
+                  int32_t& status, double* table, double* /*w1*/, double* /*w2*/,
+                  double* /*w3*/) {
+  status = 0;
+  if (k < 1 || k > SPL_MAXORDER) {
+    status = 1;
+    return;
+  }
+  const int32_t n = k;
+  // Row R (R = n - 1 - d: the d-th derivatives), entry i (basis function i).
+  auto T = [table, n](int32_t row, int32_t i) -> double& { return table[row * n + i]; };
+  const double t = s, u = 1.0 - s;
+  if (n == 2) {
+    const double g = scaling == 1 ? h : 1.0;
+    T(1, 0) = u;
+    T(1, 1) = t;
+    T(0, 0) = -1.0 / g;
+    T(0, 1) = 1.0 / g;
+    return;
+  }
+  if (n == 3 && scaling != 1) {
+    const double f = mode == 0 ? 1.0 : 2.0;
+    T(2, 0) = u * u, T(2, 1) = 2 * t * u, T(2, 2) = t * t;
+    T(1, 0) = -2 * u, T(1, 1) = 2 * (1 - 2 * t), T(1, 2) = 2 * t;
+    T(0, 0) = f, T(0, 1) = -2 * f, T(0, 2) = f;
+    return;
+  }
+  if (n == 4 && scaling != 1) {
+    const double f = mode == 0 ? 1.0 : 2.0, g = mode == 0 ? 1.0 : 6.0;
+    T(3, 0) = u * u * u, T(3, 1) = 3 * t * u * u, T(3, 2) = 3 * t * t * u, T(3, 3) = t * t * t;
+    T(2, 0) = -3 * u * u, T(2, 1) = 3 * u * (1 - 3 * t), T(2, 2) = 3 * t * (2 - 3 * t),
+    T(2, 3) = 3 * t * t;
+    T(1, 0) = 3 * f * u, T(1, 1) = -3 * f * (2 - 3 * t), T(1, 2) = 3 * f * (1 - 3 * t),
+    T(1, 3) = 3 * f * t;
+    T(0, 0) = -g, T(0, 1) = 3 * g, T(0, 2) = -3 * g, T(0, 3) = g;
+    return;
+  }
+  std::fill(table, table + n * n, 0.0);
+  T(0, 0) = 1.0;
+  for (int32_t m = 1; m < n; ++m) {
+    double run = 0.0;
+    for (int32_t i = 0; i < m; ++i) {
+      const double prev = T(m - 1, i);
+      T(m, i) = u * prev + run;
+      run = t * prev;
+    }
+    T(m, m) = run;
+  }
+  if (mode == 11) return;
+  const int32_t L = mode == 0 || mode == 1 ? n - 1 : mode >= 12 ? std::min(mode - 11, n - 1) : 0;
+  for (int32_t lev = 1; lev <= L; ++lev)
+    for (int32_t r = n - 1 - lev; r >= n - 1 - L; --r) {
+      const double c = r + lev;
+      for (int32_t i = n - 1; i >= 1; --i) {
+        T(r, i) = c * (T(r, i - 1) - T(r, i));
+        if (mode == 0) T(r, i) /= lev;
+      }
+      T(r, 0) = -c * T(r, 0);
+      if (mode == 0) T(r, 0) /= lev;
+    }
+  if (scaling == 1) {
+    double p = 1.0;
+    for (int32_t d = 1; d < n; ++d) {
+      p *= h;
+      for (int32_t i = 0; i < n; ++i) T(n - 1 - d, i) /= p;
+    }
+  }
+}
+
+void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, const int32_t& dim,
+                  const double* pts, const double& u, const double& v, const int32_t& nu,
+                  const int32_t& nv, const double* /*bu*/, const double* /*bv*/, int32_t& status,
+                  double* result, const double* tu, const double* tv, double* work) {
+  status = 0;
+  if ((mode != 2 && mode != 3) || ku < 1 || kv < 1 || ku > SPL_MAXORDER || kv > SPL_MAXORDER ||
+      dim < 1 || nu < 1 || nv < 1)
+    return;
+  const int32_t mu = std::min(ku, nu), mv = std::min(kv, nv);
+  const int32_t rowv = dim * ku;  // stride of the v index in pts
+  auto R = [result, dim, nu](int32_t c, int32_t a, int32_t b) -> double& {
+    return result[c + a * dim + b * dim * nu];
+  };
+  if (mode == 2 && ku <= 4 && kv <= 4) {
+    const Contract f = ku == 1   ? contract_row<1>(kv)
+                       : ku == 2 ? contract_row<2>(kv)
+                       : ku == 3 ? contract_row<3>(kv)
+                                 : contract_row<4>(kv);
+    f(pts, dim, tu, tv, mu, mv, nu, result);
+  } else if (mode == 2) {
+    // Column kv - b of tv holds the b-th Taylor coefficients: tv(q, kv - b).
+    for (int32_t b = 0; b < mv; ++b) {
+      const double* colv = tv + (kv - 1 - b) * kv;
+      for (int32_t j = 0; j < ku; ++j)
+        for (int32_t c = 0; c < dim; ++c) {
+          double acc = 0.0;
+          const double* p = pts + c + j * dim;
+          for (int32_t q = 0; q < kv; ++q) acc += p[q * rowv] * colv[q];
+          work[j * dim + c] = acc;
+        }
+      for (int32_t a = 0; a < mu; ++a) {
+        const double* colu = tu + (ku - 1 - a) * ku;
+        for (int32_t c = 0; c < dim; ++c) {
+          double acc = 0.0;
+          for (int32_t j = 0; j < ku; ++j) acc += work[j * dim + c] * colu[j];
+          R(c, a, b) = acc;
+        }
+      }
+    }
+  } else if (ku <= 4 && kv <= 4) {
+    const PowerEval f = ku == 1   ? power_row<1>(kv)
+                        : ku == 2 ? power_row<2>(kv)
+                        : ku == 3 ? power_row<3>(kv)
+                                  : power_row<4>(kv);
+    f(pts, dim, u, v, mu, mv, nu, result);
+  } else {
+    double w[SPL_MAXORDER];
+    for (int32_t b = 0; b < mv; ++b)
+      for (int32_t c = 0; c < dim; ++c) {
+        for (int32_t j = 0; j < ku; ++j) w[j] = poly_deriv(pts + c + j * dim, rowv, kv, v, b);
+        for (int32_t a = 0; a < mu; ++a) R(c, a, b) = poly_deriv(w, 1, ku, u, a);
+      }
+  }
+  if (nu > ku || nv > kv)
+    for (int32_t b = 0; b < nv; ++b)
+      for (int32_t a = 0; a < nu; ++a)
+        if (a >= ku || b >= kv)
+          for (int32_t c = 0; c < dim; ++c) R(c, a, b) = 0.0;
+}
+
+void spl_fitcubic(const int32_t& mode, const int32_t& dim, const int32_t& n, const int32_t& kind,
+                  const double* q, double& /*values*/, const double& tlo, const double& thi,
+                  const double* plane, const double& tol, const int32_t& max, int32_t& /*count*/,
+                  double* /*records*/, int32_t& status, double* w1, double* w2, double* w3,
+                  double* w4) {
+  SPLFITCALL& f = splfitcall;
+  ++f.calls;
+  f.mode = mode;
+  f.dim = dim;
+  f.n = n;
+  f.kind = kind;
+  f.q = q;
+  f.tlo = tlo;
+  f.thi = thi;
+  f.plane = plane;
+  f.tol = tol;
+  f.max = max;
+  f.w1 = w1;
+  f.w2 = w2;
+  f.w3 = w3;
+  f.w4 = w4;
+  status = 0;
+}

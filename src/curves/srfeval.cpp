@@ -1,0 +1,263 @@
+#include "curves/srfeval.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "curves/splkern.h"
+#include "curves/spline.h"
+
+namespace {
+
+// The evaluator's shared work areas.
+struct SRFWORK {
+  double patch[SRF_MAXCOEF];  // the ku x kv points of the current patch
+  double tabu[SPL_TABLE], tabv[SPL_TABLE];
+  double knu[2 * SRF_MAXORDER], knv[2 * SRF_MAXORDER];
+  double work[SRF_MAXCOEF];  // contraction scratch
+  double rat[SRF_MAXRES];    // homogeneous derivatives of a rational surface
+};
+SRFWORK srfwork;
+
+bool weight_ok(double w) {
+  return w != 0.0 && std::isfinite(w);
+}
+
+bool shape_ok(int32_t ku, int32_t kv, int32_t kindu, int32_t kindv, int32_t dim) {
+  if (ku < 1 || kv < 1 || ku > SRF_MAXORDER || kv > SRF_MAXORDER || dim < 1) return false;
+  if (static_cast<int64_t>(dim) * ku * kv > SRF_MAXCOEF) return false;
+  return (kindu == 0 && kindv == 0) || dim >= 2;
+}
+
+// Taylor table of the k basis functions that bear on a span, at the span's lower bound
+// tlo, in the layout of bsp_basisfn in derivative mode 0: element (k - 1 - j) * k + r is
+// the coefficient of s^j (s = x - tlo) of function r + 1. T holds the 2k - 2 local knots
+// with the span between T[k - 2] and T[k - 1]. The basis recurrence runs on polynomials
+// in s: its knot sums do not depend on x, so each step is a product with a linear factor.
+template <int KC>
+void span_taylor_k(const double* T, int32_t kr, double tlo, double* table) {
+  const int32_t k = KC != 0 ? KC : kr;
+  // N[r][e]: coefficient of s^e of function r (0-based) of the current degree.
+  double N[SRF_MAXORDER][SRF_MAXORDER];
+  N[0][0] = 1.0;
+  const int32_t i = k - 1;  // the span is T_i .. T_(i+1), 1-based
+  auto K = [T](int32_t q) { return T[q - 1]; };
+  for (int32_t j = 1; j < k; ++j) {
+    // left_m(s) = (tlo - T_(i+1-m)) + s, right_m(s) = (T_(i+m) - tlo) - s.
+    double saved[SRF_MAXORDER];
+    for (int32_t e = 0; e <= j; ++e) saved[e] = 0.0;
+    for (int32_t r = 0; r < j; ++r) {
+      const double den = K(i + r + 1) - K(i + 1 - j + r);
+      const double inv = den != 0.0 ? 1.0 / den : 0.0;
+      const double rc = K(i + r + 1) - tlo, lc = tlo - K(i + 1 - j + r);
+      // N[r] := saved + right_(r+1) N[r] / den; saved := left_(j-r) N[r] / den; from the
+      // top coefficient down, so that N[r][e - 1] is still the old one.
+      for (int32_t e = j; e >= 0; --e) {
+        const double lo = e < j ? N[r][e] * inv : 0.0, hi = e > 0 ? N[r][e - 1] * inv : 0.0;
+        N[r][e] = saved[e] + rc * lo - hi;
+        saved[e] = lc * lo + hi;
+      }
+    }
+    for (int32_t e = 0; e <= j; ++e) N[j][e] = saved[e];
+  }
+  for (int32_t e = 0; e < k; ++e)
+    for (int32_t r = 0; r < k; ++r) table[(k - 1 - e) * k + r] = N[r][e];
+}
+
+void span_taylor(const double* T, int32_t k, double tlo, double* table) {
+  switch (k) {
+    case 2:
+      span_taylor_k<2>(T, k, tlo, table);
+      break;
+    case 3:
+      span_taylor_k<3>(T, k, tlo, table);
+      break;
+    case 4:
+      span_taylor_k<4>(T, k, tlo, table);
+      break;
+    default:
+      span_taylor_k<0>(T, k, tlo, table);
+  }
+}
+
+// The knots, order and count in use of one direction of a resolved record, as the span
+// searches of the curve records read them.
+SPLREC dir_view(const SRFREC& r, int32_t dir) {
+  SPLREC v;
+  v.rec = r.rec;
+  v.oknot = dir == 1 ? r.ouknot : r.ovknot;
+  v.k = dir == 1 ? r.ku : r.kv;
+  v.n = dir == 1 ? r.nu : r.nv;
+  return v;
+}
+
+// Span of one direction at t; with the left flag, the previous non-empty span when t is
+// the span's lower knot. Returns the span number, 0 when there is none.
+int32_t patch_span(const SPLREC& view, double t, bool left, double& lo, double& hi,
+                   int32_t& code) {
+  int32_t s = 0;
+  crv_spanof(view, t, s, lo, hi, code);
+  if (s < 1) return 0;
+  if (left && spl_releq(t, lo) == 1) {
+    int32_t p = 0, d = 0;
+    crv_prevof(view, s, p, d, lo, hi);
+    if (p > 0) s = p;
+  }
+  return s;
+}
+
+}  // namespace
+
+namespace {
+
+// The evaluator's body, inlined into both entries so that the cache's fields need not be
+// handed over one by one on the path inside a cached patch.
+[[gnu::always_inline]] inline void srfevalc(
+    const int32_t* hold, const int32_t& mode, const double& u, const double& v,
+    const int32_t& nru, const int32_t& nrv, int32_t* ids, int32_t& ku, int32_t& kv,
+    int32_t& kindu, int32_t& kindv, int32_t& dim, int32_t& nu, int32_t& nv, double& ulo,
+    double& uhi, double& vlo, double& vhi, int32_t& reload, double& uslo, double& ushi,
+    int32_t& ucode, double& vslo, double& vshi, int32_t& vcode, double* coef, int32_t& outdim,
+    double* result) {
+  outdim = 0;
+  const int32_t tens = mode / 10, units = mode % 10;
+  const bool leftu = tens == 1 || tens == 3, leftv = tens == 2 || tens == 3;
+  // Cache check.
+  const bool same = ids[0] == hold[SH_HDL] && ids[1] == hold[SH_OFF] && (ids[0] | ids[1]) != 0;
+  if (!leftu && !leftv && same) {
+    reload = 0;
+  } else {
+    if (leftu || leftv) {
+      ids[0] = ids[1] = 0;
+    } else {
+      ids[0] = hold[SH_HDL];
+      ids[1] = hold[SH_OFF];
+    }
+    bsp_srfhdr(hold, ku, kv, kindu, kindv, dim, nu, nv);
+    bsp_srfgetrng(hold, ulo, uhi, vlo, vhi, uslo, ushi, vslo, vshi);
+    ucode = vcode = 0;
+    reload = 1;
+  }
+  double up = u, vp = v;
+  if (units == 1) {
+    up = ulo + u * (uhi - ulo);
+    vp = vlo + v * (vhi - vlo);
+  } else if (units != 0) {
+    return;
+  }
+  if (nru < 1 || nrv < 1 || !std::isfinite(up) || !std::isfinite(vp)) return;
+  if (reload == 0 && (bsp_cachetest(up, uslo, ushi, ucode) == 0 ||
+                      bsp_cachetest(vp, vslo, vshi, vcode) == 0))
+    reload = 1;
+  if (reload != 0) {
+    // The record is resolved again with every new patch, so that a record changed under
+    // the same holder words is never read past its own lengths; that one resolution serves
+    // the span searches, the local knots and the patch points.
+    SRFREC r;
+    srf_resolve(hold, r);
+    ku = r.ku, kv = r.kv, kindu = r.kindu, kindv = r.kindv, dim = r.dim, nu = r.nu, nv = r.nv;
+    ucode = vcode = 0;
+    if (!shape_ok(ku, kv, kindu, kindv, dim) || nu < ku || nv < kv) return;
+    int32_t cu = 0, cv = 0;
+    const int32_t su = patch_span(dir_view(r, 1), up, leftu, uslo, ushi, cu);
+    const int32_t sv = patch_span(dir_view(r, 2), vp, leftv, vslo, vshi, cv);
+    if (su < 1 || sv < 1) return;
+    SRFWORK& w = srfwork;
+    // The 2k - 2 knots from knot s + 1 on, and the ku x kv points from (su, sv) on.
+    std::memcpy(w.knu, r.rec + r.ouknot + 2 * su, sizeof(double) * static_cast<std::size_t>(2 * ku - 2));
+    std::memcpy(w.knv, r.rec + r.ovknot + 2 * sv, sizeof(double) * static_cast<std::size_t>(2 * kv - 2));
+    const std::size_t row = sizeof(double) * static_cast<std::size_t>(dim * ku);
+    for (int32_t j = 0; j < kv; ++j)
+      std::memcpy(w.patch + j * dim * ku,
+                  r.rec + r.ocoord + 2 * ((static_cast<int64_t>(sv) - 1 + j) * dim * r.roomu +
+                                          static_cast<int64_t>(su - 1) * dim),
+                  row);
+    if (kindu == 2 || kindv == 2) bsp_tohomog(dim, ku * kv, w.patch);
+    int32_t st = 0;
+    span_taylor(w.knu, ku, uslo, w.tabu);
+    span_taylor(w.knv, kv, vslo, w.tabv);
+    spl_basistab(2, ku, kv, dim, w.patch, 0.0, 0.0, ku, kv, nullptr, nullptr, st, coef, w.tabu,
+                 w.tabv, w.work);
+    ucode = cu;
+    vcode = cv;
+  }
+  // Evaluation in the cached patch.
+  if (!shape_ok(ku, kv, kindu, kindv, dim)) return;
+  const double s = up - uslo, t = vp - vslo;
+  const bool rational = kindu != 0 || kindv != 0;
+  int32_t st = 0;
+  const int32_t od = rational ? dim - 1 : dim;
+  if (!rational) {
+    spl_basistab(3, ku, kv, dim, coef, s, t, nru, nrv, nullptr, nullptr, st, result, nullptr,
+                 nullptr, nullptr);
+  } else {
+    if (static_cast<int64_t>(nru) * nrv * dim > SRF_MAXRES) return;
+    double* h = srfwork.rat;
+    spl_basistab(3, ku, kv, dim, coef, s, t, nru, nrv, nullptr, nullptr, st, h, nullptr, nullptr,
+                 nullptr);
+    if (!weight_ok(h[dim - 1])) return;
+    bsp_ratderiv(dim, od, 0, 1, h, 0, result, nru, nrv);
+  }
+  outdim = od;
+  if (units == 1) {
+    // Derivatives with respect to the fractions.
+    const double du = uhi - ulo, dv = vhi - vlo;
+    double fv = 1.0;
+    for (int32_t j = 0; j < nrv; ++j, fv *= dv) {
+      double f = fv;
+      for (int32_t i = 0; i < nru; ++i, f *= du) {
+        if (i == 0 && j == 0) continue;
+        double* r = result + i * od + j * od * nru;
+        for (int32_t c = 0; c < od; ++c) r[c] *= f;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void bsp_srfevalc(const int32_t* hold, const int32_t& mode, const double& u, const double& v,
+                  const int32_t& nru, const int32_t& nrv, int32_t* ids, int32_t& /*unused*/,
+                  int32_t& ku, int32_t& kv, int32_t& kindu, int32_t& kindv, int32_t& dim,
+                  int32_t& nu, int32_t& nv, double& ulo, double& uhi, double& vlo, double& vhi,
+                  int32_t& reload, double& uslo, double& ushi, int32_t& ucode, double& vslo,
+                  double& vshi, int32_t& vcode, double* coef, int32_t& outdim, double* result) {
+  srfevalc(hold, mode, u, v, nru, nrv, ids, ku, kv, kindu, kindv, dim, nu, nv, ulo, uhi, vlo, vhi,
+           reload, uslo, ushi, ucode, vslo, vshi, vcode, coef, outdim, result);
+}
+
+// Hands every field of the cache to the evaluator (the body is the same inlined one).
+void bsp_srfeval(const int32_t* hold, const int32_t& mode, const int32_t& nru, const int32_t& nrv,
+                 const double& u, const double& v, int32_t& outdim, double* result,
+                 SRFCACHE& c) {
+  srfevalc(hold, mode, u, v, nru, nrv, c.ids, c.ku, c.kv, c.kindu, c.kindv, c.dim, c.nu, c.nv,
+           c.ulo, c.uhi, c.vlo, c.vhi, c.reload, c.uslo, c.ushi, c.ucode, c.vslo, c.vshi, c.vcode,
+           c.coef, outdim, result);
+}
+
+void bsp_cubeval(const int32_t& k, const int32_t& dim, const double* pts, const double* /*unused*/,
+                 double* coef) {
+  if (k < 1 || k > SRF_MAXORDER || dim < 1) return;
+  int32_t st = 0;
+  spl_cubbasis(1.0, k - 1, k, 0.0, 0, nullptr, 0, st, srfwork.tabu, nullptr, nullptr, nullptr);
+  bsp_ptderiv(2, k, dim, pts, 0.0, k, srfwork.tabu, st, coef, nullptr);
+}
+
+void bsp_cubeval2(const int32_t& ku, const int32_t& kv, const int32_t& dim, const double* pts,
+                  const double* /*unused*/, double* coef) {
+  if (!shape_ok(ku, kv, 0, 0, dim)) return;
+  int32_t st = 0;
+  spl_cubbasis(1.0, ku - 1, ku, 0.0, 0, nullptr, 0, st, srfwork.tabu, nullptr, nullptr, nullptr);
+  spl_cubbasis(1.0, kv - 1, kv, 0.0, 0, nullptr, 0, st, srfwork.tabv, nullptr, nullptr, nullptr);
+  spl_basistab(2, ku, kv, dim, pts, 0.0, 0.0, ku, kv, nullptr, nullptr, st, coef, srfwork.tabu,
+               srfwork.tabv, srfwork.work);
+}
+
+void bsp_cubfit(const int32_t& mode, const int32_t& dim, const int32_t& n, const int32_t& kind,
+                const double* q, const double& tlo, const double& thi, const double* plane,
+                const double& tol, const int32_t& max, int32_t& count, double* records,
+                int32_t& status) {
+  double scratch = 0.0;
+  double local[30];
+  spl_fitcubic(mode, dim, n, kind, q, scratch, tlo, thi, plane, tol, max, count, records, status,
+               splkwork.w1, splkwork.w2, splkwork.w3, local);
+}
