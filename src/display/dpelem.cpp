@@ -155,9 +155,9 @@ void dp_elwdovw(const int32_t& count, const int32_t* windows, int32_t& status) {
     WMQVW2D(windows[0], 2, view, n, parms, status);
     if (status != 0 && status != 1) return;
     status = 0;
-    d.pix_ref = word_real(parms[1]);
+    d.pix_ref = n >= 2 ? word_real(parms[1]) : 0.0f;
     d.view_scale = view[0];
-    d.chord_tol = word_real(parms[0]);
+    d.chord_tol = n >= 1 ? word_real(parms[0]) : 0.0f;
     d.mask_on = md_vsdefault();
     if (d.mask_on == 1 && (md_vscount() == 0 || d.hlhsr_on == 1)) d.mask_on = 0;
     for (int32_t k = 1; k < count; ++k) {
@@ -165,8 +165,9 @@ void dp_elwdovw(const int32_t& count, const int32_t* windows, int32_t& status) {
       if (status != 0 && status != 1) return;
       status = 0;
       if (view[0] <= d.view_scale) d.view_scale = view[0];
+      // A window without application values has no tolerance of its own.
       const float ct = word_real(parms[0]);
-      if (ct <= d.chord_tol) d.chord_tol = ct;
+      if (n >= 1 && ct <= d.chord_tol) d.chord_tol = ct;
     }
     d.scale_ratio = d.pix_ref != 0.0f ? d.view_scale / d.pix_ref : 0.0f;
     return;
@@ -174,7 +175,7 @@ void dp_elwdovw(const int32_t& count, const int32_t* windows, int32_t& status) {
   WMQVW3D(windows[0], 3, view, n, parms, status);
   if (status != 0 && status != 1) return;
   status = 0;
-  d.pix_ref3 = word_real(parms[1]);
+  d.pix_ref3 = n >= 2 ? word_real(parms[1]) : 0.0f;
   d.view_scale3 = view[0];
   GiMx4 ori, inv;
   dp_wdovwmx(windows[0], 1, ori, status);
