@@ -1,6 +1,6 @@
-// pending: display routines 6.145 (line), 6.146 (circle), 6.147 (conics), 6.149 (fill),
-// 6.150 (points, type 21, members), 6.118 (texts), 6.130-6.134, 6.175 (symbols), 6.180 and
-// 6.181, the attribute header 6.104 and the raster drawing 6.106: each records its call.
+// pending: the display routines of lines, circles, conics, fills, points, type-21 polylines,
+// members, texts, pattern, hatch, instance, grid and frame parts, symbols, raster elements
+// and placement records, the attribute header and the raster drawing: each records its call.
 #include "display/pending_dpdraw.h"
 
 #include "graphics/bd_graphics.h"
