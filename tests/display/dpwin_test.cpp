@@ -210,3 +210,46 @@ TEST_F(DpWin, PrioritiesBySlotAndClass) {
     EXPECT_NEAR(dp_elprio(id), r.prio, 1e-5) << r.cls;
   }
 }
+
+TEST_F(DpWin, AType2000ElementClosesTheOpenStructureAndOpensNone) {
+  dspstat.keep_open = 1;
+  ELEM_REF a = elem(2);
+  int32_t result = 0;
+  dp_elem(5, 0, a, result);
+  ASSERT_NE(dspstat.str_id, 0);
+  const ELEM_REF vowner = tm_newelem(h, 20600, 0, 4);
+  ELEM_REF p = elem(2000);
+  el_hdrw(p)[EH_OWNER] = vowner.off;
+  dp_opnelst(p, 0);
+  EXPECT_EQ(dspstat.str_id, 0);
+  EXPECT_EQ(dspstat.str_class, 1);
+  EXPECT_EQ(count_calls("pclst"), 1);
+}
+
+TEST_F(DpWin, ViewMatricesOfThreeDimensionalWindowsOnly) {
+  GiMx4 m;
+  int32_t st = 0;
+  dp_wdovwmx(w, 1, m, st);
+  EXPECT_EQ(st, 3);  // a 2-D window
+  dp_wdovwmx(9999, 1, m, st);
+  EXPECT_EQ(st, 3);
+  const int32_t w3 = window(0.5f, 0, 1, 0.5f, 2);
+  for (int32_t which = 1; which <= 4; ++which) {
+    dp_wdovwmx(w3, which, m, st);
+    EXPECT_EQ(st, 0) << which;
+  }
+  dp_wdovwmx(w3, 1, m, st);
+  EXPECT_EQ(std::memcmp(m, wdo(w3)->view_or_mx, sizeof m), 0);
+}
+
+TEST(DpKeys, ScanWithAFlagGivesAnEmptyQueue) {
+  blkall();
+  SLLQUE q;
+  int32_t st = 0;
+  dp_keyscan(1, q, st);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(q.head, nullptr);
+  GiMx4 m;
+  dp_wdovwmx(1, 1, m, st);
+  EXPECT_EQ(st, 4);  // no window manager
+}
