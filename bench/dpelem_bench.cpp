@@ -136,5 +136,9 @@ void BM_EraseAllInOneRange(benchmark::State& s) {
 
 BENCHMARK(BM_DisplayRoadPerElement)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickIdsIntoOneStructure)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EraseCountedOneByOne)->Arg(10000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EraseCountedOneByOne)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EraseAllInOneRange)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);

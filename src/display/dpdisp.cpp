@@ -60,10 +60,18 @@ void dp_elemdrw(const ELEM_REF& elref, const int32_t& type, const int32_t& subty
   const bool aux = md_getauxview(md_curhdl()) != 0;
   DSPSTAT& d = dspstat;
   switch (type) {
-    case 1: dp_drwpnt(elref, data, drawn, action, isdbl); return;
-    case 2: dp_drwline(elref, data, drawn, action, isdbl); return;
-    case 3: dp_drwcirc(elref, data, drawn, action, isdbl); return;
-    case 21: dp_drwt21(elref, data, drawn, action, isdbl); return;
+    case 1:
+      dp_drwpnt(elref, data, drawn, action, isdbl);
+      return;
+    case 2:
+      dp_drwline(elref, data, drawn, action, isdbl);
+      return;
+    case 3:
+      dp_drwcirc(elref, data, drawn, action, isdbl);
+      return;
+    case 21:
+      dp_drwt21(elref, data, drawn, action, isdbl);
+      return;
     case 12:
       if (subtype == 2 || subtype == 5 || subtype == 6 || subtype == 7) {
         int32_t* data2 = conic_second(elref);
@@ -80,8 +88,12 @@ void dp_elemdrw(const ELEM_REF& elref, const int32_t& type, const int32_t& subty
       else
         dp_drwtxt2(elref, action, isdbl, drawn);
       return;
-    case 2000: dp_drw2000(data, drawn, action, isdbl); return;
-    case 2004: dp_drw2004(data, drawn, action, isdbl); return;
+    case 2000:
+      dp_drw2000(data, drawn, action, isdbl);
+      return;
+    case 2004:
+      dp_drw2004(data, drawn, action, isdbl);
+      return;
     case 2001:
     case 2005: {
       const int32_t saved = d.sym_nested;
@@ -96,17 +108,31 @@ void dp_elemdrw(const ELEM_REF& elref, const int32_t& type, const int32_t& subty
       else
         dp_drw2002(elref, data, subtype, drawn, action, isdbl);
       return;
-    case 3010: case 3011: case 3012: case 3013: case 3014: case 3025:
+    case 3010:
+    case 3011:
+    case 3012:
+    case 3013:
+    case 3014:
+    case 3025:
       if (d.sym_content == 0) dp_drwmemb(elref, data, drawn, action, isdbl);
       return;
-    case 3015: case 3016: case 3018: case 3020: case 3021: case 3022:
+    case 3015:
+    case 3016:
+    case 3018:
+    case 3020:
+    case 3021:
+    case 3022:
       if (!aux)
         dp_drwmemb(elref, data, drawn, action, isdbl);
       else
         dp_drwtxt2(elref, action, isdbl, drawn);
       return;
-    case 2010: dp_drwfill(elref, data, drawn, action, isdbl); return;
-    case 2011: dp_drw2011(elref, data, drawn, action, isdbl); return;
+    case 2010:
+      dp_drwfill(elref, data, drawn, action, isdbl);
+      return;
+    case 2011:
+      dp_drw2011(elref, data, drawn, action, isdbl);
+      return;
     case 2012: {
       ELEM_REF area{0, 0}, fill{0, 0}, second{0, 0};
       el_getrels(elref, 1, 0, &area);
@@ -125,7 +151,10 @@ void dp_elemdrw(const ELEM_REF& elref, const int32_t& type, const int32_t& subty
       else
         dp_drw2050b(elref, drawn, action);
       return;
-    case 3500: dp_drwmemb(elref, data, drawn, action, isdbl); return;
-    default: return;
+    case 3500:
+      dp_drwmemb(elref, data, drawn, action, isdbl);
+      return;
+    default:
+      return;
   }
 }

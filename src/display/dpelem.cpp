@@ -42,7 +42,9 @@ float word_real(int32_t w) {
 
 }  // namespace
 
-void dp_elbegin(const int32_t& /*workstation*/) { ++dp_elbegin_calls; }
+void dp_elbegin(const int32_t& /*workstation*/) {
+  ++dp_elbegin_calls;
+}
 
 void dp_updmode(const int32_t& which, const int32_t& limit) {
   if (dspstat.upd_mode == 1) {
@@ -131,9 +133,15 @@ void dp_wdovwmx(const int32_t& window, const int32_t& which, GiMx4 matrix, int32
   std::memcpy(map, w->view_mapping_mx, sizeof map);
   int32_t err = 0;
   switch (which) {
-    case 1: std::memcpy(matrix, ori, sizeof ori); break;
-    case 2: std::memcpy(matrix, map, sizeof map); break;
-    case 3: gi_pcom3(map, ori, err, matrix); break;
+    case 1:
+      std::memcpy(matrix, ori, sizeof ori);
+      break;
+    case 2:
+      std::memcpy(matrix, map, sizeof map);
+      break;
+    case 3:
+      gi_pcom3(map, ori, err, matrix);
+      break;
     default: {
       GiMx4 c;
       gi_pcom3(map, ori, err, c);

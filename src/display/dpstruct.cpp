@@ -88,34 +88,75 @@ int32_t dp_clsprop(const int32_t& property, const int32_t& c) {
   auto r = [c](int32_t lo, int32_t hi) { return c >= lo && c <= hi; };
   bool yes = false;
   switch (property) {
-    case 1: yes = r(1, 19) || r(70, 79); break;
-    case 2: yes = r(1, 15) || r(70, 79); break;
-    case 3: yes = r(20, 39) || r(80, 89); break;
-    case 4: yes = r(24, 29) || in(c, {81, 82, 85, 86}); break;
-    case 5: yes = c == 101; break;
-    case 6: yes = c == 102; break;
-    case 7: yes = r(16, 23); break;
-    case 8: yes = c == 17 || c == 21; break;
-    case 9: yes = r(1, 5); break;
-    case 10: yes = r(1, 5) || c == 73 || c == 83; break;
-    case 11: yes = r(120, 124); break;
-    case 12: yes = r(1, 5); break;
-    case 13: yes = in(c, {74, 84, 92, 103}); break;
-    case 14: yes = r(30, 39) || r(90, 94) || c == 104 || c == 105; break;
+    case 1:
+      yes = r(1, 19) || r(70, 79);
+      break;
+    case 2:
+      yes = r(1, 15) || r(70, 79);
+      break;
+    case 3:
+      yes = r(20, 39) || r(80, 89);
+      break;
+    case 4:
+      yes = r(24, 29) || in(c, {81, 82, 85, 86});
+      break;
+    case 5:
+      yes = c == 101;
+      break;
+    case 6:
+      yes = c == 102;
+      break;
+    case 7:
+      yes = r(16, 23);
+      break;
+    case 8:
+      yes = c == 17 || c == 21;
+      break;
+    case 9:
+      yes = r(1, 5);
+      break;
+    case 10:
+      yes = r(1, 5) || c == 73 || c == 83;
+      break;
+    case 11:
+      yes = r(120, 124);
+      break;
+    case 12:
+      yes = r(1, 5);
+      break;
+    case 13:
+      yes = in(c, {74, 84, 92, 103});
+      break;
+    case 14:
+      yes = r(30, 39) || r(90, 94) || c == 104 || c == 105;
+      break;
     case 15:
       yes = in(c, {7, 8, 12, 25, 26, 27, 28, 30, 71, 73, 76, 81, 83, 86, 90, 93, 104, 105});
       break;
-    case 16: yes = in(c, {7, 27, 76, 86}); break;
-    case 17: yes = in(c, {8, 26, 75, 85}); break;
-    case 18: yes = in(c, {6, 11, 24, 25, 104, 105}); break;
-    case 19: yes = c == 12 || c == 28; break;
-    case 20: yes = c == 71 || c == 81; break;
-    case 21: yes = c == 72 || c == 82; break;
-    case 22:
-      yes = in(c, {1, 4, 6, 7, 8, 11, 12, 71, 72, 73, 75, 76, 81, 82, 85, 86, 104, 105}) ||
-            r(24, 29);
+    case 16:
+      yes = in(c, {7, 27, 76, 86});
       break;
-    default: break;
+    case 17:
+      yes = in(c, {8, 26, 75, 85});
+      break;
+    case 18:
+      yes = in(c, {6, 11, 24, 25, 104, 105});
+      break;
+    case 19:
+      yes = c == 12 || c == 28;
+      break;
+    case 20:
+      yes = c == 71 || c == 81;
+      break;
+    case 21:
+      yes = c == 72 || c == 82;
+      break;
+    case 22:
+      yes =
+          in(c, {1, 4, 6, 7, 8, 11, 12, 71, 72, 73, 75, 76, 81, 82, 85, 86, 104, 105}) || r(24, 29);
+      break;
+    default:
+      break;
   }
   return yes ? 1 : 0;
 }
@@ -152,7 +193,8 @@ void dp_strid(const int32_t& cls, const int32_t& hw, const int32_t& view, int32_
     for (int32_t tries = 0; tries < kCtrMax; ++tries) {
       ctr = ctr >= kCtrMax ? 1 : ctr + 1;
       low = static_cast<uint32_t>(ctr);
-      const int32_t cand = static_cast<int32_t>((c << 24) | ((mid & 0xFFu) << 16) | (low & 0xFFFFu));
+      const int32_t cand =
+          static_cast<int32_t>((c << 24) | ((mid & 0xFFu) << 16) | (low & 0xFFFFu));
       int32_t st = 0;
       gi_pqstst(cand, st);
       if (st != 2) break;
@@ -216,7 +258,10 @@ float dp_elprio(const int32_t& id) {
   if (c == 4) {
     p = 0.1;
   } else if (c >= 70 && c <= 99) {
-    p = (c == 70 || c == 80) ? 0.375 : (c == 73 || c == 83) ? 0.25 : (c == 71 || c == 81) ? 0.125 : 0.0;
+    p = (c == 70 || c == 80)   ? 0.375
+        : (c == 73 || c == 83) ? 0.25
+        : (c == 71 || c == 81) ? 0.125
+                               : 0.0;
     int32_t fl = 0, st = 0;
     ELEM_REF rec{0, 0};
     int32_t cur = 0;
@@ -360,8 +405,12 @@ void dp_qcount(int32_t& count, int32_t& on) {
   count = phstat.elcount;
   on = phstat.elcntsw;
 }
-void dp_cnton() { phstat.elcntsw = 1; }
-void dp_cntoff() { phstat.elcntsw = 0; }
+void dp_cnton() {
+  phstat.elcntsw = 1;
+}
+void dp_cntoff() {
+  phstat.elcntsw = 0;
+}
 
 void dp_opnelst(const ELEM_REF& elref, const int32_t& action) {
   DSPSTAT& d = dspstat;

@@ -34,15 +34,35 @@ void dsp_statstart() {
   d.arrow_len = 0.15f;
 }
 
-void dsp_getw1(float& value) { value = dspstat.chord_tol; }
-void dsp_setw1(const float& value) { dspstat.chord_tol = value; }
-void dsp_getw2(int32_t& value) { value = dspstat.txt_hlbox; }
-void dsp_setw2(const int32_t& value) { dspstat.txt_hlbox = value; }
-void dsp_getw3(int32_t& value) { value = dspstat.cur_font; }
-void dsp_setw3(const int32_t& value) { dspstat.cur_font = value; }
-int32_t dp_qhlhsr(const int32_t& /*flag*/) { return dspstat.hlhsr_on; }
+void dsp_getw1(float& value) {
+  value = dspstat.chord_tol;
+}
+void dsp_setw1(const float& value) {
+  dspstat.chord_tol = value;
+}
+void dsp_getw2(int32_t& value) {
+  value = dspstat.txt_hlbox;
+}
+void dsp_setw2(const int32_t& value) {
+  dspstat.txt_hlbox = value;
+}
+void dsp_getw3(int32_t& value) {
+  value = dspstat.cur_font;
+}
+void dsp_setw3(const int32_t& value) {
+  dspstat.cur_font = value;
+}
+int32_t dp_qhlhsr(const int32_t& /*flag*/) {
+  return dspstat.hlhsr_on;
+}
 
 // The three pattern words are words 2-4 of the drafting display states.
-int32_t rg_dispst1() { return bd_draft.dspstate[1]; }
-int32_t rg_dispst2() { return bd_draft.dspstate[2]; }
-int32_t rg_dispst3() { return bd_draft.dspstate[3]; }
+int32_t rg_dispst1() {
+  return bd_draft.dspstate[1];
+}
+int32_t rg_dispst2() {
+  return bd_draft.dspstate[2];
+}
+int32_t rg_dispst3() {
+  return bd_draft.dspstate[3];
+}

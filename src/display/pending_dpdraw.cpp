@@ -3,8 +3,8 @@
 // and placement records, the attribute header and the raster drawing: each records its call.
 #include "display/pending_dpdraw.h"
 
-#include "graphics/bd_graphics.h"
 #include "display/dspstat.h"
+#include "graphics/bd_graphics.h"
 
 std::vector<DP_DRWCALL> dp_drwlog;
 void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn) = nullptr;

@@ -5,8 +5,8 @@
 
 #include "graphics/wm.h"
 
-void WMQVW3D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count,
-             int32_t* parms, int32_t& status) {
+void WMQVW3D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count, int32_t* parms,
+             int32_t& status) {
   if (!wm_ready()) {
     status = 4;
     return;

@@ -5,5 +5,5 @@
 
 #include <cstdint>
 
-void WMQVW3D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count,
-             int32_t* parms, int32_t& status);
+void WMQVW3D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count, int32_t* parms,
+             int32_t& status);

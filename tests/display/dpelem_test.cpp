@@ -1,9 +1,9 @@
 #include <cstring>
 
 #include "base/words.h"
+#include "datatran/parmblk.h"
 #include "dp_fixture.h"
 #include "model/ctx.h"
-#include "datatran/parmblk.h"
 #include "model/mdrec.h"
 #include "tavrin.h"
 
@@ -119,7 +119,8 @@ class DpShow : public DpTest {};
 TEST_F(DpShow, DisplayStateAboveTheBaseIsLoweredUndrawn) {
   ELEM_REF e = elem(2);
   int32_t* hd = el_hdrw(e);
-  hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (5u << 24));
+  hd[EH_TYPE] =
+      static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (5u << 24));
   int32_t result = 9;
   dp_elshow(5, 4, e, result);
   EXPECT_EQ(result, 0);
@@ -171,4 +172,17 @@ TEST_F(DpShow, AMemberCycleEnds) {
   (void)hdl;
   (void)val;
   (void)st;
+}
+
+TEST_F(DpElem, UpdateModeOneAlwaysDefersOtherValuesOnlyFromAHundred) {
+  struct U {
+    int32_t mode, after;
+  };
+  // The context of the fresh model holds fewer than 100 elements.
+  for (const U& u : {U{1, 0}, U{2, 2}, U{3, 2}, U{0, 2}}) {
+    dspstat.upd_mode = u.mode;
+    phstat.immupd = 2;
+    dp_updmode(1, 0);
+    EXPECT_EQ(phstat.immupd, u.after) << u.mode;
+  }
 }

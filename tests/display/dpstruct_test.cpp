@@ -44,8 +44,8 @@ const ClassRow kRows[] = {
 TEST(DpClass, EveryRowOfBothTables) {
   for (const ClassRow& r : kRows) {
     int32_t cls = -1, group = -1;
-    const int32_t got = dp_elclass(r.type, r.sub, r.view_owner, r.filtered, r.sym_content, cls,
-                                   group);
+    const int32_t got =
+        dp_elclass(r.type, r.sub, r.view_owner, r.filtered, r.sym_content, cls, group);
     SCOPED_TRACE(::testing::Message() << r.type << "/" << r.sub << " view " << r.view_owner
                                       << " filter " << r.filtered << " sym " << r.sym_content);
     EXPECT_EQ(got, r.cls != 0 ? 1 : 0);
@@ -58,11 +58,11 @@ TEST(DpClass, PropertiesAtTheirEdges) {
   struct P {
     int32_t prop, cls, yes;
   };
-  const P rows[] = {{1, 19, 1}, {1, 20, 0}, {1, 79, 1}, {2, 16, 0}, {3, 39, 1}, {3, 80, 1},
-                    {4, 29, 1}, {4, 83, 0}, {7, 16, 1}, {7, 24, 0}, {8, 21, 1}, {8, 16, 0},
-                    {10, 73, 1}, {10, 6, 0}, {11, 124, 1}, {11, 125, 0}, {14, 105, 1},
-                    {15, 27, 1}, {15, 24, 0}, {16, 86, 1}, {21, 82, 1}, {22, 26, 1},
-                    {22, 30, 0}, {23, 1, 0}, {0, 1, 0}};
+  const P rows[] = {{1, 19, 1},   {1, 20, 0},   {1, 79, 1},  {2, 16, 0},  {3, 39, 1},
+                    {3, 80, 1},   {4, 29, 1},   {4, 83, 0},  {7, 16, 1},  {7, 24, 0},
+                    {8, 21, 1},   {8, 16, 0},   {10, 73, 1}, {10, 6, 0},  {11, 124, 1},
+                    {11, 125, 0}, {14, 105, 1}, {15, 27, 1}, {15, 24, 0}, {16, 86, 1},
+                    {21, 82, 1},  {22, 26, 1},  {22, 30, 0}, {23, 1, 0},  {0, 1, 0}};
   for (const P& p : rows) EXPECT_EQ(dp_clsprop(p.prop, p.cls), p.yes) << p.prop << " " << p.cls;
 }
 
@@ -127,7 +127,8 @@ TEST_F(DpStrid, CounterClassesWrapAndStepOverLiveIds) {
   dp_strid(100, h, 0, id);
   EXPECT_EQ(id & 0xFFFF, 1);
   // Id 2 names a structure with contents, id 3 an empty one: 2 is stepped over.
-  const int32_t live = static_cast<int32_t>((100u << 24) | ((static_cast<uint32_t>(h) & 0xFF) << 16) | 2u);
+  const int32_t live =
+      static_cast<int32_t>((100u << 24) | ((static_cast<uint32_t>(h) & 0xFF) << 16) | 2u);
   popst(&live);
   const int32_t pk = 5;
   pspkid(&pk);

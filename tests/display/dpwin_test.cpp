@@ -9,8 +9,8 @@
 #include "display/pending_dpdraw.h"
 #include "graphics/wm_fixture.h"
 #include "model/elhdr.h"
-#include "model/mdtab.h"
 #include "model/mdrec.h"
+#include "model/mdtab.h"
 #include "model/scopekey.h"
 #include "support/model_checker.h"
 
@@ -174,7 +174,8 @@ TEST_F(DpWin, TwoDimensionalThenThreeDimensionalWindowDrawsNothing) {
 TEST_F(DpWin, MoreThanTwentyFiveWindowsDrawNothing) {
   int32_t st = 0;
   for (int32_t k = 0; k < 25; ++k) {
-    const int32_t id = window(0.03f * static_cast<float>(k), 0.6f, 0.03f * static_cast<float>(k + 1), 0.7f);
+    const int32_t id =
+        window(0.03f * static_cast<float>(k), 0.6f, 0.03f * static_cast<float>(k + 1), 0.7f);
     WMADDMDL(id, key, dp_a, pp_x, st);
   }
   ELEM_REF a = elem(2);
@@ -193,11 +194,18 @@ TEST_F(DpWin, PrioritiesBySlotAndClass) {
   };
   const float w20 = 0.115f;
   const P rows[] = {
-      {h215, 24, 1, 0.3f},     {h215, 25, 1, 0.3f},           {h217, 16, 1, 0.995f},
-      {h217, 25, 1, 0.994f},   {h, 4, -1, 0.1f + w20},          {h, 25, 1, 0.75f + w20},
-      {h, 24, 1, 0.75f - 0.02001f + w20},                       {h, 21, 1, 0.125f + 0.74f + w20},
-      {h, 16, 1, 0.125f + 0.75f + w20},                         {h, 26, 1, 0.73f + w20},
-      {h, 70, 0, 0.375f + 0.5f + w20},                          {h, 83, 0, 0.25f + 0.5f + w20},
+      {h215, 24, 1, 0.3f},
+      {h215, 25, 1, 0.3f},
+      {h217, 16, 1, 0.995f},
+      {h217, 25, 1, 0.994f},
+      {h, 4, -1, 0.1f + w20},
+      {h, 25, 1, 0.75f + w20},
+      {h, 24, 1, 0.75f - 0.02001f + w20},
+      {h, 21, 1, 0.125f + 0.74f + w20},
+      {h, 16, 1, 0.125f + 0.75f + w20},
+      {h, 26, 1, 0.73f + w20},
+      {h, 70, 0, 0.375f + 0.5f + w20},
+      {h, 83, 0, 0.25f + 0.5f + w20},
       {h, 120, 0, 201 * 0.0001f + 0.45f},
   };
   for (const P& r : rows) {
