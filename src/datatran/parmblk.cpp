@@ -8,6 +8,9 @@ DT_PARMS dt_parms;
 
 void bd_dtparm() {
   std::memset(&dt_parms, 0, sizeof dt_parms);
+  // Words 1-3 of the first set are the character height, width and pitch of text structures.
+  const float chr[3] = {0.1640625f, 0.1171875f, 0.1640625f};
+  std::memcpy(dt_parms.set1, chr, sizeof chr);
 }
 
 int32_t dt_parmblk(const int32_t& mode, int32_t* block) {

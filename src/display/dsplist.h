@@ -2,6 +2,7 @@
 // structures (with a tag each) that display generation built for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/sllqueue.h"
@@ -15,12 +16,14 @@ struct DSPCA {
 extern DSPCA dspca;
 
 // One entry of the display list.
+// The pairs pointer follows the queue element header directly (byte 24).
 struct DP_LSTENT {
   SLLQEL hdr;      // id = model token
+  int32_t* pairs;  // cap (structure id, tag) pairs
   int32_t npairs;  // pairs in use
   int32_t cap;     // pairs allocated: 5, grown by 5
-  int32_t* pairs;  // cap (structure id, tag) pairs
 };
+static_assert(offsetof(DP_LSTENT, pairs) == 24, "pairs pointer at byte 24");
 constexpr int32_t DP_LSTGROW = 5;
 
 // Start values: insignia "DSPCA", not initialised, no list.

@@ -5,10 +5,7 @@
 #include "graphics/giscreen.h"
 
 AREATB areatb;
-DP_DEVSCL dp_devscl;
-DP_TXTLW dp_txtlw;
 float dp_scrbox[4];
-std::vector<std::pair<int32_t, int32_t>> dp_elemlog;
 
 int32_t dp_areaofview(int32_t viewi) {
   if (viewi <= 0) return 0;
@@ -37,11 +34,6 @@ void gi_setgeo4(const float& xmin, const float& xmax, const float& ymin, const f
   scrgeo.w[16] = xmax;
   scrgeo.w[17] = ymin;
   scrgeo.w[18] = ymax;
-}
-
-// pending: records the call; the element display of display generation is not built.
-void dp_elem(const int32_t& mode, const int32_t& flag, int32_t& /*work1*/, int32_t& /*work2*/) {
-  dp_elemlog.emplace_back(mode, flag);
 }
 
 void dp_screenstart() {

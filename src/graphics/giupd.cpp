@@ -86,7 +86,8 @@ void gi_updmark() {
   const int32_t depth = ctx_stack.top;
   ctx_push(0, kinds, -65279, -3, g_updfilter, st);
   if (st != 0 || ctx_stack.top <= depth) return;
-  int32_t total = 0, w1 = 0, w2 = 0;
+  int32_t total = 0, w2 = 0;
+  const ELEM_REF w1{0, 0};
   // ctx_next walks the elements of every model of the context in turn (ctx_nextrel of
   // this store walks their owner records).
   ELEM_REF p{0, 0}, e{0, 0};

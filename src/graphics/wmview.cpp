@@ -142,7 +142,8 @@ void wm_rdrwmdl() {
   if (count > 0) {
     ctx_pushaux1(kinds, scope, -5, flt, st);
     gi_deferupd(0, 0);
-    int32_t w1 = 0, w2 = 0;
+    const ELEM_REF w1{0, 0};
+    int32_t w2 = 0;
     dp_elem(1, 1, w1, w2);
     dp_elem(1, 0, w1, w2);
     ctx_popaux1(st);

@@ -455,6 +455,15 @@ void md_curview(const int32_t& mode, ELEM_REF& ref) {
   ref.hdl = m;
 }
 
+int32_t md_viewno() {
+  ELEM_REF view{0, 0};
+  md_curview(0, view);
+  if (view.off == 0) return 0;
+  int32_t number = 0, st = 0;
+  el_viewno(view, number, st);
+  return st == 0 ? number : 0;
+}
+
 void md_setview(const ELEM_REF& ref) {
   int32_t* rec = md_recptr(ref.hdl);
   if (rec == nullptr) return;

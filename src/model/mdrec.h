@@ -62,6 +62,8 @@ void md_setname(const int32_t& handle, const char* text, const int32_t& len);
 
 // Views.
 void md_curview(const int32_t& mode, ELEM_REF& ref);
+// View number of the current model's current view, 0 when it has none.
+int32_t md_viewno();
 void md_setview(const ELEM_REF& ref);
 void md_setauxview(const int32_t& flag, const ELEM_REF& ref);
 int32_t md_getauxview(const int32_t& handle);

@@ -1,0 +1,108 @@
+// The display state DSPSTAT: the open element structure, the view values of the windows
+// showing the model being drawn, the switches of the display road, the host's display
+// options, the shading values and the work words of the display routines.
+#pragma once
+
+#include <cstdint>
+
+// Device-scale group (gi_setdscl), in order, and the nominal polyline width.
+struct DP_DEVSCL {
+  float ratioa, ratiob;
+  int32_t word3;  // set to 1 by the workstation start
+  float bottom, top, unit;
+  float nomlw;  // nominal polyline width of the workstation
+};
+
+// Text line-width table (widths w1-w5, height limits t1-t4) and the flag the text display
+// routine sets once it has set its own text line width.
+struct DP_TXTLW {
+  float w[5];
+  float t[4];
+  int32_t own;
+};
+
+constexpr int32_t DSP_STRCTR = 20;  // counters of the structure classes 100-119
+
+struct DSPSTAT {
+  // The open element structure and its group.
+  int32_t str_id;
+  int32_t str_model, str_owner, str_class, str_scope;
+  int32_t attr_new;
+  int32_t str_geo;
+  // View values of the 2-D and 3-D windows of the last drawing pass.
+  float pix_ref, chord_tol, scale_ratio, view_scale;
+  float pix_ref3, scale_ratio3, view_scale3;
+  float vw_ormx[16], vw_invmx[16];
+  int32_t mask_on;
+  // Texts.
+  int32_t txt_hlbox;
+  int32_t txt_mode;
+  float fnt_base, fnt_top, fnt_hfac, fnt_xfac, fnt_wfac;
+  // Curve output.
+  int32_t cur_font, cur_width;
+  int32_t hw_font, hw_solid;
+  // Symbols.
+  int32_t sym_content, sym_nested;
+  double sym_scale;
+  double sym_xf[6];
+  double inst_place[5];  // origin x, y, cosine, sine, scale of crdito
+  int32_t blk_syminst, blk_symdef;
+  int32_t aux_count;
+  // Switches of the display road.
+  int32_t disp_base;
+  int32_t show_depth;
+  int32_t keep_open, disp_off;
+  int32_t upd_mode;
+  int32_t hlhsr_on;
+  int32_t hl_index[3];  // hidden-line indexes: slot 217, the hidden-line page, others
+  int32_t hl_page;
+  int32_t aux_state;
+  // The host's display options.
+  int32_t fill_opt, wth_dsp, ntwth_dsp, dsp_mthd;
+  // Raster images of the current raster element: count, then entries.
+  int32_t ras_count;
+  int32_t ras_tab[8];
+  // Shading.
+  float sh_ambient, sh_diffuse, sh_specular, sh_exponent;
+  int32_t sh_sight;
+  float sh_light1[3], sh_light2[3];
+  int32_t sh_method, sh_read;
+  int32_t dcue_state, dcue_rep;
+  // Line width scale factors: workstations other than 2, workstation 2, two further.
+  float lw_scale[4];
+  DP_DEVSCL devscl;
+  DP_TXTLW txtlw;
+  // Counters of the counter-numbered structure classes 100-119.
+  int32_t str_ctr[DSP_STRCTR];
+  // Collected pieces (count; the tables live with the point collector).
+  int32_t piece_count;
+  // Dash patterns and arrowheads.
+  float pat_dash, pat_min, pat_gap, arrow_len;
+  // Raster placement: image origin, view left and top edge, pixel size, pixel value.
+  float ras_origin[2], ras_left, ras_top, ras_pixel;
+  int32_t ras_value;
+  // View words of wm_rstview and the reference colours of the view task.
+  int32_t rst_view[2];
+  int32_t ref_colr[2];
+  // Profile display words of the session's profile.
+  int32_t prof_disp[4];
+};
+extern DSPSTAT dspstat;
+
+// The device-scale group and the text line widths, as the graphics interface names them.
+extern DP_DEVSCL& dp_devscl;
+extern DP_TXTLW& dp_txtlw;
+
+// Start values of DSPSTAT.
+void dsp_statstart();
+
+void dsp_getw1(float& value);
+void dsp_setw1(const float& value);
+void dsp_getw2(int32_t& value);
+void dsp_setw2(const int32_t& value);
+void dsp_getw3(int32_t& value);
+void dsp_setw3(const int32_t& value);
+int32_t dp_qhlhsr(const int32_t& flag);
+int32_t rg_dispst1();
+int32_t rg_dispst2();
+int32_t rg_dispst3();

@@ -1,0 +1,104 @@
+// pending: the display routines of lines, circles, conics, fills, points, type-21 polylines,
+// members, texts, pattern, hatch, instance, grid and frame parts, symbols, raster elements
+// and placement records, the attribute header and the raster drawing: each records its call.
+#include "display/pending_dpdraw.h"
+
+#include "display/dspstat.h"
+#include "graphics/bd_graphics.h"
+
+std::vector<DP_DRWCALL> dp_drwlog;
+void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn) = nullptr;
+
+namespace {
+
+void note(const char* name, const ELEM_REF& elref, const int32_t& action, int32_t& drawn) {
+  DP_DRWCALL c{name, elref.off, action, phstat.elcount, phstat.elcntsw, dspstat.sym_nested};
+  dp_drwlog.push_back(c);
+  if (dp_drwhook != nullptr) dp_drwhook(c, elref, drawn);
+}
+
+const ELEM_REF kNone{0, 0};
+
+}  // namespace
+
+void dp_drwpnt(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwpnt", e, a, drawn);
+}
+void dp_drwline(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwline", e, a, drawn);
+}
+void dp_drwcirc(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwcirc", e, a, drawn);
+}
+void dp_drwt21(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwt21", e, a, drawn);
+}
+void dp_drwcon1(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwcon1", e, a, drawn);
+}
+void dp_drwcon3(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwcon3", e, a, drawn);
+}
+void dp_drwsym(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwsym", e, a, drawn);
+}
+void dp_drwmemb(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwmemb", e, a, drawn);
+}
+void dp_drwfill(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drwfill", e, a, drawn);
+}
+void dp_drw2011(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drw2011", e, a, drawn);
+}
+void dp_drwcon2(const ELEM_REF& e, int32_t*, int32_t*, int32_t& drawn, const int32_t& a,
+                const int32_t&) {
+  note("dp_drwcon2", e, a, drawn);
+}
+void dp_drwtxt(const ELEM_REF& e, const int32_t& a, int32_t& drawn) {
+  note("dp_drwtxt", e, a, drawn);
+}
+void dp_drwtxt2(const ELEM_REF& e, const int32_t& a, const int32_t&, int32_t& drawn) {
+  note("dp_drwtxt2", e, a, drawn);
+}
+void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drw2000", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
+}
+void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("dp_drw2004", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
+}
+void srdlta(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
+  note("srdlta", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
+}
+void dp_drw2002(const ELEM_REF& e, int32_t*, const int32_t&, int32_t& drawn, const int32_t& a,
+                const int32_t&) {
+  note("dp_drw2002", e, a, drawn);
+}
+void dp_drw2012(const ELEM_REF& e, const int32_t&, int32_t*, int32_t*, int32_t& drawn,
+                const int32_t& a, const int32_t&, const int32_t&) {
+  note("dp_drw2012", e, a, drawn);
+}
+void dp_drw2050(const ELEM_REF& e, int32_t*, const int32_t&, int32_t& drawn, const int32_t& a) {
+  note("dp_drw2050", e, a, drawn);
+}
+void dp_drw2050b(const ELEM_REF& e, int32_t& drawn, const int32_t& a) {
+  note("dp_drw2050b", e, a, drawn);
+}
+
+void dp_elattr(const int32_t& group) {
+  int32_t drawn = 0;
+  note("dp_elattr", kNone, group, drawn);
+}
+void dp_gtxtdrw(const int32_t& image, const int32_t&) {
+  int32_t drawn = 0;
+  note("dp_gtxtdrw", ELEM_REF{0, image}, 0, drawn);
+}
+void dp_rasdraw() {
+  int32_t drawn = 0;
+  note("dp_rasdraw", kNone, 0, drawn);
+}
+
+void dp_drwstart() {
+  dp_drwlog.clear();
+  dp_drwhook = nullptr;
+}

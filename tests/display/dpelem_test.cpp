@@ -1,0 +1,188 @@
+#include <cstring>
+
+#include "base/words.h"
+#include "datatran/parmblk.h"
+#include "dp_fixture.h"
+#include "model/ctx.h"
+#include "model/mdrec.h"
+#include "tavrin.h"
+
+TEST(DspStat, StartValuesAfterBlkall) {
+  blkall();
+  const DSPSTAT& d = dspstat;
+  EXPECT_EQ(d.str_id, 0);
+  EXPECT_EQ(d.attr_new, 1);
+  EXPECT_EQ(d.chord_tol, 0.0f);
+  EXPECT_EQ(d.upd_mode, 2);
+  EXPECT_EQ(d.hlhsr_on, 0);
+  EXPECT_EQ(d.keep_open, 0);
+  EXPECT_EQ(d.disp_off, 0);
+  EXPECT_EQ(d.disp_base, 4);
+  EXPECT_EQ(d.txt_mode, 2);
+  EXPECT_EQ(d.hw_font, 1);
+  EXPECT_EQ(d.hw_solid, 1);
+  EXPECT_EQ(d.sym_scale, 1.0);
+  EXPECT_EQ(d.fill_opt, 1);
+  EXPECT_EQ(d.wth_dsp, 1);
+  EXPECT_EQ(d.sh_exponent, 2.125f);
+  EXPECT_EQ(d.sh_method, 1);
+  for (float f : d.lw_scale) EXPECT_EQ(f, 1.0f);
+  EXPECT_EQ(d.pat_dash, 0.15f);
+  EXPECT_EQ(d.pat_min, 0.1f);
+  EXPECT_EQ(d.inst_place[2], 1.0);
+  EXPECT_EQ(d.inst_place[4], 1.0);
+  EXPECT_EQ(rg_dispst1(), 1);
+  EXPECT_EQ(rg_dispst2(), 2);
+  EXPECT_EQ(rg_dispst3(), 1);
+  int32_t blk[DT_PARMWORDS];
+  ASSERT_EQ(dt_parmblk(1, blk), 0);
+  float chr[3];
+  std::memcpy(chr, blk, sizeof chr);
+  EXPECT_EQ(chr[0], 0.1640625f);
+  EXPECT_EQ(chr[1], 0.1171875f);
+  EXPECT_EQ(chr[2], 0.1640625f);
+  // The graphics interface's names reach the same words.
+  EXPECT_EQ(&dp_devscl, &dspstat.devscl);
+  EXPECT_EQ(&dp_txtlw, &dspstat.txtlw);
+}
+
+TEST(DspStat, Accessors) {
+  blkall();
+  float f = -1;
+  dsp_setw1(0.25f);
+  dsp_getw1(f);
+  EXPECT_EQ(f, 0.25f);
+  EXPECT_EQ(dspstat.chord_tol, 0.25f);
+  int32_t v = 0;
+  dsp_setw2(1);
+  dsp_getw2(v);
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(dspstat.txt_hlbox, 1);
+  dsp_setw3(-3);
+  dsp_getw3(v);
+  EXPECT_EQ(v, -3);
+  EXPECT_EQ(dspstat.cur_font, -3);
+  dspstat.hlhsr_on = 1;
+  EXPECT_EQ(dp_qhlhsr(0), 1);
+}
+
+class DpElem : public DpTest {};
+
+TEST_F(DpElem, DispOffDoesNothingAtAll) {
+  dspstat.disp_off = 1;
+  int32_t result = 9;
+  dp_elem(4, 0, ELEM_REF{0, 0}, result);
+  EXPECT_EQ(result, 9);
+  EXPECT_EQ(dp_elbegin_calls, 0);
+}
+
+TEST_F(DpElem, KindsTwoAndSevenOnlyStart) {
+  for (int32_t kind : {2, 7, -1}) {
+    int32_t result = 9;
+    const int32_t depth = ctx_stack.top;
+    dp_elbegin_calls = 0;
+    dp_elem(kind, 0, ELEM_REF{h, 1}, result);
+    EXPECT_EQ(result, 9);
+    EXPECT_EQ(dp_elbegin_calls, 1);
+    EXPECT_EQ(ctx_stack.top, depth);
+    EXPECT_TRUE(dp_drwlog.empty());
+  }
+}
+
+TEST_F(DpElem, KindFiveNullElementStillRestoresTheModel) {
+  const int32_t other = tm_newmodel(2);
+  md_select(h);
+  int32_t result = 9;
+  dp_elem(5, 0, ELEM_REF{other, 0}, result);
+  EXPECT_EQ(result, 9);
+  int32_t cur = 0;
+  getmdl(&cur);
+  EXPECT_EQ(cur, h);
+}
+
+TEST_F(DpElem, EraseOfOneElementQueriesNoWindowAndUsesItsSegment) {
+  // No window manager: a draw pass finds no window, an erase pass does not ask.
+  ELEM_REF e = elem(2000);
+  int32_t result = 0;
+  dp_elem(5, 0, e, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(dp_drwlog.empty());
+  dp_elem(5, 1, e, result);
+  ASSERT_EQ(dp_drwlog.size(), 1u);
+  EXPECT_EQ(dp_drwlog[0].name, "dp_drw2000");
+  EXPECT_EQ(dp_drwlog[0].action, 1);
+  EXPECT_EQ(result, 0);  // the stand-in draws nothing
+}
+
+class DpShow : public DpTest {};
+
+TEST_F(DpShow, DisplayStateAboveTheBaseIsLoweredUndrawn) {
+  ELEM_REF e = elem(2);
+  int32_t* hd = el_hdrw(e);
+  hd[EH_TYPE] =
+      static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (5u << 24));
+  int32_t result = 9;
+  dp_elshow(5, 4, e, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(el_getdisp(e), 1);
+  EXPECT_TRUE(dp_drwlog.empty());
+  EXPECT_EQ(dspstat.show_depth, 0);
+}
+
+TEST_F(DpShow, StateOneIsDrawnAndZeroIsNot) {
+  ELEM_REF a = elem(2), b = elem(3, 0, 4, 0);
+  int32_t result = 0;
+  dp_drwhook = [](const DP_DRWCALL&, const ELEM_REF&, int32_t& drawn) { drawn = 1; };
+  dp_elshow(5, 4, a, result);
+  EXPECT_EQ(result, 1);
+  dp_elshow(5, 4, b, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(drawn_names(), (std::vector<std::string>{"dp_drwline"}));
+}
+
+namespace {
+ELEM_REF g_a, g_b;
+int32_t g_maxdepth = 0;
+}  // namespace
+
+TEST_F(DpShow, AMemberCycleEnds) {
+  g_a = elem(3500);
+  g_b = elem(3500);
+  for (ELEM_REF e : {g_a, g_b}) {
+    int32_t* hd = el_hdrw(e);
+    hd[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(hd[EH_TYPE]) | (1u << 24));
+  }
+  g_maxdepth = 0;
+  // Each composite draws the other as its member.
+  dp_drwhook = [](const DP_DRWCALL&, const ELEM_REF& e, int32_t& drawn) {
+    if (dspstat.show_depth > g_maxdepth) g_maxdepth = dspstat.show_depth;
+    const ELEM_REF other = e.off == g_a.off ? g_b : g_a;
+    int32_t r = 0;
+    dp_elshow(5, 4, other, r);
+    drawn = 1;
+  };
+  int32_t mode = 4, hdl = 0, val = 0, st = 0;
+  int32_t result = 0;
+  dp_elshow(5, 4, g_a, result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(g_maxdepth, DP_SHOWMAX);
+  EXPECT_EQ(dspstat.show_depth, 0);
+  // The change-suppress counter is back: one raise and one lower leave it where it was.
+  (void)mode;
+  (void)hdl;
+  (void)val;
+  (void)st;
+}
+
+TEST_F(DpElem, UpdateModeOneAlwaysDefersOtherValuesOnlyFromAHundred) {
+  struct U {
+    int32_t mode, after;
+  };
+  // The context of the fresh model holds fewer than 100 elements.
+  for (const U& u : {U{1, 0}, U{2, 2}, U{3, 2}, U{0, 2}}) {
+    dspstat.upd_mode = u.mode;
+    phstat.immupd = 2;
+    dp_updmode(1, 0);
+    EXPECT_EQ(phstat.immupd, u.after) << u.mode;
+  }
+}

@@ -1,0 +1,335 @@
+#include <cstring>
+#include <random>
+
+#include "dp_fixture.h"
+#include "model/mdtab.h"
+
+namespace {
+
+struct ClassRow {
+  int32_t type, sub;
+  bool view_owner, filtered;
+  int32_t sym_content;
+  int32_t cls, group;  // cls 0: no class
+};
+
+const ClassRow kRows[] = {
+    {1, 0, true, false, 0, 16, 1},       {1, 0, false, false, 0, 20, 1},
+    {1, 0, false, false, 1, 20, 1},      {2004, 0, true, false, 0, 17, 1},
+    {2004, 0, false, false, 1, 21, 1},   {2000, 0, true, false, 0, 1, 0},
+    {2000, 0, false, false, 0, 0, 0},    {2010, 0, true, false, 0, 11, 2},
+    {3025, 0, false, false, 0, 24, 4},   {3014, 0, false, false, 1, 30, 4},
+    {2011, 0, true, false, 1, 11, 2},    {2050, 0, true, false, 0, 4, 0},
+    {2050, 3, true, false, 0, 4, 0},     {2050, 4, true, false, 0, 4, 0},
+    {2050, 1, true, false, 0, 6, 2},     {2050, 1, false, false, 0, 0, 0},
+    {2, 0, true, false, 0, 6, 2},        {3, 0, false, false, 0, 25, 4},
+    {12, 5, false, false, 1, 30, 4},     {1002, 0, true, false, 0, 7, 8},
+    {1002, 0, false, false, 0, 27, 4},   {21, 1, true, false, 0, 8, 9},
+    {21, 2, false, false, 0, 26, 9},     {21, 3, true, false, 0, 6, 2},
+    {21, 3, false, false, 0, 25, 2},     {2001, 0, true, false, 0, 8, 9},
+    {2002, 0, false, false, 0, 26, 4},   {2005, 0, false, false, 1, 30, 4},
+    {5, 0, true, false, 0, 0, 0},        {3010, 0, false, false, 0, 0, 0},
+    {10000, 0, false, false, 0, 70, 5},  {10000, 0, false, true, 0, 80, 5},
+    {16000, 0, false, false, 0, 73, 0},  {11008, 1, false, true, 0, 83, 0},
+    {11004, 11, false, false, 0, 73, 0}, {11008, 2, false, false, 0, 71, 6},
+    {12003, 0, false, false, 0, 72, 7},  {14010, 0, false, true, 0, 82, 7},
+    {14000, 0, false, true, 1, 91, 7},   {12000, 0, false, false, 1, 72, 7},
+    {11000, 0, false, true, 0, 81, 6},   {13000, 0, false, true, 1, 90, 6},
+    {11003, 0, false, false, 1, 71, 6},  {15000, 0, false, false, 0, 0, 0},
+    {20600, 0, false, false, 0, 0, 0},
+};
+
+}  // namespace
+
+TEST(DpClass, EveryRowOfBothTables) {
+  for (const ClassRow& r : kRows) {
+    int32_t cls = -1, group = -1;
+    const int32_t got =
+        dp_elclass(r.type, r.sub, r.view_owner, r.filtered, r.sym_content, cls, group);
+    SCOPED_TRACE(::testing::Message() << r.type << "/" << r.sub << " view " << r.view_owner
+                                      << " filter " << r.filtered << " sym " << r.sym_content);
+    EXPECT_EQ(got, r.cls != 0 ? 1 : 0);
+    EXPECT_EQ(cls, r.cls);
+    EXPECT_EQ(group, r.group);
+  }
+}
+
+TEST(DpClass, PropertiesAtTheirEdges) {
+  struct P {
+    int32_t prop, cls, yes;
+  };
+  const P rows[] = {{1, 19, 1},   {1, 20, 0},   {1, 79, 1},  {2, 16, 0},  {3, 39, 1},
+                    {3, 80, 1},   {4, 29, 1},   {4, 83, 0},  {7, 16, 1},  {7, 24, 0},
+                    {8, 21, 1},   {8, 16, 0},   {10, 73, 1}, {10, 6, 0},  {11, 124, 1},
+                    {11, 125, 0}, {14, 105, 1}, {15, 27, 1}, {15, 24, 0}, {16, 86, 1},
+                    {21, 82, 1},  {22, 26, 1},  {22, 30, 0}, {23, 1, 0},  {0, 1, 0}};
+  for (const P& p : rows) EXPECT_EQ(dp_clsprop(p.prop, p.cls), p.yes) << p.prop << " " << p.cls;
+}
+
+class DpStrid : public DpTest {};
+
+TEST_F(DpStrid, RoundTripsPerClassRange) {
+  std::mt19937 rng(7);
+  int32_t number = 0, hh = h;
+  md_mdlno(1, hh, number);
+  ASSERT_NE(number, 0);
+  for (int k = 0; k < 200; ++k) {
+    const int32_t view = static_cast<int32_t>(rng() & 0xFFFFu);
+    char code[4];
+    int32_t cls = 0, handle = 0, flag = -1, id = 0;
+    // View-numbered classes 6-19: the view number comes back as the code.
+    const int32_t c1 = 6 + static_cast<int32_t>(rng() % 14);
+    dp_strid(c1, h, view, id);
+    dp_attrtbl(id, cls, handle, code, flag);
+    EXPECT_EQ(cls, c1);
+    EXPECT_NE(md_same(handle, h), 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(static_cast<uint8_t>(code[0]), view & 0xFF);
+    EXPECT_EQ(static_cast<uint8_t>(code[1]), (view >> 8) & 0xFF);
+    EXPECT_EQ(std::memcmp(code + 2, "  ", 2), 0);
+    // Classes 20 and above: the view number comes back as the flag.
+    const int32_t c2 = 20 + static_cast<int32_t>(rng() % 80);
+    dp_strid(c2, h, view, id);
+    dp_attrtbl(id, cls, handle, code, flag);
+    EXPECT_EQ(cls, c2);
+    EXPECT_NE(md_same(handle, h), 0);
+    EXPECT_EQ(flag, view);
+    EXPECT_EQ(std::memcmp(code, "    ", 4), 0);
+    // Class 125: the model handle directly, the view argument as the flag.
+    dp_strid(125, h, view, id);
+    dp_attrtbl(id, cls, handle, code, flag);
+    EXPECT_EQ(cls, 125);
+    EXPECT_EQ(handle, h & 0xFF);
+    EXPECT_EQ(flag, view);
+  }
+}
+
+TEST_F(DpStrid, WindowClassesKeepTheWindowAndTheScopeKey) {
+  for (int32_t c = 1; c <= 5; ++c) {
+    const int32_t key = static_cast<int32_t>(0x03000000u | 0x00012300u);
+    int32_t id = 0, cls = 0, handle = 0, flag = 0;
+    char code[4];
+    dp_strid(c, 70, key, id);  // window 70: its low 6 bits are kept
+    EXPECT_EQ(static_cast<uint32_t>(id) >> 24, static_cast<uint32_t>(c));
+    EXPECT_EQ(id & 0xFF, 3);
+    EXPECT_EQ(id & 0x3FF00, 0x12300 & 0x3FF00);
+    dp_attrtbl(id, cls, handle, code, flag);
+    EXPECT_EQ(cls, c);
+    EXPECT_EQ(flag, 70 & 63);
+  }
+}
+
+TEST_F(DpStrid, CounterClassesWrapAndStepOverLiveIds) {
+  int32_t id = 0;
+  dspstat.str_ctr[0] = 64999;
+  dp_strid(100, h, 0, id);
+  EXPECT_EQ(id & 0xFFFF, 65000);
+  dp_strid(100, h, 0, id);
+  EXPECT_EQ(id & 0xFFFF, 1);
+  // Id 2 names a structure with contents, id 3 an empty one: 2 is stepped over.
+  const int32_t live =
+      static_cast<int32_t>((100u << 24) | ((static_cast<uint32_t>(h) & 0xFF) << 16) | 2u);
+  popst(&live);
+  const int32_t pk = 5;
+  pspkid(&pk);
+  pclst();
+  dp_strid(100, h, 0, id);
+  EXPECT_EQ(id & 0xFFFF, 3);
+  int32_t cls = 0, handle = 0, flag = 0;
+  char code[4];
+  dp_attrtbl(id, cls, handle, code, flag);
+  EXPECT_EQ(cls, 100);
+  EXPECT_EQ(handle, h & 0xFF);
+  EXPECT_EQ(flag, 3);
+  // Each class counts on its own.
+  dp_strid(101, h, 0, id);
+  EXPECT_EQ(id & 0xFFFF, 1);
+}
+
+class DpList : public DpTest {
+ protected:
+  void SetUp() override {
+    DpTest::SetUp();
+    DPINIT();
+  }
+};
+
+TEST_F(DpList, DuplicateGrowthAndRefusedMemory) {
+  int32_t st = -1;
+  dp_dladd(77, 1001, 2, st);
+  EXPECT_EQ(st, 0);
+  dp_dladd(77, 1001, 1, st);
+  EXPECT_EQ(st, 3);
+  for (int32_t k = 2; k <= 5; ++k) {
+    dp_dladd(77, 1000 + k, 2, st);
+    EXPECT_EQ(st, 0);
+  }
+  DP_LSTENT* e = dp_findent(77);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->npairs, 5);
+  EXPECT_EQ(e->cap, 5);
+  dp_dladd(77, 1006, 2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(e->cap, 10);
+  EXPECT_EQ(e->npairs, 6);
+  // The pointer to the pairs sits at byte 24 of the entry.
+  void* at24 = nullptr;
+  std::memcpy(&at24, reinterpret_cast<const char*>(e) + 24, sizeof at24);
+  EXPECT_EQ(at24, static_cast<void*>(e->pairs));
+  // A new key whose entry cannot be allocated: 4, nothing listed.
+  arena_fail_after(0);
+  dp_dladd(78, 2001, 2, st);
+  arena_fail_after(-1);
+  EXPECT_EQ(st, 4);
+  EXPECT_EQ(dp_findent(78), nullptr);
+  EXPECT_EQ(e->npairs, 6);
+}
+
+TEST_F(DpList, DellstEmptiesKeysOfMoreThanFifteenPairs) {
+  int32_t st = 0;
+  for (int32_t k = 1; k <= 32; ++k) {
+    const int32_t id = static_cast<int32_t>((25u << 24) | static_cast<uint32_t>(k));
+    popst(&id);
+    pspkid(&k);
+    pclst();
+    dp_dladd(91, id, 2, st);
+    ASSERT_EQ(st, 0);
+  }
+  dp_dladd(92, 0x19000100, 2, st);
+  const int32_t keys[1] = {91};
+  dp_dellst(1, keys);
+  EXPECT_EQ(dp_findent(91), nullptr);
+  ASSERT_NE(dp_findent(92), nullptr);
+  for (int32_t k = 1; k <= 32; ++k) {
+    const int32_t id = static_cast<int32_t>((25u << 24) | static_cast<uint32_t>(k));
+    int32_t s = -1;
+    gi_pqstst(id, s);
+    EXPECT_EQ(s, 0) << k;
+  }
+}
+
+class DpErase : public DpTest {
+ protected:
+  const int32_t sid = 0x19010001;
+  // A structure of segments: pick id p followed by n polylines each.
+  void build(std::initializer_list<std::pair<int32_t, int32_t>> segs) {
+    popst(&sid);
+    const float x[2] = {0, 1}, y[2] = {0, 1};
+    const int32_t two = 2;
+    for (auto [p, n] : segs) {
+      pspkid(&p);
+      for (int32_t k = 0; k < n; ++k) ppl(&two, x, y);
+    }
+  }
+  static std::vector<int32_t> pick_ids() {
+    int32_t err = 0, ost = 0, id = 0;
+    pqopst(&err, &ost, &id);
+    std::vector<int32_t> r;
+    for (int32_t k = 1;; ++k) {
+      int32_t type = 0, il = 0, rl = 0, sl = 0;
+      pqets(&id, &k, &err, &type, &il, &rl, &sl);
+      if (err != 0) break;
+      if (type == PHIGS_EL_PICK_ID) {
+        int32_t ia[4] = {}, iil = 4, irl = 0, isl = 0, sl2 = 0, lstr = 0;
+        float ra[1];
+        char s[4];
+        pqeco(&id, &k, &iil, &irl, &isl, &err, &il, ia, &rl, ra, &sl2, &lstr, s);
+        r.push_back(ia[0]);
+      } else {
+        r.push_back(-type);
+      }
+    }
+    return r;
+  }
+};
+
+TEST_F(DpErase, CountedSegmentLosesExactlyItsCount) {
+  ELEM_REF a = elem(2), b = elem(2);
+  build({{a.off, 4}, {b.off, 1}});
+  dp_setnelm(a, 3);  // pick id and two polylines
+  int32_t n = 0;
+  dp_getnelm(a, n);
+  EXPECT_EQ(n, 3);
+  const int32_t zero = 0;
+  psep(&zero);
+  int32_t drawn = 0;
+  dp_dellbl(a, 2, drawn);
+  EXPECT_EQ(drawn, 1);
+  dp_getnelm(a, n);
+  EXPECT_EQ(n, 0);
+  const int32_t pl = -PHIGS_EL_POLYLINE;
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{pl, pl, b.off, pl}));
+}
+
+TEST_F(DpErase, UncountedSegmentUpToTheNextPickIdLabelOrEnd) {
+  ELEM_REF a = elem(2), b = elem(3), c = elem(2);
+  build({{a.off, 2}, {b.off, 1}});
+  const int32_t lb = 1300;
+  plb(&lb);
+  const float x[2] = {0, 1}, y[2] = {0, 1};
+  const int32_t two = 2;
+  pspkid(&c.off);
+  ppl(&two, x, y);
+  ppl(&two, x, y);
+  int32_t drawn = 0;
+  const int32_t zero = 0;
+  psep(&zero);
+  dp_dellbl(a, 2, drawn);
+  EXPECT_EQ(drawn, 1);
+  const int32_t pl = -PHIGS_EL_POLYLINE;
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{b.off, pl, -PHIGS_EL_LABEL, c.off, pl, pl}));
+  psep(&zero);
+  dp_dellbl(b, 3, drawn);  // stops at the label
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{-PHIGS_EL_LABEL, c.off, pl, pl}));
+  psep(&zero);
+  dp_dellbl(c, 2, drawn);  // the last segment stops at the structure's end
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{-PHIGS_EL_LABEL}));
+}
+
+TEST_F(DpErase, PickIdBehindThePointerAndAbsentOne) {
+  ELEM_REF a = elem(1), b = elem(2), gone = elem(2);
+  build({{a.off, 1}, {b.off, 1}});  // the pointer is at the end, behind both
+  int32_t drawn = 0;
+  dp_dellbl(a, 1, drawn);  // type 1 uncounted: the pick id and the next element
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(phstat.lasterr, 0);
+  const int32_t pl = -PHIGS_EL_POLYLINE;
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{b.off, pl}));
+  drawn = 7;
+  dp_dellbl(gone, 2, drawn);
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(phstat.lasterr, 0);
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{b.off, pl}));
+}
+
+TEST_F(DpErase, NoStructureOpenAndType2004) {
+  ELEM_REF a = elem(2);
+  int32_t drawn = 7;
+  dp_dellbl(a, 2, drawn);
+  EXPECT_EQ(drawn, 0);
+  drawn = 7;
+  dp_dellbl(a, 2004, drawn);
+  EXPECT_EQ(drawn, 7);
+}
+
+TEST_F(DpErase, SymbolInstanceRemovesItsExecutedNetwork) {
+  ELEM_REF s = elem(2001), after = elem(2);
+  const int32_t inner = 0x1A000009;
+  popst(&inner);
+  const int32_t q = 1;
+  pspkid(&q);
+  pclst();
+  popst(&sid);
+  pspkid(&s.off);
+  pexst(&inner);
+  pspkid(&after.off);
+  int32_t drawn = 0;
+  const int32_t zero = 0;
+  psep(&zero);
+  dp_dellbl(s, 2001, drawn);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{after.off}));
+  int32_t st = -1;
+  gi_pqstst(inner, st);
+  EXPECT_EQ(st, 0);
+}
