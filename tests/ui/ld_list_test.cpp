@@ -1,0 +1,365 @@
+// List records, layout, items, picks and scripted runs of the list display.
+#include <sys/stat.h>
+
+#include <random>
+
+#include "graphics/giscreen.h"
+#include "ld_fixture.h"
+
+namespace {
+
+struct Table {
+  std::vector<char> text;
+  std::vector<int32_t> attr;
+  int32_t width = 10;
+  int32_t several = 0;
+  int32_t gap = 0;
+};
+Table tab;
+int32_t fillcalls = 0, pickcalls = 0, releasecalls = 0, pickret = 0, lastpick = 0;
+
+void fill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& width, int32_t& several,
+          int32_t& gap, int32_t& count, char*& items, int32_t*& attrs, int32_t& status) {
+  ++fillcalls;
+  width = tab.width;
+  several = tab.several;
+  gap = tab.gap;
+  count = static_cast<int32_t>(tab.attr.size());
+  items = tab.text.data();
+  attrs = tab.attr.data();
+  status = 0;
+}
+void pick(int32_t& item, int32_t&, int32_t&, int32_t&, int32_t& status) {
+  ++pickcalls;
+  lastpick = item;
+  status = pickret;
+}
+void release(int32_t&, int32_t&, int32_t&, char*&, int32_t*&, int32_t& status) {
+  ++releasecalls;
+  status = 0;
+}
+void badfill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
+             char*&, int32_t*&, int32_t& status) {
+  status = 7;
+}
+void filter_none(int32_t&, char*, int32_t&, char*&, int32_t*&, int32_t& status) {
+  status = -2;
+}
+
+class LdList : public LdTest {
+ protected:
+  void SetUp() override {
+    LdTest::SetUp();
+    fillcalls = pickcalls = releasecalls = pickret = lastpick = 0;
+    tab = Table{};
+  }
+  void make(int32_t n, int32_t w) {
+    tab.width = w;
+    tab.text = items(n, w);
+    tab.attr.assign(static_cast<size_t>(n), 0);
+  }
+  LST_REC* init() {
+    int32_t vp = 0, st = -1;
+    LDINIT(vp, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_NE(vp, 0);
+    return ldca.current;
+  }
+  static void push(int32_t cls, int32_t menu = 0, int32_t item = 0, std::string key = "") {
+    LDINPUT in;
+    in.cls = cls;
+    in.menu = menu;
+    in.item = item;
+    in.keyin = std::move(key);
+    ev_ldpush(in);
+  }
+};
+
+TEST_F(LdList, StartValuesAndGeometry) {
+  LST_REC* r = init();
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->insig, "LST_REC");
+  EXPECT_EQ(r->hdr.id, 1);
+  EXPECT_EQ(r->flags, LD_STARTFLAGS);
+  EXPECT_EQ(r->prompt, 3042);
+  EXPECT_EQ(r->pagemenu, 3001);
+  EXPECT_EQ(gica.ldca, &ldca);
+  int32_t st = 0;
+  ld_geometry(r, 95.0f, st);
+  EXPECT_FLOAT_EQ(r->cw, r->w / 100.0f);
+  EXPECT_EQ(r->rowcap, static_cast<int32_t>(r->w / r->cw) - 5);
+  EXPECT_GE(r->rows, 1);
+}
+
+TEST_F(LdList, NestedRecordsAndMessageDepth) {
+  const int32_t depth = ms_savedepth();
+  LST_REC* a = init();
+  LST_REC* b = init();
+  EXPECT_EQ(a->hdr.id, 1);
+  EXPECT_EQ(b->hdr.id, 2);
+  EXPECT_EQ(ldca.current, b);
+  int32_t st = 0;
+  ld_free(b, st);
+  EXPECT_EQ(ldca.current, a);
+  ld_free(a, st);
+  EXPECT_EQ(ldca.current, nullptr);
+  EXPECT_EQ(ms_savedepth(), depth);
+}
+
+TEST_F(LdList, SettersAndSearch) {
+  int32_t st = 0;
+  ld_setkeyin(0, nullptr, st);
+  EXPECT_EQ(st, 4);  // no list
+  init();
+  ld_setkeyin(2, nullptr, st);
+  EXPECT_EQ(st, 3);
+  std::string s(120, 'x');
+  ld_setsearch(8, "abcdefgh", st);
+  EXPECT_EQ(st, 4);  // search not allowed
+  ld_setfilter(1, filter_none, st);
+  EXPECT_EQ(ldca.current->pagemenu, 3002);
+  ld_setsearch(static_cast<int32_t>(s.size()), s.c_str(), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(ldca.current->srchlen, 95);
+  EXPECT_EQ(ldca.current->srch[95], '\0');
+  ld_setsearch(8, "abcdefgh", st);
+  char out[8] = {};
+  int32_t cap = 5;
+  ld_getsearch(cap, out, st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(cap, 5);
+  EXPECT_EQ(std::string(out, 5), "abcde");
+  ld_setprompts(0, 0, st);
+  EXPECT_EQ(ldca.current->prompt, 3046);
+  ld_setfilter(0, nullptr, st);
+  EXPECT_EQ(ldca.current->prompt, 3042);
+  EXPECT_EQ(ldca.current->flags & LD_SEARCH, 0);
+  cap = 5;
+  ld_getsearch(cap, out, st);
+  EXPECT_EQ(cap, 0);
+  EXPECT_EQ(st, 0);
+}
+
+TEST_F(LdList, PagesLabelsAndPaging) {
+  make(25, 10);
+  LST_REC* r = init();
+  r->fill = fill;
+  r->pick = pick;
+  r->items = tab.text.data();
+  r->attrs = tab.attr.data();
+  r->count = 25;
+  r->width = 10;
+  r->rows = 10;
+  r->flags |= LD_ATEND;
+  int32_t st = 0;
+  ld_drawrows(r, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(r->held, 3);
+  const auto t = texts(r->itemstr);
+  EXPECT_EQ(t.front(), "Page 1 of 3");
+  EXPECT_NE(std::find(t.begin(), t.end(), "Page 2 of 3"), t.end());
+  EXPECT_NE(std::find(t.begin(), t.end(), "Page 3, end of list"), t.end());
+  const int32_t n = element_count(r->itemstr);
+  ld_gopage(r, 0);
+  EXPECT_EQ(r->page, 1);
+  ld_gopage(r, 9);
+  EXPECT_EQ(r->page, 3);
+  EXPECT_EQ(element_count(r->itemstr), n);  // only the transformation was replaced
+  float x = 0, y = 0;
+  ld_itempos(r, 11, x, y);
+  EXPECT_FLOAT_EQ(y, r->firsty - r->h);
+}
+
+TEST_F(LdList, ItemEdits) {
+  make(8, 6);
+  LST_REC* r = init();
+  r->items = tab.text.data();
+  r->attrs = tab.attr.data();
+  r->count = 8;
+  r->width = 6;
+  int32_t st = 0;
+  ld_drawrows(r, st);
+  const int32_t idx[3] = {1, 2, 3};
+  const int32_t val[3] = {-1, 5, -2};
+  ld_setattr(3, idx, val, st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(tab.attr[0], -1);
+  EXPECT_EQ(tab.attr[1], 0);
+  EXPECT_EQ(tab.attr[2], -2);
+  const auto hidden = texts(r->itemstr);
+  EXPECT_EQ(std::find(hidden.begin(), hidden.end(), "item3"), hidden.end());
+  EXPECT_NE(std::find(hidden.begin(), hidden.end(), "item2"), hidden.end());
+  const int32_t del[2] = {3, 5};
+  ld_delitems(2, del, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r->count, 6);
+  EXPECT_EQ(std::string(r->items + 2 * 6, 5), "item4");
+  EXPECT_EQ(std::string(r->items + 3 * 6, 5), "item6");
+  const int32_t bad[3] = {1, 99, 2};
+  ld_delitems(3, bad, st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(r->count, 5);
+  EXPECT_EQ(r->viscount, 5);  // redrawn after the partial change
+  const int32_t one = 1;
+  ld_settexts(1, &one, "newtxt", st);
+  EXPECT_EQ(st, 0);
+  const auto t = texts(r->itemstr);
+  EXPECT_NE(std::find(t.begin(), t.end(), "newtxt"), t.end());
+}
+
+TEST_F(LdList, PickAtEveryItemPosition) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 30; ++round) {
+    const int32_t n = 1 + static_cast<int32_t>(rng() % 80);
+    make(n, 3 + static_cast<int32_t>(rng() % 12));
+    for (auto& a : tab.attr) a = rng() % 7 == 0 ? -2 : 0;
+    LST_REC* r = init();
+    r->items = tab.text.data();
+    r->attrs = tab.attr.data();
+    r->count = n;
+    r->width = tab.width;
+    r->gap = static_cast<int32_t>(rng() % 4);
+    r->perrow = 1 + static_cast<int32_t>(rng() % 3);
+    r->rows = 2 + static_cast<int32_t>(rng() % 6);
+    if (rng() % 2 == 0) {
+      int32_t ts = 0;
+      ld_mktitle(1, 5, "Title", ts);
+      r->rows = 2 + static_cast<int32_t>(rng() % 4);
+    }
+    int32_t st = 0;
+    ld_drawrows(r, st);
+    ld_gopage(r, 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(r->held)));
+    const int32_t pp = r->rows * r->perrow;
+    for (int32_t i = 1; i <= n; ++i) {
+      int32_t k = 0;
+      for (int32_t j = 1; j <= i; ++j) k += 1;  // every item visible (no search)
+      const int32_t q = (k + pp - 1) / pp;
+      if (q != r->page - r->first + 1 || tab.attr[i - 1] == -2) continue;
+      float x = 0, y = 0;
+      ld_itempos(r, i, x, y);
+      ev_locview = r->vpid;
+      ev_locx = x + r->cw * 0.5f;
+      ev_locy = y + static_cast<float>(r->page - r->first) * r->h;
+      int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
+      ld_pickitem(in, hit, id, item, col, st);
+      EXPECT_EQ(hit, 1) << "round " << round << " item " << i;
+      EXPECT_EQ(item, i);
+      EXPECT_EQ(col, 1);
+      EXPECT_EQ(id, r->hdr.id);
+    }
+    ev_locview = r->vpid;
+    ev_locx = r->cw;  // left of the margin
+    ev_locy = r->firsty;
+    int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
+    ld_pickitem(in, hit, id, item, col, st);
+    EXPECT_EQ(in, 1);
+    EXPECT_EQ(hit, 0);
+    ld_free(r, st);
+  }
+}
+
+struct RunCase {
+  const char* name;
+  std::vector<LDINPUT> input;
+  int32_t cls, status, picks;
+};
+
+TEST_F(LdList, ScriptedRuns) {
+  auto choice = [](int32_t m, int32_t i) {
+    LDINPUT in;
+    in.cls = 5;
+    in.menu = m;
+    in.item = i;
+    return in;
+  };
+  auto key = [](const char* s) {
+    LDINPUT in;
+    in.cls = 3;
+    in.keyin = s;
+    return in;
+  };
+  LDINPUT fk;
+  fk.cls = 6;
+  LDINPUT pk;
+  pk.cls = 1;
+  pk.pick = true;
+  pk.pickw[0] = 2;
+  LDINPUT pk0 = pk;
+  pk0.pickw[0] = 0;
+  const std::vector<RunCase> cases = {
+      {"exit menu", {choice(3000, 1)}, 5, 0, 0},
+      {"function key", {fk}, 6, 0, 0},
+      {"paging then exit", {choice(3001, 1), key("4"), key("0"), choice(3000, 1)}, 5, 0, 0},
+      {"item index 0 calls nothing", {pk0, choice(3000, 1)}, 5, 0, 0},
+      {"pick ends with 2", {pk}, 1, 2, 1},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    make(25, 10);
+    init();
+    pickret = c.name == std::string("pick ends with 2") ? 2 : 0;
+    pickcalls = 0;
+    int32_t st = 0;
+    ld_setusr(release, st);
+    for (const LDINPUT& in : c.input) ev_ldpush(in);
+    int32_t page = 1, word = 1, cls = -1;
+    ld_draw(page, word, fill, nullptr, pick, cls, st);
+    EXPECT_EQ(cls, c.cls);
+    EXPECT_EQ(st, c.status);
+    EXPECT_EQ(pickcalls, c.picks);
+    EXPECT_EQ(ldca.current, nullptr);
+    int32_t on = 0;
+    ev_popenabled(10003012, on);
+    EXPECT_EQ(on, 1);
+  }
+}
+
+TEST_F(LdList, MaskAndFailingFill) {
+  init();
+  int32_t st = 0;
+  char mask[11];
+  ld_mask(ldca.current, mask);
+  EXPECT_STREQ(mask, "1110131000");
+  ld_setopt6(0, nullptr, st);
+  ld_mask(ldca.current, mask);
+  EXPECT_STREQ(mask, "1110101000");
+  ld_setusr(release, st);
+  int32_t page = 1, word = 1, cls = 0;
+  ld_draw(page, word, badfill, nullptr, pick, cls, st);
+  EXPECT_EQ(st, 7);
+  EXPECT_EQ(releasecalls, 1);
+  EXPECT_EQ(ldca.current, nullptr);
+  ld_draw(page, word, fill, nullptr, pick, cls, st);
+  EXPECT_EQ(st, 4);  // no list
+  int32_t on = 0;
+  ev_popenabled(10003012, on);
+  EXPECT_EQ(on, 1);
+}
+
+TEST_F(LdList, FailedSearchKeepsPicks) {
+  make(5, 8);
+  init();
+  int32_t st = 0;
+  ld_setfilter(1, filter_none, st);
+  LDINPUT c;
+  c.cls = 5;
+  c.menu = 3002;
+  c.item = 3;
+  ev_ldpush(c);
+  LDINPUT k;
+  k.cls = 3;
+  k.keyin = "zzz";
+  ev_ldpush(k);
+  LDINPUT p;
+  p.cls = 1;
+  p.pick = true;
+  p.pickw[0] = 4;
+  ev_ldpush(p);
+  pickret = 2;
+  int32_t page = 1, word = 1, cls = 0;
+  ld_draw(page, word, fill, nullptr, pick, cls, st);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(lastpick, 4);
+}
+
+}  // namespace
