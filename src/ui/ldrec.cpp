@@ -66,14 +66,15 @@ void LDINIT(int32_t& vpid, int32_t& status) {
     status = 4;
   }
   if (status != 0) return;
-  statem(3);
+  // The record is taken before the message-area state is saved, so that a failure leaves
+  // no save behind.
   auto* rec = static_cast<LST_REC*>(gi_getclrp(1, static_cast<int32_t>(sizeof(LST_REC))));
   if (rec == nullptr) {
     gi_fatal("LDINIT - insufficient memory for initialization\n");
-    statem(4);  // the save belongs to the record that could not be made
     status = 5;
     return;
   }
+  statem(3);
   LST_REC* previous = ldca.current;
   SLLINITEL(&rec->hdr);
   SLLINSHD(&ldca.queue, &rec->hdr);

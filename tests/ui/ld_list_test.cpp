@@ -363,3 +363,66 @@ TEST_F(LdList, FailedSearchKeepsPicks) {
 }
 
 }  // namespace
+
+#include "base/arena.h"
+#include "graphics/vm.h"
+#include "graphics/wm.h"
+
+namespace {
+TEST_F(LdList, InitNoMemory) {
+  const int32_t depth = ms_savedepth();
+  int32_t vp = 0, st = 0;
+  init();
+  int32_t fs = 0;
+  ld_free(ldca.current, fs);
+  arena_fail_after(0);
+  testing::internal::CaptureStderr();
+  LDINIT(vp, st);
+  const std::string err = testing::internal::GetCapturedStderr();
+  arena_fail_after(-1);
+  EXPECT_EQ(st, 5);
+  EXPECT_NE(err.find("LDINIT - insufficient memory for initialization\n"), std::string::npos);
+  EXPECT_EQ(ms_savedepth(), depth);
+  EXPECT_EQ(ldca.current, nullptr);
+}
+
+TEST_F(LdList, InitNoViewportKeepsItsStatus) {
+  const int32_t depth = ms_savedepth();
+  LST_REC* outer = init();
+  std::vector<int32_t> taken;
+  for (int k = 0; k < 100000; ++k) {
+    int32_t vp = 0, st = 0;
+    VMGTVP(1, 2, vp, st);
+    if (st != 0) break;
+    taken.push_back(vp);
+  }
+  const int32_t d1 = ms_savedepth();
+  int32_t vp = 0, st = 0;
+  LDINIT(vp, st);
+  EXPECT_EQ(st, 100);
+  EXPECT_EQ(ms_savedepth(), d1);
+  EXPECT_EQ(ldca.current, outer);
+  EXPECT_EQ(ldca.queue.len, 1);
+  for (int32_t v : taken) VMRTVP(v, st);
+  ld_free(outer, st);
+  EXPECT_EQ(ms_savedepth(), depth);
+}
+
+TEST_F(LdList, InitNoPaletteIsRetried) {
+  ld_areastart();
+  const SLLQUE palettes = gica.palq;
+  SLLINITQ(&gica.palq);  // no palettes to copy
+  int32_t vp = 0, st = 0;
+  testing::internal::CaptureStderr();
+  LDINIT(vp, st);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("LDINIT - no default palettes available\n"), std::string::npos);
+  EXPECT_EQ(st, 4);
+  EXPECT_EQ(ldca.flags, LDCA_FAILED);
+  EXPECT_EQ(ldca.current, nullptr);
+  gica.palq = palettes;
+  LDINIT(vp, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(ldca.flags, LDCA_READY);
+}
+}  // namespace
