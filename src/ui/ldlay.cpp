@@ -364,10 +364,13 @@ void ld_gopage(LST_REC* rec, int32_t page) {
   gi_deferupd(0, 0);
   gi_opnst(rec->itemstr);
   gi_psep(1);
-  gi_pdel();
+  // Element 1 is rewritten in place (replace mode): the same as deleting it and writing
+  // the new one there, without moving the elements behind it.
   GiMx3 m;
   translation(static_cast<float>(page - rec->first) * rec->h, m);
+  gi_psedm(1);
   gi_pslmt(m, 2);
+  gi_psedm(0);
   gi_clsst();
   rec->page = page;
 }

@@ -162,8 +162,17 @@ TEST_F(LdList, PagesLabelsAndPaging) {
   const int32_t n = element_count(r->itemstr);
   ld_gopage(r, 0);
   EXPECT_EQ(r->page, 1);
+  phigs_log_clear();
+  phigs_log_enable(1);
   ld_gopage(r, 9);
+  phigs_log_enable(0);
   EXPECT_EQ(r->page, 3);
+  std::string calls;
+  for (const std::string& l : phigs_log()) calls += l + ";";
+  EXPECT_EQ(calls.find("ptx"), std::string::npos) << calls;  // no text rewritten
+  EXPECT_EQ(calls.find("pdel"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("psep 1;ptr 0 "), std::string::npos) << calls;
+  EXPECT_NE(calls.find("psedm 1;pslmt 2;psedm 0;"), std::string::npos) << calls;
   EXPECT_EQ(element_count(r->itemstr), n);  // only the transformation was replaced
   float x = 0, y = 0;
   ld_itempos(r, 11, x, y);
