@@ -70,6 +70,7 @@ void search_keyin(LST_REC* r, int32_t& pending) {
   char old[LD_SEARCHMAX];
   std::memcpy(old, r->srch, sizeof old);
   const int32_t oldlen = r->srchlen;
+  const int32_t oldpage = r->page;
   char16_t typed[LD_SEARCHMAX];
   int32_t len = 0;
   ev_cvtstr(len, typed, LD_SEARCHMAX - 1);
@@ -86,6 +87,7 @@ void search_keyin(LST_REC* r, int32_t& pending) {
     if (st == -2) pending = 3047;
     std::memcpy(r->srch, old, sizeof old);
     r->srchlen = oldlen;
+    r->page = oldpage;  // the drawing still shows it
     r->flags &= ~LD_REBUILD;
   }
 }

@@ -169,7 +169,7 @@ TEST_F(LdList, PagesLabelsAndPaging) {
   EXPECT_EQ(r->page, 3);
   std::string calls;
   for (const std::string& l : phigs_log()) calls += l + ";";
-  EXPECT_EQ(calls.find("ptx"), std::string::npos) << calls;  // no text rewritten
+  EXPECT_EQ(calls.find("wtx"), std::string::npos) << calls;  // no text rewritten
   EXPECT_EQ(calls.find("pdel"), std::string::npos) << calls;
   EXPECT_NE(calls.find("psep 1;ptr 0 "), std::string::npos) << calls;
   EXPECT_NE(calls.find("psedm 1;pslmt 2;psedm 0;"), std::string::npos) << calls;
@@ -434,4 +434,157 @@ TEST_F(LdList, InitNoPaletteIsRetried) {
   EXPECT_EQ(st, 0);
   EXPECT_EQ(ldca.flags, LDCA_READY);
 }
+}  // namespace
+
+namespace {
+
+int32_t fetch_dir = 0, fetch_dist = 0, fetch_calls = 0, fetch_ret = 0;
+void fetch(int32_t& direction, int32_t& distance, int32_t&, int32_t&, int32_t&, int32_t& page,
+           int32_t&, int32_t&, char*&, int32_t*&, int32_t& status) {
+  ++fetch_calls;
+  fetch_dir = direction;
+  fetch_dist = distance;
+  page += distance;
+  status = fetch_ret;
+}
+void widefill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& width, int32_t&, int32_t&,
+              int32_t& count, char*&, int32_t*&, int32_t& status) {
+  width = 256;
+  count = 0;
+  status = 0;
+}
+
+TEST_F(LdList, PageFetchHandler) {
+  make(20, 10);
+  LST_REC* r = init();
+  r->items = tab.text.data();
+  r->attrs = tab.attr.data();
+  r->count = 20;
+  r->width = 10;
+  r->rows = 10;
+  r->fetch = fetch;
+  int32_t st = 0;
+  ld_drawrows(r, st);
+  EXPECT_EQ(r->first, 1);
+  EXPECT_EQ(r->last, 2);
+  fetch_ret = 0;
+  ld_gopage(r, 5);
+  EXPECT_EQ(fetch_calls, 1);
+  EXPECT_EQ(fetch_dir, 1);
+  EXPECT_EQ(fetch_dist, 4);
+  EXPECT_EQ(r->flags & LD_ATEND, 0);
+  EXPECT_EQ(r->page, 5);
+  EXPECT_EQ(r->first, 5);
+  const auto t = texts(r->itemstr);
+  EXPECT_EQ(t.front(), "Page 5, more follow");
+  fetch_ret = -1;
+  ld_gopage(r, 2);
+  EXPECT_EQ(fetch_dir, -1);
+  EXPECT_EQ(fetch_dist, -3);
+  EXPECT_NE(r->flags & LD_ATEND, 0);
+}
+
+TEST_F(LdList, LayoutCases) {
+  make(25, 10);
+  LST_REC* r = init();
+  int32_t st = 0;
+  const int32_t tooMany = static_cast<int32_t>(r->h / 2.0f / r->tpitch) + 1;
+  std::vector<char> title(static_cast<size_t>(tooMany) * 5, 'T');
+  ld_mktitle(tooMany, 5, title.data(), st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(r->title, nullptr);
+  ld_mktitle(1, 256, title.data(), st);
+  EXPECT_EQ(st, 3);
+  ld_mktitle(1, 5, title.data(), st);
+  EXPECT_EQ(st, 0);
+  ASSERT_NE(r->title, nullptr);
+  EXPECT_FLOAT_EQ(r->firsty, r->title->y - 2.0f * r->tpitch);
+  r->items = tab.text.data();
+  r->attrs = tab.attr.data();
+  r->count = 25;
+  r->width = 10;
+  r->rows = 10;
+  r->perrow = 2;
+  float x1 = 0, y1 = 0, x11 = 0, y11 = 0;
+  ld_itempos(r, 1, x1, y1);
+  ld_itempos(r, 11, x11, y11);
+  EXPECT_FLOAT_EQ(y11, y1);
+  EXPECT_FLOAT_EQ(x11, x1 + 10.0f * r->cw);
+  // Item width and gap 0: no item can be hit.
+  r->width = 0;
+  ld_drawrows(r, st);
+  ev_locview = r->vpid;
+  ev_locx = r->left;
+  ev_locy = r->firsty;
+  int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
+  ld_pickitem(in, hit, id, item, col, st);
+  EXPECT_EQ(in, 1);
+  EXPECT_EQ(hit, 0);
+}
+
+TEST_F(LdList, WideItemsEndTheList) {
+  init();
+  int32_t st = 0;
+  ld_setusr(release, st);
+  int32_t page = 1, word = 1, cls = -1;
+  ld_draw(page, word, widefill, nullptr, pick, cls, st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(releasecalls, 1);
+  EXPECT_EQ(ldca.current, nullptr);
+}
+
+TEST_F(LdList, SearchModeSwitchAndKeyedPage) {
+  make(25, 10);
+  LST_REC* r = init();
+  r->rows = 10;
+  int32_t st = 0;
+  ld_setfilter(1, filter_none, st);
+  struct Step {
+    LDINPUT in;
+    int32_t menu;  // paging menu after the input
+    int32_t page;
+  };
+  auto choice = [](int32_t m, int32_t i) {
+    LDINPUT in;
+    in.cls = 5;
+    in.menu = m;
+    in.item = i;
+    return in;
+  };
+  auto key = [](const char* s) {
+    LDINPUT in;
+    in.cls = 3;
+    in.keyin = s;
+    return in;
+  };
+  // Checked by the choice handler of a menu that is neither the paging nor the exit menu.
+  static std::vector<std::pair<int32_t, int32_t>> seen;
+  seen.clear();
+  ld_setsel(
+      [](int32_t&, int32_t&, int32_t& page, int32_t&, int32_t& status) {
+        seen.emplace_back(ldca.current->pagemenu, page);
+        status = 0;
+      },
+      st);
+  const LDINPUT probe = choice(4242, 1);
+  const std::vector<Step> steps = {
+      {key("4"), 3002, 3},          {key("0"), 3002, 1},
+      {choice(3002, 1), 3002, 2},   {choice(3002, 3), 3003, 2},
+      {key("item2"), 3003, 2},      {choice(3003, 3), 3002, 1},
+  };
+  for (const Step& s : steps) {
+    ev_ldpush(s.in);
+    ev_ldpush(probe);
+  }
+  ev_ldpush(choice(3000, 1));
+  int32_t page = 1, word = 1, cls = 0;
+  ld_draw(page, word, fill, nullptr, pick, cls, st);
+  EXPECT_EQ(cls, 5);
+  ASSERT_EQ(seen.size(), steps.size());
+  for (size_t k = 0; k < steps.size(); ++k) {
+    EXPECT_EQ(seen[k].first, steps[k].menu) << k;
+    EXPECT_EQ(seen[k].second, steps[k].page) << k;
+  }
+}
+
 }  // namespace
