@@ -106,10 +106,10 @@ void contains(int32_t& length, char* text, int32_t& count, char*& items, int32_t
   int32_t any = 0;
   for (int32_t i = 0; i < count; ++i) {
     const std::string_view item(items + static_cast<size_t>(i) * W, W);
-    vis[i] = item.find(std::string_view(text, static_cast<size_t>(length))) !=
-                     std::string_view::npos
-                 ? 1
-                 : 0;
+    vis[i] =
+        item.find(std::string_view(text, static_cast<size_t>(length))) != std::string_view::npos
+            ? 1
+            : 0;
     any |= vis[i];
   }
   status = any != 0 ? 0 : -2;

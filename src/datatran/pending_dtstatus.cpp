@@ -19,8 +19,8 @@ void dt_status(const int32_t& op, const int32_t& index, const int32_t& value, in
   int32_t len = 0, st = 0;
   csqzel(root, &len, &st);
   if (st != 0 || len < 0 || len >= static_cast<int32_t>(sizeof root)) return;
-  const std::string path = std::string(root, static_cast<size_t>(len)) +
-                           "/DATATRAN/REPORTS/dt_status_file";
-  struct stat sb{};
+  const std::string path =
+      std::string(root, static_cast<size_t>(len)) + "/DATATRAN/REPORTS/dt_status_file";
+  struct stat sb {};
   if (::stat(path.c_str(), &sb) == 0) status = -1;
 }

@@ -29,6 +29,7 @@ void ev_ldtake() {
     ev_ldlast = ev_ldscript.front();
     ev_ldscript.pop_front();
   }
+  if (ev_ldlast.at_wait != nullptr) ev_ldlast.at_wait();
   picked = ev_ldlast.pick;
   pickw[0] = ev_ldlast.pickw[0];
   pickw[1] = ev_ldlast.pickw[1];

@@ -12,13 +12,15 @@
 
 struct LDINPUT {
   int32_t cls = 0;
-  int32_t view = 0;        // view of a locator input, 0 none
-  float x = 0, y = 0;      // locator position in the list window
-  bool pick = false;       // explicit pick words (a pick that is no locator)
+  int32_t view = 0;    // view of a locator input, 0 none
+  float x = 0, y = 0;  // locator position in the list window
+  bool pick = false;   // explicit pick words (a pick that is no locator)
   int32_t pickw[2] = {0, 0};
-  std::string keyin;       // key-in text (ASCII)
+  std::string keyin;  // key-in text (ASCII)
   int32_t menu = 0, item = 0;
-  int32_t key = 0;         // function key code
+  int32_t key = 0;  // function key code
+  void (*at_wait)() =
+      nullptr;  // called when the wait gives this input (scripts look at the screen)
 };
 
 // Queues the input: its class for the wait, its data for ev_ldtake.

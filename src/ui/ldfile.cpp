@@ -37,7 +37,7 @@ int open_report(const char* path) {
   if (errno != EEXIST) return -1;
   fd = ::open(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat sb{};
+  struct stat sb {};
   if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || sb.st_uid != ::geteuid() ||
       sb.st_nlink != 1) {
     ::close(fd);
@@ -111,7 +111,7 @@ void ld_readfile(const int32_t& ignored, const char* path, const int32_t& scan,
   int32_t size = 0, cs = 0;
   sys_chkempty(path, size, cs);
   if (size <= 0) return;
-  struct stat sb{};
+  struct stat sb {};
   if (::stat(path, &sb) != 0 || !S_ISREG(sb.st_mode)) return;
   if ((sb.st_mode & S_IRUSR) == 0 || (sb.st_mode & S_IRGRP) == 0) {
     status = 1;

@@ -15,9 +15,9 @@ using LD_FILLFN = void (*)(int32_t& rowcap, int32_t& rows, int32_t& page, int32_
                            char*& items, int32_t*& attrs, int32_t& status);
 using LD_PICKFN = void (*)(int32_t& item, int32_t& column, int32_t& page, int32_t& word,
                            int32_t& status);
-using LD_FETCHFN = void (*)(int32_t& direction, int32_t& distance, int32_t& rows,
-                            int32_t& perrow, int32_t& zero, int32_t& page, int32_t& word,
-                            int32_t& count, char*& items, int32_t*& attrs, int32_t& status);
+using LD_FETCHFN = void (*)(int32_t& direction, int32_t& distance, int32_t& rows, int32_t& perrow,
+                            int32_t& zero, int32_t& page, int32_t& word, int32_t& count,
+                            char*& items, int32_t*& attrs, int32_t& status);
 using LD_PAGEFN = void (*)(int32_t& page, int32_t& word, int32_t& status);  // key-in, class 4
 using LD_FKEYFN = void (*)(int32_t& key, int32_t& page, int32_t& word, int32_t& status);
 using LD_CHOICEFN = void (*)(int32_t& menu, int32_t& item, int32_t& page, int32_t& word,
@@ -67,7 +67,7 @@ struct LST_TITLE {
 };
 
 struct LST_REC {
-  SLLQEL hdr;  // id = lists in the queue once this one was added
+  SLLQEL hdr;     // id = lists in the queue once this one was added
   char insig[8];  // "LST_REC"
   int32_t vpid;
   int32_t itemstr;  // item structure, 0 none
@@ -79,17 +79,17 @@ struct LST_REC {
   float cw, ch, pitch;
   float tch, tpitch;
   float left, firsty, bottom, labelx, topy;
-  int32_t rows;     // rows per page
-  int32_t perrow;   // items per row
-  int32_t rowcap;   // characters across the area
-  int32_t width;    // item width (bytes)
-  int32_t count;    // items
-  int32_t page;     // current page
-  int32_t held;     // pages held
+  int32_t rows;         // rows per page
+  int32_t perrow;       // items per row
+  int32_t rowcap;       // characters across the area
+  int32_t width;        // item width (bytes)
+  int32_t count;        // items
+  int32_t page;         // current page
+  int32_t held;         // pages held
   int32_t first, last;  // first and last page held
-  int32_t word;     // caller word
-  int32_t gap;      // blank characters between items of a row
-  int32_t prompt;   // prompt message
+  int32_t word;         // caller word
+  int32_t gap;          // blank characters between items of a row
+  int32_t prompt;       // prompt message
   int32_t normprompt, srchprompt;
   int32_t pagemenu, exitmenu;
   int32_t flags;
@@ -162,7 +162,7 @@ void ld_mask(const LST_REC* rec, char mask[11]);
 
 // ---- list files and the session report -------------------------------------------------
 struct LD_FILETAB {
-  char* lines;    // line i at (i - 1) * width, blank-padded
+  char* lines;  // line i at (i - 1) * width, blank-padded
   int32_t width;
   int32_t* attrs;  // the report list's attribute table
 };

@@ -38,8 +38,7 @@ namespace {
 void echo_search(const LST_REC* r) {
   TEXT16 t[LD_SEARCHMAX + 1];
   int32_t n = 0;
-  for (; n < r->srchlen; ++n)
-    t[n] = TEXT16::of(static_cast<unsigned char>(r->srch[n]));
+  for (; n < r->srchlen; ++n) t[n] = TEXT16::of(static_cast<unsigned char>(r->srch[n]));
   t[n] = TX_END;
   const int32_t len = n, flag = n + 1;
   ev_fmtprompt(len, t, flag);

@@ -42,7 +42,7 @@ TEST_F(LdFile, OpenCloseReopen) {
   ms_icffile(5555, fd2, st);
   EXPECT_EQ(fd2, fd1);
   ASSERT_EQ(::write(fd1, "first\n", 6), 6);
-  struct stat sb{};
+  struct stat sb {};
   ASSERT_EQ(::stat(report().c_str(), &sb), 0);
   EXPECT_EQ(sb.st_mode & 0777, 0640u);
   ms_icffile(6666, fd1, st);

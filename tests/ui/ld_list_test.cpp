@@ -18,8 +18,8 @@ struct Table {
 Table tab;
 int32_t fillcalls = 0, pickcalls = 0, releasecalls = 0, pickret = 0, lastpick = 0;
 
-void fill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& width, int32_t& several,
-          int32_t& gap, int32_t& count, char*& items, int32_t*& attrs, int32_t& status) {
+void fill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& width, int32_t& several, int32_t& gap,
+          int32_t& count, char*& items, int32_t*& attrs, int32_t& status) {
   ++fillcalls;
   width = tab.width;
   several = tab.several;
@@ -29,6 +29,7 @@ void fill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& width, int32_t& sever
   attrs = tab.attr.data();
   status = 0;
 }
+std::string row3;  // message line 3 during a wait
 void pick(int32_t& item, int32_t&, int32_t&, int32_t&, int32_t& status) {
   ++pickcalls;
   lastpick = item;
@@ -38,8 +39,8 @@ void release(int32_t&, int32_t&, int32_t&, char*&, int32_t*&, int32_t& status) {
   ++releasecalls;
   status = 0;
 }
-void badfill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
-             char*&, int32_t*&, int32_t& status) {
+void badfill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, char*&,
+             int32_t*&, int32_t& status) {
   status = 7;
 }
 void filter_none(int32_t&, char*, int32_t&, char*&, int32_t*&, int32_t& status) {
@@ -363,12 +364,17 @@ TEST_F(LdList, FailedSearchKeepsPicks) {
   p.cls = 1;
   p.pick = true;
   p.pickw[0] = 4;
+  p.at_wait = [] {
+    row3.clear();
+    for (int32_t c = 0; c < MS_COLS; ++c) row3.push_back(static_cast<char>(ms_row(3)[c].value()));
+  };
   ev_ldpush(p);
   pickret = 2;
   int32_t page = 1, word = 1, cls = 0;
   ld_draw(page, word, fill, nullptr, pick, cls, st);
   EXPECT_EQ(st, 2);
   EXPECT_EQ(lastpick, 4);
+  EXPECT_NE(row3.find("No line matches the search text"), std::string::npos) << row3;
 }
 
 }  // namespace
@@ -568,9 +574,8 @@ TEST_F(LdList, SearchModeSwitchAndKeyedPage) {
       st);
   const LDINPUT probe = choice(4242, 1);
   const std::vector<Step> steps = {
-      {key("4"), 3002, 3},          {key("0"), 3002, 1},
-      {choice(3002, 1), 3002, 2},   {choice(3002, 3), 3003, 2},
-      {key("item2"), 3003, 2},      {choice(3003, 3), 3002, 1},
+      {key("4"), 3002, 3},        {key("0"), 3002, 1},     {choice(3002, 1), 3002, 2},
+      {choice(3002, 3), 3003, 2}, {key("item2"), 3003, 2}, {choice(3003, 3), 3002, 1},
   };
   for (const Step& s : steps) {
     ev_ldpush(s.in);
