@@ -25,7 +25,7 @@ constexpr int32_t RD_STEP = 100;
 int32_t icf_fd = 0;
 char icf_path[ICF_PATHMAX] = {};
 
-// Opens the report for appending: a missing file is created exclusively; an existing one
+// Opens the report to append to it: a missing file is created exclusively; an existing one
 // is used only when it is a regular file of this user with a single link (no planted link).
 int open_report(const char* path) {
   int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0640);

@@ -1,6 +1,7 @@
 // List records, layout, items, picks and scripted runs of the list display.
 #include <sys/stat.h>
 
+#include <cstring>
 #include <random>
 
 #include "graphics/giscreen.h"
@@ -592,4 +593,34 @@ TEST_F(LdList, SearchModeSwitchAndKeyedPage) {
   }
 }
 
+}  // namespace
+
+#include "ui/cstab.h"
+
+namespace {
+TEST_F(LdList, ItemTextsOfBothCodeSets) {
+  int32_t out = 0, other = 0;
+  cs_langcset(out, other);
+  int32_t a = 0, b = 0, native = 0;
+  cs_langwords(a, b, native);
+  ASSERT_NE(native, out);  // the start value converts native texts
+  LST_REC* r = init();
+  EXPECT_EQ(r->cset, native);
+  make(2, 6);
+  r->items = tab.text.data();
+  r->attrs = tab.attr.data();
+  r->count = 2;
+  r->width = 6;
+  int32_t st = 0;
+  ld_drawrows(r, st);
+  auto t = texts(r->itemstr);
+  EXPECT_NE(std::find(t.begin(), t.end(), "item2"), t.end());
+  // 16-bit items of the output code set are drawn as they stand.
+  ld_setword(out, st);
+  const char u16[8] = {0, 'O', 0, 'K', 0, 0, 0, 0};
+  std::memcpy(tab.text.data(), u16, 6);
+  ld_drawrows(r, st);
+  t = texts(r->itemstr);
+  EXPECT_NE(std::find(t.begin(), t.end(), "OK"), t.end());
+}
 }  // namespace
