@@ -69,6 +69,7 @@ TEST_F(LdTest, NestedListRunsEndToEnd) {
   LDINIT(vp, st);
   ASSERT_EQ(st, 0);
   LST_REC* outer = ldca.current;
+  const int32_t outer_id = outer->hdr.id;
   ld_setkeyin(1, keyin, st);
   LDINPUT k;
   k.cls = 3;
@@ -89,7 +90,7 @@ TEST_F(LdTest, NestedListRunsEndToEnd) {
   EXPECT_EQ(after_inner, outer);
   EXPECT_EQ(depth_after, depth_inside - 1);
   EXPECT_EQ(inner_id, 2);
-  EXPECT_EQ(outer->hdr.id, 1);
+  EXPECT_EQ(outer_id, 1);
   EXPECT_EQ(inner_status, 0);
   EXPECT_EQ(inner_class, 5);
   EXPECT_EQ(ldca.current, nullptr);
