@@ -202,6 +202,10 @@ TAVRIN_API void pcmsg(int32_t* n);
 /* The text of catalogue message *n in the native code set (room 1026 bytes); empty when
  * the message is not in the catalogues. */
 TAVRIN_API void ntmsg(int32_t* n, char* native);
+/* Shows the session report of remote model access in the list display (or says that
+ * there is none and waits for a function key); *iclass is the input class that ended
+ * the wait without a report, else 0. */
+TAVRIN_API void icfrpt(int32_t* iclass);
 
 /* ---- Model files --------------------------------------------------------- */
 

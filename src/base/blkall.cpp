@@ -21,6 +21,7 @@
 #include "regen/bd_regen.h"
 #include "session/bd_session.h"
 #include "ui/bd_ui.h"
+#include "ui/ldlist.h"
 #include "ui/pnrec.h"
 
 BD_VERSION bd_version;
@@ -216,6 +217,7 @@ void blkall_steps() {
   bd_pltcom();         // 30 plot control block
   calc_start();        // desk calculator settings, variables and equations
   pn_areastart();      // panel manager, panel screen areas and panel input areas
+  ld_start();          // list display area, session report and list-file table
 }
 
 }  // namespace
