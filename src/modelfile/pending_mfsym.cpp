@@ -136,10 +136,6 @@ void mf_openvw1(const ELEM_REF& r, const int32_t& n, const int32_t& p, const ELE
   status = 0;
 }
 
-int32_t mf_txtlen(const ELEM_REF& /*e*/) {
-  return 0;
-}
-
 int32_t mf_symfind(const int32_t& handle, const int32_t& external, const int32_t& b30,
                    const int32_t& index, const int32_t& number, int32_t& pos, int32_t& status) {
   status = 201;

@@ -13,8 +13,6 @@
 // Replaces n components of R's list from component position p by the given elements.
 void mf_openvw1(const ELEM_REF& r, const int32_t& n, const int32_t& p, const ELEM_REF* refs,
                 int32_t& status);
-// Length of the element's text record; 0 when it has none.
-int32_t mf_txtlen(const ELEM_REF& e);
 
 // Designation table of a model (root entry 2): the master entry with these fields.
 int32_t mf_symfind(const int32_t& handle, const int32_t& external, const int32_t& b30,
