@@ -22,13 +22,6 @@ namespace {
 
 std::set<std::pair<int32_t, int32_t>> g_walked;
 
-std::string trimmed(const char* t, size_t n) {
-  std::string s;
-  for (size_t i = 0; t != nullptr && i < n && t[i] != '\0'; ++i) s.push_back(t[i]);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // A copy of an element's header kind and values in another model.
 void copy_elem(const ELEM_REF& src, const int32_t& handle, ELEM_REF& ref, int32_t& status) {
   ref = ELEM_REF{0, 0};
@@ -179,16 +172,3 @@ void mf_symrefresh(const ELEM_REF& /*e*/, int32_t& status) {
   status = 0;
 }
 
-void mf_symfile(const int32_t& /*code*/, const int32_t& /*slot*/, const char* group,
-                const char* subgroup, const char* name, int32_t& status) {
-  std::string g = trimmed(group, 14), s = trimmed(subgroup, 14), n = trimmed(name, 20);
-  char path[1024];
-  int32_t st = 0;
-  dm_mkpath3(g.c_str(), s.c_str(), n.c_str(), path, static_cast<int32_t>(sizeof path), st);
-  status = st != 0 ? 1 : 3;
-}
-
-void mf_symtab(const int32_t& /*code*/, const int32_t& /*slot*/, const int32_t& /*kind*/,
-               const int32_t& /*index*/, int32_t& status) {
-  status = 3;
-}

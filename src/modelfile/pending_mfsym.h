@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "modelfile/mfsymload.h"
 #include "modelfile/mfsymtab.h"
 
 // Replaces n components of R's list from component position p by the given elements.
@@ -29,11 +30,5 @@ void mf_symload(const int32_t& code, const int32_t& slot, int32_t& status);
 void mf_symupd(const ELEM_REF& inst, int32_t& status);
 void mf_symupd2(const ELEM_REF& inst, int32_t& status);
 void mf_symrefresh(const ELEM_REF& e, int32_t& status);
-// Reads the library model of group, subgroup and name into the slot (through data
-// management's path templates) or the symbol-table model of an index.
-void mf_symfile(const int32_t& code, const int32_t& slot, const char* group, const char* subgroup,
-                const char* name, int32_t& status);
-void mf_symtab(const int32_t& code, const int32_t& slot, const int32_t& kind, const int32_t& index,
-               int32_t& status);
 // Calls of the counting services, for tests: symupd, symupd2, symrefresh, symload, openunits.
 extern int32_t mf_symcalls[5];
