@@ -14,6 +14,7 @@
 #include "model/weight.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mflayer.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "model/viewset.h"
 #include "model/vsrel.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_txtfind.h"
+#include "modelfile/mflayer.h"
 
 EL_FILTER el_filter;
 

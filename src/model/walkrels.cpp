@@ -20,6 +20,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "modelfile/pending_mfsym.h"
+#include "modelfile/mflayer.h"
 #include "ui/txnat.h"
 
 namespace {
@@ -105,7 +106,7 @@ void selcheck(int32_t m, const ELEM_REF& e, std::set<std::pair<int32_t, int32_t>
     int32_t form = 0, count = 0, fsub = 0, st = 0;
     bool rel70 = el_findsub(e, 34000, 70, form, count, fsub, st) != 0 ||
                  el_findsub(e, 34001, 70, form, count, fsub, st) != 0;
-    if (mf_txtlen(e) == 0 || rel70) status = 1;
+    if (mf_txtlen(e) == -1 || rel70) status = 1;
   } else if (((t >= 3000 && t <= 9999) || t >= 15000) && m == 1 && kind != 1) {
     status = 1;
   }

@@ -8,7 +8,7 @@
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "model/root.h"
-#include "modelfile/pending_mflayer.h"
+#include "modelfile/mflayer.h"
 
 int32_t MDHDR_BITS = 0;
 

@@ -173,11 +173,6 @@ void mf_rdhdr(int32_t* counts, int32_t& status) {
     status = sum == lim ? -1 : 2;
 }
 
-// pending: the model's text records are not looked up yet.
-void mf_txtfix(const ELEM_REF& e, const int32_t& /*value*/, int32_t& status) {
-  status = mf_txttest(e) == 0 ? 12 : 201;
-}
-
 void mf_dvrec3(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
                const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status) {
   if (code < 2 || n <= 0) {

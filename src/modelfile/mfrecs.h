@@ -13,7 +13,6 @@ void mf_strvprec3(const int32_t& type, const int32_t& n, ELEM_REF& ref, int32_t&
 void mf_walkel(const ELEM_REF& e, int32_t& size, int32_t& status);
 // Whether one more view record may be made in the current model (counts: two words).
 void mf_rdhdr(int32_t* counts, int32_t& status);
-void mf_txtfix(const ELEM_REF& e, const int32_t& value, int32_t& status);
 void mf_dvrec3(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
                const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status);
 void mf_openel(const int32_t& mode, const ELEM_REF& e, const int32_t& a, const int32_t& b,

@@ -18,7 +18,7 @@
 #include "model/symref.h"
 #include "model/vsrel.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_mflayer.h"
+#include "modelfile/mflayer.h"
 #include "modelfile/pending_mfvs.h"
 
 MF_UPGSTEPS mf_upgsteps;

@@ -22,27 +22,6 @@ namespace {
 
 std::set<std::pair<int32_t, int32_t>> g_walked;
 
-int32_t nvalues(const ELEM_REF& e) {
-  int32_t t = 0, s = 0, d = 0, n = 0;
-  el_gethdr(e, t, s, d, n);
-  return n;
-}
-
-ELEM_REF desig_table(int32_t handle) {
-  ELEM_REF dt{0, 0};
-  int32_t st = 0;
-  md_rootent(handle, 2, dt, st);
-  if (st != 0) dt.off = 0;
-  return dt;
-}
-
-std::string trimmed(const char* t, size_t n) {
-  std::string s;
-  for (size_t i = 0; t != nullptr && i < n && t[i] != '\0'; ++i) s.push_back(t[i]);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // A copy of an element's header kind and values in another model.
 void copy_elem(const ELEM_REF& src, const int32_t& handle, ELEM_REF& ref, int32_t& status) {
   ref = ELEM_REF{0, 0};
@@ -136,120 +115,6 @@ void mf_openvw1(const ELEM_REF& r, const int32_t& n, const int32_t& p, const ELE
   status = 0;
 }
 
-int32_t mf_txtlen(const ELEM_REF& /*e*/) {
-  return 0;
-}
-
-int32_t mf_symfind(const int32_t& handle, const int32_t& external, const int32_t& b30,
-                   const int32_t& index, const int32_t& number, int32_t& pos, int32_t& status) {
-  status = 201;
-  pos = 0;
-  ELEM_REF dt = desig_table(handle);
-  if (dt.off == 0) return 0;
-  int32_t n = nvalues(dt);
-  for (int32_t p = 12; p + 3 < n; p += 4) {
-    int32_t w[3] = {};
-    el_getints(dt, 3, p, w);
-    uint32_t w1 = static_cast<uint32_t>(w[1]);
-    if (((w1 >> 31) & 1u) == static_cast<uint32_t>(external != 0) &&
-        ((w1 >> 30) & 1u) == static_cast<uint32_t>(b30 != 0) &&
-        (w1 & 0xFFFFFFu) == (static_cast<uint32_t>(index) & 0xFFFFFFu) && w[2] == number) {
-      pos = p;
-      status = 0;
-      return p / 4 + 1;
-    }
-  }
-  return 0;
-}
-
-int32_t mf_symadd(const int32_t& handle, const int32_t& external, const int32_t& b30,
-                  const int32_t& index, const int32_t& number, int32_t& pos, int32_t& status) {
-  ELEM_REF dt = desig_table(handle);
-  if (dt.off == 0) {
-    status = 1;
-    return 0;
-  }
-  int32_t n = nvalues(dt);
-  if (n < 12) {
-    status = 1;
-    return 0;
-  }
-  int32_t at = n - n % 4;
-  int32_t fill = 0;
-  el_datins(1, dt, 4, -1, &fill, status);
-  if (status != 0) return 0;
-  uint32_t w1 = (static_cast<uint32_t>(index) & 0xFFFFFFu) | (external != 0 ? 0x80000000u : 0u) |
-                (b30 != 0 ? 0x40000000u : 0u);
-  const int32_t w[4] = {0, static_cast<int32_t>(w1), number, 0};
-  el_putints(dt, 4, at, w);
-  pos = at;
-  status = 0;
-  return at / 4 + 1;
-}
-
-void mf_symtabfind(const int32_t& handle, const char* group, const char* subgroup, const char* name,
-                   int32_t& pos, int32_t& status) {
-  ELEM_REF tbl{0, 0};
-  int32_t st = 0;
-  md_rootent(handle, 13, tbl, st);
-  if (st != 0 || tbl.off == 0) {
-    status = 601;
-    return;
-  }
-  int32_t n = el_datlen(tbl);
-  for (int32_t p = 1; p <= n; ++p) {
-    ELEM_REF r{0, 0};
-    el_getcomp(tbl, p, r, st);
-    if (st != 0 || r.off == 0) continue;
-    md_cmpcsname(r, group, subgroup, name, st);
-    if (st == 0) {
-      pos = p;
-      status = 0;
-      return;
-    }
-  }
-  status = 201;
-}
-
-void mf_symtabadd(const int32_t& handle, const char* group, const char* subgroup, const char* name,
-                  int32_t& pos, int32_t& status) {
-  int32_t saved = md_curhdl();
-  md_select(handle);
-  int32_t h = md_curhdl();
-  ELEM_REF tbl{0, 0};
-  int32_t st = 0;
-  md_rootent(h, 13, tbl, st);
-  if (st != 0 || tbl.off == 0) {
-    const int32_t cdesc[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
-    int32_t idx = 0;
-    el_create(cdesc, 0, tbl, idx, status);
-    if (status == 0) md_setrootent(1, 14, ELEM_REF{h, 1}, tbl, 0, status);
-    if (status != 0) {
-      md_select(saved);
-      return;
-    }
-  }
-  const int32_t rdesc[8] = {4700, 0, 0, 0, 0, 0, 0, 0};
-  ELEM_REF r{0, 0};
-  int32_t idx = 0;
-  el_create(rdesc, 13, r, idx, status);
-  if (status == 0) {
-    std::string g = trimmed(group, 14), s = trimmed(subgroup, 14), n = trimmed(name, 20);
-    el_setmdlname(r, g.c_str(), s.c_str(), n.c_str(), status);
-  }
-  if (status == 0) {
-    int32_t len = el_datlen(tbl), p = 1;
-    for (; p <= len; ++p) {
-      ELEM_REF x{0, 0};
-      el_getcomp(tbl, p, x, st);
-      if (x.off == 0) break;
-    }
-    el_addmember(tbl, p, r, status);
-    if (status == 0) pos = p;
-  }
-  md_select(saved);
-}
-
 void mf_symstub(const int32_t& /*number*/, const int32_t& /*index*/, ELEM_REF& ref,
                 int32_t& status) {
   make_stub(ref, status);
@@ -294,25 +159,6 @@ void mf_symload(const int32_t& /*code*/, const int32_t& /*slot*/, int32_t& statu
   status = 0;
 }
 
-void mf_symdef(const ELEM_REF& inst, ELEM_REF& def, int32_t& status) {
-  def = ELEM_REF{0, 0};
-  int32_t entry = 0;
-  el_reftarget(inst, entry, status);
-  if (status != 0 || entry < 1) {
-    status = 201;
-    return;
-  }
-  ELEM_REF dt = desig_table(inst.hdl);
-  int32_t w0 = 0;
-  if (dt.off != 0 && 4 * (entry - 1) < nvalues(dt)) el_getints(dt, 1, 4 * (entry - 1), &w0);
-  if (w0 == 0) {
-    status = 201;
-    return;
-  }
-  def = ELEM_REF{MD_SLOT_ALIAS, w0};
-  status = 0;
-}
-
 void mf_symupd(const ELEM_REF& /*inst*/, int32_t& status) {
   ++mf_symcalls[0];
   status = 0;
@@ -326,16 +172,3 @@ void mf_symrefresh(const ELEM_REF& /*e*/, int32_t& status) {
   status = 0;
 }
 
-void mf_symfile(const int32_t& /*code*/, const int32_t& /*slot*/, const char* group,
-                const char* subgroup, const char* name, int32_t& status) {
-  std::string g = trimmed(group, 14), s = trimmed(subgroup, 14), n = trimmed(name, 20);
-  char path[1024];
-  int32_t st = 0;
-  dm_mkpath3(g.c_str(), s.c_str(), n.c_str(), path, static_cast<int32_t>(sizeof path), st);
-  status = st != 0 ? 1 : 3;
-}
-
-void mf_symtab(const int32_t& /*code*/, const int32_t& /*slot*/, const int32_t& /*kind*/,
-               const int32_t& /*index*/, int32_t& status) {
-  status = 3;
-}

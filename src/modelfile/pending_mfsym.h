@@ -1,31 +1,20 @@
 // Model-file services behind symbol loading, the change walk and the operation check.
 // pending: the model reader, library look-up, unit conversion, symbol instancing and the
-// builders of substitute definitions are not built. The designation-table and symbol-table
-// helpers (mf_symfind, mf_symadd, mf_symtabfind, mf_symtabadd), mf_openvw1 and mf_symdef
-// are complete; the copies (mf_openunits, mf_openviews) copy the element's header fields
+// builders of substitute definitions are not built (the symbol tables are in mfsymtab.h);
+// mf_openvw1 is complete; the copies (mf_openunits, mf_openviews) copy the element's header fields
 // and values only; the refresh and update services count their calls and change nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "modelfile/mfsymload.h"
+#include "modelfile/mfsymtab.h"
 
 // Replaces n components of R's list from component position p by the given elements.
 void mf_openvw1(const ELEM_REF& r, const int32_t& n, const int32_t& p, const ELEM_REF* refs,
                 int32_t& status);
-// Length of the element's text record; 0 when it has none.
-int32_t mf_txtlen(const ELEM_REF& e);
 
-// Designation table of a model (root entry 2): the master entry with these fields.
-int32_t mf_symfind(const int32_t& handle, const int32_t& external, const int32_t& b30,
-                   const int32_t& index, const int32_t& number, int32_t& pos, int32_t& status);
-int32_t mf_symadd(const int32_t& handle, const int32_t& external, const int32_t& b30,
-                  const int32_t& index, const int32_t& number, int32_t& pos, int32_t& status);
-// Symbol table of a model (root entry 13): 1-based member position of a model reference.
-void mf_symtabfind(const int32_t& handle, const char* group, const char* subgroup, const char* name,
-                   int32_t& pos, int32_t& status);
-void mf_symtabadd(const int32_t& handle, const char* group, const char* subgroup, const char* name,
-                  int32_t& pos, int32_t& status);
 void mf_symstub(const int32_t& number, const int32_t& index, ELEM_REF& ref, int32_t& status);
 void mf_symstubx(const int32_t& number, const int32_t& index, ELEM_REF& ref, int32_t& status);
 void mf_openrefs(const int32_t& slot, const int32_t& number, ELEM_REF& ref, int32_t& status);
@@ -38,15 +27,8 @@ void mf_symopen(const int32_t& code, const int32_t& slot, const ELEM_REF& e, int
 int32_t mf_symwalk(const ELEM_REF& e);
 void mf_symwalkreset();
 void mf_symload(const int32_t& code, const int32_t& slot, int32_t& status);
-void mf_symdef(const ELEM_REF& inst, ELEM_REF& def, int32_t& status);
 void mf_symupd(const ELEM_REF& inst, int32_t& status);
 void mf_symupd2(const ELEM_REF& inst, int32_t& status);
 void mf_symrefresh(const ELEM_REF& e, int32_t& status);
-// Reads the library model of group, subgroup and name into the slot (through data
-// management's path templates) or the symbol-table model of an index.
-void mf_symfile(const int32_t& code, const int32_t& slot, const char* group, const char* subgroup,
-                const char* name, int32_t& status);
-void mf_symtab(const int32_t& code, const int32_t& slot, const int32_t& kind, const int32_t& index,
-               int32_t& status);
 // Calls of the counting services, for tests: symupd, symupd2, symrefresh, symload, openunits.
 extern int32_t mf_symcalls[5];

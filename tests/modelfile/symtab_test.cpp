@@ -1,0 +1,170 @@
+// Symbol tables and model-reference lists of models and of the symbol model.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdref.h"
+#include "model/symref.h"
+#include "modelfile/mfsymtab.h"
+#include "support/elstore_fixture.h"
+
+namespace {
+
+class SymTab : public ElStore {
+ protected:
+  // A symbol table with its three header entries in the model's root entry 2.
+  ELEM_REF table(int32_t m) {
+    md_select(m);
+    ELEM_REF r{m, 1}, dt{0, 0};
+    int32_t st = 0, idx = 0;
+    const int32_t td[8] = {3003, 0, 0, 0, 0, 0, 0, 0};
+    el_create(td, 12, dt, idx, st);
+    dt.hdl = m;
+    md_setrootent(1, 3, r, dt, 0, st);
+    EXPECT_EQ(st, 0);
+    return dt;
+  }
+  int32_t drawing(int32_t slot) {
+    int32_t m = tm_newmodel(slot);
+    md_select(m);
+    int32_t st = 0, idx = 0;
+    ELEM_REF root{0, 0};
+    const int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0};
+    el_create(rd, 20, root, idx, st);
+    table(m);
+    return m;
+  }
+  int32_t uses(int32_t m, int32_t pos) {
+    ELEM_REF list{0, 0}, r{0, 0};
+    int32_t st = 0, w = -1;
+    md_rootent(m, 13, list, st);
+    el_getcomp(list, pos, r, st);
+    el_getwords(r, 1, 0, &w);
+    return w;
+  }
+};
+
+TEST_F(SymTab, EntriesMatchOnEveryField) {
+  table(h);
+  int32_t e = 0, st = 0;
+  EXPECT_EQ(sym_findentry(h, 0, 0, 5, 0, e, st), nullptr);
+  EXPECT_EQ(st, 201);
+  EXPECT_EQ(e, 0);
+  int32_t* p = sym_addentry(h, 0, 0, 5, 0, e, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(e, 4);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(static_cast<uint32_t>(p[1]), 5u);
+  sym_addentry(h, 0, 1, 5, 0, e, st);
+  EXPECT_EQ(e, 5);
+  sym_addentry(h, 0, 0, 5, 3, e, st);
+  EXPECT_EQ(e, 6);
+  struct Case {
+    int32_t ext, par, index, key, entry, status;
+  } cases[] = {{0, 0, 5, 0, 4, 0}, {0, 1, 5, 0, 5, 0}, {0, 0, 5, 3, 6, 0},
+               {1, 0, 5, 0, 0, 201}, {0, 0, 6, 0, 0, 201}, {0, 1, 5, 3, 0, 201}};
+  for (const Case& c : cases) {
+    sym_findentry(h, c.ext, c.par, c.index, c.key, e, st);
+    EXPECT_EQ(e, c.entry) << c.ext << c.par << c.index << c.key;
+    EXPECT_EQ(st, c.status);
+  }
+  // The store's names give the same entry and its value position.
+  int32_t pos = 0;
+  EXPECT_EQ(mf_symfind(h, 0, 0, 5, 3, pos, st), 6);
+  EXPECT_EQ(pos, 20);
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(SymTab, ModelReferenceListStatuses) {
+  int32_t pos = 0, st = 0;
+  sym_findmdlref(h, "G", "S", "PART", pos, st);
+  EXPECT_EQ(st, 601);
+  sym_addmdlref(h, "G", "S", "PART", pos, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(pos, 1);
+  ELEM_REF list{0, 0};
+  md_rootent(h, 13, list, st);
+  EXPECT_EQ(el_gettype(list), 4001);
+  sym_addmdlref(h, "G", "S", "BOLT", pos, st);
+  EXPECT_EQ(pos, 2);
+  sym_findmdlref(h, "g", "s", "bolt", pos, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(pos, 2);
+  sym_findmdlref(h, "G", "S", "NUT", pos, st);
+  EXPECT_EQ(st, 201);
+  EXPECT_EQ(uses(h, 1), 0);
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(SymTab, TwoDrawingsShareOneMemberAndEntryOfTheSymbolModel) {
+  const int32_t a = drawing(2), b = drawing(3);
+  for (int32_t m : {a, b}) {
+    int32_t pos = 0, st = 0, e = 0;
+    sym_addmdlref(m, "LIB", "STD", "VALVE", pos, st);
+    sym_addentry(m, 1, 0, pos, 0, e, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(uses(m, pos), 1);
+  }
+  int32_t before = 0;
+  {
+    ELEM_REF dt{0, 0};
+    int32_t st = 0;
+    md_rootent(MD_SLOT_ALIAS, 2, dt, st);
+    before = el_datlen(dt);
+  }
+  for (int32_t m : {a, b}) {
+    ELEM_REF dt{0, 0};
+    int32_t st = 0, r[4] = {};
+    md_rootent(m, 2, dt, st);
+    el_getints(dt, 4, 12, r);
+    el_symfindref(m, r, st);
+    EXPECT_EQ(st, 0);
+  }
+  ELEM_REF dt{0, 0};
+  int32_t st = 0, pos = 0, e = 0;
+  md_rootent(MD_SLOT_ALIAS, 2, dt, st);
+  EXPECT_EQ(el_datlen(dt), before + 4);  // one entry for both drawings
+  sym_findmdlref(MD_SLOT_ALIAS, "LIB", "STD", "VALVE", pos, st);
+  ASSERT_EQ(st, 0);
+  sym_findentry(MD_SLOT_ALIAS, 1, 0, pos, 0, e, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(uses(MD_SLOT_ALIAS, pos), 1);
+  // A second symbol of the same model is a second user of the member.
+  sym_addentry(MD_SLOT_ALIAS, 1, 0, pos, 2, e, st);
+  EXPECT_EQ(uses(MD_SLOT_ALIAS, pos), 2);
+}
+
+TEST_F(SymTab, DefinitionOfAnInstance) {
+  ELEM_REF dt = table(h);
+  int32_t e = 0, st = 0;
+  sym_addentry(h, 0, 0, 1, 0, e, st);
+  ELEM_REF inst = tm_newelem(h, 2002, 0, 6);
+  const int32_t w5 = e;
+  el_putints(inst, 1, 5, &w5);
+  ELEM_REF def{7, 7};
+  mf_symdef(inst, def, st);
+  EXPECT_EQ(st, 201);  // unresolved
+  EXPECT_EQ(def.off, 0);
+  const int32_t d = 45;
+  el_putints(dt, 1, 4 * (e - 1), &d);
+  mf_symdef(inst, def, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(def.hdl, MD_SLOT_ALIAS);
+  EXPECT_EQ(def.off, 45);
+  const int32_t far = 99;
+  el_putints(inst, 1, 5, &far);
+  mf_symdef(inst, def, st);
+  EXPECT_EQ(st, 12);
+  // Subtype 40 and above name the definition in data word 5 themselves.
+  ELEM_REF direct = tm_newelem(h, 2002, 40, 6);
+  const int32_t off = 78;
+  el_putints(direct, 1, 5, &off);
+  mf_symdef(direct, def, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(def.off, 78);
+}
+
+}  // namespace
