@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/vec3.h"
+#include "curves/ptxwork.h"
 #include "curves/splrec.h"
 #include "modelfile/vectol.h"
 
@@ -50,4 +51,18 @@ void bsp_lineclose(const double* p1, const double* d1, const double* p2, const d
   }
   dist = vec_dist3(q1, q2);
   apart = dist <= vectol.coincide ? 0 : 1;
+}
+
+namespace {
+int32_t ptxstatw[2] = {0, 0};  // the conversion status words handed to the search
+}  // namespace
+
+void ptxbs3(const int32_t& kind, const double* p, const int32_t* hold, const double& a,
+            const double& b, double* pt, double* der, const int32_t& /*unused*/, double& t,
+            int32_t& status) {
+  ptxstatw[0] = ptxstatw[1] = 0;
+  const double ref[3] = {0.0, 0.0, 0.0};
+  int32_t m = 0;
+  double dist = 0.0;
+  bsp_ptxwork(kind + 10, p, hold, a, b, ref, ref, ptxstatw, m, pt, der, t, dist, status);
 }

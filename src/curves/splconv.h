@@ -1,9 +1,7 @@
 // Conversion helpers on spline curves: a cubic span from two points and two tangents and
 // the closest approach of two 3-D lines.
 //
-// pending: the nearest-point wrappers, the plane crossings and the work-space wrapper of
-// the cubic-piece approximation are not built; they need the kernel's search and fitting
-// steps and the surface evaluator's Bezier piece coefficients.
+// pending: the plane crossings are not built; they need the kernel's fitting step.
 #pragma once
 
 #include <cstdint>
@@ -21,3 +19,9 @@ void bsp_newfit(const int32_t& kind, const double* p0, const double* p3, const d
 // direction gives parallel 1 and q1 = p1.
 void bsp_lineclose(const double* p1, const double* d1, const double* p2, const double* d2,
                    double* q1, double* q2, double& dist, int32_t& apart, int32_t& parallel);
+// The nearest point of the curve to p through bsp_ptxwork with kind + 10 (kind 1 the whole
+// curve, 2 the range a .. b, one answer), with two conversion status words of its own set to
+// 0 first; the point dimension and the distance are not passed on.
+void ptxbs3(const int32_t& kind, const double* p, const int32_t* hold, const double& a,
+            const double& b, double* pt, double* der, const int32_t& unused, double& t,
+            int32_t& status);

@@ -1,0 +1,149 @@
+// pending: the spline approximation kernel's surface element reading, line intersections,
+// iso-curve candidates, fall-back refinement, trimming test and boundary-curve search are
+// not built; they are stand-ins that find nothing. The surface point step and the choice
+// among near points are built.
+//
+// The steps of the surface solving kernel (srfsolve.h) and the routines behind them. The
+// kernel calls every step through one replaceable table, so that tests can script them.
+//
+// Rows: a solution, a line hit and an iso-curve candidate are SRFSOL rows of 4n + 2
+// doubles (u, v, point, derivative in u, derivative in v, normal; n doubles each; a
+// candidate's normal is not read). Parameter boxes are (umin, umax, vmin, vmax).
+// Derivative arrays are the nine vectors of bsp_srfnorm (order i in u and j in v at
+// i + 3j, three doubles each).
+#pragma once
+
+#include <cstdint>
+
+#include "curves/srfeval.h"
+#include "model/mdtab.h"
+
+constexpr int32_t SRFSOL_LEN = 14;     // 4n + 2 doubles for n = 3
+constexpr int32_t SPL_EDATA = 16;      // words of the element data a surface element gives
+constexpr int32_t SPL_NTEMP = 6;       // temporary iso-curve elements
+constexpr int32_t SPL_NISOCAND = 6;    // iso-curve candidates
+
+// mode, element, out: element data, out: surface holder (SH_REC words), out: status (0 a
+// surface element of type 12005 whose record the holder now names, 1 otherwise).
+using SPL_ELEMGET = void (*)(const int32_t& mode, const int32_t* elem, int32_t* edata,
+                             int32_t* hold, int32_t& status);
+// mode (2), element data, surface holder; out: trimmed parameter box, knot-domain box,
+// status (non-zero on failure).
+using SPL_KINDTEST = void (*)(const int32_t& mode, const int32_t* edata, const int32_t* hold,
+                              double* trimbox, double* knotbox, int32_t& status);
+// Iso-curve candidates: code, -2, P, surface holder, n, the three tolerances, P2,
+// direction, evaluation cache; out: six candidate rows, their distances, their indices
+// sorted by distance (1-based, 0 for no candidate), their refined flags, the six temporary
+// element references; out: error (0 none). The trimmed-domain step also takes the element
+// data and reports how many temporary elements it made.
+using SPL_SOLVSTEP4 = void (*)(const int32_t& code, const int32_t& flag, const double* p,
+                               const int32_t* hold, const int32_t& n, const double* tol,
+                               const double* p2, const double* dir, SRFCACHE& cache,
+                               double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
+                               ELEM_REF* temp, int32_t& error);
+using SPL_SOLVSTEP3 = void (*)(const int32_t& code, const int32_t& flag, const double* p,
+                               const int32_t* hold, const int32_t& n, const double* tol,
+                               const double* p2, const double* dir, SRFCACHE& cache,
+                               double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
+                               ELEM_REF* temp, int32_t& ntemp, const int32_t* edata,
+                               int32_t& error);
+// code (2), surface holder, cache, u, v; out: point, derivative in u, derivative in v,
+// status (0; 1 for another code or no 3-D point at (u, v), outputs untouched).
+using SPL_SOLVSTEP5 = void (*)(const int32_t& code, const int32_t* hold, SRFCACHE& cache,
+                               const double& u, const double& v, double* pt, double* du,
+                               double* dv, int32_t& status);
+// code (11), P, direction, surface holder, tolerance; in: most hits wanted, out: hits
+// found; out: hit rows; out: status (negative on failure, no hits then).
+using SPL_SOLVSTEP6 = void (*)(const int32_t& code, const double* p, const double* dir,
+                               const int32_t* hold, const double& tol, int32_t& count,
+                               double* hits, int32_t& status);
+// u, v, element data, trimmed box, knot-domain box; out: status (non-zero: no test made).
+// Returns 1 when (u, v) lies inside the trimmed domain, else 0.
+using SPL_SOLVSTEP8 = int32_t (*)(const double& u, const double& v, const int32_t* edata,
+                                  const double* trimbox, const double* knotbox,
+                                  int32_t& status);
+// Fall-back refinement: P, surface holder, the three tolerances, n, start row, lower
+// bounds (u, v), upper bounds; out: on-surface flag, distance, u, v, derivative array;
+// cache; out: status (0, or a code from 21 on). Always gives a pair, point and distance.
+using SPL_SOLVSRF = void (*)(const double* p, const int32_t* hold, const double* tol,
+                             const int32_t& n, const double* start, const double* lo,
+                             const double* hi, int32_t& onsrf, double& dist, double& u,
+                             double& v, double* deriv, SRFCACHE& cache, int32_t& status);
+// Boundary curves of a trimmed surface: mode, tolerances, P, surface holder, n, element
+// data, max, cache, P2, reference direction; in/out: overflow flag, count, solution rows,
+// least distance; out: status (non-zero on failure).
+using SPL_SOLVCRV = void (*)(const int32_t& mode, const double* tol, const double* p,
+                             const int32_t* hold, const int32_t& n, const int32_t* edata,
+                             const int32_t& max, SRFCACHE& cache, const double* p2,
+                             const double* refdir, int32_t& overflow, int32_t& count,
+                             double* sol, double& dmin, int32_t& status);
+// mode, list, offset within an entry, count, entry stride, reference, direction; out:
+// index (1-based), status.
+using SPL_NEARPTS = void (*)(const int32_t& mode, const double* list, const int32_t& off,
+                             const int32_t& count, const int32_t& stride, const double* ref,
+                             const double* dir, int32_t& index, int32_t& status);
+
+struct SPLSOLVSTEPS {
+  SPL_ELEMGET elemget;
+  SPL_KINDTEST kindtest;
+  SPL_SOLVSTEP3 solvstep3;
+  SPL_SOLVSTEP4 solvstep4;
+  SPL_SOLVSTEP5 solvstep5;
+  SPL_SOLVSTEP6 solvstep6;
+  SPL_SOLVSTEP8 solvstep8;
+  SPL_SOLVSRF solvsrf;
+  SPL_SOLVCRV solvcrv;
+  SPL_NEARPTS nearpts;
+};
+
+// The steps the kernel calls now.
+const SPLSOLVSTEPS& spl_solvsteps();
+// The standard steps (the routines below).
+const SPLSOLVSTEPS& spl_solvstdsteps();
+// Installs a table (copied); nullptr restores the standard one.
+void spl_solvsetsteps(const SPLSOLVSTEPS* t);
+
+// Stand-in: status 1 (every surface is taken as a plain holder).
+void spl_elemget(const int32_t& mode, const int32_t* elem, int32_t* edata, int32_t* hold,
+                 int32_t& status);
+// Stand-in: both boxes are the holder's stored ranges, status 0.
+void spl_kindtest(const int32_t& mode, const int32_t* edata, const int32_t* hold, double* trimbox,
+                  double* knotbox, int32_t& status);
+// Stand-ins: no candidate (indices 0, distances 0, flags 0), no temporary element, error 0.
+void spl_solvstep3(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
+                   const int32_t& n, const double* tol, const double* p2, const double* dir,
+                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx,
+                   int32_t* crefined, ELEM_REF* temp, int32_t& ntemp, const int32_t* edata,
+                   int32_t& error);
+void spl_solvstep4(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
+                   const int32_t& n, const double* tol, const double* p2, const double* dir,
+                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx,
+                   int32_t* crefined, ELEM_REF* temp, int32_t& error);
+// The surface point and first derivatives at (u, v) through bsp_srfeval.
+void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, const double& u,
+                   const double& v, double* pt, double* du, double* dv, int32_t& status);
+// Stand-in: no hits, status 0.
+void spl_solvstep6(const int32_t& code, const double* p, const double* dir, const int32_t* hold,
+                   const double& tol, int32_t& count, double* hits, int32_t& status);
+// Stand-in: inside when (u, v) lies in the trimmed box, status 0.
+int32_t spl_solvstep8(const double& u, const double& v, const int32_t* edata,
+                      const double* trimbox, const double* knotbox, int32_t& status);
+// Stand-in: the start row's own data, the distance from P, on-surface when it is below
+// the second tolerance, status 21 (not refined).
+void spl_solvsrf(const double* p, const int32_t* hold, const double* tol, const int32_t& n,
+                 const double* start, const double* lo, const double* hi, int32_t& onsrf,
+                 double& dist, double& u, double& v, double* deriv, SRFCACHE& cache,
+                 int32_t& status);
+// Stand-in: nothing found (count, solutions and least distance unchanged), status 0.
+void spl_solvcrv(const int32_t& mode, const double* tol, const double* p, const int32_t* hold,
+                 const int32_t& n, const int32_t* edata, const int32_t& max, SRFCACHE& cache,
+                 const double* p2, const double* refdir, int32_t& overflow, int32_t& count,
+                 double* sol, double& dmin, int32_t& status);
+// Mode -1: the entry whose value at the offset differs least from ref[0] (the first of
+// equals). Other modes: the entry whose 3-D point at the offset, carried along dir into
+// the plane through ref perpendicular to dir, lies nearest to ref (the last of equals).
+// Status 1 (index unchanged) when no entry could be judged: count below 1, a zero
+// direction, or no finite distance.
+void spl_nearpts(const int32_t& mode, const double* list, const int32_t& off,
+                 const int32_t& count, const int32_t& stride, const double* ref,
+                 const double* dir, int32_t& index, int32_t& status);
