@@ -1,0 +1,64 @@
+// Window layouts and views of the session: the layout presets and the layouts stored in a
+// model (wmlayout.cpp), the view and viewport setters (wmvwset.cpp). The session window
+// state lives in PHSTAT (ses_* words, bd_graphics.h).
+//
+// Stored layout element (data words): word 0 the number of entries, then the entries back to
+// back. Entry word 0: layout kind << 16 | length in words; 1-2 icon point, 3-4 lower corner,
+// 5-6 upper corner (floats), 7 the four window spaces packed first window in bits 24-31;
+// then per window of the kind 4 words (space 1) or 17 words (any other space).
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t WM_VIEWWORDS = 17;  // words of one window's view record
+
+// Windows of layout kind 1-8 (0 for any other kind).
+int32_t wm_laycount(int32_t kind);
+// Words of a stored entry of that kind and those spaces.
+int32_t wm_layentlen(int32_t kind, const int32_t spaces[4]);
+
+// Checks a stored layout block of len words: the count fits, every entry's length fits the
+// block and equals 8 plus what its spaces imply, its kind is 1-8, its spaces 0-2. Returns 1
+// for a sound block, 0 for a damaged one. For a sound block, count receives the number of
+// entries and, when entry (1-based) is 1..count, start its first word (else -1).
+int32_t wm_laycheck(const int32_t* data, int32_t len, int32_t entry, int32_t& count,
+                    int32_t& start);
+
+// One layout entry (wm_laycfg): views hold 4 x 17 words.
+void wm_laycfg(const int32_t& space, const int32_t& source, const int32_t& code,
+               const int32_t& entry, int32_t& ecount, int32_t& kind, float icon[2], float ll[2],
+               float ur[2], int32_t spaces[4], int32_t* views, int32_t& status);
+// Stores one layout entry for a layout code (operation 1 only entry, 2 append, 3 replace
+// entry index). Container kind as for el_getorcreate.
+void wm_putlayout(const int32_t& ckind, const int32_t& op, const int32_t& code, int32_t& index,
+                  const int32_t& kind, const float icon[2], const float ll[2], const float ur[2],
+                  const int32_t spaces[4], const int32_t* views, int32_t& status);
+// Changes parts of a 2-D window's view: mask 4 centre, 2 angle, 1 scale.
+void wm_refitvw(const int32_t& wdoid, const int32_t& mask, const float& scale, const float& angle,
+                const float centre[2], int32_t& status);
+
+// ---- views (wmvwset.cpp) -------------------------------------------------------------
+void WMSETVPT(const int32_t& wdoid, const float* ll, const float* ur, int32_t& status);
+void WMSETVW2(const int32_t& wdoid, const float* view, const int32_t& count, const int32_t* parms,
+              int32_t& status);
+void WMSETVW3(const int32_t& wdoid, const float* view, const int32_t& count, const int32_t* parms,
+              int32_t& status);
+void WMQVW3D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count, int32_t* parms,
+             int32_t& status);
+void WMSETCFX(const int32_t& cfgid, const float* icon, const float* ll, const float* ur,
+              int32_t& status);
+// The drawing-context message 24020 (scale / units per inch, angle modulo 2 pi for space 1).
+void wm_setvwctx(const int32_t& space, const int32_t& wdoid, const float& scale,
+                 const float& angle, int32_t& status);
+// pending: the message area shows message 24020 with the two numbers; until the number
+// formatter's display form is built the last message is kept here.
+struct WM_VWCTXMSG {
+  int32_t msgno, wdoid, count;
+  double scale, angle;
+};
+extern WM_VWCTXMSG wm_vwctxmsg;
+void wm_qscrsz(float& width, float& height);
+void wm_wlset(const int32_t& wk, const int32_t& device, const int32_t& mode, const int32_t& echo);
+void wm_wltext(const int32_t& wk, const int32_t& device, const int32_t& strdev, const char* initial,
+               const int32_t& prompt, const float* area, const int32_t& bufsize,
+               const int32_t& cursor);
