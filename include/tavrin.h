@@ -163,6 +163,8 @@ TAVRIN_API void wmupd(int32_t* status);
 TAVRIN_API void zelupw(void);
 /* Sets the pick aperture to `pixels` screen pixels. */
 TAVRIN_API void spkap(int32_t* pixels);
+/* The host's window handle word: mode 1 stores *handle, any other mode returns it. */
+TAVRIN_API void uwndhnd(int32_t* mode, int32_t* handle);
 /* Cursor creation; does nothing on this workstation. */
 TAVRIN_API void mkdcsr(int32_t* cursor);
 /* The graphics area (x min, x max, y min, y max) in screen coordinates. */
