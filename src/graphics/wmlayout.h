@@ -62,3 +62,14 @@ void wm_wlset(const int32_t& wk, const int32_t& device, const int32_t& mode, con
 void wm_wltext(const int32_t& wk, const int32_t& device, const int32_t& strdev, const char* initial,
                const int32_t& prompt, const float* area, const int32_t& bufsize,
                const int32_t& cursor);
+
+// ---- activation and the overview window (wmact.cpp) ---------------------------------
+// Structure id of the overview frame drawn last, 0 none.
+extern int32_t wm_framestr;
+void WMACTWDO(const int32_t& wdoid, int32_t& status);
+void WMSETMLT(const int32_t& flag, int32_t& status);
+void WMSETOVW(const int32_t& wdoid, int32_t& status);
+// Display routine of the overview model record (token 1).
+void wm_ovwdraw(int32_t* token, int32_t* code);
+// Second routine of the overview model record: status 0, nothing else.
+void wm_nopp(int32_t* unused, int32_t* status);
