@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "model/mdtab.h"  // addr32
+
 constexpr int32_t WM_VIEWWORDS = 17;  // words of one window's view record
 
 // Windows of layout kind 1-8 (0 for any other kind).
@@ -73,3 +75,21 @@ void WMSETOVW(const int32_t& wdoid, int32_t& status);
 void wm_ovwdraw(int32_t* token, int32_t* code);
 // Second routine of the overview model record: status 0, nothing else.
 void wm_nopp(int32_t* unused, int32_t* status);
+
+// ---- queries and models of session windows (wmquery.cpp) ----------------------------
+// The second window of the slot whose main window is wdoid, else 0 (also returned).
+int32_t wm_fndwdo(const int32_t& wdoid, int32_t& second);
+// Non-zero: the multi-window model mark := the current page's pointer; 0 clears it.
+void wm_setmdlflg(const int32_t& sw);
+void wm_qmdlflg(addr32& mark);
+// Drag-echo code to the window library: 0 -> 2, 1 -> 3, 6 -> 4, 7 -> 5, 8 -> 6.
+void wm_winkey(const int32_t& code);
+// 1 when the window-set marker exists and is not empty (an empty one is removed).
+void wm_qwndset(int32_t& present);
+// Moves the session from a window (0: that of the last pick or position input) to the
+// current window's model page.
+void wm_rstview(const int32_t& wdoid);
+// pending: display generation's two display-state words and the model start of a window
+// (mf_startwin) are not built; wm_rstview sets these instead.
+extern int32_t wm_dpstate[2];
+extern int32_t wm_startwincalls, wm_startwinkey;
