@@ -193,6 +193,15 @@ void wm_laycfg(const int32_t& space, const int32_t& source, const int32_t& code,
   icon[0] = icon[1] = free_window ? 0.0f : 0.5f;
   ll[0] = ll[1] = 0.0f;
   ur[0] = ur[1] = 1.0f;
+  if (c == 7) {  // the auxiliary window's place
+    ll[0] = 0.0625f;
+    ur[0] = 0.4375f;
+    ll[1] = 0.5625f;
+    ur[1] = 0.9375f;
+  } else if (c == 8) {  // the overview window's place
+    ll[0] = ll[1] = 0.001f;
+    ur[0] = ur[1] = 0.25f;
+  }
   const int32_t n = wm_laycount(c);
   for (int32_t i = 0; i < 4; ++i) {
     spaces[i] = i < n ? space : 0;

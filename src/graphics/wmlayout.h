@@ -93,3 +93,18 @@ void wm_rstview(const int32_t& wdoid);
 // (mf_startwin) are not built; wm_rstview sets these instead.
 extern int32_t wm_dpstate[2];
 extern int32_t wm_startwincalls, wm_startwinkey;
+
+// ---- session layouts (wmsess.cpp) ---------------------------------------------------
+// Shows every loaded model in the windows: mode 0 also the current model's view; status 2
+// for another mode.
+void wm_shwmdl(const int32_t& mode, const int32_t& count, const int32_t* ids, int32_t& status);
+// Builds the session layout of a code from the stored layout (source 1) or the preset (2).
+void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status);
+// Stores the layout: mode 1 one window (id), mode 2 the configuration (id) with the slots.
+void wm_savlay(const int32_t& mode, const int32_t& id, const int32_t& code, const int32_t& kind,
+               int32_t& status);
+void wm_delall(int32_t& status);
+// Window layout command: 1-6 a layout, 7 the auxiliary, 8 the overview window.
+void wm_wdocmd(const int32_t& disp, const int32_t& code, int32_t& status);
+// The windows of a model: mode 1 after a model was read, 2 a new empty window.
+void wm_cfgmdl(const int32_t& mode, int32_t& status);

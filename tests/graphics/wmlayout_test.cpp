@@ -99,8 +99,8 @@ TEST_F(Layouts, PresetsForEveryCode) {
       EXPECT_EQ(r.ecount, 1);
       EXPECT_EQ(r.icon[0], c.icon);
       EXPECT_EQ(r.icon[1], c.icon);
-      EXPECT_EQ(r.ll[0], 0.0f);
-      EXPECT_EQ(r.ur[1], 1.0f);
+      EXPECT_EQ(r.ll[0], c.code == 7 ? 0.0625f : (c.code == 8 ? 0.001f : 0.0f));
+      EXPECT_EQ(r.ur[1], c.code == 7 ? 0.9375f : (c.code == 8 ? 0.25f : 1.0f));
       for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(r.spaces[i], i < c.n ? space : 0) << c.code << i;
       EXPECT_EQ(wm_laycount(c.kind), c.n);
     }
