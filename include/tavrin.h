@@ -165,6 +165,9 @@ TAVRIN_API void zelupw(void);
 TAVRIN_API void spkap(int32_t* pixels);
 /* The host's window handle word: mode 1 stores *handle, any other mode returns it. */
 TAVRIN_API void uwndhnd(int32_t* mode, int32_t* handle);
+/* After the session's units per inch changed from *oldupi: every session window's view is
+ * rescaled by new / old (nothing for an old value of 0 or not finite). */
+TAVRIN_API void updwin(double* oldupi);
 /* The windows of the session for a purpose, mode 1-6 (count 0 for another mode): ids holds
  * at least 10 ids. */
 TAVRIN_API void qrycfg(int32_t* mode, int32_t* count, int32_t* ids);

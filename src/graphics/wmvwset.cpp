@@ -10,6 +10,7 @@
 #include "graphics/giview.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
+#include "modelfile/pending_msgview.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
 
@@ -328,4 +329,28 @@ void uwndhnd(int32_t* mode, int32_t* handle) {
     host_handle = *handle;
   else
     *handle = host_handle;
+}
+
+void updwin(double* oldupi) {
+  if (oldupi == nullptr || fk_curbox() == 2) return;
+  const double s0 = *oldupi, s = curupi();
+  // A zero or non-finite old value gives no ratio: the views stay.
+  if (!std::isfinite(s0) || s0 == 0.0 || !std::isfinite(s)) return;
+  const float f = static_cast<float>(s / s0);
+  int32_t mode = 5, n = 0, ids[10];
+  qrycfg(&mode, &n, ids);
+  const float g1 = scr_word(14), sw = scr_word(1);
+  for (int32_t k = 0; k < n; ++k) {
+    float view[6];
+    int32_t cnt = 0, parms[2] = {0, 0}, st = 0;
+    WMQVW2D(ids[k], 2, view, cnt, parms, st);
+    if (st != 0 && st != 1) continue;
+    view[0] *= f;
+    view[4] *= f;
+    view[5] *= f;
+    const float p1 = sw != 0.0f ? view[0] * g1 / sw : 0.0f, p2 = static_cast<float>(s);
+    std::memcpy(&parms[0], &p1, 4);
+    std::memcpy(&parms[1], &p2, 4);
+    WMSETVW2(ids[k], view, 2, parms, st);
+  }
 }

@@ -222,3 +222,39 @@ TEST_F(WmViewSet, StringDeviceRequestsAndHostHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WmViewSet, UnitsPerInchChangeRescalesSessionWindows) {
+  const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f, 1);
+  phstat.ses_nslots = 1;
+  phstat.ses_slot[0][0] = id;
+  const float v[6] = {2.0f, 0, 1, 1, 10, 8};
+  int32_t st = -1;
+  WMSETVW2(id, v, 0, nullptr, st);
+  const double u = curupi();
+  struct C {
+    double old;
+    float factor;
+  } cases[] = {{u, 1.0f}, {u / 2, 2.0f}, {0.0, 1.0f}, {std::nan(""), 1.0f},
+               {HUGE_VAL, 1.0f}};
+  for (const C& c : cases) {
+    WMSETVW2(id, v, 0, nullptr, st);
+    double old = c.old;
+    updwin(&old);
+    const WDO_REC* w = wdo(id);
+    EXPECT_FLOAT_EQ(w->scale, 2.0f * c.factor) << c.old;
+    EXPECT_FLOAT_EQ(w->wdo_width, 10.0f * c.factor) << c.old;
+    const bool changed = std::isfinite(c.old) && c.old != 0.0;
+    EXPECT_EQ(w->app_wdo_parm_size, changed ? 2 : 0) << c.old;
+    if (changed) {
+      float p2 = 0;
+      std::memcpy(&p2, &w->app_wdo_parm_p[1], 4);
+      EXPECT_FLOAT_EQ(p2, static_cast<float>(u)) << "the new units per inch";
+    }
+  }
+  phstat.ses_nslots = 0;
+  phstat.ses_slot[0][0] = 0;
+}
+
+}  // namespace
