@@ -11,3 +11,13 @@ int32_t fk_curkey() {
 int32_t ev_lastwdo() {
   return ev_lastwdono;
 }
+
+int32_t ev_locview = 0;
+float ev_locxyz[3] = {0, 0, 0};
+
+void ev_locpoint(int32_t& viewi, float& x, float& y, float& z) {
+  viewi = ev_locview;
+  x = ev_locxyz[0];
+  y = ev_locxyz[1];
+  z = ev_locxyz[2];
+}

@@ -38,9 +38,10 @@ class WmQuery : public WmTest {
     phstat.ses_auxorg = 21;
     phstat.ses_ovwdo = 41;
     phstat.ses_secwdo = 12;
-    md_ctl.pages[0] = 0x1000;
-    md_ctl.pages[1] = 0x1000;
-    md_ctl.pages[2] = slot2_on_page ? 0x1000 : 0x2000;
+    // Page 0 stays the real current page (the view data are read through it); slot 2's
+    // page pointer only has to differ from it.
+    md_ctl.pages[1] = md_ctl.pages[0];
+    md_ctl.pages[2] = slot2_on_page ? md_ctl.pages[0] : md_ctl.pages[0] + 8;
   }
   static std::vector<int32_t> query(int32_t mode) {
     int32_t ids[10], n = -1;
