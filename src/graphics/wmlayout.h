@@ -108,3 +108,15 @@ void wm_delall(int32_t& status);
 void wm_wdocmd(const int32_t& disp, const int32_t& code, int32_t& status);
 // The windows of a model: mode 1 after a model was read, 2 a new empty window.
 void wm_cfgmdl(const int32_t& mode, int32_t& status);
+
+// ---- fitting (wmfit.cpp) ------------------------------------------------------------
+// pending: the view tasks' shared area is not built; the view scale limits live here
+// (start 0.001 and 1000).
+extern float wm_vwscalemin, wm_vwscalemax;
+// The scale and centre that make the current window show the rectangle; a window without
+// its units-per-inch parameter (or 0 there) keeps its scale and centre.
+void wm_fitrect(const double& x1, const double& y1, const double& x2, const double& y2,
+                float& scale, float centre[2]);
+// Model information: a flag byte 91, b set-member byte 90, c model record word 20 (handle 0
+// the current model; all 0 without a model).
+void wm_qmdlinf(const int32_t& handle, int32_t& a, int32_t& b, int32_t& c);
