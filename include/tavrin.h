@@ -163,6 +163,23 @@ TAVRIN_API void wmupd(int32_t* status);
 TAVRIN_API void zelupw(void);
 /* Sets the pick aperture to `pixels` screen pixels. */
 TAVRIN_API void spkap(int32_t* pixels);
+/* The host's window handle word: mode 1 stores *handle, any other mode returns it. */
+TAVRIN_API void uwndhnd(int32_t* mode, int32_t* handle);
+/* After the session's units per inch changed from *oldupi: every session window's view is
+ * rescaled by new / old (nothing for an old value of 0 or not finite). */
+TAVRIN_API void updwin(double* oldupi);
+/* The windows of the session for a purpose, mode 1-6 (count 0 for another mode): ids holds
+ * at least 10 ids. */
+TAVRIN_API void qrycfg(int32_t* mode, int32_t* count, int32_t* ids);
+/* The multi-window switch: qmultm returns it, smultm sets it (0 off, 1 on). */
+TAVRIN_API void qmultm(int32_t* flag);
+TAVRIN_API void smultm(int32_t* flag);
+/* 1 when multi-window handling applies, else 0. */
+TAVRIN_API void lmultm(int32_t* flag);
+/* Mode 1 splits, 2 merges the model page of the current window's slot; slot receives the
+ * slot number. Status 0; 1 multi-window mode off; 3 another mode (nothing changes); else
+ * that of the page control. */
+TAVRIN_API void clrwdo(int32_t* mode, int32_t* slot, int32_t* status);
 /* Cursor creation; does nothing on this workstation. */
 TAVRIN_API void mkdcsr(int32_t* cursor);
 /* The graphics area (x min, x max, y min, y max) in screen coordinates. */

@@ -3,10 +3,12 @@
 #include "display/dsplist.h"
 #include "display/pending_dpgen.h"
 #include "display/pending_screen.h"
+#include "graphics/giecho.h"
 #include "graphics/giscreen.h"
 #include "graphics/giupd.h"
 #include "graphics/giwk.h"
 #include "graphics/vm.h"
+#include "graphics/wmlayout.h"
 #include "graphics/wm.h"
 #include "session/pending_screen.h"
 #include "ui/msgarea.h"
@@ -29,6 +31,8 @@ void gi_areastart() {
   scr_start();
   gi_wkstart();
   gi_updstart();
+  gi_echostart();
+  wm_framestr = 0;  // no overview frame
   ms_areastart();  // the message area with its catalogues and parameters
   // pending: these belong to display generation and the input code.
   dp_screenstart();

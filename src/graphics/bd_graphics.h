@@ -27,6 +27,14 @@ struct PHSTAT {
   int32_t ses_curwdo;  // current window word
   int32_t ses_nslots;  // session slots in use
   int32_t ses_multi;   // multi-window switch, 1 on
+  int32_t ses_cfg;      // configuration word: the layout's configuration, 0 none
+  int32_t ses_laycode;  // layout code of the current layout, 0 none
+  int32_t ses_secwdo;   // secondary-view window, 0 none
+  int32_t ses_slot[4][4];  // per slot: main window, its model key, second window, its key
+  int32_t ses_auxwdo;   // auxiliary window (layout code 7), 0 none
+  int32_t ses_auxorg;   // window that was current when the auxiliary window was made
+  int32_t ses_ovwdo;    // overview window (layout code 8), 0 none
+  int32_t strchanged;   // the string device of the window library changed
 };
 extern PHSTAT phstat;
 

@@ -97,7 +97,7 @@ struct WDO_REC {
   int32_t app_wdo_parm_size;  // words of the application parameter block
   int32_t* app_wdo_parm_p;    // owned by the record (gi_getmemp)
   int32_t sv_parm_size;
-  int32_t* sv_parm_p;  // not a copy, owns nothing
+  int32_t* sv_parm_p;  // the saved view's own copy (gi_getmemp)
   int32_t icon_root;   // structure id of the icon root, 0 none
   SLLQUE icons;        // ICONREC, keyed by type
   SLLQUE models;       // MDLINFO

@@ -162,8 +162,19 @@ void wm_saveview(WDO_REC* wdo, int32_t& status) {
   std::memcpy(wdo->sv_center, wdo->wdo_center, sizeof wdo->sv_center);
   wdo->sv_width = wdo->wdo_width;
   wdo->sv_height = wdo->wdo_height;
-  wdo->sv_parm_size = wdo->app_wdo_parm_size;
-  wdo->sv_parm_p = wdo->app_wdo_parm_p;
+  // The saved view keeps its own copy of the parameters: the live block is freed when the
+  // view setter changes its size.
+  gi_freep(wdo->sv_parm_p);
+  wdo->sv_parm_p = nullptr;
+  wdo->sv_parm_size = 0;
+  if (wdo->app_wdo_parm_p != nullptr && wdo->app_wdo_parm_size > 0) {
+    wdo->sv_parm_p = static_cast<int32_t*>(gi_getmemp(4 * wdo->app_wdo_parm_size));
+    if (wdo->sv_parm_p != nullptr) {
+      std::memcpy(wdo->sv_parm_p, wdo->app_wdo_parm_p,
+                  4u * static_cast<uint32_t>(wdo->app_wdo_parm_size));
+      wdo->sv_parm_size = wdo->app_wdo_parm_size;
+    }
+  }
   wdo->sv_flag = 1;
   status = 0;
 }

@@ -74,6 +74,9 @@ void WMRTWB(WDO_REC* wdo, int32_t& status) {
     wdo->app_wdo_parm_p = nullptr;
     wdo->app_wdo_parm_size = 0;
   }
+  gi_freep(wdo->sv_parm_p);
+  wdo->sv_parm_p = nullptr;
+  wdo->sv_parm_size = 0;
   if (wdo->icon_root != 0) {
     gi_pdst(wdo->icon_root);
     VIDret(wdo->icon_root, st);

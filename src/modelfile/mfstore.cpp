@@ -104,6 +104,15 @@ void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const i
   std::memcpy(b + 2 + at, words.data(), 4u * static_cast<uint32_t>(n));
 }
 
+void el_insdata(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& pos,
+                const int32_t* words, int32_t& status) {
+  if ((mode != 0 && words == nullptr)) {
+    status = 2;
+    return;
+  }
+  el_datins(mode, e, n, pos, words, status);
+}
+
 void el_dsubdir(const ELEM_REF& e, int32_t* pos, int32_t* count, int32_t& status) {
   int32_t* b = el_datablk(e);
   if (b == nullptr || b[0] < 7) {

@@ -13,6 +13,10 @@ void mf_storestart();
 
 void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p,
                const int32_t* src, int32_t& status);
+// Inserts n words at a position of the data block (-1 the end): mode 0 zeros, 1 words[0]
+// each, 2 the n words. Status 2 for a position beyond the block or a bad n or mode.
+void el_insdata(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& pos,
+                const int32_t* words, int32_t& status);
 void el_dsubdir(const ELEM_REF& e, int32_t* pos, int32_t* count, int32_t& status);
 void el_rectblpos(const ELEM_REF& e, int32_t& hpos, int32_t& dpos, int32_t& handle);
 void el_rectblreset(const ELEM_REF& e, const int32_t& key, int32_t& status);

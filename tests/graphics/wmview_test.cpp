@@ -108,7 +108,8 @@ TEST_F(WmViews, SavedViewKeepsTheBlockWithoutCopying) {
   EXPECT_EQ(w->sv_angle, 0.25f);
   EXPECT_EQ(w->sv_center[0], 5.0f);
   EXPECT_EQ(w->sv_width, 7.0f);
-  EXPECT_EQ(w->sv_parm_p, w->app_wdo_parm_p);
+  ASSERT_NE(w->sv_parm_p, nullptr);
+  EXPECT_NE(w->sv_parm_p, w->app_wdo_parm_p);
   EXPECT_EQ(w->sv_parm_size, 2);
 }
 

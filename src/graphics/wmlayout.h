@@ -1,0 +1,122 @@
+// Window layouts and views of the session: the layout presets and the layouts stored in a
+// model (wmlayout.cpp), the view and viewport setters (wmvwset.cpp). The session window
+// state lives in PHSTAT (ses_* words, bd_graphics.h).
+//
+// Stored layout element (data words): word 0 the number of entries, then the entries back to
+// back. Entry word 0: layout kind << 16 | length in words; 1-2 icon point, 3-4 lower corner,
+// 5-6 upper corner (floats), 7 the four window spaces packed first window in bits 24-31;
+// then per window of the kind 4 words (space 1) or 17 words (any other space).
+#pragma once
+
+#include <cstdint>
+
+#include "model/mdtab.h"  // addr32
+
+constexpr int32_t WM_VIEWWORDS = 17;  // words of one window's view record
+
+// Windows of layout kind 1-8 (0 for any other kind).
+int32_t wm_laycount(int32_t kind);
+// Words of a stored entry of that kind and those spaces.
+int32_t wm_layentlen(int32_t kind, const int32_t spaces[4]);
+
+// Checks a stored layout block of len words: the count fits, every entry's length fits the
+// block and equals 8 plus what its spaces imply, its kind is 1-8, its spaces 0-2. Returns 1
+// for a sound block, 0 for a damaged one. For a sound block, count receives the number of
+// entries and, when entry (1-based) is 1..count, start its first word (else -1).
+int32_t wm_laycheck(const int32_t* data, int32_t len, int32_t entry, int32_t& count,
+                    int32_t& start);
+
+// One layout entry (wm_laycfg): views hold 4 x 17 words.
+void wm_laycfg(const int32_t& space, const int32_t& source, const int32_t& code,
+               const int32_t& entry, int32_t& ecount, int32_t& kind, float icon[2], float ll[2],
+               float ur[2], int32_t spaces[4], int32_t* views, int32_t& status);
+// Stores one layout entry for a layout code (operation 1 only entry, 2 append, 3 replace
+// entry index). Container kind as for el_getorcreate.
+void wm_putlayout(const int32_t& ckind, const int32_t& op, const int32_t& code, int32_t& index,
+                  const int32_t& kind, const float icon[2], const float ll[2], const float ur[2],
+                  const int32_t spaces[4], const int32_t* views, int32_t& status);
+// Changes parts of a 2-D window's view: mask 4 centre, 2 angle, 1 scale.
+void wm_refitvw(const int32_t& wdoid, const int32_t& mask, const float& scale, const float& angle,
+                const float centre[2], int32_t& status);
+
+// ---- views (wmvwset.cpp) -------------------------------------------------------------
+void WMSETVPT(const int32_t& wdoid, const float* ll, const float* ur, int32_t& status);
+void WMSETVW2(const int32_t& wdoid, const float* view, const int32_t& count, const int32_t* parms,
+              int32_t& status);
+void WMSETVW3(const int32_t& wdoid, const float* view, const int32_t& count, const int32_t* parms,
+              int32_t& status);
+void WMQVW3D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& count, int32_t* parms,
+             int32_t& status);
+void WMSETCFX(const int32_t& cfgid, const float* icon, const float* ll, const float* ur,
+              int32_t& status);
+// The drawing-context message 24020 (scale / units per inch, angle modulo 2 pi for space 1).
+void wm_setvwctx(const int32_t& space, const int32_t& wdoid, const float& scale,
+                 const float& angle, int32_t& status);
+// pending: the message area shows message 24020 with the two numbers; until the number
+// formatter's display form is built the last message is kept here.
+struct WM_VWCTXMSG {
+  int32_t msgno, wdoid, count;
+  double scale, angle;
+};
+extern WM_VWCTXMSG wm_vwctxmsg;
+void wm_qscrsz(float& width, float& height);
+void wm_wlset(const int32_t& wk, const int32_t& device, const int32_t& mode, const int32_t& echo);
+void wm_wltext(const int32_t& wk, const int32_t& device, const int32_t& strdev, const char* initial,
+               const int32_t& prompt, const float* area, const int32_t& bufsize,
+               const int32_t& cursor);
+
+// ---- activation and the overview window (wmact.cpp) ---------------------------------
+// Structure id of the overview frame drawn last, 0 none.
+extern int32_t wm_framestr;
+void WMACTWDO(const int32_t& wdoid, int32_t& status);
+void WMSETMLT(const int32_t& flag, int32_t& status);
+void WMSETOVW(const int32_t& wdoid, int32_t& status);
+// Display routine of the overview model record (token 1).
+void wm_ovwdraw(int32_t* token, int32_t* code);
+// Second routine of the overview model record: status 0, nothing else.
+void wm_nopp(int32_t* unused, int32_t* status);
+
+// ---- queries and models of session windows (wmquery.cpp) ----------------------------
+// The second window of the slot whose main window is wdoid, else 0 (also returned).
+int32_t wm_fndwdo(const int32_t& wdoid, int32_t& second);
+// Non-zero: the multi-window model mark := the current page's pointer; 0 clears it.
+void wm_setmdlflg(const int32_t& sw);
+void wm_qmdlflg(addr32& mark);
+// Drag-echo code to the window library: 0 -> 2, 1 -> 3, 6 -> 4, 7 -> 5, 8 -> 6.
+void wm_winkey(const int32_t& code);
+// 1 when the window-set marker exists and is not empty (an empty one is removed).
+void wm_qwndset(int32_t& present);
+// Moves the session from a window (0: that of the last pick or position input) to the
+// current window's model page.
+void wm_rstview(const int32_t& wdoid);
+// pending: display generation's two display-state words and the model start of a window
+// (mf_startwin) are not built; wm_rstview sets these instead.
+extern int32_t wm_dpstate[2];
+extern int32_t wm_startwincalls, wm_startwinkey;
+
+// ---- session layouts (wmsess.cpp) ---------------------------------------------------
+// Shows every loaded model in the windows: mode 0 also the current model's view; status 2
+// for another mode.
+void wm_shwmdl(const int32_t& mode, const int32_t& count, const int32_t* ids, int32_t& status);
+// Builds the session layout of a code from the stored layout (source 1) or the preset (2).
+void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status);
+// Stores the layout: mode 1 one window (id), mode 2 the configuration (id) with the slots.
+void wm_savlay(const int32_t& mode, const int32_t& id, const int32_t& code, const int32_t& kind,
+               int32_t& status);
+void wm_delall(int32_t& status);
+// Window layout command: 1-6 a layout, 7 the auxiliary, 8 the overview window.
+void wm_wdocmd(const int32_t& disp, const int32_t& code, int32_t& status);
+// The windows of a model: mode 1 after a model was read, 2 a new empty window.
+void wm_cfgmdl(const int32_t& mode, int32_t& status);
+
+// ---- fitting (wmfit.cpp) ------------------------------------------------------------
+// pending: the view tasks' shared area is not built; the view scale limits live here
+// (start 0.001 and 1000).
+extern float wm_vwscalemin, wm_vwscalemax;
+// The scale and centre that make the current window show the rectangle; a window without
+// its units-per-inch parameter (or 0 there) keeps its scale and centre.
+void wm_fitrect(const double& x1, const double& y1, const double& x2, const double& y2,
+                float& scale, float centre[2]);
+// Model information: a flag byte 91, b set-member byte 90, c model record word 20 (handle 0
+// the current model; all 0 without a model).
+void wm_qmdlinf(const int32_t& handle, int32_t& a, int32_t& b, int32_t& c);

@@ -1,0 +1,233 @@
+// Session layouts from the presets, the layout commands with the stored layouts they leave,
+// deleting every session window, and the windows of a model.
+#include <cstring>
+
+#include "graphics/giscreen.h"
+#include "graphics/wmlayout.h"
+#include "model/create.h"
+#include "model/elarray.h"
+#include "model/root.h"
+#include "model/scopekey.h"
+#include "model/elhdr.h"
+#include "support/model_checker.h"
+#include "wm_fixture.h"
+
+namespace {
+
+class WmSess : public WmTest {
+ protected:
+  int32_t h = 0;
+  void SetUp() override {
+    GiTest::SetUp();
+    store_start();
+    h = tm_newmodel(1);
+    md_select(h);
+    int32_t st = 0, idx = 0;
+    int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF root{0, 0};
+    el_create(rd, 20, root, idx, st);
+    ASSERT_EQ(root.off, 1);
+    // A main-view list with a main view, so that the model has a view key.
+    ELEM_REF vlist{0, 0}, view{0, 0};
+    int32_t ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    el_create(ld, 0, vlist, idx, st);
+    md_setrootent(1, 1, root, vlist, 0, st);
+    ASSERT_EQ(st, 0);
+    int32_t pos = 0;
+    el_createfull(0, 0, view, pos, st);
+    ASSERT_EQ(st, 0);
+    // The element whose scope key is the model's view key (root entry 11), shown.
+    ELEM_REF vk{0, 0};
+    int32_t vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
+    el_create(vd, 0, vk, idx, st);
+    md_setrootent(1, 12, root, vk, 0, st);
+    ASSERT_EQ(st, 0);
+    md_hookstart();
+    md_hookinit(10, st);
+    ASSERT_EQ(start_ws(), 0);
+    GIINIT(1, st);
+    ASSERT_EQ(st, 0);
+    DPINIT();
+    // Graphics geometry x 0.1-0.9, y 0.1-0.7; the area 10 by 7.5 inches; 1000 pixels wide.
+    scrgeo.w[0] = 1000.0f;
+    scrgeo.w[7] = 0.1f;
+    scrgeo.w[8] = 0.9f;
+    scrgeo.w[9] = 0.1f;
+    scrgeo.w[10] = 0.7f;
+    scrgeo.w[13] = 10.0f;
+    scrgeo.w[14] = 7.5f;
+    md_select(h);
+    leak_mark();
+  }
+  void TearDown() override {
+    int32_t st = 0;
+    wm_delall(st);
+    wm_droppending();
+    WmTest::TearDown();
+  }
+  // The stored layout block of a code ("" none).
+  std::vector<int32_t> stored(int32_t code) {
+    ELEM_REF cont{0, 0}, lay{0, 0};
+    int32_t st = 0;
+    md_rootent(h, 10, cont, st);
+    if (cont.off == 0) return {};
+    el_getcomp(cont, code + 1, lay, st);
+    if (st != 0 || lay.off == 0) return {};
+    return std::vector<int32_t>(el_datablk(lay) + 2, el_datablk(lay) + 2 + el_datlen(lay));
+  }
+  static std::vector<float> rect(int32_t id) {
+    const WDO_REC* w = wm_findwdo(id);
+    if (w == nullptr) return {};
+    return {w->vwpt_ll[0], w->vwpt_ur[0], w->vwpt_ll[1], w->vwpt_ur[1]};
+  }
+  static int32_t windows() {
+    int32_t n = 0;
+    for (DLLQEL* e = wmca.wdoq.fwd; e != nullptr; e = e->fwd) ++n;
+    return n;
+  }
+};
+
+TEST_F(WmSess, PresetLayouts) {
+  const float X0 = 0.1f, X1 = 0.9f, Y0 = 0.1f, Y1 = 0.7f;
+  const float ix = X0 + 0.8f * 0.5f, iy = Y0 + 0.6f * 0.5f;
+  using R = std::vector<float>;
+  struct C {
+    int32_t code, n;
+    std::vector<R> rects;
+  } cases[] = {
+      {0, 1, {{X0, X1, Y0, Y1}}},
+      {1, 1, {{X0, X1, Y0, Y1}}},
+      {2, 2, {{X0, X1, iy, Y1}, {X0, X1, Y0, iy}}},
+      {3, 2, {{X0, ix, Y0, Y1}, {ix, X1, Y0, Y1}}},
+      {4, 3, {{X0, ix, iy, Y1}, {ix, X1, iy, Y1}, {X0, X1, Y0, iy}}},
+      {5, 3, {{X0, ix, Y0, Y1}, {ix, X1, iy, Y1}, {ix, X1, Y0, iy}}},
+      {6, 4, {{X0, ix, iy, Y1}, {ix, X1, iy, Y1}, {X0, ix, Y0, iy}, {ix, X1, Y0, iy}}},
+  };
+  for (const C& c : cases) {
+    int32_t st = -1;
+    wm_laywdo(2, c.code, st);
+    ASSERT_EQ(st, 0) << c.code;
+    EXPECT_EQ(phstat.ses_nslots, c.n);
+    EXPECT_EQ(phstat.ses_laycode, c.code == 0 ? 1 : c.code);
+    const CONFIG* cfg = wm_findcfg(phstat.ses_cfg);
+    ASSERT_NE(cfg, nullptr);
+    EXPECT_EQ(cfg->nwdo, c.n);
+    EXPECT_EQ(windows(), c.n);
+    for (int32_t i = 0; i < c.n; ++i) {
+      const R got = rect(phstat.ses_slot[i][0]);
+      ASSERT_EQ(got.size(), 4u);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], c.rects[i][k], 1e-6) << c.code << " " << i;
+      EXPECT_EQ(wm_findwdo(phstat.ses_slot[i][0])->config_id, phstat.ses_cfg);
+    }
+    EXPECT_EQ(wmca.curwdo, phstat.ses_slot[0][0]) << "slot 1 current";
+    // The view: width = share of the geometry x area inches x scale x units per inch.
+    const WDO_REC* w = wm_findwdo(phstat.ses_slot[0][0]);
+    const float u = static_cast<float>(curupi());
+    EXPECT_NEAR(w->wdo_width, (c.rects[0][1] - c.rects[0][0]) / 0.8f * 10.0f * u, 1e-3);
+    wm_delall(st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(windows(), 0);
+    EXPECT_EQ(phstat.ses_cfg, 0);
+    EXPECT_EQ(phstat.ses_nslots, 0);
+  }
+  int32_t st = -1;
+  wm_laywdo(2, 9, st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(windows(), 0);
+}
+
+TEST_F(WmSess, OverviewCommandTwice) {
+  int32_t st = -1;
+  wm_laywdo(2, 1, st);
+  ASSERT_EQ(st, 0);
+  const int32_t main = wmca.curwdo;
+  wm_wdocmd(0, 8, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_NE(phstat.ses_ovwdo, 0);
+  EXPECT_EQ(wmca.ovwdo, phstat.ses_ovwdo);
+  EXPECT_EQ(wmca.curwdo, main) << "the remembered window is current again";
+  EXPECT_TRUE(stored(8).empty());
+  const auto r = rect(phstat.ses_ovwdo);
+  EXPECT_NEAR(r[1], 0.1f + 0.8f * 0.25f, 1e-6);
+  wm_wdocmd(0, 8, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(phstat.ses_ovwdo, 0);
+  EXPECT_EQ(wmca.ovwdo, 0);
+  const auto b = stored(8);
+  ASSERT_EQ(b.size(), 13u) << "one entry of one 2-D window";
+  EXPECT_EQ(b[1], (8 << 16) | 12);
+  EXPECT_EQ(windows(), 1);
+}
+
+TEST_F(WmSess, AuxiliaryCommandReactivatesItsOrigin) {
+  int32_t st = -1;
+  wm_laywdo(2, 3, st);
+  ASSERT_EQ(st, 0);
+  const int32_t second = phstat.ses_slot[1][0];
+  WMACTWDO(second, st);
+  wm_wdocmd(0, 7, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_NE(phstat.ses_auxwdo, 0);
+  EXPECT_EQ(phstat.ses_auxorg, second);
+  EXPECT_EQ(wmca.curwdo, phstat.ses_auxwdo);
+  wm_wdocmd(0, 7, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(phstat.ses_auxwdo, 0);
+  EXPECT_EQ(phstat.ses_auxorg, 0);
+  EXPECT_EQ(wmca.curwdo, second);
+  EXPECT_EQ(stored(7).size(), 13u);
+}
+
+TEST_F(WmSess, LayoutCommandStoresOnlyWhenTheCodeChanges) {
+  int32_t st = -1;
+  wm_laywdo(2, 6, st);
+  ASSERT_EQ(st, 0);
+  const int32_t before = phstat.ses_slot[0][0];
+  wm_wdocmd(0, 6, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(stored(6).empty()) << "same code: nothing stored";
+  EXPECT_EQ(windows(), 4) << "but rebuilt";
+  EXPECT_NE(wm_findwdo(phstat.ses_slot[0][0]), nullptr);
+  (void)before;
+  wm_wdocmd(0, 2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(phstat.ses_laycode, 2);
+  EXPECT_EQ(windows(), 2);
+  const auto b = stored(6);
+  ASSERT_EQ(b.size(), 1u + 8 + 4 * 4);
+  EXPECT_EQ(b[1], (6 << 16) | 24);
+  // Back to 6: the stored layout is read (its icon point as fractions of the geometry).
+  wm_wdocmd(0, 6, st);
+  EXPECT_EQ(windows(), 4);
+  EXPECT_EQ(phstat.ses_laycode, 6);
+}
+
+TEST_F(WmSess, WindowsOfAModel) {
+  int32_t st = -1;
+  wm_cfgmdl(3, st);
+  EXPECT_EQ(st, 3);
+  wm_cfgmdl(2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(windows(), 1);
+  EXPECT_EQ(phstat.ses_laycode, 1);
+  EXPECT_EQ(phstat.ses_nslots, 1);
+  const WDO_REC* w = wm_findwdo(phstat.ses_slot[0][0]);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->scale, 1.0f);
+  EXPECT_EQ(w->wdo_width, 10.0f);
+  wm_cfgmdl(1, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(windows(), 1) << "rebuilt from the one-window preset";
+  // Multi-window mode with two slots: the windows stay.
+  wm_laywdo(2, 3, st);
+  phstat.ses_multi = 1;
+  wm_cfgmdl(2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(windows(), 2 + 1) << "the old single window was not a session layout any more";
+  phstat.ses_multi = 0;
+  int32_t ids[1] = {0};
+  wm_shwmdl(2, 0, ids, st);
+  EXPECT_EQ(st, 2);
+}
+
+}  // namespace
