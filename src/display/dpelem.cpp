@@ -9,7 +9,7 @@
 #include "display/pending_dpdraw.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giview.h"
-#include "graphics/pending_dpwm.h"
+#include "graphics/wmlayout.h"
 #include "graphics/wm.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"

@@ -9,7 +9,6 @@
 
 std::deque<LDINPUT> ev_ldscript;
 LDINPUT ev_ldlast;
-int32_t ev_locview = 0;
 float ev_locx = 0, ev_locy = 0;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <deque>
 #include <string>
 
+#include "session/pending_wmkeys.h"
+
 struct LDINPUT {
   int32_t cls = 0;
   int32_t view = 0;    // view of a locator input, 0 none
@@ -31,8 +33,8 @@ void ev_ldclear();
 extern std::deque<LDINPUT> ev_ldscript;
 extern LDINPUT ev_ldlast;
 
-// The view index and the position of the last locator input.
-extern int32_t ev_locview;
+// The position of the last locator input; its view index is the window manager's
+// ev_locview.
 extern float ev_locx, ev_locy;
 
 void ev_popenabled(const int32_t& popup, int32_t& state);
