@@ -100,3 +100,57 @@ void BM_CairoDirect(benchmark::State& state) {
 BENCHMARK(BM_CairoDirect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Element edits at the element pointer: kEdits labels inserted one by one at the front of a
+// structure and deleted one by one from the front, against the same at the end. A store that
+// shifts every later element makes the front case quadratic; the two should cost alike.
+constexpr int32_t kEdits = 10000;
+
+void open_empty_structure() {
+  phigs_reset();
+  int32_t zero = 0, id = 1;
+  copph(&zero, "", &zero);
+  popst(&id);
+}
+
+void BM_PhigsEditFront(benchmark::State& state) {
+  open_empty_structure();
+  int32_t zero = 0, one = 1;
+  for (auto _ : state) {
+    for (int32_t k = 0; k < kEdits; ++k) {
+      psep(&zero);
+      plb(&k);
+    }
+    for (int32_t k = 0; k < kEdits; ++k) {
+      psep(&one);
+      pdel();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kEdits * 2);
+  pclst();
+  phigs_reset();
+}
+BENCHMARK(BM_PhigsEditFront)->Unit(benchmark::kMillisecond);
+
+void BM_PhigsEditEnd(benchmark::State& state) {
+  open_empty_structure();
+  int32_t big = 2 * kEdits;  // clamped to the last element
+  for (auto _ : state) {
+    for (int32_t k = 0; k < kEdits; ++k) {
+      psep(&big);
+      plb(&k);
+    }
+    for (int32_t k = 0; k < kEdits; ++k) {
+      psep(&big);
+      pdel();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kEdits * 2);
+  pclst();
+  phigs_reset();
+}
+BENCHMARK(BM_PhigsEditEnd)->Unit(benchmark::kMillisecond);
+
+}  // namespace

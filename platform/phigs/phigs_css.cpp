@@ -24,7 +24,7 @@ void insert_element(Elem e) {
   if (s.edit_mode == 1 && s.ep > 0) {
     el[static_cast<size_t>(s.ep - 1)] = std::move(e);
   } else {
-    el.insert(el.begin() + s.ep, std::move(e));
+    el.insert(static_cast<size_t>(s.ep), std::move(e));
     ++s.ep;
   }
 }
@@ -56,7 +56,7 @@ void remove_references(int32_t id) {
     auto& el = str.elems;
     for (size_t k = el.size(); k-- > 0;) {
       if (el[k].type == PHIGS_EL_EXEC_STRUCT && !el[k].i.empty() && el[k].i[0] == id) {
-        el.erase(el.begin() + static_cast<std::ptrdiff_t>(k));
+        el.erase(k, k + 1);
         if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
       }
     }
@@ -352,10 +352,10 @@ void pcelst(const int32_t* strid) {
     return;
   }
   // A copy first: the source may be the open structure itself.
-  const std::vector<Elem> copy = src->elems;
+  const std::vector<Elem> copy = src->elems.to_vector();
   before_css_change();
   auto& el = s.css[s.open_id].elems;
-  el.insert(el.begin() + s.ep, copy.begin(), copy.end());
+  el.insert(static_cast<size_t>(s.ep), copy);
   s.ep += static_cast<int32_t>(copy.size());
 }
 
@@ -418,7 +418,7 @@ void pdel(void) {
   if (s.ep == 0) return;
   before_css_change();
   auto& el = s.css[s.open_id].elems;
-  el.erase(el.begin() + (s.ep - 1));
+  el.erase(static_cast<size_t>(s.ep - 1), static_cast<size_t>(s.ep));
   --s.ep;
 }
 
@@ -437,7 +437,7 @@ void pdelra(const int32_t* ep1, const int32_t* ep2) {
   a = std::max(a, 1);
   if (b >= a) {
     before_css_change();
-    el.erase(el.begin() + (a - 1), el.begin() + b);
+    el.erase(static_cast<size_t>(a - 1), static_cast<size_t>(b));
   }
   s.ep = std::min(a - 1, static_cast<int32_t>(el.size()));
 }
@@ -472,7 +472,7 @@ void pdellb(const int32_t* label1, const int32_t* label2) {
   }
   if (p2 > p1 + 1) {
     before_css_change();
-    el.erase(el.begin() + p1 + 1, el.begin() + p2);
+    el.erase(static_cast<size_t>(p1) + 1, static_cast<size_t>(p2));
   }
   s.ep = p1 + 1;
 }

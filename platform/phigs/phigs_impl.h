@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "phigs/gap_store.h"
 #include "phigs/phigs.h"
 
 namespace phigs_impl {
@@ -187,7 +188,7 @@ struct Elem {
 };
 
 struct Structure {
-  std::vector<Elem> elems;
+  GapStore<Elem> elems;  // edits at the element pointer move only the gap
   int32_t ws_marker = 0;
   std::array<int32_t, 3> line_on_line{0, 0, 0};
 };

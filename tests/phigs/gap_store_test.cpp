@@ -1,0 +1,117 @@
+// The gap-buffer element store against a plain vector: the same edits at scattered and at
+// repeated places must leave the same sequence, indexing and iteration included. The values
+// are vectors, which a move onto themselves would empty.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "phigs/gap_store.h"
+
+namespace phigs_test {
+namespace {
+
+using phigs_impl::GapStore;
+using Val = std::vector<int>;
+
+void expect_same(const GapStore<Val>& g, const std::vector<Val>& v) {
+  ASSERT_EQ(g.size(), v.size());
+  EXPECT_EQ(g.empty(), v.empty());
+  for (size_t k = 0; k < v.size(); ++k) EXPECT_EQ(g[k], v[k]) << "at " << k;
+  std::vector<Val> walked;
+  for (const Val& s : g) walked.push_back(s);
+  EXPECT_EQ(walked, v);
+  EXPECT_EQ(g.to_vector(), v);
+}
+
+TEST(GapStoreTest, MixedEditsMatchAVector) {
+  GapStore<Val> g;
+  std::vector<Val> v;
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    size_t n = v.size();
+    switch (next(5)) {
+      case 0:
+      case 1: {  // one insert anywhere, the ends included
+        size_t pos = next(static_cast<uint32_t>(n + 1));
+        Val s{step, 0};
+        g.insert(pos, s);
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), s);
+        break;
+      }
+      case 2: {  // several copies at once
+        size_t pos = next(static_cast<uint32_t>(n + 1));
+        std::vector<Val> items(next(40), Val{step, 1});
+        g.insert(pos, items);
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), items.begin(), items.end());
+        break;
+      }
+      case 3: {  // a range, possibly empty
+        size_t a = next(static_cast<uint32_t>(n + 1));
+        size_t b = a + next(static_cast<uint32_t>(n - a + 1));
+        g.erase(a, b);
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(a),
+                v.begin() + static_cast<std::ptrdiff_t>(b));
+        break;
+      }
+      default: {  // overwrite through the index
+        if (n == 0) break;
+        size_t pos = next(static_cast<uint32_t>(n));
+        g[pos] = Val{step, 2};
+        v[pos] = g[pos];
+        break;
+      }
+    }
+    if (step % 97 == 0) expect_same(g, v);
+  }
+  expect_same(g, v);
+  g.clear();
+  v.clear();
+  expect_same(g, v);
+  g.insert(0, Val{-1});
+  v.push_back(Val{-1});
+  expect_same(g, v);
+}
+
+TEST(GapStoreTest, EditsAtOneFrontPlaceKeepOrder) {
+  GapStore<Val> g;
+  for (int k = 0; k < 100; ++k) g.insert(0, Val{k});
+  ASSERT_EQ(g.size(), 100u);
+  EXPECT_EQ(g[0], Val{99});
+  EXPECT_EQ(g[99], Val{0});
+  for (int k = 0; k < 50; ++k) g.erase(0, 1);
+  ASSERT_EQ(g.size(), 50u);
+  EXPECT_EQ(g[0], Val{49});
+  EXPECT_EQ(g[49], Val{0});
+  g.erase(10, 10);  // empty range: nothing removed
+  g.erase(20, 5);   // reversed range: nothing removed
+  EXPECT_EQ(g.size(), 50u);
+}
+
+// Whatever the fill of the buffer (a full one included, where the gap is empty), an edit away
+// from the gap keeps every other value.
+TEST(GapStoreTest, EditsAfterAppendsOfEverySize) {
+  for (int n = 1; n <= 70; ++n) {
+    for (int at : {0, n / 2, n - 1}) {
+      GapStore<Val> g;
+      std::vector<Val> v;
+      for (int k = 0; k < n; ++k) {
+        g.insert(g.size(), Val{k});
+        v.push_back(Val{k});
+      }
+      g.erase(static_cast<size_t>(at), static_cast<size_t>(at) + 1);
+      v.erase(v.begin() + at);
+      expect_same(g, v);
+      g.insert(static_cast<size_t>(at) / 2, Val{-at});
+      v.insert(v.begin() + at / 2, Val{-at});
+      expect_same(g, v);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace phigs_test
