@@ -109,8 +109,11 @@ TEST_F(DpSel, EraseRoutesEveryContextElementAndBalancesTheStack) {
     EXPECT_EQ(dp_elbegin_calls, 1) << k.kind;
     EXPECT_EQ(result, 0) << k.kind;  // the stand-ins draw nothing
     EXPECT_EQ(routed_offs(), k.want) << k.kind;
-    for (const DP_DRWCALL& c : dp_drwlog)
-      if (c.name == "dp_drw2050") EXPECT_EQ(c.action, 1);
+    for (const DP_DRWCALL& c : dp_drwlog) {
+      if (c.name == "dp_drw2050") {
+        EXPECT_EQ(c.action, 1);
+      }
+    }
   }
 }
 
