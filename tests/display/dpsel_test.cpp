@@ -174,8 +174,8 @@ TEST_F(DpSel, DeferredUpdateFromAHundredElements) {
   }
 }
 
-// The key scan makes one node per distinct scope key plus the current view's key; when
-// memory is refused it reports 5 and the nodes it made stay on the queue for the caller.
+// The key scan makes its nodes from the engine's memory; when memory is refused it reports
+// 5, pops its own context and returns the (empty) queue; the key list then lists nothing.
 TEST_F(DpSel, KeyScanRefusedMemoryReportsFive) {
   select(all_members(), 4);
   int32_t st = 0;
