@@ -1,6 +1,7 @@
 // The display road per element (structure choice, dispatch, a display routine writing the
 // pick identifier) against the bare pick-identifier calls into one open structure; and the
-// erasure of counted segments one by one against one range deletion of them.
+// erasure of counted segments one by one against one range deletion of them; and the
+// element display driver over a selection of elements of one owner.
 #include <benchmark/benchmark.h>
 
 #include "bench_store.h"
@@ -10,6 +11,11 @@
 #include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
 #include "graphics/giphigs.h"
+#include "graphics/graphics.h"
+#include "graphics/wm.h"
+#include "model/ctx.h"
+#include "model/scopekey.h"
+#include "model/sellist.h"
 #include "phigs/phigs.h"
 
 namespace {
@@ -132,8 +138,84 @@ void BM_EraseAllInOneRange(benchmark::State& s) {
   s.SetItemsProcessed(s.iterations() * s.range(0));
 }
 
+int32_t g_picks = 0;
+
+void pick_counted(const DP_DRWCALL& c, const ELEM_REF& e, int32_t& drawn) {
+  if (c.action != 0) return;
+  gi_pspkid(e.off);
+  ++g_picks;
+  drawn = 1;
+}
+
+void dp_none(int32_t*, int32_t*) {}
+
+// The driver over the selection (kind 4): n lines of one main view, all selected, shown
+// in one window; every line routed to a routine writing its pick identifier. The driver's
+// road per element (selection walk, structure choice, dispatch) against the bare calls.
+void BM_ElemKindFourOverTheSelection(benchmark::State& s) {
+  const int32_t n = static_cast<int32_t>(s.range(0));
+  phigs_reset();
+  phigs_log_enable(0);
+  blkall();
+  int32_t len = 0, wk = 1, type = 8773;
+  copph(&len, "", &len);
+  copwk(&wk, &len, "", &type);
+  phstat.wkid = 1;
+  int32_t st = 0;
+  GIINIT(1, st);
+  DPINIT();
+  md_micainit(md_anchor(), st);
+  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF ref{0, 0};
+  md_allocrec(1, sizes, ref, st);
+  md_select(1);
+  const int32_t view = bench_rawelem(1, 20600, 0);
+  md_recptr(1)[MR_MAINVIEW] = view;
+  sel_clear();
+  int32_t first = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t e = bench_rawelem(1, 2, 4);
+    if (k == 0) first = e;
+    int32_t* hd = el_hdrw(ELEM_REF{1, e});
+    hd[EH_TYPE] = 2 | (1 << 24);
+    hd[EH_OWNER] = view;
+    sel_addnew(ELEM_REF{1, e}, st);
+  }
+  const int32_t every[1] = {0};
+  ctx_setdefault(every, ctx_scopeword(0), 0, -99, st);
+  int32_t key = 0;
+  el_scopekey(ELEM_REF{1, first}, key, st);
+  const float ll[3] = {0, 0, 0}, ur[3] = {1, 1, 1};
+  int32_t wdo = 0;
+  WMCRTWDO(wdo, ll, ur, 1, st);
+  WMADDMDL(wdo, key, dp_none, nullptr, st);
+  wm_droppending();
+  dp_drwhook = pick_counted;
+  for (auto _ : s) {
+    s.PauseTiming();
+    dp_drwlog.clear();
+    dp_drwlog.reserve(static_cast<std::size_t>(n) + 4);
+    g_picks = 0;
+    s.ResumeTiming();
+    int32_t result = 0;
+    dp_elem(4, 0, ELEM_REF{0, 0}, result);
+    s.PauseTiming();
+    if (g_picks != n) {
+      s.SkipWithError("not every selected element was drawn");
+      break;
+    }
+    const int32_t keys[1] = {key};
+    dp_dellst(1, keys);
+    s.ResumeTiming();
+  }
+  s.SetItemsProcessed(s.iterations() * s.range(0));
+  dp_drwhook = nullptr;
+  phigs_reset();
+}
+
 }  // namespace
 
+BENCHMARK(BM_ElemKindFourOverTheSelection)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayRoadPerElement)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickIdsIntoOneStructure)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EraseCountedOneByOne)

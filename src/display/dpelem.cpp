@@ -68,7 +68,10 @@ void dp_keyscan(const int32_t& flag, SLLQUE& queue, int32_t& status) {
   const int32_t depth = ctx_stack.top;
   const int32_t kinds[2] = {-1, 0};
   ctx_push(-1, kinds, -1, -1, -99, st);
-  if (st != 0) return;
+  if (st != 0) {
+    ctx_popto(depth, st);
+    return;
+  }
   ELEM_REF p{0, 0}, e{0, 0};
   while (ctx_nextrel(p, e) != 0) {
     int32_t key = 0, ks = 0;
@@ -266,7 +269,11 @@ void dp_elem(const int32_t& kind, const int32_t& action, const ELEM_REF& elref, 
       push_ctx(CTX_WALKREFLIST, -1, st);
     else
       push_ctx(kind == 3 ? 0xFF01 : 0xFF00, -2, st);
-    if (st != 0 || ctx_stack.top <= depth) return;
+    // A push that reports a fault may still have pushed: undo it.
+    if (st != 0 || ctx_stack.top <= depth) {
+      ctx_popto(depth, st);
+      return;
+    }
     if (kind == 0)
       gi_deferupd(0, 0);
     else

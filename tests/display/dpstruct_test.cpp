@@ -333,3 +333,105 @@ TEST_F(DpErase, SymbolInstanceRemovesItsExecutedNetwork) {
   gi_pqstst(inner, st);
   EXPECT_EQ(st, 0);
 }
+
+// The segment shapes of the symbol subtypes: what each erase takes and what it leaves.
+class DpSymErase : public DpErase {
+ protected:
+  const int32_t inner = 0x1A00000B;
+  const int32_t pl = -PHIGS_EL_POLYLINE;
+  void line() {
+    const float x[2] = {0, 1}, y[2] = {0, 1};
+    const int32_t two = 2;
+    ppl(&two, x, y);
+  }
+  void inner_structure() {
+    popst(&inner);
+    const int32_t q = 1;
+    pspkid(&q);
+    pclst();
+  }
+  int32_t inner_state() const {
+    int32_t st = -1;
+    gi_pqstst(inner, st);
+    return st;
+  }
+  void erase(const ELEM_REF& e) {
+    int32_t drawn = 0;
+    const int32_t zero = 0;
+    psep(&zero);
+    dp_dellbl(e, 2002, drawn);
+    EXPECT_EQ(drawn, 1);
+  }
+};
+
+TEST_F(DpSymErase, SubtypeThreeTakesThreeElements) {
+  ELEM_REF s = elem(2002, 3), after = elem(2);
+  popst(&sid);
+  pspkid(&s.off);
+  line();
+  line();
+  line();
+  pspkid(&after.off);
+  erase(s);
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{pl, after.off}));
+}
+
+TEST_F(DpSymErase, SubtypeFourWithAPositiveFontTakesTwo) {
+  ELEM_REF s = elem(2002, 4), after = elem(2);
+  ASSERT_EQ(el_getnegfont(s), 0);
+  popst(&sid);
+  pspkid(&s.off);
+  line();
+  line();
+  line();
+  pspkid(&after.off);
+  erase(s);
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{pl, pl, after.off}));
+}
+
+TEST_F(DpSymErase, AboveThirtyWithTheExecuteFirst) {
+  ELEM_REF s = elem(2002, 31), after = elem(2);
+  inner_structure();
+  popst(&sid);
+  pspkid(&s.off);
+  pexst(&inner);
+  line();
+  pspkid(&after.off);
+  erase(s);
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{pl, after.off}));
+  EXPECT_EQ(inner_state(), 0);
+}
+
+TEST_F(DpSymErase, AboveThirtyWithTheExecuteLaterTakesFive) {
+  struct C {
+    bool colour;  // a line colour element first: the execute sits one further on
+  };
+  for (const C& c : {C{false}, C{true}}) {
+    phigs_reset();
+    int32_t len = 0, mem = 0;
+    copph(&len, "", &mem);
+    ELEM_REF s = elem(2002, 40), after = elem(2);
+    inner_structure();
+    popst(&sid);
+    pspkid(&s.off);
+    if (c.colour) {
+      const int32_t ci = 3;
+      psplci(&ci);
+    } else {
+      line();
+    }
+    line();
+    if (c.colour) line();
+    pexst(&inner);
+    line();  // still inside the five when the execute comes third
+    line();
+    pspkid(&after.off);
+    ASSERT_NE(inner_state(), 0);
+    erase(s);
+    const std::vector<int32_t> left =
+        c.colour ? std::vector<int32_t>{pl, pl, after.off}
+                 : std::vector<int32_t>{pl, after.off};
+    EXPECT_EQ(pick_ids(), left) << c.colour;
+    EXPECT_EQ(inner_state(), 0) << c.colour;
+  }
+}
