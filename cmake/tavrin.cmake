@@ -14,6 +14,10 @@ function(tavrin_layer_deps target name)
   if(name STREQUAL "fiber")
     # ucontext only
   endif()
+  if(name STREQUAL "platform")
+    # the shared form of all layers: the phigs layer's libraries
+    target_link_libraries(${target} PUBLIC PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+  endif()
 endfunction()
 
 function(tavrin_test_extras target name)
@@ -30,3 +34,5 @@ endfunction()
 # Extra CTest properties of every test of one test folder, handed to gtest_discover_tests
 # (TAVRIN_TEST_PROPS_<folder>). The ipc tests create System V objects: one at a time.
 set(TAVRIN_TEST_PROPS_ipc RESOURCE_LOCK sysv_ipc)
+# The session tests start and end sessions that create the session's message queue.
+set(TAVRIN_TEST_PROPS_session RESOURCE_LOCK sysv_ipc)

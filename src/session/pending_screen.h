@@ -1,16 +1,18 @@
 // Words of start-up and the input code that the graphics interface sets or reads: the
-// pop-up words, the function-key box and the profile's colour-model name.
-// pending: the input code and the profile reader are not built; these are their words and
-// a function-key box that only counts its calls.
+// last-index words of the pop-up groups, the function-key box and the profile's
+// colour-model name.
+// pending: the profile reader is not built; pf_colrmodel holds its colour-model words.
 #pragma once
 
 #include <cstdint>
 
-// The three pop-up words (the second is the pop-up table's count word).
+#include "session/fkbox.h"  // fk_drawbox
+
+// The last used record index of pop-up groups 1, 2 and 3 (start values 0, 10, 25 from
+// the text-attribute step).
 extern int32_t ev_popwords[3];
 
-// Displays the function-key box; here only counted.
-void fk_drawbox(const int32_t& mode);
+// Calls of fk_drawbox since the start values (any mode).
 extern int32_t fk_drawboxcalls;
 
 // The profile's colour-model name (256 characters, blank-padded) and the switch that asks

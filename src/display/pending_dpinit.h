@@ -1,0 +1,12 @@
+// Display-generation start-up stages of the graphic part of the start-up.
+// pending: display control and the screen areas are not built; DPINIT reports success and
+// dp_iniareas gives the key column and the pop-up bar a view each, so that they can be
+// seen.
+#pragma once
+
+#include <cstdint>
+
+void DPINIT(int32_t& status);
+void dp_iniareas(int32_t& status);
+// The view index of the pop-up bar's screen area.
+int32_t dp_popbarview();
