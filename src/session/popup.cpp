@@ -179,7 +179,7 @@ void ev_popadd(const int32_t& number, int32_t& index, int32_t& status) {
   gi_opnst(strid);
   gi_pspkid(j);
   gi_psici(menucolr());
-  gi_fillbox(left, right, 0.04f, 0.92f, menucolr());
+  gi_fillbox(left, right, 0.04f, 0.92f, -1);
   gi_pstxci(backcolr());
   gi_pxwtx(left + (right - left) * 0.5f, 0.46f, title, 2 * v[3]);
   gi_plb(j + 1);
@@ -264,7 +264,7 @@ void ev_popdisp(const int32_t& number, const int32_t& /*parmkind*/, const int32_
     gi_plb(i);
     gi_pspkid(i);
     gi_psici(box);
-    gi_fillbox(dx, width - dx, bottom + dy, h - 2.0f * dy, box);
+    gi_fillbox(dx, width - dx, bottom + dy, h - 2.0f * dy, -1);
     gi_pstxci(text);
     gi_pxwtx(dx + (width - 2.0f * dx) * 0.5f, bottom + h * 0.5f, items + start, 2 * (end - start));
     start = items[end].is_end() ? end : end + 1;
