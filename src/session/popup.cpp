@@ -61,6 +61,7 @@ int32_t group_of(int32_t index) { return index <= 10 ? 1 : index <= 25 ? 2 : 3; 
 
 // Replaces the colours two and four elements after label j of an open structure.
 void recolour(int32_t label, int32_t box, int32_t text) {
+  gi_psep(0);  // labels are searched forward from the element pointer
   gi_pseplb(label);
   gi_posep(2);
   gi_pdel();
@@ -321,6 +322,7 @@ void ev_popdel(const int32_t& number) {
       }
     }
     gi_opnst(ev_barstrid(group));
+    gi_psep(0);
     gi_pseplb(1);
     gi_pdelra(cur_ep() + 1, 1 << 30);
     gi_clsst();
@@ -335,6 +337,7 @@ void ev_popdel(const int32_t& number) {
   }
   const int32_t j = local(index, group);
   gi_opnst(ev_barstrid(group));
+  gi_psep(0);
   gi_pseplb(j);
   gi_pdelra(cur_ep() + 1, 1 << 30);
   gi_clsst();
