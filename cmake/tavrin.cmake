@@ -21,6 +21,12 @@ function(tavrin_layer_deps target name)
 endfunction()
 
 function(tavrin_test_extras target name)
+  if(name STREQUAL "host")
+    # the script reader of the host program, and the host itself for the end-to-end runs
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/host/script.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    add_dependencies(${target} tavrin-host)
+  endif()
 endfunction()
 
 # The compression benchmark measures against zlib, which only the benchmarks use.
@@ -36,3 +42,5 @@ endfunction()
 set(TAVRIN_TEST_PROPS_ipc RESOURCE_LOCK sysv_ipc)
 # The session tests start and end sessions that create the session's message queue.
 set(TAVRIN_TEST_PROPS_session RESOURCE_LOCK sysv_ipc)
+# The host tests run whole sessions with the session's IPC objects.
+set(TAVRIN_TEST_PROPS_host RESOURCE_LOCK sysv_ipc)
