@@ -39,7 +39,8 @@ bool split(const std::string& line, std::vector<std::string>& items, std::vector
       quoted.push_back(true);
       continue;
     }
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') item.push_back(line[i++]);
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+      item.push_back(line[i++]);
     items.push_back(item);
     quoted.push_back(false);
   }
@@ -58,14 +59,25 @@ bool number(const std::string& s, int32_t& v) {
 
 // Event names and their types; the word count of each type's payload.
 const std::map<std::string, uint32_t>& names() {
-  static const std::map<std::string, uint32_t> m = {
-      {"none", 0},           {"motion", 1},          {"choice-press", 2},
-      {"pick-press", 3},     {"pick-release", 4},    {"locate-press", 5},
-      {"locate-press2", 6},  {"locate-release", 7},  {"choice-press2", 8},
-      {"choice-press3", 9},  {"choice-release", 10}, {"button4-press", 11},
-      {"button4-release", 12}, {"choice", 13},       {"string", 14},
-      {"keychoice", 15},     {"key", 16},            {"other", 17},
-      {"command", 18}};
+  static const std::map<std::string, uint32_t> m = {{"none", 0},
+                                                    {"motion", 1},
+                                                    {"choice-press", 2},
+                                                    {"pick-press", 3},
+                                                    {"pick-release", 4},
+                                                    {"locate-press", 5},
+                                                    {"locate-press2", 6},
+                                                    {"locate-release", 7},
+                                                    {"choice-press2", 8},
+                                                    {"choice-press3", 9},
+                                                    {"choice-release", 10},
+                                                    {"button4-press", 11},
+                                                    {"button4-release", 12},
+                                                    {"choice", 13},
+                                                    {"string", 14},
+                                                    {"keychoice", 15},
+                                                    {"key", 16},
+                                                    {"other", 17},
+                                                    {"command", 18}};
   return m;
 }
 
@@ -76,8 +88,8 @@ int words_of(uint32_t type) {
   return 2;
 }
 
-bool event_args(uint32_t type, const std::vector<std::string>& args, const std::vector<bool>& quoted,
-                ScriptLine& out, std::string& error) {
+bool event_args(uint32_t type, const std::vector<std::string>& args,
+                const std::vector<bool>& quoted, ScriptLine& out, std::string& error) {
   out.kind = ScriptLine::kEvent;
   out.type = type;
   const int n = words_of(type);
@@ -122,7 +134,8 @@ bool parse_script_line(const std::string& line, ScriptLine& out, std::string& er
       error = "event needs a type 0-18";
       return false;
     }
-    return event_args(static_cast<uint32_t>(t), std::vector<std::string>(args.begin() + 1, args.end()),
+    return event_args(static_cast<uint32_t>(t),
+                      std::vector<std::string>(args.begin() + 1, args.end()),
                       std::vector<bool>(aq.begin() + 1, aq.end()), out, error);
   }
   if (head == "picture") {
@@ -170,8 +183,9 @@ bool parse_script_line(const std::string& line, ScriptLine& out, std::string& er
 bool picture_path(const std::string& directory, const std::string& name, std::string& path,
                   std::string& error) {
   const bool ok_chars = !name.empty() && name.size() <= 64 && name[0] != '.' &&
-                        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                               "0123456789._-") == std::string::npos;
+                        name.find_first_not_of(
+                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                            "0123456789._-") == std::string::npos;
   if (!ok_chars || name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0) {
     error = "not a plain picture name (letters, digits, . _ -, ending .png): " + name;
     return false;

@@ -64,11 +64,13 @@ std::string default_library() {
   if (n <= 0) return "libTAVRIN.so";
   self[n] = '\0';
   std::string dir(self);
-  dir = dir.substr(0, dir.rfind('/'));           // .../host
+  dir = dir.substr(0, dir.rfind('/'));  // .../host
   return dir.substr(0, dir.rfind('/')) + "/libTAVRIN.so";
 }
 
-void engine_entry(void* parameter) { eng.fkloop(static_cast<EV_FIBERBLK*>(parameter)); }
+void engine_entry(void* parameter) {
+  eng.fkloop(static_cast<EV_FIBERBLK*>(parameter));
+}
 
 bool number_arg(const char* s, int32_t& v) {
   char* end = nullptr;
@@ -79,9 +81,10 @@ bool number_arg(const char* s, int32_t& v) {
 }
 
 int usage() {
-  std::fputs("usage: tavrin-host [--application N] [--fbo N] [--wdo N] [--argvc] [--uiperf N]\n"
-             "                   [--out DIRECTORY] [--library PATH] SCRIPT\n",
-             stderr);
+  std::fputs(
+      "usage: tavrin-host [--application N] [--fbo N] [--wdo N] [--argvc] [--uiperf N]\n"
+      "                   [--out DIRECTORY] [--library PATH] SCRIPT\n",
+      stderr);
   return 2;
 }
 
@@ -212,7 +215,8 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "%s:%d: event after the session ended\n", script.c_str(), lineno);
           return 2;
         }
-        const int32_t* data = s.type == 14 ? reinterpret_cast<const int32_t*>(s.text.c_str()) : s.data;
+        const int32_t* data =
+            s.type == 14 ? reinterpret_cast<const int32_t*>(s.text.c_str()) : s.data;
         if (eng.SetZelanEvent(s.type, data) != 0) {
           std::fprintf(stderr, "%s:%d: the engine refused the event\n", script.c_str(), lineno);
           return stop_early(1);

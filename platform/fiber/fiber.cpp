@@ -30,7 +30,7 @@ struct Fiber {
   ucontext_t context;
   FIBER_START_ROUTINE start = nullptr;
   void* parameter = nullptr;
-  void* mapping = nullptr;       // guard page and stack, null for the thread's fiber
+  void* mapping = nullptr;  // guard page and stack, null for the thread's fiber
   std::size_t mapping_size = 0;
   const void* stack_bottom = nullptr;  // lowest usable address (for the sanitizer)
   std::size_t stack_size = 0;
@@ -93,8 +93,8 @@ void* CreateFiber(std::size_t stack_size, FIBER_START_ROUTINE start, void* param
   if (size < kMinStack) size = kMinStack;
   size = (size + page - 1) / page * page;
   const std::size_t total = size + page;
-  void* map = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+  void* map = mmap(nullptr, total, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (map == MAP_FAILED) return nullptr;
   if (mprotect(map, page, PROT_NONE) != 0) {
     munmap(map, total);
@@ -142,6 +142,10 @@ void DeleteFiber(void* fiber) {
   delete f;
 }
 
-void* GetCurrentFiber() { return current; }
+void* GetCurrentFiber() {
+  return current;
+}
 
-void* GetFiberData() { return current != nullptr ? current->parameter : nullptr; }
+void* GetFiberData() {
+  return current != nullptr ? current->parameter : nullptr;
+}

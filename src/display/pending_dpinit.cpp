@@ -26,7 +26,9 @@ void set_view(int32_t viewi, const float win[4], const float vp[4]) {
 
 }  // namespace
 
-void DPINIT(int32_t& status) { status = 0; }
+void DPINIT(int32_t& status) {
+  status = 0;
+}
 
 void dp_iniareas(int32_t& status) {
   status = 0;
@@ -54,4 +56,6 @@ void dp_iniareas(int32_t& status) {
   set_view(kBarView, win, vp);
 }
 
-int32_t dp_popbarview() { return kBarView; }
+int32_t dp_popbarview() {
+  return kBarView;
+}

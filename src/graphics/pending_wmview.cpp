@@ -3,4 +3,6 @@
 
 int32_t wm_rstviewcalls = 0;
 
-void wm_rstview(const int32_t& /*mode*/) { ++wm_rstviewcalls; }
+void wm_rstview(const int32_t& /*mode*/) {
+  ++wm_rstviewcalls;
+}

@@ -18,7 +18,9 @@ int32_t get_zld_autosave(int32_t* words) {
   return mf_autosave[3] >= mf_autosave[4] ? 1 : 0;
 }
 
-void set_zld_autosave(const int32_t* words) { std::memcpy(mf_autosave, words, sizeof mf_autosave); }
+void set_zld_autosave(const int32_t* words) {
+  std::memcpy(mf_autosave, words, sizeof mf_autosave);
+}
 
 int32_t aschkpnt(const int32_t& /*mode*/) {
   ++mf_chkpntcalls;

@@ -19,7 +19,9 @@ int32_t ini_compbits = 0;
 void bd_mdllist() {}
 void bd_setup() {}
 
-void bd_profdef() { pf_startvalues(); }
+void bd_profdef() {
+  pf_startvalues();
+}
 
 // The host bridge, the key table and key boxes, the pop-up table, the session words and
 // the stand-ins of the neighbouring start-up stages.

@@ -44,12 +44,18 @@ extern "C" TAVRIN_API int32_t SetZelanEvent(uint32_t type, const int32_t* data) 
   return 0;
 }
 
-EV_REC* ev_getrec() { return ev_rec.type != 0 ? &ev_rec : nullptr; }
+EV_REC* ev_getrec() {
+  return ev_rec.type != 0 ? &ev_rec : nullptr;
+}
 
-void ev_getcmd(int32_t& code) { code = ev_rec.type == 18 ? ev_rec.data1 : 0; }
+void ev_getcmd(int32_t& code) {
+  code = ev_rec.type == 18 ? ev_rec.data1 : 0;
+}
 
 void ev_gethostval(int32_t& value) {
   value = ev_rec.type == 18 && ev_rec.data1 == 121 ? ev_rec.data2 : 0;
 }
 
-void ev_clear() { SetZelanEvent(0, nullptr); }
+void ev_clear() {
+  SetZelanEvent(0, nullptr);
+}

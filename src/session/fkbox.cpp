@@ -1,7 +1,5 @@
 #include "session/fkbox.h"
 
-#include "session/pending_screen.h"
-
 #include <cstring>
 #include <new>
 
@@ -11,6 +9,7 @@
 #include "graphics/giscreen.h"
 #include "model/colrtab.h"
 #include "phigs/phigs.h"
+#include "session/pending_screen.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/pending_gi.h"
@@ -298,4 +297,6 @@ void fk_selbox(const int32_t& box, int32_t& status) {
   status = 0;
 }
 
-void fk_curbox(int32_t& id) { id = fkb_tab.cur >= 1 ? fkb_tab.box[fkb_tab.cur - 1].id : 0; }
+void fk_curbox(int32_t& id) {
+  id = fkb_tab.cur >= 1 ? fkb_tab.box[fkb_tab.cur - 1].id : 0;
+}

@@ -35,10 +35,10 @@ struct FKB_TABLE {
   int32_t cur;   // 1-based index of the current box, 0 none
   int32_t prev;  // 1-based index of the previous box, 0 none
   FKBOX box[2];
-  int32_t optword;  // key-box option word (input device stage)
-  int32_t choice;   // key-box choice word
-  int32_t echo;     // key-box echo word
-  int32_t firstrun; // 1 until inifkb has run once
+  int32_t optword;   // key-box option word (input device stage)
+  int32_t choice;    // key-box choice word
+  int32_t echo;      // key-box echo word
+  int32_t firstrun;  // 1 until inifkb has run once
 };
 extern FKB_TABLE fkb_tab;
 
@@ -64,4 +64,6 @@ void fk_curbox(int32_t& id);
 // The 32 two-character choice strings of the last inifkb (for the key-box choice device).
 extern char fkb_choices[32][2];
 // Key cell geometry: the bottom of cell k (1..32) in the key area structure.
-inline float fk_cellbottom(int32_t k) { return 32.05f - static_cast<float>(k); }
+inline float fk_cellbottom(int32_t k) {
+  return 32.05f - static_cast<float>(k);
+}

@@ -62,11 +62,16 @@ extern "C" TAVRIN_API void fkey(int32_t* key) {
   *key = r != nullptr ? r->key : 0;
 }
 
-extern "C" TAVRIN_API void fkbtn(int32_t* button) { *button = fk_tab.sel + 1; }
+extern "C" TAVRIN_API void fkbtn(int32_t* button) {
+  *button = fk_tab.sel + 1;
+}
 
-extern "C" TAVRIN_API int32_t fklocked(void) { return ev_state.fklock; }
+extern "C" TAVRIN_API int32_t fklocked(void) {
+  return ev_state.fklock;
+}
 
-extern "C" TAVRIN_API void fkqbtn(int32_t* n, const int32_t* keys, int32_t* buttons, int32_t* status) {
+extern "C" TAVRIN_API void fkqbtn(int32_t* n, const int32_t* keys, int32_t* buttons,
+                                  int32_t* status) {
   if (*n < 1 || *n > FK_NSLOTS) {
     *status = 2;
     return;

@@ -33,11 +33,11 @@ struct FK_KEYSET {
 };
 
 struct FK_TABLE {
-  FK_KEYSET* cur;  // current key set, or null
-  int32_t sel;     // selected slot, 0-based (-1 none)
-  int32_t curslot; // slot whose routine the loop started last
-  int32_t prev;    // current slot before the last change
-  SLLQUE sets;     // every key set
+  FK_KEYSET* cur;             // current key set, or null
+  int32_t sel;                // selected slot, 0-based (-1 none)
+  int32_t curslot;            // slot whose routine the loop started last
+  int32_t prev;               // current slot before the last change
+  SLLQUE sets;                // every key set
   int32_t btnmap[FK_NSLOTS];  // button number of each slot
 };
 extern FK_TABLE fk_tab;

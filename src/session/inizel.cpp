@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/ipcreg.h"
-#include "base/syserr.h"
 #include "base/sigproc.h"
+#include "base/syserr.h"
 #include "base/timer.h"
 #include "calc/calc.h"
 #include "datamgmt/pending_datamgmt.h"
@@ -21,8 +21,8 @@
 #include "session/bd_session.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
-#include "session/inisig.h"
 #include "session/iniopt.h"
+#include "session/inisig.h"
 #include "session/pending_screen.h"
 #include "session/pending_session.h"
 #include "session/popup.h"
@@ -146,7 +146,8 @@ extern "C" TAVRIN_API void inizel1(int32_t* application, int32_t* status) {
   while (n > 0 && dir[n - 1] == ' ') --n;
   dir[n] = '\0';
   ms_catinit(dir, st);
-  if (!stage(st, "Unable to access message files.\nCheck access to MSGFILS for your locale.", *status))
+  if (!stage(st, "Unable to access message files.\nCheck access to MSGFILS for your locale.",
+             *status))
     return;
   ipckey_from_env();
   sys_msgqcreate(1024, st);
@@ -159,7 +160,8 @@ extern "C" TAVRIN_API void inizel2(int32_t* mode, int32_t* status) {
   int32_t st = 0;
   if (m != 1) {
     gi_iniwk(st);
-    if (!stage(st, "Unable to open workstation.\nCheck access to GPHIGS directory.", *status)) return;
+    if (!stage(st, "Unable to open workstation.\nCheck access to GPHIGS directory.", *status))
+      return;
     *status = 0;
   }
   if (m != 2) {

@@ -34,7 +34,9 @@ void ev_failstage(const char* stage, int32_t status) {
 
 void pf_stddirs() {}
 
-void profrd(int32_t& status) { status = 0; }
+void profrd(int32_t& status) {
+  status = 0;
+}
 
 void ev_init(int32_t& status) {
   status = take(fail_evinit);

@@ -9,10 +9,10 @@
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
 #include "model/colrtab.h"
+#include "phigs/phigs.h"
 #include "session/evstate.h"
 #include "session/fktab.h"
 #include "session/pending_evctx.h"
-#include "phigs/phigs.h"
 #include "session/pending_screen.h"
 #include "tavrin.h"
 #include "ui/pending_gi.h"
@@ -34,16 +34,34 @@ constexpr int32_t kLast[4] = {0, 10, 25, 35};  // last record index of a group
 constexpr int32_t kTitleMax = 67;
 constexpr int32_t kMenuBase = 100000;
 
-int32_t& lastidx(int32_t g) { return ev_popwords[g - 1]; }
-bool group_empty(int32_t g) { return lastidx(g) == kStart[g]; }
-int32_t local(int32_t index, int32_t g) { return index - kStart[g]; }
-EV_POPREC& rec(int32_t index) { return ev_poptab.rec[index - 1]; }
-float& pos(int32_t index) { return ev_poptab.pos[index - 1]; }
+int32_t& lastidx(int32_t g) {
+  return ev_popwords[g - 1];
+}
+bool group_empty(int32_t g) {
+  return lastidx(g) == kStart[g];
+}
+int32_t local(int32_t index, int32_t g) {
+  return index - kStart[g];
+}
+EV_POPREC& rec(int32_t index) {
+  return ev_poptab.rec[index - 1];
+}
+float& pos(int32_t index) {
+  return ev_poptab.pos[index - 1];
+}
 
-int32_t menucolr() { return dspattr.w[17]; }
-int32_t backcolr() { return dspattr.w[8]; }
-int32_t framecolr() { return dspattr.w[16]; }
-int32_t markcolr() { return phstat.ctablen == 0 ? dspattr.w[8] : dspattr.w[15]; }
+int32_t menucolr() {
+  return dspattr.w[17];
+}
+int32_t backcolr() {
+  return dspattr.w[8];
+}
+int32_t framecolr() {
+  return dspattr.w[16];
+}
+int32_t markcolr() {
+  return phstat.ctablen == 0 ? dspattr.w[8] : dspattr.w[15];
+}
 
 // Left and right end of the title of record index in group g.
 void title_ends(int32_t index, int32_t g, float& left, float& right) {
@@ -56,8 +74,6 @@ void title_ends(int32_t index, int32_t g, float& left, float& right) {
     right = left + w;
   }
 }
-
-int32_t group_of(int32_t index) { return index <= 10 ? 1 : index <= 25 ? 2 : 3; }
 
 // Replaces the colours two and four elements after label j of an open structure.
 void recolour(int32_t label, int32_t box, int32_t text) {
@@ -92,9 +108,13 @@ bool registered(int32_t number, int32_t& index, int32_t& group) {
 
 }  // namespace
 
-int32_t ev_barstrid(int32_t group) { return msgarea.strids[4 + group - 1]; }
+int32_t ev_barstrid(int32_t group) {
+  return msgarea.strids[4 + group - 1];
+}
 
-void ev_poptabstart() { ev_poptab = EV_POPTAB{}; }
+void ev_poptabstart() {
+  ev_poptab = EV_POPTAB{};
+}
 
 void ev_popindex(const int32_t& number, int32_t& index, int32_t& group) {
   for (int32_t g = 1; g <= 3; ++g)
@@ -476,7 +496,9 @@ void ev_wmready(int32_t& multi, int32_t& status) {
   status = 0;
 }
 
-int32_t ev_findwmca() { return ev_ext.wmcaready != 0 ? ev_ext.wmcaactive : 0; }
+int32_t ev_findwmca() {
+  return ev_ext.wmcaready != 0 ? ev_ext.wmcaactive : 0;
+}
 
 int32_t ev_curwdo() {
   if (ev_ext.multimode == 0 || ev_ext.nwdo < 2 || ev_state.source != 1) return 1;

@@ -41,7 +41,8 @@ void ev_popset(const int32_t& number, const int32_t& keycode);
 void ev_popenable(const int32_t& state, const int32_t& number);
 void ev_popenabled(const int32_t& number, int32_t& state);
 void ev_popdisp(const int32_t& number, const int32_t& parmkind, const int32_t& parms);
-void ev_popparm(const int32_t& number, const int32_t& count, const char* texts, const int32_t& width);
+void ev_popparm(const int32_t& number, const int32_t& count, const char* texts,
+                const int32_t& width);
 void ev_popview(const int32_t& number);
 void ev_poprel(const int32_t& number);
 void ev_popdel(const int32_t& number);

@@ -12,6 +12,12 @@ void one_request() {
 }
 }  // namespace
 
-void ed_task() { one_request(); }
-void vw_task() { one_request(); }
-void wl_task() { one_request(); }
+void ed_task() {
+  one_request();
+}
+void vw_task() {
+  one_request();
+}
+void wl_task() {
+  one_request();
+}

@@ -16,20 +16,34 @@ struct Msg {
 };
 
 constexpr Msg kMessages[] = {
-    {3002, "Select a geometry command"}, {3008, "Select a file command"},
-    {3021, "Select a window command"},   {3065, "Geom"},
-    {3070, "Views"},                   {3073, "Files"},
-    {3074, "Pad"},                   {3101, "Models"},
+    {3002, "Select a geometry command"},
+    {3008, "Select a file command"},
+    {3021, "Select a window command"},
+    {3065, "Geom"},
+    {3070, "Views"},
+    {3073, "Files"},
+    {3074, "Pad"},
+    {3101, "Models"},
     {3102, "Select a model-list command"},
 };
 
 constexpr MS_POPDEF kCategory3[] = {
-    {1, 0, "Windows", ""},     {1, 0, "Levels", ""},     {1, 0, "Grid", ""},
-    {1, 0, "Snap", ""},        {1, 0, "Units", ""},      {1, 0, "Layers", ""},
-    {2, 0, "Calculator", ""},  {2, 0, "Hard copy", ""},  {2, 0, "Help", ""},
-    {2, 0, "Recall", ""},      {2, 0, "Fit", ""},        {2, 0, "Zoom", ""},
-    {2, 0, "Lists", ""},       {2, 0, "Info", ""},
-    {3, 1, "Mode", "Normal/Overlay/Active model"},       {2, 0, "Home", ""},
+    {1, 0, "Windows", ""},
+    {1, 0, "Levels", ""},
+    {1, 0, "Grid", ""},
+    {1, 0, "Snap", ""},
+    {1, 0, "Units", ""},
+    {1, 0, "Layers", ""},
+    {2, 0, "Calculator", ""},
+    {2, 0, "Hard copy", ""},
+    {2, 0, "Help", ""},
+    {2, 0, "Recall", ""},
+    {2, 0, "Fit", ""},
+    {2, 0, "Zoom", ""},
+    {2, 0, "Lists", ""},
+    {2, 0, "Info", ""},
+    {3, 1, "Mode", "Normal/Overlay/Active model"},
+    {2, 0, "Home", ""},
 };
 
 int32_t fail_catinit = 0, fail_areaids = 0, fail_areainit = 0;
@@ -60,7 +74,9 @@ void ms_failstage(const char* stage, int32_t status) {
   if (s == "areainit") fail_areainit = status;
 }
 
-void ms_catinit(const char* /*directory*/, int32_t& status) { status = take(fail_catinit); }
+void ms_catinit(const char* /*directory*/, int32_t& status) {
+  status = take(fail_catinit);
+}
 
 void ms_areaids(int32_t& status) {
   status = take(fail_areaids);
@@ -74,11 +90,17 @@ void ms_areainit(int32_t& status) {
   if (status == 0) msgarea.ready = 1;
 }
 
-void pcmsg(const int32_t& number) { ms_log.push_back("pcmsg " + std::to_string(number)); }
+void pcmsg(const int32_t& number) {
+  ms_log.push_back("pcmsg " + std::to_string(number));
+}
 
-void ms_clrline(const int32_t& line) { ms_log.push_back("clrline " + std::to_string(line)); }
+void ms_clrline(const int32_t& line) {
+  ms_log.push_back("clrline " + std::to_string(line));
+}
 
-void ms_remove(const int32_t& number) { ms_log.push_back("remove " + std::to_string(number)); }
+void ms_remove(const int32_t& number) {
+  ms_log.push_back("remove " + std::to_string(number));
+}
 
 void ms_textv(const int32_t& number, TEXT16* text, int32_t cap, int32_t& bytes) {
   const char* t = lookup(number);
@@ -94,15 +116,20 @@ void ms_textv(const int32_t& number, TEXT16* text, int32_t cap, int32_t& bytes) 
 void ntmsg(const int32_t& number, char* text, const int32_t& length) {
   const char* t = lookup(number);
   const size_t n = std::strlen(t);
-  for (int32_t i = 0; i < length; ++i)
-    text[i] = static_cast<size_t>(i) < n ? t[i] : ' ';
+  for (int32_t i = 0; i < length; ++i) text[i] = static_cast<size_t>(i) < n ? t[i] : ' ';
 }
 
-int32_t ms_maxchars() { return MAXCHARS; }
+int32_t ms_maxchars() {
+  return MAXCHARS;
+}
 
-int32_t ms_catnum(const int32_t& category) { return category == 3 ? 1 : 0; }
+int32_t ms_catnum(const int32_t& category) {
+  return category == 3 ? 1 : 0;
+}
 
-const char* ms_catname(const int32_t& category) { return category == 3 ? "SYSTEM" : "??"; }
+const char* ms_catname(const int32_t& category) {
+  return category == 3 ? "SYSTEM" : "??";
+}
 
 const MS_POPDEF* ms_poptab(const int32_t& category, int32_t& count) {
   if (category != 3) {
@@ -131,5 +158,9 @@ void ms_popitem(const int32_t& number, int32_t& n, TEXT16* text, int32_t cap) {
   if (cap > 0) text[k] = TX_END;
 }
 
-int32_t ms_keyareaid() { return msgarea.strids[7]; }
-int32_t ms_keylabelid() { return msgarea.strids[8]; }
+int32_t ms_keyareaid() {
+  return msgarea.strids[7];
+}
+int32_t ms_keylabelid() {
+  return msgarea.strids[8];
+}

@@ -41,12 +41,16 @@ void thrower(void*) {
 
 void returns(void*) {}
 
+volatile bool g_stop = false;  // never set: the recursion ends in the guard page
 int endless(int n) {
   volatile char pad[512];
   pad[0] = static_cast<char>(n);
+  if (g_stop) return pad[0];
   return endless(n + 1) + pad[0];
 }
-void overflow(void*) { endless(0); }
+void overflow(void*) {
+  endless(0);
+}
 
 }  // namespace
 

@@ -33,10 +33,11 @@ class HostTest : public ::testing::Test {
 
   HostRun run(const std::string& script, const std::string& options = "") {
     write_file(root / "test.script", script);
-    const std::string cmd = "ZLD_ROOT='" + root.path + "' ZLD_IPCKEY=" + std::to_string(kKey) + " '" +
-                            std::string(TAVRIN_BINARY_DIR) + "/host/tavrin-host' " + options +
-                            " --out '" + outdir.path + "/pictures' '" + (root / "test.script") +
-                            "' >'" + (outdir / "out.txt") + "' 2>'" + (outdir / "err.txt") + "'";
+    const std::string cmd = "ZLD_ROOT='" + root.path + "' ZLD_IPCKEY=" + std::to_string(kKey) +
+                            " '" + std::string(TAVRIN_BINARY_DIR) + "/host/tavrin-host' " +
+                            options + " --out '" + outdir.path + "/pictures' '" +
+                            (root / "test.script") + "' >'" + (outdir / "out.txt") + "' 2>'" +
+                            (outdir / "err.txt") + "'";
     const int rc = std::system(cmd.c_str());
     HostRun r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -56,25 +57,25 @@ class HostTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(HostTest, SessionRunsToTheEndAndWritesAPicture) {
-  const HostRun r = run(
-      "# comment\n"
-      "expect state 2\n"
-      "expect key 23\n"
-      "expect log 21 \"wait 0\"\n"
-      "key 29\n"
-      "expect key 29\n"
-      "expect button 29\n"
-      "expect locked 0\n"
-      "event 1 10 20\n"
-      "string \"some text\"\n"
-      "command 102 0\n"
-      "expect state 1\n"
-      "motion 3 4\n"
-      "expect state 2\n"
-      "picture screen.png\n"
-      "key 34\n"
-      "expect state 3\n",
-      "--fbo 2");
+  const HostRun r =
+      run("# comment\n"
+          "expect state 2\n"
+          "expect key 23\n"
+          "expect log 21 \"wait 0\"\n"
+          "key 29\n"
+          "expect key 29\n"
+          "expect button 29\n"
+          "expect locked 0\n"
+          "event 1 10 20\n"
+          "string \"some text\"\n"
+          "command 102 0\n"
+          "expect state 1\n"
+          "motion 3 4\n"
+          "expect state 2\n"
+          "picture screen.png\n"
+          "key 34\n"
+          "expect state 3\n",
+          "--fbo 2");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(outdir.path + "/pictures/screen.png"));
   EXPECT_NE(r.out.find("screen.png"), std::string::npos);
@@ -92,7 +93,8 @@ TEST_F(HostTest, ScriptErrors) {
       {"unknown name", "jump 3\n", 2, "test.script:1: unknown name: jump"},
       {"open quote", "key 29\nstring \"abc\n", 2, "test.script:2: unclosed quote"},
       {"wrong word count", "key 1 2\n", 2, "test.script:1: event type 16 takes 1 words"},
-      {"event after state 3", "key 34\nkey 19\n", 2, "test.script:2: event after the session ended"},
+      {"event after state 3", "key 34\nkey 19\n", 2,
+       "test.script:2: event after the session ended"},
       {"early end", "key 29\n", 1, "the script ended before the session ended"},
       {"failed expectation", "expect key 19\n", 1, "test.script:1: expected key 19, found 23"},
       {"picture outside", "picture ../x.png\n", 2, "test.script:1: not a plain picture name"},

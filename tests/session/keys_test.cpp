@@ -28,11 +28,13 @@ std::vector<Element> elements(int32_t strid) {
     pqets(&strid, &e, &err, &type, &il, &rl, &sl);
     if (err != 0) break;
     Element x{type, std::vector<int32_t>(il > 0 ? il : 1), std::vector<float>(rl > 0 ? rl : 1)};
-    const int32_t iil = static_cast<int32_t>(x.ints.size()), irl = static_cast<int32_t>(x.reals.size());
+    const int32_t iil = static_cast<int32_t>(x.ints.size()),
+                  irl = static_cast<int32_t>(x.reals.size());
     const int32_t isl = 256;
     char str[256];
     int32_t lstr[8] = {};
-    pqeco(&strid, &e, &iil, &irl, &isl, &err, &il, x.ints.data(), &rl, x.reals.data(), &sl, lstr, str);
+    pqeco(&strid, &e, &iil, &irl, &isl, &err, &il, x.ints.data(), &rl, x.reals.data(), &sl, lstr,
+          str);
     x.ints.resize(static_cast<std::size_t>(il));
     x.reals.resize(static_cast<std::size_t>(rl));
     out.push_back(x);

@@ -27,7 +27,9 @@ int32_t key_now() {
   return k;
 }
 
-void press(int32_t button) { ASSERT_EQ(SetZelanEvent(16, &button), 0); }
+void press(int32_t button) {
+  ASSERT_EQ(SetZelanEvent(16, &button), 0);
+}
 
 }  // namespace
 
@@ -61,9 +63,9 @@ TEST_F(SessionTest, KeyBeforeTheFirstCycleAndEnd) {
   EXPECT_TRUE(ms_log.empty()) << "no cycle ran";
   EXPECT_LT(sys_ipcstate.sessq, 0) << "logoff removed the session's queue";
   const auto& log = phigs_log();
-  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                          [](const std::string& l) { return l.rfind("pclph", 0) == 0; }))
-      << "logoff closed the graphics library";
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+    return l.rfind("pclph", 0) == 0;
+  })) << "logoff closed the graphics library";
   DeleteFiber(blk.engine);
   blk.engine = nullptr;
 }

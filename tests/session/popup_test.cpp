@@ -66,8 +66,8 @@ class PopupTest : public SessionTest {
 };
 
 TEST_F(PopupTest, TitlePositions) {
-  ASSERT_EQ(add(kGrid), 0);   // 4 characters: 2.5 units
-  ASSERT_EQ(add(kSnap), 0);   // 4
+  ASSERT_EQ(add(kGrid), 0);     // 4 characters: 2.5 units
+  ASSERT_EQ(add(kSnap), 0);     // 4
   ASSERT_EQ(add(kWindows), 0);  // 7: 4 units
   EXPECT_FLOAT_EQ(right_end(kGrid), 0.04f + 2.5f);
   EXPECT_FLOAT_EQ(right_end(kSnap), 0.04f + 5.0f);
@@ -99,7 +99,8 @@ TEST_F(PopupTest, AFullGroupAndATitlePastGroupThree) {
   int32_t st = -1, index = 0;
   testing::internal::CaptureStdout();
   ev_popadd(10099000, index, st);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: popup 10099000, category ?? not found\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "ERROR: popup 10099000, category ?? not found\n");
   EXPECT_EQ(st, 1);
 }
 
@@ -150,7 +151,8 @@ TEST_F(PopupTest, EnableAndItemLooks) {
   ev_popenable(0, kWindows);
   ev_popenabled(kWindows, state);
   EXPECT_EQ(state, 0);
-  EXPECT_EQ(count_type(ev_barstrid(1), PHIGS_EL_INT_COLR_IND), 1) << "the colour replaced, not added";
+  EXPECT_EQ(count_type(ev_barstrid(1), PHIGS_EL_INT_COLR_IND), 1)
+      << "the colour replaced, not added";
   ev_popshow(kMode);  // a menu pop-up with three items
   const int32_t items[3] = {0, 2, 33};
   ev_popbld(kMode, 3, items);
@@ -172,7 +174,8 @@ TEST_F(PopupTest, MenuWidthAndOpenClose) {
   ev_popindex(kMode, index, group);
   ASSERT_NE(index, 0);
   const float cw = msgarea.cellw, cg = msgarea.cellg;
-  EXPECT_FLOAT_EQ(ev_poptab.width[index - 1], 13.0f * (cw + cg) + cg) << "longest item 12 characters";
+  EXPECT_FLOAT_EQ(ev_poptab.width[index - 1], 13.0f * (cw + cg) + cg)
+      << "longest item 12 characters";
   ev_popview(kMode);
   EXPECT_NE(ev_poptab.rec[index - 1].openarea, 0);
   ev_poprel(kMode);

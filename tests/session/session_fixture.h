@@ -58,7 +58,8 @@ class SessionTest : public ::testing::Test {
   void run_engine(bool release = true) {
     blk.host = ConvertThreadToFiber(nullptr);
     blk.state = 0;
-    blk.engine = CreateFiber(0, [](void* p) { fkloop(static_cast<EV_FIBERBLK*>(p)); }, &blk);
+    blk.engine = CreateFiber(
+        0, [](void* p) { fkloop(static_cast<EV_FIBERBLK*>(p)); }, &blk);
     SwitchToFiber(blk.engine);
     if (!release) return;
     blk.state = 2;

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <clocale>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "base/ipcreg.h"
 #include "graphics/bd_graphics.h"
@@ -22,7 +21,9 @@
 
 namespace {
 
-int count_boxes() { return static_cast<int>(winlib_host_state().message_boxes.size()); }
+int count_boxes() {
+  return static_cast<int>(winlib_host_state().message_boxes.size());
+}
 
 }  // namespace
 
@@ -74,7 +75,9 @@ TEST_F(SessionTest, EachFailingStageShowsItsTextAndStopsTheStep) {
     ASSERT_EQ(count_boxes(), 1);
     EXPECT_EQ(winlib_host_state().message_boxes[0], c.text);
     EXPECT_EQ(fk_tab.cur, nullptr) << "the kernel keys come later";
-    if (std::string(c.stage) == "catinit") EXPECT_LT(sys_ipcstate.sessq, 0) << "nor the queue";
+    if (std::string(c.stage) == "catinit") {
+      EXPECT_LT(sys_ipcstate.sessq, 0) << "nor the queue";
+    }
   }
 }
 
@@ -209,7 +212,8 @@ TEST(IniUserid, IdsStayUnsigned) {
   EXPECT_EQ(ini_session.user, static_cast<uint32_t>(getuid()));
   int32_t big = static_cast<int32_t>(0xFFFFFFF0u), grp = 5;
   ini_userid(1, grp, big);
-  EXPECT_EQ(ini_session.user, static_cast<uint32_t>(getuid())) << "a negative given id is not recorded";
+  EXPECT_EQ(ini_session.user, static_cast<uint32_t>(getuid()))
+      << "a negative given id is not recorded";
   EXPECT_EQ(ini_session.group, 5u);
 }
 
