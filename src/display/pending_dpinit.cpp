@@ -47,7 +47,7 @@ void dp_iniareas(int32_t& status) {
     const float vp[4] = {kx0, kx1, w[2] + 0.04f * h, w[3] - 0.01f * h};
     set_view(kKeyView, win, vp);
     gi_pxpostv(phstat.wkid, kKeyView, ms_keyareaid(), 1.0f);
-    gi_pxpostv(phstat.wkid, kKeyView, ms_keylabelid(), 1.0f);
+    if (ms_keylabelid() != ms_keyareaid()) gi_pxpostv(phstat.wkid, kKeyView, ms_keylabelid(), 1.0f);
   }
   const float bx0 = fbo == 2 ? kx1 : w[0];
   const float bx1 = fbo == 1 ? kx0 : w[1];

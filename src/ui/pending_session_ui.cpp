@@ -161,6 +161,7 @@ void ms_popitem(const int32_t& number, int32_t& n, TEXT16* text, int32_t cap) {
 int32_t ms_keyareaid() {
   return msgarea.strids[7];
 }
+// The key area structure itself.
 int32_t ms_keylabelid() {
-  return msgarea.strids[8];
+  return msgarea.strids[7];
 }

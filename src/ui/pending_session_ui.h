@@ -51,7 +51,8 @@ const MS_POPDEF* ms_poptab(const int32_t& category, int32_t& count);
 void ms_popitem(const int32_t& number, int32_t& n, TEXT16* text, int32_t cap);
 
 // Structure ids of the message area that the key boxes use: the key area structure and the
-// key-label structure.
+// key-label structure (the same structure: the current key's label lies between its labels
+// 4000 and 5000).
 int32_t ms_keyareaid();
 int32_t ms_keylabelid();
 

@@ -208,3 +208,26 @@ TEST_F(SessionTest, ChoiceStringsAreTheLabelsFirstTwoCharacters) {
   EXPECT_EQ(std::string(fkb_choices[0], 2), "  ") << "an empty slot keeps two blanks";
   EXPECT_EQ(std::string(fkb_choices[31], 2), "Pa");
 }
+
+TEST_F(SessionTest, CurrentKeyLabelIsRedrawnForSlots1To32Only) {
+  setfbo(1);
+  ASSERT_EQ(startup(), 0);
+  auto current_labels = [] {
+    std::vector<Element> texts;
+    bool band = false;
+    for (const Element& e : elements(ms_keylabelid())) {
+      if (e.type == PHIGS_EL_LABEL) band = e.ints[0] == 4000;
+      if (band && e.type == PHIGS_EL_X_TEXT16) texts.push_back(e);
+    }
+    return texts;
+  };
+  fk_redraw(0, 23);
+  auto t = current_labels();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_FLOAT_EQ(t[0].reals[0], 0.925f) << "frame-buffer option 1";
+  EXPECT_FLOAT_EQ(t[0].reals[1], 32.575f - 23.0f);
+  fk_redraw(0, 33);
+  EXPECT_TRUE(current_labels().empty()) << "slot 33 gets no label";
+  fk_redraw(0, 34);
+  EXPECT_TRUE(current_labels().empty());
+}
