@@ -31,8 +31,10 @@ struct EV_EXTCTX {
   int32_t mainwdo[EV_NWDO], secwdo[EV_NWDO], third[EV_NWDO];
   int32_t curpage;  // current model page (1-based entry of the list)
   int32_t secview;  // 1 when the current model shows a secondary view (getvdt kind 1)
-  // Screen areas handed out for open menus.
+  // Screen areas handed out for open menus, and the rectangle (left, right, bottom, top)
+  // laid out for the last one opened.
   int32_t nextarea;
+  float menurect[4];
 };
 extern EV_EXTCTX ev_ext;
 void ev_extstart();

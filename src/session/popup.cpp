@@ -309,9 +309,27 @@ void ev_popview(const int32_t& number) {
   if (!registered(number, index, group)) return;
   EV_POPREC& r = rec(index);
   if (r.openarea != 0 || ev_poptab.width[index - 1] <= 0.0f) return;
+  // The menu's rectangle: under its title, from the bottom of the graphics area up.
+  float g[4] = {};
+  qrygeo(&g[0], &g[1], &g[2], &g[3]);
+  float b1 = 0, b2 = 0, b3 = 0, b4 = 0;
+  dp_qbox4(b1, b2, b3, b4);
+  const float width = ev_poptab.width[index - 1];
+  float left = 0, right = 0;
+  if (group == 1) {
+    left = index == kFirst[1] ? g[0] : g[0] + (g[1] - g[0]) * pos(index - 1) / 50.0f;
+    right = left + width;
+  } else {
+    right = index == kFirst[group] ? g[1] : g[0] + (g[1] - g[0]) * pos(index - 1) / 50.0f;
+    left = right - width;
+  }
   // pending: the screen areas of display generation are not built; the menu gets an area
-  // number of its own and the title the marked look.
+  // number of its own, its rectangle is kept, and the title gets the marked look.
   r.openarea = ++ev_ext.nextarea;
+  ev_ext.menurect[0] = left;
+  ev_ext.menurect[1] = right;
+  ev_ext.menurect[2] = g[2];
+  ev_ext.menurect[3] = g[2] + static_cast<float>(r.nitems) * (b4 - b3);
   gi_opnst(ev_barstrid(group));
   recolour(local(index, group), markcolr(), framecolr());
   gi_clsst();

@@ -178,6 +178,13 @@ TEST_F(PopupTest, MenuWidthAndOpenClose) {
       << "longest item 12 characters";
   ev_popview(kMode);
   EXPECT_NE(ev_poptab.rec[index - 1].openarea, 0);
+  float g[4] = {}, b[4] = {};
+  qrygeo(&g[0], &g[1], &g[2], &g[3]);
+  dp_qbox4(b[0], b[1], b[2], b[3]);
+  EXPECT_FLOAT_EQ(ev_ext.menurect[1], g[1]) << "the first group-3 menu ends at the area's right";
+  EXPECT_FLOAT_EQ(ev_ext.menurect[0], g[1] - ev_poptab.width[index - 1]);
+  EXPECT_FLOAT_EQ(ev_ext.menurect[2], g[2]) << "directly above the bar";
+  EXPECT_FLOAT_EQ(ev_ext.menurect[3], g[2] + 3.0f * (b[3] - b[2])) << "three rows";
   ev_poprel(kMode);
   EXPECT_EQ(ev_poptab.rec[index - 1].openarea, 0);
   ev_popview(kZoom);  // unregistered: nothing
