@@ -3,6 +3,7 @@
 
 #include "support/tempdir.h"
 #include "ui/cstab.h"
+#include "ui/cvmap.h"
 #include "ui/msgcat.h"
 #include "wm_fixture.h"
 
@@ -268,6 +269,8 @@ TEST_F(WmIcons, ActiveIconOfCurrentAndOtherWindows) {
   ASSERT_EQ(cst, 0);
   ms_catinit(work.path.c_str(), cst);
   rootcache_start();
+  int32_t closed = 0;
+  cs_closecv(0, 0, closed);  // the texts are read; the converters are not needed again
   ASSERT_EQ(cst, 0);
   const int32_t a = window(0, 0, 0.5f, 0.5f), b = window(0.5f, 0.5f, 1, 1, 2);
   wmca.curwdo = a;
