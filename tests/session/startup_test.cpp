@@ -98,11 +98,15 @@ TEST_F(SessionTest, Inizel2Modes) {
   inizel1(&app, &st);
   ASSERT_EQ(st, 0);
   setup_vals.aperture = 0;
+  fkb_tab.cur = 0;  // no current key box before the profile
   int32_t mode = 1;
   inizel2(&mode, &st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(phstat.openwk, 0) << "mode 1 opens no workstation";
   EXPECT_EQ(setup_vals.aperture, 9) << "the installation's profile was read";
+  int32_t box = 0;
+  fk_curbox(box);
+  EXPECT_EQ(box, 1) << "the profile's key box (registered by inizel1) is current";
   int32_t flag = 0;
   double den = 0;
   getfif(&flag, &den);
