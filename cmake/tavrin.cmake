@@ -14,6 +14,10 @@ function(tavrin_layer_deps target name)
   if(name STREQUAL "fiber")
     # ucontext only
   endif()
+  if(name STREQUAL "platform")
+    # the shared form of all layers: the phigs layer's libraries
+    target_link_libraries(${target} PUBLIC PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+  endif()
 endfunction()
 
 function(tavrin_test_extras target name)
@@ -22,6 +26,12 @@ function(tavrin_test_extras target name)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
     target_link_libraries(${target} PRIVATE PkgConfig::LIBTIFF)
+  endif()
+  if(name STREQUAL "host")
+    # the script reader of the host program, and the host itself for the end-to-end runs
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/host/script.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    add_dependencies(${target} tavrin-host)
   endif()
 endfunction()
 
@@ -36,3 +46,7 @@ endfunction()
 # Extra CTest properties of every test of one test folder, handed to gtest_discover_tests
 # (TAVRIN_TEST_PROPS_<folder>). The ipc tests create System V objects: one at a time.
 set(TAVRIN_TEST_PROPS_ipc RESOURCE_LOCK sysv_ipc)
+# The session tests start and end sessions that create the session's message queue.
+set(TAVRIN_TEST_PROPS_session RESOURCE_LOCK sysv_ipc)
+# The host tests run whole sessions with the session's IPC objects.
+set(TAVRIN_TEST_PROPS_host RESOURCE_LOCK sysv_ipc)

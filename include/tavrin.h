@@ -224,6 +224,68 @@ TAVRIN_API void ntmsg(int32_t* n, char* native);
  * the wait without a report, else 0. */
 TAVRIN_API void icfrpt(int32_t* iclass);
 
+/* ---- Session and host bridge -------------------------------------------- */
+
+/* The host's fiber block: the host owns it and hands its address to fkloop as the engine
+ * fiber's parameter. state: 0 engine not yet released, 1 held by host command 102, 2 an
+ * event was delivered, 3 the session has ended (never switch to the engine again). */
+typedef struct EV_FIBERBLK {
+  void* host;     /* the fiber the engine switches to when it hands control back */
+  void* engine;   /* the fiber SetZelanEvent switches to */
+  int32_t spare;  /* not used by the engine */
+  int32_t state;
+} EV_FIBERBLK;
+
+/* Delivers one event: type (by value) 0-18, data the payload (two words for types 1-12,
+ * 17 and 18; one word for 13, 15 and 16; for 14 the address of a zero-terminated string;
+ * ignored for 0). Result 0 (at once in state 0 or for type 0, else when the engine waits
+ * again); -1 for a type above 18, a null payload or a session that has ended (nothing is
+ * recorded, nothing switched). */
+TAVRIN_API int32_t SetZelanEvent(uint32_t type, const int32_t* data);
+
+/* Start-up steps, in this order, each once; the first non-zero status stops. application
+ * 1-4; mode 1 the non-graphic part, 2 the graphic part, other values both. */
+TAVRIN_API void inizel1(int32_t* application, int32_t* status);
+TAVRIN_API void inizel2(int32_t* mode, int32_t* status);
+TAVRIN_API void inizel3(int32_t* status);
+/* Ends the session: closes the graphics, resets the usage timer, removes the session's
+ * IPC objects and child processes, closes the code-set converters. */
+TAVRIN_API void logoff(void);
+
+/* The command loop, the entry of the engine fiber; block is the host's fiber block. */
+TAVRIN_API void fkloop(EV_FIBERBLK* block);
+/* Key code of the selected slot's key (0 none). */
+TAVRIN_API void fkey(int32_t* key);
+/* Selected slot + 1. */
+TAVRIN_API void fkbtn(int32_t* button);
+/* For each of n (1-35) key codes the 1-based slot of the first key with that code, or 0.
+ * Status 0, 1 no current key set, 2 bad n (nothing written). */
+TAVRIN_API void fkqbtn(int32_t* n, const int32_t* keys, int32_t* buttons, int32_t* status);
+/* The function-key lock of the input request: 1, 0 or -1. */
+TAVRIN_API int32_t fklocked(void);
+
+/* Display options: each get_ returns its word, each set_ stores the value unchanged. */
+TAVRIN_API int32_t get_dpflag(void);
+TAVRIN_API int32_t get_vwconv(void);
+TAVRIN_API int32_t get_dspmthd(void);
+TAVRIN_API int32_t get_filena(void);
+TAVRIN_API int32_t get_ntwthdsp(void);
+TAVRIN_API int32_t get_wthdsp(void);
+TAVRIN_API void set_dpflag(int32_t* value);
+TAVRIN_API void set_vwconv(int32_t* value);
+TAVRIN_API void set_dspmthd(int32_t* value);
+TAVRIN_API void set_filena(int32_t* value);
+TAVRIN_API void set_ntwthdsp(int32_t* value);
+TAVRIN_API void set_wthdsp(int32_t* value);
+/* Frame-buffer option (value by value). */
+TAVRIN_API void setfbo(int32_t value);
+/* Window mode: 1 for 1, 3 for 3, else 2. */
+TAVRIN_API void zelwdo(int32_t* mode);
+/* Frame-buffer option 255 and window mode 2. */
+TAVRIN_API void argvc(void);
+/* User-interface statistics on (1) or off (any other value); the file name stays. */
+TAVRIN_API void uiperf(int32_t* sw);
+
 /* ---- Model files --------------------------------------------------------- */
 
 /* Sets the model-file compatibility mode (0 off, 1, 2) after checking every loaded model

@@ -149,6 +149,10 @@ void bd_panelstart() {
   bd_panel.panelstate = '0';
   bd_panel.dpflag = 0;
   for (int32_t& w : bd_panel.vwconv) w = 1;
+  bd_panel.dspmthd = 0;
+  bd_panel.filena = 1;
+  bd_panel.ntwthdsp = 0;
+  bd_panel.wthdsp = 1;
 }
 
 void bd_wintaskstart() {

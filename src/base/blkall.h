@@ -72,6 +72,10 @@ struct BD_PANEL {
   char panelstate;      // '0'
   int32_t dpflag;       // display flag word
   int32_t vwconv[7];    // view-conversion words, 1
+  int32_t dspmthd;      // display method, 0
+  int32_t filena;       // file-name option, 1
+  int32_t ntwthdsp;     // not-with-display option, 0
+  int32_t wthdsp;       // with-display option, 1
 };
 extern BD_PANEL bd_panel;
 

@@ -258,6 +258,12 @@ void sys_ipcforget() {
   st().nchild = 0;
 }
 
+void sys_ipcdrop() {
+  if (st().setup != 0) return;  // the session's own objects are still registered
+  forget_ids();
+  wipe();
+}
+
 int32_t sys_ipcinit(int32_t attempt) {
   int32_t code = 0;
   forget_ids();

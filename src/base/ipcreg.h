@@ -90,3 +90,6 @@ bool sys_ipcgetentry(int32_t table, int32_t slot, IPC_ENTRY& entry);
 int32_t sys_ipcrmobj(int32_t table, int32_t id, int32_t owner);
 // Detaches the registry and forgets the session's IPC state (tests and forked children).
 void sys_ipcforget();
+// At the end of a session (after sys_ipcclean): detaches the registry and removes it when
+// no other process is attached to it, so the last session leaves no IPC object behind.
+void sys_ipcdrop();

@@ -6,7 +6,8 @@
 #include "graphics/giview.h"
 #include "graphics/wm.h"
 #include "phigs/phigs.h"
-#include "ui/pending_wm_ui.h"
+#include "ui/cstab.h"
+#include "ui/msgparm.h"
 
 namespace {
 
@@ -461,17 +462,19 @@ int32_t wm_mkactive(WDO_REC* wdo, const int32_t& type) {
   const float x[4] = {-h, h, h, -h}, y[4] = {-h, -h, h, h};
   const int32_t ends[1] = {4};
   gi_pfas(1, ends, x, y);
-  gi_pstxfn(wmca.wkid, cs_wmfont());
+  int32_t font = 0, cset = 0;
+  cs_langcset(font, cset);
+  gi_pstxfn(wmca.wkid, font);
   gi_pschh(0.01f);
   gi_pschsp(0.0f);
   gi_pschxp(1.0f);
   const int32_t prec = 1;
   pstxpr(&prec);
   gi_pstxal(2, 3);
-  TEXT16 text[3];
-  int32_t units = 0;
-  ms_wmtext(wdo->mode == 2 ? 3038 : 3037, text, 3, units);
-  gi_pxwtx(0.0f, 0.0f, text, units * 2);
+  TEXT16 text[4];  // at most 6 bytes and the 0 unit
+  int32_t bytes = 0;
+  ms_textv(wdo->mode == 2 ? 3038 : 3037, text, 4, bytes);
+  gi_pxwtx(0.0f, 0.0f, text, bytes);
   gi_clsst();
   st = wm_posticon(1, wdo, icn);
   if (st != 0) {

@@ -14,6 +14,7 @@
 #include "model/symref.h"
 #include "modelfile/mfsize.h"
 #include "regen/pending_regen.h"
+#include "session/fkbox.h"
 #include "tavrin.h"
 
 namespace {
@@ -30,11 +31,6 @@ ELEM_REF make(int32_t type, int32_t sub, int32_t n, int32_t& status) {
 }
 
 }  // namespace
-
-int32_t fk_curbox(int32_t& id) {
-  id = 1;
-  return id;
-}
 
 void md_initrecs(const int32_t& handle) {
   const int32_t saved = md_curhdl();
@@ -101,7 +97,8 @@ void mf_newdrw(const int32_t& handle, const int32_t& dp, const char* name, int32
   int32_t size = 0;
   mf_walksize(size);
   int32_t box = 0;
-  if (fk_curbox(box) == 2) {
+  fk_curbox(box);
+  if (box == 2) {
     ELEM_REF base{0, 0};
     md_mkbase(base, st);
   }

@@ -9,9 +9,6 @@
 void mf_newdrw(const int32_t& handle, const int32_t& dp, const char* name, int32_t& status);
 // The starting records of a new model in the slot of handle.
 void md_initrecs(const int32_t& handle);
-// The id of the current key box.
-// pending: the key boxes are not built; box 1 (2-D windows) is always current.
-int32_t fk_curbox(int32_t& id);
 // The model's name as a blank-padded field of len characters (handle 0: model 227);
 // status 8 or 9 for an empty slot, the field then left as it was.
 void mf_mdlname(const int32_t& handle, char* field, int32_t& status, const int32_t& len);

@@ -1,6 +1,8 @@
 // pending: model-file services not built yet; each does the least its callers need.
 #include "modelfile/pending_modelfile.h"
 
+#include "session/fkbox.h"
+
 #include "base/units.h"
 #include "model/elhdr.h"
 #include "model/hooks.h"
@@ -11,10 +13,10 @@ void mf_marktype2000(const int32_t& mode, ELEM_REF& e) {
   mf_cur2000(mode, e);
 }
 
-// pending: the function-key box records belong to the interaction loop.
+// The id of the current function-key box record (0 before one is current).
 int32_t mf_mdlflag(int32_t& flag) {
-  flag = 0;
-  return 0;
+  fk_curbox(flag);
+  return flag;
 }
 
 namespace {

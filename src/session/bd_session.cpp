@@ -1,8 +1,36 @@
 #include "session/bd_session.h"
 
+#include "modelfile/pending_autosave.h"
+#include "session/dminit.h"
+#include "session/evrec.h"
+#include "session/evstate.h"
+#include "session/fkbox.h"
+#include "session/fktab.h"
+#include "session/hostopt.h"
+#include "session/inizel.h"
+#include "session/pending_evctx.h"
+#include "session/pending_session.h"
+#include "session/popup.h"
+
 int32_t ini_compbits = 0;
 
 // pending: the active-model list is not built yet; its start values are set here once it
-// exists. The profile defaults (bd_profdef), the graphics-window and event values
-// (bd_evwin) and the set-up values (bd_setup) are set beside their areas.
+// exists. The profile defaults (bd_profdef) and the set-up values (bd_setup) are set beside
+// their areas.
 void bd_mdllist() {}
+
+// The key-in layout, the host bridge, the key table and key boxes, the pop-up table, the
+// session words and the stand-ins of the neighbouring start-up stages.
+void bd_evwin() {
+  ev_keyinstart();
+  ev_recstart();
+  ev_statestart();
+  fkb_init();
+  fk_init();
+  ev_poptabstart();
+  ev_extstart();
+  ini_sessionstart();
+  ui_statsstart();
+  mf_autosavestart();
+  ev_stagestart();
+}

@@ -1,10 +1,9 @@
-// The session's component bit set (what the start-up code keeps of the components that
-// take part in the session).
-// pending: mode 0 does not start the model store and mode 1 does not stamp the models yet.
+// The application word (the session's component bit set), stamped into each model's header
+// record. ini_ctxmode is its second name, kept for the model store's callers.
 #pragma once
 
 #include <cstdint>
 
-// Mode 0 sets the bit, 1 clears it (the set becomes 1 when it would be empty), 2 returns
-// the set in status.
+#include "session/inizel.h"  // ini_appword
+
 void ini_ctxmode(const int32_t& mode, const int32_t& bit, int32_t& status);

@@ -5,7 +5,6 @@
 
 #include "base/blkall.h"
 #include "base/units.h"
-#include "session/bd_session.h"
 
 EV_KEYIN ev_keyin;
 
@@ -82,7 +81,7 @@ extern "C" TAVRIN_API void dminit(int32_t* mode, int32_t* index) {
   }
 }
 
-void bd_evwin() {
+void ev_keyinstart() {
   static constexpr float kLayout[22] = {2.0f, 17.0f, 35.0f, 17.0f, 2.0f, 14.5f, 35.0f, 14.5f,
                                         2.0f, 12.0f, 35.0f, 12.0f, 2.0f, 11.5f, 1.0f,  9.25f,
                                         1.0f, 7.25f, 1.0f,  5.25f, 1.0f, 3.25f};

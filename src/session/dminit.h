@@ -20,3 +20,5 @@ struct EV_KEYIN {
   int32_t input3;
 };
 extern EV_KEYIN ev_keyin;
+// Start values of ev_keyin (part of bd_evwin).
+void ev_keyinstart();

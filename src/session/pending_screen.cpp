@@ -6,11 +6,6 @@ int32_t ev_popwords[3];
 int32_t fk_drawboxcalls = 0;
 PF_COLRMODEL pf_colrmodel;
 
-// pending: counts the call; the function-key box is not built.
-void fk_drawbox(const int32_t& /*mode*/) {
-  ++fk_drawboxcalls;
-}
-
 void ev_screenstart() {
   std::memset(ev_popwords, 0, sizeof ev_popwords);
   ev_popwords[1] = 10;  // the pop-up table's count word: no pop-up shown

@@ -1,17 +1,18 @@
 // Words of start-up and the input code that the graphics interface sets or reads: the
-// pop-up words, the function-key box and the profile's colour-model name.
+// last-index words of the pop-up groups, the function-key box and the profile's
+// colour-model name.
 // The profile reader sets the colour-model words (profile tags 36 and 58).
-// pending: the input code is not built; these are its words and a function-key box that
-// only counts its calls.
 #pragma once
 
 #include <cstdint>
 
-// The three pop-up words (the second is the pop-up table's count word).
+#include "session/fkbox.h"  // fk_drawbox
+
+// The last used record index of pop-up groups 1, 2 and 3 (start values 0, 10, 25 from
+// the text-attribute step).
 extern int32_t ev_popwords[3];
 
-// Displays the function-key box; here only counted.
-void fk_drawbox(const int32_t& mode);
+// Calls of fk_drawbox since the start values (any mode).
 extern int32_t fk_drawboxcalls;
 
 // The profile's colour-model name (256 characters, blank-padded) and the switch that asks

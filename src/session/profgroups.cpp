@@ -10,6 +10,7 @@
 #include "modelfile/mfcompat.h"
 #include "modelfile/pending_warmstart.h"
 #include "session/dminit.h"
+#include "session/fkbox.h"
 #include "session/pending_screen.h"
 #include "session/profile.h"
 #include "session/setupfile.h"
@@ -539,9 +540,11 @@ void pf_wrdt() {
 
 void pf_rdkeys() {
   PF_STORE& s = pf_store;
-  // pending: making the key box of that id current (fk_selbox) belongs to the key boxes;
-  // the id is kept.
-  get_word(12, s.keybox);
+  // The key box of that id becomes current (none registered yet: nothing changes).
+  if (get_word(12, s.keybox)) {
+    int32_t st = 0;
+    fk_selbox(s.keybox, st);
+  }
   if (get_word(18, bd_draft.fifword)) {
     get_text(19, bd_draft.fifden, true);
     get_text(20, &bd_draft.footmark, 1, true);

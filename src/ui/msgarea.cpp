@@ -12,6 +12,7 @@
 #include "graphics/giscreen.h"
 #include "model/colrtab.h"
 #include "modelfile/pending_msgview.h"
+#include "session/fkbox.h"
 #include "session/pending_msgin.h"
 #include "session/pending_screen.h"
 #include "ui/cvtext.h"
@@ -233,7 +234,9 @@ int32_t ms_display(const int32_t& n, const int32_t& count, const int32_t& kind) 
     just = 1;
   }
   TEXT16 work[MP_RESULT + 1];
-  if (fk_curbox() == 2) {
+  int32_t box = 0;
+  fk_curbox(box);
+  if (box == 2) {
     ms_coordltr(text, work);
   } else {
     const int32_t m = len < ms_cols() ? len : ms_cols();

@@ -151,6 +151,20 @@ void ms_text16(const int32_t& n, TEXT16* result) {
   ms_msgtext(n, 0, 0, result);
 }
 
+void ms_textv(const int32_t& n, TEXT16* text, int32_t cap, int32_t& bytes) {
+  bytes = 0;
+  if (cap <= 0) return;
+  TEXT16 t[MP_RESULT + 1];
+  ms_text16(n, t);
+  int32_t k = 0;
+  while (k + 1 < cap && k < MP_RESULT && t[k] != TX_END) {
+    text[k] = t[k];
+    ++k;
+  }
+  text[k] = TX_END;
+  bytes = 2 * k;
+}
+
 extern "C" TAVRIN_API void ntmsg(int32_t* n, char* native) {
   try {
     if (n == nullptr || native == nullptr) return;

@@ -29,6 +29,11 @@ void ms_subst(int32_t& count, const int32_t& kind, const TEXT16* tmpl, TEXT16* r
               int32_t& status);
 void ms_msgtext(const int32_t& n, const int32_t& kind, const int32_t& count, TEXT16* result);
 void ms_text16(const int32_t& n, TEXT16* result);
+// Units of a message text that ms_textv gives, with its 0 unit.
+constexpr int32_t MS_TEXTMAX = 101;
+// The text of message n with its parameters (at most cap - 1 units and a 0 unit) and its
+// length in bytes; an unknown message gives an empty text.
+void ms_textv(const int32_t& n, TEXT16* text, int32_t cap, int32_t& bytes);
 void ms_inttext16(const int32_t& n, int32_t& count, const int32_t* values, TEXT16* result);
 // native room 1026 bytes.
 void ms_inttext(const int32_t& n, int32_t& count, const int32_t* values, char* native);

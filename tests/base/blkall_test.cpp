@@ -174,7 +174,7 @@ TEST_F(BlkallTest, ComponentBitSetStartsAtOne) {
   int32_t st = 0;
   ini_ctxmode(0, 4, st);
   ini_ctxmode(2, 0, st);
-  EXPECT_EQ(st, 5);
+  EXPECT_EQ(st, 16) << "the first bit set replaces the start value";
   blkall();
   ini_ctxmode(2, 0, st);
   EXPECT_EQ(st, 1) << "blkall resets the set the session reads";

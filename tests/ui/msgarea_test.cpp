@@ -6,6 +6,7 @@
 
 #include "model/colrtab.h"
 #include "modelfile/pending_msgview.h"
+#include "session/fkbox.h"
 #include "msg_fixture.h"
 #include "session/pending_msgin.h"
 #include "session/pending_screen.h"
@@ -143,10 +144,13 @@ TEST_F(Display, ParametersCoordinatesAndAppendedText) {
   ms_shownum(25006, 12, v);
   EXPECT_EQ(row(3), "Value 1.50000");  // a field at the end is one wider than its run
   msgarea.coordmode = 3;
-  fk_curboxno = 2;
+  int32_t st = 0;
+  fkb_register(1, 0, 0, 0, st);
+  fkb_register(2, 0, 0, 0, st);
+  fk_selbox(2, st);
   ms_display(25005, 0, 0);
   EXPECT_EQ(row(3), "Go R T P");
-  fk_curboxno = 1;
+  fk_selbox(1, st);
   ms_display(25005, 0, 0);
   EXPECT_EQ(row(3), "Go !X !Y !Z");
   ms_display(25000, 25009, 6);

@@ -354,8 +354,9 @@ TEST(ShippedCatalogues, ReadCleanAndHoldTheNumbersInUse) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
-  for (int32_t n : {3037, 3038, 3042, 3046, 3047, 3091, 3092, 3093, 9004, 9171, 9354, 24014, 24020,
-                    24024, 24025, 24026, 24040}) {
+  for (int32_t n : {3002, 3008, 3021, 3037, 3038, 3042, 3046, 3047, 3065, 3070, 3073, 3074, 3091,
+                    3092, 3093, 3101, 3102, 9004, 9171, 9354, 24014, 24020, 24024, 24025, 24026,
+                    24040}) {
     SCOPED_TRACE(n);
     int32_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, len = 0, s = 0;
     TEXT16 t[CV_MAXUNITS + 1];
@@ -383,6 +384,17 @@ TEST(ShippedCatalogues, ReadCleanAndHoldTheNumbersInUse) {
     TEXT16 items[MS_POPITEMS + 1];
     ms_popitem(n, width, items);
     EXPECT_GT(width, 1) << n;
+  }
+  // The pop-ups of the bar: 16 of category 3, each with a group 1 to 3.
+  const int32_t lst = ms_catnum(3);
+  ASSERT_NE(lst, 0);
+  const POPTAB* pop = MSGCAT.cat[lst - 1].pop.get();
+  ASSERT_NE(pop, nullptr);
+  ASSERT_EQ(pop->count(), 16);
+  for (const POPENT& p : pop->e) {
+    EXPECT_GE(p.first, 1) << p.num;
+    EXPECT_LE(p.first, 3) << p.num;
+    EXPECT_FALSE(p.title.empty()) << p.num;
   }
   // Every entry name of every shipped table has 6 characters.
   for (int32_t i = 0; i < MSGCAT.count; ++i)

@@ -1,0 +1,272 @@
+// tavrin-host: runs one engine session from a script. It loads libTAVRIN.so, runs the
+// start-up steps, runs the command loop on a fiber of its own and delivers one event per
+// script line, writing screen pictures and checking the engine's answers on request.
+//
+//   tavrin-host [--application N] [--fbo N] [--wdo N] [--argvc] [--uiperf N]
+//               [--out DIRECTORY] [--library PATH] SCRIPT
+//
+// Exit status: 0 the script ran and the session ended; 1 a start-up step or an
+// expectation failed, or the script ended before the session; 2 a malformed script line,
+// a bad option or a library that cannot be loaded.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "fiber/fiber.h"
+#include "phigs/phigs.h"
+#include "script.h"
+#include "tavrin.h"
+#include "winlib/winlib.h"
+
+namespace {
+
+struct Engine {
+  void (*blkall)();
+  void (*cp_popph)(int32_t*, int32_t*);
+  void (*setfbo)(int32_t);
+  void (*zelwdo)(int32_t*);
+  void (*argvc)();
+  void (*uiperf)(int32_t*);
+  void (*inizel1)(int32_t*, int32_t*);
+  void (*inizel2)(int32_t*, int32_t*);
+  void (*inizel3)(int32_t*);
+  void (*logoff)();
+  void (*fkloop)(EV_FIBERBLK*);
+  int32_t (*SetZelanEvent)(uint32_t, const int32_t*);
+  void (*fkey)(int32_t*);
+  void (*fkbtn)(int32_t*);
+  int32_t (*fklocked)();
+};
+
+Engine eng;
+EV_FIBERBLK block;
+
+template <typename F>
+bool bind(void* lib, const char* name, F& fn) {
+  void* p = dlsym(lib, name);
+  if (p == nullptr) {
+    std::fprintf(stderr, "tavrin-host: libTAVRIN.so does not export %s\n", name);
+    return false;
+  }
+  fn = reinterpret_cast<F>(p);
+  return true;
+}
+
+std::string default_library() {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "libTAVRIN.so";
+  self[n] = '\0';
+  std::string dir(self);
+  dir = dir.substr(0, dir.rfind('/'));  // .../host
+  return dir.substr(0, dir.rfind('/')) + "/libTAVRIN.so";
+}
+
+void engine_entry(void* parameter) {
+  eng.fkloop(static_cast<EV_FIBERBLK*>(parameter));
+}
+
+bool number_arg(const char* s, int32_t& v) {
+  char* end = nullptr;
+  const long x = std::strtol(s, &end, 0);
+  if (end == s || *end != '\0' || x < INT32_MIN || x > INT32_MAX) return false;
+  v = static_cast<int32_t>(x);
+  return true;
+}
+
+int usage() {
+  std::fputs(
+      "usage: tavrin-host [--application N] [--fbo N] [--wdo N] [--argvc] [--uiperf N]\n"
+      "                   [--out DIRECTORY] [--library PATH] SCRIPT\n",
+      stderr);
+  return 2;
+}
+
+// Ends a session that the script left before state 3 and gives the exit status.
+int stop_early(int status) {
+  if (block.state != 3) eng.logoff();
+  return status;
+}
+
+bool log_has(int32_t ordinal, const std::string& text) {
+  for (const WinlibCall& c : winlib_log())
+    if (c.ordinal == ordinal && c.detail.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int32_t application = 1;
+  bool have_fbo = false, have_wdo = false, have_argvc = false, have_uiperf = false;
+  int32_t fbo = 0, wdo = 0, perf = 0;
+  std::string out, library, script;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool more = i + 1 < argc;
+    if (a == "--application" && more) {
+      if (!number_arg(argv[++i], application)) return usage();
+    } else if (a == "--fbo" && more) {
+      if (!number_arg(argv[++i], fbo)) return usage();
+      have_fbo = true;
+    } else if (a == "--wdo" && more) {
+      if (!number_arg(argv[++i], wdo)) return usage();
+      have_wdo = true;
+    } else if (a == "--argvc") {
+      have_argvc = true;
+    } else if (a == "--uiperf" && more) {
+      if (!number_arg(argv[++i], perf)) return usage();
+      have_uiperf = true;
+    } else if (a == "--out" && more) {
+      out = argv[++i];
+    } else if (a == "--library" && more) {
+      library = argv[++i];
+    } else if (!a.empty() && a[0] != '-' && script.empty()) {
+      script = a;
+    } else {
+      return usage();
+    }
+  }
+  if (script.empty()) return usage();
+  if (out.empty()) {
+    const char* root = std::getenv("ZLD_ROOT");
+    out = root != nullptr && *root != '\0' ? std::string(root) + "/TMP" : ".";
+  }
+  std::ifstream in(script);
+  if (!in) {
+    std::fprintf(stderr, "tavrin-host: cannot read %s\n", script.c_str());
+    return 2;
+  }
+  if (library.empty()) library = default_library();
+  void* lib = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    std::fprintf(stderr, "tavrin-host: %s\n", dlerror());
+    return 2;
+  }
+  const bool bound = bind(lib, "blkall", eng.blkall) && bind(lib, "cp_popph", eng.cp_popph) &&
+                     bind(lib, "setfbo", eng.setfbo) && bind(lib, "zelwdo", eng.zelwdo) &&
+                     bind(lib, "argvc", eng.argvc) && bind(lib, "uiperf", eng.uiperf) &&
+                     bind(lib, "inizel1", eng.inizel1) && bind(lib, "inizel2", eng.inizel2) &&
+                     bind(lib, "inizel3", eng.inizel3) && bind(lib, "logoff", eng.logoff) &&
+                     bind(lib, "fkloop", eng.fkloop) &&
+                     bind(lib, "SetZelanEvent", eng.SetZelanEvent) && bind(lib, "fkey", eng.fkey) &&
+                     bind(lib, "fkbtn", eng.fkbtn) && bind(lib, "fklocked", eng.fklocked);
+  if (!bound) return 2;
+
+  eng.blkall();
+  if (have_argvc) eng.argvc();
+  if (have_fbo) eng.setfbo(fbo);
+  if (have_wdo) eng.zelwdo(&wdo);
+  if (have_uiperf) eng.uiperf(&perf);
+  int32_t unit = 2, memsize = 0;
+  eng.cp_popph(&unit, &memsize);
+  int32_t status = 0, both = 3;
+  eng.inizel1(&application, &status);
+  if (status == 0) eng.inizel2(&both, &status);
+  if (status == 0) eng.inizel3(&status);
+  if (status != 0) {
+    std::fprintf(stderr, "tavrin-host: start-up failed with status %d\n", status);
+    eng.logoff();
+    return 1;
+  }
+
+  block = EV_FIBERBLK{};
+  block.host = ConvertThreadToFiber(nullptr);
+  block.state = 0;
+  block.engine = CreateFiber(0, engine_entry, &block);
+  if (block.host == nullptr || block.engine == nullptr) {
+    std::fputs("tavrin-host: no fiber for the engine\n", stderr);
+    eng.logoff();
+    return 1;
+  }
+  SwitchToFiber(block.engine);  // fkloop records the block and hands control back
+  block.state = 2;
+  SwitchToFiber(block.engine);  // the first task runs until its first wait
+  bool engine_alive = true;
+  auto reap = [&] {
+    if (engine_alive && block.state == 3) {
+      DeleteFiber(block.engine);  // never resumed
+      engine_alive = false;
+    }
+  };
+  reap();
+
+  std::string line;
+  int lineno = 0;
+  while (std::getline(in, line)) {
+    ++lineno;
+    ScriptLine s;
+    std::string error;
+    if (!parse_script_line(line, s, error)) {
+      std::fprintf(stderr, "%s:%d: %s\n", script.c_str(), lineno, error.c_str());
+      return stop_early(2);
+    }
+    switch (s.kind) {
+      case ScriptLine::kNone:
+        break;
+      case ScriptLine::kEvent: {
+        if (block.state == 3) {
+          std::fprintf(stderr, "%s:%d: event after the session ended\n", script.c_str(), lineno);
+          return 2;
+        }
+        const int32_t* data =
+            s.type == 14 ? reinterpret_cast<const int32_t*>(s.text.c_str()) : s.data;
+        if (eng.SetZelanEvent(s.type, data) != 0) {
+          std::fprintf(stderr, "%s:%d: the engine refused the event\n", script.c_str(), lineno);
+          return stop_early(1);
+        }
+        reap();
+        break;
+      }
+      case ScriptLine::kPicture: {
+        std::string path;
+        if (!picture_path(out, s.text, path, error)) {
+          std::fprintf(stderr, "%s:%d: %s\n", script.c_str(), lineno, error.c_str());
+          return stop_early(2);
+        }
+        if (phigs_write_png(1, path.c_str()) != 0) {
+          std::fprintf(stderr, "%s:%d: cannot write the picture %s\n", script.c_str(), lineno,
+                       path.c_str());
+          return stop_early(1);
+        }
+        std::printf("picture %s\n", path.c_str());
+        break;
+      }
+      case ScriptLine::kExpect: {
+        int32_t have = 0;
+        bool ok = true;
+        if (s.what == "state") have = block.state;
+        if (s.what == "key") eng.fkey(&have);
+        if (s.what == "button") eng.fkbtn(&have);
+        if (s.what == "locked") have = eng.fklocked();
+        if (s.what == "log") {
+          ok = log_has(s.value, s.text);
+        } else {
+          ok = have == s.value;
+        }
+        if (!ok) {
+          if (s.what == "log")
+            std::fprintf(stderr, "%s:%d: no window-library call %d with \"%s\"\n", script.c_str(),
+                         lineno, s.value, s.text.c_str());
+          else
+            std::fprintf(stderr, "%s:%d: expected %s %d, found %d\n", script.c_str(), lineno,
+                         s.what.c_str(), s.value, have);
+          return stop_early(1);
+        }
+        break;
+      }
+    }
+  }
+  if (block.state != 3) {
+    std::fprintf(stderr, "%s: the script ended before the session ended\n", script.c_str());
+    return stop_early(1);
+  }
+  std::fflush(stdout);
+  return 0;
+}

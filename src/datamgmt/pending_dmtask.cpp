@@ -1,0 +1,11 @@
+// pending: see pending_dmtask.h.
+#include "datamgmt/pending_dmtask.h"
+
+#include <cstdint>
+
+#include "session/pending_input.h"
+
+void dm_task() {
+  int32_t state = 0;
+  ev_reqinput("000001", state);
+}

@@ -1,0 +1,28 @@
+// The last accepted input, written by the input paths and read by the event readers.
+#pragma once
+
+#include <cstdint>
+
+struct EV_STATE {
+  int32_t state;    // 0 none, 1 pick, 2 position, 3 key-in, 4 class 4, 5 choice, 6 function
+                    // key or host command, 7 class 7, 8 other, 9 stroke, 10 host value
+  int32_t pickoff;  // second word of the picked element's reference
+  int32_t keycode;  // function key of the last state-6 input
+  int32_t pickmdl;  // first word of the picked element's reference
+  float x, y;       // input point
+  float z;          // third coordinate
+  int32_t viewidx;  // view index of the event's screen area
+  int32_t wdoid;    // graphics window or pop-up of the event
+  int32_t source;   // 1 = a graphics window
+  int32_t chcode;   // menu or pop-up chosen from
+  int32_t chvalue;  // item chosen
+  int32_t txtcset;  // code set of the keyboard text
+  int32_t txtlen;   // its length in bytes
+  char text[516];   // keyboard text
+  int32_t fklock;   // function-key lock of the input request: 1, 0 or -1
+  int32_t popidle;  // 1 while no pop-up item handler runs
+};
+extern EV_STATE ev_state;
+
+// Start values of the event-handling start-up: all 0, text blank, idle flag 1.
+void ev_statestart();

@@ -1,0 +1,23 @@
+// pending: see pending_tasks.h.
+#include "tasks/pending_tasks.h"
+
+#include <cstdint>
+
+#include "session/pending_input.h"
+
+namespace {
+void one_request() {
+  int32_t state = 0;
+  ev_reqinput("000001", state);
+}
+}  // namespace
+
+void ed_task() {
+  one_request();
+}
+void vw_task() {
+  one_request();
+}
+void wl_task() {
+  one_request();
+}
