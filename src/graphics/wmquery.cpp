@@ -14,8 +14,19 @@
 #include "model/scopekey.h"
 #include "modelfile/pending_msgview.h"
 #include "session/pending_wmkeys.h"
+#include "session/fkbox.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
+
+namespace {
+// The id of the current key box (0 before any is registered).
+int32_t current_box() {
+  int32_t id = 0;
+  fk_curbox(id);
+  return id;
+}
+}  // namespace
+
 
 int32_t wm_dpstate[2] = {0, 0};
 int32_t wm_startwincalls = 0, wm_startwinkey = 0;
@@ -70,7 +81,7 @@ int32_t slot_of(int32_t id, int32_t which) {
 void qrycfg(int32_t* mode, int32_t* count, int32_t* ids) {
   if (mode == nullptr || count == nullptr) return;
   *count = 0;
-  if (*mode < 1 || *mode > 6 || fk_curbox() == 2) return;
+  if (*mode < 1 || *mode > 6 || current_box() == 2) return;
   List l;
   const bool multi = phstat.ses_multi != 0;
   const int32_t m = *mode;

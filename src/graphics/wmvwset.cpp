@@ -11,8 +11,19 @@
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "modelfile/pending_msgview.h"
+#include "session/fkbox.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
+
+namespace {
+// The id of the current key box (0 before any is registered).
+int32_t current_box() {
+  int32_t id = 0;
+  fk_curbox(id);
+  return id;
+}
+}  // namespace
+
 
 WM_VWCTXMSG wm_vwctxmsg;
 
@@ -332,7 +343,7 @@ void uwndhnd(int32_t* mode, int32_t* handle) {
 }
 
 void updwin(double* oldupi) {
-  if (oldupi == nullptr || fk_curbox() == 2) return;
+  if (oldupi == nullptr || current_box() == 2) return;
   const double s0 = *oldupi, s = curupi();
   // A zero or non-finite old value gives no ratio: the views stay.
   if (!std::isfinite(s0) || s0 == 0.0 || !std::isfinite(s)) return;

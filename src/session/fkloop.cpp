@@ -1,6 +1,6 @@
 #include "session/fkloop.h"
 
-#include "graphics/pending_wmview.h"
+#include "graphics/wmlayout.h"
 #include "model/ctx.h"
 #include "modelfile/pending_autosave.h"
 #include "regen/pending_regen.h"

@@ -12,7 +12,6 @@ LDINPUT ev_ldlast;
 float ev_locx = 0, ev_locy = 0;
 
 namespace {
-std::map<int32_t, int32_t> popstate;  // pop-ups not listed are enabled
 int32_t pickw[2] = {0, 0};
 bool picked = false;
 }  // namespace
@@ -51,18 +50,8 @@ void ev_ldclear() {
   ev_ldlast = LDINPUT{};
   ev_locview = 0;
   ev_locx = ev_locy = 0;
-  popstate.clear();
   pickw[0] = pickw[1] = 0;
   picked = false;
-}
-
-void ev_popenabled(const int32_t& popup, int32_t& state) {
-  auto it = popstate.find(popup);
-  state = it == popstate.end() ? 1 : it->second;
-}
-
-void ev_popenable(const int32_t& state, const int32_t& popup) {
-  popstate[popup] = state != 0 ? 1 : 0;
 }
 
 void ev_pickwords(int32_t& first, int32_t& second, int32_t& status) {

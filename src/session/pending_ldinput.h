@@ -11,6 +11,7 @@
 #include <string>
 
 #include "session/pending_wmkeys.h"
+#include "session/popup.h"  // ev_popenable, ev_popenabled
 
 struct LDINPUT {
   int32_t cls = 0;
@@ -37,8 +38,6 @@ extern LDINPUT ev_ldlast;
 // ev_locview.
 extern float ev_locx, ev_locy;
 
-void ev_popenabled(const int32_t& popup, int32_t& state);
-void ev_popenable(const int32_t& state, const int32_t& popup);
 void ev_pickwords(int32_t& first, int32_t& second, int32_t& status);
 void ev_getstr(const int32_t& mode, int32_t& kind, int32_t& value);
 // The last key-in as 16-bit units (at most room of them) and its length.

@@ -1,5 +1,6 @@
 // The session window read-outs, multi-window mode, the page split and merge of a slot, the
 // window-set marker and the move of the session between window models.
+#include "session/fkbox.h"
 #include <fstream>
 
 #include "graphics/wmlayout.h"
@@ -16,12 +17,10 @@ class WmQuery : public WmTest {
   void SetUp() override {
     WmTest::SetUp();
     for (int k = 0; k < 3; ++k) saved[k] = md_ctl.pages[k];
-    fk_curboxno = 0;
     fk_prevkeyno = fk_curkeyno = ev_lastwdono = 0;
   }
   void TearDown() override {
     for (int k = 0; k < 3; ++k) md_ctl.pages[k] = saved[k];
-    fk_curboxno = 0;
     wm_setmdlflg(0);
     WmTest::TearDown();
   }
@@ -84,9 +83,12 @@ TEST_F(WmQuery, WindowListsPerModeSwitchAndPage) {
     EXPECT_EQ(query(c.mode), c.want) << c.multi << c.on_page << " mode " << c.mode;
   }
   session(true, true);
-  fk_curboxno = 2;
+  int32_t st = 0;
+  fkb_register(1, 0, 0, 0, st);
+  fkb_register(2, 0, 0, 0, st);
+  fk_selbox(2, st);
   EXPECT_EQ(query(2), V{}) << "key box 2";
-  fk_curboxno = 0;
+  fk_selbox(1, st);
   int32_t second = -1;
   EXPECT_EQ(wm_fndwdo(21, second), 22);
   EXPECT_EQ(wm_fndwdo(22, second), 0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/ipcreg.h"
-#include "graphics/pending_wmview.h"
+#include "graphics/wmlayout.h"
 #include "modelfile/pending_autosave.h"
 #include "regen/pending_regen.h"
 #include "session/fkloop.h"
@@ -59,7 +59,6 @@ TEST_F(SessionTest, FirstCycleRunsKey23AndWaitsOncePerEvent) {
   EXPECT_EQ(row(2), "") << "lines 2 and 3 cleared";
   EXPECT_EQ(row(3), "");
   EXPECT_EQ(row(1), "Select a file command") << "then the key's prompt";
-  EXPECT_EQ(wm_rstviewcalls, 1);
   const int32_t xy[2] = {10, 20};
   ASSERT_EQ(SetZelanEvent(1, xy), 0);
   EXPECT_EQ(waits(), 2);

@@ -1,4 +1,5 @@
 // List records, layout, items, picks and scripted runs of the list display.
+#include "session/popup.h"
 #include <sys/stat.h>
 
 #include <cstring>
@@ -53,6 +54,10 @@ class LdList : public LdTest {
   void SetUp() override {
     LdTest::SetUp();
     fillcalls = pickcalls = releasecalls = pickret = lastpick = 0;
+    // The list display disables the lists pop-up while it runs and enables it again after.
+    int32_t index = 0, st = -1;
+    ev_popadd(10003012, index, st);
+    ASSERT_EQ(st, 0);
     tab = Table{};
   }
   void make(int32_t n, int32_t w) {
