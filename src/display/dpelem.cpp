@@ -160,7 +160,7 @@ void dp_elwdovw(const int32_t& count, const int32_t* windows, int32_t& status) {
   int32_t space = 0;
   WMQVPEXT(windows[0], ll, ur, space, status);
   if (status != 0) return;
-  float view[6];
+  float view[9];  // the 3-D view inquiry writes nine values, the 2-D one six
   int32_t parms[3] = {0, 0, 0}, n = 0;
   if (space == 1) {
     WMQVW2D(windows[0], 2, view, n, parms, status);
