@@ -9,52 +9,15 @@
 #include <string>
 
 #include "phigs/phigs_fixture.h"
+#include "support/golden.h"
 
 namespace phigs_test {
 namespace {
 
 class RenderTest : public PhigsTest {};
 
-// Compares the picture with a golden PNG of tests/phigs/golden: every channel within
-// `tol`. On a difference the actual picture is written beside the build's other outputs.
 ::testing::AssertionResult matches_golden(const std::string& name, int tol = 8) {
-  std::string golden = std::string(TAVRIN_SOURCE_DIR) + "/tests/phigs/golden/" + name + ".png";
-  std::filesystem::path out_dir = std::filesystem::path(TAVRIN_BINARY_DIR) / "phigs-actual";
-  std::filesystem::create_directories(out_dir);
-  std::string actual = (out_dir / (name + ".png")).string();
-  std::vector<uint32_t> px;
-  int32_t w, h;
-  if (!phigs_snapshot(kWs, px, w, h)) return ::testing::AssertionFailure() << "no workstation";
-  cairo_surface_t* g = cairo_image_surface_create_from_png(golden.c_str());
-  if (cairo_surface_status(g) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(g);
-    phigs_write_png(kWs, actual.c_str());
-    return ::testing::AssertionFailure() << "cannot read " << golden << "; actual in " << actual;
-  }
-  cairo_surface_flush(g);
-  int gw = cairo_image_surface_get_width(g), gh = cairo_image_surface_get_height(g);
-  int stride = cairo_image_surface_get_stride(g);
-  const unsigned char* data = cairo_image_surface_get_data(g);
-  int bad = 0;
-  if (gw == w && gh == h) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint32_t a = px[static_cast<size_t>(y * w + x)], b;
-        std::memcpy(&b, data + y * stride + 4 * x, 4);
-        for (int sh = 0; sh < 24; sh += 8) {
-          int d = static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF);
-          if (std::abs(d) > tol) {
-            ++bad;
-            break;
-          }
-        }
-      }
-  }
-  cairo_surface_destroy(g);
-  if (gw == w && gh == h && bad == 0) return ::testing::AssertionSuccess();
-  phigs_write_png(kWs, actual.c_str());
-  return ::testing::AssertionFailure()
-         << bad << " pixels differ from " << golden << "; actual picture in " << actual;
+  return matches_golden_png(kWs, "phigs", name, tol);
 }
 
 // Root 1 executes structure 2 three times under different modelling transformations and
