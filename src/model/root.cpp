@@ -61,6 +61,11 @@ void md_rootent(const int32_t& handle, const int32_t& n, ELEM_REF& ref, int32_t&
   int32_t* w = words_of(ELEM_REF{handle, 1}, len);
   if (w == nullptr || n < 0 || n >= len) return;
   ref.off = w[n];
+  // An entry of a damaged model that names no header of the element array counts as empty.
+  const int32_t* rec = md_recptr(handle);
+  if (ref.off != 0 &&
+      (rec == nullptr || ref.off < 1 || ref.off + EL_HDRWORDS - 1 >= rec[MR_ELEMEND]))
+    ref.off = 0;
   status = ref.off != 0 ? 0 : -1;
 }
 

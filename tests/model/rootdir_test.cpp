@@ -38,6 +38,29 @@ TEST_F(Root, ModelTextReadsBlanksThenWhatWasWritten) {
   EXPECT_EQ(check(), "");
 }
 
+// A damaged root list whose entry names no header of the element array reads as empty.
+TEST_F(Root, EntryOutsideTheElementArrayIsEmpty) {
+  int32_t hh = h;
+  pmdtxt(&hh, "x");
+  ELEM_REF t{0, 0};
+  int32_t st = 0;
+  md_rootent(h, 4, t, st);
+  ASSERT_EQ(st, 0);
+  int32_t* w = el_datablk(ELEM_REF{h, 1}) + 2;
+  const int32_t kept = w[4];
+  for (int32_t bad : {-5, 0x7FFFFF00, md_recptr(h)[MR_ELEMEND]}) {
+    SCOPED_TRACE(bad);
+    w[4] = bad;
+    md_rootent(h, 4, t, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_EQ(t.off, 0);
+  }
+  w[4] = kept;
+  md_rootent(h, 4, t, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(t.off, kept);
+}
+
 TEST_F(Root, HeaderRecordMadeAndStamped) {
   int32_t st = 0;
   md_stamphdr(h, 4, st);
