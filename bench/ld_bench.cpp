@@ -13,8 +13,7 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
-#include "display/pending_msgarea.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/graphics.h"
 #include "phigs/phigs.h"
 #include "ui/cstab.h"
@@ -72,13 +71,7 @@ LST_REC* start() {
   gi_iniwk(st);
   gi_setscrn();
   GIINIT(1, st);
-  areatb.narea = 3;
-  areatb.view[0] = 1;
-  areatb.view[1] = 2;
-  areatb.view[2] = 3;
-  areatb.msgarea = 1;
-  areatb.mnuarea = 2;
-  dp_popuparea = 3;
+  dp_iniareas(st);  // message area, menu band and prompt strip
   ms_areaids(st);
   ms_areainit(st);
   texts.assign(static_cast<size_t>(N) * W, ' ');

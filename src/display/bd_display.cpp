@@ -1,13 +1,14 @@
 #include "display/bd_display.h"
 
+#include "display/dparea.h"
+#include "display/dpchart.h"
 #include "display/dpelem.h"
 #include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
 
-// pending: display generation's screen areas and display areas are not built yet; their
-// start values are set here once they exist.
-void bd_scrareas() {}
-void bd_dspareas() {}
+// Step 3: the screen-area table, its stack, the area words, the menu band box and the area
+// colour words (dparea.cpp).
+// Step 27: the chart's area and structure words and the colour-panel words (dpchart.cpp).
 
 void bd_dspstat() {
   dsp_statstart();

@@ -2,7 +2,7 @@
 
 #include "display/dsplist.h"
 #include "display/pending_dpgen.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/giecho.h"
 #include "graphics/giscreen.h"
 #include "graphics/giupd.h"
@@ -34,8 +34,8 @@ void gi_areastart() {
   gi_echostart();
   wm_framestr = 0;  // no overview frame
   ms_areastart();  // the message area with its catalogues and parameters
+  bd_scrareas();  // the screen areas of display generation, with their geometry words
   // pending: these belong to display generation and the input code.
-  dp_screenstart();
   dp_dpgenstart();
   ev_screenstart();
 }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
 #include "phigs/phigs.h"
@@ -49,22 +49,26 @@ void gi_opnst(const int32_t& strid) {
 void gi_clsst() {
   int32_t err = 0, ost = 0, strid = 0;
   pqopst(&err, &ost, &strid);
-  const bool save = phstat.modmode == 2 && ost == 1 && strid > GI_QUICKID && areatb.narea >= 1;
+  // The rasters of the first five screen areas (by viewport id) are kept across the close.
   constexpr int32_t kMaxSaved = 5;
+  int32_t views[kMaxSaved] = {};
+  const bool quick = phstat.modmode == 2 && ost == 1 && strid > GI_QUICKID;
+  const int32_t nareas = quick ? dp_areaids(views, kMaxSaved) : 0;
+  const bool save = quick && nareas >= 1;
   int32_t saved[kMaxSaved] = {};
   int32_t n = 0, target = 0;
   const int32_t wk = phstat.wkid;
   const int32_t kind = 0;
   if (save) {
     pxqdptg(&wk, &err, &target);
-    n = areatb.narea < kMaxSaved ? areatb.narea : kMaxSaved;
-    for (int32_t k = 0; k < n; ++k) pxsvtr(&wk, &target, &kind, &areatb.view[k], &err, &saved[k]);
+    n = nareas < kMaxSaved ? nareas : kMaxSaved;
+    for (int32_t k = 0; k < n; ++k) pxsvtr(&wk, &target, &kind, &views[k], &err, &saved[k]);
   }
   pclst();
   if (!save) return;
   for (int32_t k = 0; k < n; ++k) {
     int32_t e2 = 0;
-    pxrstr(&wk, &saved[k], &target, &kind, &areatb.view[k], &e2, &e2);
+    pxrstr(&wk, &saved[k], &target, &kind, &views[k], &e2, &e2);
     pxdltr(&saved[k], &e2);
   }
   const int32_t one = 1;
@@ -405,9 +409,10 @@ void gi_pxupostv(const int32_t& wkid, const int32_t& viewi, const int32_t& strid
 int32_t gi_postvw(const int32_t& mode, const int32_t& viewi, const int32_t& strid,
                   const float& prio) {
   if (viewi == 0 || strid == 0) return 1;
-  const int32_t area = dp_areaofview(viewi);
-  if (area == 0) return 0;
-  int32_t& posted = areatb.posted[area - 1];
+  // The view index is the area number; a free record takes no posting.
+  AREAREC* r = dp_arearec(viewi);
+  if (r == nullptr || dp_areaid(*r) == 0) return 0;
+  int32_t& posted = dp_areaview(viewi)->posted;
   if (mode == 1) {
     posted = strid;
     gi_pxpostv(phstat.wkid, viewi, strid, prio);

@@ -137,8 +137,8 @@ void gi_pxsvtop(const int32_t& wkid, const int32_t& viewi, const int32_t& rviewi
 void gi_pxpostv(const int32_t& wkid, const int32_t& viewi, const int32_t& strid, const float& prio);
 void gi_pxupostv(const int32_t& wkid, const int32_t& viewi, const int32_t& strid);
 // Mode 1 posts the structure on the view (recorded in its screen area), any other mode
-// unposts it. Returns 1 (nothing called) for view or structure 0, 0 when no screen area
-// owns the view, else 0 after the call.
+// unposts it. Returns 1 (nothing called) for view or structure 0, 0 when the view's screen-
+// area record is free (nothing called), else 0 after the call.
 int32_t gi_postvw(const int32_t& mode, const int32_t& viewi, const int32_t& strid,
                   const float& prio);
 void gi_pxqwvpo(const int32_t& wkid, const int32_t& strid, const int32_t& n, int32_t& err,

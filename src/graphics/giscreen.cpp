@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "datamgmt/pending_rdmfil.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
+#include "display/dspstat.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giwk.h"

@@ -1,6 +1,6 @@
 #include "graphics/giupd.h"
 
-#include "display/pending_screen.h"
+#include "display/dpelem.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"

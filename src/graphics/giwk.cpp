@@ -10,7 +10,8 @@
 
 #include "base/fsops.h"
 #include "base/instroot.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
+#include "display/dspstat.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/colrtab.h"

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "display/pending_screen.h"
+#include "display/dpelem.h"
 #include "graphics/giphigs.h"
 #include "graphics/giview.h"
 #include "graphics/wm.h"

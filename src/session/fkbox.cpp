@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"

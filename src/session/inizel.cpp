@@ -15,7 +15,7 @@
 #include "calc/calc.h"
 #include "datamgmt/pending_datamgmt.h"
 #include "datamgmt/pending_dmtask.h"
-#include "display/pending_dpinit.h"
+#include "display/dparea.h"
 #include "graphics/gica.h"
 #include "graphics/giscreen.h"
 #include "graphics/giwk.h"

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/pending_dpinit.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
@@ -201,7 +200,7 @@ void ev_popadd(const int32_t& number, int32_t& index, int32_t& status) {
   gi_pxwtx(left + (right - left) * 0.5f, 0.46f, title, 2 * v[3]);
   gi_plb(j + 1);
   gi_clsst();
-  if (k == kFirst[g]) gi_pxpostv(phstat.wkid, dp_popbarview(), strid, 1.0f);
+  if (k == kFirst[g]) gi_pxpostv(phstat.wkid, AR_MENU, strid, 1.0f);
   index = k;
   status = 0;
 }
@@ -361,7 +360,7 @@ void ev_popdel(const int32_t& number) {
     gi_pdelra(cur_ep() + 1, 1 << 30);
     gi_clsst();
     lastidx(group) = kStart[group];
-    gi_pxupostv(phstat.wkid, dp_popbarview(), ev_barstrid(group));
+    gi_pxupostv(phstat.wkid, AR_MENU, ev_barstrid(group));
     return;
   }
   if (!registered(number, index, group)) return;
@@ -378,7 +377,7 @@ void ev_popdel(const int32_t& number) {
   const int32_t last = lastidx(group);
   if (index == last) {
     --lastidx(group);
-    if (group_empty(group)) gi_pxupostv(phstat.wkid, dp_popbarview(), ev_barstrid(group));
+    if (group_empty(group)) gi_pxupostv(phstat.wkid, AR_MENU, ev_barstrid(group));
     return;
   }
   // The later pop-ups of the group move one record down and are drawn again.

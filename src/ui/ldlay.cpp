@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/pending_ldgeo.h"
+#include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"

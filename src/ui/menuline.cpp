@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "display/pending_msgarea.h"
+#include "display/dparea.h"
 #include "graphics/giphigs.h"
 #include "phigs/phigs.h"
 #include "session/pending_msgin.h"

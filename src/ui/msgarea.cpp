@@ -4,8 +4,8 @@
 
 #include "base/sllqueue.h"
 #include "base/stack.h"
-#include "display/pending_msgarea.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
+#include "display/dpchart.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
@@ -15,6 +15,7 @@
 #include "session/fkbox.h"
 #include "session/pending_msgin.h"
 #include "session/pending_screen.h"
+#include "tavrin.h"
 #include "ui/cvtext.h"
 #include "ui/menuline.h"
 #include "ui/msgcat.h"
@@ -58,10 +59,6 @@ void blank_names(int32_t line) {
   }
 }
 
-int32_t area_view(int32_t area) {
-  return area >= 1 && area <= AREATB_MAX ? areatb.view[area - 1] : 0;
-}
-
 int32_t len16(const TEXT16* t, int32_t max) {
   int32_t n = 0;
   while (n < max && !t[n].is_end()) ++n;
@@ -91,7 +88,6 @@ void ms_areastart() {
   msgarea.strids[9] = -1;
   msgarea.coordmode = 1;
   ms_catstart();
-  dp_msgstart();
   ev_msgstart();
   mf_msgviewstart();
 }
@@ -134,7 +130,7 @@ void ms_areainit(int32_t& status) {
     gi_plb(-k);
   }
   gi_clsst();
-  gi_postvw(1, area_view(areatb.msgarea), msg, 1.0f);
+  gi_postvw(1, AR_MSG, msg, 1.0f);
   gi_opnst(mnu);
   gi_pemst(mnu);
   gi_pstxpr(0);
@@ -146,7 +142,7 @@ void ms_areainit(int32_t& status) {
     gi_plb(-z);
   }
   gi_clsst();
-  gi_postvw(1, area_view(areatb.mnuarea), mnu, 1.0f);
+  gi_postvw(1, AR_PROMPT, mnu, 1.0f);
   msgarea.ready = 1;
   status = 0;
 }
@@ -358,11 +354,18 @@ void save(int32_t op) {
   copy_into(s.copy2, msgarea.strids[1]);
   if (op == 1) {
     if (ev_popwords[1] != kPopupIdle)
-      gi_postvw(0, area_view(dp_popuparea), msgarea.strids[5], 1.0f);
-    for (int32_t k = 0; k < dp_areastack.n && k < DP_STACKMAX; ++k) {
-      if (dp_areastack.flag[k] != 1 || s.nviews >= 31) continue;
-      ev_setvwrep(0, dp_areastack.area[k]);
-      s.views[s.nviews++] = dp_areastack.area[k];
+      gi_postvw(0, AR_MENU, msgarea.strids[5], 1.0f);
+    // Every stacked area whose packed view word has a first field of 1.
+    for (int32_t slot = 1; slot <= AREA_NSLOT; ++slot) {
+      if (slot > areatb.stk.bottom && slot < areatb.stk.top) continue;
+      int32_t id = areatb.stk.slot[slot - 1];
+      const AREAREC* r = dp_arearec(id);
+      if (r == nullptr || s.nviews >= 31) continue;
+      int32_t word = r->viewword, b3 = 0, b2 = 0, b1 = 0, b0 = 0;
+      upacki(&word, &b3, &b2, &b1, &b0);
+      if (b3 != 1) continue;
+      ev_setvwrep(0, id);
+      s.views[s.nviews++] = id;
     }
   }
   const int32_t size = static_cast<int32_t>(sizeof s);
@@ -394,8 +397,8 @@ void restore(int32_t op) {
   std::memcpy(msgarea.zend, s.zend, sizeof s.zend);
   msgarea.ready = s.ready;
   ev_dragecho = s.dragecho;
-  gi_markupd(1, areatb.msgarea);
-  gi_markupd(1, areatb.mnuarea);
+  gi_markupd(1, AR_MSG);
+  gi_markupd(1, AR_PROMPT);
   copy_into(msgarea.strids[0], s.copy1);
   mf_viewinfo();
   copy_into(msgarea.strids[1], s.copy2);
@@ -405,7 +408,7 @@ void restore(int32_t op) {
   gi_pdst(s.copy2);
   if (op == 2) {
     if (ev_popwords[1] != kPopupIdle)
-      gi_postvw(1, area_view(dp_popuparea), msgarea.strids[5], 1.0f);
+      gi_postvw(1, AR_MENU, msgarea.strids[5], 1.0f);
     for (int32_t k = 0; k < s.nviews; ++k) ev_setvwrep(1, s.views[k]);
   }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/pending_pnarea.h"
+#include "display/dparea.h"
 #include "graphics/giphigs.h"
 #include "graphics/vm.h"
 #include "tavrin.h"

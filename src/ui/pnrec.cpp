@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "display/pending_pnarea.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
 #include "session/pending_pnev.h"
@@ -14,7 +13,6 @@ void pn_areastart() {
   std::memset(&pnca, 0, sizeof pnca);
   delete[] pm_cur.rowbuf;
   std::memset(&pm_cur, 0, sizeof pm_cur);
-  dp_pnareastart();
   ev_pnclear();
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "gi_fixture.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
@@ -213,8 +213,8 @@ TEST_F(Layer, QuickUpdateStructuresOpenAndClose) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " mode " + std::to_string(c.mode) + " areas " +
                  std::to_string(c.areas));
-    areatb.narea = c.areas;
-    for (int k = 0; k < 7; ++k) areatb.view[k] = ids[k];
+    bd_scrareas();  // areas 1 .. c.areas in use, in stack slots 1, 2, ...
+    for (int k = 0; k < c.areas; ++k) areatb.rec[k].slotid = (ids[k] << 16) | (k + 1);
     gi_setdus(1, 4, c.mode);
     log_on();
     gi_opnst(c.id);
@@ -236,22 +236,22 @@ TEST_F(Layer, QuickUpdateStructuresOpenAndClose) {
 }
 
 TEST_F(Layer, PostingThroughTheScreenAreas) {
-  areatb.narea = 2;
-  areatb.view[0] = 4;
-  areatb.view[1] = 6;
+  bd_scrareas();
+  areatb.rec[3].slotid = (4 << 16) | 1;  // areas 4 and 6 in use
+  areatb.rec[5].slotid = (6 << 16) | 2;
   log_on();
   EXPECT_EQ(gi_postvw(1, 4, 0, 1.0f), 1);
   EXPECT_EQ(gi_postvw(1, 0, 33, 1.0f), 1);
   EXPECT_TRUE(phigs_log().empty());
-  EXPECT_EQ(gi_postvw(1, 5, 33, 1.0f), 0);  // no area owns view 5
+  EXPECT_EQ(gi_postvw(1, 5, 33, 1.0f), 0);  // the record of area 5 is free
   EXPECT_TRUE(phigs_log().empty());
   EXPECT_EQ(gi_postvw(1, 6, 33, 0.5f), 0);
-  EXPECT_EQ(areatb.posted[1], 33);
+  EXPECT_EQ(areatb.view[5].posted, 33);
   EXPECT_EQ(calls("pxpostv"), (std::vector<std::string>{"pxpostv 1 6 33 0.5"}));
   gi_postvw(2, 6, 34, 0.5f);
-  EXPECT_EQ(areatb.posted[1], 33) << "another structure's unposting keeps the record";
+  EXPECT_EQ(areatb.view[5].posted, 33) << "another structure's unposting keeps the record";
   gi_postvw(2, 6, 33, 0.5f);
-  EXPECT_EQ(areatb.posted[1], 0);
+  EXPECT_EQ(areatb.view[5].posted, 0);
   EXPECT_EQ(calls("pxupostv"), (std::vector<std::string>{"pxupostv 1 6 34", "pxupostv 1 6 33"}));
 }
 

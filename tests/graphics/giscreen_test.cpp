@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "display/pending_screen.h"
+#include "display/dparea.h"
+#include "display/dspstat.h"
 #include "gi_fixture.h"
 #include "model/attr.h"
 #include "model/colrtab.h"

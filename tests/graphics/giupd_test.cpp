@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/pending_screen.h"
+#include "display/dpelem.h"
 #include "gi_fixture.h"
 #include "model/ctx.h"
 #include "model/elhdr.h"
@@ -188,7 +188,7 @@ class Marked : public ElStore {
   void SetUp() override {
     ElStore::SetUp();
     phigs_reset();
-    dp_screenstart();
+    dp_elemstart();
     gi_updstart();
     rg_dispatchcalls = 0;
     for (int k = 0; k < 5; ++k) els.push_back(line(3, 0, 4));

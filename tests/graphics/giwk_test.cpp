@@ -7,7 +7,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "display/pending_screen.h"
+#include "display/dparea.h"
+#include "display/dspstat.h"
 #include "gi_fixture.h"
 #include "model/colrtab.h"
 #include "nutc/nutc.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/pending_screen.h"
+#include "display/dpelem.h"
 #include "wm_fixture.h"
 
 namespace {

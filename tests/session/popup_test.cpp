@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/giphigs.h"
 #include "session/evstate.h"
 #include "session/fktab.h"

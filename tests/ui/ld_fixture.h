@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/pending_msgarea.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/graphics.h"
 #include "lang_fixture.h"
 #include "phigs/phigs.h"
@@ -49,13 +48,8 @@ class LdTest : public ::testing::Test {
     gi_setscrn();
     GIINIT(1, st);
     ASSERT_EQ(st, 0);
-    areatb.narea = 3;
-    areatb.view[0] = 1;
-    areatb.view[1] = 2;
-    areatb.view[2] = 3;
-    areatb.msgarea = 1;
-    areatb.mnuarea = 2;
-    dp_popuparea = 3;
+    dp_iniareas(st);  // message area, menu band and prompt strip
+    ASSERT_EQ(st, 0);
     ms_areaids(st);
     ASSERT_EQ(st, 0);
     ms_areainit(st);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "display/pending_msgarea.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
+#include "graphics/vm.h"
 #include "graphics/graphics.h"
 #include "lang_fixture.h"
 #include "phigs/phigs.h"
@@ -72,13 +72,10 @@ class MsgTest : public ::testing::Test {
     ASSERT_EQ(st, 0);
     gi_setscrn();
     VIDint(st);
-    areatb.narea = 3;
-    areatb.view[0] = 1;
-    areatb.view[1] = 2;
-    areatb.view[2] = 3;
-    areatb.msgarea = 1;
-    areatb.mnuarea = 2;
-    dp_popuparea = 3;
+    VMINIT(phstat.wkid, 3, st);
+    ASSERT_EQ(st, 0);
+    dp_iniareas(st);  // message area, menu band and prompt strip
+    ASSERT_EQ(st, 0);
     ms_areaids(st);
     ASSERT_EQ(st, 0);
     ms_areainit(st);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "base/packword.h"
 #include "model/colrtab.h"
 #include "modelfile/pending_msgview.h"
 #include "session/fkbox.h"
@@ -74,18 +75,29 @@ TEST(CoordLtr, EndsAndLeavesNoBangOnRandomTexts) {
 using Display = MsgTest;
 
 TEST_F(Display, TwoFieldsOfOneFormatThenAnotherFormatBlanksTheLine) {
-  dp_msgarealog.clear();
+  // The field boxes of line 1: the labels 1001, 1002, ... in the message-line structure.
+  auto boxes = [this] {
+    int32_t n = 0;
+    for (const std::string& e : elements(msgarea.strids[0]))
+      if (e.size() == 5 && e.rfind("L10", 0) == 0 && e != "L1000") ++n;
+    return n;
+  };
   ms_display(25000, 0, 0);
-  EXPECT_EQ(dp_msgarealog, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+  EXPECT_EQ(boxes(), 2);
+  phigs_log_clear();
+  phigs_log_enable(1);
   ms_display(25001, 0, 0);
-  EXPECT_EQ(dp_msgarealog.size(), 1u);           // the same format: no rebuild
+  phigs_log_enable(0);
+  EXPECT_FALSE(std::any_of(phigs_log().begin(), phigs_log().end(), [](const std::string& l) {
+    return l.rfind("pdellb", 0) == 0;
+  }));  // the same format: no rebuild
   EXPECT_EQ(row(1), "Hello             World");  // World from column 19
   EXPECT_EQ(msgarea.fmt[0], 2);
   EXPECT_STREQ(msgarea.names[0][0], "HELLO1");
   EXPECT_STREQ(msgarea.names[0][1], "WORLD2");
   EXPECT_EQ(msgarea.modified[0], 1);
   ms_display(25002, 0, 0);  // format 3: one right-justified field
-  EXPECT_EQ(dp_msgarealog.back(), (std::pair<int32_t, int32_t>{1, 3}));
+  EXPECT_EQ(boxes(), 1);
   EXPECT_EQ(row(1), std::string(88, ' ') + "Other format");
   EXPECT_EQ(msgarea.fmt[0], 3);
   // Clearing a message of the other format changes nothing.
@@ -227,11 +239,13 @@ TEST_F(Display, NestedSnapshotsGiveEverythingBack) {
   VIDget(probe, st);
   VIDret(probe, st);
   ev_popwords[1] = 2;  // a pop-up is shown
-  dp_areastack.n = 2;
-  dp_areastack.area[0] = 5;
-  dp_areastack.flag[0] = 1;
-  dp_areastack.area[1] = 6;
-  dp_areastack.flag[1] = 0;
+  // Two stacked areas: the first field of 5's view word is 1, 6's is the usual 2.
+  for (int32_t id : {5, 6}) {
+    const int32_t slot = ++areatb.stk.bottom;
+    areatb.stk.slot[slot - 1] = id;
+    areatb.rec[id - 1].slotid = (id << 16) | slot;
+    ut_pack4(id == 5 ? 1 : 2, 1, 1, 1, areatb.rec[id - 1].viewword);
+  }
   ev_dragecho = 1;
   phigs_log_clear();
   phigs_log_enable(1);

@@ -172,9 +172,7 @@ TEST_F(PnPanel, MessagePanelStaysAbove) {
   ASSERT_EQ(st, 0);
   PN_PANEL* p = pn_findpanel(id);
   // The message panel's area is drawn after the new one.
-  const auto a = std::find(dp_arealist.begin(), dp_arealist.end(), p->area);
-  const auto m = std::find(dp_arealist.begin(), dp_arealist.end(), msg->area);
-  EXPECT_LT(a, m);
+  EXPECT_LT(dp_areaslot(*dp_arearec(p->area)), dp_areaslot(*dp_arearec(msg->area)));
   pn_vpprio(2, 77, p->area, st);
   EXPECT_EQ(st, 1);
   (void)line;
