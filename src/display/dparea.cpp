@@ -123,8 +123,8 @@ int32_t dp_areaids(int32_t* ids, int32_t max) {
   return n;
 }
 
-void dp_fixarea(const int32_t& sw1, const int32_t& colr1, const int32_t& sw2,
-                const int32_t& colr2, int32_t& area, int32_t& status) {
+void dp_fixarea(const int32_t& sw1, const int32_t& colr1, const int32_t& sw2, const int32_t& colr2,
+                int32_t& area, int32_t& status) {
   int32_t c1 = 0, c2 = 0;
   view_colours(colr1, colr2, c1, c2);
   int32_t id = 0;

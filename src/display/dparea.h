@@ -14,12 +14,12 @@ constexpr int32_t AREA_NSLOT = 30;  // slots of the area stack
 
 // One area record (nine 32-bit words).
 struct AREAREC {
-  int32_t slotid;   // 1: low 16 bits the stack slot (signed, 0 not in use), high 16 the id
-  int32_t viewword; // 2: packed bytes 2 (allocated), view-attributes flag, switch 1, switch 2
-  int32_t colours;  // 3: low 16 bits view colour 1 (background), high 16 view colour 2 (border)
-  float vp[4];      // 4-7: the viewport rectangle
-  int32_t classes;  // 8: packed bytes: class 1 accepted, class 2 accepted, 0, 0
-  int32_t onoff;    // 9: on/off flag of the input handling
+  int32_t slotid;    // 1: low 16 bits the stack slot (signed, 0 not in use), high 16 the id
+  int32_t viewword;  // 2: packed bytes 2 (allocated), view-attributes flag, switch 1, switch 2
+  int32_t colours;   // 3: low 16 bits view colour 1 (background), high 16 view colour 2 (border)
+  float vp[4];       // 4-7: the viewport rectangle
+  int32_t classes;   // 8: packed bytes: class 1 accepted, class 2 accepted, 0, 0
+  int32_t onoff;     // 9: on/off flag of the input handling
 };
 static_assert(sizeof(AREAREC) == 36, "an area record is nine words");
 
@@ -88,8 +88,8 @@ int32_t dp_areaids(int32_t* ids, int32_t max);
 // Creating, releasing and laying out areas. Colours are colour indexes; a colour that is
 // not below the workstation's colour count is replaced by the area default.
 void dp_iniareas(int32_t& status);
-void dp_fixarea(const int32_t& sw1, const int32_t& colr1, const int32_t& sw2,
-                const int32_t& colr2, int32_t& area, int32_t& status);
+void dp_fixarea(const int32_t& sw1, const int32_t& colr1, const int32_t& sw2, const int32_t& colr2,
+                int32_t& area, int32_t& status);
 void dp_areavpset(const int32_t& sw1, const int32_t& colr1, const int32_t& sw2,
                   const int32_t& colr2, int32_t& area, int32_t& status);
 void dp_areavp(const int32_t& area, int32_t& status);
@@ -113,8 +113,8 @@ void dp_geoconv(const int32_t& mode, const float& a, const float& b, float& x, f
 void dp_areamove(int32_t mode, int32_t a, int32_t b);
 
 // Accessors of the screen geometry.
-void dp_qgeowd1(float& px, float& py);  // one device pixel in NPC
-void dp_qgeowd2(float& w, float& h);    // the graphics area in inches
+void dp_qgeowd1(float& px, float& py);                        // one device pixel in NPC
+void dp_qgeowd2(float& w, float& h);                          // the graphics area in inches
 void dp_qgeowd3(float& x0, float& x1, float& y0, float& y1);  // the screen rectangle
 void dp_qbox4(float& x0, float& x1, float& y0, float& y1);    // the menu band box
 // Kind 1: standard character height, width and spacing; other kinds change nothing.

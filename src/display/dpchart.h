@@ -19,26 +19,26 @@ extern int32_t CP_PRESET;   // 1 large screen, 2 small screen
 // The colour layout table: one set of values per preset (fractions of the graphics area; x
 // across its width, y across its height; d values are steps).
 struct CP_LAYSET {
-  float stripw;                  // strip width w
-  float headx, heady;            // panel heading position
-  float pagex, pagey;            // page buttons origin
-  float pagedx, pagedy;          // page buttons step
-  float sysx, sysy;              // system page button position
-  float stepxr, stepyr;          // step block origin
-  float stepdxr, stepdyr;        // step block steps
-  float lblx[4];                 // labels of buttons 30, 31, 32, 33: x
-  float ly0, ldy;                // list origin and row step
-  float lnumx;                   // list number x
-  float lsysx;                   // list system item text x
-  float lcurx;                   // list current marker x
-  float lkindx;                  // list kind marker x
-  float lcellx0, lcellx1;        // list cell x range
-  float lcoy, lch;               // list cell y offset and height
-  float loutx0, loutx1;          // list outline x range
-  float loy, loh;                // list outline y offset and height
-  float charthx, charthy;        // chart heading position
-  float chartx0, charty0;        // chart grid: left edge and lowest edge of the first row
-  float chartcell;               // chart cell edge, fraction of the graphics-area width
+  float stripw;            // strip width w
+  float headx, heady;      // panel heading position
+  float pagex, pagey;      // page buttons origin
+  float pagedx, pagedy;    // page buttons step
+  float sysx, sysy;        // system page button position
+  float stepxr, stepyr;    // step block origin
+  float stepdxr, stepdyr;  // step block steps
+  float lblx[4];           // labels of buttons 30, 31, 32, 33: x
+  float ly0, ldy;          // list origin and row step
+  float lnumx;             // list number x
+  float lsysx;             // list system item text x
+  float lcurx;             // list current marker x
+  float lkindx;            // list kind marker x
+  float lcellx0, lcellx1;  // list cell x range
+  float lcoy, lch;         // list cell y offset and height
+  float loutx0, loutx1;    // list outline x range
+  float loy, loh;          // list outline y offset and height
+  float charthx, charthy;  // chart heading position
+  float chartx0, charty0;  // chart grid: left edge and lowest edge of the first row
+  float chartcell;         // chart cell edge, fraction of the graphics-area width
 };
 extern const CP_LAYSET CP_LAYOUT[2];  // [0] large, [1] small
 // The values of the current preset (CP_PRESET 2 small, any other value large).

@@ -28,10 +28,10 @@
 #include "winlib/winlib.h"
 
 struct AreaScreen {
-  int32_t rx, ry;  // pixels
-  float mx, my;    // metres
-  int32_t fbo;     // key-box option
-  int32_t colours; // colour indexes of the workstation type (64, 128 or 256)
+  int32_t rx, ry;   // pixels
+  float mx, my;     // metres
+  int32_t fbo;      // key-box option
+  int32_t colours;  // colour indexes of the workstation type (64, 128 or 256)
 };
 
 // The catalogue of category 23: entry k (from 0) is message 23000 + k; 23175-23186 are the

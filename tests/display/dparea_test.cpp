@@ -25,9 +25,9 @@ int32_t byte(int32_t word, int k) {
 // ---- the area stack ---------------------------------------------------------------------
 
 struct Op {
-  char kind;       // 'c' create n areas, 'r' release the n-th live area, 'R' release the
-                   // last released area again, 'S' release a start-up area, 'X' create with
-                   // the viewport pool exhausted
+  char kind;  // 'c' create n areas, 'r' release the n-th live area, 'R' release the
+              // last released area again, 'S' release a start-up area, 'X' create with
+              // the viewport pool exhausted
   int32_t n;
   int32_t status;  // status expected of each call
 };
@@ -111,13 +111,13 @@ TEST_P(Stack, SlotsAndRecordsStayConsistent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Stack,
-    ::testing::Values(
-        Sequence{"FourStartUpAreasThen26", 1, {{'c', 26, 0}, {'c', 1, 1}}},
-        Sequence{"NoKeyBoxThen27", 0, {{'c', 27, 0}, {'c', 1, 1}}},
-        Sequence{"ReleaseTheSecondOfThree",
-                 2,
-                 {{'c', 3, 0}, {'r', 2, 0}, {'R', 0, 1}, {'S', 0, 1}, {'c', 1, 0}}},
-        Sequence{"ExhaustedViewportPool", 1, {{'c', 2, 0}, {'X', 0, 100}, {'c', 1, 0}}}),
+    ::testing::Values(Sequence{"FourStartUpAreasThen26", 1, {{'c', 26, 0}, {'c', 1, 1}}},
+                      Sequence{"NoKeyBoxThen27", 0, {{'c', 27, 0}, {'c', 1, 1}}},
+                      Sequence{"ReleaseTheSecondOfThree",
+                               2,
+                               {{'c', 3, 0}, {'r', 2, 0}, {'R', 0, 1}, {'S', 0, 1}, {'c', 1, 0}}},
+                      Sequence{
+                          "ExhaustedViewportPool", 1, {{'c', 2, 0}, {'X', 0, 100}, {'c', 1, 0}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // ---- start-up -----------------------------------------------------------------------------
@@ -174,8 +174,8 @@ TEST_P(StartUp, RectanglesColoursAndTheKeyBox) {
   const float menu_win[4] = {0, 50, 0, 1};
   const float msg[4] = {S[0], S[1], G[3] + 2 * py, S[3]};
   const float prompt[4] = {S[0], S[1], S[2], M[2] - 2 * py};
-  const float key[4] = {c.fbo == 2 ? 0.0f : S[1] + 2 * px, c.fbo == 2 ? S[0] - 2 * px : 1.0f,
-                        0.0f, a};
+  const float key[4] = {c.fbo == 2 ? 0.0f : S[1] + 2 * px, c.fbo == 2 ? S[0] - 2 * px : 1.0f, 0.0f,
+                        a};
   struct Want {
     const char* what;
     int32_t id, slot;
@@ -214,8 +214,8 @@ TEST_P(StartUp, RectanglesColoursAndTheKeyBox) {
     EXPECT_EQ(v.bdcol, 1);
   }
   // The key-box structure is posted with priority 1 only with a key box.
-  const std::string post = "pxpostv 1 " + std::to_string(AR_KEYBOX) + " " +
-                           std::to_string(fk_keyareaid()) + " 1";
+  const std::string post =
+      "pxpostv 1 " + std::to_string(AR_KEYBOX) + " " + std::to_string(fk_keyareaid()) + " 1";
   int32_t posts = 0;
   for (const std::string& l : phigs_log())
     if (l.rfind("pxpostv", 0) == 0) {
@@ -303,9 +303,8 @@ TEST_F(AreaTest, ViewColoursFallBackToTheAreaDefaults) {
     int32_t count, colr1, colr2, want1, want2;
   };
   const Case cases[] = {
-      {256, 5, 6, 5, 6},    {256, 255, 255, 255, 255}, {256, 256, 256, 11, 12},
-      {64, 63, 64, 63, 12}, {64, 70, 2, 11, 2},        {0, 0, 0, 11, 13},
-      {0, 5, 1, 11, 13},
+      {256, 5, 6, 5, 6},  {256, 255, 255, 255, 255}, {256, 256, 256, 11, 12}, {64, 63, 64, 63, 12},
+      {64, 70, 2, 11, 2}, {0, 0, 0, 11, 13},         {0, 5, 1, 11, 13},
   };
   const int32_t saved = phstat.ctablen;
   for (const Case& c : cases) {
@@ -331,10 +330,10 @@ TEST_F(AreaTest, InputClassBytes) {
     int32_t want;
   };
   const Case cases[] = {
-      {0x00000000, {1}, 0x01000000},        {0x00000000, {2}, 0x00010000},
-      {0x00000000, {2, 1}, 0x01010000},     {0x01010000, {}, 0x00000000},
-      {0x01010000, {3, 5}, 0x00000000},     {0x00000304, {1, 2}, 0x01010304},
-      {0x01010304, {}, 0x00000304},         {0x00000000, {1, 1, 1}, 0x01000000},
+      {0x00000000, {1}, 0x01000000},    {0x00000000, {2}, 0x00010000},
+      {0x00000000, {2, 1}, 0x01010000}, {0x01010000, {}, 0x00000000},
+      {0x01010000, {3, 5}, 0x00000000}, {0x00000304, {1, 2}, 0x01010304},
+      {0x01010304, {}, 0x00000304},     {0x00000000, {1, 1, 1}, 0x01000000},
   };
   for (const Case& c : cases) {
     areatb.rec[AR_MSG - 1].classes = c.start;

@@ -47,8 +47,8 @@ TEST_F(MsgFields, BoxesOfZeroTwoAndTwelveFields) {
       const float x0 = g[0] + 0.5f * w + static_cast<float>(fields[k - 1].first - 1) * (w + s);
       const float x1 = g[0] + static_cast<float>(fields[k - 1].second) * (w + s) + w;
       char pts[256];
-      std::snprintf(pts, sizeof pts, " 4 %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f", x0, x1, x1,
-                    x0, y0, y0, y1, y1);
+      std::snprintf(pts, sizeof pts, " 4 %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f", x0, x1, x1, x0,
+                    y0, y0, y1, y1);
       v.push_back(type_str(PHIGS_EL_LABEL) + " " + std::to_string(id));
       v.push_back(type_str(PHIGS_EL_PICK_ID) + " " + std::to_string(id));
       v.push_back(type_str(PHIGS_EL_FILL_AREA_SET) + pts);
@@ -326,10 +326,9 @@ TEST_F(Items, TextItems) {
 TEST_F(Items, ColouredLine) {
   dp_plcolr(0.1f, 0.2f, 0.3f, 0.4f, 3);
   gi_clsst();
-  EXPECT_EQ(listing(900),
-            (std::vector<std::string>{type_str(PHIGS_EL_LINE_COLR_IND) + " 1",
-                                      type_str(PHIGS_EL_POLYLINE) +
-                                          " 0.1000 0.3000 0.2000 0.4000"}));
+  EXPECT_EQ(listing(900), (std::vector<std::string>{
+                              type_str(PHIGS_EL_LINE_COLR_IND) + " 1",
+                              type_str(PHIGS_EL_POLYLINE) + " 0.1000 0.3000 0.2000 0.4000"}));
   gi_opnst(900);
 }
 
