@@ -273,6 +273,7 @@ struct State {
   std::vector<std::string> log;
   std::map<int32_t, int32_t> type_colours;  // colour indexes by workstation type (else 256)
   std::map<int32_t, int32_t> type_nocolour;  // types without colour (pqcf colour available 0)
+  std::map<int32_t, int32_t> type_noshade;   // types that cannot shade (pqlsf)
 };
 
 State& st();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/dpattr.h"
 #include "display/pending_screen.h"
 #include "gi_fixture.h"
 #include "model/attr.h"
