@@ -12,6 +12,7 @@
 #include "display/dpshade.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
+#include "graphics/giwk.h"
 #include "graphics/wm_fixture.h"
 #include "model/attr.h"
 #include "model/elhdr.h"
@@ -22,17 +23,18 @@
 class DpAttrTest : public WmTest {
  protected:
   int32_t h = 0;
-  ELEM_REF root{0, 0};
+  ELEM_REF rootel{0, 0};  // the model's root element
 
   void SetUp() override {
     store_start();
     WmTest::SetUp();
     h = tm_newmodel(1);
     md_select(h);
-    root = tm_newelem(h, 20, 0, 20);
+    rootel = tm_newelem(h, 20, 0, 20);
     int32_t w[4] = {}, state = 0, st = -1;
     at_ctlrec(-1, 0, w, state, st);
     ASSERT_EQ(st, 0);
+    gi_seterrhnd();  // the engine's handler records a missing label (error 205)
     leak_mark();
   }
   void TearDown() override {

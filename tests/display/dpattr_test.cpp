@@ -232,7 +232,7 @@ TEST_F(DpElattr, ViewSectionReadsTheViewRecordAndLeavesTheModelAlone) {
   int32_t idx = 0, ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
   ELEM_REF rlist{0, 0};
   el_create(ld, 0, rlist, idx, st);
-  md_setrootent(1, 2, root, rlist, 0, st);
+  md_setrootent(1, 2, rootel, rlist, 0, st);
   ASSERT_EQ(st, 0);
   el_addmember(rlist, 4, view, st);
   ASSERT_EQ(st, 0);
