@@ -35,10 +35,10 @@ namespace {
 constexpr int32_t kViewOwner = 20600;
 constexpr int32_t kSlotHidden = 217;  // the model the window-list task opens for hidden lines
 constexpr int32_t kUserSlots = 200;
-constexpr int32_t kEnd = 99999;        // element pointer: the end of the structure
-constexpr int32_t kMarkHidden = 56;    // workstation marker values of hidden-line structures
+constexpr int32_t kEnd = 99999;      // element pointer: the end of the structure
+constexpr int32_t kMarkHidden = 56;  // workstation marker values of hidden-line structures
 constexpr int32_t kMarkOther = 7;
-constexpr int32_t kCatWord = 1;        // category colours: value words 2 and 3 (position 1)
+constexpr int32_t kCatWord = 1;         // category colours: value words 2 and 3 (position 1)
 constexpr float kApproxShare = 0.005f;  // curve deviation as a share of the view scale
 
 bool in(int32_t v, std::initializer_list<int32_t> set) {
@@ -240,8 +240,7 @@ struct Source {
 // Ranks from..5: the first source (in the order given) at the rank, switched on, whose
 // colour is not the default colour gives the colour; the element's own source at the rank
 // ends the search with the colour unchanged. True when the search ended.
-bool search(const Source (&src)[4], int32_t elem_pri, bool elem_on, int32_t from,
-            int32_t& colour) {
+bool search(const Source (&src)[4], int32_t elem_pri, bool elem_on, int32_t from, int32_t& colour) {
   const int32_t dflt = dspstat.dc_default;
   for (int32_t r = from; r <= 5; ++r) {
     for (const Source& s : src)

@@ -108,8 +108,8 @@ void dp_shadparse(const char* bytes, std::size_t n, DP_SHADE& out) {
   r.finish();
 }
 
-void dp_shadprof(float& ambient, float& diffuse, float& specular, float& exponent,
-                 int32_t& sight, float dir1[3], float dir2[3]) {
+void dp_shadprof(float& ambient, float& diffuse, float& specular, float& exponent, int32_t& sight,
+                 float dir1[3], float dir2[3]) {
   DP_SHADE s = dp_shaddflt();
   char root[ROOT_AREA + sizeof kProfile] = {};
   int32_t len = 0, st = 0;
@@ -174,8 +174,8 @@ void dp_shading(const int32_t& /*mode*/, const int32_t& id, int32_t& status) {
   if (can == 0) return;
   status = 0;
   if (d.sh_read == 0) {
-    dp_shadprof(d.sh_ambient, d.sh_diffuse, d.sh_specular, d.sh_exponent, d.sh_sight,
-                d.sh_light1, d.sh_light2);
+    dp_shadprof(d.sh_ambient, d.sh_diffuse, d.sh_specular, d.sh_exponent, d.sh_sight, d.sh_light1,
+                d.sh_light2);
     d.sh_read = 1;
   }
   int32_t cur = 0, st = 0;

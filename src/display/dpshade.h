@@ -43,8 +43,8 @@ void dp_shadparse(const char* bytes, std::size_t n, DP_SHADE& out);
 void dp_shading(const int32_t& mode, const int32_t& id, int32_t& status);
 // Sets every argument to its default, then overwrites from "/PROFILE/shading" under the
 // installation root.
-void dp_shadprof(float& ambient, float& diffuse, float& specular, float& exponent,
-                 int32_t& sight, float dir1[3], float dir2[3]);
+void dp_shadprof(float& ambient, float& diffuse, float& specular, float& exponent, int32_t& sight,
+                 float dir1[3], float dir2[3]);
 // The view plane normal of a window. Status 0; 3 no such window; 4 the window manager is
 // not initialised.
 void dp_qvpn(const int32_t& window, double vector[3], int32_t& status);

@@ -79,10 +79,9 @@ void gi_pshrm(const int32_t& wkid, const int32_t& /*unused*/, const int32_t& mod
   pshrm(&wkid, &mode);
 }
 
-void gi_pslsr(const int32_t& wkid, const int32_t& index, const int32_t& type,
-              const int32_t& ctype, const float colour[3], const float direction[3],
-              const float position[3], const float atten[2], const float& exponent,
-              const float& angle) {
+void gi_pslsr(const int32_t& wkid, const int32_t& index, const int32_t& type, const int32_t& ctype,
+              const float colour[3], const float direction[3], const float position[3],
+              const float atten[2], const float& exponent, const float& angle) {
   float r[13];
   int32_t n = 0;
   auto put3 = [&](const float* v) {

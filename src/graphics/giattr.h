@@ -18,8 +18,8 @@ void gi_pstxp(const int32_t& path);  // counted
 void gi_pscac(const int32_t& type, const float& value);
 // Surface approximation criteria: type and one or two values (n of them).
 void gi_pssac(const int32_t& type, const int32_t& n, const float& value1, const float& value2);
-void gi_pxshli(const int32_t& ci);                     // hidden-line index; mapped
-void gi_pschup(const float& ux, const float& uy);      // counted
+void gi_pxshli(const int32_t& ci);                 // hidden-line index; mapped
+void gi_pschup(const float& ux, const float& uy);  // counted
 void gi_psdci(const int32_t& index);
 void gi_psdcr(const int32_t& wkid, const int32_t& index, const int32_t& mode, const float& plane1,
               const float& plane2, const float& scale1, const float& scale2, const int32_t& ctype,
@@ -39,10 +39,9 @@ void gi_pshrm(const int32_t& wkid, const int32_t& unused, const int32_t& mode);
 // Light source representation: type 1 ambient (colour), 2 directional (direction and
 // colour), 3 positional (position, two attenuation coefficients, colour), 4 spot
 // (position, direction, exponent, two attenuation coefficients, spread angle, colour).
-void gi_pslsr(const int32_t& wkid, const int32_t& index, const int32_t& type,
-              const int32_t& ctype, const float colour[3], const float direction[3],
-              const float position[3], const float atten[2], const float& exponent,
-              const float& angle);
+void gi_pslsr(const int32_t& wkid, const int32_t& index, const int32_t& type, const int32_t& ctype,
+              const float colour[3], const float direction[3], const float position[3],
+              const float atten[2], const float& exponent, const float& angle);
 // Reflectance properties (colour type 1, three components), then the transparency.
 void gi_psrfp(const float& ambient, const float& diffuse, const float& specular,
               const float colour[3], const float& exponent, const float& transparency);

@@ -57,9 +57,8 @@ const std::string kShort =
 const std::string kShort2 = "67 1300;25 7;45 7;49 7;67 -7;" + kShort.substr(8);
 std::string text_section(int c, bool dflt) {
   const std::string n = std::to_string(c);
-  return "25 " + n + ";33 " + n + ";45 " + n + ";49 " + n +
-         ";34 | H;31 | X;32 | S;35 | 0 1;" + (dflt ? "67 3120;" : "") + "67 -" + n +
-         ";67 -99999;";
+  return "25 " + n + ";33 " + n + ";45 " + n + ";49 " + n + ";34 | H;31 | X;32 | S;35 | 0 1;" +
+         (dflt ? "67 3120;" : "") + "67 -" + n + ";67 -99999;";
 }
 const std::string kTextForm =
     "67 1300;" + text_section(6, true) + text_section(5, false) + text_section(4, false) + kTail;
@@ -119,8 +118,8 @@ TEST_F(DpElattr, HeaderOfEveryGroupOnTheScreen) {
     // The line-on-line mode with the fill colour (index 1 shown as 3) and the set-up value,
     // except for the classes of property 16 (class 7).
     const std::string sllm = "pxsllm " + std::to_string(id) + " 1 3 7";
-    EXPECT_EQ(calls("pxsllm"), r.cls == 7 ? std::vector<std::string>{}
-                                          : std::vector<std::string>{sllm})
+    EXPECT_EQ(calls("pxsllm"),
+              r.cls == 7 ? std::vector<std::string>{} : std::vector<std::string>{sllm})
         << "group " << r.group;
   }
 }
@@ -266,8 +265,7 @@ TEST_F(DpElattr, ShadedSurfaceHeaderTakesTheFillColourInsideWithMethodThree) {
   dp_elattr(7, id);
   const std::string l = flat(listing(id));
   // Interior colour 1 (shown as index 3) in every section, and after label 1000.
-  EXPECT_NE(l.find("67 1300;25 7;45 3;49 7;67 -7;25 6;45 3;49 6;67 3120;67 -6;"),
-            std::string::npos)
+  EXPECT_NE(l.find("67 1300;25 7;45 3;49 7;67 -7;25 6;45 3;49 6;67 3120;67 -6;"), std::string::npos)
       << l;
   EXPECT_NE(l.find("67 1000;45 3;67 -1000;"), std::string::npos) << l;
 }
@@ -289,9 +287,9 @@ TEST_F(DpAttrTest, CategoryColourTableStatusesAndBytes) {
   struct Row {
     int32_t op, entry, value, status;
   };
-  const Row rows[] = {{3, 1, 0, 1},  {0, 1, 0, 1},   {1, 0, 0, 2},    {1, 8, 0, 2},
-                      {2, 8, 5, 2},  {2, 1, -1, 3},  {2, 1, 121, 3},  {2, 1, 120, 0},
-                      {2, 4, 0, 0},  {2, 5, 17, 0},  {2, 7, 99, 0}};
+  const Row rows[] = {{3, 1, 0, 1}, {0, 1, 0, 1},  {1, 0, 0, 2},   {1, 8, 0, 2},
+                      {2, 8, 5, 2}, {2, 1, -1, 3}, {2, 1, 121, 3}, {2, 1, 120, 0},
+                      {2, 4, 0, 0}, {2, 5, 17, 0}, {2, 7, 99, 0}};
   for (const Row& r : rows) {
     int32_t v = r.value, st = -9;
     dp_attrset(r.op, r.entry, v, st);
@@ -332,8 +330,8 @@ TEST_F(DpAttrTest, ModelColourByActiveAndOtherSwitch) {
     int32_t act, oth, colour, handle, want;
   };
   const Row rows[] = {
-      {1, 0, 3, 1, 10},  {0, 1, 3, 1, 0},   {0, 1, 0, 2, 9},   {1, 0, 0, 2, 0},
-      {1, 1, 0, 1, 0},   {1, 1, -300, 1, 6}, {1, 1, -40, 1, 40},
+      {1, 0, 3, 1, 10}, {0, 1, 3, 1, 0},    {0, 1, 0, 2, 9},    {1, 0, 0, 2, 0},
+      {1, 1, 0, 1, 0},  {1, 1, -300, 1, 6}, {1, 1, -40, 1, 40},
   };
   for (const Row& r : rows) {
     gi_pcc.sws[GI_PCC_MDLACT] = r.act;
@@ -411,29 +409,127 @@ TEST_F(DpElcolor, SourcesSwitchesAndPriorities) {
       {"all off, type 1: point colour", {}, 1, 2, 3, 4, 5, 1, 5, 3, 1, true, 5},
       {"all off, type 2004: its own", {}, 1, 2, 3, 4, 5, 2004, 5, 3, 1, true, 12},
       {"element only", {GI_PCC_ELEM}, 1, 2, 3, 4, 5, 2, 5, 3, 1, true, 12},
-      {"element first, category second", {GI_PCC_ELEM, GI_PCC_CAT}, 1, 2, 3, 4, 5, 2, 5, 3, 1,
-       true, 12},
+      {"element first, category second",
+       {GI_PCC_ELEM, GI_PCC_CAT},
+       1,
+       2,
+       3,
+       4,
+       5,
+       2,
+       5,
+       3,
+       1,
+       true,
+       12},
       {"element colour 0 falls through to the category",
-       {GI_PCC_ELEM, GI_PCC_CAT}, 1, 2, 3, 4, 5, 2, 0, 3, 1, true, 10},
-      {"category off: nothing below the element", {GI_PCC_ELEM}, 1, 2, 3, 4, 5, 2, 0, 3, 1,
-       true, 6},
+       {GI_PCC_ELEM, GI_PCC_CAT},
+       1,
+       2,
+       3,
+       4,
+       5,
+       2,
+       0,
+       3,
+       1,
+       true,
+       10},
+      {"category off: nothing below the element",
+       {GI_PCC_ELEM},
+       1,
+       2,
+       3,
+       4,
+       5,
+       2,
+       0,
+       3,
+       1,
+       true,
+       6},
       {"element switch off: the category", {GI_PCC_CAT}, 1, 2, 3, 4, 5, 2, 5, 3, 1, true, 10},
       {"category without a colour: default", {GI_PCC_CAT}, 1, 2, 3, 4, 5, 2, 5, 0, 1, true, 6},
       {"view first", {GI_PCC_ELEM, GI_PCC_VIEW}, 2, 3, 1, 4, 5, 2, 5, 3, 1, true, 9},
-      {"view colour needs a view owner", {GI_PCC_ELEM, GI_PCC_VIEW}, 2, 3, 1, 4, 5, 2, 5, 3, 1,
-       false, 12},
-      {"model first, active model", {GI_PCC_ELEM, GI_PCC_MDLACT}, 2, 3, 4, 1, 5, 2, 5, 3, 1,
-       true, 11},
-      {"model switch of other models only", {GI_PCC_ELEM, GI_PCC_MDLOTH}, 2, 3, 4, 1, 5, 2, 5, 3,
-       1, true, 12},
-      {"model colour needs a view owner", {GI_PCC_ELEM, GI_PCC_MDLACT}, 2, 3, 4, 1, 5, 2, 5, 3, 1,
-       false, 12},
-      {"same rank: model before view", {GI_PCC_ELEM, GI_PCC_MDLACT, GI_PCC_VIEW}, 2, 3, 1, 1, 5,
-       2, 5, 3, 1, true, 11},
-      {"same rank: view before category", {GI_PCC_VIEW, GI_PCC_CAT}, 2, 1, 1, 4, 5, 2, 5, 3, 1,
-       true, 9},
-      {"display state 2: highlight", {GI_PCC_ELEM, GI_PCC_CAT}, 2, 1, 3, 4, 5, 2, 5, 3, 2, true,
-       4},
+      {"view colour needs a view owner",
+       {GI_PCC_ELEM, GI_PCC_VIEW},
+       2,
+       3,
+       1,
+       4,
+       5,
+       2,
+       5,
+       3,
+       1,
+       false,
+       12},
+      {"model first, active model",
+       {GI_PCC_ELEM, GI_PCC_MDLACT},
+       2,
+       3,
+       4,
+       1,
+       5,
+       2,
+       5,
+       3,
+       1,
+       true,
+       11},
+      {"model switch of other models only",
+       {GI_PCC_ELEM, GI_PCC_MDLOTH},
+       2,
+       3,
+       4,
+       1,
+       5,
+       2,
+       5,
+       3,
+       1,
+       true,
+       12},
+      {"model colour needs a view owner",
+       {GI_PCC_ELEM, GI_PCC_MDLACT},
+       2,
+       3,
+       4,
+       1,
+       5,
+       2,
+       5,
+       3,
+       1,
+       false,
+       12},
+      {"same rank: model before view",
+       {GI_PCC_ELEM, GI_PCC_MDLACT, GI_PCC_VIEW},
+       2,
+       3,
+       1,
+       1,
+       5,
+       2,
+       5,
+       3,
+       1,
+       true,
+       11},
+      {"same rank: view before category",
+       {GI_PCC_VIEW, GI_PCC_CAT},
+       2,
+       1,
+       1,
+       4,
+       5,
+       2,
+       5,
+       3,
+       1,
+       true,
+       9},
+      {"display state 2: highlight", {GI_PCC_ELEM, GI_PCC_CAT}, 2, 1, 3, 4, 5, 2, 5, 3, 2, true, 4},
       {"display state 3: second colour", {GI_PCC_ELEM}, 1, 2, 3, 4, 5, 2, 5, 3, 3, true, 9},
       {"display state 2, type 1", {}, 1, 2, 3, 4, 5, 1, 5, 3, 2, true, 4},
   };
@@ -502,9 +598,8 @@ TEST_F(DpElcolor, WidthFromTheFontClassAndThePatternWidth) {
     int32_t font, width, patw, want;
   };
   // Font class: 1, 4, 5, 6 -> 0 (width -1); 0, 3, 7, 8 -> 1 (width 0); others -2.
-  const Row rows[] = {{1, 0, 0, -1}, {0, 0, 0, 0}, {3, 0, 0, 0}, {2, 0, 0, -2},
-                      {9, 0, 0, -2}, {10, 0, 0, 0}, {1, 5, 0, 5}, {25, 0, 7, 7},
-                      {25, 0, 0, -1}, {39, 0, 0, 0}};
+  const Row rows[] = {{1, 0, 0, -1}, {0, 0, 0, 0}, {3, 0, 0, 0},  {2, 0, 0, -2},  {9, 0, 0, -2},
+                      {10, 0, 0, 0}, {1, 5, 0, 5}, {25, 0, 7, 7}, {25, 0, 0, -1}, {39, 0, 0, 0}};
   for (const Row& r : rows) {
     ELEM_REF e = element(2, 3, 1, false);
     el_setfont(r.font, e);
@@ -570,8 +665,7 @@ TEST_F(DpElattr, DepthCueOverThePostedStructuresOfTheCurrentWindow) {
   dp_depthcue(2, 0, 1, st);
   EXPECT_TRUE(calls("popst").empty());
   dp_depthcue(2, 0, 0, st);
-  for (int32_t id : {a, b})
-    EXPECT_EQ(flat(listing(id)).find("83 1;"), std::string::npos) << id;
+  for (int32_t id : {a, b}) EXPECT_EQ(flat(listing(id)).find("83 1;"), std::string::npos) << id;
   for (int32_t id : {a, b, c}) gi_pxupostv(phstat.wkid, vp, id);
   WMDELWDO(w, st);
 }

@@ -224,8 +224,8 @@ TEST_F(SetClr, InteriorStyleCodes) {
     int32_t code;
     std::string out;
   };
-  const Row rows[] = {{-1, "43 1;"}, {-2, "43 3;44 8045;"}, {-3, "43 3;44 8135;"}, {0, ""},
-                      {-4, ""}};
+  const Row rows[] = {
+      {-1, "43 1;"}, {-2, "43 3;44 8045;"}, {-3, "43 3;44 8135;"}, {0, ""}, {-4, ""}};
   for (const Row& r : rows) {
     gi_pemst(id);
     dp_intstyle(r.code);

@@ -81,8 +81,7 @@ TEST_F(DpShade, ProfileTokens) {
          s.dir1[0] = 1, s.dir1[1] = 2, s.dir1[2] = 3;
          s.dir2[0] = -4, s.dir2[1] = -5, s.dir2[2] = -6;
        })},
-      {"comment", "/* ambient 0.9 */ ambient 0.1",
-       with([](DP_SHADE& s) { s.ambient = 0.1f; })},
+      {"comment", "/* ambient 0.9 */ ambient 0.1", with([](DP_SHADE& s) { s.ambient = 0.1f; })},
       {"comment markers glued to words", "/*ambient 0.9*/", dp_shaddflt()},
       {"two numbers before the end", "light-direction1 3 4",
        with([](DP_SHADE& s) { s.dir1[0] = 3, s.dir1[1] = 4; })},
@@ -140,9 +139,9 @@ TEST_F(DpShade, ElementsByMethodAndClass) {
   const V m3{PHIGS_EL_INT_SHAD_METH, PHIGS_EL_REFL_PROPS, PHIGS_EL_X_TRANSPARENCY,
              PHIGS_EL_INT_STYLE,     PHIGS_EL_EDGE_FLAG,  PHIGS_EL_HLHSR_ID};
   const Row rows[] = {
-      {1, 71, flag_on}, {1, 72, flag_on}, {1, 85, flag_on}, {1, 25, {}},  {1, 90, {}},
-      {2, 71, flag_on}, {2, 81, flag_on}, {2, 72, m2},      {2, 75, m2},  {2, 82, m2},
-      {3, 71, flag_on}, {3, 72, m3},      {3, 85, m3},      {3, 24, {}},  {4, 72, {}},
+      {1, 71, flag_on}, {1, 72, flag_on}, {1, 85, flag_on}, {1, 25, {}}, {1, 90, {}},
+      {2, 71, flag_on}, {2, 81, flag_on}, {2, 72, m2},      {2, 75, m2}, {2, 82, m2},
+      {3, 71, flag_on}, {3, 72, m3},      {3, 85, m3},      {3, 24, {}}, {4, 72, {}},
   };
   int32_t view = 1;
   for (const Row& r : rows) {
