@@ -217,6 +217,14 @@ void psdcr(const int32_t* wkid, const int32_t* index, const int32_t* mode, const
            const float scales[2], const int32_t* ctype, const float colr[3]);
 void pslsr(const int32_t* wkid, const int32_t* index, const int32_t* type, const int32_t* ldr,
            const int32_t* datrec);
+/* Light source representation as set: its type and data record (at most mldr words into
+ * datrec, ldr receives the record's length); error 101 when the index was never set. */
+void pqlsr(const int32_t* wkid, const int32_t* index, const int32_t* mldr, int32_t* errind,
+           int32_t* type, int32_t* ldr, int32_t* datrec);
+/* Light source facilities of a workstation type: the number of light source types, of
+ * active lights and of light source table entries; all 0 for a type that cannot shade
+ * (phigs_set_type_shading). */
+void pqlsf(const int32_t* wtype, int32_t* errind, int32_t* nlst, int32_t* mxact, int32_t* mxrep);
 
 /* ---- views ----------------------------------------------------------------------------- */
 
@@ -521,6 +529,10 @@ int32_t phigs_set_type_colours(int32_t wtype, int32_t ncolours);
  * available 0) or with colour again (1, the default of every type). 0 done, 1 a type below
  * 1 or another value. */
 int32_t phigs_set_type_colour_available(int32_t wtype, int32_t available);
+/* Makes workstation type wtype one that cannot shade (can 0: pqlsf reports no light
+ * sources) or one that can (1, the default of every type). 0 done, 1 a type below 1 or
+ * another value. */
+int32_t phigs_set_type_shading(int32_t wtype, int32_t can);
 /* Size of a workstation's picture in pixels (0 when it is not open). */
 int32_t phigs_image_width(int32_t wkid);
 int32_t phigs_image_height(int32_t wkid);

@@ -924,6 +924,33 @@ void pslsr(const int32_t* wkid, const int32_t* index, const int32_t* type, const
   w->light_reps[*index] = std::move(rec);
 }
 
+void pqlsr(const int32_t* wkid, const int32_t* index, const int32_t* mldr, int32_t* errind,
+           int32_t* type, int32_t* ldr, int32_t* datrec) {
+  if (log_on()) LogLine("pqlsr").i(wkid).i(index).i(mldr).done();
+  Workstation* w = st().open && wkid ? find_ws(*wkid) : nullptr;
+  int32_t err = !st().open ? 2 : (w == nullptr ? 54 : 0);
+  if (err == 0 && (index == nullptr || w->light_reps.count(*index) == 0)) err = 101;
+  if (err == 0 && (mldr == nullptr || *mldr < 0)) err = 2001;
+  if (errind) *errind = err;
+  if (err != 0) return;
+  const std::vector<int32_t>& rec = w->light_reps[*index];
+  const int32_t n = static_cast<int32_t>(rec.size()) - 1;
+  if (type) *type = rec[0];
+  if (ldr) *ldr = n;
+  for (int32_t k = 0; k < n && k < *mldr && datrec != nullptr; ++k) datrec[k] = rec[k + 1];
+}
+
+void pqlsf(const int32_t* wtype, int32_t* errind, int32_t* nlst, int32_t* mxact, int32_t* mxrep) {
+  if (log_on()) LogLine("pqlsf").i(wtype).done();
+  int32_t err = !st().open ? 2 : (wtype == nullptr || *wtype <= 0 ? 52 : 0);
+  if (errind) *errind = err;
+  if (err != 0) return;
+  const bool can = st().type_noshade.count(*wtype) == 0;
+  if (nlst) *nlst = can ? 4 : 0;
+  if (mxact) *mxact = can ? 8 : 0;
+  if (mxrep) *mxrep = can ? 16 : 0;
+}
+
 // ---- views ------------------------------------------------------------------------------
 
 void psvwr(const int32_t* wkid, const int32_t* viewi, const float orient[3][3],
@@ -1301,6 +1328,16 @@ int32_t phigs_set_type_colour_available(int32_t wtype, int32_t available) {
     st().type_nocolour[wtype] = 1;
   else
     st().type_nocolour.erase(wtype);
+  return 0;
+}
+
+int32_t phigs_set_type_shading(int32_t wtype, int32_t can) {
+  if (log_on()) LogLine("phigs_set_type_shading").i(&wtype).i(&can).done();
+  if (wtype <= 0 || (can != 0 && can != 1)) return 1;
+  if (can == 0)
+    st().type_noshade[wtype] = 1;
+  else
+    st().type_noshade.erase(wtype);
   return 0;
 }
 

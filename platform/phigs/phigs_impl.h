@@ -271,8 +271,9 @@ struct State {
   int32_t next_raster = 1;
   bool log_on = false;
   std::vector<std::string> log;
-  std::map<int32_t, int32_t> type_colours;  // colour indexes by workstation type (else 256)
+  std::map<int32_t, int32_t> type_colours;   // colour indexes by workstation type (else 256)
   std::map<int32_t, int32_t> type_nocolour;  // types without colour (pqcf colour available 0)
+  std::map<int32_t, int32_t> type_noshade;   // types that cannot shade (pqlsf)
 };
 
 State& st();

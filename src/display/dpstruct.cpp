@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "display/dpattr.h"
 #include "display/dsplist.h"
 #include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
@@ -458,7 +459,7 @@ void dp_opnelst(const ELEM_REF& elref, const int32_t& action) {
     int32_t sst = 0;
     gi_pqstst(d.str_id, sst);
     if (sst != 2) {
-      dp_elattr(group);
+      dp_elattr(group, d.str_id);
       dp_elscale(d.str_id, d.str_scope);
     }
   }

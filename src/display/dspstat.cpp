@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/blkall.h"
+#include "display/dpattr.h"
 
 DSPSTAT dspstat;
 DP_DEVSCL& dp_devscl = dspstat.devscl;
@@ -32,6 +33,15 @@ void dsp_statstart() {
   d.pat_min = 0.1f;
   d.pat_gap = 0.15f;
   d.arrow_len = 0.15f;
+  // Colours of element structures.
+  d.dc_fill = 1;
+  d.dc_hilite = 4;
+  d.dc_point = 5;
+  d.dc_default = 6;
+  d.dc_second = 7;
+  d.dc_first = 8;
+  d.dc_last = 120;
+  gi_pcc = GI_PCC{};  // colour-source switches off until gi_rdpcc reads a model's
 }
 
 void dsp_getw1(float& value) {

@@ -86,6 +86,14 @@ struct DSPSTAT {
   int32_t ref_colr[2];
   // Profile display words of the session's profile.
   int32_t prof_disp[4];
+  // Colours of element structures: the display colour indexes (fill colour of shaded
+  // surfaces, highlight, point, default and second colour, first logical colour index, last
+  // logical colour), the colour-block state of setclr (highest colour whose block is known
+  // in the open structure, width class of the last hardcopy sub-block, the flag that a
+  // block was entered) and the view element that class-104 headers read.
+  int32_t dc_fill, dc_hilite, dc_point, dc_default, dc_second, dc_first, dc_last;
+  int32_t clr_high, clr_wclass, clr_entered;
+  int32_t vw_hdl, vw_off;
 };
 extern DSPSTAT dspstat;
 

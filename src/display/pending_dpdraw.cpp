@@ -1,6 +1,6 @@
 // pending: the display routines of lines, circles, conics, fills, points, type-21 polylines,
 // members, texts, pattern, hatch, instance, grid and frame parts, symbols, raster elements
-// and placement records, the attribute header and the raster drawing: each records its call.
+// and placement records, and the raster drawing: each records its call.
 #include "display/pending_dpdraw.h"
 
 #include "display/dspstat.h"
@@ -85,10 +85,6 @@ void dp_drw2050b(const ELEM_REF& e, int32_t& drawn, const int32_t& a) {
   note("dp_drw2050b", e, a, drawn);
 }
 
-void dp_elattr(const int32_t& group) {
-  int32_t drawn = 0;
-  note("dp_elattr", kNone, group, drawn);
-}
 void dp_gtxtdrw(const int32_t& image, const int32_t&) {
   int32_t drawn = 0;
   note("dp_gtxtdrw", ELEM_REF{0, image}, 0, drawn);

@@ -1,7 +1,7 @@
-// Display routines of the element types, the attribute header of element structures and the
-// raster redraw, as the dispatcher and the element structures call them.
-// pending: the per-type display routines, dp_elattr and the raster drawing are not built:
-// each draws nothing, leaves drawn 0 and records its call in dp_drwlog.
+// Display routines of the element types and the raster redraw, as the dispatcher and the
+// element structures call them.
+// pending: the per-type display routines and the raster drawing are not built: each draws
+// nothing, leaves drawn 0 and records its call in dp_drwlog.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +60,6 @@ void dp_drw2050(const ELEM_REF& elref, int32_t* data, const int32_t& subtype, in
                 const int32_t& action);
 void dp_drw2050b(const ELEM_REF& elref, int32_t& drawn, const int32_t& action);
 
-// Attribute header of a new element structure of an attribute group.
-void dp_elattr(const int32_t& group);
 // Makes an image current with its display scale, and draws it into the current window.
 void dp_gtxtdrw(const int32_t& image, const int32_t& scale);
 void dp_rasdraw();

@@ -1,11 +1,10 @@
-// Colour representations of the workstation and the colour-source words.
+// Colour representations of the workstation and the reading of the colour-source words.
 #include "graphics/gicolor.h"
 
+#include "display/dpattr.h"
 #include "graphics/giphigs.h"
 #include "phigs/phigs.h"
 #include "tavrin.h"
-
-GI_PCC gi_pcc;
 
 int32_t gi_curwk() {
   int32_t n = 1, err = 0, count = 0, wk = 0;

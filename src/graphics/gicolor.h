@@ -1,8 +1,5 @@
-// Colour representations of the workstation, its colour index count, and the
-// colour-source words read from the current model.
-//
-// pending: the colour-source words belong to display generation, which is not built yet;
-// they are kept here (gi_pcc) until it exists.
+// Colour representations of the workstation, its colour index count, and the reading of
+// the colour-source words of display generation (display/dpattr.h) from the current model.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +20,3 @@ void gi_setclrs(const int32_t& wk, const int32_t& first, const int32_t& count, c
 // Copies switches 1-7 and the five colour priorities (in the order p2, p3, p4, p1, p5) of
 // the current model's attribute control element into the colour-source words.
 void gi_rdpcc();
-
-// Colour-source words of display generation.
-struct GI_PCC {
-  int32_t sws[7];  // switches 1-7
-  int32_t pri[5];  // priority words, from p2, p3, p4, p1, p5
-};
-extern GI_PCC gi_pcc;

@@ -58,6 +58,13 @@ class DpKindZero : public WmTest {
     dp_dellst(1, keys);
     WmTest::TearDown();
   }
+  // The element types of a structure from its first segment on (after its header).
+  static std::vector<int32_t> seg_types(int32_t strid) {
+    std::vector<int32_t> t = elem_types(strid);
+    std::size_t k = 0;
+    while (k < t.size() && t[k] != PHIGS_EL_PICK_ID) ++k;
+    return std::vector<int32_t>(t.begin() + static_cast<std::ptrdiff_t>(k), t.end());
+  }
   std::vector<int32_t> listed() const {
     int32_t ids[16], tags[16], n = 0, st = 0;
     DPGETLST(key, 16, 1, ids, tags, n, st);
@@ -72,7 +79,7 @@ TEST_F(DpKindZero, ListedStructuresGoBeforeTheRedraw) {
   EXPECT_EQ(result, 1);
   const std::vector<int32_t> first = listed();
   ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(elem_types(first[0]), (std::vector<int32_t>(3, PHIGS_EL_PICK_ID)));
+  EXPECT_EQ(seg_types(first[0]), (std::vector<int32_t>(3, PHIGS_EL_PICK_ID)));
   // A stale structure listed for the key as well.
   const int32_t stale = 0x19000077;
   int32_t st = 0;
@@ -87,7 +94,7 @@ TEST_F(DpKindZero, ListedStructuresGoBeforeTheRedraw) {
   EXPECT_EQ(result, 1);
   const std::vector<int32_t> now = listed();
   ASSERT_EQ(now.size(), 1u);
-  EXPECT_EQ(elem_types(now[0]), (std::vector<int32_t>(3, PHIGS_EL_PICK_ID)));
+  EXPECT_EQ(seg_types(now[0]), (std::vector<int32_t>(3, PHIGS_EL_PICK_ID)));
   // Every structure deleted before the first structure is opened for drawing.
   std::size_t last_del = 0, first_open = 0;
   int32_t dels = 0;

@@ -65,6 +65,13 @@ class DpWin : public WmTest {
     hd[EH_OWNER] = owner.off;
     return e;
   }
+  // The element types of a structure from its first segment on (after its header).
+  static std::vector<int32_t> seg_types(int32_t strid) {
+    std::vector<int32_t> t = elem_types(strid);
+    std::size_t k = 0;
+    while (k < t.size() && t[k] != PHIGS_EL_PICK_ID) ++k;
+    return std::vector<int32_t>(t.begin() + static_cast<std::ptrdiff_t>(k), t.end());
+  }
   static int32_t count_calls(const char* name) {
     int32_t n = 0;
     const std::string pre = std::string(name) + " ";
@@ -82,13 +89,14 @@ TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
     dp_elem(5, 0, e, result);
     EXPECT_EQ(result, 1);
   }
-  // One open of the line structure, one of the text structure, the line structure again.
-  EXPECT_EQ(count_calls("popst") + count_calls("pxofes"), 3);
-  EXPECT_EQ(count_calls("pclst"), 2);
+  // One open of the line structure, one of the text structure, the line structure again,
+  // and the opens and closes of the two headers.
+  EXPECT_EQ(count_calls("popst") + count_calls("pxofes"), 5);
+  EXPECT_EQ(count_calls("pclst"), 4);
   EXPECT_EQ(dspstat.str_class, 25);
-  // Each structure got its header once and is listed once for the key.
+  // Each structure got its header once (its name set first) and is listed once for the key.
   int32_t headers = 0;
-  for (const DP_DRWCALL& cl : dp_drwlog) headers += cl.name == "dp_elattr";
+  for (const std::string& l : phigs_log()) headers += l.rfind("pads ", 0) == 0;
   EXPECT_EQ(headers, 2);
   DP_LSTENT* ent = dp_findent(key);
   ASSERT_NE(ent, nullptr);
@@ -98,7 +106,8 @@ TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
   dp_opnelst(ELEM_REF{0, 0}, 0);
   int32_t id = ent->pairs[0];
   EXPECT_EQ(static_cast<uint32_t>(id) >> 24, 25u);
-  std::vector<int32_t> types = elem_types(id);
+  EXPECT_EQ(elem_types(id).front(), PHIGS_EL_ADD_NAMES);
+  std::vector<int32_t> types = seg_types(id);
   EXPECT_EQ(types, (std::vector<int32_t>{PHIGS_EL_PICK_ID, PHIGS_EL_PICK_ID, PHIGS_EL_PICK_ID}));
   // Posted as a root of the window.
   WDO_REC* rec = wdo(w);
@@ -114,8 +123,9 @@ TEST_F(DpWin, WithoutKeepOpenEachPassClosesItsStructure) {
   dp_elem(5, 0, a, result);
   EXPECT_EQ(dspstat.str_id, 0);
   dp_elem(5, 0, b, result);
-  EXPECT_EQ(count_calls("popst") + count_calls("pxofes"), 2);
-  EXPECT_EQ(count_calls("pclst"), 2);
+  // The header's open and close, then one open and close per pass.
+  EXPECT_EQ(count_calls("popst") + count_calls("pxofes"), 3);
+  EXPECT_EQ(count_calls("pclst"), 3);
 }
 
 TEST_F(DpWin, EraseAfterDrawRemovesTheSegment) {
@@ -128,7 +138,7 @@ TEST_F(DpWin, EraseAfterDrawRemovesTheSegment) {
   const int32_t id = dspstat.str_id;
   dp_elem(5, 1, a, result);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(elem_types(id), (std::vector<int32_t>{PHIGS_EL_PICK_ID}));
+  EXPECT_EQ(seg_types(id), (std::vector<int32_t>{PHIGS_EL_PICK_ID}));
 }
 
 TEST_F(DpWin, ViewValuesOfTwoDimensionalWindows) {
@@ -231,7 +241,7 @@ TEST_F(DpWin, AType2000ElementClosesTheOpenStructureAndOpensNone) {
   dp_opnelst(p, 0);
   EXPECT_EQ(dspstat.str_id, 0);
   EXPECT_EQ(dspstat.str_class, 1);
-  EXPECT_EQ(count_calls("pclst"), 1);
+  EXPECT_EQ(count_calls("pclst"), 2);  // the header's close, then the open structure's
 }
 
 TEST_F(DpWin, ViewMatricesOfThreeDimensionalWindowsOnly) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/dparea.h"
+#include "display/dpattr.h"
 #include "display/dspstat.h"
 #include "gi_fixture.h"
 #include "model/attr.h"

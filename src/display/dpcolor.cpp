@@ -1,0 +1,191 @@
+// Colour blocks of element structures and the interior style of fill areas.
+#include "display/dpcolor.h"
+
+#include "display/dpattr.h"
+#include "display/dpstruct.h"
+#include "display/dspstat.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/giattr.h"
+#include "graphics/giphigs.h"
+#include "phigs/phigs.h"
+
+namespace {
+
+constexpr int32_t kBlocks = 1300;        // the colour blocks follow this label
+constexpr int32_t kTextEnd = -99999;     // second label of a text-class block
+constexpr int32_t kLabelNotFound = 205;  // PHIGS error of a label search
+constexpr int32_t kMaxColour = 255;      // colour indexes of the workstation
+
+enum class Kind { text, marker, other };
+
+Kind kind_of(int32_t cls) {
+  if (dp_clsprop(7, cls) != 0) return Kind::marker;
+  if (dp_clsprop(15, cls) != 0) return Kind::text;
+  return Kind::other;
+}
+
+// Line-width scale factor of a hardcopy width class.
+float width_scale(int32_t w) {
+  const float* f = dspstat.lw_scale;
+  switch (w) {
+    case 0:
+      return f[1];
+    case -1:
+      return f[0];
+    case -2:
+    case -4:
+      return f[2];
+    case -3:
+      return f[3];
+    default:
+      return f[1];  // no factor of its own: the one of class 0
+  }
+}
+
+// Element pointer to the label; false when the structure has none after the pointer.
+bool seek_label(int32_t label) {
+  phstat.lasterr = 0;
+  gi_pseplb(label);
+  return phstat.lasterr != kLabelNotFound;
+}
+
+void insert_block(int32_t c, Kind kind, const float* tm) {
+  if (kind == Kind::marker) {
+    gi_pspmci(c);
+    gi_plb(-c);
+    return;
+  }
+  gi_psplci(c);
+  gi_psici(c);
+  gi_psedci(c);
+  if (kind == Kind::text) {
+    gi_pstxci(c);
+    gi_pschh(tm[0]);
+    gi_pschxp(tm[1]);
+    gi_pschsp(tm[2]);
+    gi_pschup(0.0f, 1.0f);
+  }
+  gi_plb(-c);
+  if (kind == Kind::text) gi_plb(kTextEnd);
+}
+
+// Element pointer onto the label -colour. A colour whose block is missing although a
+// higher block exists gets its block where the descending order puts it: after the block
+// of the nearest higher colour. False when there is no place for it.
+bool enter_block(int32_t colour, Kind kind) {
+  gi_psep(0);
+  if (seek_label(-colour)) return true;
+  for (int32_t c = colour + 1; c <= kMaxColour; ++c) {
+    gi_psep(0);
+    if (!seek_label(-c)) continue;
+    if (kind == Kind::text) gi_posep(1);  // over the block's second label
+    float tm[3] = {0.0f, 0.0f, 0.0f};
+    if (kind == Kind::text) dp_txtblk(tm[0], tm[1], tm[2]);
+    insert_block(colour, kind, tm);
+    if (kind == Kind::text) gi_posep(-1);  // back onto the label -colour
+    return true;
+  }
+  phstat.lasterr = 0;
+  return false;
+}
+
+// Inquires the colour index of the first element after label 1300: the highest block
+// present. False when the structure has no colour blocks there.
+bool highest_block(int32_t& p) {
+  gi_psep(0);
+  if (!seek_label(kBlocks)) {
+    phstat.lasterr = 0;
+    return false;
+  }
+  gi_posep(1);
+  int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
+  gi_pqcets(err, type, il, rl, sl);
+  if (err != 0 || (type != PHIGS_EL_LINE_COLR_IND && type != PHIGS_EL_MARKER_COLR_IND))
+    return false;
+  int32_t ia[1] = {0}, n = 0, nr = 0;
+  float ra[1];
+  gi_pqceco(1, 0, 0, err, n, ia, nr, ra);
+  if (err != 0 || n < 1) return false;
+  p = gi_mapcolr(ia[0]);  // the stored index is the workstation's
+  return true;
+}
+
+}  // namespace
+
+void setclr(const int32_t& colour, const int32_t& width, const int32_t& keep,
+            const int32_t& action) {
+  int32_t count = 0, was_on = 0;
+  dp_qcount(count, was_on);
+  dp_cntoff();
+  DSPSTAT& d = dspstat;
+  if (action != 0) {
+    if (was_on != 0) dp_cnton();
+    return;
+  }
+  if (d.attr_new != 0) {
+    d.clr_high = 0;
+    d.attr_new = 0;
+  }
+  const Kind kind = kind_of(d.str_class);
+  bool blocks = true;
+  if (colour > d.clr_high) {
+    int32_t err = 0, saved = 0, p = 0;
+    gi_pqep(err, saved);
+    if (!highest_block(p)) {
+      gi_psep(saved);
+      blocks = false;
+    } else if (colour > p) {
+      float tm[3] = {0.0f, 0.0f, 0.0f};
+      if (kind == Kind::text) dp_txtblk(tm[0], tm[1], tm[2]);
+      gi_posep(-1);
+      for (int32_t c = colour; c > p; --c) insert_block(c, kind, tm);
+    }
+  }
+  if (blocks) {
+    if (phstat.wkid != 2) {
+      if (colour != d.clr_high) {
+        d.clr_entered = 1;
+        if (enter_block(colour, kind)) gi_posep(-1);
+      }
+    } else if (kind != Kind::marker) {
+      const int32_t w = width < 1 ? width : 0;
+      if (!(colour == d.clr_high && w == d.clr_wclass && keep == 0)) {
+        if (keep == 0) d.clr_wclass = w;
+        const int32_t label = (w - 1) * 128 - colour;
+        gi_psep(0);
+        if (!seek_label(label)) {
+          phstat.lasterr = 0;
+          if (enter_block(colour, kind)) {
+            gi_posep(-1);
+            gi_pslwsc(width_scale(w));
+            gi_plb(label);
+          }
+        }
+        gi_posep(-1);
+      }
+    }
+    d.clr_high = colour;
+  }
+  if (was_on != 0) dp_cnton();
+}
+
+void dp_intstyle(const int32_t& code) {
+  int32_t index = 0;
+  switch (code) {
+    case -1:
+      gi_psis(1);
+      break;
+    case -2:
+      index = 8045;
+      gi_psis(3);
+      gi_psisi(index);
+      break;
+    case -3:
+      index = 8135;
+      gi_psis(3);
+      gi_psisi(index);
+      break;
+    default:
+      break;
+  }
+}
