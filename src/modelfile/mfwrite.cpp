@@ -28,6 +28,7 @@
 #include "modelfile/mfmember.h"
 #include "modelfile/mfpack.h"
 #include "modelfile/mfpackel.h"
+#include "modelfile/mfsaveref.h"
 #include "modelfile/mfsize.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/vectol.h"
@@ -422,15 +423,18 @@ void mf_viewchk(int32_t& status) {
   }
 }
 
-void mf_listrefchk(const int32_t& /*mask*/, int32_t& status) {
-  // pending: the reference-loop check of model-list members (mf_refloop) is not built;
-  // the list is walked and no loop is reported.
+void mf_listrefchk(const int32_t& mask, int32_t& status) {
   status = 0;
+  const int32_t h = md_curhdl();
+  const ELEM_REF target{h, 0};
   for (int32_t n = 1; n <= 200; ++n) {
     ELEM_REF ref{0, 0};
     int32_t nn = n, st = 0;
     md_mdlbyno(nn, ref, st);
     if (st != 0 || ref.off == 0) return;
+    mf_refloop(mask, target, ref, status);
+    md_select(h);
+    if (status != 0) return;
   }
 }
 
