@@ -13,6 +13,7 @@
 #include "model/mdrec.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfpack.h"
+#include "datatran/pending_dtrpt.h"
 #include "modelfile/mfumrec.h"
 #include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
@@ -180,4 +181,26 @@ TEST_F(UmRec, RecordsOutOfTheBufferAreBounded) {
   EXPECT_EQ(mf_cvtat(), MF_CVTAREA);
   mf_cvtinit();
   EXPECT_EQ(mf_cvtat(), 0);
+}
+
+TEST_F(UmRec, TheTranslationIsAskedOnlyForSoundRecords) {
+  std::vector<uint8_t> plain(108 + 8, 0);
+  plain[UM_WORDS] = 2;
+  int32_t r = block_of(plain), len = static_cast<int32_t>(plain.size()), st = 0;
+  const int32_t before = dt_rptcalls;
+  mf_cvtrec(0, 0, r, len, "h", st);
+  EXPECT_EQ(dt_rptcalls, before + 1);
+  std::vector<uint8_t> shorter(50, 0);
+  r = block_of(shorter);
+  len = 50;
+  mf_cvtrec(0, 0, r, len, "h", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(dt_rptcalls, before + 1) << "a refused record is not translated";
+  // Mode 1: nothing produced leaves record and length as they were.
+  int32_t rec = 77, l = 5;
+  mf_cvtrec(1, 0, rec, l, "h", st);
+  EXPECT_EQ(st, 101);
+  EXPECT_EQ(rec, 77);
+  EXPECT_EQ(l, 5);
+  EXPECT_EQ(dt_rptcalls, before + 2);
 }
