@@ -22,8 +22,10 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/filter.h"
 #include "model/mdrec.h"
 #include "model/root.h"
+#include "model/vsrel.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfmember.h"
 #include "modelfile/mfpack.h"
@@ -103,6 +105,16 @@ void each_elem(int32_t handle, F f) {
     if ((el_hdrc(e)[EH_TYPE] & 0xFFFF) == 0) continue;
     f(e);
   }
+}
+
+// Whether the element carries a non-empty view-set sub-record 34000/1 or 34000/0.
+bool mf_vsdependant(const ELEM_REF& e) {
+  constexpr int32_t kMax = 256;
+  int32_t count = 0, codes[kMax], kinds[kMax], counts[kMax];
+  el_viewsubs(e, kMax, count, codes, kinds, counts);
+  for (int32_t i = 0; i < count && i < kMax; ++i)
+    if (codes[i] == 34000 && (kinds[i] == 0 || kinds[i] == 1) && counts[i] > 0) return true;
+  return false;
 }
 
 // Values of an element's data block, doubles counted once.
@@ -486,8 +498,36 @@ void mf_setsave(const int32_t& handle) {
       el_delete(e, st);
     }
   });
-  // pending: steps of the attribute filters (el_setattrs over attribute 5, and the
-  // deletion of elements with indirect records to pack, mf_savepack) are not built.
+  // Display states other than 1 (highlighted, second colour, the display's pass marks)
+  // are written as 1. State 0 (not drawn) is the user's and stays: setting it would show
+  // blanked elements again and mark the model modified on every save.
+  int32_t flt = 0;
+  el_fltnew(flt, st);
+  const int32_t one = 1;
+  if (st == 0) el_fltattr(flt, 2, 5, 1, &one, st);
+  if (st == 0)
+    each_elem(handle, [&](const ELEM_REF& e) {
+      if (el_fltpass(e, flt) != 0 && el_getdisp(e) != 0) el_setattrs(1, e);
+    });
+  int32_t fst = 0;
+  if (flt != 0) el_fltfree(flt, fst);
+  // Elements drawn in state 1 without the hold flag that hold view-set records of view 50
+  // to pack but are no view-set dependants (34000/1, 34000/0) themselves serve nothing.
+  flt = 0;
+  st = 0;
+  el_fltnew(flt, st);
+  if (st == 0) el_fltattr(flt, 1, 5, 1, &one, st);
+  if (st == 0) el_fltattr(flt, 3, 18, 0, nullptr, st);
+  if (st == 0)
+    each_elem(handle, [&](const ELEM_REF& e) {
+      if (el_fltpass(e, flt) == 0) return;
+      ELEM_REF last{0, 0};
+      if (mf_savepack(e, last) <= 0 || mf_vsdependant(e)) return;
+      int32_t dst = 0;
+      el_delete(e, dst);
+    });
+  if (flt != 0) el_fltfree(flt, fst);
+  st = 0;
   static const int32_t members[] = {3014, 3018, 3015, 3016, 3020, 3021, 3022, 3025, 3500,
                                     3510, 3011, 3010, 3012, 3013, 15000, 17010, 17020,
                                     17030, 17015, 17000};
