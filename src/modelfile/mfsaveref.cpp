@@ -92,8 +92,10 @@ void mf_savehelp(const int32_t& key, const ELEM_REF& target, const ELEM_REF& mod
                  int32_t& status) {
   status = 0;
   ++nesting;
-  if (nesting < MF_REFMAXDEPTH) mf_refcycle(key, target, model, status);
-  else status = MF_REFDEEP;
+  if (nesting < MF_REFMAXDEPTH)
+    mf_refcycle(key, target, model, status);
+  else
+    status = MF_REFDEEP;
   --nesting;
 }
 

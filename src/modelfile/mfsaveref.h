@@ -24,5 +24,4 @@ void mf_refcycle(const int32_t& key, const ELEM_REF& target, const ELEM_REF& mod
 void mf_savehelp(const int32_t& key, const ELEM_REF& target, const ELEM_REF& model,
                  int32_t& status);
 // The same check under the store's name.
-void mf_refloop(const int32_t& key, const ELEM_REF& target, const ELEM_REF& model,
-                int32_t& status);
+void mf_refloop(const int32_t& key, const ELEM_REF& target, const ELEM_REF& model, int32_t& status);

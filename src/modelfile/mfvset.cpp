@@ -274,8 +274,8 @@ void mf_strview2(const int32_t& model, const double* values, const char* name,
   md_select(saved);
 }
 
-void mf_strview(const int32_t& mode, const double* values, const char* name,
-                const int32_t& number, int32_t& status) {
+void mf_strview(const int32_t& mode, const double* values, const char* name, const int32_t& number,
+                int32_t& status) {
   status = 0;
   const int32_t saved = md_curhdl();
   int32_t have[2] = {0, 0};

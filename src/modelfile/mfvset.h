@@ -28,13 +28,12 @@ void mf_mkplace(const int32_t& subtype, const int32_t& vmodel, const int32_t& vo
                 const double* values, ELEM_REF& place, int32_t& status);
 // A placement record in the current view: 12 for a further view or, with subtype 1, a
 // view that has one (place names it). Nothing is made when status is not 0 on entry.
-void mf_setviewvals(const int32_t& subtype, const double* values, ELEM_REF& place,
-                    int32_t& status);
+void mf_setviewvals(const int32_t& subtype, const double* values, ELEM_REF& place, int32_t& status);
 // Deletes the element with everything that belongs to it.
 void mf_delel(const ELEM_REF& ref, int32_t& status);
 // Sets (mode 1) or clears (mode 2) the sheet record of the current model.
-void mf_strview(const int32_t& mode, const double* values, const char* name,
-                const int32_t& number, int32_t& status);
+void mf_strview(const int32_t& mode, const double* values, const char* name, const int32_t& number,
+                int32_t& status);
 // Creates the sheet record of a model that has none (status 1 when it has one).
 void mf_strview2(const int32_t& model, const double* values, const char* name,
                  const int32_t& number, int32_t& status);

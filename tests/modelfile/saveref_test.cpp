@@ -130,9 +130,12 @@ TEST_F(MfSaveRef, InstancesCountOnlyForTheirKeyAndSubtypes) {
   struct Case {
     int32_t sub, word, key, want;
   };
-  const Case cases[] = {{0, 7, 7, MF_REFREACHED}, {1, 7, 7, MF_REFREACHED},
-                        {10, 7, 7, MF_REFREACHED}, {2, 7, 7, 0},
-                        {0, 7, 8, 0},             {0, 0, 0, MF_REFREACHED}};
+  const Case cases[] = {{0, 7, 7, MF_REFREACHED},
+                        {1, 7, 7, MF_REFREACHED},
+                        {10, 7, 7, MF_REFREACHED},
+                        {2, 7, 7, 0},
+                        {0, 7, 8, 0},
+                        {0, 0, 0, MF_REFREACHED}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sub " << c.sub << " word " << c.word << " key " << c.key);
     SetUp();
