@@ -316,3 +316,42 @@ void mf_strview(const int32_t& mode, const double* values, const char* name, con
   }
   md_select(saved);
 }
+
+void mf_strvprec3(const int32_t* desc, int32_t* image, ELEM_REF& ref, const int32_t* link,
+                  ELEM_REF& tied, int32_t& status) {
+  const int32_t h = md_curhdl();
+  ref = tied = ELEM_REF{h, 0};
+  const int32_t before = md_getsize(h);
+  int32_t len = 0;
+  el_propinit(1, 0, image, len, status);
+  if (status != 0) return;
+  count_size(desc[0], desc[1], len, nullptr, status);
+  if (status != 0) return;
+  int32_t id = 0;
+  el_mkprop(1, desc, link, len, image, id, ref, status);
+  if (status != 0) {
+    // A record made but not linked belongs to nothing.
+    if (ref.off != 0) {
+      int32_t st = 0;
+      mf_delel(ref, st);
+      ref.off = 0;
+    }
+    md_setsize(h, before);
+    return;
+  }
+  const int32_t hint[2] = {0, 0};
+  mf_strvprec(0, ref, -1, 1, hint, status);
+  if (status == 0) {
+    const int32_t d4901[8] = {4901, 0, 0, 0, 0, 0, 0, 0};
+    const int32_t tie[4] = {ref.hdl, ref.off, -1, -1};
+    el_mkprop(1, d4901, tie, 0, nullptr, id, tied, status);
+    if (status == 0) el_rectblreset(ref, -1, status);
+  }
+  if (status != 0) {
+    int32_t st = 0;
+    mf_delel(ref, st);
+    ref.off = 0;
+    tied.off = 0;
+    md_setsize(h, before);
+  }
+}

@@ -37,6 +37,14 @@ void mf_strview(const int32_t& mode, const double* values, const char* name, con
 // Creates the sheet record of a model that has none (status 1 when it has one).
 void mf_strview2(const int32_t& model, const double* values, const char* name,
                  const int32_t& number, int32_t& status);
+// A record of the descriptor with a new property image (received in image, 7 words),
+// linked by the link record (owner model, owner offset, key, -1 end or 0 front), with an
+// entry of key -1 in front of its entry table naming the type-4901 record tied to it
+// (tied). Status 0, -1 or -3 from a creation (the record is then deleted again and the
+// weight it was counted with given back), -2 a full entry table, or a linking status.
+// The base record of a model is made by the other form (mfrecs.h).
+void mf_strvprec3(const int32_t* desc, int32_t* image, ELEM_REF& ref, const int32_t* link,
+                  ELEM_REF& tied, int32_t& status);
 // Replaces the values of the element by n values (its data block resized). Status 0, 1 no
 // such element or n below 0, -3 the size limit.
 void mf_upg_txtel(const ELEM_REF& e, const int32_t& n, const double* values, int32_t& status);

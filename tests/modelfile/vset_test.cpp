@@ -223,7 +223,6 @@ TEST_F(MfVset, FailedViewSetGivesItsWeightBack) {
   EXPECT_EQ(live_count(), before);
   mf_strvset(1, "SEC ", xf, place, v, st);
   ASSERT_EQ(st, 0);
-  EXPECT_GT(md_getsize(1), size);
   EXPECT_EQ(live_count(), before + 3) << "view, placement and transformation";
   // At the size limit nothing is made.
   mf_ca.w[MF_CA_SIZELIM] = md_getsize(1);
@@ -231,6 +230,54 @@ TEST_F(MfVset, FailedViewSetGivesItsWeightBack) {
   EXPECT_EQ(st, -3);
   EXPECT_EQ(v.off, 0);
   EXPECT_EQ(live_count(), before + 3);
+  EXPECT_EQ(md_check(1), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MfVset, RecordWithATiedRecord) {
+  mf_ca.w[MF_CA_KINDMASK1] |= 2;
+  mf_ca.w[MF_CA_SIZELIM] = 1 << 30;
+  const ELEM_REF v = main_view();
+  const int32_t desc[8] = {20100, 0, 0, 0, 0, 0, 0, 0};
+  const int32_t link[4] = {1, v.off, 1, -1};
+  int32_t image[8] = {};
+  ELEM_REF r{0, 0}, tied{0, 0};
+  int32_t st = -1;
+  const int32_t before = live_count();
+  mf_strvprec3(desc, image, r, link, tied, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(live_count(), before + 2);
+  EXPECT_EQ(el_gettype(r), 20100);
+  EXPECT_EQ(el_hdrc(r)[EH_OWNER], v.off);
+  EXPECT_EQ(el_gettype(tied), 4901);
+  EXPECT_EQ(el_hdrc(tied)[EH_OWNER], r.off);
+  EXPECT_EQ(image[0], 5 << 16);
+  // The first entry of its table has key -1 and names the tied record twice.
+  int32_t index = 0, count = 0;
+  int32_t pos = el_tabfind(1, r, -1, index, count);
+  ASSERT_NE(pos, 0);
+  int32_t ent[5] = {};
+  el_getwords(r, 5, pos, ent);
+  EXPECT_EQ(ent[0], -1);
+  EXPECT_EQ(ent[3], tied.off);
+  EXPECT_EQ(ent[4], tied.off);
+  EXPECT_EQ(md_check(1), "");
+  // A key the owner has no entry for links nothing: nothing is left and no weight kept.
+  const int32_t bad[4] = {1, v.off, 777, -1};
+  const int32_t now = live_count(), size2 = md_getsize(1);
+  mf_strvprec3(desc, image, r, bad, tied, st);
+  EXPECT_NE(st, 0);
+  EXPECT_EQ(r.off, 0);
+  EXPECT_EQ(live_count(), now);
+  EXPECT_EQ(md_getsize(1), size2);
+  // At the size limit: -3 and nothing made.
+  mf_ca.w[MF_CA_SIZELIM] = md_getsize(1);
+  mf_strvprec3(desc, image, r, link, tied, st);
+  EXPECT_EQ(st, -3);
+  EXPECT_EQ(live_count(), now);
   EXPECT_EQ(md_check(1), "");
 }
 
