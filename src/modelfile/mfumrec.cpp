@@ -13,6 +13,7 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfpack.h"
 #include "modelfile/mfwrite.h"
+#include "remotefs/pending_rfsmem.h"
 #include "ui/ldlist.h"
 #include "tavrin.h"
 
@@ -102,11 +103,9 @@ int32_t mf_putrec(const int32_t& alloc, const int32_t& flags, const int32_t& han
   const int64_t total = UM_ARRAYS + seg[0] + seg[1];
   if (status == 0 && total > INT32_MAX) status = -1;
   if (status == 0) {
-    // pending: the numbered-block memory of the file-server protocol (alloc 1) is not
-    // built; both forms come from the memory service.
-    (void)alloc;
     int32_t st = 0;
-    out = ut_getmem(0, static_cast<int32_t>(total), &st);
+    out = alloc == 1 ? GetMem(static_cast<int32_t>(total))
+                     : ut_getmem(0, static_cast<int32_t>(total), &st);
     if (out == 0) status = -1;
   }
   if (status == 0) {
