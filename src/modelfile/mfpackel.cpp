@@ -11,6 +11,7 @@
 #include "model/hooks.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
+#include "model/sellist.h"
 #include "model/usecount.h"
 #include "model/vsrel.h"
 #include "modelfile/pending_modelfile.h"
@@ -207,9 +208,29 @@ std::vector<PSub> prop_subs(const int32_t* rec, int32_t p) {
   return out;
 }
 
+// The packing caches: the model's main view, second view and placement record as they
+// were when the packing of the model started, followed through the moves.
+struct PackCache {
+  int32_t handle = 0;  // 0: not filled
+  int32_t mainview = 0, auxview = 0, place = 0;
+};
+PackCache cache;
+
+void mf_packreset() {
+  cache = PackCache{};
+}
+
+void mf_packviewinit(int32_t h, const int32_t* rec) {
+  if (cache.handle == h) return;
+  cache.handle = h;
+  cache.mainview = rec[MR_MAINVIEW];
+  cache.auxview = rec[MR_AUXVIEW];
+  cache.place = rec[MR_PLACE];
+}
+
 // The view-set records of the elements that a moved element's lists of kind 10 name: in
 // each partner's sub-records of the same view, O becomes N.
-void pack_vsets(int32_t* rec, int32_t O, int32_t N) {
+void mf_packvsets(int32_t* rec, int32_t O, int32_t N) {
   const int32_t* hn = el_hdrp(rec, N);
   if (!has_prop(hn) || ((hn[EH_ATTR] >> 12) & 1) == 0) return;
   const int32_t own = hn[EH_ID];
@@ -232,7 +253,7 @@ void pack_vsets(int32_t* rec, int32_t O, int32_t N) {
 }
 
 // Symbol definitions keep the offset of the view they belong to in value 6.
-void pack_symview(int32_t h, int32_t O, int32_t N) {
+void mf_packsymview(int32_t h, int32_t O, int32_t N) {
   for (int32_t off = 1 + EL_HDRWORDS;; off += EL_HDRWORDS) {
     int32_t* rec = md_recptr(h);
     if (!slot_ok(rec, off)) return;
@@ -249,7 +270,7 @@ void pack_symview(int32_t h, int32_t O, int32_t N) {
 
 // A moved set record (20502): its members (type 14000, value 1 naming it) are renamed and
 // counted; value block 10 keeps that count.
-void pack_set(int32_t h, int32_t O, int32_t N, int32_t& f) {
+void mf_packset(int32_t h, int32_t O, int32_t N, int32_t& f) {
   int32_t count = 0;
   for (int32_t off = 1 + EL_HDRWORDS;; off += EL_HDRWORDS) {
     int32_t* rec = md_recptr(h);
@@ -274,7 +295,7 @@ void pack_set(int32_t h, int32_t O, int32_t N, int32_t& f) {
 }
 
 // A moved record of type 16000 subtype 1: its owner's sub-record 2 names it.
-void pack_16000(int32_t* rec, int32_t O, int32_t N, int32_t& f) {
+void mf_pack16000(int32_t* rec, int32_t O, int32_t N, int32_t& f) {
   const int32_t owner = el_hdrp(rec, N)[EH_OWNER];
   int32_t* v = sub_value(rec, owner, 2, 1);
   if (v == nullptr || *v == N) return;
@@ -311,7 +332,7 @@ int32_t owner_fault(int32_t* rec, const int32_t* hn, int32_t O) {
 
 // Owner side of a moved element: links of the chain it belongs to, or its container's
 // member list.
-void pack_owner(int32_t h, int32_t O, int32_t N, int32_t& f) {
+void mf_packowner(int32_t h, int32_t O, int32_t N, int32_t& f) {
   int32_t* rec = md_recptr(h);
   int32_t* hn = el_hdrp(rec, N);
   const int32_t owner = hn[EH_OWNER];
@@ -354,93 +375,123 @@ void pack_owner(int32_t h, int32_t O, int32_t N, int32_t& f) {
   }
 }
 
+void mf_packview(int32_t h, int32_t t, int32_t O, int32_t N);
+
+// A moved record of types 20000 to 24999: its member groups and their chains, the
+// records its offset lists name, and the references of its type.
+void mf_packrecord(int32_t h, int32_t O, int32_t N, int32_t& f) {
+  int32_t* rec = md_recptr(h);
+  int32_t* hn = el_hdrp(rec, N);
+  const int32_t t = type_of(hn);
+  ELEM_REF r{h, N};
+  const int32_t bound = rec[MR_ELEMEND] / EL_HDRWORDS + 1;
+  for (int32_t at : group_entries(r)) {
+    int32_t ent[ME_WORDS];
+    entry_words(r, at, ent);
+    for (int w : {ME_FIRST, ME_CUR, ME_LAST})
+      if (ent[w] == O) ent[w] = N;
+    el_putwords(r, ME_WORDS, at, ent);
+    if (int32_t* first = hdr_at(rec, ent[ME_FIRST]); first != nullptr && first[EH_PREV] == O)
+      first[EH_PREV] = N;
+    if (int32_t* last = hdr_at(rec, ent[ME_LAST]); last != nullptr && last[EH_NEXT] == O)
+      last[EH_NEXT] = N;
+    // Every member of the chain names the record as its owner; the walk is bounded.
+    int32_t m = ent[ME_FIRST];
+    for (int32_t steps = 0; m != 0 && m != O && m != N && steps < bound; ++steps) {
+      int32_t* x = hdr_at(rec, m);
+      if (x == nullptr) break;
+      if (x[EH_OWNER] != O) f |= MFP_MEMBEROWNER;
+      x[EH_OWNER] = N;
+      m = x[EH_NEXT];
+    }
+  }
+  // Records named in the offset lists of the record list it back.
+  for (const DSub& sr : data_subs(rec, hn[EH_DATA])) {
+    if (!offset_list(sr)) continue;
+    std::vector<int32_t> names;
+    const int32_t* v = md_datw(rec, hn[EH_DATA]) + 2;
+    for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k) names.push_back(v[k]);
+    int32_t* vv = md_datw(rec, hn[EH_DATA]) + 2;
+    for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k)
+      if (vv[k] == O) vv[k] = N;
+    for (int32_t x : distinct(names)) {
+      if (x == O || x == N) continue;
+      if (!subst_lists(rec, x, O, N)) f |= sr.code == kListCode ? MFP_CODE201BACK : MFP_LISTBACK;
+    }
+  }
+  if (t == 20600 || t == 20601) {
+    mf_packview(h, t, O, N);
+  } else if (t == 20502) {
+    mf_packset(h, O, N, f);
+  } else if (t == 20504) {
+    if (int32_t* ho = hdr_at(rec, hn[EH_OWNER]); ho != nullptr)
+      for (const DSub& sr : data_subs(rec, ho[EH_DATA]))
+        if (sr.code == 4) {
+          int32_t* v = md_datw(rec, ho[EH_DATA]) + 2;
+          for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k)
+            if (v[k] == O) v[k] = N;
+        }
+  } else if (t == 20501) {
+    if (int32_t* v = sub_value(rec, entry18(rec), 1, 2); v != nullptr) {
+      if (*v != O) f |= MFP_SETROOT;
+      *v = N;
+    }
+  }
+}
+
+// A moved view: the main view stays the model's main view; a further view stays the
+// view of the symbol definitions that name it and, when it was, the second view.
+void mf_packview(int32_t h, int32_t t, int32_t O, int32_t N) {
+  mf_packviewinit(h, md_recptr(h));
+  if (t == 20600) {
+    if (cache.mainview == O) {
+      cache.mainview = N;
+      md_setview(ELEM_REF{h, N});
+    }
+    return;
+  }
+  mf_packsymview(h, O, N);
+  if (cache.auxview == O) {
+    cache.auxview = N;
+    md_setauxview(1, ELEM_REF{h, N});
+  }
+}
+
+// A moved container: every member names it as its owner.
+void mf_packmembers(int32_t* rec, int32_t t, int32_t O, int32_t N, int32_t& f) {
+  std::vector<int32_t> members = block_words(rec, el_hdrp(rec, N)[EH_DATA]);
+  for (std::size_t k = t == 3100 ? 1 : 0; k < members.size(); ++k) {
+    int32_t* x = hdr_at(rec, members[k]);
+    if (x == nullptr) continue;
+    if (x[EH_OWNER] != O) f |= MFP_CONTOWNER;
+    x[EH_OWNER] = N;
+  }
+}
+
 // The moved element's own references.
-void pack_refs(int32_t h, int32_t O, int32_t N, int32_t& f) {
+void mf_packrefs(int32_t h, int32_t O, int32_t N, int32_t& f) {
   int32_t* rec = md_recptr(h);
   int32_t* hn = el_hdrp(rec, N);
   const int32_t t = type_of(hn);
   if (is_record(t)) {
-    ELEM_REF r{h, N};
-    const int32_t bound = rec[MR_ELEMEND] / EL_HDRWORDS + 1;
-    for (int32_t at : group_entries(r)) {
-      int32_t ent[ME_WORDS];
-      entry_words(r, at, ent);
-      for (int w : {ME_FIRST, ME_CUR, ME_LAST})
-        if (ent[w] == O) ent[w] = N;
-      el_putwords(r, ME_WORDS, at, ent);
-      if (int32_t* first = hdr_at(rec, ent[ME_FIRST]); first != nullptr && first[EH_PREV] == O)
-        first[EH_PREV] = N;
-      if (int32_t* last = hdr_at(rec, ent[ME_LAST]); last != nullptr && last[EH_NEXT] == O)
-        last[EH_NEXT] = N;
-      // Every member of the chain names the record as its owner; the walk is bounded.
-      int32_t m = ent[ME_FIRST];
-      for (int32_t steps = 0; m != 0 && m != O && m != N && steps < bound; ++steps) {
-        int32_t* x = hdr_at(rec, m);
-        if (x == nullptr) break;
-        if (x[EH_OWNER] != O) f |= MFP_MEMBEROWNER;
-        x[EH_OWNER] = N;
-        m = x[EH_NEXT];
-      }
-    }
-    // Records named in the offset lists of the record list it back.
-    for (const DSub& sr : data_subs(rec, hn[EH_DATA])) {
-      if (!offset_list(sr)) continue;
-      std::vector<int32_t> names;
-      const int32_t* v = md_datw(rec, hn[EH_DATA]) + 2;
-      for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k) names.push_back(v[k]);
-      int32_t* vv = md_datw(rec, hn[EH_DATA]) + 2;
-      for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k)
-        if (vv[k] == O) vv[k] = N;
-      for (int32_t x : distinct(names)) {
-        if (x == O || x == N) continue;
-        if (!subst_lists(rec, x, O, N)) f |= sr.code == kListCode ? MFP_CODE201BACK : MFP_LISTBACK;
-      }
-    }
-    if (t == 20600 && rec[MR_MAINVIEW] == O) {
-      md_setview(ELEM_REF{h, N});
-      rec = md_recptr(h);
-    } else if (t == 20601) {
-      pack_symview(h, O, N);
-      rec = md_recptr(h);
-      if (rec[MR_AUXVIEW] == O) {
-        md_setauxview(1, ELEM_REF{h, N});
-        rec = md_recptr(h);
-      }
-    } else if (t == 20502) {
-      pack_set(h, O, N, f);
-      rec = md_recptr(h);
-    } else if (t == 20504) {
-      if (int32_t* ho = hdr_at(rec, hn[EH_OWNER]); ho != nullptr)
-        for (const DSub& sr : data_subs(rec, ho[EH_DATA]))
-          if (sr.code == 4) {
-            int32_t* v = md_datw(rec, ho[EH_DATA]) + 2;
-            for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k)
-              if (v[k] == O) v[k] = N;
-          }
-    } else if (t == 20501) {
-      if (int32_t* v = sub_value(rec, entry18(rec), 1, 2); v != nullptr) {
-        if (*v != O) f |= MFP_SETROOT;
-        *v = N;
-      }
-    }
-    hn = el_hdrp(rec, N);
-  } else if (is_container(t)) {
-    std::vector<int32_t> members = block_words(rec, hn[EH_DATA]);
-    for (std::size_t k = t == 3100 ? 1 : 0; k < members.size(); ++k) {
-      int32_t* x = hdr_at(rec, members[k]);
-      if (x == nullptr) continue;
-      if (x[EH_OWNER] != O) f |= MFP_CONTOWNER;
-      x[EH_OWNER] = N;
-    }
-  }
-  if (t == 2000 && rec[MR_PLACE] == O) {
-    rec[MR_PLACE] = N;
-    ELEM_REF p{h, N};
-    mf_marktype2000(3, p);
+    mf_packrecord(h, O, N, f);
     rec = md_recptr(h);
     hn = el_hdrp(rec, N);
+  } else if (is_container(t)) {
+    mf_packmembers(rec, t, O, N, f);
   }
-  if (t == 16000 && ((hn[EH_TYPE] >> 16) & 0xFF) == 1) pack_16000(rec, O, N, f);
+  if (t == 2000) {
+    mf_packviewinit(h, rec);
+    if (cache.place == O) {
+      cache.place = N;
+      rec[MR_PLACE] = N;
+      ELEM_REF p{h, N};
+      mf_marktype2000(3, p);
+      rec = md_recptr(h);
+      hn = el_hdrp(rec, N);
+    }
+  }
+  if (t == 16000 && ((hn[EH_TYPE] >> 16) & 0xFF) == 1) mf_pack16000(rec, O, N, f);
   if (el_refkindof(t) != 0) {
     for (int32_t c : distinct(block_words(rec, hn[EH_DATA]))) {
       int32_t* x = hdr_at(rec, c);
@@ -497,34 +548,12 @@ void drop(int32_t h, int32_t O, int32_t N, bool keep_owner) {
   }
 }
 
-}  // namespace
-
-bool mf_packsubst(const ELEM_REF& old, const ELEM_REF& now, const int32_t& block) {
-  int32_t* rec = md_recptr(old.hdl);
-  return rec != nullptr && subst_from(rec, block, old.off, now.off, 0);
-}
-
-void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
-  const int32_t h = old.hdl, O = old.off, N = now.off;
+// The blocks of a moved element whose data block was found sound: each is re-owned, the
+// lists are kept on both sides, and the view sets of its partners follow it.
+void mf_packblocks(int32_t h, int32_t O, int32_t N, int32_t& f) {
   int32_t* rec = md_recptr(h);
-  if (rec == nullptr || !slot_ok(rec, O) || !slot_ok(rec, N) || O == 1) return;
-  int32_t f = 0;
-  std::memcpy(el_hdrp(rec, N), el_hdrp(rec, O), 4 * EL_HDRWORDS);
   int32_t* hn = el_hdrp(rec, N);
-  // The data block.
   const int32_t d = hn[EH_DATA];
-  if (d < 0 || d >= rec[MR_DATAEND] || (d != 0 && (!block_ok(rec, d) || md_datw(rec, d)[1] != O))) {
-    faults |= MFP_DATA;
-    drop(h, O, N, true);
-    return;
-  }
-  // An owner that cannot hold it, or a container that does not list it: dropped before
-  // anything else changes.
-  if (int32_t lost = owner_fault(rec, hn, O); lost != 0) {
-    faults |= lost;
-    drop(h, O, N, false);
-    return;
-  }
   if (d != 0) md_datw(rec, d)[1] = N;
   // Back-reference list (word 7): its elements hold the element in their data blocks.
   if (int32_t b = hn[EH_BREF]; b != 0) {
@@ -564,9 +593,40 @@ void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
   }
   // Header word 1 bit 12 stays as it is: the clean-up before a save keeps a zero-length
   // line by that bit, so a move may not clear it.
-  pack_vsets(rec, O, N);
-  pack_owner(h, O, N, f);
-  pack_refs(h, O, N, f);
+  mf_packvsets(rec, O, N);
+}
+
+}  // namespace
+
+bool mf_packsubst(const ELEM_REF& old, const ELEM_REF& now, const int32_t& block) {
+  int32_t* rec = md_recptr(old.hdl);
+  return rec != nullptr && subst_from(rec, block, old.off, now.off, 0);
+}
+
+void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
+  const int32_t h = old.hdl, O = old.off, N = now.off;
+  int32_t* rec = md_recptr(h);
+  if (rec == nullptr || !slot_ok(rec, O) || !slot_ok(rec, N) || O == 1) return;
+  int32_t f = 0;
+  std::memcpy(el_hdrp(rec, N), el_hdrp(rec, O), 4 * EL_HDRWORDS);
+  int32_t* hn = el_hdrp(rec, N);
+  // The data block.
+  const int32_t d = hn[EH_DATA];
+  if (d < 0 || d >= rec[MR_DATAEND] || (d != 0 && (!block_ok(rec, d) || md_datw(rec, d)[1] != O))) {
+    faults |= MFP_DATA;
+    drop(h, O, N, true);
+    return;
+  }
+  // An owner that cannot hold it, or a container that does not list it: dropped before
+  // anything else changes.
+  if (int32_t lost = owner_fault(rec, hn, O); lost != 0) {
+    faults |= lost;
+    drop(h, O, N, false);
+    return;
+  }
+  mf_packblocks(h, O, N, f);
+  mf_packowner(h, O, N, f);
+  mf_packrefs(h, O, N, f);
   rec = md_recptr(h);
   std::memset(el_hdrp(rec, O), 0, 4 * EL_HDRWORDS);
   faults |= f;
@@ -579,6 +639,8 @@ void mf_packelems(const int32_t& handle, int32_t& faults) {
   int32_t* rec = md_recptr(h);
   if (rec == nullptr || rec[MR_ELEM] == 0) return;
   md_select(h);
+  mf_packreset();
+  sel_clear();
   const int32_t end = rec[MR_ELEMEND];
   const int32_t nslots = end > 1 ? (end - 1) / EL_HDRWORDS : 0;
   // Free slots: those of the free list (bounded) and cleared headers.
