@@ -520,6 +520,8 @@ void mf_setsave(const int32_t& handle) {
   if (st == 0) el_fltattr(flt, 3, 18, 0, nullptr, st);
   if (st == 0)
     each_elem(handle, [&](const ELEM_REF& e) {
+      // Without a property block there are no view-set records to look at.
+      if (((static_cast<uint32_t>(el_hdrc(e)[EH_TYPE]) >> 30) & 1u) == 0) return;
       if (el_fltpass(e, flt) == 0) return;
       ELEM_REF last{0, 0};
       if (mf_savepack(e, last) <= 0 || mf_vsdependant(e)) return;
