@@ -4,6 +4,7 @@
 
 #include "base/blkall.h"
 #include "base/packword.h"
+#include "base/words.h"
 #include "model/attr.h"
 #include "model/create.h"
 #include "model/elarray.h"
@@ -13,6 +14,7 @@
 #include "model/root.h"
 #include "model/symref.h"
 #include "modelfile/mfsize.h"
+#include "modelfile/mfvset.h"
 #include "regen/pending_regen.h"
 #include "session/fkbox.h"
 #include "tavrin.h"
@@ -46,22 +48,30 @@ void md_initrecs(const int32_t& handle) {
   ELEM_REF table = make(3003, 0, 12, st);
   if (st == 0) md_setrootent(1, 3, root, table, 0, st);
   if (st == 0 && handle != MD_SLOT_ALIAS) md_initxform(handle);
-  // The main view record.
-  // pending: view sets (mf_strvset) and the eight view records (mf_strview2) are not
-  // built; the main view is the store's main view record.
+  // The main view "PV" with the 2-D placement (origin 0, 0, direction 1, 0, scale 1) and
+  // the identity transformation; it is the main view and there is no second view.
   ELEM_REF pv{0, 0};
-  int32_t pos = 0;
-  if (st == 0) el_createfull(0, handle, pv, pos, st);
   if (st == 0) {
-    int32_t name = 0;
-    std::memcpy(&name, "PV  ", 4);
-    el_putsub(pv, 3, 0, 0, 1, &name, st);
+    int32_t xf[24];
+    const double ident[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    for (int k = 0; k < 12; ++k) word_putdbl(xf + 2 * k, ident[k]);
+    const double place[5] = {0, 0, 1, 0, 1};
+    mf_strvset(0, "PV  ", xf, place, pv, st);
+  }
+  if (st == 0) {
+    md_setview(pv);
+    md_setauxview(0, ELEM_REF{handle, 0});
   }
   const bool dp = md_getflag88(handle) == 1;
   ELEM_REF attr = make(4503, 0, dp ? 2 * kAttrWords : kAttrWords, st);
   if (st == 0) {
     if (dp) el_setdouble(1, attr);
     md_setrootent(1, 10, root, attr, 0, st);
+  }
+  // The sheet record, with six zero values and a blank name.
+  if (st == 0) {
+    const double zero[6] = {0, 0, 0, 0, 0, 0};
+    mf_strview2(handle, zero, "                    ", 0, st);
   }
   int32_t words[4] = {0, 0, 0, 0}, state = 0;
   if (st == 0) at_ctlrec(-1, 0, words, state, st);

@@ -11,7 +11,10 @@
 #include "model/hooks.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
+#include "model/sellist.h"
+#include "model/usecount.h"
 #include "model/vsrel.h"
+#include "modelfile/pending_modelfile.h"
 
 namespace {
 
@@ -101,6 +104,216 @@ void entry_words(const ELEM_REF& r, int32_t at, int32_t* ent) {
   el_getwords(r, ME_WORDS, at, ent);
 }
 
+// A data-block sub-record (section 4 of a sectioned block): its value index, length in
+// words (with its two header words), code, subcode, kind byte and value kind.
+struct DSub {
+  int32_t at, len, code, sub, kind, form;
+};
+
+std::vector<DSub> data_subs(const int32_t* rec, int32_t b) {
+  std::vector<DSub> out;
+  if (!block_ok(rec, b)) return out;
+  const int32_t* w = md_datw(rec, b);
+  const int32_t nvals = w[0] - 2;
+  if (w[0] < 7) return out;
+  const int32_t* v = w + 2;
+  int32_t p = static_cast<int32_t>(static_cast<uint32_t>(v[3]) >> 16);
+  int32_t end = static_cast<int32_t>(static_cast<uint32_t>(v[4]) >> 16);
+  if (end == 0 || end > nvals) end = nvals;
+  if (p == 0) return out;
+  while (p + 2 <= end) {
+    const uint32_t w0 = static_cast<uint32_t>(v[p]), w1 = static_cast<uint32_t>(v[p + 1]);
+    const int32_t len = static_cast<int32_t>(w0 & 0xFFFFu);
+    if (len < 2 || static_cast<int64_t>(p) + len > end) break;
+    out.push_back(DSub{p, len, static_cast<int32_t>(w0 >> 16), static_cast<int32_t>(w1 >> 16),
+                       static_cast<int32_t>((w1 >> 8) & 0xFFu), static_cast<int32_t>(w1 & 0xFFu)});
+    p += len;
+  }
+  return out;
+}
+
+constexpr int32_t kListForm = 10;   // value kind of a list of element offsets
+constexpr int32_t kListCode = 201;  // code of a sub-record listing element offsets
+
+bool offset_list(const DSub& s) {
+  return s.form == kListForm || s.code == kListCode;
+}
+
+// Replaces old by now in the offset lists (value kind 10 or code 201) of the record at
+// slot x; true when one held it.
+bool subst_lists(int32_t* rec, int32_t x, int32_t old, int32_t now) {
+  int32_t* hx = hdr_at(rec, x);
+  if (hx == nullptr || !is_record(type_of(hx))) return false;
+  bool found = false;
+  for (const DSub& s : data_subs(rec, hx[EH_DATA])) {
+    if (!offset_list(s)) continue;
+    int32_t* v = md_datw(rec, hx[EH_DATA]) + 2;
+    for (int32_t k = s.at + 2; k < s.at + s.len; ++k)
+      if (v[k] == old) {
+        v[k] = now;
+        found = true;
+      }
+  }
+  return found;
+}
+
+// Value k (from 1) of the first data-block sub-record of the code, nullptr when none.
+int32_t* sub_value(int32_t* rec, int32_t off, int32_t code, int32_t k) {
+  int32_t* hx = hdr_at(rec, off);
+  if (hx == nullptr) return nullptr;
+  for (const DSub& s : data_subs(rec, hx[EH_DATA]))
+    if (s.code == code && k >= 1 && 2 + k <= s.len)
+      return md_datw(rec, hx[EH_DATA]) + 2 + s.at + 1 + k;
+  return nullptr;
+}
+
+// The record of root entry 18 (type 20500), 0 when none.
+int32_t entry18(int32_t* rec) {
+  const int32_t* root = hdr_at(rec, 1);
+  if (root == nullptr) return 0;
+  std::vector<int32_t> dir = block_words(rec, root[EH_DATA]);
+  if (dir.size() <= 18) return 0;
+  const int32_t* x = hdr_at(rec, dir[18]);
+  return x != nullptr && type_of(x) == 20500 ? dir[18] : 0;
+}
+
+// A property sub-record of code 11 or more: position in the block, length, subcode, form.
+struct PSub {
+  int32_t pos, len, code, sub, form;
+};
+
+// A list of element offsets: value kind 10, and the view-set relations 34000 and 34001
+// whatever value kind their writer gave them.
+bool prop_list(const PSub& s) {
+  return s.form == kListForm || s.code == 34000 || s.code == 34001;
+}
+
+std::vector<PSub> prop_subs(const int32_t* rec, int32_t p) {
+  std::vector<PSub> out;
+  if (!block_ok(rec, p)) return out;
+  const int32_t* b = md_datw(rec, p);
+  const int32_t end = b[0];
+  for (int32_t k = 4; k < end;) {
+    const uint32_t w0 = static_cast<uint32_t>(b[k]);
+    const int32_t c = static_cast<int32_t>(w0 >> 16), len = static_cast<int32_t>(w0 & 0xFFFFu);
+    const int32_t hs = c >= 11 ? 2 : 1;
+    if (c < 2 || len < hs || static_cast<int64_t>(k) + len > end) break;
+    if (c >= 11) {
+      const uint32_t w1 = static_cast<uint32_t>(b[k + 1]);
+      out.push_back(
+          PSub{k, len, c, static_cast<int32_t>(w1 >> 16), static_cast<int32_t>(w1 & 0xFFu)});
+    }
+    k += len;
+  }
+  return out;
+}
+
+// The packing caches: the model's main view, second view and placement record as they
+// were when the packing of the model started, followed through the moves.
+struct PackCache {
+  int32_t handle = 0;  // 0: not filled
+  int32_t mainview = 0, auxview = 0, place = 0;
+};
+PackCache cache;
+
+void mf_packreset() {
+  cache = PackCache{};
+}
+
+void mf_packviewinit(int32_t h, const int32_t* rec) {
+  if (cache.handle == h) return;
+  cache.handle = h;
+  cache.mainview = rec[MR_MAINVIEW];
+  cache.auxview = rec[MR_AUXVIEW];
+  cache.place = rec[MR_PLACE];
+}
+
+// The view-set records of the elements that a moved element's lists of kind 10 name: in
+// each partner's sub-records of the same view, O becomes N.
+void mf_packvsets(int32_t* rec, int32_t O, int32_t N) {
+  const int32_t* hn = el_hdrp(rec, N);
+  if (!has_prop(hn) || ((hn[EH_ATTR] >> 12) & 1) == 0) return;
+  const int32_t own = hn[EH_ID];
+  for (const PSub& s : prop_subs(rec, own)) {
+    if (!prop_list(s)) continue;
+    std::vector<int32_t> names;
+    const int32_t* b = md_datw(rec, own);
+    for (int32_t k = s.pos + 2; k < s.pos + s.len; ++k) names.push_back(b[k]);
+    for (int32_t x : distinct(names)) {
+      const int32_t* hx = hdr_at(rec, x == O ? N : x);
+      if (hx == nullptr || !has_prop(hx)) continue;
+      for (const PSub& t : prop_subs(rec, hx[EH_ID])) {
+        if (t.sub != s.sub || !prop_list(t)) continue;
+        int32_t* bx = md_datw(rec, hx[EH_ID]);
+        for (int32_t k = t.pos + 2; k < t.pos + t.len; ++k)
+          if (bx[k] == O) bx[k] = N;
+      }
+    }
+  }
+}
+
+// Symbol definitions keep the offset of the view they belong to in value 6.
+void mf_packsymview(int32_t h, int32_t O, int32_t N) {
+  for (int32_t off = 1 + EL_HDRWORDS;; off += EL_HDRWORDS) {
+    int32_t* rec = md_recptr(h);
+    if (!slot_ok(rec, off)) return;
+    ELEM_REF e{h, off};
+    if (el_gettype(e) != 2001 || !block_ok(rec, el_hdrp(rec, off)[EH_DATA])) continue;
+    int32_t n = 0;
+    el_datcount(2, e, n);
+    if (n < 7) continue;
+    int32_t v = 0;
+    el_getints(e, 1, 6, &v);
+    if (v == O) el_putints(e, 1, 6, &N);
+  }
+}
+
+// A moved set record (20502): its members (type 14000, value 1 naming it) are renamed and
+// counted; value block 10 keeps that count.
+void mf_packset(int32_t h, int32_t O, int32_t N, int32_t& f) {
+  int32_t count = 0;
+  for (int32_t off = 1 + EL_HDRWORDS;; off += EL_HDRWORDS) {
+    int32_t* rec = md_recptr(h);
+    if (!slot_ok(rec, off)) break;
+    int32_t* hx = el_hdrp(rec, off);
+    if (type_of(hx) != 14000 || !block_ok(rec, hx[EH_DATA])) continue;
+    int32_t* w = md_datw(rec, hx[EH_DATA]);
+    if (w[0] < 3) continue;
+    if (w[2] == O) w[2] = N;
+    if (w[2] == N) ++count;
+  }
+  ELEM_REF r{h, N};
+  int32_t vals[10] = {}, st = 0;
+  el_getvals10(r, vals, st);
+  if (st == 0 && vals[0] != count) {
+    f |= MFP_SETCOUNT;
+    const int32_t c[1] = {count};
+    el_putcount10(r, c, st);
+  }
+  int32_t* rec = md_recptr(h);
+  if (int32_t* v = sub_value(rec, entry18(rec), 1, 3); v != nullptr && *v == O) *v = N;
+}
+
+// A moved record of type 16000 subtype 1: its owner's sub-record 2 names it.
+void mf_pack16000(int32_t* rec, int32_t O, int32_t N, int32_t& f) {
+  const int32_t owner = el_hdrp(rec, N)[EH_OWNER];
+  int32_t* v = sub_value(rec, owner, 2, 1);
+  if (v == nullptr || *v == N) return;
+  if (*v == O) {
+    *v = N;
+    return;
+  }
+  f |= MFP_OWNER16000;
+  const int32_t* other = hdr_at(rec, *v);
+  if (other != nullptr && *v != N && type_of(other) == 16000 &&
+      ((other[EH_TYPE] >> 16) & 0xFF) == 1 && other[EH_OWNER] == owner) {
+    int32_t* hn = el_hdrp(rec, N);
+    hn[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(hn[EH_TYPE]) & ~0xFF0000u);
+  } else {
+    *v = N;
+  }
+}
+
 // The drop faults of the owner side: 8192 an owner that is neither a record nor a
 // container, 4096 a container that does not list the element.
 int32_t owner_fault(int32_t* rec, const int32_t* hn, int32_t O) {
@@ -119,7 +332,7 @@ int32_t owner_fault(int32_t* rec, const int32_t* hn, int32_t O) {
 
 // Owner side of a moved element: links of the chain it belongs to, or its container's
 // member list.
-void pack_owner(int32_t h, int32_t O, int32_t N, int32_t& f) {
+void mf_packowner(int32_t h, int32_t O, int32_t N, int32_t& f) {
   int32_t* rec = md_recptr(h);
   int32_t* hn = el_hdrp(rec, N);
   const int32_t owner = hn[EH_OWNER];
@@ -131,13 +344,17 @@ void pack_owner(int32_t h, int32_t O, int32_t N, int32_t& f) {
     const int32_t next = hn[EH_NEXT], prev = hn[EH_PREV];
     if (next != owner && next != 0) {
       int32_t* x = hdr_at(rec, next);
-      if (x != nullptr && x[EH_PREV] == O) x[EH_PREV] = N;
-      else f |= MFP_CHAINNEXT;
+      if (x != nullptr && x[EH_PREV] == O)
+        x[EH_PREV] = N;
+      else
+        f |= MFP_CHAINNEXT;
     }
     if (prev != owner && prev != 0) {
       int32_t* x = hdr_at(rec, prev);
-      if (x != nullptr && x[EH_NEXT] == O) x[EH_NEXT] = N;
-      else f |= MFP_CHAINPREV;
+      if (x != nullptr && x[EH_NEXT] == O)
+        x[EH_NEXT] = N;
+      else
+        f |= MFP_CHAINPREV;
     }
     const int32_t key = hn[EH_KIND] >> 16;
     ELEM_REF o{h, owner};
@@ -158,43 +375,123 @@ void pack_owner(int32_t h, int32_t O, int32_t N, int32_t& f) {
   }
 }
 
+void mf_packview(int32_t h, int32_t t, int32_t O, int32_t N);
+
+// A moved record of types 20000 to 24999: its member groups and their chains, the
+// records its offset lists name, and the references of its type.
+void mf_packrecord(int32_t h, int32_t O, int32_t N, int32_t& f) {
+  int32_t* rec = md_recptr(h);
+  int32_t* hn = el_hdrp(rec, N);
+  const int32_t t = type_of(hn);
+  ELEM_REF r{h, N};
+  const int32_t bound = rec[MR_ELEMEND] / EL_HDRWORDS + 1;
+  for (int32_t at : group_entries(r)) {
+    int32_t ent[ME_WORDS];
+    entry_words(r, at, ent);
+    for (int w : {ME_FIRST, ME_CUR, ME_LAST})
+      if (ent[w] == O) ent[w] = N;
+    el_putwords(r, ME_WORDS, at, ent);
+    if (int32_t* first = hdr_at(rec, ent[ME_FIRST]); first != nullptr && first[EH_PREV] == O)
+      first[EH_PREV] = N;
+    if (int32_t* last = hdr_at(rec, ent[ME_LAST]); last != nullptr && last[EH_NEXT] == O)
+      last[EH_NEXT] = N;
+    // Every member of the chain names the record as its owner; the walk is bounded.
+    int32_t m = ent[ME_FIRST];
+    for (int32_t steps = 0; m != 0 && m != O && m != N && steps < bound; ++steps) {
+      int32_t* x = hdr_at(rec, m);
+      if (x == nullptr) break;
+      if (x[EH_OWNER] != O) f |= MFP_MEMBEROWNER;
+      x[EH_OWNER] = N;
+      m = x[EH_NEXT];
+    }
+  }
+  // Records named in the offset lists of the record list it back.
+  for (const DSub& sr : data_subs(rec, hn[EH_DATA])) {
+    if (!offset_list(sr)) continue;
+    std::vector<int32_t> names;
+    const int32_t* v = md_datw(rec, hn[EH_DATA]) + 2;
+    for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k) names.push_back(v[k]);
+    int32_t* vv = md_datw(rec, hn[EH_DATA]) + 2;
+    for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k)
+      if (vv[k] == O) vv[k] = N;
+    for (int32_t x : distinct(names)) {
+      if (x == O || x == N) continue;
+      if (!subst_lists(rec, x, O, N)) f |= sr.code == kListCode ? MFP_CODE201BACK : MFP_LISTBACK;
+    }
+  }
+  if (t == 20600 || t == 20601) {
+    mf_packview(h, t, O, N);
+  } else if (t == 20502) {
+    mf_packset(h, O, N, f);
+  } else if (t == 20504) {
+    if (int32_t* ho = hdr_at(rec, hn[EH_OWNER]); ho != nullptr)
+      for (const DSub& sr : data_subs(rec, ho[EH_DATA]))
+        if (sr.code == 4) {
+          int32_t* v = md_datw(rec, ho[EH_DATA]) + 2;
+          for (int32_t k = sr.at + 2; k < sr.at + sr.len; ++k)
+            if (v[k] == O) v[k] = N;
+        }
+  } else if (t == 20501) {
+    if (int32_t* v = sub_value(rec, entry18(rec), 1, 2); v != nullptr) {
+      if (*v != O) f |= MFP_SETROOT;
+      *v = N;
+    }
+  }
+}
+
+// A moved view: the main view stays the model's main view; a further view stays the
+// view of the symbol definitions that name it and, when it was, the second view.
+void mf_packview(int32_t h, int32_t t, int32_t O, int32_t N) {
+  mf_packviewinit(h, md_recptr(h));
+  if (t == 20600) {
+    if (cache.mainview == O) {
+      cache.mainview = N;
+      md_setview(ELEM_REF{h, N});
+    }
+    return;
+  }
+  mf_packsymview(h, O, N);
+  if (cache.auxview == O) {
+    cache.auxview = N;
+    md_setauxview(1, ELEM_REF{h, N});
+  }
+}
+
+// A moved container: every member names it as its owner.
+void mf_packmembers(int32_t* rec, int32_t t, int32_t O, int32_t N, int32_t& f) {
+  std::vector<int32_t> members = block_words(rec, el_hdrp(rec, N)[EH_DATA]);
+  for (std::size_t k = t == 3100 ? 1 : 0; k < members.size(); ++k) {
+    int32_t* x = hdr_at(rec, members[k]);
+    if (x == nullptr) continue;
+    if (x[EH_OWNER] != O) f |= MFP_CONTOWNER;
+    x[EH_OWNER] = N;
+  }
+}
+
 // The moved element's own references.
-void pack_refs(int32_t h, int32_t O, int32_t N, int32_t& f) {
+void mf_packrefs(int32_t h, int32_t O, int32_t N, int32_t& f) {
   int32_t* rec = md_recptr(h);
   int32_t* hn = el_hdrp(rec, N);
   const int32_t t = type_of(hn);
   if (is_record(t)) {
-    ELEM_REF r{h, N};
-    const int32_t bound = rec[MR_ELEMEND] / EL_HDRWORDS + 1;
-    for (int32_t at : group_entries(r)) {
-      int32_t ent[ME_WORDS];
-      entry_words(r, at, ent);
-      for (int w : {ME_FIRST, ME_CUR, ME_LAST})
-        if (ent[w] == O) ent[w] = N;
-      el_putwords(r, ME_WORDS, at, ent);
-      if (int32_t* first = hdr_at(rec, ent[ME_FIRST]); first != nullptr && first[EH_PREV] == O)
-        first[EH_PREV] = N;
-      if (int32_t* last = hdr_at(rec, ent[ME_LAST]); last != nullptr && last[EH_NEXT] == O)
-        last[EH_NEXT] = N;
-      // Every member of the chain names the record as its owner; the walk is bounded.
-      int32_t m = ent[ME_FIRST];
-      for (int32_t steps = 0; m != 0 && m != O && m != N && steps < bound; ++steps) {
-        int32_t* x = hdr_at(rec, m);
-        if (x == nullptr) break;
-        if (x[EH_OWNER] != O) f |= MFP_MEMBEROWNER;
-        x[EH_OWNER] = N;
-        m = x[EH_NEXT];
-      }
-    }
+    mf_packrecord(h, O, N, f);
+    rec = md_recptr(h);
+    hn = el_hdrp(rec, N);
   } else if (is_container(t)) {
-    std::vector<int32_t> members = block_words(rec, hn[EH_DATA]);
-    for (std::size_t k = t == 3100 ? 1 : 0; k < members.size(); ++k) {
-      int32_t* x = hdr_at(rec, members[k]);
-      if (x == nullptr) continue;
-      if (x[EH_OWNER] != O) f |= MFP_CONTOWNER;
-      x[EH_OWNER] = N;
+    mf_packmembers(rec, t, O, N, f);
+  }
+  if (t == 2000) {
+    mf_packviewinit(h, rec);
+    if (cache.place == O) {
+      cache.place = N;
+      rec[MR_PLACE] = N;
+      ELEM_REF p{h, N};
+      mf_marktype2000(3, p);
+      rec = md_recptr(h);
+      hn = el_hdrp(rec, N);
     }
   }
+  if (t == 16000 && ((hn[EH_TYPE] >> 16) & 0xFF) == 1) mf_pack16000(rec, O, N, f);
   if (el_refkindof(t) != 0) {
     for (int32_t c : distinct(block_words(rec, hn[EH_DATA]))) {
       int32_t* x = hdr_at(rec, c);
@@ -251,34 +548,12 @@ void drop(int32_t h, int32_t O, int32_t N, bool keep_owner) {
   }
 }
 
-}  // namespace
-
-bool mf_packsubst(const ELEM_REF& old, const ELEM_REF& now, const int32_t& block) {
-  int32_t* rec = md_recptr(old.hdl);
-  return rec != nullptr && subst_from(rec, block, old.off, now.off, 0);
-}
-
-void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
-  const int32_t h = old.hdl, O = old.off, N = now.off;
+// The blocks of a moved element whose data block was found sound: each is re-owned, the
+// lists are kept on both sides, and the view sets of its partners follow it.
+void mf_packblocks(int32_t h, int32_t O, int32_t N, int32_t& f) {
   int32_t* rec = md_recptr(h);
-  if (rec == nullptr || !slot_ok(rec, O) || !slot_ok(rec, N) || O == 1) return;
-  int32_t f = 0;
-  std::memcpy(el_hdrp(rec, N), el_hdrp(rec, O), 4 * EL_HDRWORDS);
   int32_t* hn = el_hdrp(rec, N);
-  // The data block.
   const int32_t d = hn[EH_DATA];
-  if (d < 0 || d >= rec[MR_DATAEND] || (d != 0 && (!block_ok(rec, d) || md_datw(rec, d)[1] != O))) {
-    faults |= MFP_DATA;
-    drop(h, O, N, true);
-    return;
-  }
-  // An owner that cannot hold it, or a container that does not list it: dropped before
-  // anything else changes.
-  if (int32_t lost = owner_fault(rec, hn, O); lost != 0) {
-    faults |= lost;
-    drop(h, O, N, false);
-    return;
-  }
   if (d != 0) md_datw(rec, d)[1] = N;
   // Back-reference list (word 7): its elements hold the element in their data blocks.
   if (int32_t b = hn[EH_BREF]; b != 0) {
@@ -318,10 +593,40 @@ void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
   }
   // Header word 1 bit 12 stays as it is: the clean-up before a save keeps a zero-length
   // line by that bit, so a move may not clear it.
-  // pending: the view-set records named by list-kind-10 sub-records of an element with bit
-  // 12 and a property block (mf_packvsets) are not followed.
-  pack_owner(h, O, N, f);
-  pack_refs(h, O, N, f);
+  mf_packvsets(rec, O, N);
+}
+
+}  // namespace
+
+bool mf_packsubst(const ELEM_REF& old, const ELEM_REF& now, const int32_t& block) {
+  int32_t* rec = md_recptr(old.hdl);
+  return rec != nullptr && subst_from(rec, block, old.off, now.off, 0);
+}
+
+void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
+  const int32_t h = old.hdl, O = old.off, N = now.off;
+  int32_t* rec = md_recptr(h);
+  if (rec == nullptr || !slot_ok(rec, O) || !slot_ok(rec, N) || O == 1) return;
+  int32_t f = 0;
+  std::memcpy(el_hdrp(rec, N), el_hdrp(rec, O), 4 * EL_HDRWORDS);
+  int32_t* hn = el_hdrp(rec, N);
+  // The data block.
+  const int32_t d = hn[EH_DATA];
+  if (d < 0 || d >= rec[MR_DATAEND] || (d != 0 && (!block_ok(rec, d) || md_datw(rec, d)[1] != O))) {
+    faults |= MFP_DATA;
+    drop(h, O, N, true);
+    return;
+  }
+  // An owner that cannot hold it, or a container that does not list it: dropped before
+  // anything else changes.
+  if (int32_t lost = owner_fault(rec, hn, O); lost != 0) {
+    faults |= lost;
+    drop(h, O, N, false);
+    return;
+  }
+  mf_packblocks(h, O, N, f);
+  mf_packowner(h, O, N, f);
+  mf_packrefs(h, O, N, f);
   rec = md_recptr(h);
   std::memset(el_hdrp(rec, O), 0, 4 * EL_HDRWORDS);
   faults |= f;
@@ -334,6 +639,8 @@ void mf_packelems(const int32_t& handle, int32_t& faults) {
   int32_t* rec = md_recptr(h);
   if (rec == nullptr || rec[MR_ELEM] == 0) return;
   md_select(h);
+  mf_packreset();
+  sel_clear();
   const int32_t end = rec[MR_ELEMEND];
   const int32_t nslots = end > 1 ? (end - 1) / EL_HDRWORDS : 0;
   // Free slots: those of the free list (bounded) and cleared headers.
@@ -402,7 +709,8 @@ void mf_bitset(const int32_t& bit, const int32_t& w1, const int32_t& w2, int32_t
     return;
   }
   const uint32_t m = 1u << bit;
-  n = ((static_cast<uint32_t>(w1) & m) != 0 ? 1 : 0) + ((static_cast<uint32_t>(w2) & m) != 0 ? 1 : 0);
+  n = ((static_cast<uint32_t>(w1) & m) != 0 ? 1 : 0) +
+      ((static_cast<uint32_t>(w2) & m) != 0 ? 1 : 0);
   if (n <= 1) w3 = static_cast<int32_t>(static_cast<uint32_t>(w3) | m);
 }
 

@@ -10,20 +10,25 @@
 
 // Fault bits of the packing.
 enum : int32_t {
-  MFP_RELLIST = 2,          // the second relation list has another owner
-  MFP_RELBACK = 4,          // a member of the second relation list does not list it back
-  MFP_DATA = 16,            // bad data-block offset or owner: element dropped
-  MFP_CHAINPREV = 64,       // the member before it does not link to it
-  MFP_PROP = 128,           // the property block has another owner
-  MFP_MEMBEROWNER = 512,    // a member of a moved record's group had another owner
-  MFP_CONTOWNER = 2048,     // a member of a moved container had another owner
-  MFP_NOTINCONT = 4096,     // not in its container's member list: element dropped
-  MFP_BADOWNER = 8192,      // its owner is neither a container nor a record: dropped
-  MFP_BACKLIST = 16384,     // the back-reference list has another owner
-  MFP_COMPBACK = 32768,     // a component does not list the moved reference element back
-  MFP_REFBACK = 65536,      // a referrer does not hold it in its data block
-  MFP_CHAINNEXT = 262144,   // the member after it does not link back to it
-  MFP_NOGROUP = 2097152     // the owner has no member group for its key
+  MFP_LISTBACK = 1,        // a record of a moved record's offset list does not list it back
+  MFP_RELLIST = 2,         // the second relation list has another owner
+  MFP_RELBACK = 4,         // a member of the second relation list does not list it back
+  MFP_DATA = 16,           // bad data-block offset or owner: element dropped
+  MFP_CHAINPREV = 64,      // the member before it does not link to it
+  MFP_OWNER16000 = 8,      // the owner's sub-record 2 does not name a moved 16000/1 record
+  MFP_SETCOUNT = 32,       // the member count of a moved set record was wrong
+  MFP_PROP = 128,          // the property block has another owner
+  MFP_MEMBEROWNER = 512,   // a member of a moved record's group had another owner
+  MFP_CODE201BACK = 1024,  // a record of a moved record's code-201 list does not list it back
+  MFP_CONTOWNER = 2048,    // a member of a moved container had another owner
+  MFP_NOTINCONT = 4096,    // not in its container's member list: element dropped
+  MFP_BADOWNER = 8192,     // its owner is neither a container nor a record: dropped
+  MFP_BACKLIST = 16384,    // the back-reference list has another owner
+  MFP_COMPBACK = 32768,    // a component does not list the moved reference element back
+  MFP_REFBACK = 65536,     // a referrer does not hold it in its data block
+  MFP_CHAINNEXT = 262144,  // the member after it does not link back to it
+  MFP_SETROOT = 1048576,   // the entry-18 record did not name the moved set record
+  MFP_NOGROUP = 2097152    // the owner has no member group for its key
 };
 constexpr int32_t MFP_DROPPED = MFP_DATA | MFP_NOTINCONT | MFP_BADOWNER;
 

@@ -170,9 +170,8 @@ void mf_strvprec(const int32_t& mode, const ELEM_REF& e, const int32_t& key, con
       return;
     }
     at = hint[0] != 0 ? pos + ME_WORDS : pos;
-  } else if (mode != -1) {
-    status = 1;
-    return;
+  } else {
+    at = mode;  // the position itself: -1 after the last entry, 0 in front of the first
   }
   int32_t pos = 0;
   el_dsubins(e, 3, at, ME_WORDS, pos, status);

@@ -6,28 +6,20 @@
 #include "base/arena.h"
 #include "base/memory.h"
 #include "datamgmt/dmfile.h"
+#include "datamgmt/pending_dmqfs.h"
+#include "datatran/pending_dtrpt.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfpack.h"
 #include "modelfile/mfwrite.h"
+#include "remotefs/pending_rfsmem.h"
+#include "ui/ldlist.h"
 #include "tavrin.h"
 
 namespace {
 
-const uint8_t kEbcdic[128] = {
-    0x00, 0x01, 0x02, 0x03, 0x37, 0x2D, 0x2E, 0x2F, 0x16, 0x05, 0x25, 0x0B, 0x0C, 0x0D, 0x0E,
-    0x0F, 0x10, 0x11, 0x12, 0x13, 0x3C, 0x3D, 0x32, 0x26, 0x18, 0x19, 0x3F, 0x27, 0x1C, 0x1D,
-    0x1E, 0x1F, 0x40, 0x5A, 0x7F, 0x7B, 0x5B, 0x6C, 0x50, 0x7D, 0x4D, 0x5D, 0x5C, 0x4E, 0x6B,
-    0x60, 0x4B, 0x61, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0x7A, 0x5E,
-    0x4C, 0x7E, 0x6E, 0x6F, 0x7C, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xD1,
-    0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8,
-    0xE9, 0xAD, 0xE0, 0xBD, 0x40, 0x6D, 0x79, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88,
-    0x89, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6,
-    0xA7, 0xA8, 0xA9, 0xC0, 0x4F, 0xD0, 0xA1, 0x07};
-
-// pending: the data-translation area and its host-record translation are not built; the
-// staging buffer of that size lives here and the translation reports 1.
+// The translation buffer of the host-record translation.
 std::vector<uint8_t>& area() {
   static std::vector<uint8_t> a(static_cast<std::size_t>(MF_CVTAREA), 0);
   return a;
@@ -47,17 +39,32 @@ void release(int32_t& a) {
   a = 0;
 }
 
-// The host-record translation of data translation.
-// pending: not built; it builds no model and gives no record.
-int32_t translate(int32_t /*mode*/, int32_t /*handle*/, int32_t& words) {
+// The host-record translation with the installation root, the file-system entry of the
+// record's name and the session's report file, opened for appending around it.
+int32_t translate(int32_t mode, int32_t handle, const char* name, int32_t& words) {
   words = 0;
-  return 1;
+  char root[1024] = {};
+  int32_t rootlen = 0, rst = 0;
+  csqzel(root, &rootlen, &rst);
+  uint8_t entry[DM_FSENTRYLEN];
+  int32_t fst = 0;
+  rdmqfs(4444, name != nullptr ? name : "", entry, fst);
+  int32_t fd = 0, ist = 0;
+  ms_icffile(5555, fd, ist);
+  DT_HOSTCALL call{mode,  handle, area().data(), MF_CVTAREA, cvt_at, root,
+                   rst == 0 ? rootlen : 0, entry, fst, ist == 0 ? fd : 0};
+  int32_t status = 0;
+  DTRPT(call, words, status);
+  ms_icffile(6666, fd, ist);
+  return status;
 }
 
 }  // namespace
 
 uint8_t mf_toebcdic(const uint8_t c) {
-  return c < 128 ? kEbcdic[c] : 0;
+  uint8_t out = 0;
+  dt_toebcdic(&c, 1, &out);
+  return out;
 }
 
 void md_hdr108(const uint8_t* source, uint8_t* record) {
@@ -96,11 +103,9 @@ int32_t mf_putrec(const int32_t& alloc, const int32_t& flags, const int32_t& han
   const int64_t total = UM_ARRAYS + seg[0] + seg[1];
   if (status == 0 && total > INT32_MAX) status = -1;
   if (status == 0) {
-    // pending: the numbered-block memory of the file-server protocol (alloc 1) is not
-    // built; both forms come from the memory service.
-    (void)alloc;
     int32_t st = 0;
-    out = ut_getmem(0, static_cast<int32_t>(total), &st);
+    out = alloc == 1 ? GetMem(static_cast<int32_t>(total))
+                     : ut_getmem(0, static_cast<int32_t>(total), &st);
     if (out == 0) status = -1;
   }
   if (status == 0) {
@@ -149,7 +154,7 @@ void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& 
 }
 
 void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int32_t& length,
-               const char* /*name*/, int32_t& status) {
+               const char* name, int32_t& status) {
   status = 0;
   if (mode == 0) {
     mf_cvtinit();
@@ -183,13 +188,13 @@ void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int3
     }
     cvt_at = static_cast<int32_t>(UM_PREFIX + body);
     int32_t w = 0;
-    status = translate(0, handle, w);
+    status = translate(0, handle, name, w);
     PAKDAT(handle, 1);
     return;
   }
   if (mode == 1) {
     int32_t w = 0;
-    status = translate(1, handle, w);
+    status = translate(1, handle, name, w);
     if (status == 101) {
       PAKDAT(handle, 1);
       return;

@@ -22,12 +22,15 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/filter.h"
 #include "model/mdrec.h"
 #include "model/root.h"
+#include "model/vsrel.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfmember.h"
 #include "modelfile/mfpack.h"
 #include "modelfile/mfpackel.h"
+#include "modelfile/mfsaveref.h"
 #include "modelfile/mfsize.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/vectol.h"
@@ -102,6 +105,16 @@ void each_elem(int32_t handle, F f) {
     if ((el_hdrc(e)[EH_TYPE] & 0xFFFF) == 0) continue;
     f(e);
   }
+}
+
+// Whether the element carries a non-empty view-set sub-record 34000/1 or 34000/0.
+bool mf_vsdependant(const ELEM_REF& e) {
+  constexpr int32_t kMax = 256;
+  int32_t count = 0, codes[kMax], kinds[kMax], counts[kMax];
+  el_viewsubs(e, kMax, count, codes, kinds, counts);
+  for (int32_t i = 0; i < count && i < kMax; ++i)
+    if (codes[i] == 34000 && (kinds[i] == 0 || kinds[i] == 1) && counts[i] > 0) return true;
+  return false;
 }
 
 // Values of an element's data block, doubles counted once.
@@ -422,15 +435,18 @@ void mf_viewchk(int32_t& status) {
   }
 }
 
-void mf_listrefchk(const int32_t& /*mask*/, int32_t& status) {
-  // pending: the reference-loop check of model-list members (mf_refloop) is not built;
-  // the list is walked and no loop is reported.
+void mf_listrefchk(const int32_t& mask, int32_t& status) {
   status = 0;
+  const int32_t h = md_curhdl();
+  const ELEM_REF target{h, 0};
   for (int32_t n = 1; n <= 200; ++n) {
     ELEM_REF ref{0, 0};
     int32_t nn = n, st = 0;
     md_mdlbyno(nn, ref, st);
     if (st != 0 || ref.off == 0) return;
+    mf_refloop(mask, target, ref, status);
+    md_select(h);
+    if (status != 0) return;
   }
 }
 
@@ -482,8 +498,38 @@ void mf_setsave(const int32_t& handle) {
       el_delete(e, st);
     }
   });
-  // pending: steps of the attribute filters (el_setattrs over attribute 5, and the
-  // deletion of elements with indirect records to pack, mf_savepack) are not built.
+  // Display states other than 1 (highlighted, second colour, the display's pass marks)
+  // are written as 1. State 0 (not drawn) is the user's and stays: setting it would show
+  // blanked elements again and mark the model modified on every save.
+  int32_t flt = 0;
+  el_fltnew(flt, st);
+  const int32_t one = 1;
+  if (st == 0) el_fltattr(flt, 2, 5, 1, &one, st);
+  if (st == 0)
+    each_elem(handle, [&](const ELEM_REF& e) {
+      if (el_fltpass(e, flt) != 0 && el_getdisp(e) != 0) el_setattrs(1, e);
+    });
+  int32_t fst = 0;
+  if (flt != 0) el_fltfree(flt, fst);
+  // Elements drawn in state 1 without the hold flag that hold view-set records of view 50
+  // to pack but are no view-set dependants (34000/1, 34000/0) themselves serve nothing.
+  flt = 0;
+  st = 0;
+  el_fltnew(flt, st);
+  if (st == 0) el_fltattr(flt, 1, 5, 1, &one, st);
+  if (st == 0) el_fltattr(flt, 3, 18, 0, nullptr, st);
+  if (st == 0)
+    each_elem(handle, [&](const ELEM_REF& e) {
+      // Without a property block there are no view-set records to look at.
+      if (((static_cast<uint32_t>(el_hdrc(e)[EH_TYPE]) >> 30) & 1u) == 0) return;
+      if (el_fltpass(e, flt) == 0) return;
+      ELEM_REF last{0, 0};
+      if (mf_savepack(e, last) <= 0 || mf_vsdependant(e)) return;
+      int32_t dst = 0;
+      el_delete(e, dst);
+    });
+  if (flt != 0) el_fltfree(flt, fst);
+  st = 0;
   static const int32_t members[] = {3014, 3018, 3015, 3016, 3020, 3021, 3022, 3025, 3500,
                                     3510, 3011, 3010, 3012, 3013, 15000, 17010, 17020,
                                     17030, 17015, 17000};

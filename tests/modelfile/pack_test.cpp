@@ -21,10 +21,12 @@
 #include "model/eltype.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
 #include "model/root.h"
 #include "model/vsrel.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfpackel.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
 #include "support/mf_fixture.h"
@@ -75,7 +77,7 @@ std::vector<Sig> contents(int32_t h) {
     std::vector<int32_t> w(static_cast<std::size_t>(el_datlen(e)));
     if (!w.empty()) el_getwords(e, static_cast<int32_t>(w.size()), 0, w.data());
     bool offsets = el_refkindof(t) != 0 || t == 3002 || t == 3003 || t == 4000 || t == 4001 ||
-                   (t >= 20000 && t <= 24999);
+                   (t >= 20000 && t <= 24999) || t == 14000;
     if (offsets)
       for (int32_t& x : w) x = mf_liveref(ELEM_REF{h, x}) ? -el_gettype(ELEM_REF{h, x}) : x;
     out.emplace_back(t, el_getsubtype(e), w);
@@ -246,7 +248,57 @@ TEST_F(MfPackElems, RandomModelsPackAndSave) {
     const int32_t cd[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
     el_create(cd, 0, cont, idx, st);
     md_setrootent(1, 12, root, cont, 0, st);
-    std::vector<ELEM_REF> plain, refs;
+    std::vector<ELEM_REF> plain, refs, records;
+    // A record with a member group chaining two lines, a kind-10 list naming the records
+    // made before and after it, and sometimes a set record with members.
+    auto record_group = [&](std::mt19937& g) {
+      ELEM_REF r{0, 0};
+      const int32_t d[8] = {20100, 0, 0, 0, 0, 0, 0, 0};
+      el_create(d, 7, r, idx, st);
+      EXPECT_EQ(st, 0);
+      tm_sectioned(r, 0, 0);
+      int32_t hint[2] = {0, 0};
+      mf_strvprec(-1, r, 0, 1, hint, st);
+      EXPECT_EQ(st, 0);
+      for (int m = 0; m < 2; ++m) {
+        const int32_t ld[8] = {2, 0, 0, 0, 0, 0, 0, 0};
+        ELEM_REF x{0, 0};
+        el_create(ld, 2, x, idx, st);
+        const int32_t link[5] = {1, r.off, 0, -1, 0};
+        mf_upg_view(1, x, link, st);
+        EXPECT_EQ(st, 0);
+      }
+      // The list holds (previous record, next record); lists are kept on both sides.
+      const int32_t two[2] = {records.empty() ? 0 : records.back().off, 0};
+      const int32_t prev = two[0];
+      mf_upg_tbl(r, 7, 0, 0, 3, 2, two, st);
+      int32_t pos = 0, w1 = 0;
+      el_dsubfind(r, 7, 0, pos, st);
+      el_getwords(r, 1, pos + 1, &w1);
+      w1 = (w1 & ~0xFF) | 10;
+      el_putwords(r, 1, pos + 1, &w1);
+      if (prev != 0) {
+        ELEM_REF pr{1, prev};
+        el_dsubfind(pr, 7, 0, pos, st);
+        el_putwords(pr, 1, pos + 3, &r.off);
+      }
+      if (g() % 2 == 0) {
+        const int32_t sd[8] = {20502, 0, 0, 0, 0, 0, 0, 0};
+        ELEM_REF set{0, 0};
+        el_create(sd, 7, set, idx, st);
+        tm_sectioned(set, 0, 0);
+        const int32_t members = 1 + static_cast<int32_t>(g() % 3);
+        const int32_t count[2] = {members, 0};
+        mf_upg_tbl(set, 10, 0, 0, 3, 2, count, st);
+        for (int32_t m = 0; m < members; ++m) {
+          const int32_t md[8] = {14000, 0, 0, 0, 0, 0, 0, 0};
+          ELEM_REF x{0, 0};
+          el_create(md, 2, x, idx, st);
+          el_putwords(x, 1, 0, &set.off);
+        }
+      }
+      return r;
+    };
     const int n = 20 + static_cast<int>(rng() % 40);
     for (int k = 0; k < n; ++k) {
       int kind = static_cast<int>(rng() % 4);
@@ -276,6 +328,7 @@ TEST_F(MfPackElems, RandomModelsPackAndSave) {
         el_create(d, 4, e, idx, st);
       }
       ASSERT_EQ(st, 0);
+      if (rng() % 5 == 0) records.push_back(record_group(rng));
     }
     ASSERT_EQ(md_check(1), "");
     // Delete some, references first so no component list names a deleted element.
@@ -295,7 +348,22 @@ TEST_F(MfPackElems, RandomModelsPackAndSave) {
     mf_packelems(1, faults);
     EXPECT_EQ(faults, 0);
     ASSERT_EQ(md_check(1), "");
-    EXPECT_EQ(contents(1), want);
+    {
+      auto got = contents(1);
+      std::vector<Sig> a, b;
+      std::set_difference(got.begin(), got.end(), want.begin(), want.end(), std::back_inserter(a));
+      std::set_difference(want.begin(), want.end(), got.begin(), got.end(), std::back_inserter(b));
+      auto show = [](const std::vector<Sig>& v) {
+        std::string o;
+        for (const Sig& x : v) {
+          o += std::to_string(std::get<0>(x)) + "/" + std::to_string(std::get<1>(x)) + ":";
+          for (int32_t w : std::get<2>(x)) o += " " + std::to_string(w);
+          o += "; ";
+        }
+        return o;
+      };
+      EXPECT_TRUE(a.empty() && b.empty()) << "after: " << show(a) << "\nbefore: " << show(b);
+    }
     rec = md_recptr(1);
     EXPECT_EQ(rec[MR_ELEMEND], 1 + EL_HDRWORDS * live);
     EXPECT_EQ(rec[MR_FREE], rec[MR_ELEMEND]);
@@ -324,7 +392,8 @@ TEST_F(MfPackElems, RandomModelsPackAndSave) {
     ELEM_REF dt{1, 0};
     md_rootent(1, 2, dt, st);
     int32_t from = el_hdrc(dt)[EH_DATA] - 1, to = from + md_datw(md_recptr(1), from + 1)[0];
-    for (int32_t k = from; k < to; ++k) d1[static_cast<std::size_t>(k)] = d2[static_cast<std::size_t>(k)];
+    for (int32_t k = from; k < to; ++k)
+      d1[static_cast<std::size_t>(k)] = d2[static_cast<std::size_t>(k)];
     EXPECT_EQ(first_difference(d1, d2), -1);
   }
 }
@@ -333,8 +402,11 @@ TEST_F(MfPackElems, KindBitTest) {
   struct Case {
     int32_t bit, w1, w2, w3, n, w3after;
   };
-  const Case cases[] = {{1, 2, 0, 0, 1, 2}, {1, 2, 2, 0, 2, 0}, {0, 0, 0, 4, 0, 5},
-                        {31, INT32_MIN, 0, 0, 1, INT32_MIN}, {32, -1, -1, 0, 0, 0}};
+  const Case cases[] = {{1, 2, 0, 0, 1, 2},
+                        {1, 2, 2, 0, 2, 0},
+                        {0, 0, 0, 4, 0, 5},
+                        {31, INT32_MIN, 0, 0, 1, INT32_MIN},
+                        {32, -1, -1, 0, 0, 0}};
   for (const Case& c : cases) {
     int32_t w3 = c.w3, n = -1;
     mf_bitset(c.bit, c.w1, c.w2, w3, n);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/root.h"
+#include "model/vsrel.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfmember.h"
@@ -394,6 +396,61 @@ TEST_F(MfSave, CleanUpRemovesZeroLengthLines) {
   }
   EXPECT_EQ(count, 1);
   EXPECT_EQ(rec[MR_FREE], rec[MR_ELEMEND]) << "no free slot is left";
+  EXPECT_EQ(md_check(1), "");
+}
+
+TEST_F(MfSave, CleanUpResetsDisplayStatesAndDropsUnservedViewSetDrivers) {
+  int32_t st = 0;
+  strtdr("v", &st);
+  md_select(1);
+  // Lines marked by their first value: attribute word (state, hold toggle bit 3) and
+  // whether it drives a view set of view 50, with or without being a dependant itself.
+  struct Case {
+    int32_t marker, attr;
+    bool drives, dependant;
+    int32_t state;  // after the clean-up; -1 deleted
+  };
+  const Case cases[] = {{1, 0, false, false, 0},  {2, 1, false, false, 1},
+                        {3, 2, false, false, 1},  {4, 3, false, false, 1},
+                        {5, 10, false, false, 2}, {6, 1, true, false, -1},
+                        {7, 1, true, true, 1},    {8, 2, true, false, -1},
+                        {9, 10, true, false, 2},  {10, 0, true, false, 0}};
+  auto line = [&](int32_t marker, int32_t attr) {
+    int32_t d[8] = {2, 0, attr, 0, 0, 0, 0, 0};
+    double v[5] = {static_cast<double>(marker), 0, 0, 1, 2};
+    int32_t id = 0;
+    ELEM_REF r{0, 0};
+    el_newrec(d, 5, v, id, r, st);
+    EXPECT_EQ(st, 0);
+    return r;
+  };
+  ELEM_REF partner = line(100, 0);
+  for (const Case& c : cases) {
+    ELEM_REF e = line(c.marker, c.attr & 7);
+    if ((c.attr & 8) != 0) el_hdrw(e)[EH_TYPE] |= 1 << 27;  // held
+    if (c.drives) el_putsubx(e, 34001, 50, 0, 1, &partner.off, 0, st);
+    if (c.dependant) el_putsubx(e, 34000, 1, 0, 1, &partner.off, 0, st);
+    EXPECT_EQ(st, 0);
+  }
+  mf_setsave(1);
+  std::map<int32_t, ELEM_REF> found;
+  const int32_t* rec = md_recptr(1);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    ELEM_REF e{1, off};
+    if (el_gettype(e) != 2) continue;
+    double v = 0;
+    el_getpts(e, 1, 0, &v);
+    found[static_cast<int32_t>(v)] = e;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marker);
+    if (c.state < 0) {
+      EXPECT_EQ(found.count(c.marker), 0u);
+      continue;
+    }
+    ASSERT_EQ(found.count(c.marker), 1u);
+    EXPECT_EQ(el_getdisp(found[c.marker]), c.state);
+  }
   EXPECT_EQ(md_check(1), "");
 }
 

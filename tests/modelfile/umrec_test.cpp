@@ -13,7 +13,9 @@
 #include "model/mdrec.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfpack.h"
+#include "datatran/pending_dtrpt.h"
 #include "modelfile/mfumrec.h"
+#include "remotefs/pending_rfsmem.h"
 #include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
 #include "support/model_checker.h"
@@ -180,4 +182,48 @@ TEST_F(UmRec, RecordsOutOfTheBufferAreBounded) {
   EXPECT_EQ(mf_cvtat(), MF_CVTAREA);
   mf_cvtinit();
   EXPECT_EQ(mf_cvtat(), 0);
+}
+
+TEST_F(UmRec, TheTranslationIsAskedOnlyForSoundRecords) {
+  std::vector<uint8_t> plain(108 + 8, 0);
+  plain[UM_WORDS] = 2;
+  int32_t r = block_of(plain), len = static_cast<int32_t>(plain.size()), st = 0;
+  const int32_t before = dt_rptcalls;
+  mf_cvtrec(0, 0, r, len, "h", st);
+  EXPECT_EQ(dt_rptcalls, before + 1);
+  std::vector<uint8_t> shorter(50, 0);
+  r = block_of(shorter);
+  len = 50;
+  mf_cvtrec(0, 0, r, len, "h", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(dt_rptcalls, before + 1) << "a refused record is not translated";
+  // Mode 1: nothing produced leaves record and length as they were.
+  int32_t rec = 77, l = 5;
+  mf_cvtrec(1, 0, rec, l, "h", st);
+  EXPECT_EQ(st, 101);
+  EXPECT_EQ(rec, 77);
+  EXPECT_EQ(l, 5);
+  EXPECT_EQ(dt_rptcalls, before + 2);
+}
+
+TEST_F(UmRec, ProtocolMemoryHoldsTheSameRecord) {
+  int32_t st = 0;
+  strtdr("Part A", &st);
+  ASSERT_EQ(st, 0);
+  int32_t l0 = 0, l1 = 0;
+  int32_t r0 = mf_putrec(0, 6, 1, 0, "G", "Part A", l0, st);
+  ASSERT_EQ(st, 0);
+  const int32_t blocks = rfs_memblocks;
+  int32_t r1 = mf_putrec(1, 6, 1, 0, "G", "Part A", l1, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(r1, 0);
+  EXPECT_EQ(rfs_memblocks, blocks + 1);
+  ASSERT_EQ(l0, l1);
+  EXPECT_EQ(std::memcmp(arena_as<uint8_t>(static_cast<addr32>(r0)),
+                        arena_as<uint8_t>(static_cast<addr32>(r1)), static_cast<std::size_t>(l0)),
+            0);
+  int32_t z = 0;
+  rlvmem(&z, r0);
+  rfs_freemem(r1);
+  EXPECT_EQ(rfs_memblocks, blocks);
 }

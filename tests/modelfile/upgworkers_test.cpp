@@ -13,6 +13,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/vsrel.h"
+#include "modelfile/mfsavealias.h"
 #include "modelfile/mfupgw.h"
 #include "support/model_checker.h"
 
@@ -284,4 +285,37 @@ TEST_F(UpgWorkers, SubRecordsOfTheTableAreRemoved) {
   EXPECT_EQ(w4 & 0xFFFF, 0);
   el_dsubfind(e, 6, 0, pos, st);
   EXPECT_NE(st, 0);
+}
+
+TEST_F(UpgWorkers, SecondNamesDoTheSameWork) {
+  ELEM_REF o = tm_newelem(h, 3002, 0, 20);
+  ELEM_REF a = tm_newelem(h, 2, 0, 1), b = tm_newelem(h, 2, 0, 1);
+  el_hdrw(a)[3] = o.off;
+  el_hdrw(b)[3] = o.off;
+  const ELEM_REF none{h, 0};
+  mf_ringlink(none, a);
+  mf_ringlink(a, b);
+  mf_ringlink(b, none);
+  EXPECT_EQ(el_hdrc(a)[10], o.off);
+  EXPECT_EQ(el_hdrc(a)[9], b.off);
+  EXPECT_EQ(el_hdrc(b)[10], a.off);
+  EXPECT_EQ(el_hdrc(b)[9], o.off);
+  const int32_t ends[2] = {b.off, a.off};
+  el_putwords(o, 2, 0, ends);
+  int32_t bad = -1, broken = -1, st = -1;
+  mf_ringcheck(0, 1, o, bad, broken);
+  EXPECT_EQ(broken, 0);
+  mf_ringown(1, o, st);
+  EXPECT_EQ(st, 0);
+  int32_t high[5] = {}, low[5] = {};
+  mf_split5(o, high, low, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(low[0], b.off & 0xFFFF);
+  ELEM_REF first{h, -1};
+  el_firstvsref(a, first);
+  EXPECT_EQ(first.off, 0);
+  ELEM_REF next{h, -1};
+  char name[4] = {'x', 'x', 'x', 'x'};
+  mf_nextnamed(a, next, name);
+  EXPECT_EQ(next.off, -1) << "a model without a name table leaves the outputs";
 }
