@@ -35,6 +35,10 @@ struct PHSTAT {
   int32_t ses_auxorg;   // window that was current when the auxiliary window was made
   int32_t ses_ovwdo;    // overview window (layout code 8), 0 none
   int32_t strchanged;   // the string device of the window library changed
+  // Input echo.
+  int32_t locdev;    // locator device number, 0 no locator
+  int32_t csrtype;   // configured cursor type
+  int32_t echoword;  // current echo word 0-6
 };
 extern PHSTAT phstat;
 
