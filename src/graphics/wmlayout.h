@@ -122,6 +122,10 @@ void wm_fitrect(const double& x1, const double& y1, const double& x2, const doub
 // the current model; all 0 without a model).
 void wm_qmdlinf(const int32_t& handle, int32_t& a, int32_t& b, int32_t& c);
 
+// ---- refresh (wmrefrsh.cpp) -----------------------------------------------------------
+// The full screen refresh behind the exported refrsh: nothing without an open workstation.
+void wm_refrsh();
+
 // ---- extents (wmext.cpp) ------------------------------------------------------------
 // Nesting counter of the extent computations (symbol definitions inside symbols).
 extern int32_t wm_extnest;

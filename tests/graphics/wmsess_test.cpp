@@ -2,13 +2,14 @@
 // deleting every session window, and the windows of a model.
 #include <cstring>
 
+#include "golden.h"
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
 #include "model/create.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/root.h"
 #include "model/scopekey.h"
-#include "model/elhdr.h"
 #include "support/model_checker.h"
 #include "wm_fixture.h"
 
@@ -228,6 +229,38 @@ TEST_F(WmSess, WindowsOfAModel) {
   int32_t ids[1] = {0};
   wm_shwmdl(2, 0, ids, st);
   EXPECT_EQ(st, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Layout 6 on the fixture's geometry, then the host's window takes 320 by 240 pixels and
+// the screen is refreshed: four bordered viewports where the new geometry puts them, the
+// windows' ACTIVE icons (multi-window mode), the current window's in its own colours.
+TEST_F(WmSess, LayoutSixAfterARefreshPicture) {
+  int32_t st = -1;
+  wm_laywdo(2, 6, st);
+  ASSERT_EQ(st, 0);
+  WMSETMLT(1, st);
+  ASSERT_EQ(st, 0);
+  phstat.dsp_metres[0] = 0.32f;
+  phstat.dsp_metres[1] = 0.24f;
+  ASSERT_EQ(phigs_resize(1, 320, 240), 0);
+  refrsh();
+  float g[4];
+  qrygeo(&g[0], &g[1], &g[2], &g[3]);
+  const float ix = 0.5f * (g[0] + g[1]), iy = 0.5f * (g[2] + g[3]);
+  const std::vector<std::vector<float>> want = {
+      {g[0], ix, iy, g[3]}, {ix, g[1], iy, g[3]}, {g[0], ix, g[2], iy}, {ix, g[1], g[2], iy}};
+  for (int32_t i = 0; i < 4; ++i) {
+    const std::vector<float> got = rect(phstat.ses_slot[i][0]);
+    ASSERT_EQ(got.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[i][k], 1e-5) << i << " " << k;
+  }
+  gi_updwk(1, 1);
+  EXPECT_EQ(phigs_error_count(), 0);
+  EXPECT_TRUE(matches_golden("wm_layout6"));
 }
 
 }  // namespace
