@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,7 +68,7 @@ struct DefBox {
 struct Pass {
   std::map<std::pair<uint64_t, int32_t>, DefBox> defs;  // level 0: not truncated
   std::set<uint64_t> busy;                              // definitions being measured
-  std::vector<std::set<uint64_t>> frames;               // elements measured per context
+  std::vector<std::unordered_set<uint64_t>> frames;     // members measured per context
   bool truncated = false;
   int32_t memdepth = 0;
 };
@@ -77,19 +79,18 @@ class PassScope {
  public:
   PassScope() {
     if (g_pass == nullptr) {
-      g_pass = &own_;
-      mine_ = true;
+      own_.emplace();
+      g_pass = &*own_;
     }
   }
   ~PassScope() {
-    if (mine_) g_pass = nullptr;
+    if (own_) g_pass = nullptr;
   }
   PassScope(const PassScope&) = delete;
   PassScope& operator=(const PassScope&) = delete;
 
  private:
-  Pass own_;
-  bool mine_ = false;
+  std::optional<Pass> own_;
 };
 
 void set_empty(double b[4]) {
@@ -113,11 +114,14 @@ int32_t count_of(const ELEM_REF& e) {
   return n;
 }
 
-// n values from index i, only when they lie within the element's values.
-bool values(const ELEM_REF& e, int32_t n, int32_t i, double* out) {
-  if (i < 0 || n < 0 || static_cast<int64_t>(i) + n > count_of(e)) return false;
+// n values from index i, only when they lie within the element's cnt values.
+bool values(const ELEM_REF& e, int32_t cnt, int32_t n, int32_t i, double* out) {
+  if (i < 0 || n < 0 || static_cast<int64_t>(i) + n > cnt) return false;
   if (n > 0) el_getpts(e, n, i, out);
   return true;
+}
+bool values(const ELEM_REF& e, int32_t n, int32_t i, double* out) {
+  return values(e, count_of(e), n, i, out);
 }
 
 // A header slot of the model's element array that is in use.
@@ -131,9 +135,9 @@ double far_limit() {
   return 9500.0 * curupi();
 }
 
-void line_ext(const ELEM_REF& e, double b[4]) {
+void line_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
   double v[5];
-  if (!values(e, 5, 0, v)) return;
+  if (!values(e, cnt, 5, 0, v)) return;
   const double L = far_limit(), u = curupi();
   const double a = v[0], bb = v[1], d = v[2];
   double t1 = v[3], t2 = v[4];
@@ -152,13 +156,12 @@ void line_ext(const ELEM_REF& e, double b[4]) {
     widen(b, d * a + t2 * bb, d * bb - t2 * a);
     return;
   }
-  double sp[3] = {0, 0, 0}, ep[3] = {0, 0, 0}, st[3], et[3];
-  int32_t s = 0;
-  el_geom(e, sp, ep, st, et, s);
-  if (s != 0) return;
-  if (std::fabs(sp[0] - ep[0]) < 0.0001 && std::fabs(sp[1] - ep[1]) < 0.0001) return;
-  widen(b, sp[0], sp[1]);
-  widen(b, ep[0], ep[1]);
+  // The end points, as the element geometry gives them: the points of t1 and t2.
+  const double x1 = d * a + t1 * bb, y1 = d * bb - t1 * a;
+  const double x2 = d * a + t2 * bb, y2 = d * bb - t2 * a;
+  if (std::fabs(x1 - x2) < 0.0001 && std::fabs(y1 - y2) < 0.0001) return;
+  widen(b, x1, y1);
+  widen(b, x2, y2);
 }
 
 // Highest segment number whose stored values lie within the curve's values.
@@ -347,19 +350,22 @@ void members_ext(const ELEM_REF& e, double b[4]) {
   el_packmembers(e, st);
   if (st != 0) return;
   const int32_t count = el_datlen(e);
+  if (p.frames.empty()) p.frames.emplace_back();
   ++p.memdepth;
   for (int32_t i = 0; i < count; ++i) {
     ELEM_REF m{0, 0};
     el_getrefs(e, 1, i, &m);
     if (m.off == 0 || !live(m)) continue;
+    // A member measured before in this context (shared, or on a cycle) adds nothing.
+    if (!p.frames.back().insert(key_of(m)).second) continue;
     wm_elmext(m, b[0], b[1], b[2], b[3]);
   }
   --p.memdepth;
 }
 
-void arc_ext(const ELEM_REF& e, double b[4]) {
+void arc_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
   double v[5];
-  if (!values(e, 5, 0, v)) return;
+  if (!values(e, cnt, 5, 0, v)) return;
   const double cx = v[0], cy = v[1], r = v[2], a1 = v[3], a2 = v[4];
   if (cx - r > b[0] && cy - r > b[1] && cx + r < b[2] && cy + r < b[3]) return;
   if (a2 >= a1 + kTwoPi) {
@@ -367,55 +373,47 @@ void arc_ext(const ELEM_REF& e, double b[4]) {
     widen(b, cx + r, cy + r);
     return;
   }
-  double sp[3] = {0, 0, 0}, ep[3] = {0, 0, 0}, st[3], et[3];
-  int32_t s = 0;
-  el_geom(e, sp, ep, st, et, s);
-  if (s != 0) return;
-  widen(b, sp[0], sp[1]);
-  widen(b, ep[0], ep[1]);
-  // The arc runs counterclockwise from P1 to P2: a quadrant point lies on it when its
-  // angle, measured from P1's, is below P2's.
+  // The end points P1 and P2 (those of the element geometry: the points of a1 and a2);
+  // the arc runs counterclockwise from P1 to P2, so a quadrant point lies on it when its
+  // angle, measured from a1, lies within the span.
+  widen(b, cx + r * std::cos(a1), cy + r * std::sin(a1));
+  widen(b, cx + r * std::cos(a2), cy + r * std::sin(a2));
   auto norm = [](double a) {
-    a = std::fmod(a, kTwoPi);
+    if (a < 0.0 || a >= kTwoPi) a = std::fmod(a, kTwoPi);
     return a < 0.0 ? a + kTwoPi : a;
   };
-  const double s1 = std::atan2(sp[1] - cy, sp[0] - cx);
-  const double span = norm(std::atan2(ep[1] - cy, ep[0] - cx) - s1);
+  const double span = norm(a2 - a1);
   const double q[4][3] = {
       {0.0, cx + r, cy}, {M_PI / 2, cx, cy + r}, {M_PI, cx - r, cy}, {1.5 * M_PI, cx, cy - r}};
   for (const auto& c : q)
-    if (norm(c[0] - s1) <= span) widen(b, c[1], c[2]);
+    if (norm(c[0] - a1) <= span) widen(b, c[1], c[2]);
 }
 
 }  // namespace
 
 void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, double& ymax) {
   PassScope scope;
-  Pass& p = *g_pass;
-  // Measured once per context: a second visit (a shared or cyclic member) adds nothing.
-  if (p.frames.empty()) p.frames.emplace_back();
-  if (!p.frames.back().insert(key_of(e)).second) return;
   int32_t type = 0, sub = 0, disp = 0, n = 0;
   el_gethdr(e, type, sub, disp, n);
   double b[4] = {xmin, ymin, xmax, ymax};
-  const double L = far_limit();
   switch (type) {
     case 1:
     case 2000: {
+      const double L = far_limit();
       double v[2];
-      if (values(e, 2, 0, v) && std::fabs(v[0]) < L && std::fabs(v[1]) < L) widen(b, v[0], v[1]);
+      if (values(e, n, 2, 0, v) && std::fabs(v[0]) < L && std::fabs(v[1]) < L) widen(b, v[0], v[1]);
       break;
     }
     case 2:
-      line_ext(e, b);
+      line_ext(e, n, b);
       break;
     case 3:
-      arc_ext(e, b);
+      arc_ext(e, n, b);
       break;
     case 21:
       for (int32_t i = 1; i + 1 < n; i += 2) {
         double v[2];
-        if (values(e, 2, i, v)) widen(b, v[0], v[1]);
+        if (values(e, n, 2, i, v)) widen(b, v[0], v[1]);
       }
       break;
     case 12:
@@ -453,7 +451,7 @@ void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, doub
 }
 
 void wm_arcext(const ELEM_REF& e, double box[4]) {
-  arc_ext(e, box);
+  arc_ext(e, count_of(e), box);
 }
 
 void wm_ctxext(const int32_t& mode, double& xmin, double& ymin, double& xmax, double& ymax) {
@@ -463,7 +461,7 @@ void wm_ctxext(const int32_t& mode, double& xmin, double& ymin, double& xmax, do
     if (mode != 4) wm_extnest = 0;
   }
   PassScope scope;
-  g_pass->frames.emplace_back();  // the elements measured in this context
+  g_pass->frames.emplace_back();  // the members measured in this context
   ++wm_extnest;
   if (wm_extnest <= kMaxNest) {
     const bool all = mode == 2 || mode == 3;

@@ -10,6 +10,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
+#include "model/propblk.h"
 #include "model/sellist.h"
 #include "support/selmodel.h"
 #include "wm_fixture.h"
@@ -425,6 +426,32 @@ TEST_F(WmExt, FitAllToTheCurrentModel) {
   EXPECT_NEAR(after[2], 10.0f, 1e-5);
   EXPECT_NEAR(after[3], 8.0f, 1e-5);
   phstat.ses_curwdo = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WmExt, PropertyBoxOfSubtypes40And41AndTheTextBox) {
+  // Key 1 is taken before key 0; without either entry nothing.
+  auto box = [](float a, float b, float c, float d) {
+    return std::vector<int32_t>{word_fromflt(a), word_fromflt(b), 0, 0,
+                                word_fromflt(c), word_fromflt(d), 0, 0};
+  };
+  for (int32_t sub : {40, 41}) {
+    ELEM_REF e = elem(2002, sub, {10, 20});
+    EXPECT_TRUE(one(e).empty()) << sub;
+    int32_t st = -1;
+    const auto k0 = box(-1, -2, 3, 4);
+    el_putsub(e, 37000, 0, 3, 8, k0.data(), st);
+    ASSERT_EQ(st, 0);
+    expect_box(one(e), 9, 18, 13, 24, "key 0");
+    const auto k1 = box(-5, -5, 5, 5);
+    el_putsub(e, 37000, 1, 3, 8, k1.data(), st);
+    ASSERT_EQ(st, 0);
+    expect_box(one(e), 5, 15, 15, 25, "key 1");
+  }
+  expect_box(one(elem(1002, 0, {3, 4, 0, 0})), 3, 4, 3, 4, "text at its point");
 }
 
 }  // namespace

@@ -155,4 +155,54 @@ TEST_F(WmRefresh, IconPointKeepsItsPlaceInTheExtent) {
   EXPECT_NEAR(au[1], n[3], 1e-5);
 }
 
+TEST_F(WmRefresh, OverviewAndSecondaryViewWindows) {
+  float g[4];
+  qrygeo(&g[0], &g[1], &g[2], &g[3]);
+  const float W = g[1] - g[0], H = g[3] - g[2];
+  // The overview window at its fixed place of the old geometry, which the new geometry's
+  // lower edge cuts; a secondary-view window over part of the screen.
+  const int32_t ovw =
+      window(g[0] + 0.001f * W, g[2] + 0.001f * H, g[0] + 0.25f * W, g[2] + 0.25f * H);
+  const int32_t sec = window(g[0] + 0.2f * W, g[2] + 0.2f * H, g[0] + 0.6f * W, g[2] + 0.6f * H);
+  phstat.ses_ovwdo = ovw;
+  phstat.ses_secwdo = sec;
+  for (int32_t multi : {1, 0}) {
+    phstat.ses_multi = multi;
+    ASSERT_EQ(phigs_resize(1, multi ? 400 : 320, multi ? 200 : 240), 0);
+    float sl[3], su[3], pl[3], pu[3];
+    viewport(sec, sl, su);
+    viewport(ovw, pl, pu);
+    refrsh();
+    float n[4];
+    qrygeo(&n[0], &n[1], &n[2], &n[3]);
+    const float NW = n[1] - n[0], NH = n[3] - n[2];
+    float ol[3], ou[3];
+    viewport(ovw, ol, ou);
+    if (multi != 0) {
+      // Cut by the lower, wider screen: moved to its fixed place.
+      EXPECT_FLOAT_EQ(ol[0], n[0] + 0.001f * NW);
+      EXPECT_FLOAT_EQ(ol[1], n[2] + 0.001f * NH);
+      EXPECT_FLOAT_EQ(ou[0], n[0] + 0.25f * NW);
+      EXPECT_FLOAT_EQ(ou[1], n[2] + 0.25f * NH);
+    } else {
+      // Back on the taller screen it fits: kept.
+      EXPECT_EQ(std::memcmp(ol, pl, 8), 0);
+      EXPECT_EQ(std::memcmp(ou, pu, 8), 0);
+    }
+    float tl[3], tu[3];
+    viewport(sec, tl, tu);
+    if (multi != 0) {
+      // Multi-window mode with main view data: the secondary-view window stays.
+      EXPECT_EQ(std::memcmp(tl, sl, 8), 0);
+      EXPECT_EQ(std::memcmp(tu, su, 8), 0);
+    } else {
+      EXPECT_FLOAT_EQ(tl[0], n[0]);
+      EXPECT_FLOAT_EQ(tl[1], n[2]);
+      EXPECT_FLOAT_EQ(tu[0], n[1]);
+      EXPECT_FLOAT_EQ(tu[1], n[3]);
+    }
+  }
+  phstat.ses_multi = 0;
+}
+
 }  // namespace
