@@ -83,7 +83,7 @@ void wm_refrsh() {
   puwk(&wk, &regen);
   int32_t units = 0, rx = 0, ry = 0, rz = 0;
   float dx = 0, dy = 0, dz = 0, mx = 0, my = 0, mz = 0;
-  gi_pqdsp3(phstat.idxword, err, units, dx, dy, dz, rx, ry, rz, mx, my, mz);
+  gi_pqdsp3(phstat.curtype, err, units, dx, dy, dz, rx, ry, rz, mx, my, mz);
   gi_setscrn();
   const float a[4] = {scr_word(16), scr_word(17), scr_word(18), scr_word(19)};
   float b[4];

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/words.h"
+#include "display/pending_screen.h"
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
 #include "ui/msgarea.h"
@@ -127,6 +128,11 @@ TEST_F(WmRefresh, WindowsFollowTheNewGeometry) {
   EXPECT_EQ(winlib_host_state().string_echo, 1);
   EXPECT_EQ(phstat.strchanged, 0);
   EXPECT_EQ(phstat.strdev, 1);
+  // Its echo area in metres: 400 pixels of a display 320 pixels to 0.32 m wide.
+  EXPECT_NEAR(phstat.strecho[0], scr_word(16) * 0.4f, 1e-6);
+  float bx[4];
+  dp_qbox4(bx[0], bx[1], bx[2], bx[3]);
+  EXPECT_NEAR(phstat.strecho[1], (scr_word(17) - 0.75f * bx[2]) * 0.4f, 1e-6);
 }
 
 TEST_F(WmRefresh, IconPointKeepsItsPlaceInTheExtent) {
