@@ -1,10 +1,13 @@
 // Element extents by type, of a selection context, nested symbol definitions, bounded
 // member walks, the chosen-element list and the fit command.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/words.h"
+#include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
 #include "model/ctx.h"
 #include "model/elarray.h"
@@ -392,7 +395,28 @@ TEST_F(WmExt, PickSetTakesHighlightedElementsOrTheirOwners) {
   sel_remove(lone);
 }
 
+// The message numbers a fit shows (without a catalogue each is reported on standard output
+// as not found).
+std::vector<int32_t> fit_messages(int32_t mode) {
+  testing::internal::CaptureStdout();
+  wm_fitall(mode);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::vector<int32_t> r;
+  for (size_t at = out.find("message "); at != std::string::npos; at = out.find("message ", at + 1))
+    r.push_back(std::atoi(out.c_str() + at + 8));
+  return r;
+}
+
 TEST_F(WmExt, FitAllToTheCurrentModel) {
+  // The graphics area: 0.1-0.9 by 0.1-0.7, 10 by 7.5 inches, 1000 pixels wide, so that a
+  // re-fitted view has a width.
+  scrgeo.w[0] = 1000.0f;
+  scrgeo.w[7] = 0.1f;
+  scrgeo.w[8] = 0.9f;
+  scrgeo.w[9] = 0.1f;
+  scrgeo.w[10] = 0.7f;
+  scrgeo.w[13] = 10.0f;
+  scrgeo.w[14] = 7.5f;
   const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f);
   int32_t st = 0;
   WMACTWDO(id, st);
@@ -403,28 +427,63 @@ TEST_F(WmExt, FitAllToTheCurrentModel) {
   ASSERT_EQ(st, 0);
   float before[6], after[6];
   int32_t cnt = 0, parms[2];
-  // An empty model: nothing changes, not even the angle.
+  // An empty model: nothing changes, not even the angle, and nothing is shown.
   WMQVW2D(id, 2, before, cnt, parms, st);
-  wm_fitall(1);
+  EXPECT_EQ(fit_messages(1), std::vector<int32_t>{});
   WMQVW2D(id, 2, after, cnt, parms, st);
   EXPECT_EQ(std::memcmp(before, after, sizeof before), 0);
-  // One point: centred there, angle 0.
+  // One point: centred there, angle 0, the scale kept; 24024 in mode 1, none in mode 3.
   md_recptr(m.h)[MR_MAINVIEW] = m.mains[0];
   member(m.mains[0], 1, 0, {4, 5});
-  wm_fitall(3);
+  EXPECT_EQ(fit_messages(3), std::vector<int32_t>{});
   WMQVW2D(id, 2, after, cnt, parms, st);
   EXPECT_EQ(after[1], 0.0f);
   EXPECT_EQ(after[2], 4.0f);
   EXPECT_EQ(after[3], 5.0f);
   EXPECT_EQ(after[0], 1.0f) << "a single point keeps the scale";
-  // A box twice the window's (20 by 16 around (10, 8)): scale 2 * 1.1.
+  EXPECT_EQ(fit_messages(1), std::vector<int32_t>{24024});
+  // A box twice the window's (20 by 16 around (10, 8)): scale 2 * 1.1, the scale shown.
   member(m.mains[0], 1, 0, {0, 0});
   member(m.mains[0], 1, 0, {20, 16});
-  wm_fitall(3);
+  EXPECT_EQ(fit_messages(3), std::vector<int32_t>{});
   WMQVW2D(id, 2, after, cnt, parms, st);
   EXPECT_NEAR(after[0], 2.2f, 1e-5);
   EXPECT_NEAR(after[2], 10.0f, 1e-5);
   EXPECT_NEAR(after[3], 8.0f, 1e-5);
+  EXPECT_EQ(fit_messages(1), (std::vector<int32_t>{24014, 24024}));
+  // Far too large for a maximum scale of 100: 24026 from the fit rectangle, the clamped
+  // scale, 24026 again from the fit.
+  member(m.mains[0], 1, 0, {9000, 9000});
+  member(m.mains[0], 1, 0, {-9000, -9000});
+  wm_vwscalemax = 100.0f;
+  EXPECT_EQ(fit_messages(1), (std::vector<int32_t>{24026, 24014, 24026}));
+  WMQVW2D(id, 2, after, cnt, parms, st);
+  EXPECT_NEAR(after[0], 100.0f, 1e-3);
+  wm_vwscalemax = 1000.0f;
+  phstat.ses_curwdo = 0;
+}
+
+TEST_F(WmExt, FitAllToTheChosenElements) {
+  const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f);
+  int32_t st = 0;
+  WMACTWDO(id, st);
+  phstat.ses_curwdo = id;
+  const float v[6] = {1.0f, 0, 0, 0, 10, 8};
+  const int32_t p1[2] = {0, word_fromflt(1.0f)};
+  WMSETVW2(id, v, 2, p1, st);
+  md_recptr(m.h)[MR_MAINVIEW] = m.mains[0];
+  member(m.mains[0], 1, 0, {100, 100});
+  ELEM_REF a = member(m.mains[0], 1, 0, {2, 3});
+  // The chosen element is in the element reference list: the walk of that list fits it.
+  sel_addnew(a, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(fit_messages(2), std::vector<int32_t>{24040});
+  float after[6];
+  int32_t cnt = 0, parms[2];
+  WMQVW2D(id, 2, after, cnt, parms, st);
+  EXPECT_EQ(after[2], 2.0f);
+  EXPECT_EQ(after[3], 3.0f);
+  sel_remove(a);
   phstat.ses_curwdo = 0;
 }
 
