@@ -163,6 +163,10 @@ TAVRIN_API void wmupd(int32_t* status);
 TAVRIN_API void zelupw(void);
 /* Sets the pick aperture to `pixels` screen pixels. */
 TAVRIN_API void spkap(int32_t* pixels);
+/* Rebuilds the whole screen after the host's screen changed: layout, screen areas, message
+ * lines, the session windows on the new geometry, every window's view, the string device.
+ * Nothing without an open workstation. */
+TAVRIN_API void refrsh(void);
 /* The host's window handle word: mode 1 stores *handle, any other mode returns it. */
 TAVRIN_API void uwndhnd(int32_t* mode, int32_t* handle);
 /* After the session's units per inch changed from *oldupi: every session window's view is

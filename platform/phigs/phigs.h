@@ -536,6 +536,10 @@ int32_t phigs_set_type_shading(int32_t wtype, int32_t can);
 /* Size of a workstation's picture in pixels (0 when it is not open). */
 int32_t phigs_image_width(int32_t wkid);
 int32_t phigs_image_height(int32_t wkid);
+/* The host's window of an open workstation took a new size in pixels: the display space
+ * (pqdsp3) and the picture follow it; the workstation transformation stays until it is set
+ * again. 0 done, 1 no such workstation or a size below 1. */
+int32_t phigs_resize(int32_t wkid, int32_t width, int32_t height);
 /* The call log: every call of this library as one line, its name and its arguments (numbers
  * in C-locale form, arrays as their counts, texts quoted). Off at start. */
 void phigs_log_enable(int32_t on);

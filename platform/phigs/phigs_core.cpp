@@ -1351,6 +1351,22 @@ int32_t phigs_image_height(int32_t wkid) {
   return w ? w->height : 0;
 }
 
+int32_t phigs_resize(int32_t wkid, int32_t width, int32_t height) {
+  Workstation* w = find_ws(wkid);
+  if (w == nullptr || width < 1 || height < 1) return 1;
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(img);
+    return 1;
+  }
+  cairo_surface_destroy(w->image);
+  w->image = img;
+  w->width = width;
+  w->height = height;
+  w->dirty = true;
+  return 0;
+}
+
 void phigs_log_enable(int32_t on) {
   st().log_on = on != 0;
 }

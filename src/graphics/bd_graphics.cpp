@@ -33,6 +33,9 @@ void gi_areastart() {
   gi_updstart();
   gi_echostart();
   wm_framestr = 0;  // no overview frame
+  wm_extnest = 0;   // no extent computation running
+  SLLINITQ(&wm_picklist);
+  wm_txtwdo = 0;
   ms_areastart();  // the message area with its catalogues and parameters
   bd_scrareas();  // the screen areas of display generation, with their geometry words
   // pending: these belong to display generation and the input code.

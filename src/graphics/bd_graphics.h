@@ -35,6 +35,13 @@ struct PHSTAT {
   int32_t ses_auxorg;   // window that was current when the auxiliary window was made
   int32_t ses_ovwdo;    // overview window (layout code 8), 0 none
   int32_t strchanged;   // the string device of the window library changed
+  float strecho[6];     // string device echo area: x from, x to, y from, y to, z from, z to
+  int32_t strdev;       // string-device word
+  char strinit[80];     // initial string of the string device (blank-padded)
+  // Input echo.
+  int32_t locdev;    // locator device number, 0 no locator
+  int32_t csrtype;   // configured cursor type
+  int32_t echoword;  // current echo word 0-6
 };
 extern PHSTAT phstat;
 

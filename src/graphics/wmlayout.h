@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "base/sllqueue.h"
 #include "model/mdtab.h"  // addr32
 
 constexpr int32_t WM_VIEWWORDS = 17;  // words of one window's view record
@@ -120,3 +121,33 @@ void wm_fitrect(const double& x1, const double& y1, const double& x2, const doub
 // Model information: a flag byte 91, b set-member byte 90, c model record word 20 (handle 0
 // the current model; all 0 without a model).
 void wm_qmdlinf(const int32_t& handle, int32_t& a, int32_t& b, int32_t& c);
+
+// ---- refresh (wmrefrsh.cpp) -----------------------------------------------------------
+// The full screen refresh behind the exported refrsh: nothing without an open workstation.
+void wm_refrsh();
+
+// ---- extents (wmext.cpp) ------------------------------------------------------------
+// Nesting counter of the extent computations (symbol definitions inside symbols).
+extern int32_t wm_extnest;
+// The chosen-element list that wm_pickset fills (the view tasks read and empty it).
+struct WM_PICKEL {
+  SLLQEL q;
+  ELEM_REF ref;
+};
+extern SLLQUE wm_picklist;
+// pending: display generation's text-document window id; 0, no such window yet.
+extern int32_t wm_txtwdo;
+// Extent of the current selection context: mode 0 displayed elements, new box; 1 add;
+// 2 all elements, new box; 3 add; 4 as 0 without resetting the nesting counter. An empty
+// box is (1e10, 1e10, -1e10, -1e10).
+void wm_ctxext(const int32_t& mode, double& xmin, double& ymin, double& xmax, double& ymax);
+// Widens the box by one element.
+void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, double& ymax);
+// Widens the box (min x, min y, max x, max y) by a circle or arc element.
+void wm_arcext(const ELEM_REF& e, double box[4]);
+// Fits the current window: 1 to the current model, 2 to the chosen elements, 3 as 1
+// without messages.
+void wm_fitall(const int32_t& mode);
+// Builds the chosen-element list from the highlighted elements (mode 1 or 2: which
+// highlights are removed).
+void wm_pickset(const int32_t& mode);

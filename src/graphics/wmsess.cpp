@@ -176,7 +176,8 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status) {
     WMSETICN(id, 1, 1, 1, 0, st);
     WMACTWDO(id, st);
     if (c == 8) {
-      // pending: fitting the view to all elements (wm_fitall) is not built.
+      phstat.ses_curwdo = wmca.curwdo;
+      wm_fitall(1);
       WMSETWPV(id, 0, st);
       WMSETOVW(id, st);
       if (remembered != 0) WMACTWDO(remembered, st);

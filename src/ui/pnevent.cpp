@@ -6,7 +6,8 @@
 
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
-#include "graphics/pending_pn.h"
+#include "graphics/giecho.h"
+#include "graphics/wm.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 #include "ui/pndraw.h"

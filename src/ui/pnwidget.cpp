@@ -4,7 +4,7 @@
 
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
-#include "graphics/pending_pn.h"
+#include "graphics/wm.h"
 #include "ui/pndraw.h"
 
 namespace {

@@ -1,12 +1,14 @@
 // The session window read-outs, multi-window mode, the page split and merge of a slot, the
 // window-set marker and the move of the session between window models.
-#include "session/fkbox.h"
 #include <fstream>
 
 #include "graphics/wmlayout.h"
+#include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "modelfile/pending_msgview.h"
+#include "session/fkbox.h"
 #include "session/pending_wmkeys.h"
+#include "support/model_checker.h"
 #include "wm_fixture.h"
 
 namespace {
@@ -119,7 +121,7 @@ TEST_F(WmQuery, MultiWindowSwitchAndItsUse) {
   md_ctl.pages[0] = 0x1000;
   struct C {
     int32_t multi, lay, mark, prev, cur, want;
-  } cases[] = {{1, 2, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 0}, {0, 2, 0, 0, 0, 0}, {0, 1, 1, 0, 0, 1},
+  } cases[] = {{1, 2, 0, 0, 0, 1},  {1, 1, 0, 0, 0, 0},   {0, 2, 0, 0, 0, 0},  {0, 1, 1, 0, 0, 1},
                {0, 1, 0, 56, 0, 1}, {0, 1, 0, 29, 56, 1}, {0, 1, 0, 29, 29, 0}};
   for (const C& c : cases) {
     phstat.ses_multi = c.multi;
@@ -152,7 +154,7 @@ TEST_F(WmQuery, DragEchoCodes) {
 TEST_F(WmQuery, ClearWindowModes) {
   struct C {
     int32_t multi, mode, want, slot;
-  } cases[] = {{0, 0, 3, -5}, {0, 1, 1, 1}, {0, 2, 1, 1}, {0, 3, 3, -5},
+  } cases[] = {{0, 0, 3, -5}, {0, 1, 1, 1},  {0, 2, 1, 1}, {0, 3, 3, -5},
                {1, 0, 3, -5}, {1, 3, 3, -5}, {1, 1, 0, 1}, {1, 2, 0, 1}};
   for (const C& c : cases) {
     phstat.ses_multi = c.multi;
@@ -225,6 +227,64 @@ TEST_F(WmQuery, RestoreViewToTheCurrentWindow) {
   wm_rstview(b);
   EXPECT_EQ(wm_startwincalls, calls0 + 1) << "one slot: nothing";
   phstat.ses_multi = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A current model whose view data are a secondary view (kind 1) or a view record (kind 2).
+class WmQuerySecondary : public WmQuery {
+ protected:
+  int32_t h = 0;
+  void SetUp() override {
+    GiTest::SetUp();
+    store_start();
+    h = tm_newmodel(1);
+    md_select(h);
+    int32_t st = 0;
+    md_hookstart();
+    md_hookinit(10, st);
+    ASSERT_EQ(start_ws(), 0);
+    GIINIT(1, st);
+    ASSERT_EQ(st, 0);
+    DPINIT();
+    md_select(h);
+    for (int k = 0; k < 3; ++k) saved[k] = md_ctl.pages[k];
+    fk_prevkeyno = fk_curkeyno = ev_lastwdono = 0;
+    leak_mark();
+  }
+};
+
+TEST_F(WmQuerySecondary, SecondaryViewCurrent) {
+  struct C {
+    int32_t kind;  // view data kind of the current model
+    bool multi;
+    int32_t mode;
+    V want;
+  } cases[] = {
+      {0, false, 1, {11, 21, 31, 41}},
+      {0, false, 4, {}},
+      {1, false, 1, {12}},  // only the secondary-view window
+      {1, false, 4, {12}},
+      {1, false, 5, {11, 21, 12, 31, 41}},
+      {1, true, 1, {12}},
+      {1, true, 4, {12, 22}},  // multi-window mode: the second windows of the page
+      {2, false, 1, {12}},
+      {2, true, 1, {12}},
+      {2, true, 3, {11, 21, 31, 41}},
+  };
+  for (const C& c : cases) {
+    session(c.multi, true);
+    int32_t* rec = md_recptr(h);
+    rec[MR_AUXVIEW] = c.kind == 1 ? 7 : 0;
+    rec[MR_VIEWREC] = c.kind == 2 ? 7 : 0;
+    int32_t kind = -1, ref[2] = {0, 0};
+    getvdt(&kind, ref);
+    ASSERT_EQ(kind, c.kind);
+    EXPECT_EQ(query(c.mode), c.want) << c.kind << " " << c.multi << " mode " << c.mode;
+  }
+  md_recptr(h)[MR_AUXVIEW] = md_recptr(h)[MR_VIEWREC] = 0;
 }
 
 }  // namespace

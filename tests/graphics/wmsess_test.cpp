@@ -2,13 +2,14 @@
 // deleting every session window, and the windows of a model.
 #include <cstring>
 
+#include "golden.h"
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
 #include "model/create.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/root.h"
 #include "model/scopekey.h"
-#include "model/elhdr.h"
 #include "support/model_checker.h"
 #include "wm_fixture.h"
 
@@ -228,6 +229,94 @@ TEST_F(WmSess, WindowsOfAModel) {
   int32_t ids[1] = {0};
   wm_shwmdl(2, 0, ids, st);
   EXPECT_EQ(st, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Layout 6 on the fixture's geometry, then the host's window takes 320 by 240 pixels and
+// the screen is refreshed: four bordered viewports where the new geometry puts them, the
+// windows' ACTIVE icons (multi-window mode), the current window's in its own colours.
+TEST_F(WmSess, LayoutSixAfterARefreshPicture) {
+  int32_t st = -1;
+  wm_laywdo(2, 6, st);
+  ASSERT_EQ(st, 0);
+  WMSETMLT(1, st);
+  ASSERT_EQ(st, 0);
+  phstat.dsp_metres[0] = 0.32f;
+  phstat.dsp_metres[1] = 0.24f;
+  ASSERT_EQ(phigs_resize(1, 320, 240), 0);
+  refrsh();
+  float g[4];
+  qrygeo(&g[0], &g[1], &g[2], &g[3]);
+  const float ix = 0.5f * (g[0] + g[1]), iy = 0.5f * (g[2] + g[3]);
+  const std::vector<std::vector<float>> want = {
+      {g[0], ix, iy, g[3]}, {ix, g[1], iy, g[3]}, {g[0], ix, g[2], iy}, {ix, g[1], g[2], iy}};
+  for (int32_t i = 0; i < 4; ++i) {
+    const std::vector<float> got = rect(phstat.ses_slot[i][0]);
+    ASSERT_EQ(got.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[i][k], 1e-5) << i << " " << k;
+  }
+  gi_updwk(1, 1);
+  EXPECT_EQ(phigs_error_count(), 0);
+  EXPECT_TRUE(matches_golden("wm_layout6"));
+}
+
+}  // namespace
+
+namespace {
+
+// Mode 1 in multi-window mode with two slots, an auxiliary window made from the current
+// window and an overview window: the windows stay, the current window takes the preset
+// view with the session's units per inch, the auxiliary and overview windows are closed
+// and opened again, the origin window is current again, and its slot takes the view key.
+TEST_F(WmSess, ModelWindowsInMultiWindowMode) {
+  int32_t st = -1;
+  wm_laywdo(2, 3, st);
+  ASSERT_EQ(st, 0);
+  phstat.ses_multi = 1;
+  const int32_t main1 = phstat.ses_slot[0][0], main2 = phstat.ses_slot[1][0];
+  WMACTWDO(main1, st);
+  wm_wdocmd(0, 7, st);
+  ASSERT_EQ(st, 0);
+  const int32_t aux = phstat.ses_auxwdo;
+  ASSERT_NE(aux, 0);
+  WMACTWDO(main1, st);
+  wm_wdocmd(0, 8, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(phstat.ses_ovwdo, 0);
+  ASSERT_EQ(wmca.curwdo, main1);
+  // A view of its own on the current window.
+  const float v[6] = {3.0f, 0.5f, 7.0f, 7.0f, 10.0f, 7.5f};
+  const int32_t p[2] = {0, 0};
+  WMSETVW2(main1, v, 2, p, st);
+  phstat.ses_slot[0][1] = phstat.ses_slot[1][1] = -5;
+  const int32_t before = windows();
+  wm_cfgmdl(1, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(windows(), before) << "auxiliary and overview windows opened again";
+  EXPECT_NE(phstat.ses_auxwdo, 0);
+  EXPECT_EQ(phstat.ses_auxorg, main1);
+  EXPECT_NE(phstat.ses_ovwdo, 0);
+  EXPECT_EQ(wmca.curwdo, main1);
+  EXPECT_NE(wm_findwdo(main2), nullptr);
+  float view[6];
+  int32_t parms[2] = {0, 0}, count = 0;
+  WMQVW2D(main1, 2, view, count, parms, st);
+  EXPECT_EQ(view[1], 0.0f) << "the preset's angle";
+  EXPECT_EQ(view[2], 0.0f);
+  EXPECT_EQ(view[3], 0.0f);
+  float upi = 0;
+  std::memcpy(&upi, &parms[1], 4);
+  EXPECT_EQ(upi, static_cast<float>(curupi()));
+  EXPECT_FLOAT_EQ(view[0], upi) << "preset scale 1 times the units per inch";
+  int32_t kind = -1, ref[2] = {0, 0}, key = -1;
+  getvdt(&kind, ref);
+  el_scopekey(ELEM_REF{ref[0], ref[1]}, key, st);
+  EXPECT_EQ(phstat.ses_slot[0][1], key);
+  EXPECT_EQ(phstat.ses_slot[1][1], -5) << "the other slot keeps its key";
+  phstat.ses_multi = 0;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // areas, selection boxes and the frame; typed text; callbacks that delete their panel.
 #include <cmath>
 
-#include "graphics/pending_pn.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/giecho.h"
 #include "pn_fixture.h"
+#include "winlib/winlib.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ class PnEvent : public PnTest {
   void SetUp() override {
     PnTest::SetUp();
     g_calls.clear();
+    // A locator device with cursor type 1, so that the drags' echoes reach the window
+    // library.
+    phstat.locdev = 1;
+    phstat.csrtype = 1;
     p = bare_panel();
     p->callback = record;
   }
@@ -38,6 +44,14 @@ class PnEvent : public PnTest {
     int32_t used = 0, report = -1;
     pn_event(used, report);
     return {used, report};
+  }
+  // The echo codes sent to the window library (ordinal 21, request 22) since its log was
+  // last cleared.
+  static std::vector<std::string> echoes() {
+    std::vector<std::string> r;
+    for (const WinlibCall& c : winlib_log())
+      if (c.ordinal == 21 && c.detail.rfind("echo ", 0) == 0) r.push_back(c.detail);
+    return r;
   }
   PN_PANEL* p = nullptr;
 };
@@ -230,11 +244,14 @@ TEST_F(PnEvent, DragMoveAndCancel) {
   pn_place(*p);
   const std::vector<float> before(p->ext, p->ext + 4);
   // No event: the cancelling button.
+  winlib_clear_log();
   pick(p->id, PN_FRAMEPICK + 1);
   dispatch();
   EXPECT_EQ(std::vector<float>(p->ext, p->ext + 4), before);
-  EXPECT_FALSE(gi_echolog.empty());
-  EXPECT_EQ(gi_echolog.back().request, 2);
+  // The drag echo (type 8: code 6), then the locator request restoring the cursor echo.
+  EXPECT_EQ(echoes(), (std::vector<std::string>{"echo 6", "echo 1"}));
+  EXPECT_EQ(gi_echost.locflag, 1);
+  EXPECT_EQ(gi_echost.type, 1);
 }
 
 TEST_F(PnEvent, DragSizeToALocatorPosition) {
@@ -254,6 +271,7 @@ TEST_F(PnEvent, DragSizeToALocatorPosition) {
   loc.loc[0] = xmin + 0.4f;
   loc.loc[1] = ymin + 0.05f;
   ev_script.push_back(loc);
+  winlib_clear_log();
   pick(p->id, PN_FRAMEPICK + 2);
   ev_event.view = 0;
   EXPECT_EQ(dispatch(), (std::pair<int32_t, int32_t>{1, 1}));
@@ -261,9 +279,10 @@ TEST_F(PnEvent, DragSizeToALocatorPosition) {
   EXPECT_NEAR(p->ext[3], ymin + 0.2f, 1e-5);
   EXPECT_NEAR(p->ext[2], xmin + 0.4f, 1e-4);
   EXPECT_NEAR(p->ext[1], ymin + 0.05f, 1e-4);
-  ASSERT_GE(gi_echolog.size(), 2u);
-  EXPECT_EQ(gi_echolog[gi_echolog.size() - 2].echotype, 5);
-  EXPECT_EQ(gi_echolog.back().request, 2);
+  // The rubber box (type 5) anchored at the panel's upper-left corner, then the cursor.
+  EXPECT_EQ(echoes(), (std::vector<std::string>{"echo 5", "echo 1"}));
+  EXPECT_EQ(gi_echost.locflag, 1);
+  EXPECT_EQ(gi_echost.viewi, p->area);
 }
 
 TEST_F(PnEvent, DragMoveByTheLocatorOffsetWithinTheScreen) {
@@ -313,16 +332,16 @@ TEST_F(PnEvent, TitleBarRaisesFirstThenMoves) {
   vm_qvporder(q->area, p->area, qbelow, st);
   PN_PANEL* low = qbelow ? q : p;
   PN_PANEL* high = qbelow ? p : q;
-  gi_echolog.clear();
+  winlib_clear_log();
   pick(low->id, PN_FRAMEPICK + 100);
   EXPECT_EQ(dispatch(), (std::pair<int32_t, int32_t>{1, 1}));
-  EXPECT_TRUE(gi_echolog.empty());
+  EXPECT_TRUE(echoes().empty());
   int32_t now = 0;
   vm_qvporder(low->area, high->area, now, st);
   EXPECT_EQ(now, 0);
   pick(low->id, PN_FRAMEPICK + 100);
   dispatch();
-  EXPECT_FALSE(gi_echolog.empty());
+  EXPECT_FALSE(echoes().empty());
 }
 
 }  // namespace
