@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "base/words.h"
-#include "display/pending_msgarea.h"
-#include "display/pending_pnarea.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
+#include "display/dpchart.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
@@ -20,39 +19,6 @@
 #include "ui/msgarea.h"
 
 namespace {
-
-// pending: display generation's screen-area words, its area rebuilds (dp_rbldgrp1,
-// dp_rbldgrp2, dp_rbldarea with mode 3) and the seven area structures a refresh deletes
-// are not built; the pop-up, message and menu areas are the ones that exist now, there is
-// no key-box area and no area structure, and the rebuilds do nothing.
-struct AreaWords {
-  int32_t popup, msg, menu, keybox;
-  int32_t strs[7];
-};
-AreaWords area_words() {
-  return AreaWords{dp_popuparea, areatb.msgarea, areatb.mnuarea, 0, {0, 0, 0, 0, 0, 0, 0}};
-}
-void rebuild_areas() {}
-
-// The screen areas' layouts for the current screen: a = SCRGEO words 16-19, b the box above
-// the menu line, y1 the graphics area's top, s the screen description, m one pixel.
-void relay_areas(const AreaWords& aw, const float a[4], const float b[4], float y1,
-                 const float s[4], const float m[2]) {
-  const float pw[4] = {0, 50, 0, 1}, pv[4] = {b[0], b[1], b[2], b[3]};
-  dp_arealay(2, aw.popup, pw, pv);
-  const float mv[4] = {a[0], a[1], 2 * m[1] + y1, a[3]};
-  dp_arealay(2, aw.msg, mv, mv);
-  const float nv[4] = {a[0], a[1], a[2], b[2] - 2 * m[1]};
-  dp_arealay(2, aw.menu, nv, nv);
-  int32_t fbo = 0;
-  gi_qfbo(fbo);
-  if (fbo == 1 || fbo == 2) {
-    const float kw[4] = {0, 2, 0, 32};
-    const float k1[4] = {2 * m[0] + a[1], s[1], s[2], s[3]};
-    const float k2[4] = {s[0], a[0] - 2 * m[0], s[2], s[3]};
-    dp_arealay(2, aw.keybox, kw, fbo == 1 ? k1 : k2);
-  }
-}
 
 bool outside(const float ll[3], const float ur[3], const float g[4]) {
   return ll[0] < g[0] || ur[0] > g[1] || ll[1] < g[2] || ur[1] > g[3] || ll[0] > g[1] ||
@@ -90,11 +56,8 @@ void wm_refrsh() {
   dp_qbox4(b[0], b[1], b[2], b[3]);
   float g[4];
   qrygeo(&g[0], &g[1], &g[2], &g[3]);
-  float s[4];
-  qryscr(&s[0], &s[1], &s[2], &s[3]);
-  const float m[2] = {scr_word(12), scr_word(13)};
-  const AreaWords aw = area_words();
-  relay_areas(aw, a, b, g[3], s, m);
+  // The screen areas are laid out again from the new screen geometry.
+  dp_areasrelay();
   // Message lines: marked modified, laid out again, their drawn copies blanked, redrawn.
   for (int32_t k = 1; k <= 3; ++k) {
     msgarea.modified[k - 1] = 1;
@@ -156,13 +119,7 @@ void wm_refrsh() {
     parms[0] = word_fromflt(sw != 0.0f ? g1 * view[0] / sw : 0.0f);
     WMSETVW2(ids[i], view, 2, parms, st);
   }
-  rebuild_areas();
-  for (int32_t id : aw.strs) {
-    if (id == 0) continue;
-    int32_t e = 0, state = 0;
-    pqstst(&id, &e, &state);
-    if (e == 0 && state != 0) gi_pdst(id);
-  }
+  dp_rbldarea(3, st);
   ev_popdisp(10003014, 0, 0);
   // The string device of the window library, with its echo area below the message lines.
   const float off = 0.0f;  // display generation's display offset (gi_qdspbox gives 0)

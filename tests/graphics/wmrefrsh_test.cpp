@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "base/words.h"
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
 #include "ui/msgarea.h"
