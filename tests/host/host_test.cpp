@@ -61,7 +61,7 @@ TEST_F(HostTest, SessionRunsToTheEndAndWritesAPicture) {
       run("# comment\n"
           "expect state 2\n"
           "expect key 23\n"
-          "expect log 21 \"wait 0\"\n"
+          "expect log 21 \"wait 1000000\"\n"
           "key 29\n"
           "expect key 29\n"
           "expect button 29\n"
