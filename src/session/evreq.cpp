@@ -147,7 +147,9 @@ void ev_nestkey(int32_t& done) {
   if (st != 0) m = 0;
   fk_slotfn(one, &b, &r, st);
   if (st != 0) r = nullptr;
-  // A key 29 without a routine ends the nesting at once.
+  // A key 29 without a routine ends the nesting at once: the request refuses the key
+  // instead of nesting again.
+  if (k == 29 && r == nullptr) done = 1;
   while (k == 29 && r != nullptr && ev_state.pickmdl == 0 && s == s0) {
     if (m != 0) pcmsg(&m);
     r();
