@@ -134,8 +134,8 @@ void inp_setup(const int32_t* options, int32_t& status) {
     const int32_t data[1] = {0};
     gi_inipick(phstat.wkid, 1, 1, 0, nullptr, 1, evol, 0, 0, 0, data);
     if (inp_words.err == 0) {
-      const float apdev = static_cast<float>(setup_vals.ap_aperture) * scr_word(4) / 1000.0f;
-      gi_pxspka(phstat.wkid, 1, apdev);
+      inp_words.aperture = static_cast<float>(setup_vals.ap_aperture) * scr_word(3) / 1000.0f;
+      gi_pxspka(phstat.wkid, 1, inp_words.aperture);
     }
     if (inp_words.err != 0) status = 1;
   }

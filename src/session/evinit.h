@@ -10,6 +10,7 @@ struct INP_WORDS {
   float echovol[6];      // x 0..width, y 0..height, z 0..depth (device coordinates)
   int32_t locecho;       // locator echo type (3)
   int32_t cursorkind;    // 3 for cursor type 1, 2 for type 2, 1 for every other type
+  float aperture;        // pick aperture in device units
   float strarea[6];      // left, right, bottom, height, 0, depth
   char strtext[80];      // string text field (native bytes or 16-bit text for code set 131)
   int32_t strlen;        // bytes in use, 0 empty
