@@ -84,7 +84,7 @@ int32_t string_units(int32_t cset, const char* bytes, int32_t len, TEXT16* out, 
   std::memcpy(work, bytes, static_cast<size_t>(std::clamp(len, 0, EV_STRMAX)));
   std::vector<TEXT16> u(EV_STRMAX + 1, TX_END);
   int32_t st = 0;
-  cs_nat2ucsn(3, cset, work, u.data(), EV_STRMAX, st);
+  cs_nat2ucsn(2, cset, work, u.data(), EV_STRMAX, st);
   if (st == 3) return 0;
   int32_t n = 0;
   while (n < EV_STRMAX && !u[n].is_end()) ++n;
