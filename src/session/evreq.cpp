@@ -285,15 +285,18 @@ void ev_getpick(ELEM_REF& element, int32_t* types, ELEM_REF& picked, int32_t* pi
   if (point != nullptr) point[0] = point[1] = -99999.0;
   if (ev_state.state != 1) return;
   picked = ELEM_REF{ev_state.pickmdl, ev_state.pickoff};
+  // Only a pick in a graphics window names an element; the list display's picks carry its
+  // entry words in the same fields.
+  const bool element_pick = ev_state.source == 1 && picked.off > 0 && picked.hdl != 0;
   int32_t t = 0, s = 0;
-  if (picked.off > 0) el_gettypes(picked, t, s);
+  if (element_pick) el_gettypes(picked, t, s);
   if (pickedtypes != nullptr) {
     pickedtypes[0] = t;
     pickedtypes[1] = s;
   }
   element = picked;
   ELEM_REF rel{0, 0};
-  if (picked.off > 0 && el_relfind(picked, rel) != 0 && rel.off > 0) {
+  if (element_pick && el_relfind(picked, rel) != 0 && rel.off > 0) {
     element = rel;
     el_gettypes(rel, t, s);
   }

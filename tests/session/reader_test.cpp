@@ -17,6 +17,7 @@
 #include "session/fkbox.h"
 #include "session/setupfile.h"
 #include "ui/cstab.h"
+#include "ui/msgparm.h"
 
 namespace {
 
@@ -314,4 +315,85 @@ TEST_F(SessionTest, InputDeviceStage) {
   EXPECT_EQ(st, 0);
   EXPECT_EQ(inp_words.choiceready, 0) << "no choice devices";
   inp_choiceerr = 0;
+}
+
+// ---- key codes, notices and message parameters -------------------------------------------
+
+TEST_F(SessionTest, ButtonNumbersBecomeKeys) {
+  int32_t st = 0;
+  fk_init();
+  fk_newset(1, st);
+  // Slots 1-5: keys 19, 28, 32, 29, 44; slot 6 empty.
+  const int32_t slots[5] = {1, 2, 3, 4, 5}, keys[5] = {19, 28, 32, 29, 44}, z[5] = {};
+  const FK_TASK fns[5] = {};
+  fk_regtask(1, 1, 5, slots, keys, z, z, fns, z, st);
+  fk_selset(1, st);
+  struct Case {
+    int32_t device, button, status, state, key;
+  } cases[] = {
+      {5, 1, 0, 6, 19}, {5, 2, 1, 2, 0}, {5, 3, 0, 4, 0},
+      {5, 6, 2, 0, 0},  {5, 99, 2, 0, 0}, {5, 4, 0, 6, 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ev_state.state = 0;
+    ev_state.keycode = 0;
+    int32_t s = -1;
+    ev_keycode(c.device, c.button, s);
+    EXPECT_EQ(s, c.status);
+    EXPECT_EQ(ev_state.state, c.state);
+    if (c.key != 0) {
+      EXPECT_EQ(ev_state.keycode, c.key);
+    }
+  }
+  // Button 29's key from the key-box area while key 29 is current: the previous key.
+  fk_tab.curslot = 3;
+  fk_tab.prev = 4;
+  int32_t s = -1;
+  ev_keycode(0, 4, s);
+  EXPECT_EQ(ev_state.keycode, 44);
+  ev_keycode(5, 4, s);
+  EXPECT_EQ(ev_state.keycode, 29) << "from the function keys it stays 29";
+  int32_t slot = 0, key = 0;
+  fk_findcode(5, slot, key, s);
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(slot, 5);
+  EXPECT_EQ(key, 44);
+  fk_tab.cur = nullptr;
+  fk_findcode(5, slot, key, s);
+  EXPECT_EQ(s, 1);
+}
+
+TEST_F(SessionTest, KeyNoticeAndStringDeviceRequests) {
+  int32_t st = 0;
+  fk_init();
+  fk_newset(1, st);
+  const int32_t slots[1] = {1}, keys[1] = {56}, z[1] = {};
+  const FK_TASK fns[1] = {};
+  fk_regtask(1, 1, 1, slots, keys, z, z, fns, z, st);
+  fk_selset(1, st);
+  fk_tab.curslot = 0;
+  winlib_clear_log();
+  ev_keynotify(0, nullptr);
+  EXPECT_EQ(winlib_host_state().key_code, 56);
+  ev_keynotify(1, nullptr);
+  const size_t n = winlib_log().size();
+  EXPECT_EQ(n, 1u);
+  wm_wlset3(1, 3, 1, 0);
+  wm_wlset3(1, 1, 2, 0);
+  EXPECT_EQ(winlib_log().size(), n) << "only class 3 in mode 2";
+  wm_wlset3(1, 3, 2, 0);
+  EXPECT_EQ(winlib_log().size(), n + 1);
+  EXPECT_EQ(winlib_host_state().last_request, 19);
+  EXPECT_EQ(winlib_host_state().string_event_mode, 2);
+}
+
+TEST_F(SessionTest, MessageParametersAreCappedAtTen) {
+  int32_t words[12];
+  for (int k = 0; k < 12; ++k) words[k] = 100 + k;
+  MSGPARM.i[10] = -5;
+  ev_msgparm(1000, 12, words);
+  EXPECT_EQ(MSGPARM.i[0], 100);
+  EXPECT_EQ(MSGPARM.i[9], 109);
+  EXPECT_EQ(MSGPARM.i[10], -5) << "parameters past ten are ignored";
 }
