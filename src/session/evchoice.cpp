@@ -95,8 +95,7 @@ int32_t string_units(int32_t cset, const char* bytes, int32_t len, TEXT16* out, 
 
 }  // namespace
 
-void ev_choiceevt(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result,
-                  int32_t& status) {
+void ev_choiceevt(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result, int32_t& status) {
   status = 0;
   if (handled != 0) return;
   if (ev_input.cls == 4) ev_choice(pick, key, handled, result, status);

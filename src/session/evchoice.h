@@ -8,8 +8,7 @@
 
 #include "ui/text16.h"
 
-void ev_choiceevt(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result,
-                  int32_t& status);
+void ev_choiceevt(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result, int32_t& status);
 void ev_choice(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result, int32_t& status);
 void ev_string(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result, int32_t& status);
 void ev_redrawall(const int32_t& one, const int32_t& code);
@@ -23,14 +22,14 @@ constexpr int32_t KL_LEN = 256;
 
 // The key-in line words.
 struct EV_KEYLINE {
-  int32_t active;     // 1 while the line is active
-  int32_t panel;      // panel handle (fields 31-34 are rows 1-4), 0 none
-  int32_t direction;  // 1 left to right, 2 right to left
-  int32_t insert;     // 1 insert mode, 0 overwrite
-  int32_t length;     // characters in use 0-256
-  int32_t cursor;     // 1-based column 1-256 (0 before the first use)
+  int32_t active;          // 1 while the line is active
+  int32_t panel;           // panel handle (fields 31-34 are rows 1-4), 0 none
+  int32_t direction;       // 1 left to right, 2 right to left
+  int32_t insert;          // 1 insert mode, 0 overwrite
+  int32_t length;          // characters in use 0-256
+  int32_t cursor;          // 1-based column 1-256 (0 before the first use)
   TEXT16 buf[KL_LEN + 1];  // buf[c] is column c; buf[0] unused
-  int32_t inmode;     // input-mode switch of ev_redrawall code 12
+  int32_t inmode;          // input-mode switch of ev_redrawall code 12
 };
 extern EV_KEYLINE ev_kl;
 void ev_klstart();

@@ -10,18 +10,18 @@ using EV_HANDLER = void (*)(int32_t& pick, int32_t& key, int32_t& handled, int32
 
 // Words of the window-event dispatcher.
 struct EV_GWIN {
-  int32_t w[6];        // cleared by the event-handling start-up
-  int32_t one;         // 1 from the event-handling start-up
-  float timeout;       // time-out of the wait, seconds (1000.0)
-  float limit2;        // second limit (1000.0)
-  int32_t workstate;   // last value given to the window library's ordinal 1
-  int32_t wk;          // workstation of the waits
-  int32_t popshown;    // 1 while pop-up 10003009 is shown for a key-in request
-  int32_t dbkeyin;     // double-byte key-in flag (set by the dispatcher from the mask)
-  int32_t modeopen;    // open flag of pop-up 10003014
-  int32_t modevalue;   // its remembered value
-  int32_t keypadstate; // 1 after button 4 opened the key pad, 2 after it closed it
-  char mask[11];       // prompt mask of the current request
+  int32_t w[6];         // cleared by the event-handling start-up
+  int32_t one;          // 1 from the event-handling start-up
+  float timeout;        // time-out of the wait, seconds (1000.0)
+  float limit2;         // second limit (1000.0)
+  int32_t workstate;    // last value given to the window library's ordinal 1
+  int32_t wk;           // workstation of the waits
+  int32_t popshown;     // 1 while pop-up 10003009 is shown for a key-in request
+  int32_t dbkeyin;      // double-byte key-in flag (set by the dispatcher from the mask)
+  int32_t modeopen;     // open flag of pop-up 10003014
+  int32_t modevalue;    // its remembered value
+  int32_t keypadstate;  // 1 after button 4 opened the key pad, 2 after it closed it
+  char mask[11];        // prompt mask of the current request
 };
 extern EV_GWIN ev_gwin;
 void ev_gwinstart();

@@ -6,18 +6,18 @@
 
 // The input-device words that the input wait, the dispatcher and the readers use.
 struct INP_WORDS {
-  int32_t err;           // error word of the graphics steps, cleared before each tested step
-  float echovol[6];      // x 0..width, y 0..height, z 0..depth (device coordinates)
-  int32_t locecho;       // locator echo type (3)
-  int32_t cursorkind;    // 3 for cursor type 1, 2 for type 2, 1 for every other type
-  float aperture;        // pick aperture in device units
-  float strarea[6];      // left, right, bottom, height, 0, depth
-  char strtext[80];      // string text field (native bytes or 16-bit text for code set 131)
-  int32_t strlen;        // bytes in use, 0 empty
-  int32_t strcset;       // code set of the string device
-  int32_t choiceready;   // 1 when the function keys' choice devices are set up
-  int32_t choice3;       // choice-3 word
-  int32_t enable[6];     // the options of the last input-device stage
+  int32_t err;          // error word of the graphics steps, cleared before each tested step
+  float echovol[6];     // x 0..width, y 0..height, z 0..depth (device coordinates)
+  int32_t locecho;      // locator echo type (3)
+  int32_t cursorkind;   // 3 for cursor type 1, 2 for type 2, 1 for every other type
+  float aperture;       // pick aperture in device units
+  float strarea[6];     // left, right, bottom, height, 0, depth
+  char strtext[80];     // string text field (native bytes or 16-bit text for code set 131)
+  int32_t strlen;       // bytes in use, 0 empty
+  int32_t strcset;      // code set of the string device
+  int32_t choiceready;  // 1 when the function keys' choice devices are set up
+  int32_t choice3;      // choice-3 word
+  int32_t enable[6];    // the options of the last input-device stage
 };
 extern INP_WORDS inp_words;
 void inp_wordsstart();

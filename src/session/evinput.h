@@ -20,29 +20,20 @@ struct EV_INPUT {
   int32_t chdev;    // choice device 1, 2, 3 or 5
   int32_t chvalue;
   int32_t pickflag;
-  int32_t depth;                  // pick path elements
-  int32_t path[EV_PATHMAX][3];    // structure id, pick identifier, element position
-  float pickpt[3];                // picked point
-  int32_t dial;                   // valuator dial 1-7
-  float dialval;                  // valuator value
-  int32_t strflag;                // 1 after a string event
-  int32_t strlen;                 // bytes, at most 512
-  char str[EV_STRMAX];            // the string's bytes (not terminated)
-  int32_t buttons[8];  // first, locator, choice, fourth button: press, release
+  int32_t depth;                // pick path elements
+  int32_t path[EV_PATHMAX][3];  // structure id, pick identifier, element position
+  float pickpt[3];              // picked point
+  int32_t dial;                 // valuator dial 1-7
+  float dialval;                // valuator value
+  int32_t strflag;              // 1 after a string event
+  int32_t strlen;               // bytes, at most 512
+  char str[EV_STRMAX];          // the string's bytes (not terminated)
+  int32_t buttons[8];           // first, locator, choice, fourth button: press, release
 };
 extern EV_INPUT ev_input;
 
 // Indexes into the button table.
-enum : int {
-  EV_B1DOWN = 0,
-  EV_B1UP,
-  EV_LOCDOWN,
-  EV_LOCUP,
-  EV_CHDOWN,
-  EV_CHUP,
-  EV_B4DOWN,
-  EV_B4UP
-};
+enum : int { EV_B1DOWN = 0, EV_B1UP, EV_LOCDOWN, EV_LOCUP, EV_CHDOWN, EV_CHUP, EV_B4DOWN, EV_B4UP };
 
 // The device record of the input device set-up: the two words that govern the echo.
 struct EV_DEVREC {

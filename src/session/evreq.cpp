@@ -371,7 +371,7 @@ void ev_getkeyint(const int32_t& limit, int32_t& count, int32_t* integers) {
   ev_getkeyin(lim, count, v);
   for (int32_t k = 0; k < count; ++k) {
     const double t = std::trunc(v[k]);
-    integers[k] = std::isnan(t)             ? 0
+    integers[k] = std::isnan(t)       ? 0
                   : t < -2147483647.0 ? -2147483647
                   : t > 2147483647.0  ? 2147483647
                                       : static_cast<int32_t>(t);

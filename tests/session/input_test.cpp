@@ -189,10 +189,9 @@ TEST_F(Input, SelectTriggerAndWindowMove) {
     uint32_t type;
     bool passes;
   } cases[] = {
-      {1, 1, 3, true},  {1, 1, 4, false},  {1, 1, 10, false}, {1, 1, 7, false},
-      {1, 1, 2, true},  {1, 1, 12, false}, {2, 1, 3, false},  {2, 1, 4, false},
-      {2, 1, 7, false}, {2, 1, 10, true},  {2, 1, 5, true},   {1, 3, 12, true},
-      {2, 3, 11, true}, {2, 3, 12, true},
+      {1, 1, 3, true},   {1, 1, 4, false}, {1, 1, 10, false}, {1, 1, 7, false}, {1, 1, 2, true},
+      {1, 1, 12, false}, {2, 1, 3, false}, {2, 1, 4, false},  {2, 1, 7, false}, {2, 1, 10, true},
+      {2, 1, 5, true},   {1, 3, 12, true}, {2, 3, 11, true},  {2, 3, 12, true},
   };
   static std::vector<int32_t> classes;
   classes.clear();
@@ -329,16 +328,16 @@ TEST_F(Keys, PositionSixTable) {
     std::vector<int32_t> want;  // keys returned (negative: other states)
     int32_t runs;
   } cases[] = {
-      {"000000", 4, 1, {}, 0},          // refused
-      {"000000", 2, 1, {}, 0},          // key 29 refused
-      {"000001", 4, 0, {44}, 0},        // returned
-      {"000002", 4, -1, {}, 0},         // other keys refused under "2"
-      {"000003", 4, 0, {44}, 0},        // returned
-      {"000003", 2, 0, {}, 0},          // key 29 refused under "3"
-      {"000009", 4, 0, {44}, 0},        // any other character: returned
-      {"000009", 2, 0, {}, 0},          // key 29 refused
-      {"00000000", 4, 1, {}, 0},        // refused, mask 8 "0"
-      {"0000000100", 4, 1, {-8}, 0},    // refused as other input
+      {"000000", 4, 1, {}, 0},        // refused
+      {"000000", 2, 1, {}, 0},        // key 29 refused
+      {"000001", 4, 0, {44}, 0},      // returned
+      {"000002", 4, -1, {}, 0},       // other keys refused under "2"
+      {"000003", 4, 0, {44}, 0},      // returned
+      {"000003", 2, 0, {}, 0},        // key 29 refused under "3"
+      {"000009", 4, 0, {44}, 0},      // any other character: returned
+      {"000009", 2, 0, {}, 0},        // key 29 refused
+      {"00000000", 4, 1, {}, 0},      // refused, mask 8 "0"
+      {"0000000100", 4, 1, {-8}, 0},  // refused as other input
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mask) + " button " + std::to_string(c.button));
@@ -480,11 +479,21 @@ void h_count(int32_t i, int32_t& handled, int32_t& result) {
     if (result != 0) ev_state.state = 4;
   }
 }
-void h0(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) { h_count(0, h, r); }
-void h1(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) { h_count(1, h, r); }
-void h2(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) { h_count(2, h, r); }
-void h3(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) { h_count(3, h, r); }
-void h4(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) { h_count(4, h, r); }
+void h0(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) {
+  h_count(0, h, r);
+}
+void h1(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) {
+  h_count(1, h, r);
+}
+void h2(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) {
+  h_count(2, h, r);
+}
+void h3(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) {
+  h_count(3, h, r);
+}
+void h4(int32_t&, int32_t&, int32_t& h, int32_t& r, int32_t&) {
+  h_count(4, h, r);
+}
 
 int32_t other_flag = 0, finished = 0;
 

@@ -122,7 +122,8 @@ class KeyLine : public SessionTest {
 }  // namespace
 
 TEST_F(KeyLine, RandomEditsFollowTheRulesAndStayInBounds) {
-  const int codes[] = {1, 1, 1, 1, 0x7F, 8, 0x10001, 0x10002, 0x10003, 0x10004, 0x10007, 0x10013, 3};
+  const int codes[] = {1,       1,       1,       1,       0x7F,    8, 0x10001,
+                       0x10002, 0x10003, 0x10004, 0x10007, 0x10013, 3};
   for (int dir : {1, 2}) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
       std::mt19937 rng(seed * 7919 + dir);

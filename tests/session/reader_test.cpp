@@ -13,8 +13,8 @@
 #include "session/evinput.h"
 #include "session/evreq.h"
 #include "session/evstate.h"
-#include "session/session_fixture.h"
 #include "session/fkbox.h"
+#include "session/session_fixture.h"
 #include "session/setupfile.h"
 #include "ui/cstab.h"
 #include "ui/msgparm.h"
@@ -95,10 +95,8 @@ TEST_F(SessionTest, KeyInAsIntegers) {
     int32_t limit;
     std::vector<int32_t> want;
   } cases[] = {
-      {"2.9", 1, {2}},
-      {"-2.9", 1, {-2}},
-      {"3e12", 1, {2147483647}},
-      {"-3e12", 1, {-2147483647}},
+      {"2.9", 1, {2}},           {"-2.9", 1, {-2}},
+      {"3e12", 1, {2147483647}}, {"-3e12", 1, {-2147483647}},
       {"1,2,3", 2, {1, 2}},
   };
   for (const Case& c : cases) {
@@ -275,7 +273,10 @@ TEST_F(SessionTest, InputDeviceStage) {
   struct Case {
     const char* name;
     int32_t kind;
-  } cases[] = {{"OTHER", 3}, {"CROSSHAIR", 2}, {"POINTER", 1}, {"SIMPLE_TRACKING_CROSS", 1},
+  } cases[] = {{"OTHER", 3},
+               {"CROSSHAIR", 2},
+               {"POINTER", 1},
+               {"SIMPLE_TRACKING_CROSS", 1},
                {"DOWNWARD_ARROW", 1}};
   static std::vector<std::pair<int32_t, int32_t>> opened;
   inp_opencv = [](const int32_t& kind, const int32_t& cset, int32_t& st) {
@@ -331,7 +332,7 @@ TEST_F(SessionTest, ButtonNumbersBecomeKeys) {
   struct Case {
     int32_t device, button, status, state, key;
   } cases[] = {
-      {5, 1, 0, 6, 19}, {5, 2, 1, 2, 0}, {5, 3, 0, 4, 0},
+      {5, 1, 0, 6, 19}, {5, 2, 1, 2, 0},  {5, 3, 0, 4, 0},
       {5, 6, 2, 0, 0},  {5, 99, 2, 0, 0}, {5, 4, 0, 6, 29},
   };
   for (const Case& c : cases) {
