@@ -82,6 +82,27 @@ TEST_F(HostTest, SessionRunsToTheEndAndWritesAPicture) {
   EXPECT_FALSE(ipc_left()) << "the last session leaves no IPC object";
 }
 
+TEST_F(HostTest, InputUnderTheTasksPromptMask) {
+  // The stand-in tasks accept function keys and host commands only ("000001").
+  const HostRun r =
+      run("expect key 23\n"
+          "string \"2.5\"\n"
+          "expect key 23\n"
+          "command 121 5\n"
+          "expect key 23\n"
+          "expect state 2\n"
+          "key 19\n"
+          "expect key 19\n"
+          "command 102 0\n"
+          "expect state 1\n"
+          "key 23\n"
+          "expect state 2\n"
+          "expect key 19\n"
+          "key 34\n"
+          "expect state 3\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST_F(HostTest, ScriptErrors) {
   struct Case {
     const char* name;
