@@ -1,7 +1,8 @@
 // Typed input: host strings through the string handler and keyboard keys through the key-in
 // line, in both directions and both modes, with the line active or not.
 // Input: byte 0 the line's direction, mode, activity and code set; then records: a kind byte
-// (even: a string of the next byte's length, odd: one key) and its data.
+// (even: a string of three times the next byte's length, with bit 6 first a cursor column;
+// odd: one key) and its data.
 // Checked: the cursor stays 1..256, the length 0..256, the columns beyond the length are
 // blank, the keyboard text length fits its 516-byte field and ends with its zero bytes.
 #include <cstdint>
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (at < size) {
     const uint8_t kind = data[at++];
     if ((kind & 1) == 0) {
+      // Strings may start at any column of the line.
+      if ((kind & 0x40) != 0 && at < size) ev_kl.cursor = 1 + data[at++];
       const size_t n = at < size ? data[at++] * 3u : 0;
       const size_t take = n < size - at ? n : size - at;
       ev_input.cls = 6;

@@ -483,7 +483,8 @@ void ev_txtwin(const TEXT16* text, const int32_t& n, const int32_t& advance, int
       if (k.length < c + n - 1) k.length = c + n - 1;
       for (int32_t r = row_of(c); n > 0 && r <= row_of(c + n - 1); ++r) redraw(1, (r - 1) * 64 + 1);
     } else {
-      if (k.length + n > KL_LEN) return;
+      // A cursor past the end must not carry the text beyond column 256 either.
+      if (k.length + n > KL_LEN || c + n - 1 > KL_LEN) return;
       for (int32_t i = k.length; i >= c; --i) k.buf[i + n] = k.buf[i];
       for (int32_t i = 0; i < n; ++i) k.buf[c + i] = text[i];
       k.length = std::max(k.length + n, c + n - 1);
@@ -504,7 +505,7 @@ void ev_txtwin(const TEXT16* text, const int32_t& n, const int32_t& advance, int
       c = c - advance + 1;
     }
   } else {
-    if (k.length + n > KL_LEN) return;
+    if (k.length + n > KL_LEN || c + n - 1 > KL_LEN) return;
     for (int32_t i = k.length; i >= c; --i) k.buf[i + n] = k.buf[i];
     for (int32_t i = 0; i < n; ++i) k.buf[c + i] = text[i];
     k.length = std::max(k.length + n, c + n - 1);

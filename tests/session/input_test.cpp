@@ -604,3 +604,17 @@ TEST_F(Input, KeyButtonsThroughTheRealChain) {
   fkey(&k);
   EXPECT_EQ(k, 44);
 }
+
+TEST_F(Input, DisplayCoordinatesNeedAWindowOfTheView) {
+  int32_t mode = 0, wk = 1, five = 5, count = -1, ids[32] = {};
+  float pt[3] = {7, 7, 7};
+  EXPECT_EQ(wn_dspcrd(nullptr, &wk, pt), 0);
+  qrycfg(&five, &count, ids);
+  if (count == 0) {
+    EXPECT_EQ(wn_dspcrd(&mode, &wk, pt), 0) << "no window of the configuration";
+    EXPECT_EQ(pt[0], 7.0f) << "the point is left as it was";
+  }
+  float* p = wn_qptadr();
+  p[0] = 5.0f;
+  EXPECT_EQ(wn_qptadr()[0], 5.0f) << "the host reads and writes the same two words";
+}

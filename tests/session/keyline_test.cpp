@@ -220,6 +220,13 @@ TEST_F(KeyLine, TextInsertion) {
   ev_txtwin(t.data(), 10, 11, st);
   EXPECT_EQ(st, 1);
   EXPECT_EQ(ev_kl.length, 250);
+  // A cursor past the end of a short line: the text must still end by column 256.
+  ev_klclear();
+  edit(0x10013);
+  ev_kl.cursor = 250;
+  ev_txtwin(t.data(), 10, 11, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(ev_kl.length, 0);
   // An inactive line takes nothing; a cursor outside 1..256 takes nothing.
   ev_kl.active = 0;
   ev_txtwin(t.data(), 1, 2, st);
