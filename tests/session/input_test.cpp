@@ -618,3 +618,21 @@ TEST_F(Input, DisplayCoordinatesNeedAWindowOfTheView) {
   p[0] = 5.0f;
   EXPECT_EQ(wn_qptadr()[0], 5.0f) << "the host reads and writes the same two words";
 }
+
+TEST_F(Input, ClassFourInputFromTheChoiceButtonAndHostChoiceTwo) {
+  static std::vector<int32_t> states;
+  states.clear();
+  eng.start([] {
+    for (;;) {
+      int32_t s = 0;
+      ev_reqinput("0001", s);
+      states.push_back(s);
+    }
+  });
+  eng.send(2, 5, 5);    // the choice button
+  eng.send(10, 5, 5);   // its release: no input
+  eng.send(13, 2);      // host choice 2
+  eng.send(13, 6);      // host choice 6: not taken
+  eng.send_text("12");  // a key-in: refused by the mask
+  EXPECT_EQ(states, (std::vector<int32_t>{4, 4}));
+}
