@@ -267,6 +267,12 @@ TAVRIN_API void fkbtn(int32_t* button);
 TAVRIN_API void fkqbtn(int32_t* n, const int32_t* keys, int32_t* buttons, int32_t* status);
 /* The function-key lock of the input request: 1, 0 or -1. */
 TAVRIN_API int32_t fklocked(void);
+/* Address of the last device position (x, y) of the input wait, device coordinates. */
+TAVRIN_API float* wn_qptadr(void);
+/* The last device position in the coordinates of the current view (mode 0 the 2-D view
+ * placement, other modes the view's placement) as three reals in point: 1, or 0 when no
+ * window of the configuration shows the event's view. */
+TAVRIN_API int32_t wn_dspcrd(int32_t* mode, int32_t* wk, float* point);
 
 /* Display options: each get_ returns its word, each set_ stores the value unchanged. */
 TAVRIN_API int32_t get_dpflag(void);

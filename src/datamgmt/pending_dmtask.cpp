@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "session/pending_input.h"
+#include "session/evreq.h"
 
 void dm_task() {
   int32_t state = 0;

@@ -26,3 +26,7 @@ int32_t aschkpnt(const int32_t& /*mode*/) {
   ++mf_chkpntcalls;
   return 0;
 }
+
+void ws_cntcmd() {
+  if (mf_autosave[0] != 0 && mf_autosave[1] == 2) ++mf_autosave[3];
+}

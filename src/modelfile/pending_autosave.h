@@ -14,3 +14,5 @@ int32_t aschkpnt(const int32_t& mode);
 extern int32_t mf_chkpntcalls;
 // Start values: all 0 (disabled), no calls.
 void mf_autosavestart();
+// Counts one command toward the autosave limit (autosave enabled, mode 2).
+void ws_cntcmd();

@@ -9,7 +9,10 @@
 #include "session/hostopt.h"
 #include "session/inizel.h"
 #include "session/pending_evctx.h"
-#include "session/pending_session.h"
+#include "session/evchoice.h"
+#include "session/evdisp.h"
+#include "session/evinit.h"
+#include "session/evinput.h"
 #include "session/popup.h"
 
 int32_t ini_compbits = 0;
@@ -32,5 +35,10 @@ void bd_evwin() {
   ini_sessionstart();
   ui_statsstart();
   mf_autosavestart();
-  ev_stagestart();
+  inp_wordsstart();
+  ev_inputstart();
+  ev_gwinstart();
+  ev_chainstart();
+  ev_klstart();
+  ev_refresh = 1;
 }

@@ -6,7 +6,7 @@
 #include "regen/pending_regen.h"
 #include "session/evrec.h"
 #include "session/fktab.h"
-#include "session/pending_input.h"
+#include "session/evreq.h"
 #include "tavrin.h"
 #include "ui/msgarea.h"
 #include "ui/pending_msgremove.h"

@@ -26,7 +26,7 @@
 #include "session/inisig.h"
 #include "session/parseopt.h"
 #include "session/pending_screen.h"
-#include "session/pending_session.h"
+#include "session/evinit.h"
 #include "session/popup.h"
 #include "session/profile.h"
 #include "tasks/pending_tasks.h"

@@ -1,25 +1,27 @@
+// pending: see pending_msgin.h.
 #include "session/pending_msgin.h"
 
+#include "session/evinput.h"
+#include "session/evstate.h"
+#include "session/pending_ldinput.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"
 
 std::deque<int32_t> ev_scripted;
-std::string ev_lastmask;
 int32_t ev_dragecho = 0;
-int32_t ev_echooffcalls = 0;
 std::vector<std::pair<int32_t, int32_t>> ev_setvwreplog;
 
-void ev_reqinput(const char* mask, int32_t& iclass, const int32_t& masklen) {
-  const int32_t n = masklen < 0 ? 0 : masklen > 10 ? 10 : masklen;
-  ev_lastmask.assign(mask != nullptr ? mask : "", mask != nullptr ? static_cast<size_t>(n) : 0);
-  iclass = 0;
-  if (ev_scripted.empty()) return;
-  iclass = ev_scripted.front();
+bool ev_takescripted() {
+  if (ev_ldtakescript()) return true;
+  if (ev_scripted.empty()) return false;
+  ev_state.state = ev_scripted.front();
   ev_scripted.pop_front();
+  return true;
 }
 
 void ev_echooff() {
-  ++ev_echooffcalls;
+  ev_devrec.echorun = 0;
+  ev_echostop();
 }
 
 void ev_setvwrep(const int32_t& on, const int32_t& area) {
@@ -34,8 +36,6 @@ void ev_msgstart() {
     msgarea.modified[k] = 0;
   }
   ev_scripted.clear();
-  ev_lastmask.clear();
   ev_dragecho = 0;
-  ev_echooffcalls = 0;
   ev_setvwreplog.clear();
 }

@@ -42,6 +42,4 @@ void ev_pnclear() {
 
 void ev_pnstart() {
   ev_pnclear();
-  int32_t st = 0;
-  gi_setcomm(&ev_event, &ev_result, st);
 }

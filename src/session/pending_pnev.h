@@ -50,5 +50,5 @@ void ev_fmtprompt(const int32_t& length, const TEXT16* text, const int32_t& flag
 void ev_waitcls(void* wkblock, const int32_t& mask);
 // Empties the two areas, the script, the buffer and the echo.
 void ev_pnclear();
-// ev_pnclear, and registers the two areas in GICA (once it is ready).
+// ev_pnclear (the panels read the two areas directly; GICA holds the input wait's areas).
 void ev_pnstart();

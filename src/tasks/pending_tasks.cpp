@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "session/pending_input.h"
+#include "session/evreq.h"
 
 namespace {
 void one_request() {
@@ -21,3 +21,12 @@ void vw_task() {
 void wl_task() {
   one_request();
 }
+
+WLRECALL_AREA WLRECALL;
+
+void ed_rdmarker(const ELEM_REF&, int32_t& snap, int32_t& status) {
+  snap = 0;
+  status = 1;
+}
+
+void ed_snapmark(const int32_t&, double*) {}

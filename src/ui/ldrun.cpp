@@ -70,12 +70,11 @@ void search_keyin(LST_REC* r, int32_t& pending) {
   std::memcpy(old, r->srch, sizeof old);
   const int32_t oldlen = r->srchlen;
   const int32_t oldpage = r->page;
-  char16_t typed[LD_SEARCHMAX];
+  char typed[520];
   int32_t len = 0;
-  ev_cvtstr(len, typed, LD_SEARCHMAX - 1);
-  if (len < 0) len = 0;
-  for (int32_t k = 0; k < len; ++k)
-    r->srch[k] = typed[k] < 0x100 ? static_cast<char>(typed[k]) : '?';
+  ev_cvtstr(len, typed);
+  len = len < 0 ? 0 : len > LD_SEARCHMAX - 1 ? LD_SEARCHMAX - 1 : len;
+  for (int32_t k = 0; k < len; ++k) r->srch[k] = typed[k];
   r->srch[len] = '\0';
   r->srchlen = len;
   r->page = 1;
@@ -220,7 +219,7 @@ void ld_draw(int32_t& page, int32_t& word, LD_FILLFN fill, LD_FETCHFN fetch, LD_
             done = true;
           } else {
             int32_t key = 0;
-            fkey(key);
+            fkey(&key);
             r->fkeyfn(key, r->page, r->word, hs);
             done = hs != 0;
           }

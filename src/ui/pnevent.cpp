@@ -16,13 +16,11 @@
 namespace {
 
 INEVENT& event_area() {
-  auto* e = static_cast<INEVENT*>(gi_qcommon1());
-  return e != nullptr ? *e : ev_event;
+  return ev_event;
 }
 
 INRESULT& result_area() {
-  auto* r = static_cast<INRESULT*>(gi_qcommon2());
-  return r != nullptr ? *r : ev_result;
+  return ev_result;
 }
 
 const TEXT16 kBlank[2] = {TX_BLANK, TX_END};

@@ -332,7 +332,7 @@ void pn_listpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, const
   const float dw = static_cast<float>(longest + 2), dh = 2.0f * static_cast<float>(n) + 3;
   p->dsize[0] = dw;
   p->dsize[1] = dh;
-  INEVENT* ev = static_cast<INEVENT*>(gi_qcommon1());
+  INEVENT* ev = &ev_event;
   if (ev != nullptr && ev->cls == 5 && ev->depth > 0) {
     int32_t mode = 0, view = ev->view;
     float x = ev->pickpos[0], y = ev->pickpos[1], z = ev->pickpos[2], xo = 0, yo = 0, zo = 0;

@@ -61,7 +61,7 @@ TEST_F(HostTest, SessionRunsToTheEndAndWritesAPicture) {
       run("# comment\n"
           "expect state 2\n"
           "expect key 23\n"
-          "expect log 21 \"wait 0\"\n"
+          "expect log 21 \"wait 1000000\"\n"
           "key 29\n"
           "expect key 29\n"
           "expect button 29\n"
@@ -80,6 +80,27 @@ TEST_F(HostTest, SessionRunsToTheEndAndWritesAPicture) {
   EXPECT_TRUE(std::filesystem::exists(outdir.path + "/pictures/screen.png"));
   EXPECT_NE(r.out.find("screen.png"), std::string::npos);
   EXPECT_FALSE(ipc_left()) << "the last session leaves no IPC object";
+}
+
+TEST_F(HostTest, InputUnderTheTasksPromptMask) {
+  // The stand-in tasks accept function keys and host commands only ("000001").
+  const HostRun r =
+      run("expect key 23\n"
+          "string \"2.5\"\n"
+          "expect key 23\n"
+          "command 121 5\n"
+          "expect key 23\n"
+          "expect state 2\n"
+          "key 19\n"
+          "expect key 19\n"
+          "command 102 0\n"
+          "expect state 1\n"
+          "key 23\n"
+          "expect state 2\n"
+          "expect key 19\n"
+          "key 34\n"
+          "expect state 3\n");
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(HostTest, ScriptErrors) {

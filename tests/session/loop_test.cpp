@@ -17,7 +17,8 @@ namespace {
 
 int waits() {
   int n = 0;
-  for (const WinlibCall& c : winlib_log()) n += c.ordinal == 21 ? 1 : 0;
+  for (const WinlibCall& c : winlib_log())
+    n += c.ordinal == 21 && c.detail.rfind("wait", 0) == 0 ? 1 : 0;
   return n;
 }
 
@@ -61,12 +62,13 @@ TEST_F(SessionTest, FirstCycleRunsKey23AndWaitsOncePerEvent) {
   EXPECT_EQ(row(1), "Select a file command") << "then the key's prompt";
   const int32_t xy[2] = {10, 20};
   ASSERT_EQ(SetZelanEvent(1, xy), 0);
-  EXPECT_EQ(waits(), 2);
-  EXPECT_EQ(key_now(), 23) << "other input leaves the key selected";
-  EXPECT_EQ(rg_updatecalls[2], 1) << "the update pass ended the first command";
+  EXPECT_EQ(waits(), 2) << "pointer motion is no input: the request waits again";
+  EXPECT_EQ(key_now(), 23);
+  EXPECT_EQ(rg_updatecalls[2], 0) << "the first command still runs";
   press(29);
   EXPECT_EQ(key_now(), 29);
-  EXPECT_EQ(row(1), "Select a window command");
+  EXPECT_EQ(row(1), "Select a window command") << "key 29 runs inside the file command";
+  EXPECT_EQ(rg_updatecalls[2], 0);
 }
 
 TEST_F(SessionTest, KeyBeforeTheFirstCycleAndEnd) {

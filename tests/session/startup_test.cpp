@@ -15,7 +15,7 @@
 #include "session/fktab.h"
 #include "session/parseopt.h"
 #include "session/inizel.h"
-#include "session/pending_session.h"
+#include "session/evinit.h"
 #include "session/session_fixture.h"
 #include "session/setupfile.h"
 #include "graphics/gica.h"
@@ -61,8 +61,7 @@ TEST_F(SessionTest, EachFailingStageShowsItsTextAndStopsTheStep) {
     const char* text;
   } cases[] = {
       {"catinit", 1, "Unable to access message files.\nCheck access to MSGFILS for your locale."},
-      {"ev_init", 5, "Unable to initialize Event Handling."},
-      {"inp_setup", 6, "Unable to initialize input devices."},
+      {"inp_setup", 2, "Unable to initialize input devices."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
@@ -72,8 +71,12 @@ TEST_F(SessionTest, EachFailingStageShowsItsTextAndStopsTheStep) {
       // No message formats in any catalogue directory.
       std::filesystem::remove(root / "En_US/MSGFILS/msgfmt");
     }
-    ev_failstage(c.stage, c.status);
+    if (std::string(c.stage) == "inp_setup") {
+      // A code-set converter of typed text that cannot be opened.
+      inp_opencv = [](const int32_t&, const int32_t&, int32_t& st) { st = 1; };
+    }
     EXPECT_EQ(startup(), c.status);
+    inp_opencv = nullptr;
     ASSERT_EQ(count_boxes(), 1);
     EXPECT_EQ(winlib_host_state().message_boxes[0], c.text);
     EXPECT_EQ(fk_tab.cur, nullptr) << "the kernel keys come later";

@@ -7,6 +7,7 @@
 
 #include "datatran/pending_dtstatus.h"
 #include "ld_fixture.h"
+#include "session/evdisp.h"
 #include "tavrin.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(LdFile, ReportWithoutAFile) {
   int32_t cls = -1;
   icfrpt(&cls);
   EXPECT_EQ(cls, 6);
-  EXPECT_EQ(ev_lastmask, "0000010000");
+  EXPECT_EQ(std::string(ev_gwin.mask), "0000010000");
 }
 
 TEST_F(LdFile, ReportListShown) {
@@ -156,7 +157,7 @@ TEST_F(LdFile, ReportListShown) {
     EXPECT_EQ(dt_statuscalls, c.dtcalls);
     EXPECT_EQ(ldca.current, nullptr);
     EXPECT_EQ(ld_filetab.lines, nullptr);  // released with the list
-    EXPECT_EQ(ev_lastmask, "1110101000");
+    EXPECT_EQ(std::string(ev_gwin.mask), "1110101000");
   }
 }
 

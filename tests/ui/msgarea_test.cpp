@@ -9,6 +9,8 @@
 #include "modelfile/pending_msgview.h"
 #include "session/fkbox.h"
 #include "msg_fixture.h"
+#include "session/evdisp.h"
+#include "session/evinput.h"
 #include "session/pending_msgin.h"
 #include "session/pending_screen.h"
 #include "ui/menuline.h"
@@ -247,6 +249,7 @@ TEST_F(Display, NestedSnapshotsGiveEverythingBack) {
     ut_pack4(id == 5 ? 1 : 2, 1, 1, 1, areatb.rec[id - 1].viewword);
   }
   ev_dragecho = 1;
+  ev_devrec.echorun = 1;
   phigs_log_clear();
   phigs_log_enable(1);
   statem(1);
@@ -255,7 +258,7 @@ TEST_F(Display, NestedSnapshotsGiveEverythingBack) {
     return l.rfind("pxupostv", 0) == 0;
   }));  // the pop-up structure is unposted
   EXPECT_EQ(ev_dragecho, 0);
-  EXPECT_EQ(ev_echooffcalls, 1);
+  EXPECT_EQ(ev_devrec.echorun, 0) << "the drag echo is stopped";
   EXPECT_EQ(ev_setvwreplog, (std::vector<std::pair<int32_t, int32_t>>{{0, 5}}));
   ms_display(25002, 0, 0);
   mn_remove(0);
@@ -319,9 +322,9 @@ TEST_F(Display, KeyPromptMask) {
   int32_t reply = 0;
   ms_keyprompt("00000100000000", 14, reply);
   EXPECT_EQ(reply, 6);
-  EXPECT_EQ(ev_lastmask, "0000010000");
+  EXPECT_EQ(std::string(ev_gwin.mask), "0000010000");
   ms_keyprompt("11", 2, reply);
-  EXPECT_EQ(ev_lastmask, "1100000000");
+  EXPECT_EQ(std::string(ev_gwin.mask), "1100000000");
 }
 
 }  // namespace

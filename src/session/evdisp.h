@@ -1,0 +1,62 @@
+// The window-event dispatcher and the event-class dispatcher: one device event along the
+// chain of window-event handlers into EV_STATE, and its acceptance under a prompt mask.
+#pragma once
+
+#include <cstdint>
+
+// A window-event handler: (pick flag, key flag, handled, result, status).
+using EV_HANDLER = void (*)(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result,
+                            int32_t& status);
+
+// Words of the window-event dispatcher.
+struct EV_GWIN {
+  int32_t w[6];         // cleared by the event-handling start-up
+  int32_t one;          // 1 from the event-handling start-up
+  float timeout;        // time-out of the wait, seconds (1000.0)
+  float limit2;         // second limit (1000.0)
+  int32_t workstate;    // last value given to the window library's ordinal 1
+  int32_t wk;           // workstation of the waits
+  int32_t popshown;     // 1 while pop-up 10003009 is shown for a key-in request
+  int32_t dbkeyin;      // double-byte key-in flag (set by the dispatcher from the mask)
+  int32_t modeopen;     // open flag of pop-up 10003014
+  int32_t modevalue;    // its remembered value
+  int32_t keypadstate;  // 1 after button 4 opened the key pad, 2 after it closed it
+  char mask[11];        // prompt mask of the current request
+};
+extern EV_GWIN ev_gwin;
+void ev_gwinstart();
+
+// The handler chain in its order (tests may put handlers of their own in its place).
+constexpr int EV_NCHAIN = 5;
+extern EV_HANDLER ev_chain[EV_NCHAIN];
+void ev_chainstart();
+
+void ev_gwindisp(const int32_t& pick, const int32_t& key, const int32_t& other);
+void ev_winstate(const int32_t& state);
+void ev_statevt(const int32_t& kind);
+void ev_nop(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result, int32_t& status);
+void ev_exit(const int32_t& word);
+
+// The first handlers of the chain; see the definitions.
+void ev_gwinevt(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result, int32_t& status);
+void popevt(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result, int32_t& status);
+void ev_areaevt(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result, int32_t& status);
+void ev_arealoc(int32_t& handled, int32_t& result, int32_t& status);
+void ev_areapick(int32_t& handled, int32_t& result, int32_t& status);
+void ev_keycode(const int32_t& device, const int32_t& code, int32_t& status);
+void fk_findcode(const int32_t& code, int32_t& slot, int32_t& key, int32_t& status);
+void ev_keynotify(const int32_t& mode, const char* text);
+void ev_keypad(const int32_t& mode, const float& x, const float& y, float& llx, float& lly,
+               float& urx, float& ury, int32_t& code);
+
+// The event-class dispatcher and pop-up 10003014.
+void ev_dispatch(const char* mask, int32_t& state);
+void ev_modechoice(int32_t& status);
+void ev_modepopup(int32_t& state);
+void ev_popclose();
+void ev_dispval(int32_t& value);
+// The handler that receives the value of host command 121; status 0.
+void ev_hostvalue(const int32_t& value, int32_t& status);
+
+constexpr int32_t EV_MODEPOP = 10003014;
+constexpr int32_t EV_KEYINPOP = 10003009;
