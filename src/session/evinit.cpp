@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/pending_screen.h"
+#include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
@@ -124,6 +124,9 @@ void inp_setup(const int32_t* options, int32_t& status) {
     inp_words.locecho = 3;
     const int32_t ct = setup_vals.ap_cursor;
     inp_words.cursorkind = ct == 1 ? 3 : ct == 2 ? 2 : 1;
+    // The graphics interface's input echo works once a locator device is configured.
+    phstat.locdev = 1;
+    phstat.csrtype = inp_words.cursorkind;
     if (ct != 1 && ct != 2) {
       int32_t c = ct;
       mkdcsr(&c);

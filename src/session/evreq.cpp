@@ -6,7 +6,7 @@
 
 #include "calc/calc.h"
 #include "graphics/giecho.h"
-#include "graphics/pending_pn.h"
+#include "graphics/giecho.h"
 #include "graphics/wmlayout.h"
 #include "model/complist.h"
 #include "model/ctx.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/bd_graphics.h"
 #include "graphics/giscreen.h"
 #include "session/evchoice.h"
 #include "session/evdisp.h"
@@ -299,6 +300,8 @@ TEST_F(SessionTest, InputDeviceStage) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(inp_words.locecho, 3);
     EXPECT_EQ(inp_words.cursorkind, c.kind);
+    EXPECT_EQ(phstat.locdev, 1) << "the input echo has its locator";
+    EXPECT_EQ(phstat.csrtype, c.kind);
     EXPECT_FLOAT_EQ(inp_words.aperture, 22.0f);
     EXPECT_EQ(inp_words.choice3, 1);
     EXPECT_EQ(inp_words.choiceready, 1);
