@@ -53,35 +53,29 @@ void mf_oldwalk(const int32_t& handle, std::vector<std::pair<int32_t, bool>>& ou
   std::vector<bool> seen(static_cast<std::size_t>(n) + 1, false);
   auto take = [&](int32_t off, bool named) {
     const int32_t* rec = md_recptr(handle);
-    if (!mf_slotok(rec, off)) return false;
+    if (!mf_slotok(rec, off)) return;
     std::size_t k = static_cast<std::size_t>((off - 1) / EL_HDRWORDS);
-    if (seen[k]) return false;
+    if (seen[k]) return;
     seen[k] = true;
     out.emplace_back(off, named);
-    return true;
   };
-  char name[4];
-  ELEM_REF cur{handle, 0}, next{handle, 0};
-  int32_t first = 0, prev = -1;
-  for (int32_t i = 0; i <= n; ++i) {
-    next = ELEM_REF{handle, 0};
-    mf_nametblnext(cur, next, name);
-    if (next.off == 0 || next.off == first || next.off == prev) break;
-    if (first == 0) first = next.off;
-    if (!take(next.off, true)) break;
-    prev = next.off;
-    cur = next;
-  }
-  cur = ELEM_REF{handle, 0};
-  first = 0;
-  for (int32_t i = 0; i <= n; ++i) {
-    int32_t pos = 0;
-    el_rootpos(cur, next, pos);
-    if (next.off == 0 || next.off == first) break;
-    if (first == 0) first = next.off;
-    take(next.off, false);
-    cur = ELEM_REF{handle, next.off};
-  }
+  // The name directory in pair order and then root entry 1 in list order, each once
+  // round: the walks of mf_nametblnext and el_rootpos, read in one pass each so that a
+  // long directory or list costs no more than its length.
+  auto words = [&](int32_t entry) {
+    ELEM_REF e{handle, 0};
+    int32_t st = 0;
+    md_rootent(handle, entry, e, st);
+    const int32_t len = e.off != 0 && mf_liveref(e) ? el_datlen(e) : 0;
+    std::vector<int32_t> w(static_cast<std::size_t>(len));
+    if (len > 0) el_getwords(e, len, 0, w.data());
+    return w;
+  };
+  const std::vector<int32_t> dir = words(0);
+  for (std::size_t i = 1; i < dir.size(); i += 2)
+    if (dir[i] != 0) take(dir[i], true);
+  for (int32_t off : words(1))
+    if (off != 0) take(off, false);
 }
 
 void mf_upg_links3(const int32_t& handle, int32_t& status) {

@@ -15,5 +15,5 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status);
 
 // The elements of an old model in walk order: those of the name directory (root entry 0)
 // in directory order, then those of root entry 1 in list order; each at most once, the
-// flag true for a named one. Bounded by the model's header slots.
+// flag true for a named one.
 void mf_oldwalk(const int32_t& handle, std::vector<std::pair<int32_t, bool>>& out);

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -431,4 +434,24 @@ TEST(MfXf2d, Composition) {
   std::memcpy(a2, a, sizeof a);
   mf_xf2dcompose(a2, b, a2);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(a2[k], c[k]) << k;
+}
+
+// The fixtures of the older levels load, pass the model checker and, with
+// TAVRIN_SEED_DIR set, are written there as seeds of the model-file fuzz target.
+TEST_F(MfUpgOld, LevelFixturesLoadAndServeAsFuzzSeeds) {
+  const char* dir = std::getenv("TAVRIN_SEED_DIR");
+  for (int32_t level : kMfSeedLevels) {
+    SCOPED_TRACE(level);
+    const std::vector<uint8_t> bytes = mf_filebytes(mf_levelfile(level));
+    ASSERT_EQ(mf_loadbytes(bytes, 2, kSlot), 0);
+    EXPECT_EQ(md_check(kSlot), "");
+    EXPECT_NE(md_recptr(kSlot)[MR_MAINVIEW], 0);
+    if (dir != nullptr) {
+      const std::string path = std::string(dir) + "/old-level-" + std::to_string(level);
+      FILE* fp = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(fp, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), fp);
+      std::fclose(fp);
+    }
+  }
 }

@@ -127,3 +127,12 @@ OldModel mf_oldmodel(int32_t level, const std::string& description) {
   m.group(pv, 1, {line, circle});
   return m;
 }
+
+MfFile mf_levelfile(int32_t level) {
+  if (level < 6) return mf_oldmodel(level).file();
+  MfFile f;
+  int32_t h = mf_testmodel(5);
+  mf_arrays(h, f.elem, f.data, f.freehead);
+  f.level = level;
+  return f;
+}

@@ -43,3 +43,9 @@ std::vector<int32_t> mf_textwords(const std::string& text, int32_t n);
 // line and a circle in group 1. From level 4 the root is the model directory with its
 // header record (entry 3, subtype 0, 10 values, value 4 the level) and model text.
 OldModel mf_oldmodel(int32_t level, const std::string& description = "Old drawing");
+
+// A model file of any level from 1 to 29: mf_oldmodel below level 6, the arrays of
+// mf_testmodel (built in store slot 5) from level 6 on.
+MfFile mf_levelfile(int32_t level);
+// The levels whose fixtures join the seed corpus of the model-file fuzz target.
+inline constexpr int32_t kMfSeedLevels[] = {1, 2, 3, 5, 7, 10, 12, 15, 17, 18, 19, 20, 22, 23};
