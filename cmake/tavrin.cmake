@@ -41,6 +41,9 @@ function(tavrin_bench_extras target)
     find_package(ZLIB REQUIRED)
     target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
   endif()
+  if(target STREQUAL "mfupg_bench" AND TARGET tavrin_testsupport)
+    target_link_libraries(${target} PRIVATE tavrin_testsupport)
+  endif()
 endfunction()
 
 # Extra CTest properties of every test of one test folder, handed to gtest_discover_tests

@@ -21,6 +21,7 @@
 #include "modelfile/mflayer.h"
 #include "modelfile/pending_mfvs.h"
 #include "modelfile/mfupghdr.h"
+#include "modelfile/mfupglt13.h"
 #include "modelfile/mfupgnames.h"
 #include "modelfile/mfupgold.h"
 #include "modelfile/pending_mfupg.h"
