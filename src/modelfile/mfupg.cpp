@@ -24,6 +24,7 @@
 #include "modelfile/mfupglt13.h"
 #include "modelfile/mfupgnames.h"
 #include "modelfile/mfupgold.h"
+#include "modelfile/mfupgview.h"
 #include "modelfile/pending_mfupg.h"
 #include "ui/cstab.h"
 

@@ -4,9 +4,6 @@
 void mf_upg_comp6(MF_HDR& /*hdr*/, int32_t& status) {
   status = 0;
 }
-void mf_upg_views18(const int32_t&, const int32_t&, int32_t& status) {
-  status = 0;
-}
 void mf_upg_lt18(const int32_t&, const int32_t&, int32_t& status) {
   status = 0;
 }

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/blkall.h"
@@ -155,11 +155,25 @@ TEST_F(MfUpgOld, GroupBrokenBothWaysIsEmptiedAndItsMemberDeleted) {
   m.val(34, 3) = m.val(34, 4) = m.val(34, 5) = lone;
   m.hw(lone, 9) = 78;
   m.hw(lone, 10) = 78;
+  // The link step alone: the emptied group holds the view's own offset three times.
+  store_start();
+  bd_mfcastart();
+  mf_upgstart();
+  mf_upgsteps.views18 = [](const int32_t&, const int32_t&, int32_t& st) { st = 0; };
   ASSERT_EQ(load(m.file()), 0);
   for (int k = 3; k <= 5; ++k) EXPECT_EQ(value(kSlot, 34, k), 34) << k;
-  // Group 1 kept its ring.
-  EXPECT_EQ(value(kSlot, 34, 0), 56);
+  EXPECT_EQ(value(kSlot, 34, 0), 56);  // group 1 kept its ring
   EXPECT_EQ(value(kSlot, 34, 1), 67);
+  // With the view step the view record's entry of group 2 carries no links, that of
+  // group 1 the ring's ends (first, last member, last member).
+  mf_upgstart();
+  ASSERT_EQ(load(m.file()), 0);
+  EXPECT_EQ(el_gettype(ELEM_REF{kSlot, 34}), 20600);
+  const int32_t g1[5] = {1, 65536, 56, 67, 67}, g2[5] = {2, 65536, 0, 0, 0};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(value(kSlot, 34, 7 + k), g1[k]) << k;
+    EXPECT_EQ(value(kSlot, 34, 12 + k), g2[k]) << k;
+  }
   std::vector<int32_t> fr = free_slots(kSlot);
   EXPECT_NE(std::find(fr.begin(), fr.end(), lone), fr.end());
   EXPECT_EQ(md_check(kSlot), "");
