@@ -16,6 +16,9 @@
 
 namespace {
 
+// Values 0 to 17 of an owner: six link groups of three words.
+constexpr int32_t kGroupWords = 18;
+
 // Owner link of a live member: what re-adding it in place to its container sets.
 void own(const ELEM_REF& cont, int32_t member) {
   ELEM_REF m{cont.hdl, member};
@@ -88,7 +91,9 @@ void mf_upg_links3(const int32_t& handle, int32_t& status) {
     if (!mf_slotok(rec, off)) continue;
     int32_t* h = el_hdrp(rec, off);
     h[EH_BREF] = h[EH_REL] = h[EH_PREV] = h[EH_NEXT] = 0;
-    if (el_datlen(E) < 1) continue;
+    // Only a block of all 18 group words holds link groups: the values of a shorter
+    // element (the coordinates of a line) are not rewritten as ring ends.
+    if (el_datlen(E) < kGroupWords) continue;
     for (int32_t g = 1; g <= 6; ++g) {
       const int32_t k = 3 * g - 2;  // value word of the group's first ring end
       int32_t F = 0, B = 0, broken = 0;
@@ -218,7 +223,7 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     const ELEM_REF E{handle, off};
     if (off == 1) continue;
     el_setlink(named ? e0 : e1, E);
-    if (el_datlen(E) < 1) continue;
+    if (el_datlen(E) < kGroupWords) continue;
     for (int32_t g = 1; g <= 16; g += 3) {
       int32_t st = 0;
       mf_chainown(g, E, st);

@@ -469,3 +469,13 @@ TEST_F(MfUpgOld, LevelFixturesLoadAndServeAsFuzzSeeds) {
     }
   }
 }
+
+// A named element shorter than the 18 group words keeps its values: they are no ring.
+TEST_F(MfUpgOld, ShortNamedElementKeepsItsValues) {
+  OldModel m = mf_oldmodel(2);
+  const int32_t coords[5] = {1065353216, 34, 56, 1082130432, 99};  // not a ring
+  for (int k = 0; k < 5; ++k) m.val(45, k) = coords[k];
+  ASSERT_EQ(load(m.file()), 0);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(value(kSlot, 45, k), coords[k]) << k;
+  EXPECT_EQ(md_check(kSlot), "");
+}
