@@ -47,7 +47,7 @@ std::vector<uint8_t> level1_bytes(int32_t n) {
   // The list of root entry 1 gets room for every listed element.
   std::vector<int32_t> vals = {78};
   vals.insert(vals.end(), listed.begin(), listed.end());
-  const int32_t list = m.add(3002, 0, vals);
+  const int32_t list = m.add(3003, 0, vals);
   m.val(1, 1) = list;
   return mf_filebytes(m.file());
 }

@@ -22,6 +22,7 @@
 #include "modelfile/pending_mfvs.h"
 #include "modelfile/mfupghdr.h"
 #include "modelfile/mfupglt13.h"
+#include "modelfile/mfupglt18.h"
 #include "modelfile/mfupgnames.h"
 #include "modelfile/mfupgold.h"
 #include "modelfile/mfupgview.h"

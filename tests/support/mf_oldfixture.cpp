@@ -87,7 +87,7 @@ OldModel mf_oldmodel(int32_t level, const std::string& description) {
   std::vector<int32_t> rv(30, 0);
   const int32_t root = m.add(4000, 0, rv);
   const int32_t dir = m.add(3002, 0, std::vector<int32_t>(6, 0));
-  const int32_t list = m.add(3002, 0, std::vector<int32_t>(2, 0));
+  const int32_t list = m.add(3003, 0, std::vector<int32_t>(2, 0));
   const int32_t pv = m.add(3005, 0, std::vector<int32_t>(21, 0));
   const int32_t named = m.add(2, 0, {0, 0, 0, 0, 0});
   const int32_t line = m.add(2, 0, {0, 0, 0, 0, 0});
