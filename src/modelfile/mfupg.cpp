@@ -23,6 +23,7 @@
 #include "modelfile/mfupghdr.h"
 #include "modelfile/mfupglt13.h"
 #include "modelfile/mfupglt18.h"
+#include "modelfile/mfupgdim24.h"
 #include "modelfile/mfupgnames.h"
 #include "modelfile/mfupgold.h"
 #include "modelfile/mfupgview.h"

@@ -4,4 +4,3 @@
 void mf_upg_comp6(MF_HDR& /*hdr*/, int32_t& status) { status = 0; }
 void mf_upg_txt16(const int32_t&, const int32_t&, int32_t& status) { status = 0; }
 void mf_upg_at18(const int32_t&, const int32_t&, int32_t& status) { status = 0; }
-void mf_upg_dim24(const int32_t&, const int32_t&, int32_t& status) { status = 0; }

@@ -1,8 +1,7 @@
-// Step converters of the format upgrade for levels below 6, 16, 18 and 24.
+// Step converters of the format upgrade for levels below 6 and 16 and of level 18.
 // pending: the conversion of composites, dimension parts and conics (below 6), of 8-bit
-// texts to 16-bit text (below 16), the level-18 repair of view-set and dimension text
-// sub-records and the dimension step below 24 are not built: each leaves the model as
-// loaded and reports 0.
+// texts to 16-bit text (below 16) and the level-18 repair of view-set and dimension text
+// sub-records are not built: each leaves the model as loaded and reports 0.
 #pragma once
 
 #include <cstdint>
@@ -12,4 +11,3 @@
 void mf_upg_comp6(MF_HDR& hdr, int32_t& status);
 void mf_upg_txt16(const int32_t& handle, const int32_t& level, int32_t& status);
 void mf_upg_at18(const int32_t& handle, const int32_t& level, int32_t& status);
-void mf_upg_dim24(const int32_t& handle, const int32_t& level, int32_t& status);
