@@ -21,6 +21,7 @@
 #include "modelfile/mflayer.h"
 #include "modelfile/pending_mfvs.h"
 #include "modelfile/mfupghdr.h"
+#include "modelfile/mfupgat18.h"
 #include "modelfile/mfupgcomp6.h"
 #include "modelfile/mfupglt13.h"
 #include "modelfile/mfupglt18.h"
