@@ -27,29 +27,8 @@ void start() {
   mf_upgstart();
 }
 
-// The fixture model with n more lines: half in the list of root entry 1, half in rings
-// of 100 members in the link groups of 3006 elements of that list.
 std::vector<uint8_t> level1_bytes(int32_t n) {
-  OldModel m = mf_oldmodel(1);
-  std::vector<int32_t> listed;
-  for (int32_t i = 0; i < n / 2; ++i) listed.push_back(m.add(2, 0, {0, 0, 0, 0, 0}));
-  std::vector<int32_t> ring;
-  for (int32_t i = n / 2; i < n; ++i) {
-    ring.push_back(m.add(2, 0, {0, 0, 0, 0, 0}));
-    if (ring.size() == 100 || i + 1 == n) {
-      const int32_t owner = m.add(3006, 0, std::vector<int32_t>(18, 0));
-      for (int g = 1; g <= 6; ++g) m.group(owner, g, {});
-      m.group(owner, 1, ring);
-      listed.push_back(owner);
-      ring.clear();
-    }
-  }
-  // The list of root entry 1 gets room for every listed element.
-  std::vector<int32_t> vals = {78};
-  vals.insert(vals.end(), listed.begin(), listed.end());
-  const int32_t list = m.add(3003, 0, vals);
-  m.val(1, 1) = list;
-  return mf_filebytes(m.file());
+  return mf_filebytes(mf_oldbig(1, n).file());
 }
 
 std::string target() {
@@ -61,11 +40,15 @@ void BM_UpgradeLevel1(benchmark::State& state) {
   start();
   const std::vector<uint8_t> bytes = level1_bytes(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
-    if (mf_loadbytes(bytes, 2, kSlot) != 0) state.SkipWithError("load failed");
+    const int32_t ls = mf_loadbytes(bytes, 2, kSlot);
     state.PauseTiming();
     int32_t st = 0;
     md_free(kSlot, st);
     state.ResumeTiming();
+    if (ls != 0) {
+      state.SkipWithError(("load failed: " + std::to_string(ls)).c_str());
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -79,6 +62,10 @@ void BM_LoadLevel29(benchmark::State& state) {
   int32_t flags = 2, h = kSlot, mode = 1, st = 0;
   const std::string path = target();
   wrmfil(&flags, &h, &mode, path.c_str(), &st);
+  if (st != 0) {
+    state.SkipWithError(("save failed: " + std::to_string(st)).c_str());
+    return;
+  }
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
@@ -89,10 +76,14 @@ void BM_LoadLevel29(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (mf_loadbytes(bytes, 2, kSlot) != 0) state.SkipWithError("load failed");
+    const int32_t ls = mf_loadbytes(bytes, 2, kSlot);
     state.PauseTiming();
     md_free(kSlot, st);
     state.ResumeTiming();
+    if (ls != 0) {
+      state.SkipWithError(("load failed: " + std::to_string(ls)).c_str());
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -45,7 +45,16 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   // Views and type-2000 elements of 4-byte values are widened to 8 bytes.
   rec = md_recptr(handle);
   std::vector<int32_t> offs;
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) offs.push_back(off);
+  int64_t grow = 0;
+  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
+    offs.push_back(off);
+    const ELEM_REF e{handle, off};
+    const int32_t t = el_gettype(e);
+    if ((t == 3006 || t == 2000) && el_isdouble(e) == 0) grow += 2 * int64_t{el_datlen(e)} + 2;
+  }
+  // Room for the widened blocks at once, so that the data array is not compacted for each.
+  int32_t st = 0;
+  if (grow > 0 && grow < (int64_t{1} << 28)) el_reserve(handle, 0, static_cast<int32_t>(grow), st);
   for (int32_t off : offs) {
     const ELEM_REF e{handle, off};
     const int32_t t = el_gettype(e);

@@ -70,9 +70,15 @@ void mf_upg_names6(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   status = 0;
   // The old name directory: pairs (name, offset) become names on the elements.
   int32_t k = 1;
-  ELEM_REF D{handle, 0};
+  ELEM_REF D{handle, 0}, L0{handle, 0};
   int32_t st = 0;
   md_rootent(handle, 0, D, st);
+  md_rootent(handle, 1, L0, st);
+  // Room for every property block and name at once: the blocks are added one by one, and
+  // a data array that has to make room for each would be compacted again and again.
+  const int64_t blocks = int64_t{el_datlen(D)} + el_datlen(L0) + 2;
+  if (blocks > 0 && blocks < (int64_t{1} << 26))
+    el_reserve(handle, 0, static_cast<int32_t>(8 * blocks), st);
   if (D.off != 0 && mf_liveref(D)) {
     std::vector<int32_t> v = values_of(D);
     for (std::size_t i = 0; i + 1 < v.size(); i += 2) {

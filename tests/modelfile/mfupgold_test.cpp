@@ -30,6 +30,8 @@
 #include "support/mf_fixture.h"
 #include "support/mf_oldfixture.h"
 #include "support/model_checker.h"
+#include "support/tempdir.h"
+#include "tavrin.h"
 
 namespace {
 
@@ -478,4 +480,26 @@ TEST_F(MfUpgOld, ShortNamedElementKeepsItsValues) {
   ASSERT_EQ(load(m.file()), 0);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(value(kSlot, 45, k), coords[k]) << k;
   EXPECT_EQ(md_check(kSlot), "");
+}
+
+// An upgraded old model is saved at the current level and that file loads again.
+// The larger fixture leaves its first list unreached: the save moves the later elements
+// into its slot, the members of the 3003 list of root entry 1 with them.
+TEST_F(MfUpgOld, UpgradedModelSavesAndLoadsAgain) {
+  TempDir dir;
+  std::vector<MfFile> files;
+  for (int32_t level : kMfSeedLevels) files.push_back(mf_levelfile(level));
+  for (int32_t level : {1, 2, 3}) files.push_back(mf_oldbig(level, 250).file());
+  for (const MfFile& f : files) {
+    SCOPED_TRACE(f.level);
+    ASSERT_EQ(load(f), 0);
+    int32_t flags = 2, h = kSlot, mode = 1, st = 0;
+    const std::string path = dir / "upgraded.rvd";
+    wrmfil(&flags, &h, &mode, path.c_str(), &st);
+    ASSERT_EQ(st, 0);
+    const std::string bytes = read_file(path);
+    std::vector<uint8_t> b(bytes.begin(), bytes.end());
+    EXPECT_EQ(mf_loadbytes(b, 2, kSlot), 0);
+    EXPECT_EQ(md_check(kSlot), "");
+  }
 }

@@ -136,3 +136,25 @@ MfFile mf_levelfile(int32_t level) {
   f.level = level;
   return f;
 }
+
+OldModel mf_oldbig(int32_t level, int32_t n) {
+  OldModel m = mf_oldmodel(level);
+  std::vector<int32_t> listed;
+  for (int32_t i = 0; i < n / 2; ++i) listed.push_back(m.add(2, 0, {0, 0, 0, 0, 0}));
+  std::vector<int32_t> ring;
+  for (int32_t i = n / 2; i < n; ++i) {
+    ring.push_back(m.add(2, 0, {0, 0, 0, 0, 0}));
+    if (ring.size() == 100 || i + 1 == n) {
+      const int32_t owner = m.add(3006, 0, std::vector<int32_t>(18, 0));
+      for (int g = 1; g <= 6; ++g) m.group(owner, g, {});
+      m.group(owner, 1, ring);
+      listed.push_back(owner);
+      ring.clear();
+    }
+  }
+  std::vector<int32_t> vals = {78};  // the fixture's text
+  vals.insert(vals.end(), listed.begin(), listed.end());
+  const int32_t list = m.add(3003, 0, vals);
+  m.val(1, 1) = list;
+  return m;
+}

@@ -44,6 +44,10 @@ std::vector<int32_t> mf_textwords(const std::string& text, int32_t n);
 // header record (entry 3, subtype 0, 10 values, value 4 the level) and model text.
 OldModel mf_oldmodel(int32_t level, const std::string& description = "Old drawing");
 
+// mf_oldmodel with n more lines: half in a new list of root entry 1 (the fixture's own
+// list is left unreached), half in rings of 100 members in the link groups of 3006
+// elements of that list.
+OldModel mf_oldbig(int32_t level, int32_t n);
 // A model file of any level from 1 to 29: mf_oldmodel below level 6, the arrays of
 // mf_testmodel (built in store slot 5) from level 6 on.
 MfFile mf_levelfile(int32_t level);
