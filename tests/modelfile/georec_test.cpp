@@ -98,7 +98,9 @@ TEST_F(GeoRec, RadiusAndDiameterOfType3016) {
     EXPECT_DOUBLE_EQ(r[8], 0.5 * curupi());
     EXPECT_EQ(r[0], 0.0);  // no text part
     EXPECT_EQ(r[1], 0.0);
-    if (row.kind == 9) EXPECT_EQ(r[3], 0.0);  // part 1 is there: no flag
+    if (row.kind == 9) {
+      EXPECT_EQ(r[3], 0.0);  // part 1 is there: no flag
+    }
   }
 }
 
