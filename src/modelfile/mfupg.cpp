@@ -29,7 +29,6 @@
 #include "modelfile/mfupgnames.h"
 #include "modelfile/mfupgold.h"
 #include "modelfile/mfupgview.h"
-#include "modelfile/pending_mfupg.h"
 #include "ui/cstab.h"
 
 MF_UPGSTEPS mf_upgsteps;

@@ -8,8 +8,8 @@
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "modelfile/mfhdr.h"
+#include "modelfile/mfupgtxt16.h"
 #include "modelfile/mfupgval.h"
-#include "modelfile/pending_mfupg.h"
 
 namespace {
 
