@@ -80,12 +80,34 @@ void note_text(const ELEM_REF& e, int32_t& status) {
     el_putsub(V, 101, 0, 6, 4, h101, st);
     if (st == 2) el_subset(V, 101, 0, 6, 4, h101, st);  // written again in place
     if (st == -1) status = -1;
+  } else {
+    double chosen = 0.0;
+    std::memcpy(&chosen, &h101[2 * pick], 8);
+    mf_upg_18(e, &chosen, st);
+    if (st == -1) status = -1;
   }
-  // pending: a height taken from the view element (source not 0) is not given to the text:
-  // rebuilding a note text (mf_upg_18) needs the text routines.
 }
 
 }  // namespace
+
+void mf_upg_18(const ELEM_REF& text, const double* values, int32_t& status) {
+  status = 0;
+  const int32_t s = el_getsubtype(text);
+  if (el_gettype(text) != 1002 || s < 50 || s > 52) {
+    status = 103;
+    return;
+  }
+  int32_t w[2] = {0, 0}, form = 0, nread = 0, st = 0;
+  el_propget(text, 100, 0, 2, 0, form, w, nread, st);
+  double cur = 0.0;
+  if (st == 0 && nread >= 2) std::memcpy(&cur, w, 8);
+  if (st == 0 && nread >= 2 && cur == values[0]) return;
+  std::memcpy(w, values, 8);
+  el_putsub(text, 100, 0, 6, 2, w, status);
+  if (status == 2) el_subset(text, 100, 0, 6, 2, w, status);
+  // pending: the text element is not laid out again at the new height: that needs the
+  // text routines of the annotation subsystem.
+}
 
 void mf_upg_at18(const int32_t& handle, const int32_t& /*level*/, int32_t& status) {
   status = 0;

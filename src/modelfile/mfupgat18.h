@@ -4,4 +4,9 @@
 
 #include <cstdint>
 
+#include "model/mdtab.h"
+
 void mf_upg_at18(const int32_t& handle, const int32_t& level, int32_t& status);
+// A note text (type 1002, subtype 50 to 52; status 103 otherwise) takes the height when
+// its sub-record 100 holds another.
+void mf_upg_18(const ELEM_REF& text, const double* values, int32_t& status);

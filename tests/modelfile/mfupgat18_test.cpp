@@ -123,3 +123,31 @@ TEST_F(MfUpgAt18, ViewElementWithoutSource) {
   el_getviewsub(34000, 4, e, 1, 0, found, st);
   EXPECT_EQ(found[0].off, V.off);
 }
+
+// A view element whose sub-record 102 names a source gives the note text its height.
+TEST_F(MfUpgAt18, HeightFromTheViewElement) {
+  writer(18);
+  ELEM_REF V = tm_newelem(h, 20600, 0, 2);
+  const double hv[2] = {1.25, 3.5};
+  int32_t w[4];
+  std::memcpy(w, hv, 16);
+  int32_t st = 0;
+  el_putsub(V, 101, 0, 6, 4, w, st);
+  const int32_t w102[2] = {0, 1 << 16};  // height source 1
+  el_putsub(V, 102, 0, 2, 2, w102, st);
+  ELEM_REF e = tm_newelem(h, 1002, 52, 12);
+  el_setw4lo(21, e);
+  el_setbit12(1, e);
+  el_linkvset(1, 4, e, 1, 0, &V, st);
+  mf_upg_at18(h, 18, st);
+  EXPECT_EQ(st, 0);
+  int32_t got[2] = {}, form = 0, nread = 0;
+  el_propget(e, 100, 0, 2, 0, form, got, nread, st);
+  double height = 0.0;
+  std::memcpy(&height, got, 8);
+  EXPECT_EQ(height, 3.5);  // the second value: the name has no U before its last character
+  // mf_upg_18 refuses other elements.
+  const double x = 1.0;
+  mf_upg_18(V, &x, st);
+  EXPECT_EQ(st, 103);
+}
