@@ -19,14 +19,6 @@ namespace {
 
 constexpr int32_t kViewSetDep = 34000;
 
-std::vector<int32_t> live_offsets(int32_t h) {
-  std::vector<int32_t> out;
-  const int32_t* rec = md_recptr(h);
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS)
-    if ((el_hdrp(rec, off)[EH_TYPE] & 0xFFFF) != 0) out.push_back(off);
-  return out;
-}
-
 // Word 0 of the element's property block, nullptr when it has none.
 int32_t* propblock(const ELEM_REF& e) {
   int32_t* rec = nullptr;
@@ -115,7 +107,7 @@ void mf_upg_at18(const int32_t& handle, const int32_t& /*level*/, int32_t& statu
   mf_hdrrec(handle, hr);
   const int32_t writer = hr.off != 0 ? mf_valword(hr, 11) : 0;
   if (writer == 18) {
-    for (int32_t off : live_offsets(handle)) {
+    for (int32_t off : mf_liveslots(handle, false)) {
       const ELEM_REF e{handle, off};
       if (el_getw4lo(e) != 21 || el_getbit12(e) == 0) continue;
       note_text(e, status);
@@ -124,7 +116,7 @@ void mf_upg_at18(const int32_t& handle, const int32_t& /*level*/, int32_t& statu
   }
   if (writer == 18 || writer == 19) {
     bool marked = false;
-    for (int32_t off : live_offsets(handle)) {
+    for (int32_t off : mf_liveslots(handle, false)) {
       const ELEM_REF e{handle, off};
       if (el_getw4lo(e) != 13 || el_getbit27(e) == 0 || el_getsubtype(e) != 10) continue;
       ELEM_REF r{0, 0};

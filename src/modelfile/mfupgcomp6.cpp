@@ -25,15 +25,6 @@ bool is_dim(int32_t t) {
   return t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022;
 }
 
-std::vector<int32_t> live_offsets(int32_t h) {
-  std::vector<int32_t> out;
-  const int32_t* rec = md_recptr(h);
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS)
-    if ((el_hdrp(rec, off)[EH_TYPE] & 0xFFFF) != 0 && el_hdrp(rec, off)[EH_DATA] != 0)
-      out.push_back(off);
-  return out;
-}
-
 std::vector<int32_t> words_of(const ELEM_REF& e) {
   const int32_t n = el_datlen(e);
   std::vector<int32_t> v(static_cast<std::size_t>(n > 0 ? n : 0));
@@ -200,7 +191,7 @@ void mf_upg_comp6(MF_HDR& hdr, int32_t& status) {
   // pending: the clean-up of levels 1 and 2 (mf_upg_old3), the texts of notes (3018,
   // subtype 4) and the associative conics (mf_upg_conic6) need the text and
   // regeneration routines; those elements are left as loaded.
-  for (int32_t off : live_offsets(h)) {
+  for (int32_t off : mf_liveslots(h, true)) {
     const ELEM_REF e{h, off};
     if (!mf_liveref(e) || el_gettype(e) == 0) continue;
     int32_t t = 0, s = 0;

@@ -21,14 +21,6 @@
 
 namespace {
 
-std::vector<int32_t> live_offsets(int32_t h) {
-  std::vector<int32_t> out;
-  const int32_t* rec = md_recptr(h);
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS)
-    if ((el_hdrp(rec, off)[EH_TYPE] & 0xFFFF) != 0) out.push_back(off);
-  return out;
-}
-
 // t of a point along the direction (n_y, -n_x) of a line's normal.
 double along(const double* dir, const double* p) {
   return dir[1] * p[0] - dir[0] * p[1];
@@ -101,7 +93,7 @@ void mf_upg_dim24(const int32_t& handle, const int32_t& level, int32_t& status) 
       }
       if (mf_liveref(e15) && el_gettype(e15) != 0) el_delete(e15, st);
       mf_setvalword(ELEM_REF{handle, 1}, 15, 0);
-      for (int32_t off : live_offsets(handle)) {
+      for (int32_t off : mf_liveslots(handle, false)) {
         const ELEM_REF e{handle, off};
         el_subcut(e, 34001, 41, -1, -1, st);
         for (int32_t sub : {0, 1, 2}) el_subcut(e, 37000, sub, -1, -1, st);
@@ -109,14 +101,14 @@ void mf_upg_dim24(const int32_t& handle, const int32_t& level, int32_t& status) 
     }
   }
   if (level < 24) {
-    for (int32_t off : live_offsets(handle)) {
+    for (int32_t off : mf_liveslots(handle, false)) {
       const ELEM_REF e{handle, off};
       if (el_gettype(e) != 12 || el_getsubtype(e) != 2) continue;
       int32_t n = 0;
       el_relcount(e, n);
       if (n == 0) el_delete(e, st);
     }
-    for (int32_t off : live_offsets(handle)) {
+    for (int32_t off : mf_liveslots(handle, false)) {
       const ELEM_REF d{handle, off};
       int32_t t = 0, k = 0;
       el_gettypes(d, t, k);

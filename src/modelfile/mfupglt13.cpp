@@ -28,17 +28,6 @@ ELEM_REF rootent(int32_t h, int32_t n) {
   return e.off != 0 && mf_liveref(e) ? e : ELEM_REF{h, 0};
 }
 
-// Live elements of the model in slot order; the offsets are taken first, so the walk
-// may change the arrays.
-std::vector<int32_t> live_offsets(int32_t h) {
-  std::vector<int32_t> out;
-  const int32_t* rec = md_recptr(h);
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS)
-    if ((el_hdrp(rec, off)[EH_TYPE] & 0xFFFF) != 0 && el_hdrp(rec, off)[EH_DATA] != 0)
-      out.push_back(off);
-  return out;
-}
-
 bool is_dimension(int32_t t) {
   return t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022;
 }
@@ -117,7 +106,7 @@ void mf_upg_lt13(const int32_t& handle, const int32_t& level, int32_t& status) {
   md_getflag88r(handle, dbl);
   if (dbl == 1) {
     // Text records keep integer data: every other word of their 8-byte values.
-    for (int32_t off : live_offsets(handle)) {
+    for (int32_t off : mf_liveslots(handle, true)) {
       const ELEM_REF e{handle, off};
       // List kind 3 (header word 4, lower half): the text records.
       if (el_getw4lo(e) != 3 || el_isdouble(e) == 0) continue;
@@ -140,7 +129,7 @@ void mf_upg_lt13(const int32_t& handle, const int32_t& level, int32_t& status) {
   if (level == 12) {
     const ELEM_REF r9 = rootent(handle, 9);
     if (r9.off != 0) el_setsubtype(0, r9);
-    for (int32_t off : live_offsets(handle)) {
+    for (int32_t off : mf_liveslots(handle, true)) {
       const ELEM_REF d{handle, off};
       int32_t t = 0, s = 0;
       el_gettypes(d, t, s);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -28,4 +29,15 @@ inline bool mf_slotok(const int32_t* rec, int32_t off) {
 inline int32_t mf_slotcount(int32_t h) {
   const int32_t* rec = md_recptr(h);
   return rec == nullptr ? 0 : (rec[MR_ELEMEND] - 1) / EL_HDRWORDS;
+}
+// The header slots in use (a type in word 0), in slot order; with_data: only those with a
+// data block. The offsets are taken first, so that a walk over them may change the arrays.
+inline std::vector<int32_t> mf_liveslots(int32_t h, bool with_data) {
+  std::vector<int32_t> out;
+  const int32_t* rec = md_recptr(h);
+  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
+    const int32_t* hd = el_hdrp(rec, off);
+    if ((hd[EH_TYPE] & 0xFFFF) != 0 && (!with_data || hd[EH_DATA] != 0)) out.push_back(off);
+  }
+  return out;
 }
