@@ -503,3 +503,80 @@ TEST_F(MfUpgOld, UpgradedModelSavesAndLoadsAgain) {
     EXPECT_EQ(md_check(kSlot), "");
   }
 }
+
+// Files of the middle levels, loaded whole, show what their steps promise.
+TEST_F(MfUpgOld, MiddleLevelFilesShowTheirSteps) {
+  auto file_of = [](int32_t h, int32_t level) {
+    MfFile f;
+    mf_arrays(h, f.elem, f.data, f.freehead);
+    f.level = level;
+    return f;
+  };
+  auto set_root = [](int32_t h, int32_t n, int32_t off) {
+    el_putwords(ELEM_REF{h, 1}, 1, n, &off);
+  };
+  // Level 7: the header record of 10 values, old value 4 = 3.
+  {
+    int32_t h = mf_testmodel(5);
+    ELEM_REF hr{h, 0};
+    mf_hdrrec(h, hr);
+    int32_t ov[10] = {0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
+    int32_t st = 0;
+    el_setdata(hr, 10, ov, st);
+    ASSERT_EQ(load(file_of(h, 7)), 0);
+    ELEM_REF nr = rootent(kSlot, 3);
+    EXPECT_EQ(el_datlen(nr), 13);
+    EXPECT_EQ(value(kSlot, nr.off, 10), 3);
+    EXPECT_EQ(value(kSlot, nr.off, 12), (1 << 3) | (1 << 7) | (1 << 29));
+  }
+  // Level 12: the table of reals of root entry 19 in single precision.
+  {
+    int32_t h = mf_testmodel(5);
+    ELEM_REF list = tm_newelem(h, 3002, 0, 15);
+    ELEM_REF table = tm_newelem(h, 3100, 0, 6);
+    int32_t tv[6] = {0, 0, 0, 0, 0x42640000, static_cast<int32_t>(0xC1100000u)};
+    el_putwords(table, 6, 0, tv);
+    el_putwords(list, 1, 14, &table.off);
+    set_root(h, 19, list.off);
+    ASSERT_EQ(load(file_of(h, 12)), 0);
+    float f[2];
+    int32_t w[2];
+    el_getwords(ELEM_REF{kSlot, table.off}, 2, 4, w);
+    std::memcpy(f, w, 8);
+    EXPECT_EQ(f[0], 100.0f);
+    EXPECT_EQ(f[1], -1.0f);
+  }
+  // Level 17: an old view of the root list becomes a view record; root entry 7 goes.
+  {
+    int32_t h = mf_testmodel(5);
+    ELEM_REF v = tm_newelem(h, 3007, 0, 21);
+    std::vector<int32_t> o(21, v.off);
+    o[19] = o[20] = 0;
+    el_putwords(v, 21, 0, o.data());
+    ELEM_REF list = tm_newelem(h, 3003, 0, 1);
+    el_putwords(list, 1, 0, &v.off);
+    el_setlink(1, list);
+    set_root(h, 1, list.off);
+    ELEM_REF stray = tm_newelem(h, 3002, 0, 1);
+    el_setlink(1, stray);
+    set_root(h, 7, stray.off);
+    ASSERT_EQ(load(file_of(h, 17)), 0);
+    EXPECT_EQ(el_gettype(ELEM_REF{kSlot, v.off}), 20601);
+    EXPECT_EQ(value(kSlot, 1, 7), 0);
+    EXPECT_EQ(value(kSlot, 1, 1), list.off);
+  }
+  // Level 22: the view-set data of root entry 15 is removed with what it lists.
+  {
+    int32_t h = mf_testmodel(5);
+    ELEM_REF e15 = tm_newelem(h, 3002, 0, 1);
+    ELEM_REF listed = tm_newelem(h, 2, 0, 5);
+    el_putwords(e15, 1, 0, &listed.off);
+    el_setlink(1, e15);
+    el_setlink(e15.off, listed);
+    set_root(h, 15, e15.off);
+    ASSERT_EQ(load(file_of(h, 22)), 0);
+    EXPECT_EQ(value(kSlot, 1, 15), 0);
+    EXPECT_EQ(el_gettype(ELEM_REF{kSlot, listed.off}), 0);
+    EXPECT_EQ(md_check(kSlot), "");
+  }
+}
