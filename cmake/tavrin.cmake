@@ -41,6 +41,19 @@ function(tavrin_bench_extras target)
     find_package(ZLIB REQUIRED)
     target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
   endif()
+  # The upgrade benchmark lays its old model files out with the test fixtures.
+  if(target STREQUAL "mfupg_bench")
+    if(TARGET tavrin_testsupport)
+      target_link_libraries(${target} PRIVATE tavrin_testsupport)
+    else()
+      find_package(GTest REQUIRED)
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/mf_fixture.cpp
+                     ${CMAKE_SOURCE_DIR}/tests/support/mf_oldfixture.cpp
+                     ${CMAKE_SOURCE_DIR}/tests/support/model_checker.cpp)
+      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+      target_link_libraries(${target} PRIVATE GTest::gtest)
+    endif()
+  endif()
 endfunction()
 
 # Extra CTest properties of every test of one test folder, handed to gtest_discover_tests

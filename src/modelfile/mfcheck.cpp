@@ -31,20 +31,33 @@ bool check(const int32_t* rec) {
   auto slot_ok = [&](int32_t w) {
     return w >= 1 && (w - 1) % EL_HDRWORDS == 0 && int64_t{w} + EL_HDRWORDS - 1 < eend;
   };
-  // The free chain runs over cleared slots to the end mark, without a cycle.
+  // The free chain runs over cleared slots to the end mark, without a cycle. Below level 8
+  // it is chained through word 0 and ends at any offset outside the array or at a slot
+  // with a data block; the upgrade moves it to word 10.
+  const int32_t level = rec[MR_LEVEL];
+  const bool oldfree = level >= 1 && level < 8;
   const int64_t nslots = (eend - 1) / EL_HDRWORDS;
   std::vector<bool> freed(static_cast<std::size_t>(nslots), false);
   int32_t f = rec[MR_FREE];
-  while (f != eend) {
+  while (oldfree ? (f >= 1 && f < eend) : f != eend) {
     if (!slot_ok(f)) return false;
     std::size_t k = static_cast<std::size_t>((f - 1) / EL_HDRWORDS);
     if (freed[k]) return false;
-    freed[k] = true;
     const int32_t* h = el_hdrp(rec, f);
+    if (oldfree) {
+      if (h[EH_DATA] != 0) break;
+      freed[k] = true;
+      f = h[0];
+      continue;
+    }
+    freed[k] = true;
     for (int w = 0; w < EH_NEXT; ++w)
       if (h[w] != 0) return false;
     f = h[EH_NEXT];
   }
+  // Below level 4 the owner words and the bits 28 to 31 of word 0 hold what the root
+  // directory upgrade clears.
+  const bool olddir = level >= 1 && level < 4;
   for (int64_t s = 0; s < nslots; ++s) {
     const int32_t off = static_cast<int32_t>(1 + s * EL_HDRWORDS);
     const int32_t* h = el_hdrp(rec, off);
@@ -52,10 +65,10 @@ bool check(const int32_t* rec) {
     const uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]);
     if (!block_ok(h[EH_DATA]) || !block_ok(h[EH_BREF])) return false;
     if (!relation_type(static_cast<int32_t>(w0 & 0xFFFFu)) && !block_ok(h[EH_REL])) return false;
-    if (((w0 >> 30) & 1u) != 0 && !block_ok(h[EH_ID])) return false;
+    if (!olddir && ((w0 >> 30) & 1u) != 0 && !block_ok(h[EH_ID])) return false;
     const int ws[3] = {EH_OWNER, EH_PREV, EH_NEXT};
     for (int w : ws)
-      if (h[w] != 0 && !slot_ok(h[w])) return false;
+      if (h[w] != 0 && !(olddir && w == EH_OWNER) && !slot_ok(h[w])) return false;
   }
   // The root element is live and has a data block.
   return !freed[0] && el_hdrp(rec, 1)[EH_DATA] != 0;

@@ -85,6 +85,18 @@ int32_t* hdr_at(int32_t* rec, int32_t off) {
   return slot_ok(rec, off) ? el_hdrp(rec, off) : nullptr;
 }
 
+// A container by its type, or a 3003 list other than the designation table: root entry 1
+// of a model upgraded from an old level is a 3003 whose values are its members. off (and
+// old, the offset it moves from) name the element.
+bool is_container_at(int32_t* rec, int32_t off, int32_t old, int32_t t) {
+  if (is_container(t)) return true;
+  if (t != 3003) return false;
+  const int32_t* root = hdr_at(rec, 1);
+  const std::vector<int32_t> dir =
+      root != nullptr ? block_words(rec, root[EH_DATA]) : std::vector<int32_t>{};
+  return dir.size() <= 2 || (dir[2] != off && dir[2] != old);
+}
+
 // The member-table entries (value index of each) of a record.
 std::vector<int32_t> group_entries(const ELEM_REF& r) {
   std::vector<int32_t> out;
@@ -323,7 +335,7 @@ int32_t owner_fault(int32_t* rec, const int32_t* hn, int32_t O) {
   if (ho == nullptr || owner == O) return MFP_BADOWNER;
   const int32_t ot = type_of(ho);
   if (is_record(ot)) return 0;
-  if (!is_container(ot)) return MFP_BADOWNER;
+  if (!is_container_at(rec, owner, owner, ot)) return MFP_BADOWNER;
   std::vector<int32_t> w = block_words(rec, ho[EH_DATA]);
   for (std::size_t k = ot == 3100 ? 1 : 0; k < w.size(); ++k)
     if (w[k] == O) return 0;
@@ -370,7 +382,7 @@ void mf_packowner(int32_t h, int32_t O, int32_t N, int32_t& f) {
       break;
     }
     if (!found) f |= MFP_NOGROUP;
-  } else if (is_container(ot)) {
+  } else if (is_container_at(rec, owner, owner, ot)) {
     subst_from(rec, ho[EH_DATA], O, N, ot == 3100 ? 1 : 0);
   }
 }
@@ -477,7 +489,7 @@ void mf_packrefs(int32_t h, int32_t O, int32_t N, int32_t& f) {
     mf_packrecord(h, O, N, f);
     rec = md_recptr(h);
     hn = el_hdrp(rec, N);
-  } else if (is_container(t)) {
+  } else if (is_container_at(rec, N, O, t)) {
     mf_packmembers(rec, t, O, N, f);
   }
   if (t == 2000) {

@@ -20,11 +20,37 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mflayer.h"
 #include "modelfile/pending_mfvs.h"
+#include "modelfile/mfupghdr.h"
+#include "modelfile/mfupgat18.h"
+#include "modelfile/mfupgcomp6.h"
+#include "modelfile/mfupglt13.h"
+#include "modelfile/mfupglt18.h"
+#include "modelfile/mfupgdim24.h"
+#include "modelfile/mfupgnames.h"
+#include "modelfile/mfupgold.h"
+#include "modelfile/mfupgview.h"
+#include "ui/cstab.h"
 
 MF_UPGSTEPS mf_upgsteps;
 
 void mf_upgstart() {
-  mf_upgsteps = MF_UPGSTEPS{mf_upg_lt26, mf_upg_lt28, mf_upg_pri30, mf_upg_mid};
+  mf_upgsteps = MF_UPGSTEPS{
+      mf_upg_lt26,
+      mf_upg_lt28,
+      mf_upg_pri30,
+      mf_upg_mid,
+      mf_upg_freelist,
+      [](const int32_t& h, const int32_t&, int32_t& st) { mf_upg_links3(h, st); },
+      mf_upg_rootdir,
+      mf_upg_names6,
+      [](const int32_t&, MF_HDR& hdr, int32_t& st) { mf_upg_comp6(hdr, st); },
+      mf_upg_hdr8,
+      mf_upg_views18,
+      mf_upg_lt11,
+      mf_upg_lt13,
+      mf_upg_lt18,
+      mf_upg_at18,
+      mf_upg_dim24};
 }
 
 namespace {
@@ -114,17 +140,45 @@ int32_t md_getcur2000(const int32_t& handle) {
   return rec == nullptr ? 0 : rec[MR_PLACE];
 }
 
-void mf_upgrade(MF_HDR& /*hdr*/, int32_t& status) {
+void mf_upgrade(MF_HDR& hdr, int32_t& status) {
   int32_t& S = status;
   const int32_t H = md_curhdl();
   const int32_t level = md_getw21(H);
   bool F = false;
-  // pending: the steps of levels 1 to 23 are not built; such files are refused.
-  if (level < 24) {
-    S = 80;
-    return;
-  }
+  const MF_UPGSTEPS& U = mf_upgsteps;
   if (level >= 8) md_loadidx(H, S);
+  if (level == 1) {
+    const ELEM_REF root{H, 1};
+    el_datresize(1, root, 35, S);
+    if (S == 0) {
+      int32_t one = 1;
+      el_putwords(root, 1, 28, &one);
+      int32_t cs = langwords.input2, v29 = 0;
+      el_getwords(root, 1, 29, &v29);
+      if (cs != 0 && v29 != 128) el_putwords(root, 1, 29, &cs);
+    }
+  }
+  if (level < 8) U.freelist(H, hdr, S);
+  if (level < 4 && S == 0) {
+    if (level < 3) {
+      U.links3(H, level, S);
+      int32_t w[4] = {0, 0, 0, 0}, state = 0;
+      at_ctlrec(5, 4, w, state, S);
+      if (S == 0 && w[0] == 100 && w[1] == 100 && w[2] == 100) {
+        int32_t nw[4] = {87, 87, 87, 100};
+        at_ctlrec(7, 4, nw, state, S);
+      }
+      // An old model without the attribute control element keeps going.
+      S = 0;
+    }
+    U.rootdir(H, hdr, S);
+  }
+  if (level < 6 && S == 0) U.names6(H, hdr, S);
+  auto run = [&](MF_UPGSTEP step, bool keep80) {
+    int32_t L = 0;
+    step(H, level, L);
+    if (L == -1 || (keep80 && L == 80)) S = L;
+  };
   bool step7 = false;
   ELEM_REF pv{H, 0}, C{H, 0};
   if (S == 0) {
@@ -133,6 +187,7 @@ void mf_upgrade(MF_HDR& /*hdr*/, int32_t& status) {
     if (S == 0) {
       step7 = true;
       md_setview(pv);
+      if (level < 18) run(U.views18, true);
       mf_find2000(pv, C);
       md_setauxview(0, ELEM_REF{H, 0});
       mf_cur2000(3, C);
@@ -142,6 +197,15 @@ void mf_upgrade(MF_HDR& /*hdr*/, int32_t& status) {
   const int32_t depth = ctx_stack.top;
   int32_t st = 0;
   ctx_push(255, kinds, -1, -1, -99, st);
+  if (level < 6 && S == 0) {
+    int32_t L = 0;
+    U.comp6(H, hdr, L);
+  }
+  if (S == 0 && level < 8) {
+    int32_t L = 0;
+    U.hdr8(H, hdr, L);
+    if (L == -1 || L == 80) S = L;
+  }
   if (S == 0 && mf_deptrack == 0) {
     ELEM_REF hr{H, 0};
     mf_hdrrec(H, hr);
@@ -149,11 +213,16 @@ void mf_upgrade(MF_HDR& /*hdr*/, int32_t& status) {
     if (hr.off != 0 && el_datlen(hr) >= 5) el_getwords(hr, 1, 4, &v);
     mf_deptrack = v != 0 ? 1 : 0;
   }
-  auto run = [&](MF_UPGSTEP step, bool keep80) {
+  if (S == 0 && level < 11) run(U.lt11, true);
+  if (S == 0 && level < 13) run(U.lt13, false);
+  if (S == 0 && level < 18) run(U.lt18, true);
+  if (S == 0 && level == 18) run(U.at18, false);
+  if (S == 0 && level == 20) {
     int32_t L = 0;
-    step(H, level, L);
-    if (L == -1 || (keep80 && L == 80)) S = L;
-  };
+    U.lt18(H, 15, L);
+    if (L == -1 || L == 80) S = L;
+  }
+  if (S == 0 && level < 24) run(U.dim24, true);
   if (S == 0 && level < 26) run(mf_upgsteps.lt26, true);
   if (S == 0 && level < 28) run(mf_upgsteps.lt28, true);
   if (S == 0 && level < 30) {

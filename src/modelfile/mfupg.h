@@ -9,9 +9,15 @@
 
 // A step converter: (handle, level, step status).
 using MF_UPGSTEP = void (*)(const int32_t& handle, const int32_t& level, int32_t& status);
+// A step converter that reads the file header: (handle, header, status).
+using MF_UPGHSTEP = void (*)(const int32_t& handle, MF_HDR& hdr, int32_t& status);
 // The step converters the driver calls; tests may replace them to record the calls.
 struct MF_UPGSTEPS {
   MF_UPGSTEP lt26, lt28, pri30, mid;
+  MF_UPGHSTEP freelist;
+  MF_UPGSTEP links3;  // the level is not used
+  MF_UPGHSTEP rootdir, names6, comp6, hdr8;
+  MF_UPGSTEP views18, lt11, lt13, lt18, at18, dim24;
 };
 extern MF_UPGSTEPS mf_upgsteps;
 // Start values: the converters of this file.

@@ -15,12 +15,21 @@
 #include "modelfile/mfupg.h"
 #include "modelfile/pending_modelfile.h"
 #include "support/mf_fixture.h"
+#include "support/mf_oldfixture.h"
 #include "support/model_checker.h"
 
 namespace {
 
 std::vector<std::string> calls;
 int32_t answer_lt26 = 0, answer_lt28 = 0, answer_pri30 = 0;
+// Step answers by name for the older levels (0 unless a test sets one).
+std::vector<std::pair<std::string, int32_t>> answers;
+
+int32_t answer(const char* name) {
+  for (auto& [n, v] : answers)
+    if (n == name) return v;
+  return 0;
+}
 
 void rec_lt26(const int32_t&, const int32_t&, int32_t& st) {
   calls.push_back("lt26");
@@ -38,6 +47,34 @@ void rec_mid(const int32_t&, const int32_t&, int32_t& st) {
   calls.push_back("mid");
   st = -1;  // not examined
 }
+#define REC_L(name)                                                    \
+  void rec_##name(const int32_t&, const int32_t& level, int32_t& st) { \
+    calls.push_back(level == 15 ? #name "(15)" : #name);               \
+    st = answer(#name);                                                \
+  }
+#define REC_H(name)                                             \
+  void rec_##name(const int32_t&, MF_HDR&, int32_t& st) {       \
+    calls.push_back(#name);                                     \
+    st = answer(#name);                                         \
+  }
+REC_H(freelist)
+REC_L(links3)
+REC_H(rootdir)
+REC_H(names6)
+REC_H(comp6)
+REC_H(hdr8)
+REC_L(views18)
+REC_L(lt11)
+REC_L(lt13)
+REC_L(lt18)
+REC_L(at18)
+REC_L(dim24)
+
+MF_UPGSTEPS recording() {
+  return MF_UPGSTEPS{rec_lt26,   rec_lt28,    rec_pri30, rec_mid,  rec_freelist, rec_links3,
+                     rec_rootdir, rec_names6, rec_comp6, rec_hdr8, rec_views18,  rec_lt11,
+                     rec_lt13,   rec_lt18,    rec_at18,  rec_dim24};
+}
 
 class MfUpg : public ::testing::Test {
  protected:
@@ -45,6 +82,7 @@ class MfUpg : public ::testing::Test {
     store_start();
     bd_mfcastart();
     calls.clear();
+    answers.clear();
     answer_lt26 = answer_lt28 = answer_pri30 = 0;
   }
   // Loads the fixture model of a level with flag 2 through the recording steps.
@@ -58,7 +96,7 @@ class MfUpg : public ::testing::Test {
     f.elem = e;
     f.data = d;
     f.freehead = fh;
-    mf_upgsteps = MF_UPGSTEPS{rec_lt26, rec_lt28, rec_pri30, rec_mid};
+    mf_upgsteps = recording();
     int32_t depth = ctx_stack.top;
     int32_t st = mf_loadbytes(mf_filebytes(f), 2, 6);
     EXPECT_EQ(ctx_stack.top, depth) << level;
@@ -79,18 +117,88 @@ TEST_F(MfUpg, StepMatrixByLevel) {
   struct Row {
     int32_t level;
     const char* steps;
-  } rows[] = {{29, "pri30 mid"},           {28, "pri30 mid"},           {27, "lt28 pri30 mid"},
-              {26, "lt28 pri30 mid"},      {25, "lt26 lt28 pri30 mid"}, {24, "lt26 lt28 pri30 mid"}};
+  } rows[] = {
+      {29, "pri30 mid"},
+      {28, "pri30 mid"},
+      {27, "lt28 pri30 mid"},
+      {26, "lt28 pri30 mid"},
+      {25, "lt26 lt28 pri30 mid"},
+      {24, "lt26 lt28 pri30 mid"},
+      {23, "dim24 lt26 lt28 pri30 mid"},
+      {22, "dim24 lt26 lt28 pri30 mid"},
+      {21, "dim24 lt26 lt28 pri30 mid"},
+      {20, "lt18(15) dim24 lt26 lt28 pri30 mid"},
+      {19, "dim24 lt26 lt28 pri30 mid"},
+      {18, "at18 dim24 lt26 lt28 pri30 mid"},
+      {17, "views18 lt18 dim24 lt26 lt28 pri30"},
+      {14, "views18 lt18 dim24 lt26 lt28 pri30"},
+      {13, "views18 lt18 dim24 lt26 lt28 pri30"},
+      {12, "views18 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {11, "views18 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {10, "views18 lt11 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {8, "views18 lt11 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {7, "freelist views18 hdr8 lt11 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {6, "freelist views18 hdr8 lt11 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {5, "freelist names6 views18 comp6 hdr8 lt11 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {4, "freelist names6 views18 comp6 hdr8 lt11 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {3, "freelist rootdir names6 views18 comp6 hdr8 lt11 lt13 lt18 dim24 lt26 lt28 pri30"},
+      {2, "freelist links3 rootdir names6 views18 comp6 hdr8 lt11 lt13 lt18 dim24 lt26 lt28 "
+          "pri30"},
+      {1, "freelist links3 rootdir names6 views18 comp6 hdr8 lt11 lt13 lt18 dim24 lt26 lt28 "
+          "pri30"},
+  };
   for (const Row& r : rows) {
     calls.clear();
     EXPECT_EQ(load(r.level), 0) << r.level;
     EXPECT_EQ(joined(), r.steps) << r.level;
   }
-  // Below 24 the steps of the older levels are needed: refused, nothing run.
-  calls.clear();
-  EXPECT_EQ(load(23), 80);
-  EXPECT_EQ(joined(), "");
-  EXPECT_EQ(md_recaddr(6), 0u);
+  // Every level from 1 to 29 loads through the real steps.
+  for (int32_t level = 1; level <= 29; ++level) {
+    MfFile f;
+    if (level < 6) {
+      f = mf_oldmodel(level).file();  // the name directory of pairs
+    } else {
+      int32_t h = mf_testmodel(5);
+      std::vector<int32_t> e, d;
+      int32_t fh = 0;
+      mf_arrays(h, e, d, fh);
+      f.level = level;
+      f.elem = e;
+      f.data = d;
+      f.freehead = fh;
+    }
+    EXPECT_EQ(mf_loadbytes(mf_filebytes(f), 2, 6), 0) << level;
+    EXPECT_EQ(md_check(6), "") << level;
+  }
+}
+
+// Which step statuses stop the older levels' steps: -1 and 80 for the steps marked so,
+// -1 only for lt13 and at18, nothing for comp6; freelist, rootdir and names6 write the
+// driver's status itself.
+TEST_F(MfUpg, OldStepStatusPropagation) {
+  struct Row {
+    int32_t level;
+    const char* step;
+    int32_t answer;
+    int32_t want;
+    const char* last;  // the last step that ran
+  } rows[] = {
+      {7, "hdr8", 80, 80, "hdr8"},     {7, "hdr8", 5, 0, "pri30"},
+      {10, "lt11", 80, 80, "lt11"},    {12, "lt13", 80, 0, "pri30"},
+      {12, "lt13", -1, -1, "lt13"},    {16, "lt18", 80, 80, "lt18"},
+      {18, "at18", 80, 0, "mid"},      {18, "at18", -1, -1, "at18"},
+      {20, "lt18", 80, 80, "lt18(15)"}, {22, "dim24", 80, 80, "dim24"},
+      {5, "comp6", -1, 0, "pri30"},    {3, "rootdir", 4, 4, "rootdir"},
+      {5, "names6", 9, 9, "names6"},   {16, "views18", 80, 80, "views18"},
+      {16, "views18", 3, 0, "pri30"},
+  };
+  for (const Row& r : rows) {
+    calls.clear();
+    answers = {{r.step, r.answer}};
+    EXPECT_EQ(load(r.level), r.want) << r.level << " " << r.step;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), r.last) << r.level << " " << r.step;
+  }
 }
 
 TEST_F(MfUpg, StatusPropagation) {

@@ -1,0 +1,17 @@
+// The dimension step below level 24: obsolete view-set data of level 22, orphaned conic
+// parts, and the attachment kinds (sub-record 34010) of linear dimensions on circles.
+#pragma once
+
+#include <cstdint>
+
+#include "model/mdtab.h"
+
+void mf_upg_dim24(const int32_t& handle, const int32_t& level, int32_t& status);
+void mf_upg_rtbl24(const int32_t& handle, int32_t& status);
+// Sub-record 34010: kind 1 in the upper, kind 2 in the lower 16 bits of one word.
+void el_set34010(const ELEM_REF& dim, const int32_t& kind1, const int32_t& kind2, int32_t& status);
+void el_get34010(const ELEM_REF& dim, int32_t& kind1, int32_t& kind2, int32_t& status);
+// dir: the dimension line's normal and constant.
+void mf_upg_att34010(const ELEM_REF& circle, const double* p1, const double* p2,
+                     const int32_t& kind1, const int32_t& kind2, const double* dir, int32_t& new1,
+                     int32_t& new2, int32_t& status);

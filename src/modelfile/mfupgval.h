@@ -1,0 +1,43 @@
+// Bounded access to the words of an old model for the upgrade steps: values past a block
+// read as 0, header slots are checked against the used element array.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+
+// Value n (from 0) of an element; 0 past its block.
+inline int32_t mf_valword(const ELEM_REF& e, int32_t n) {
+  if (n < 0 || n >= el_datlen(e)) return 0;
+  int32_t v = 0;
+  el_getwords(e, 1, n, &v);
+  return v;
+}
+// Writes value n when the block holds it.
+inline void mf_setvalword(const ELEM_REF& e, int32_t n, int32_t v) {
+  if (n >= 0 && n < el_datlen(e)) el_putwords(e, 1, n, &v);
+}
+// A header slot of the used element array.
+inline bool mf_slotok(const int32_t* rec, int32_t off) {
+  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
+         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+}
+// Header slots of the model, 0 for an empty slot.
+inline int32_t mf_slotcount(int32_t h) {
+  const int32_t* rec = md_recptr(h);
+  return rec == nullptr ? 0 : (rec[MR_ELEMEND] - 1) / EL_HDRWORDS;
+}
+// The header slots in use (a type in word 0), in slot order; with_data: only those with a
+// data block. The offsets are taken first, so that a walk over them may change the arrays.
+inline std::vector<int32_t> mf_liveslots(int32_t h, bool with_data) {
+  std::vector<int32_t> out;
+  const int32_t* rec = md_recptr(h);
+  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
+    const int32_t* hd = el_hdrp(rec, off);
+    if ((hd[EH_TYPE] & 0xFFFF) != 0 && (!with_data || hd[EH_DATA] != 0)) out.push_back(off);
+  }
+  return out;
+}
