@@ -35,6 +35,14 @@ class XfModel : public ElStore {
     return r;
   }
 
+  // An element outside the view's kinds, made directly in the model.
+  ELEM_REF raw(int32_t type, int32_t sub, const std::vector<double>& v) {
+    ELEM_REF r = tm_newelem(h, type, sub, static_cast<int32_t>(v.size()), true);
+    EXPECT_NE(r.off, 0);
+    if (!v.empty()) el_putpts(r, static_cast<int32_t>(v.size()), 0, v.data());
+    return r;
+  }
+
   std::vector<double> vals(const ELEM_REF& e) {
     int32_t t = 0, s = 0, d = 0, n = 0;
     el_gethdr(e, t, s, d, n);
