@@ -260,21 +260,44 @@ void mf_vslink1(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, 
     }
   }
   if (status != 0 || !mirrored(mode) || el_gettype(src) != 3) return;
-  const ELEM_REF circ = mapped(src).off != 0 ? mapped(src) : copy;
   for (int32_t i = 0; i < n; ++i) {
     int32_t t = 0, s = 0;
     el_gettypes(B[i], t, s);
     if (t != 3500 || (s != 8 && s != 11)) continue;
+    // The two measured elements, in the order of the partner's own list: the copy's when it
+    // has been relinked already, else the source partner's (naming the source circle).
     ELEM_REF two[2] = {{0, 0}, {0, 0}};
+    int32_t circ = copy.off;
+    if (read_partners(B[i], 34001, 1, 2, two) != 0) {
+      read_partners(A[i], 34001, 1, 2, two);
+      circ = src.off;
+    }
     int32_t st = 0, v[2] = {0, 0};
-    read_partners(B[i], 34001, 1, 2, two);
     el_get34010(B[i], v[0], v[1], st);
     if (st != 0) continue;
     for (int j = 0; j < 2; ++j)
-      if (two[j].off == circ.off) v[j] = v[j] == 1 ? 2 : (v[j] == 2 ? 1 : v[j]);
+      if (two[j].off == circ) v[j] = v[j] == 1 ? 2 : (v[j] == 2 ? 1 : v[j]);
     el_set34010(B[i], v[0], v[1], st);
   }
 }
+
+namespace {
+
+// The drivers of a copy (34001 of a view) rebuilt in the source's order when every one has
+// a copy; a copy that has them already is left alone.
+void relink_drivers(int32_t view, const ELEM_REF& src, const ELEM_REF& copy, int32_t n,
+                    ELEM_REF* A, ELEM_REF* B, int32_t& status) {
+  status = 0;
+  if (n < 1 || vs_count(copy, 34001, view) > 0) return;
+  if (read_partners(src, 34001, view, n, A) != 0) return;
+  for (int32_t i = 0; i < n; ++i) {
+    B[i] = mapped(A[i]);
+    if (B[i].off == 0) return;
+  }
+  el_linkvset(3, view, copy, n, 0, B, status);
+}
+
+}  // namespace
 
 void mf_vslink20(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
                  const int32_t& n, ELEM_REF* A, ELEM_REF* B, int32_t& status) {
@@ -650,6 +673,8 @@ void mf_vsetmain(const int32_t& mode, int32_t& status) {
         if (!has31) mf_vslink0(mode, s, c, n, A.data(), B.data(), status);
       } else if (codes[j] == 34000 && kinds[j] == 1) {
         mf_vslink1(mode, s, c, n, A.data(), B.data(), status);
+      } else if (codes[j] == 34001 && kinds[j] == 1) {
+        relink_drivers(1, s, c, n, A.data(), B.data(), status);
       } else if (codes[j] == 34001 && kinds[j] == 20) {
         mf_vslink20(mode, s, c, n, A.data(), B.data(), status);
       } else if (codes[j] == 34000 && kinds[j] == 60) {
