@@ -223,8 +223,8 @@ U16 fmtangle(int32_t type, double value, int32_t precision, int32_t unit) {
     out += ascii(digits(M, 2));
     out += u"'";
     if (precision != -2) {
-      char sec[8];
-      std::snprintf(sec, sizeof sec, "%02d", S < 0 ? -S : S % 100);
+      std::string sec = std::to_string((S < 0 ? -S : S) % 100);
+      if (sec.size() < 2) sec.insert(0, "0");
       out += u" ";
       out += ascii(sec);
       if (precision == -4) {

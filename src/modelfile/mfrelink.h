@@ -43,6 +43,8 @@ void mf_openpv(const ELEM_REF& view1, const ELEM_REF& view2, int32_t& status);
 // result := prefix followed by text from its character k+1 on (0-ended 16-bit texts).
 void mf_nametail(const int32_t& k, const TEXT16* prefix, const TEXT16* text, TEXT16* result);
 void mf_pvrename(const ELEM_REF& dim, const TEXT16* name, const ELEM_REF& view, int32_t& status);
+// Macro names refused by mf_pvrename (not a plain file name), counted.
+extern int32_t mf_pvskipped;
 
 // The two 16-bit values of sub-record 34010 (status 1 when absent), and their writer,
 // which creates the sub-record when it is missing.

@@ -7,6 +7,7 @@
 #include "base/place.h"
 
 std::vector<ELEM_REF> pa_dimparams;
+int32_t pa_dimparam_taken = 0;
 
 void mf_upg_w10(const int32_t& mode, const ELEM_REF& ref, int32_t* counts, TEXT16* pieces,
                 int32_t& status) {
@@ -83,6 +84,11 @@ void mf_txtmirror(const int32_t& /*mode*/, const ELEM_REF& text, const double* m
 }
 
 void pa_dimparam(const ELEM_REF& dim, const TEXT16* /*name*/, int32_t& status) {
+  if (pa_dimparam_taken > 0) {
+    --pa_dimparam_taken;
+    status = 11;
+    return;
+  }
   pa_dimparams.push_back(dim);
   status = 0;
 }

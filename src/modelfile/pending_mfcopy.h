@@ -24,6 +24,8 @@ void mf_txtstring(const ELEM_REF& ref, TEXT16* text, int32_t& len);
 void mf_txtmirror(const int32_t& mode, const ELEM_REF& text, const double* mirror);
 void pa_dimparam(const ELEM_REF& dim, const TEXT16* name, int32_t& status);
 extern std::vector<ELEM_REF> pa_dimparams;
+// The number of calls of pa_dimparam still to be answered "name taken" (11), for tests.
+extern int32_t pa_dimparam_taken;
 // The view-set record steps of the parametric views: status 201 when view records are
 // missing (pv1); 104 ends a walk (pv2). Both report 0 and change nothing.
 void mf_upg_pv1(const ELEM_REF& view, int32_t& status);
