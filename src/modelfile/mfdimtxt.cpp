@@ -198,7 +198,8 @@ U16 fmtlen(int32_t type, double value, double offset, int32_t precision, int32_t
     out += fraction(v, d, precision);
   }
   out += unit_mark(unit);
-  return sign + out;
+  if (!sign.empty()) out.insert(out.begin(), sign.begin(), sign.end());
+  return out;
 }
 
 U16 fmtangle(int32_t type, double value, int32_t precision, int32_t unit) {
