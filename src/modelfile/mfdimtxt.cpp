@@ -188,11 +188,11 @@ U16 fmtlen(int32_t type, double value, double offset, int32_t precision, int32_t
     if (s.size() > 1 && s[0] == '0' && s[1] == '.') s.erase(0, 1);
     if (!s.empty() && s[0] == '.' &&
         ((metric(unit) && type != 3022) || (!metric(unit) && type == 3020)))
-      s.insert(0, "0");
+      s.insert(s.begin(), '0');
     if ((type == 3015 || type == 3016 || type == 3021) && metric(unit) && precision != 0)
       strip_zeros(s);
     strip_point(s);
-    if (neg) s.insert(0, "-");
+    if (neg) s.insert(s.begin(), '-');
     out += ascii(s);
   } else {
     out += fraction(v, d, precision);
@@ -218,14 +218,16 @@ U16 fmtangle(int32_t type, double value, int32_t precision, int32_t unit) {
       if (static_cast<int32_t>(s.size()) > maxd) s = s.substr(s.size() - static_cast<std::size_t>(maxd));
       return s;
     };
-    U16 out = ascii((value < 0 && (D != 0 || M != 0 || S != 0) ? "-" : "") + digits(D, 4));
+    std::string dd = digits(D, 4);
+    if (value < 0 && (D != 0 || M != 0 || S != 0)) dd.insert(dd.begin(), '-');
+    U16 out = ascii(dd);
     out += deg;
     out += u" ";
     out += ascii(digits(M, 2));
     out += u"'";
     if (precision != -2) {
       std::string sec = std::to_string((S < 0 ? -S : S) % 100);
-      if (sec.size() < 2) sec.insert(0, "0");
+      if (sec.size() < 2) sec.insert(sec.begin(), '0');
       out += u" ";
       out += ascii(sec);
       if (precision == -4) {
