@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/geom.h"
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/viewset.h"
@@ -236,4 +237,61 @@ TEST_F(Relink, AHiddenLineSetIsRecreatedUnderItsOwnerNumber) {
   for (int i = 0; i < 20 && !got[i].is_end(); ++i) name.push_back(static_cast<char>(got[i].value()));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   EXPECT_EQ(name, "HLR-" + std::to_string(el_hdrc(hc)[EH_OWNER]));
+}
+
+TEST_F(Relink, APlacedMirroredCopyEndToEnd) {
+  // Two lines with an angle dimension, an arc: placed at (5, 1) turned by 90 degrees, and
+  // mirrored about the placed x axis.
+  ELEM_REF l1 = line(0, 0, 2, 0), l2 = line(0, 0, 0, 2);
+  ELEM_REF arc = mk(3, 0, {0.0, 0.0, 1.0, 0.0, kPi / 2});
+  ELEM_REF dim = mk(3015, 8, {0.0});
+  const ELEM_REF pair[2] = {l1, l2};
+  int32_t st = 0;
+  el_linkvset(3, 0, dim, 2, 0, pair, st);
+  el_set34010(dim, 1, 2, st);
+  const double identity[5] = {0, 0, 1, 0, 1}, par[3] = {5.0, 1.0, kPi / 2};
+  double m[6];
+  mf_openel4(1, identity, par, m, st);
+  double mirror[7];
+  mf_mirrec(5.0, 1.0, kPi / 2, mirror);
+  const std::vector<int32_t> before = snapshot(h);
+  md_select(h2);
+  mf_vsetinit(6, st);
+  std::vector<ELEM_REF> c;
+  const double params[4] = {1.0, kPi / 2, 0.0, 0.0};
+  for (const ELEM_REF& e : {l1, l2, arc, dim}) {
+    ELEM_REF k{0, 0}, r{0, 0};
+    el_copyrec(2, e, k, st);
+    ASSERT_EQ(st, 0);
+    mf_xfelement(11000, 0, params, m, k, r, st);
+    mf_openel2(mirror, k, st);
+    c.push_back(k);
+  }
+  mf_vsetmain(6, st);
+  EXPECT_EQ(st, 0);
+  md_select(h);
+  // Placed: (x, y) -> (5 - y, 1 + x); mirrored about the vertical through (5, 1): x -> 10 - x.
+  auto place = [](double x, double y, double* p) {
+    p[0] = 10.0 - (5.0 - y);
+    p[1] = 1.0 + x;
+  };
+  double sp[3], ep[3], t0[3], t1[3], w[2];
+  el_geom(c[0], sp, ep, t0, t1, st);
+  place(0, 0, w);
+  expect_near2(sp, w, 1e-9, "line start");
+  place(2, 0, w);
+  expect_near2(ep, w, 1e-9, "line end");
+  // The arc comes out in the first quadrant around (5, 1), from (6, 1) to (5, 2): the mirror
+  // reverses its run, so it starts at the image of its old end.
+  el_geom(c[2], sp, ep, t0, t1, st);
+  place(0, 1, w);
+  expect_near2(sp, w, 1e-9, "arc start");
+  place(1, 0, w);
+  expect_near2(ep, w, 1e-9, "arc end");
+  EXPECT_EQ(list(c[3], 34001, 0), (std::vector<int32_t>{c[1].off, c[0].off}));
+  int32_t a = 0, b = 0;
+  el_get34010(c[3], a, b, st);
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(snapshot(h), before);
 }
