@@ -6,10 +6,12 @@
 #include <string>
 
 #include "annotation/pending_dimca.h"
+#include "annotation/pending_txtel.h"
 #include "base/blkall.h"
 #include "model/propblk.h"
 #include "modelfile/mfdimtxt.h"
 #include "modelfile/mftxcodes.h"
+#include "modelfile/mfxform.h"
 #include "xf_fixture.h"
 
 namespace {
@@ -177,4 +179,27 @@ TEST_F(DimAttr, NumericAttributes) {
   EXPECT_EQ(v, 12.375);
   mf_dimattr(1, d, v);
   EXPECT_EQ(v, 0.0) << "no text member";
+}
+
+TEST_F(DimAttr, ADimensionTextIsRebuiltFromItsStoredValue) {
+  ELEM_REF d = mk(3015, 1, {0.0});
+  ELEM_REF t = mk(1002, 10, std::vector<double>(TXT_NVALUES, 0.0));
+  own(d, t);
+  const std::u16string old = u"\uF701old\uF701 mm";
+  TEXT16 txt[DIM_TEXTLEN];
+  put16(old, txt);
+  int32_t st = 0;
+  txt_puttext(t, txt, st);
+  ASSERT_EQ(st, 0);
+  const int32_t w102[2] = {static_cast<int32_t>((5u << 16) | 2u), 0};
+  el_putsub(d, 102, 0, 3, 2, w102, st);
+  const double measured = 2.5;
+  el_putsub_v(d, 100, 0, 3, 2, &measured, st);
+  const int32_t updates = dim_calls[0];
+  mf_openel(1, d, 0, 0, st);
+  EXPECT_EQ(st, 0);
+  int32_t len = 0;
+  txt_gettext(t, txt, len, st);
+  EXPECT_EQ(str(txt), u"\uF7012.50\uF701 mm");
+  EXPECT_EQ(dim_calls[0], updates + 1) << "the dimension is rebuilt";
 }
