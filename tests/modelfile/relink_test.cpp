@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -294,4 +295,42 @@ TEST_F(Relink, APlacedMirroredCopyEndToEnd) {
   EXPECT_EQ(a, 2);
   EXPECT_EQ(b, 1);
   EXPECT_EQ(snapshot(h), before);
+}
+
+TEST_F(Relink, ACopiedMainDocumentJoinsTheTargetsMain) {
+  auto name = [](const ELEM_REF& e, const std::string& s) {
+    std::vector<TEXT16> t(s.size() + 2, TX_END);
+    for (std::size_t i = 0; i < s.size(); ++i) t[i] = TEXT16::of(static_cast<uint16_t>(s[i]));
+    const int32_t words = static_cast<int32_t>((s.size() + 2) / 2);
+    std::vector<int32_t> w(static_cast<std::size_t>(words), 0);
+    std::memcpy(w.data(), t.data(), 2 * s.size());
+    int32_t f = 0, n = 0, fs = 0, st = 0;
+    if (el_findsub(e, 35000, 0, f, n, fs, st) != 0) {
+      el_subset(e, 35000, 0, 3, words, w.data(), st);
+    } else {
+      el_putsub(e, 35000, 0, 3, words, w.data(), st);
+    }
+    el_setw4hi(24, e);
+  };
+  ELEM_REF src = raw(3510, 0, {0.0});
+  name(src, "main");
+  md_select(h2);
+  ELEM_REF mainline = tm_newelem(h2, 2, 0, 5, true);
+  ELEM_REF target = tm_newelem(h2, 3510, 0, 0, true);
+  tm_addcomp(target, mainline);
+  name(target, "main");
+  int32_t st = 0;
+  mf_vsetinit(1, st);
+  ELEM_REF c{0, 0};
+  el_copyrec(2, src, c, st);
+  ASSERT_EQ(st, 0);
+  name(c, "main#1");  // the name the copy gets beside the target's own "main"
+  mf_vsetmain(1, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(el_hdrc(c)[EH_TYPE] & 0xFFFF, 0) << "the copy was merged and deleted";
+  EXPECT_EQ(el_gettype(target), 3510);
+  int32_t t = 0, comps = 0, groups = 0;
+  el_getmembers(target, t, comps, groups);
+  EXPECT_EQ(comps, 1);
+  md_select(h);
 }
