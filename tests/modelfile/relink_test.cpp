@@ -334,3 +334,29 @@ TEST_F(Relink, ACopiedMainDocumentJoinsTheTargetsMain) {
   EXPECT_EQ(comps, 1);
   md_select(h);
 }
+
+TEST_F(Relink, SymmetricPartnersAndInstanceTiesAreRebuilt) {
+  ELEM_REF a = line(0, 0, 1, 0), b = line(0, 0, 0, 1);
+  int32_t st = 0;
+  el_linkvset(7, 80, a, 1, 0, &b, st);
+  ASSERT_EQ(st, 0);
+  std::vector<ELEM_REF> c = copy(1, {a, b});
+  EXPECT_EQ(list(c[0], 34000, 80), (std::vector<int32_t>{c[1].off}));
+  EXPECT_EQ(list(c[1], 34000, 80), (std::vector<int32_t>{c[0].off}));
+  // An element tied to an instance through 34001/50 (its list ends with the instance) is
+  // copied with it, its list pointing at the copies.
+  ELEM_REF inst = mk(2001, 0, {0, 0, 1, 0, 1, 0});
+  ELEM_REF x = line(1, 1, 2, 2);
+  ELEM_REF tie = line(3, 3, 4, 4);
+  const ELEM_REF two[2] = {x, inst};
+  el_linkvset(3, 50, tie, 2, 0, two, st);
+  ASSERT_EQ(st, 0);
+  for (int32_t mode : {1, 6}) {
+    c = copy(mode, {inst, x});
+    const std::vector<int32_t> ties = list(c[0], 34000, 50);
+    ASSERT_EQ(ties.size(), 1u) << mode;
+    const ELEM_REF tc{c[0].hdl, ties[0]};
+    EXPECT_EQ(list(tc, 34001, 50), (std::vector<int32_t>{c[1].off, c[0].off}));
+    EXPECT_EQ(el_getbit9(tc), mode == 6 ? 1 : 0);
+  }
+}
