@@ -250,3 +250,28 @@ TEST_F(Mirror, AreaFillLoopsComeBackPointOrderIncluded) {
   std::vector<double> twice = vals(fe);
   near(twice, before);
 }
+
+TEST_F(Mirror, ADimensionWithItsTextMirroredTwiceComesBack) {
+  ELEM_REF dim = mk(3015, 1, {0.0});
+  ELEM_REF dl = line(0, 1, 4, 1, 1);
+  std::vector<double> tv(TXT_NVALUES, 0.0);
+  tv[0] = 2.0, tv[1] = 1.5, tv[2] = 2.0, tv[3] = 1.5, tv[4] = 2.0, tv[5] = 1.5;
+  ELEM_REF txt = mk(1002, 10, tv);
+  own(dim, dl);
+  own(dim, txt);
+  const std::vector<double> line0 = vals(dl), text0 = vals(txt);
+  ELEM_REF r{0, 0};
+  int32_t st = 0;
+  mf_mirdim(0, diag, dim, r, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(el_getsubtype(dim), 2);
+  TXT_PLACE pl{};
+  TXT_ATTR at{};
+  txt_settext(0, txt, pl, at, st);
+  EXPECT_NEAR(pl.p[0][0], 1.5, 1e-12) << "the text point mirrored across y = x";
+  EXPECT_NEAR(pl.p[0][1], 2.0, 1e-12);
+  mf_mirdim(0, diag, dim, r, st);
+  EXPECT_EQ(el_getsubtype(dim), 1);
+  near(vals(dl), line0);
+  near(vals(txt), text0);
+}
