@@ -141,14 +141,24 @@ void BM_MirroredPlacedCopy(benchmark::State& state) {
 
 BENCHMARK(BM_CopyPass)->Arg(25002)->Arg(50001)->Arg(100002)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyAndRelink)
-    ->Args({25002, 1})->Args({50001, 1})->Args({100002, 1})
-    ->Args({25002, 0})->Args({50001, 0})->Args({100002, 0})
+    ->Args({25002, 1})
+    ->Args({50001, 1})
+    ->Args({100002, 1})
+    ->Args({25002, 0})
+    ->Args({50001, 0})
+    ->Args({100002, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlacedCopy)
-    ->Args({25002, 0})->Args({50001, 0})->Args({100002, 0})
-    ->Args({6000, 1})->Args({12000, 1})
+    ->Args({25002, 0})
+    ->Args({50001, 0})
+    ->Args({100002, 0})
+    ->Args({6000, 1})
+    ->Args({12000, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MirroredPlacedCopy)
-    ->Args({25002, 0})->Args({50001, 0})->Args({100002, 0})
-    ->Args({6000, 1})->Args({12000, 1})
+    ->Args({25002, 0})
+    ->Args({50001, 0})
+    ->Args({100002, 0})
+    ->Args({6000, 1})
+    ->Args({12000, 1})
     ->Unit(benchmark::kMillisecond);

@@ -27,9 +27,9 @@ struct DIMCA_T {
   int32_t kind;  // DIMKIND: the dimension's subtype
   int32_t type;  // 3015, 3016, 3020, 3021, 3022
   int32_t angprec;
-  int32_t hidden;     // not 0: no generated value
-  int32_t tolafter;   // tolerance after the frame
-  DIMUNITS u[2];      // primary, secondary
+  int32_t hidden;    // not 0: no generated value
+  int32_t tolafter;  // tolerance after the frame
+  DIMUNITS u[2];     // primary, secondary
   TEXT16 prefix[DIM_TEXTLEN];
 };
 extern DIMCA_T DIMCA;

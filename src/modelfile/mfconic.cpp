@@ -44,14 +44,13 @@ bool table_holder(const ELEM_REF& e, ELEM_REF& holder, int32_t& sub) {
   return true;
 }
 
-void classify(const ELEM_REF& e, const ELEM_REF& holder, int32_t sub, bool with19,
-              ELEM_REF& curve, int32_t& kind, int32_t& count, int32_t& status) {
+void classify(const ELEM_REF& e, const ELEM_REF& holder, int32_t sub, bool with19, ELEM_REF& curve,
+              int32_t& kind, int32_t& count, int32_t& status) {
   int32_t t = 0, s = 0;
   el_gettypes(e, t, s);
   int32_t f = 0, n21 = 0, fs = 0, st = 0, n19 = 0;
   const bool has21 = holder.off != 0 && el_findsub(holder, 21, sub, f, n21, fs, st) != 0;
-  const bool has19 =
-      with19 && holder.off != 0 && el_findsub(holder, 19, sub, f, n19, fs, st) != 0;
+  const bool has19 = with19 && holder.off != 0 && el_findsub(holder, 19, sub, f, n19, fs, st) != 0;
   double v4 = 0;
   if (t == 12 && s == 2) el_getpts(e, 1, 4, &v4);
   int32_t base = 0;  // 1200, 1205 or 1210 with +1 for a non-zero value 4; conic 4 apart
@@ -403,7 +402,8 @@ double mf_upg_w17(const ELEM_REF& e, const int32_t& seg, const double& from, con
       const double g = dd / 0.990025 - p - q;
       if (4 * p * q <= g * g) {
         double s = 0.0;
-        for (int i = 0; i < 5; ++i) s += (iv.b - iv.a) * kWeights[i] * dP(iv.a + (iv.b - iv.a) * kNodes[i]);
+        for (int i = 0; i < 5; ++i)
+          s += (iv.b - iv.a) * kWeights[i] * dP(iv.a + (iv.b - iv.a) * kNodes[i]);
         total += s;
         continue;
       }
@@ -415,7 +415,8 @@ double mf_upg_w17(const ELEM_REF& e, const int32_t& seg, const double& from, con
     }
     if (iv.depth >= kMaxDepth || top + 2 > kStack) {
       double s = 0.0;
-      for (int i = 0; i < 5; ++i) s += (iv.b - iv.a) * kWeights[i] * dP(iv.a + (iv.b - iv.a) * kNodes[i]);
+      for (int i = 0; i < 5; ++i)
+        s += (iv.b - iv.a) * kWeights[i] * dP(iv.a + (iv.b - iv.a) * kNodes[i]);
       total += s;
       continue;
     }

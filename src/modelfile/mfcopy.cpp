@@ -119,7 +119,8 @@ void mf_openvw1(const ELEM_REF& e, const int32_t& n, const int32_t& position,
     const int32_t slot = p + k;
     int32_t old = el_datablk(e)[2 + slot];
     const ELEM_REF nm{e.hdl, members[k].off};
-    if (old != 0 && el_hdrc(ELEM_REF{e.hdl, old}) != nullptr) drop_entry(ELEM_REF{e.hdl, old}, e.off);
+    if (old != 0 && el_hdrc(ELEM_REF{e.hdl, old}) != nullptr)
+      drop_entry(ELEM_REF{e.hdl, old}, e.off);
     if (!add_entry(nm, e.off, front)) {
       // The slot keeps no member rather than one whose relation block does not name e.
       el_datablk(e)[2 + slot] = 0;

@@ -18,8 +18,8 @@
 #include "model/propblk.h"
 #include "modelfile/mftxcodes.h"
 #include "modelfile/pending_mfcopy.h"
-#include "ui/angfmt.h"
 #include "tavrin.h"
+#include "ui/angfmt.h"
 
 namespace {
 
@@ -215,7 +215,8 @@ U16 fmtangle(int32_t type, double value, int32_t precision, int32_t unit) {
     }
     auto digits = [](int32_t x, int32_t maxd) {
       std::string s = std::to_string(x < 0 ? -x : x);
-      if (static_cast<int32_t>(s.size()) > maxd) s = s.substr(s.size() - static_cast<std::size_t>(maxd));
+      if (static_cast<int32_t>(s.size()) > maxd)
+        s = s.substr(s.size() - static_cast<std::size_t>(maxd));
       return s;
     };
     std::string dd = digits(D, 4);

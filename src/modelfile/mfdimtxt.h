@@ -14,8 +14,8 @@
 // The value text of the dimension loaded in DIMCA (mode 1 primary, 2 secondary units).
 void mf_openhlr(const int32_t& mode, const double& value, TEXT16* text);
 // A length (model units) in unit code `unit`, plus offset (display unit).
-void mf_fmtlen(const int32_t& mode, const int32_t& type, const double& value,
-               const double& offset, const int32_t& precision, const int32_t& unit, TEXT16* text);
+void mf_fmtlen(const int32_t& mode, const int32_t& type, const double& value, const double& offset,
+               const int32_t& precision, const int32_t& unit, TEXT16* text);
 // An angle in degrees.
 void mf_fmtangle(const int32_t& type, const double& value, const int32_t& precision,
                  const int32_t& unit, TEXT16* text);

@@ -201,7 +201,10 @@ void mf_mircirc(const double* m, const ELEM_REF& e, double* v, ELEM_INFO& info) 
           const int32_t groups = static_cast<int32_t>(static_cast<uint32_t>(w[0]) >> 16);
           int32_t pos = 1;
           for (int32_t g = 0; g < groups && pos < nread; ++g) {
-            const int32_t entries = static_cast<int32_t>(static_cast<uint32_t>(w[static_cast<std::size_t>(pos)]) >> 16) - 1;
+            const int32_t entries =
+                static_cast<int32_t>(static_cast<uint32_t>(w[static_cast<std::size_t>(pos)]) >>
+                                     16) -
+                1;
             ++pos;
             for (int32_t j = 0; j < entries && pos < nread; ++j, ++pos) {
               uint32_t x = static_cast<uint32_t>(w[static_cast<std::size_t>(pos)]);
@@ -471,10 +474,9 @@ void mf_mirdim(const int32_t& mode, const double* m, const ELEM_REF& dim, ELEM_R
   }
   if (T == 3016 || T == 3022 || (T == 3021 && (K == 8 || K == 11 || K == 12)))
     dim_update(0, result, st);
-  const bool angle_text =
-      T == 3015 || T == 3020 ||
-      (T == 3021 && ((K >= 1 && K <= 5) || K == 7 || K == 13 ||
-                     ((K == 8 || K == 11 || K == 12) && p[7].off != 0)));
+  const bool angle_text = T == 3015 || T == 3020 ||
+                          (T == 3021 && ((K >= 1 && K <= 5) || K == 7 || K == 13 ||
+                                         ((K == 8 || K == 11 || K == 12) && p[7].off != 0)));
   if (angle_text && p[5].off != 0) {
     TXT_PLACE pl{};
     TXT_ATTR at{};
@@ -506,9 +508,8 @@ void mf_mirdim(const int32_t& mode, const double* m, const ELEM_REF& dim, ELEM_R
     if (clear_byte2) el_setbyte2(0, ln);
     el_insrels(result, 1, 0, &ln, st);
   };
-  const bool shoulder_kinds =
-      p[6].off == 0 && ((T == 3016 && (K == 9 || K == 10 || K == 13)) ||
-                        (T == 3021 && (K == 9 || K == 10)));
+  const bool shoulder_kinds = p[6].off == 0 && ((T == 3016 && (K == 9 || K == 10 || K == 13)) ||
+                                                (T == 3021 && (K == 9 || K == 10)));
   if (shoulder_kinds && p[7].off != 0) {
     double n[2] = {0, 0};
     el_getpts(p[7], 2, 0, n);
@@ -521,8 +522,10 @@ void mf_mirdim(const int32_t& mode, const double* m, const ELEM_REF& dim, ELEM_R
     double n[2] = {0, 0};
     el_getpts(p[0], 2, 0, n);
     int32_t nk = 3;
-    if (std::fabs(n[0]) <= 0.0001) nk = 1;
-    else if (std::fabs(n[1]) <= 0.0001) nk = 2;
+    if (std::fabs(n[0]) <= 0.0001)
+      nk = 1;
+    else if (std::fabs(n[1]) <= 0.0001)
+      nk = 2;
     el_setsubtype(nk, result);
     if (T == 3016 && keep && p[2].off != 0) {
       double n3[2] = {0, 0};
@@ -578,7 +581,8 @@ void mf_mirref(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
         for (int32_t i = 0; i < n; ++i) mpt(m, &pts[static_cast<std::size_t>(2 * i)]);
         for (int32_t i = 0, j = n - 1; i < j; ++i, --j) {
           std::swap(pts[static_cast<std::size_t>(2 * i)], pts[static_cast<std::size_t>(2 * j)]);
-          std::swap(pts[static_cast<std::size_t>(2 * i + 1)], pts[static_cast<std::size_t>(2 * j + 1)]);
+          std::swap(pts[static_cast<std::size_t>(2 * i + 1)],
+                    pts[static_cast<std::size_t>(2 * j + 1)]);
         }
         el_putpts(fill, 2 * n, start + 1, pts.data());
       }

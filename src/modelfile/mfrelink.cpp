@@ -36,17 +36,16 @@ MF_VSMAP mf_vsmap;
 
 namespace {
 
-constexpr int32_t kEntry = 16;       // bytes per pair
-constexpr int32_t kInitial = 8192;   // bytes
-constexpr int32_t kGrowth = 1024;    // bytes
+constexpr int32_t kEntry = 16;      // bytes per pair
+constexpr int32_t kInitial = 8192;  // bytes
+constexpr int32_t kGrowth = 1024;   // bytes
 constexpr int32_t kMaxSubs = 50;
 
 // First index of each source, keyed by (model record, offset).
 std::unordered_map<uint64_t, int32_t> g_index;
 
 uint64_t key_of(const ELEM_REF& e) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(e.hdl)) << 32) |
-         static_cast<uint32_t>(e.off);
+  return (static_cast<uint64_t>(static_cast<uint32_t>(e.hdl)) << 32) | static_cast<uint32_t>(e.off);
 }
 
 bool mirrored(int32_t mode) {
@@ -183,7 +182,8 @@ void el_get34010(const ELEM_REF& e, int32_t& a, int32_t& b, int32_t& status) {
 }
 
 void el_set34010(const ELEM_REF& e, const int32_t& a, const int32_t& b, int32_t& status) {
-  const int32_t w = static_cast<int32_t>((static_cast<uint32_t>(a) << 16) | (static_cast<uint32_t>(b) & 0xFFFFu));
+  const int32_t w =
+      static_cast<int32_t>((static_cast<uint32_t>(a) << 16) | (static_cast<uint32_t>(b) & 0xFFFFu));
   int32_t f = 0, n = 0, fs = 0;
   if (el_findsub(e, 34010, 0, f, n, fs, status) != 0) {
     el_subset(e, 34010, 0, f, 1, &w, status);
@@ -285,8 +285,8 @@ namespace {
 
 // The drivers of a copy (34001 of a view) rebuilt in the source's order when every one has
 // a copy; a copy that has them already is left alone.
-void relink_drivers(int32_t view, const ELEM_REF& src, const ELEM_REF& copy, int32_t n,
-                    ELEM_REF* A, ELEM_REF* B, int32_t& status) {
+void relink_drivers(int32_t view, const ELEM_REF& src, const ELEM_REF& copy, int32_t n, ELEM_REF* A,
+                    ELEM_REF* B, int32_t& status) {
   status = 0;
   if (n < 1 || vs_count(copy, 34001, view) > 0) return;
   if (read_partners(src, 34001, view, n, A) != 0) return;
@@ -299,8 +299,8 @@ void relink_drivers(int32_t view, const ELEM_REF& src, const ELEM_REF& copy, int
 
 }  // namespace
 
-void mf_vslink20(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
-                 const int32_t& n, ELEM_REF* A, ELEM_REF* B, int32_t& status) {
+void mf_vslink20(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, const int32_t& n,
+                 ELEM_REF* A, ELEM_REF* B, int32_t& status) {
   status = 0;
   if (read_partners(src, 34001, 20, n, A) != 0) return;
   for (int32_t i = 0; i < n; ++i) {
@@ -324,7 +324,8 @@ void mf_vslink20(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
       if (el_gettype(B[i - 1]) != 3) continue;
       int32_t pos = 1;
       for (int32_t g = 0; g < groups && pos < nread; ++g) {
-        const int32_t cnt = static_cast<int32_t>(static_cast<uint32_t>(w[static_cast<std::size_t>(pos)]) >> 16) - 1;
+        const int32_t cnt =
+            static_cast<int32_t>(static_cast<uint32_t>(w[static_cast<std::size_t>(pos)]) >> 16) - 1;
         ++pos;
         for (int32_t j = 0; j < cnt && pos < nread; ++j, ++pos) {
           const uint32_t x = static_cast<uint32_t>(w[static_cast<std::size_t>(pos)]);
@@ -347,8 +348,7 @@ void mf_vslink20(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
 void mf_vslink80(const int32_t& /*mode*/, const ELEM_REF& src, const ELEM_REF& copy,
                  const int32_t& n, ELEM_REF* A, ELEM_REF* B, int32_t& status) {
   status = 0;
-  if (read_partners(src, 34000, 80, n, A) != 0 && read_partners(src, 34001, 80, n, A) != 0)
-    return;
+  if (read_partners(src, 34000, 80, n, A) != 0 && read_partners(src, 34001, 80, n, A) != 0) return;
   for (int32_t i = 0; i < n && status == 0; ++i) {
     B[i] = mapped(A[i]);
     if (B[i].off == 0) continue;
@@ -359,8 +359,8 @@ void mf_vslink80(const int32_t& /*mode*/, const ELEM_REF& src, const ELEM_REF& c
   }
 }
 
-void mf_vslink50(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
-                 const int32_t& n, int32_t& status) {
+void mf_vslink50(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, const int32_t& n,
+                 int32_t& status) {
   status = 0;
   if (n < 1) return;
   std::vector<ELEM_REF> R(static_cast<std::size_t>(n));

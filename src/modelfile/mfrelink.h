@@ -29,14 +29,14 @@ void mf_vslink0(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, 
                 ELEM_REF* a, ELEM_REF* b, int32_t& status);
 void mf_vslink1(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, const int32_t& n,
                 ELEM_REF* a, ELEM_REF* b, int32_t& status);
-void mf_vslink20(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
-                 const int32_t& n, ELEM_REF* a, ELEM_REF* b, int32_t& status);
-void mf_vslink30(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
-                 const int32_t& n, ELEM_REF* a, ELEM_REF* b, int32_t& status);
-void mf_vslink80(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
-                 const int32_t& n, ELEM_REF* a, ELEM_REF* b, int32_t& status);
-void mf_vslink50(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy,
-                 const int32_t& n, int32_t& status);
+void mf_vslink20(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, const int32_t& n,
+                 ELEM_REF* a, ELEM_REF* b, int32_t& status);
+void mf_vslink30(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, const int32_t& n,
+                 ELEM_REF* a, ELEM_REF* b, int32_t& status);
+void mf_vslink80(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, const int32_t& n,
+                 ELEM_REF* a, ELEM_REF* b, int32_t& status);
+void mf_vslink50(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, const int32_t& n,
+                 int32_t& status);
 void mf_hlrsets(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, int32_t& status);
 
 void mf_openpv(const ELEM_REF& view1, const ELEM_REF& view2, int32_t& status);

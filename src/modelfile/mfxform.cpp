@@ -101,8 +101,8 @@ void xf_placement(const int32_t& op, const double* f, const double* m, const ELE
   el_putpts(e, 5, 0, v);
 }
 
-void xf_curve(const int32_t& op, const double* f, const double* m, const ELEM_REF& e,
-              int32_t type, int32_t sub, int32_t& status) {
+void xf_curve(const int32_t& op, const double* f, const double* m, const ELEM_REF& e, int32_t type,
+              int32_t sub, int32_t& status) {
   int32_t kind = 0, count = 0, st = 0;
   ELEM_REF crv{0, 0};
   if (op == -10) {
@@ -179,8 +179,8 @@ void xf_text(const int32_t& op, const double* f, const double* m, const ELEM_REF
   txt_modtxent(2, e, pl, at, st);
 }
 
-void xf_note(const int32_t& op, const double* f, const double* m, const ELEM_REF& e,
-             int32_t sub, int32_t& status) {
+void xf_note(const int32_t& op, const double* f, const double* m, const ELEM_REF& e, int32_t sub,
+             int32_t& status) {
   if (sub == 5) {
     ELEM_REF p{0, 0};
     el_getrefs(e, 1, 0, &p);

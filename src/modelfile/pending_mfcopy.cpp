@@ -58,8 +58,7 @@ void mf_upg_w11(const ELEM_REF& ref, double* box, int32_t& status) {
   TEXT16 t[MF_PIECELEN];
   int32_t len = 0, st = 0;
   txt_gettext(ref, t, len, st);
-  const double x = pl.p[0][0], y = pl.p[0][1], w = at.size[1] * (len > 0 ? len : 1),
-               h = at.size[0];
+  const double x = pl.p[0][0], y = pl.p[0][1], w = at.size[1] * (len > 0 ? len : 1), h = at.size[0];
   const double b[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
   for (int k = 0; k < 8; ++k) box[k] = b[k];
 }

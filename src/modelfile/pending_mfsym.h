@@ -12,7 +12,6 @@
 #include "modelfile/mfsymload.h"
 #include "modelfile/mfsymtab.h"
 
-
 void mf_symstub(const int32_t& number, const int32_t& index, ELEM_REF& ref, int32_t& status);
 void mf_symstubx(const int32_t& number, const int32_t& index, ELEM_REF& ref, int32_t& status);
 void mf_openrefs(const int32_t& slot, const int32_t& number, ELEM_REF& ref, int32_t& status);

@@ -91,8 +91,8 @@ void copy_record(const ELEM_REF& e, int32_t handle, ELEM_REF& copy, int32_t& sta
     if (nw > 0) el_putwords(copy, nw, 0, w.data());
     for (const SubRec& r : subs) {
       int32_t st = 0;
-      el_putsub(copy, r.code, r.sub, r.form, static_cast<int32_t>(r.words.size()),
-                r.words.data(), st);
+      el_putsub(copy, r.code, r.sub, r.form, static_cast<int32_t>(r.words.size()), r.words.data(),
+                st);
       if (st == -1 || st == -3) status = st;
     }
     int32_t vk = 0, view[2] = {0, 0};

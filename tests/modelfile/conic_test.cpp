@@ -76,15 +76,17 @@ TEST_F(Conic, RangesFollowTheAngles) {
     double hdr[4];
   };
   const Row rows[] = {
-      {0.0, kPi / 2, {1, 0, 1, 1}},                  // ends at the end of piece 1
-      {-kPi / 2, 2 * kPi, {4, 0, 4, 1}},             // -pi/2 is 3 pi/2
-      {kPi / 2, 2 * kPi + 0.0001, {2, 0, 4, 1}},     // 2 pi + 0.0001 is 2 pi
+      {0.0, kPi / 2, {1, 0, 1, 1}},               // ends at the end of piece 1
+      {-kPi / 2, 2 * kPi, {4, 0, 4, 1}},          // -pi/2 is 3 pi/2
+      {kPi / 2, 2 * kPi + 0.0001, {2, 0, 4, 1}},  // 2 pi + 0.0001 is 2 pi
       {kPi / 2, kPi, {2, 0, 2, 1}},
   };
   for (const Row& r : rows) {
     ELEM_REF c = arc(0, 0, 2, 0, 0, 1, r.a0, r.a1);
     const std::vector<double> v = vals(c);
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(v[static_cast<std::size_t>(k)], r.hdr[k], 1e-6) << r.a0 << " " << r.a1 << " " << k;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(v[static_cast<std::size_t>(k)], r.hdr[k], 1e-6)
+          << r.a0 << " " << r.a1 << " " << k;
   }
   // An arc inside a piece: its ends are the points of the angles.
   ELEM_REF c = arc(0, 0, 2, 0, 0, 1, 0.3, 2.0);
@@ -120,7 +122,8 @@ TEST_F(Conic, ParameterTables) {
   mf_openel12(plain, curve, kind, count, st);
   EXPECT_EQ(st, 15);
   std::vector<double> a(201), b(201);
-  for (int i = 0; i < 201; ++i) a[static_cast<std::size_t>(i)] = i * 0.5, b[static_cast<std::size_t>(i)] = -i;
+  for (int i = 0; i < 201; ++i)
+    a[static_cast<std::size_t>(i)] = i * 0.5, b[static_cast<std::size_t>(i)] = -i;
   mf_crvtabput(c4, 3, a.data(), b.data(), 9.0, st);
   EXPECT_EQ(st, 12) << "the table is not created here";
   // A table of two pairs, then replaced by three.
@@ -176,8 +179,9 @@ TEST_F(Conic, CircleLengthsAreRadiusTimesAngle) {
   EXPECT_EQ(mf_upg_w17(c, 2, 0.4, 0.4), 0.0);
   // Wrapping on the closed conic: halves of 3 and 1 and the whole of 4.
   const double wrap = mf_upg_w15(c, 3, 0.5, 1, 0.5);
-  EXPECT_NEAR(wrap, mf_upg_w17(c, 3, 0.5, 1.0) + mf_upg_w17(c, 4, 0.0, 1.0) +
-                        mf_upg_w17(c, 1, 0.0, 0.5), 1e-12);
+  EXPECT_NEAR(wrap,
+              mf_upg_w17(c, 3, 0.5, 1.0) + mf_upg_w17(c, 4, 0.0, 1.0) + mf_upg_w17(c, 1, 0.0, 0.5),
+              1e-12);
   EXPECT_NEAR(wrap, r * kPi, rel(r * kPi));
   ELEM_REF p = mk(1, 0, {0, 0});
   EXPECT_EQ(mf_upg_w15(p, 1, 0.0, 1, 1.0), 0.0);
@@ -187,7 +191,8 @@ TEST_F(Conic, EllipseLengthsAgainstEllipticIntegrals) {
   for (const Golden& g : kGolden) {
     ELEM_REF c = arc(0, 0, g.a, 0, 0, g.b, g.t0, g.t1);
     const std::vector<double> v = vals(c);
-    const double len = mf_upg_w15(c, static_cast<int32_t>(v[0]), v[1], static_cast<int32_t>(v[2]), v[3]);
+    const double len =
+        mf_upg_w15(c, static_cast<int32_t>(v[0]), v[1], static_cast<int32_t>(v[2]), v[3]);
     EXPECT_NEAR(len, g.length, 2e-6 * g.length) << g.a << " " << g.b << " " << g.t0 << " " << g.t1;
   }
 }
@@ -234,8 +239,10 @@ TEST(ConicPts, PrincipalAxesOfConjugateSemiDiameters) {
   // The same points at the matching angles.
   for (double t : {0.3, 1.4}) {
     const double t2 = t == 0.3 ? s2 : e2;
-    EXPECT_NEAR(std::cos(t) * U[0] + std::sin(t) * V[0], std::cos(t2) * u2[0] + std::sin(t2) * v2[0], 1e-12);
-    EXPECT_NEAR(std::cos(t) * U[1] + std::sin(t) * V[1], std::cos(t2) * u2[1] + std::sin(t2) * v2[1], 1e-12);
+    EXPECT_NEAR(std::cos(t) * U[0] + std::sin(t) * V[0],
+                std::cos(t2) * u2[0] + std::sin(t2) * v2[0], 1e-12);
+    EXPECT_NEAR(std::cos(t) * U[1] + std::sin(t) * V[1],
+                std::cos(t2) * u2[1] + std::sin(t2) * v2[1], 1e-12);
   }
   const double P[2] = {1, 1}, Q[2] = {2, 2};
   u2[0] = 7;

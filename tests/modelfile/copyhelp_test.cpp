@@ -57,11 +57,10 @@ TEST_F(CopyHelp, MemberReplacementRefusals) {
     int32_t status;
   };
   const Case cases[] = {
-      {g, 0, 0, nb, 4},     // nothing to replace
-      {g, 2, 1, nb, 4},     // the last slot beyond the list
-      {g, 1, -1, nb, 4},
-      {a, 1, 0, nb, 1},     // not a referencing element
-      {g, 2, 0, empty, 3},  // an empty member, checked before anything changes
+      {g, 0, 0, nb, 4},                       // nothing to replace
+      {g, 2, 1, nb, 4},                       // the last slot beyond the list
+      {g, 1, -1, nb, 4},   {a, 1, 0, nb, 1},  // not a referencing element
+      {g, 2, 0, empty, 3},                    // an empty member, checked before anything changes
   };
   for (const Case& c : cases) {
     int32_t st = -7;

@@ -40,9 +40,12 @@ class Mirror : public XfModel {
   }
   // The side-flag record of one group: entries (position, flag).
   std::vector<int32_t> flags(const std::vector<std::pair<int32_t, int32_t>>& entries) {
-    std::vector<int32_t> w = {static_cast<int32_t>(1u << 16),
-                              static_cast<int32_t>(static_cast<uint32_t>(entries.size() + 1) << 16)};
-    for (auto [pos, flag] : entries) w.push_back(static_cast<int32_t>((static_cast<uint32_t>(flag) << 16) | static_cast<uint32_t>(pos)));
+    std::vector<int32_t> w = {
+        static_cast<int32_t>(1u << 16),
+        static_cast<int32_t>(static_cast<uint32_t>(entries.size() + 1) << 16)};
+    for (auto [pos, flag] : entries)
+      w.push_back(
+          static_cast<int32_t>((static_cast<uint32_t>(flag) << 16) | static_cast<uint32_t>(pos)));
     return w;
   }
   std::vector<int32_t> read36000(const ELEM_REF& e) {
@@ -207,7 +210,9 @@ TEST_F(Mirror, DimensionsKeepAKindThatMatchesTheirDirection) {
     const double* mirror;
     int32_t kind;
   };
-  const Row rows[] = {{{0, 0, 4, 0}, diag, 2}, {{0, 0, 0, 4}, diag, 1}, {{0, 0, 3, 3}, xaxis, 3},
+  const Row rows[] = {{{0, 0, 4, 0}, diag, 2},
+                      {{0, 0, 0, 4}, diag, 1},
+                      {{0, 0, 3, 3}, xaxis, 3},
                       {{0, 0, 4, 0}, xaxis, 1}};
   for (const Row& r : rows) {
     ELEM_REF dim = mk(3015, 1, {0.0});

@@ -91,10 +91,12 @@ class Relink : public XfModel {
   }
 
   std::vector<int32_t> flagrec(const std::vector<std::pair<int32_t, int32_t>>& entries) {
-    std::vector<int32_t> w = {static_cast<int32_t>(1u << 16),
-                              static_cast<int32_t>(static_cast<uint32_t>(entries.size() + 1) << 16)};
+    std::vector<int32_t> w = {
+        static_cast<int32_t>(1u << 16),
+        static_cast<int32_t>(static_cast<uint32_t>(entries.size() + 1) << 16)};
     for (auto [pos, flag] : entries)
-      w.push_back(static_cast<int32_t>((static_cast<uint32_t>(flag) << 16) | static_cast<uint32_t>(pos)));
+      w.push_back(
+          static_cast<int32_t>((static_cast<uint32_t>(flag) << 16) | static_cast<uint32_t>(pos)));
     return w;
   }
   std::vector<int32_t> read36000(const ELEM_REF& e) {
@@ -153,8 +155,8 @@ TEST_F(Relink, AngleDimensionPlainAndMirrored) {
   const std::vector<int32_t> before = snapshot(h);
   for (int32_t mode : {1, 6}) {
     const std::vector<ELEM_REF> c = copy(mode, {l1, l2, dim});
-    const std::vector<int32_t> want =
-        mode == 1 ? std::vector<int32_t>{c[0].off, c[1].off} : std::vector<int32_t>{c[1].off, c[0].off};
+    const std::vector<int32_t> want = mode == 1 ? std::vector<int32_t>{c[0].off, c[1].off}
+                                                : std::vector<int32_t>{c[1].off, c[0].off};
     EXPECT_EQ(list(c[2], 34001, 0), want) << mode;
     EXPECT_EQ(list(c[0], 34000, 0), (std::vector<int32_t>{c[2].off}));
     int32_t a = 0, b = 0;
@@ -235,7 +237,8 @@ TEST_F(Relink, AHiddenLineSetIsRecreatedUnderItsOwnerNumber) {
   TEXT16 got[21] = {};
   el_vsgetname(hc, got, st);
   std::string name;
-  for (int i = 0; i < 20 && !got[i].is_end(); ++i) name.push_back(static_cast<char>(got[i].value()));
+  for (int i = 0; i < 20 && !got[i].is_end(); ++i)
+    name.push_back(static_cast<char>(got[i].value()));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   EXPECT_EQ(name, "HLR-" + std::to_string(el_hdrc(hc)[EH_OWNER]));
 }

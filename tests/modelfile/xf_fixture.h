@@ -59,9 +59,7 @@ class XfModel : public ElStore {
   }
 
   // Makes m a member of owner (owner word and a data-block reference).
-  void own(const ELEM_REF& owner, const ELEM_REF& m) {
-    el_hdrw(m)[EH_OWNER] = owner.off;
-  }
+  void own(const ELEM_REF& owner, const ELEM_REF& m) { el_hdrw(m)[EH_OWNER] = owner.off; }
 };
 
 inline void expect_near2(const double* a, const double* b, double tol, const char* what = "") {

@@ -42,8 +42,13 @@ TEST(XformMatrix, EachOperationAgainstItsClosedForm) {
     int32_t op;
     double par[3];
   };
-  const Row rows[] = {{0, {}}, {2, {}}, {10, {2.0, 0.5}}, {100, {0.7}}, {1, {5.0, 6.0, 1.1}},
-                      {1000, {3.0, -2.0}}, {10000, {}}};
+  const Row rows[] = {{0, {}},
+                      {2, {}},
+                      {10, {2.0, 0.5}},
+                      {100, {0.7}},
+                      {1, {5.0, 6.0, 1.1}},
+                      {1000, {3.0, -2.0}},
+                      {10000, {}}};
   const double pts[3][2] = {{0.0, 0.0}, {3.0, 4.0}, {-2.5, 7.25}};
   for (const Row& r : rows) {
     double m[6];
@@ -127,8 +132,8 @@ TEST_F(Xform, StoredFormsAgainstTheirEndPoints) {
     double par[2];
     double f;
   };
-  const Op ops[] = {{1000, {2.0, 3.0}, 1.0}, {100, {0.9}, 1.0}, {10, {2.0, 2.0}, 2.0},
-                    {10000, {}, 1.0}};
+  const Op ops[] = {
+      {1000, {2.0, 3.0}, 1.0}, {100, {0.9}, 1.0}, {10, {2.0, 2.0}, 2.0}, {10000, {}, 1.0}};
   for (const Op& o : ops) {
     double m[6];
     int32_t st = 0;
@@ -181,8 +186,11 @@ TEST_F(Xform, RectangleTurnsOnlyForQuarterTurns) {
     bool turns;
   };
   // 3 pi / 2 as computed lies just below the multiple: it still counts as a quarter turn.
-  const Row rows[] = {{kPi / 4, false}, {kPi / 2, true}, {3 * kPi / 2, true},
-                      {3 * (kPi / 2) - 1e-12, true}, {0.3, false}};
+  const Row rows[] = {{kPi / 4, false},
+                      {kPi / 2, true},
+                      {3 * kPi / 2, true},
+                      {3 * (kPi / 2) - 1e-12, true},
+                      {0.3, false}};
   for (const Row& r : rows) {
     ELEM_REF e = mk(21, 1, rect);
     double m[6];
