@@ -203,3 +203,23 @@ TEST_F(DimAttr, ADimensionTextIsRebuiltFromItsStoredValue) {
   EXPECT_EQ(str(txt), u"\uF7012.50\uF701 mm");
   EXPECT_EQ(dim_calls[0], updates + 1) << "the dimension is rebuilt";
 }
+
+TEST_F(DimAttr, ADatumTextGoesToTheEndOfItsReferenceLine) {
+  ELEM_REF d = mk(3015, 4, {0.0});
+  ELEM_REF ref = line(0, 0, 4, 0, 2);
+  std::vector<double> tv(TXT_NVALUES, 0.0);
+  tv[6] = 0.2, tv[7] = 0.5;  // character height and width
+  ELEM_REF t = mk(1002, 10, tv);
+  own(d, ref);
+  own(d, t);
+  TEXT16 txt[3] = {TEXT16::of('A'), TEXT16::of('B'), TX_END};
+  int32_t st = 0;
+  txt_puttext(t, txt, st);
+  mf_openel8(d);
+  TXT_PLACE pl{};
+  TXT_ATTR at{};
+  txt_settext(0, t, pl, at, st);
+  // Half the box width (two characters of 0.5) beyond the end, along the line.
+  EXPECT_NEAR(pl.p[0][0], 4.5, 1e-12);
+  EXPECT_NEAR(pl.p[0][1], 0.0, 1e-12);
+}
