@@ -17,7 +17,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mftxcodes.h"
-#include "modelfile/pending_mfcopy.h"
+#include "modelfile/pending_mfxtext.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"
 

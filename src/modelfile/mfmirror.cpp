@@ -26,7 +26,7 @@
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfxform.h"
-#include "modelfile/pending_mfcopy.h"
+#include "modelfile/pending_mfxtext.h"
 #include "regen/pending_rgcopy.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"

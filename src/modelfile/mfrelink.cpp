@@ -27,7 +27,7 @@
 #include "modelfile/mfpackel.h"
 #include "modelfile/mfrectbl.h"
 #include "modelfile/mfupgw.h"
-#include "modelfile/pending_mfcopy.h"
+#include "modelfile/pending_mfxtext.h"
 #include "regen/pending_regen.h"
 #include "regen/pending_rgcopy.h"
 #include "tavrin.h"

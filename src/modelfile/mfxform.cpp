@@ -29,7 +29,7 @@
 #include "modelfile/mfdimtxt.h"
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_mfcopy.h"
+#include "modelfile/pending_mfxtext.h"
 #include "modelfile/pending_modelfile.h"
 #include "regen/pending_rgcopy.h"
 #include "ui/angfmt.h"

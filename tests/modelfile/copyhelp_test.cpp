@@ -12,8 +12,8 @@
 #include "modelfile/mfcopy.h"
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfrelink.h"
-#include "modelfile/pending_mfcopy.h"
 #include "modelfile/pending_mfgeom.h"
+#include "modelfile/pending_mfxtext.h"
 #include "regen/pending_rgcopy.h"
 #include "xf_fixture.h"
 

@@ -1,5 +1,5 @@
-// pending: see pending_mfcopy.h.
-#include "modelfile/pending_mfcopy.h"
+// pending: see pending_mfxtext.h.
+#include "modelfile/pending_mfxtext.h"
 
 #include <cmath>
 
