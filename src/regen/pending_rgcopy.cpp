@@ -85,10 +85,27 @@ void copy_record(const ELEM_REF& e, int32_t handle, ELEM_REF& copy, int32_t& sta
   const std::vector<SubRec> subs = plain_subs(e);
   const int32_t saved = md_curhdl();
   md_select(handle);
+  // A referencing element's values are its member list. Within one model the copy names
+  // the same members (with their back-references); in another model those offsets would
+  // name unrelated elements, so the copy starts without members.
+  const bool refs = el_refkindof(el_gettype(e)) != 0;
+  const bool same = md_recaddr(handle) == md_recaddr(e.hdl);
   el_createraw(tmpl, nw, copy, status);
   if (status == 0) {
     if (dbl != 0) el_setdouble(1, copy);
-    if (nw > 0) el_putwords(copy, nw, 0, w.data());
+    if (nw > 0 && !refs) el_putwords(copy, nw, 0, w.data());
+    if (refs && same) {
+      std::vector<ELEM_REF> members;
+      for (int32_t k = 0; k < nw; ++k)
+        if (w[static_cast<std::size_t>(k)] != 0)
+          members.push_back(ELEM_REF{copy.hdl, w[static_cast<std::size_t>(k)]});
+      int32_t st = 0;
+      if (!members.empty()) {
+        el_datresize(0, copy, 0, st);
+        el_insrels(copy, static_cast<int32_t>(members.size()), 0, members.data(), st);
+        if (st == -1 || st == -3) status = st;
+      }
+    }
     for (const SubRec& r : subs) {
       int32_t st = 0;
       el_putsub(copy, r.code, r.sub, r.form, static_cast<int32_t>(r.words.size()), r.words.data(),

@@ -19,8 +19,8 @@
 // data block and its property sub-records other than the view-set relations (those name
 // elements of the source and are rebuilt by the copy's relinking). The pair is entered in
 // the copy map while one exists. Status -1 / -3 when the store refuses.
-// pending: member lists in the data block are copied as they are, not mapped to the
-// members' copies, and a copy gets no name of its own.
+// pending: a copy into another model starts without members (they are not mapped to the
+// members' copies), and a copy gets no name of its own.
 void el_copyrec(const int32_t& desc, const ELEM_REF& e, ELEM_REF& copy, int32_t& status);
 // The same in the element's own model (the transformation and mirror copies).
 void el_copyrec3(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);

@@ -208,3 +208,23 @@ TEST_F(CopyHelp, RenamingRunsOnlyPlainMacroNames) {
   EXPECT_EQ(st, 0);
   EXPECT_TRUE(pa_mclcalls.empty());
 }
+
+TEST_F(CopyHelp, CopiesOfReferencingElementsKeepTheirMembersOnlyInTheirModel) {
+  ELEM_REF a = tm_newelem(h, 2, 0, 5), b = tm_newelem(h, 2, 0, 5);
+  ELEM_REF g = group(3014, 0, {a, b});
+  ELEM_REF c{0, 0};
+  int32_t st = 0;
+  el_copyrec3(g, 0, c, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(members(c), (std::vector<int32_t>{a.off, b.off}));
+  EXPECT_EQ(md_check(h), "") << "the members name the copy in their back-references";
+  const int32_t other = tm_newmodel(3, 1);
+  md_select(other);
+  ELEM_REF far{0, 0};
+  el_copyrec(2, g, far, st);
+  md_select(h);
+  ASSERT_EQ(st, 0);
+  int32_t t = 0, comps = 0, groups = 0;
+  el_getmembers(far, t, comps, groups);
+  EXPECT_EQ(comps, 0) << "offsets of another model are not carried";
+}
