@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "annotation/pending_dimca.h"
 #include "base/dllqueue.h"
 #include "base/instroot.h"
 #include "base/sllqueue.h"
@@ -16,6 +17,7 @@
 #include "model/colrtab.h"
 #include "model/eltype.h"
 #include "model/hatch.h"
+#include "modelfile/mfrelink.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
 #include "regen/bd_regen.h"
@@ -210,6 +212,8 @@ void blkall_steps() {
   bd_wintaskstart();   // 17 window-task values
   bd_mfcastart();      // 18 model-file control words and the component bit set
   mf_savestart();      // model-file writer and warm-start option words
+  mf_vsmapstart();     // the copy map of a model copy (none)
+  dim_castart();       // dimension control area and the degree symbol
   bd_plotsizes();      // 19 plotting sizes
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values

@@ -195,9 +195,3 @@ void mf_dvrec3(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
   for (int32_t k = 0; k < n; ++k) v[static_cast<std::size_t>(p + k)] = values[k];
   el_subset(e, code, sub, form, static_cast<int32_t>(v.size()), v.data(), status);
 }
-
-// pending: dimensions are not rebuilt from their stored values yet.
-void mf_openel(const int32_t& /*mode*/, const ELEM_REF& /*e*/, const int32_t& /*a*/,
-               const int32_t& /*b*/, int32_t& status) {
-  status = 0;
-}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "modelfile/mfxform.h"
 
 // Creates a record of the type with n zero values in the current model as root entry 18.
 void mf_strvprec3(const int32_t& type, const int32_t& n, ELEM_REF& ref, int32_t& status);
@@ -15,5 +16,3 @@ void mf_walkel(const ELEM_REF& e, int32_t& size, int32_t& status);
 void mf_rdhdr(int32_t* counts, int32_t& status);
 void mf_dvrec3(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
                const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status);
-void mf_openel(const int32_t& mode, const ELEM_REF& e, const int32_t& a, const int32_t& b,
-               int32_t& status);

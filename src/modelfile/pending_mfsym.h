@@ -1,19 +1,16 @@
 // Model-file services behind symbol loading, the change walk and the operation check.
 // pending: the model reader, library look-up, unit conversion, symbol instancing and the
 // builders of substitute definitions are not built (the symbol tables are in mfsymtab.h);
-// mf_openvw1 is complete; the copies (mf_openunits, mf_openviews) copy the element's header fields
+// the copies (mf_openunits, mf_openviews) copy the element's header fields
 // and values only; the refresh and update services count their calls and change nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "modelfile/mfcopy.h"
 #include "modelfile/mfsymload.h"
 #include "modelfile/mfsymtab.h"
-
-// Replaces n components of R's list from component position p by the given elements.
-void mf_openvw1(const ELEM_REF& r, const int32_t& n, const int32_t& p, const ELEM_REF* refs,
-                int32_t& status);
 
 void mf_symstub(const int32_t& number, const int32_t& index, ELEM_REF& ref, int32_t& status);
 void mf_symstubx(const int32_t& number, const int32_t& index, ELEM_REF& ref, int32_t& status);

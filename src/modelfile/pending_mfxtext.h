@@ -1,0 +1,32 @@
+// Model-file services of the layers and symbols work that the model copy calls.
+// pending: these stand in until the layers and symbols routines join: mf_upg_w10 splits and
+// joins a text at its value delimiters, mf_upg_w11 gives an unrotated box from the text
+// point and sizes, mf_txtmirror mirrors a text's points and keeps its angle readable, and
+// pa_dimparam records the name it was given.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/mdtab.h"
+#include "ui/text16.h"
+
+constexpr int32_t MF_PIECELEN = 257;
+// Mode 2 joins five pieces into the element's text; other modes split it into five pieces
+// (leading text, first group, middle text, second group, trailing text).
+void mf_upg_w10(const int32_t& mode, const ELEM_REF& ref, int32_t* counts, TEXT16* pieces,
+                int32_t& status);
+// The four corners of a text element's box.
+void mf_upg_w11(const ELEM_REF& ref, double* box, int32_t& status);
+// The text of a text element.
+void mf_txtstring(const ELEM_REF& ref, TEXT16* text, int32_t& len);
+// Mirrors a text across the axis of the mirror record (mode 1 texts, 2 dimension texts).
+void mf_txtmirror(const int32_t& mode, const ELEM_REF& text, const double* mirror);
+void pa_dimparam(const ELEM_REF& dim, const TEXT16* name, int32_t& status);
+extern std::vector<ELEM_REF> pa_dimparams;
+// The number of calls of pa_dimparam still to be answered "name taken" (11), for tests.
+extern int32_t pa_dimparam_taken;
+// The view-set record steps of the parametric views: status 201 when view records are
+// missing (pv1); 104 ends a walk (pv2). Both report 0 and change nothing.
+void mf_upg_pv1(const ELEM_REF& view, int32_t& status);
+void mf_upg_pv2(const ELEM_REF& e, int32_t& status);

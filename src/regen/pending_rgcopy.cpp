@@ -1,0 +1,350 @@
+// pending: see pending_rgcopy.h. The copiers, the segment writer and rg_conicpts are
+// complete.
+#include "regen/pending_rgcopy.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "model/complist.h"
+#include "model/create.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/eltype.h"
+#include "model/mdrec.h"
+#include "model/propblk.h"
+#include "model/vsrel.h"
+#include "modelfile/mfrelink.h"
+#include "modelfile/mfstore.h"
+
+std::vector<PA_MCLCALL> pa_mclcalls;
+int32_t pa_regencalls = 0;
+int32_t af_updcalls = 0;
+
+namespace {
+
+int32_t value_count(const ELEM_REF& e) {
+  int32_t t = 0, s = 0, d = 0, n = 0;
+  el_gethdr(e, t, s, d, n);
+  return n;
+}
+
+// The property sub-records of e other than its view-set relations (34000, 34001) and the
+// side flags that go with them (36000): (code, sub, form, values) each.
+struct SubRec {
+  int32_t code, sub, form;
+  std::vector<int32_t> words;
+};
+std::vector<SubRec> plain_subs(const ELEM_REF& e) {
+  std::vector<SubRec> out;
+  const int32_t* rec = md_recptr(e.hdl);
+  const int32_t* h = el_hdrc(e);
+  if (rec == nullptr || h == nullptr || ((static_cast<uint32_t>(h[EH_TYPE]) >> 30) & 1u) == 0)
+    return out;
+  const int32_t off = h[EH_ID];
+  if (off < 1 || off >= rec[MR_DATAEND]) return out;
+  const int32_t* b = md_datw(rec, off);
+  const int32_t end = b[PB_LEN];
+  if (end < PB_FIRST || static_cast<int64_t>(off) + end > rec[MR_DATAEND]) return out;
+  for (int32_t pos = PB_FIRST; pos < end;) {
+    const uint32_t w0 = static_cast<uint32_t>(b[pos]);
+    const int32_t c = static_cast<int32_t>(w0 >> 16), len = static_cast<int32_t>(w0 & 0xFFFFu);
+    const int32_t hs = c >= 11 ? 2 : 1;
+    if (c < 2 || len < hs || static_cast<int64_t>(pos) + len > end) break;
+    if (c != 34000 && c != 34001 && c != 36000) {
+      SubRec r{c, 0, 0, {}};
+      if (hs == 2) {
+        r.sub = static_cast<int32_t>(static_cast<uint32_t>(b[pos + 1]) >> 16);
+        r.form = static_cast<int32_t>(static_cast<uint32_t>(b[pos + 1]) & 0xFFFFu);
+      }
+      r.words.assign(b + pos + hs, b + pos + len);
+      out.push_back(std::move(r));
+    }
+    pos += len;
+  }
+  return out;
+}
+
+// A copy of e's header kind, attributes, data words and plain property sub-records in the
+// model `handle`. View-set relations are not carried: they name elements of the source and
+// are rebuilt among the copies by the relinking pass.
+void copy_record(const ELEM_REF& e, int32_t handle, ELEM_REF& copy, int32_t& status) {
+  copy = ELEM_REF{0, 0};
+  const int32_t* h = el_hdrc(e);
+  if (e.off < 1 || h == nullptr || (h[EH_TYPE] & 0xFFFF) == 0) {
+    status = 1;
+    return;
+  }
+  int32_t tmpl[EL_HDRWORDS] = {};
+  tmpl[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_TYPE]) & ~(1u << 30));
+  tmpl[EH_ATTR] = h[EH_ATTR];
+  tmpl[EH_COLR] = h[EH_COLR];
+  const int32_t dbl = el_isdouble(e);
+  const int32_t nw = el_datlen(e) < 0 ? 0 : el_datlen(e);
+  std::vector<int32_t> w(static_cast<std::size_t>(nw) + 1, 0);
+  if (nw > 0) el_getwords(e, nw, 0, w.data());
+  const std::vector<SubRec> subs = plain_subs(e);
+  const int32_t saved = md_curhdl();
+  md_select(handle);
+  // A referencing element's values are its member list. Within one model the copy names
+  // the same members (with their back-references); in another model those offsets would
+  // name unrelated elements, so the copy starts without members.
+  const bool refs = el_refkindof(el_gettype(e)) != 0;
+  const bool same = md_recaddr(handle) == md_recaddr(e.hdl);
+  el_createraw(tmpl, nw, copy, status);
+  if (status == 0) {
+    if (dbl != 0) el_setdouble(1, copy);
+    if (nw > 0 && !refs) el_putwords(copy, nw, 0, w.data());
+    if (refs && same) {
+      std::vector<ELEM_REF> members;
+      for (int32_t k = 0; k < nw; ++k)
+        if (w[static_cast<std::size_t>(k)] != 0)
+          members.push_back(ELEM_REF{copy.hdl, w[static_cast<std::size_t>(k)]});
+      int32_t st = 0;
+      if (!members.empty()) {
+        el_datresize(0, copy, 0, st);
+        el_insrels(copy, static_cast<int32_t>(members.size()), 0, members.data(), st);
+        if (st == -1 || st == -3) status = st;
+      }
+    }
+    for (const SubRec& r : subs) {
+      int32_t st = 0;
+      el_putsub(copy, r.code, r.sub, r.form, static_cast<int32_t>(r.words.size()), r.words.data(),
+                st);
+      if (st == -1 || st == -3) status = st;
+    }
+    int32_t vk = 0, view[2] = {0, 0};
+    getvdt(&vk, view);
+    int32_t k = 0, st = 0;
+    el_reckind(el_gettype(copy), el_getsubtype(copy), k);
+    if (k != 0 && view[1] != 0) {
+      int32_t link[5] = {view[0], view[1], k, -1, 0};
+      mf_upg_view(1, copy, link, st);
+    }
+    int32_t gs = 0;
+    mf_vsetgrow(e, copy, gs);
+    if (gs != 0) status = gs;
+  } else {
+    copy = ELEM_REF{0, 0};
+  }
+  md_select(saved);
+}
+
+}  // namespace
+
+void el_copyrec(const int32_t& /*desc*/, const ELEM_REF& e, ELEM_REF& copy, int32_t& status) {
+  copy_record(e, md_curhdl(), copy, status);
+}
+
+void el_copyrec3(const ELEM_REF& e, const int32_t& /*options*/, ELEM_REF& copy, int32_t& status) {
+  copy_record(e, e.hdl, copy, status);
+}
+
+void el_copyrec5(const ELEM_REF& e, const int32_t& /*options*/, ELEM_REF& copy, int32_t& status) {
+  copy_record(e, e.hdl, copy, status);
+}
+
+void pa_symref(const ELEM_REF& e, const int32_t& k, const double* v) {
+  int32_t type = 0, sub = 0;
+  el_gettypes(e, type, sub);
+  if (k < 1) return;
+  const int32_t base = 10 * (k - 1);
+  ELEM_REF target{0, 0};
+  int32_t pos = 0;
+  if (type == 12 && (sub == 1 || sub == 4)) {
+    target = e, pos = base + 4;
+  } else if (type == 12 && (sub == 2 || sub == 5 || sub == 6 || sub == 7)) {
+    ELEM_REF b{0, 0};
+    el_getrels(e, 1, 0, &b);
+    if (b.off != 0) el_owngroup(b, target);
+    pos = base;
+  } else if (type == 3011 && sub == 1) {
+    el_owngroup(e, target);
+    pos = base;
+  } else if (type == 12 && sub == 3) {
+    el_putpts(e, 2, 2 * k + 2, v);
+    el_putpts(e, 2, 2 * k + 4, v + 10);
+    return;
+  }
+  if (target.off == 0) return;
+  const int32_t n = value_count(target) - pos;
+  if (n <= 0) return;
+  el_putpts(target, n < 12 ? n : 12, pos, v);
+}
+
+void rg_conicpts(const int32_t& mode, const double* u, const double* v, const double& start,
+                 const double& end, double* u2, double* v2, double& start2, double& end2,
+                 int32_t& status) {
+  status = 1;
+  if (mode != 1) return;
+  const double uu = u[0] * u[0] + u[1] * u[1], vv = v[0] * v[0] + v[1] * v[1];
+  const double uv = u[0] * v[0] + u[1] * v[1];
+  const double cross = u[0] * v[1] - u[1] * v[0];
+  if (!(std::fabs(cross) > 1e-12 * (uu + vv)) || !std::isfinite(cross)) return;
+  const double t0 = 0.5 * std::atan2(2.0 * uv, uu - vv);
+  const double c = std::cos(t0), s = std::sin(t0);
+  const double a[2] = {c * u[0] + s * v[0], c * u[1] + s * v[1]};
+  const double b[2] = {-s * u[0] + c * v[0], -s * u[1] + c * v[1]};
+  u2[0] = a[0], u2[1] = a[1], v2[0] = b[0], v2[1] = b[1];
+  start2 = start - t0;
+  end2 = end - t0;
+  status = 0;
+}
+
+void pa_owner(const ELEM_REF& e, ELEM_REF& owner) {
+  owner = ELEM_REF{e.hdl, 0};
+  if (e.off == 0) return;
+  const int32_t n = el_datlen(e);
+  for (int32_t k = 0; k < n && k < 4096; ++k) {
+    ELEM_REF r{0, 0};
+    el_getrefs(e, 1, k, &r);
+    if (r.off != 0 && el_hdrc(r) != nullptr && el_gettype(r) == 3998) {
+      owner = r;
+      return;
+    }
+  }
+}
+
+void pa_regen(const int32_t& /*mode*/, const double* /*params*/, const double* /*m*/,
+              const ELEM_REF& /*e*/, int32_t& status) {
+  ++pa_regencalls;
+  status = 0;
+}
+
+void pa_regenel(const double* /*from*/, const double* /*to*/, const ELEM_REF& /*e*/) {
+  ++pa_regencalls;
+}
+
+void pa_getval(const ELEM_REF& e, double& real, int32_t& count, std::vector<double>& pts,
+               double& last) {
+  const int32_t nv = value_count(e);
+  real = last = 0.0;
+  count = 0;
+  pts.clear();
+  if (nv < 2) return;
+  el_getpts(e, 1, 0, &real);
+  el_getints(e, 1, 1, &count);
+  if (count < 0 || 2 + 2 * count > nv) count = nv > 2 ? (nv - 2) / 2 : 0;
+  pts.resize(static_cast<std::size_t>(2 * count));
+  if (count > 0) el_getpts(e, 2 * count, 2, pts.data());
+  if (2 + 2 * count < nv) el_getpts(e, 1, 2 + 2 * count, &last);
+}
+
+void pa_regcomp(const int32_t& mode, const ELEM_REF& e, const double& real, const int32_t& count,
+                const std::vector<double>& pts, const double& last) {
+  if (mode != 2) return;
+  const int32_t nv = value_count(e);
+  if (nv < 2 + 2 * count) return;
+  el_putpts(e, 1, 0, &real);
+  if (count > 0) el_putpts(e, 2 * count, 2, pts.data());
+  if (2 + 2 * count < nv) el_putpts(e, 1, 2 + 2 * count, &last);
+}
+
+void pa_textcomp(const ELEM_REF& /*e*/, const double& /*cx*/, const double& /*cy*/,
+                 const double& /*angle*/, int32_t& status) {
+  ++pa_regencalls;
+  status = 0;
+}
+
+void pa_textcomp2(const ELEM_REF& /*e*/, const double& /*factor*/, int32_t& status) {
+  ++pa_regencalls;
+  status = 0;
+}
+
+void pa_getparams(const ELEM_REF& e, PA_PARAMS& p, int32_t& status) {
+  p = PA_PARAMS{};
+  const int32_t nv = value_count(e);
+  if (el_gettype(e) != 2005 || nv < 3) {
+    status = 1;
+    return;
+  }
+  el_getpts(e, 2, 0, p.base);
+  el_getints(e, 1, 2, &p.count);
+  if (p.count < 0 || p.count > 8 || 3 + 3 * p.count > nv) {
+    status = 1;
+    return;
+  }
+  for (int32_t k = 0; k < p.count; ++k) {
+    el_getints(e, 1, 3 + 3 * k, &p.kind[k]);
+    el_getpts(e, 1, 4 + 3 * k, &p.value[k]);
+    el_getpts(e, 1, 5 + 3 * k, &p.beside[k]);
+  }
+  status = 0;
+}
+
+void pa_valtags(const ELEM_REF& e, const PA_PARAMS& p, int32_t& status) {
+  const int32_t nv = value_count(e);
+  if (el_gettype(e) != 2005 || 3 + 3 * p.count > nv) {
+    status = 1;
+    return;
+  }
+  el_putpts(e, 2, 0, p.base);
+  for (int32_t k = 0; k < p.count; ++k) {
+    el_putpts(e, 1, 4 + 3 * k, &p.value[k]);
+    el_putpts(e, 1, 5 + 3 * k, &p.beside[k]);
+  }
+  status = 0;
+}
+
+void pa_compkind(const ELEM_REF& e, const int32_t& /*k*/, ELEM_REF& comp, int32_t& status) {
+  el_getviewsub(34000, 0, e, 1, 0, &comp, status);
+}
+
+void pa_viewname(const int32_t& kind, TEXT16* name, int32_t& status) {
+  static int32_t counter = 1;
+  if (kind != 0 && kind != 1) {
+    status = 0;
+    return;
+  }
+  const std::string s = "D" + std::to_string(counter);
+  for (std::size_t i = 0; i < s.size(); ++i) name[i] = TEXT16::of(static_cast<uint16_t>(s[i]));
+  name[s.size()] = TEXT16::of(0);
+  if (kind == 1) ++counter;
+  status = 0;
+}
+
+void pa_settexts(const ELEM_REF& /*e*/, const TEXT16* /*name*/, int32_t& status) {
+  status = 0;
+}
+
+void pa_mclrun(const std::string& name, const std::string& t1, const std::string& t2) {
+  pa_mclcalls.push_back(PA_MCLCALL{name, t1, t2});
+}
+
+void af_getbound(const ELEM_REF& fill, const int32_t* /*rec*/, const double* values,
+                 int32_t& status) {
+  if (value_count(fill) < 10) {
+    status = 1;
+    return;
+  }
+  el_putpts(fill, 6, 4, values);
+  status = 0;
+}
+
+void af_setbound(const ELEM_REF& fill, const int32_t& loop, int32_t& start, int32_t& status) {
+  const int32_t nv = value_count(fill);
+  int32_t pos = 10;
+  for (int32_t k = 1; k <= loop; ++k) {
+    if (pos >= nv) {
+      status = 1;
+      return;
+    }
+    int32_t n = 0;
+    el_getints(fill, 1, pos, &n);
+    if (n < 0 || pos + 1 + 2 * n > nv) {
+      status = 1;
+      return;
+    }
+    if (k == loop) {
+      start = pos;
+      status = 0;
+      return;
+    }
+    pos += 1 + 2 * n;
+  }
+  status = 1;
+}
+
+void af_updgeom(const ELEM_REF& /*e*/, int32_t& status) {
+  ++af_updcalls;
+  status = 0;
+}

@@ -1,0 +1,88 @@
+// Services of associative regeneration that the model copy and the element transformation
+// call: the element copiers (which record every pair in the copy map), the curve segment
+// writer, the conversion of conjugate semi-diameters into principal axes, and the least of
+// the parametric and area-fill services.
+// pending: parametric elements, area fills and raster images are not regenerated; the
+// pa_* and af_* services below only read and write the values they are given (pa_regen,
+// pa_regenel, pa_textcomp and pa_textcomp2 count their calls), and pa_mclrun records the
+// macro it was asked to run without running it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/mdtab.h"
+#include "ui/text16.h"
+
+// Copies an element record into the current model: its header kind and attributes, its
+// data block and its property sub-records other than the view-set relations (those name
+// elements of the source and are rebuilt by the copy's relinking). The pair is entered in
+// the copy map while one exists. Status -1 / -3 when the store refuses.
+// pending: a copy into another model starts without members (they are not mapped to the
+// members' copies), and a copy gets no name of its own.
+void el_copyrec(const int32_t& desc, const ELEM_REF& e, ELEM_REF& copy, int32_t& status);
+// The same in the element's own model (the transformation and mirror copies).
+void el_copyrec3(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);
+// The same for relation elements.
+void el_copyrec5(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);
+
+// Writes segment k (1-based) of a conic or composite curve back from its 12 values (start
+// point, start tangent, shape values, two further values, end tangent, end point); the end
+// point is the next segment's start point.
+void pa_symref(const ELEM_REF& e, const int32_t& k, const double* values);
+
+// Mode 1: the principal semi-axes of the ellipse of the conjugate semi-diameters U and V and
+// the parameter angles that name the same points. Status 1 (outputs unchanged) when U and V
+// are parallel or one is empty.
+void rg_conicpts(const int32_t& mode, const double* u, const double* v, const double& start,
+                 const double& end, double* u2, double* v2, double& start2, double& end2,
+                 int32_t& status);
+
+// The owner record (type 3998) of a parametric component, offset 0 when none.
+void pa_owner(const ELEM_REF& e, ELEM_REF& owner);
+void pa_regen(const int32_t& mode, const double* params, const double* m, const ELEM_REF& e,
+              int32_t& status);
+void pa_regenel(const double* from, const double* to, const ELEM_REF& e);
+// Type 21/2: value 0 a real, value 1 the point count, the points from value 2, then a last
+// value.
+void pa_getval(const ELEM_REF& e, double& real, int32_t& count, std::vector<double>& pts,
+               double& last);
+void pa_regcomp(const int32_t& mode, const ELEM_REF& e, const double& real, const int32_t& count,
+                const std::vector<double>& pts, const double& last);
+void pa_textcomp(const ELEM_REF& e, const double& cx, const double& cy, const double& angle,
+                 int32_t& status);
+void pa_textcomp2(const ELEM_REF& e, const double& factor, int32_t& status);
+// The base point and component angles of a parametric element (type 2005): value 0-1 the
+// base point, value 2 the component count, then per component its kind (1 angle, 2
+// principal angle) and its value (degrees) and, for kind 2, the value stored beside it.
+struct PA_PARAMS {
+  double base[2];
+  int32_t count;
+  int32_t kind[8];
+  double value[8];
+  double beside[8];
+};
+void pa_getparams(const ELEM_REF& e, PA_PARAMS& p, int32_t& status);
+void pa_valtags(const ELEM_REF& e, const PA_PARAMS& p, int32_t& status);
+// The component element of a parametric component kind (the first element of its 34000/0
+// relation), offset 0 when none.
+void pa_compkind(const ELEM_REF& e, const int32_t& k, ELEM_REF& comp, int32_t& status);
+// Kind 1 takes the next view name "D<counter>" and raises the counter; kind 0 only takes it.
+void pa_viewname(const int32_t& kind, TEXT16* name, int32_t& status);
+void pa_settexts(const ELEM_REF& e, const TEXT16* name, int32_t& status);
+// Records the macro that a copy asked to be run (name, two texts); nothing is run.
+void pa_mclrun(const std::string& name, const std::string& t1, const std::string& t2);
+struct PA_MCLCALL {
+  std::string name, t1, t2;
+};
+extern std::vector<PA_MCLCALL> pa_mclcalls;
+extern int32_t pa_regencalls;
+
+// Area fills: the fill geometry record (8 words, 6 values) written back; the start position
+// of boundary loop k in the fill element's values (a count value, then 2 x count point
+// values); the update after a geometry change (counted).
+void af_getbound(const ELEM_REF& fill, const int32_t* rec, const double* values, int32_t& status);
+void af_setbound(const ELEM_REF& fill, const int32_t& loop, int32_t& start, int32_t& status);
+void af_updgeom(const ELEM_REF& e, int32_t& status);
+extern int32_t af_updcalls;

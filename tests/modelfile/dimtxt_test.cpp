@@ -1,0 +1,225 @@
+// Dimension value texts: lengths and angles in every unit form against a generated table,
+// the fraction and feet-inch cases, and the assembled value text per tolerance form and
+// dimension type.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "annotation/pending_dimca.h"
+#include "annotation/pending_txtel.h"
+#include "base/blkall.h"
+#include "model/propblk.h"
+#include "modelfile/mfdimtxt.h"
+#include "modelfile/mftxcodes.h"
+#include "modelfile/mfxform.h"
+#include "xf_fixture.h"
+
+namespace {
+
+struct Row {
+  int32_t unit, precision, type;
+  double value;
+  const char* text;
+};
+const Row kRows[] = {
+#include "dimtxt_golden.inc"
+};
+
+std::u16string str(const TEXT16* t) {
+  std::u16string s;
+  for (int i = 0; i < DIM_TEXTLEN && !t[i].is_end(); ++i) s.push_back(t[i].value());
+  return s;
+}
+
+std::u16string ascii(const std::string& s) {
+  return std::u16string(s.begin(), s.end());
+}
+
+void put16(const std::u16string& s, TEXT16* t) {
+  for (std::size_t i = 0; i < s.size(); ++i) t[i] = TEXT16::of(s[i]);
+  t[s.size()] = TX_END;
+}
+
+std::u16string fmtlen(int32_t unit, int32_t prec, int32_t type, double v, double off = 0.0) {
+  TEXT16 t[DIM_TEXTLEN];
+  mf_fmtlen(1, type, v, off, prec, unit, t);
+  return str(t);
+}
+
+std::u16string fmtangle(int32_t type, double v, int32_t prec, int32_t unit) {
+  TEXT16 t[DIM_TEXTLEN];
+  mf_fmtangle(type, v, prec, unit, t);
+  return str(t);
+}
+
+// What the markup converter makes of a stacked fraction n/d.
+std::u16string stacked(const std::string& nd) {
+  std::u16string f = u"\uF007" + ascii(nd) + u"\uF007";
+  TEXT16 in[MF_TXTCODESMAX + 1], out[MF_TXTCODESMAX + 1];
+  put16(f, in);
+  int32_t len = 0, st = 0;
+  mf_txtcodes(3, 0, in, len, out, st);
+  std::u16string s;
+  for (int i = 0; i < MF_TXTCODESMAX && !out[i].is_end(); ++i) s.push_back(out[i].value());
+  return s;
+}
+
+class DimText : public ::testing::Test {
+ protected:
+  void SetUp() override { blkall(); }
+};
+
+}  // namespace
+
+TEST_F(DimText, LengthsAgainstTheGeneratedTable) {
+  for (const Row& r : kRows)
+    EXPECT_EQ(fmtlen(r.unit, r.precision, r.type, r.value), ascii(r.text))
+        << r.unit << " " << r.precision << " " << r.type << " " << r.value;
+}
+
+TEST_F(DimText, StackedFractionsAndOffsets) {
+  // 0.999 at 1/16 rounds to 16/16: the whole value 1.
+  EXPECT_EQ(fmtlen(5, 116, 3015, 0.999), u"1");
+  EXPECT_EQ(fmtlen(5, 116, 3015, 2.5), u"2" + stacked("1/2"));
+  EXPECT_EQ(fmtlen(5, 116, 3015, 0.25), stacked("1/4"));
+  // Feet and inches with a stacked fraction: the feet end with the stacking separator.
+  EXPECT_EQ(fmtlen(7, 108, 3015, 30.5), u"2\uF0516" + stacked("1/2") + u"\"");
+  // Below a foot the feet are left out for stacked fractions.
+  EXPECT_EQ(fmtlen(7, 108, 3015, 6.5), u"6" + stacked("1/2") + u"\"");
+  // The offset is in the display unit.
+  EXPECT_EQ(fmtlen(1, 1, 3015, 1.0, 0.6), u"26");
+  EXPECT_EQ(fmtlen(1, 2, 3016, 1.0, 0.25), u"25.65");
+}
+
+TEST_F(DimText, Angles) {
+  EXPECT_EQ(fmtangle(3015, 45.0, 2, 5), u"45.00\u00B0");
+  EXPECT_EQ(fmtangle(3015, 45.5, 2, 1), u"45.5\u00B0");
+  EXPECT_EQ(fmtangle(3020, 45.5, 2, 1), u"45.50\u00B0");
+  EXPECT_EQ(fmtangle(3015, 45.6, -1, 5), u"46\u00B0");
+  const double a = 29.0 + 59.0 / 60.0 + 40.0 / 3600.0;
+  EXPECT_EQ(fmtangle(3015, a, -2, 5), u"30\u00B0 0'");
+  EXPECT_EQ(fmtangle(3015, a, -3, 5), u"29\u00B0 59' 40\"");
+  EXPECT_EQ(fmtangle(3015, 12.5 + 3.25 / 3600.0, -4, 5), u"12\u00B0 30' 03.2\"");
+  drw_degsym = 0x2218;
+  EXPECT_EQ(fmtangle(3015, 10.0, 0, 5), u"10\u2218");
+}
+
+TEST_F(DimText, ValueTextPerToleranceFormAndType) {
+  DIMCA = DIMCA_T{};
+  DIMCA.kind = 1;
+  DIMUNITS& u = DIMCA.u[0];
+  u.unit = 5, u.precision = 2, u.upper = 0.1, u.lower = -0.1;
+  put16(u"+0.1", u.uppertxt);
+  put16(u"-0.1", u.lowertxt);
+  put16(u"0.05", u.symtxt);
+  struct Case {
+    int32_t type, form, hidden, after;
+    std::u16string want;
+  };
+  const std::u16string D = u"\uF701", B = u"\uF700";
+  const Case cases[] = {
+      {3015, 0, 0, 0, D + u"2.50" + D},
+      {3021, 0, 0, 0, D + u" 2.50 " + D},
+      {3015, 1, 0, 0, D + u"2.50" + D + u"\uF712+0.1" + B + u"-0.1\uF713"},
+      {3016, 1, 0, 0, D + u"2.50" + D + u"\uF714+0.1" + B + u"-0.1\uF715"},
+      {3020, 1, 0, 0, D + u"2.50" + D + u"\uF710+0.1" + B + u"-0.1\uF711"},
+      {3015, 4, 0, 0, D + u"2.50" + D + u"\uF712\u00B10.05\uF713"},
+      {3022, 4, 0, 0, D + u"2.50" + D + u"\uF714\u00B10.05\uF715"},
+      {3015, 2, 0, 0, D + u"2.60" + B + u"2.40" + D},
+      {3015, 1, 1, 0, u"2.50\uF712+0.1" + B + u"-0.1\uF713"},
+      {3021, 4, 0, 1, D + u" 2.50\uF714\u00B10.05\uF715 " + D},
+  };
+  for (const Case& c : cases) {
+    DIMCA.type = c.type;
+    u.tolform = c.form;
+    DIMCA.hidden = c.hidden;
+    DIMCA.tolafter = c.after;
+    TEXT16 t[DIM_TEXTLEN];
+    mf_openhlr(1, 2.5, t);
+    EXPECT_EQ(str(t), c.want) << c.type << " form " << c.form;
+  }
+  // The limits form aligns the lower value under the upper one past the prefix.
+  DIMCA.type = 3015;
+  u.tolform = 2;
+  u.lower = -2.0;
+  put16(u"R\uF710x", DIMCA.prefix);
+  TEXT16 t[DIM_TEXTLEN];
+  mf_openhlr(1, 2.5, t);
+  EXPECT_EQ(str(t), D + u"2.60" + B + u"   .50" + D);  // 4 + (3 - 1) - 3 blanks
+  // Secondary units; unit 10 leaves the delimiters.
+  DIMCA.u[1].unit = 10;
+  DIMCA.u[1].tolform = 0;
+  mf_openhlr(2, 2.5, t);
+  EXPECT_EQ(str(t), D + D);
+  // An angle dimension takes the angle precision.
+  DIMCA.kind = 8;
+  DIMCA.angprec = -1;
+  mf_openhlr(1, 30.2, t);
+  EXPECT_EQ(str(t), D + u"30\u00B0" + D);
+}
+
+class DimAttr : public XfModel {};
+
+TEST_F(DimAttr, NumericAttributes) {
+  ELEM_REF d = mk(3015, 1, {0.0});
+  double v = 7.0;
+  mf_dimattr(4, d, v);
+  EXPECT_EQ(v, 7.0) << "unchanged without a stored value";
+  mf_dimattr(2, d, v);
+  EXPECT_EQ(v, 0.0);
+  int32_t st = 0;
+  const int32_t w102[2] = {static_cast<int32_t>((5u << 16) | 0xFFF0u), 0};
+  el_putsub(d, 102, 0, 3, 2, w102, st);
+  ASSERT_EQ(st, 0);
+  mf_dimattr(2, d, v);
+  EXPECT_EQ(v, -16.0);
+  const double measured = 12.375;
+  el_putsub_v(d, 100, 0, 3, 2, &measured, st);
+  mf_dimattr(4, d, v);
+  EXPECT_EQ(v, 12.375);
+  mf_dimattr(1, d, v);
+  EXPECT_EQ(v, 0.0) << "no text member";
+}
+
+TEST_F(DimAttr, ADimensionTextIsRebuiltFromItsStoredValue) {
+  ELEM_REF d = mk(3015, 1, {0.0});
+  ELEM_REF t = mk(1002, 10, std::vector<double>(TXT_NVALUES, 0.0));
+  own(d, t);
+  const std::u16string old = u"\uF701old\uF701 mm";
+  TEXT16 txt[DIM_TEXTLEN];
+  put16(old, txt);
+  int32_t st = 0;
+  txt_puttext(t, txt, st);
+  ASSERT_EQ(st, 0);
+  const int32_t w102[2] = {static_cast<int32_t>((5u << 16) | 2u), 0};
+  el_putsub(d, 102, 0, 3, 2, w102, st);
+  const double measured = 2.5;
+  el_putsub_v(d, 100, 0, 3, 2, &measured, st);
+  const int32_t updates = dim_calls[0];
+  mf_openel(1, d, 0, 0, st);
+  EXPECT_EQ(st, 0);
+  int32_t len = 0;
+  txt_gettext(t, txt, len, st);
+  EXPECT_EQ(str(txt), u"\uF7012.50\uF701 mm");
+  EXPECT_EQ(dim_calls[0], updates + 1) << "the dimension is rebuilt";
+}
+
+TEST_F(DimAttr, ADatumTextGoesToTheEndOfItsReferenceLine) {
+  ELEM_REF d = mk(3015, 4, {0.0});
+  ELEM_REF ref = line(0, 0, 4, 0, 2);
+  std::vector<double> tv(TXT_NVALUES, 0.0);
+  tv[6] = 0.2, tv[7] = 0.5;  // character height and width
+  ELEM_REF t = mk(1002, 10, tv);
+  own(d, ref);
+  own(d, t);
+  TEXT16 txt[3] = {TEXT16::of('A'), TEXT16::of('B'), TX_END};
+  int32_t st = 0;
+  txt_puttext(t, txt, st);
+  mf_openel8(d);
+  TXT_PLACE pl{};
+  TXT_ATTR at{};
+  txt_settext(0, t, pl, at, st);
+  // Half the box width (two characters of 0.5) beyond the end, along the line.
+  EXPECT_NEAR(pl.p[0][0], 4.5, 1e-12);
+  EXPECT_NEAR(pl.p[0][1], 0.0, 1e-12);
+}

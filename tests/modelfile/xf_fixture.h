@@ -1,0 +1,68 @@
+// A double-precision model with a root element and a main view, and builders of the
+// element forms that the transformation, mirroring and copy tests use.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "base/blkall.h"
+#include "model/create.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "support/elstore_fixture.h"
+
+class XfModel : public ElStore {
+ protected:
+  static constexpr double kPi = 3.141592653589793;
+
+  void SetUp() override {
+    blkall();
+    ElStore::SetUp();
+    md_setflagbyte(md_recptr(h), 0, 1);
+  }
+
+  // An element of the given kind with these values (doubles), attached to the main view.
+  ELEM_REF mk(int32_t type, int32_t sub, const std::vector<double>& v) {
+    int32_t d[8] = {type, sub, 1, 0, 0, 0, 0, 0};
+    int32_t id = 0, st = 0;
+    ELEM_REF r{0, 0};
+    el_newrec(d, static_cast<int32_t>(v.size()), v.data(), id, r, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(el_isdouble(r), 1);
+    return r;
+  }
+
+  // An element outside the view's kinds, made directly in the model.
+  ELEM_REF raw(int32_t type, int32_t sub, const std::vector<double>& v) {
+    ELEM_REF r = tm_newelem(h, type, sub, static_cast<int32_t>(v.size()), true);
+    EXPECT_NE(r.off, 0);
+    if (!v.empty()) el_putpts(r, static_cast<int32_t>(v.size()), 0, v.data());
+    return r;
+  }
+
+  std::vector<double> vals(const ELEM_REF& e) {
+    int32_t t = 0, s = 0, d = 0, n = 0;
+    el_gethdr(e, t, s, d, n);
+    std::vector<double> v(static_cast<std::size_t>(n));
+    if (n > 0) el_getpts(e, n, 0, v.data());
+    return v;
+  }
+
+  // A line in normal form from p to q.
+  ELEM_REF line(double px, double py, double qx, double qy, int32_t sub = 0) {
+    double dx = qx - px, dy = qy - py, len = std::hypot(dx, dy);
+    double nx = -dy / len, ny = dx / len;
+    return mk(2, sub, {nx, ny, nx * px + ny * py, ny * px - nx * py, ny * qx - nx * qy});
+  }
+
+  // Makes m a member of owner (owner word and a data-block reference).
+  void own(const ELEM_REF& owner, const ELEM_REF& m) { el_hdrw(m)[EH_OWNER] = owner.off; }
+};
+
+inline void expect_near2(const double* a, const double* b, double tol, const char* what = "") {
+  EXPECT_NEAR(a[0], b[0], tol) << what;
+  EXPECT_NEAR(a[1], b[1], tol) << what;
+}
