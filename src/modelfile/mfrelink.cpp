@@ -172,26 +172,6 @@ void mf_vsetfind(const ELEM_REF& e, ELEM_REF& out) {
   if (it != g_index.end()) out = mf_vsmap.entries[2 * it->second + 1];
 }
 
-void el_get34010(const ELEM_REF& e, int32_t& a, int32_t& b, int32_t& status) {
-  int32_t w = 0, form = 0, nread = 0;
-  el_propget(e, 34010, 0, 1, 0, form, &w, nread, status);
-  if (status == 0 && nread < 1) status = 1;
-  if (status != 0) return;
-  a = static_cast<int16_t>(static_cast<uint32_t>(w) >> 16);
-  b = static_cast<int16_t>(w & 0xFFFF);
-}
-
-void el_set34010(const ELEM_REF& e, const int32_t& a, const int32_t& b, int32_t& status) {
-  const int32_t w =
-      static_cast<int32_t>((static_cast<uint32_t>(a) << 16) | (static_cast<uint32_t>(b) & 0xFFFFu));
-  int32_t f = 0, n = 0, fs = 0;
-  if (el_findsub(e, 34010, 0, f, n, fs, status) != 0) {
-    el_subset(e, 34010, 0, f, 1, &w, status);
-  } else {
-    el_putsub(e, 34010, 0, 3, 1, &w, status);
-  }
-}
-
 void mf_rootupg(const ELEM_REF& e, int32_t& status) {
   status = 0;
   int32_t* rec = md_recptr(e.hdl);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "modelfile/mfupgdim24.h"
 #include "ui/text16.h"
 
 // The copy map: present from mf_vsetinit to the end of mf_vsetmain.
@@ -46,10 +47,6 @@ void mf_pvrename(const ELEM_REF& dim, const TEXT16* name, const ELEM_REF& view, 
 // Macro names refused by mf_pvrename (not a plain file name), counted.
 extern int32_t mf_pvskipped;
 
-// The two 16-bit values of sub-record 34010 (status 1 when absent), and their writer,
-// which creates the sub-record when it is missing.
-void el_get34010(const ELEM_REF& e, int32_t& a, int32_t& b, int32_t& status);
-void el_set34010(const ELEM_REF& e, const int32_t& a, const int32_t& b, int32_t& status);
 
 // Runs the root-entry upgrade step on every root entry of the element's model, without
 // marking the model modified.

@@ -215,25 +215,6 @@ void mf_strvset(const int32_t& kind, const char* name, const int32_t* xf, const 
   }
 }
 
-void mf_upg_txtel(const ELEM_REF& e, const int32_t& n, const double* values, int32_t& status) {
-  if (n < 0 || el_datablk(e) == nullptr) {
-    status = 1;
-    return;
-  }
-  const int32_t words = (el_hdrc(e)[EH_TYPE] >> 31) != 0 ? 2 * n : n;
-  const int32_t old = el_datlen(e);
-  status = 0;
-  if (words > old && el_gettype(e) < 4000) {
-    const int32_t saved = md_curhdl();
-    md_select(e.hdl);
-    count_size(3009, 4, words - old, nullptr, status);
-    md_select(saved);
-    if (status != 0) return;
-  }
-  if (words != old) el_datresize(1, e, words, status);
-  if (status == 0 && n > 0) el_putpts(e, n, 0, values);
-}
-
 void mf_strview2(const int32_t& model, const double* values, const char* name,
                  const int32_t& number, int32_t& status) {
   const int32_t saved = md_curhdl();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "modelfile/mfconic.h"
 
 enum : int32_t {
   MF_VNAMETAKEN = 11,  // a view of that name exists
@@ -45,6 +46,3 @@ void mf_strview2(const int32_t& model, const double* values, const char* name,
 // The base record of a model is made by the other form (mfrecs.h).
 void mf_strvprec3(const int32_t* desc, int32_t* image, ELEM_REF& ref, const int32_t* link,
                   ELEM_REF& tied, int32_t& status);
-// Replaces the values of the element by n values (its data block resized). Status 0, 1 no
-// such element or n below 0, -3 the size limit.
-void mf_upg_txtel(const ELEM_REF& e, const int32_t& n, const double* values, int32_t& status);

@@ -91,11 +91,3 @@ void pa_dimparam(const ELEM_REF& dim, const TEXT16* /*name*/, int32_t& status) {
   pa_dimparams.push_back(dim);
   status = 0;
 }
-
-void mf_upg_pv1(const ELEM_REF& /*view*/, int32_t& status) {
-  status = 0;
-}
-
-void mf_upg_pv2(const ELEM_REF& /*e*/, int32_t& status) {
-  status = 0;
-}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/mdtab.h"
+#include "modelfile/mfupgview.h"
 #include "ui/text16.h"
 
 constexpr int32_t MF_PIECELEN = 257;
@@ -26,7 +27,3 @@ void pa_dimparam(const ELEM_REF& dim, const TEXT16* name, int32_t& status);
 extern std::vector<ELEM_REF> pa_dimparams;
 // The number of calls of pa_dimparam still to be answered "name taken" (11), for tests.
 extern int32_t pa_dimparam_taken;
-// The view-set record steps of the parametric views: status 201 when view records are
-// missing (pv1); 104 ends a walk (pv2). Both report 0 and change nothing.
-void mf_upg_pv1(const ELEM_REF& view, int32_t& status);
-void mf_upg_pv2(const ELEM_REF& e, int32_t& status);
