@@ -94,7 +94,8 @@ int32_t cirseg(int32_t& kind, float* xdesc, float* ydesc, const int32_t& maxpts,
   }
   if (m > big) {
     // Continuation point: the next batch starts there.
-    const double a = start + (big - 1) * cir.step;
+    // The angle as the description keeps it, so the next batch starts on this very point.
+    const double a = static_cast<float>(start + (big - 1) * cir.step);
     xout[rot] = static_cast<float>(cx + r * std::cos(a));
     yout[rot] = static_cast<float>(cy + r * std::sin(a));
     cir.remaining = m - (big - 1);
