@@ -141,6 +141,40 @@ TEST_F(Curve, FailedWidthLookUpDrawsThin) {
   EXPECT_TRUE(of(PHIGS_EL_FILL_AREA_SET).empty());
 }
 
+// The width byte of a patterned element selects a named width; an index the table does not
+// hold gives width 0.
+TEST_F(Curve, WidthByteOfPatternedElementsSelectsANamedWidth) {
+  store_start();
+  const int32_t h = tm_newmodel(1);
+  md_select(h);
+  const ELEM_REF e = tm_newelem(h, 2, 0, 4);
+  dspstat.pix_ref = 25.4f;  // one millimetre per model unit
+  path(1, 1);
+  const float x[2] = {0, 100}, y[2] = {0, 0};
+  struct Row {
+    int32_t byte;
+    double height;
+  };
+  for (const Row& r : {Row{9, 1.0}, Row{12, 2.0}, Row{200, 0.0}, Row{13, 0.0}}) {
+    clear();
+    int32_t* hd = el_hdrw(e);
+    hd[EH_ATTR] = static_cast<int32_t>((static_cast<uint32_t>(hd[EH_ATTR]) & ~0x1ffu) | 0x100u |
+                                       static_cast<uint32_t>(r.byte));
+    ASSERT_EQ(el_getfontpat(e), r.byte);
+    int32_t st = 0;
+    dp_fontctl(1, 0, e, 20, 1, st);
+    dp_curve(e, 1, 0, 2, x, y);
+    const auto ls = loops();
+    ASSERT_EQ(ls.size(), 1u) << r.byte;
+    float lo = 1e9f, hi = -1e9f;
+    for (int32_t k = ls[0].from; k < ls[0].to; ++k) {
+      lo = std::min(lo, ls[0].set.y(k));
+      hi = std::max(hi, ls[0].set.y(k));
+    }
+    EXPECT_NEAR(hi - lo, r.height, 1e-4) << r.byte;
+  }
+}
+
 struct CapCase {
   int32_t style;
   double area;  // for h = 0.5, length 4
