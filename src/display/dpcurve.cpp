@@ -44,9 +44,8 @@ float width_value(const ELEM_REF& elem) {
     d.cur_width = 0;
     return 0.0f;
   }
-  const int32_t byte = d.cur_font >= 20 && d.cur_font <= 38 && elem.off != 0
-                           ? el_getfontpat(elem)
-                           : 0;
+  const int32_t byte =
+      d.cur_font >= 20 && d.cur_font <= 38 && elem.off != 0 ? el_getfontpat(elem) : 0;
   if (byte != 0) {
     int32_t idx = byte, st = 0;
     char name[2];
@@ -259,8 +258,7 @@ void dp_plfont(const int32_t& n, const float* x, const float* y, const float& wi
     const DP_PATBUF& b = d.patbuf;
     if (b.npl > 0) {
       if (wide) {
-        dp_widepl(b.npl, b.ends, b.x, b.y, width, firstb != 0 ? s0 : kFlat,
-                  done != 0 ? s1 : kFlat);
+        dp_widepl(b.npl, b.ends, b.x, b.y, width, firstb != 0 ? s0 : kFlat, done != 0 ? s1 : kFlat);
       } else {
         gi_pxpls(b.npl, b.ends, b.x, b.y);
       }
@@ -347,8 +345,8 @@ void dp_widepl(const int32_t& npl, const int32_t* ends, const float* x, const fl
       }
       const bool rs = e0 == kRound || (d.path_jstart == 1 && !(first_seg && d.path_begin != 0));
       const bool re = e1 == kRound || (d.path_jend == 1 && !(last_seg && d.path_end != 0));
-      const int32_t need = (rs ? cap_points(h, t + kPi / 2) : 2) +
-                           (re ? cap_points(h, t - kPi / 2) : 2);
+      const int32_t need =
+          (rs ? cap_points(h, t + kPi / 2) : 2) + (re ? cap_points(h, t - kPi / 2) : 2);
       if (set.np + need > kLoopPts - 5 || set.nl + 1 > kLoopMax - 3) set.send();
       if (rs) {
         set.cap(sx, sy, h, t + kPi / 2);

@@ -50,7 +50,7 @@ struct NamedWidth {
   float mm;
 };
 constexpr NamedWidth kWidths[13] = {
-    {"NP", 0.0f}, {"4X", 0.18f}, {"3X", 0.25f}, {"00", 0.30f}, {"0 ", 0.35f},
+    {"NP", 0.0f},  {"4X", 0.18f}, {"3X", 0.25f}, {"00", 0.30f}, {"0 ", 0.35f},
     {"1 ", 0.50f}, {"2 ", 0.60f}, {"2+", 0.70f}, {"3 ", 0.80f}, {"3+", 1.00f},
     {"4 ", 1.20f}, {"6 ", 1.40f}, {"7 ", 2.00f},
 };
@@ -124,8 +124,8 @@ void dp_fontctl(const int32_t& mode, const int32_t& action, const ELEM_REF& elem
   status = 1;
 }
 
-void dp_lntype(const int32_t& mode, int32_t& number, char* name, int32_t* pattern,
-               int32_t& count, int32_t& status) {
+void dp_lntype(const int32_t& mode, int32_t& number, char* name, int32_t* pattern, int32_t& count,
+               int32_t& status) {
   status = 0;
   count = 0;
   std::fill(pattern, pattern + 8, 0);
@@ -230,8 +230,8 @@ void dp_dashfit(const float& len, float& first) {
     return;
   }
   if (f == 6 || f == 9) {
-    const int32_t n = std::max(
-        1, static_cast<int32_t>(L / (10 * D + G + D + G + D + G + 10 * D) + 0.5));
+    const int32_t n =
+        std::max(1, static_cast<int32_t>(L / (10 * D + G + D + G + D + G + 10 * D) + 0.5));
     if (n == 1) shrink(L / n, D, G, 3.0, 2.0);
     d.dash_n = 6;
     d.dash_len[0] = static_cast<float>(L / n - 3 * G - 2 * D);

@@ -16,8 +16,8 @@ void dp_fontctl(const int32_t& mode, const int32_t& action, const ELEM_REF& elem
 
 // Patterned line types 20-38: mode 1 by number (name, pattern and count out), mode 2 by the
 // four-character name (number out). Status 1 for unknown entries (blank name, count 0).
-void dp_lntype(const int32_t& mode, int32_t& number, char* name, int32_t* pattern,
-               int32_t& count, int32_t& status);
+void dp_lntype(const int32_t& mode, int32_t& number, char* name, int32_t* pattern, int32_t& count,
+               int32_t& status);
 // Named line widths 0-12: mode 1 by index (two-character name and millimetres out), mode 2
 // by name (index and width out). Status 1 for unknown entries (blank name, width 0).
 void dp_lnwidth(const int32_t& mode, int32_t& index, char* name, float& width, int32_t& status);

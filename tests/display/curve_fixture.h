@@ -56,8 +56,7 @@ class CurveTest : public ::testing::Test {
       int32_t oil = 0, orl = 0, osl = 0, lstr = 0;
       char str[8];
       const int32_t iil = il + 1, irl = rl + 1, isl = 0;
-      pqeco(&id, &k, &iil, &irl, &isl, &err, &oil, e.i.data(), &orl, e.r.data(), &osl, &lstr,
-            str);
+      pqeco(&id, &k, &iil, &irl, &isl, &err, &oil, e.i.data(), &orl, e.r.data(), &osl, &lstr, str);
       e.i.resize(oil);
       e.r.resize(orl);
       out.push_back(std::move(e));

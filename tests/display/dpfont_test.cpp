@@ -96,9 +96,9 @@ TEST_F(Font, UnknownLineTypes) {
 }
 
 TEST_F(Font, NamedWidthsByIndexAndByName) {
-  const char* names[13] = {"NP", "4X", "3X", "00", "0 ", "1 ", "2 ", "2+",
-                           "3 ", "3+", "4 ", "6 ", "7 "};
-  const float mm[13] = {0.0f, 0.18f, 0.25f, 0.30f, 0.35f, 0.50f, 0.60f,
+  const char* names[13] = {"NP", "4X", "3X", "00", "0 ", "1 ", "2 ",
+                           "2+", "3 ", "3+", "4 ", "6 ", "7 "};
+  const float mm[13] = {0.0f,  0.18f, 0.25f, 0.30f, 0.35f, 0.50f, 0.60f,
                         0.70f, 0.80f, 1.00f, 1.20f, 1.40f, 2.00f};
   for (int32_t k = 0; k <= 12; ++k) {
     int32_t idx = k, st = -1;
@@ -144,14 +144,14 @@ struct FontRow {
 
 TEST_F(Font, BeginChoosesTheRoad) {
   const std::vector<FontRow> rows = {
-      {0, 0, 0, 0, 0, 1, 1, 0, 0},      {2, 0, 0, 0, 0, 1, 1, 0, 0},
-      {20, 0, 0, 0, 0, 1, 1, 0, 0},     {3, 0, 0, 0, 0, 1, 0, 0, -200},
-      {4, 0, 0, 0, 0, 1, 0, 0, -200},   {5, 0, 0, 0, 0, 1, 0, 0, -201},
-      {6, 0, 0, 0, 0, 1, 0, 0, -202},   {9, 0, 0, 0, 0, 1, 0, 0, -202},
-      {7, 0, 0, 0, 0, 0, 0, 0, 0},      {8, 0, 0, 0, 0, 0, 0, 0, 0},
-      {3, 1, 0, 0, 0, 0, 0, 0, 0},      {3, 0, 4, 0, 0, 1, 1, 0, 0},
-      {3, 0, 0, 1, 0, 0, 0, 0, 0},      {3, 0, 0, 0, 1, 0, 0, 0, 0},
-      {12, 0, 0, 0, 0, 1, 1, 1, 0},     {24, 0, 0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 1, 1, 0, 0},    {2, 0, 0, 0, 0, 1, 1, 0, 0},
+      {20, 0, 0, 0, 0, 1, 1, 0, 0},   {3, 0, 0, 0, 0, 1, 0, 0, -200},
+      {4, 0, 0, 0, 0, 1, 0, 0, -200}, {5, 0, 0, 0, 0, 1, 0, 0, -201},
+      {6, 0, 0, 0, 0, 1, 0, 0, -202}, {9, 0, 0, 0, 0, 1, 0, 0, -202},
+      {7, 0, 0, 0, 0, 0, 0, 0, 0},    {8, 0, 0, 0, 0, 0, 0, 0, 0},
+      {3, 1, 0, 0, 0, 0, 0, 0, 0},    {3, 0, 4, 0, 0, 1, 1, 0, 0},
+      {3, 0, 0, 1, 0, 0, 0, 0, 0},    {3, 0, 0, 0, 1, 0, 0, 0, 0},
+      {12, 0, 0, 0, 0, 1, 1, 1, 0},   {24, 0, 0, 0, 0, 0, 0, 0, 0},
       {1, 1, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const FontRow& r : rows) {
@@ -278,8 +278,8 @@ TEST_F(Font, PatternedTypeStartsAtItsOffset) {
   };
   // DSH4: 13, 3 units of 0.03: 0.39 and 0.09, a cycle of 0.48.
   const std::vector<Row> rows = {
-      {0.0, 0, 1, 0.39},   {0.72, 0, 1, 0.15},      {0.39, 0, 2, 0.09},  {-0.1, 0, 1, 0.01},
-      {0.48, 0, 1, 0.39},  {0.0, 1, 1, 0.195},      {0.2, 1, 2, 0.085},  {4.8e3, 0, 1, 0.39},
+      {0.0, 0, 1, 0.39},  {0.72, 0, 1, 0.15}, {0.39, 0, 2, 0.09}, {-0.1, 0, 1, 0.01},
+      {0.48, 0, 1, 0.39}, {0.0, 1, 1, 0.195}, {0.2, 1, 2, 0.085}, {4.8e3, 0, 1, 0.39},
   };
   for (const Row& r : rows) {
     begin(24);
@@ -406,7 +406,8 @@ TEST_F(Font, ContinuedPatternPutsTheDashesOfTheWholeLine) {
   ASSERT_FALSE(part2.empty());
   // Join the dash cut at 3.7.
   if (std::fabs(part.back().second - 3.7f) < 1e-5 && std::fabs(part2.front().first - 3.7f) < 1e-5)
-    part.back().second = part2.front().second, part.insert(part.end(), part2.begin() + 1, part2.end());
+    part.back().second = part2.front().second,
+    part.insert(part.end(), part2.begin() + 1, part2.end());
   else
     part.insert(part.end(), part2.begin(), part2.end());
   ASSERT_EQ(part.size(), whole.size());
