@@ -21,6 +21,15 @@ struct DP_TXTLW {
   int32_t own;
 };
 
+// Pattern output buffer of the curve output: points of one batch of dashes or of a break
+// line, the polylines among them by their cumulative 1-based end indexes.
+constexpr int32_t DP_PATMAX = 2500;
+struct DP_PATBUF {
+  int32_t npts, npl;
+  float x[DP_PATMAX], y[DP_PATMAX];
+  int32_t ends[DP_PATMAX];
+};
+
 constexpr int32_t DSP_STRCTR = 20;  // counters of the structure classes 100-119
 
 struct DSPSTAT {
@@ -94,6 +103,20 @@ struct DSPSTAT {
   int32_t dc_fill, dc_hilite, dc_point, dc_default, dc_second, dc_first, dc_last;
   int32_t clr_high, clr_wclass, clr_entered;
   int32_t vw_hdl, vw_off;
+  // Curve output work areas: the dash table (entry count, 0 no pattern; current entry,
+  // 1-based; entry lengths, dash first; pattern offset and its continuation switch), the
+  // path flags of the piece being emitted (path begins, path ends, joint at the start side
+  // and at the end side), the element's two end styles, the edge switch the wide-line
+  // output left on, and the points used in the point collector.
+  int32_t dash_n, dash_cur;
+  float dash_len[8];
+  float dash_off;
+  int32_t dash_cont;
+  int32_t path_begin, path_end, path_jstart, path_jend;
+  int32_t end_style[2];
+  int32_t wide_edges;
+  int32_t coll_used;
+  DP_PATBUF patbuf;
 };
 extern DSPSTAT dspstat;
 
