@@ -225,7 +225,9 @@ TEST_F(McWrite, EveryFailureOfTheOutputDocumentLeavesNoDocument) {
     arena_fail_after(-1);
     if (st == 0) {
       ++made;
-      if (n % 500 == 0) EXPECT_EQ(find(name).off, d.off) << n;
+      if (n % 500 == 0) {
+        EXPECT_EQ(find(name).off, d.off) << n;
+      }
     } else {
       ++failed;
       EXPECT_EQ(d.off, 0) << n;
