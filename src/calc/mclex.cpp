@@ -2,6 +2,7 @@
 #include "calc/mclex.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -119,14 +120,33 @@ constexpr Rule rules[] = {
 };
 constexpr int32_t NRULES = static_cast<int32_t>(sizeof rules / sizeof rules[0]);
 
+// Character classes of the bytes (index c + 1, so that -1, past the end, has none).
+enum : uint8_t { C_LETTER = 1, C_DIGIT = 2, C_WORD = 4, C_SPACE = 8 };
+struct Classes {
+  std::array<uint8_t, 257> of{};
+  Classes() {
+    for (int32_t c = 0; c < 256; ++c) {
+      uint8_t k = 0;
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k |= C_LETTER | C_WORD;
+      if (c >= '0' && c <= '9') k |= C_DIGIT | C_WORD;
+      if (c == '_' || c == '.' || c == '$') k |= C_WORD;
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\n') k |= C_SPACE;
+      of[static_cast<std::size_t>(c) + 1] = k;
+    }
+  }
+};
+const Classes classes;
+inline bool has(int32_t c, uint8_t k) {
+  return (classes.of[static_cast<std::size_t>(c + 1)] & k) != 0;
+}
 bool is_letter(int32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return has(c, C_LETTER);
 }
 bool is_digit(int32_t c) {
-  return c >= '0' && c <= '9';
+  return has(c, C_DIGIT);
 }
 bool is_space(int32_t c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\n';
+  return has(c, C_SPACE);
 }
 
 // Whether a rule can accept text that begins with byte c.
@@ -154,7 +174,14 @@ bool may_start(const Rule& r, int32_t c) {
 // The rules that can begin at each byte, in rule order.
 struct StartTable {
   std::array<std::array<int8_t, 32>, 256> rule{};
+  std::array<std::size_t, NRULES> most{};  // the longest text a rule accepts
   StartTable() {
+    for (int32_t r = 0; r < NRULES; ++r) {
+      const Rule& x = rules[r];
+      most[static_cast<std::size_t>(r)] = x.kind == Rk::Space || x.kind == Rk::Other ? 1
+                                          : x.lit != nullptr ? std::strlen(x.lit)
+                                                             : SIZE_MAX;
+    }
     for (int32_t c = 0; c < 256; ++c) {
       std::size_t k = 0;
       for (int32_t r = 0; r < NRULES; ++r)
@@ -173,6 +200,7 @@ struct Ahead {
   explicit Ahead(std::string& text) : la(text) { la.clear(); }
   // Character i of the text ahead; -1 past the end of input.
   int32_t at(std::size_t i) {
+    if (i < la.size()) return static_cast<unsigned char>(la[i]);
     while (la.size() <= i && !end) {
       const int32_t c = MC_input();
       if (c == 0)
@@ -205,9 +233,7 @@ struct Ahead {
     switch (r.kind) {
       case Rk::Ident: {
         std::size_t n = 1;
-        for (int32_t c = at(n); is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == '$';
-             c = at(n))
-          ++n;
+        while (has(at(n), C_WORD)) ++n;
         return n;
       }
       case Rk::Int: {
@@ -280,7 +306,7 @@ void mc_lexstart() {
 int32_t mc_keyword(const char* word) {
   if (word == nullptr) return MC_TIDENT;
   for (const Keyword& k : keywords)
-    if (std::strcmp(k.word, word) == 0) return k.token;
+    if (k.word[0] == word[0] && std::strcmp(k.word, word) == 0) return k.token;
   return MC_TIDENT;
 }
 
@@ -353,7 +379,22 @@ void mc_echo(const int32_t& c) {
 }
 
 void mc_echotok() {
-  for (const char ch : mc_lexstate.text) mc_echo(static_cast<unsigned char>(ch));
+  MC_LEXSTATE& s = mc_lexstate;
+  if (s.list != 0) {
+    for (const char ch : s.text) mc_echo(static_cast<unsigned char>(ch));
+    return;
+  }
+  // With the listing off only the column and the previous character move.
+  for (const char ch : s.text) {
+    const int32_t c = static_cast<unsigned char>(ch);
+    if (c == '\n' || c == '\r')
+      s.col = 0;
+    else if (c == '\t')
+      s.col = (s.col / 8 + 1) * 8;
+    else
+      ++s.col;
+    s.prev = c;
+  }
 }
 
 int32_t mc_comment() {
@@ -406,6 +447,8 @@ int32_t MC_look() {
   std::size_t bestlen = 0;
   for (const int8_t r : starts.rule[static_cast<std::size_t>(c0)]) {
     if (r < 0) break;
+    // A rule that cannot take more than the best match so far cannot win.
+    if (starts.most[static_cast<std::size_t>(r)] <= bestlen) continue;
     const std::size_t n = a.match(rules[r]);
     if (n > bestlen) {
       bestlen = n;
