@@ -264,20 +264,19 @@ TEST_F(McWrite, LinesGoWhereThePositionSays) {
 }
 
 TEST_F(McWrite, CloseWritesThePendingLineClearsTheSlotAndFreesTheRecord) {
-  const std::size_t before = arena_stats().blocks;
   const int32_t s = mc_stdstream(1);
   ASSERT_GT(s, 0);
   for (char c : std::string("tail")) mc_putc(s, c);
-  const std::size_t open = arena_stats().blocks;
   mc_close(s);
   EXPECT_EQ(mc_std.slot[0], 0);
   EXPECT_EQ(mc_stream(s), nullptr);
   EXPECT_EQ(lines(find("stdout")), (std::vector<std::string>{"1:tail"}));
-  // The record went; the model's new line took its own blocks.
-  EXPECT_LT(arena_stats().blocks, open + 1);
-  (void)before;
+  EXPECT_EQ(arena_block_size(static_cast<addr32>(s)), 0u);
+  // The slot opens a new stream on its next use; a document of the name now exists, so
+  // its writes fail.
   const int32_t again = mc_stdstream(1);
-  EXPECT_GT(again, 0);
+  ASSERT_GT(again, 0);
+  EXPECT_EQ(mc_putc(again, 'x'), MC_NODOC);
   mc_close(again);
 }
 
