@@ -8,6 +8,7 @@
 #include "base/sllqueue.h"
 #include "base/units.h"
 #include "calc/calc.h"
+#include "calc/mcstream.h"
 #include "curves/spline.h"
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
@@ -224,6 +225,7 @@ void blkall_steps() {
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block
   calc_start();        // desk calculator settings, variables and equations
+  mc_start();          // standard macro streams and the macro scanner state
   pn_areastart();      // panel manager, panel screen areas and panel input areas
   ld_start();          // list display area, session report and list-file table
 }

@@ -101,23 +101,12 @@ TEST_F(CalcVars, Renames) {
     int32_t length;
     int32_t status;
   } const cases[] = {
-      {"A", "x1", 2, 0},
-      {"A", "x_1", 3, 10},
-      {"A", "1x", 2, 10},
-      {"A", "sqrt", 4, 10},
-      {"A", "SQRT", 4, 10},
-      {"A", "upi", 3, 10},
-      {"A", "abcdefghi", 9, 10},
-      {"A", "abcdefgh", 8, 0},
-      {"A", "B", 1, 16},
-      {"A", "a", 1, 16},
-      {"A", "pi", 2, 16},
-      {"nothere", "x", 1, 8},
-      {"A", "", 0, 10},
-      {"A", "x y", 3, 10},
-      {"A", "xy", -1, 10},
-      {"a", "Zed", 3, 0},
-      {"A", kZeroInside, 3, 10},
+      {"A", "x1", 2, 0},         {"A", "x_1", 3, 10},       {"A", "1x", 2, 10},
+      {"A", "sqrt", 4, 10},      {"A", "SQRT", 4, 10},      {"A", "upi", 3, 10},
+      {"A", "abcdefghi", 9, 10}, {"A", "abcdefgh", 8, 0},   {"A", "B", 1, 16},
+      {"A", "a", 1, 16},         {"A", "pi", 2, 16},        {"nothere", "x", 1, 8},
+      {"A", "", 0, 10},          {"A", "x y", 3, 10},       {"A", "xy", -1, 10},
+      {"a", "Zed", 3, 0},        {"A", kZeroInside, 3, 10},
   };
   for (const Rename& k : cases) {
     blkall();
