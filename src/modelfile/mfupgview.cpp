@@ -40,7 +40,7 @@ void el_ringprev(const ELEM_REF& ref, ELEM_REF& prev) {
 }
 
 void mf_upg_pv1(const ELEM_REF& ref, int32_t& status) {
-  const int32_t t = el_gettype(ref);
+  const int32_t t = el_hdrw(ref) != nullptr ? el_gettype(ref) : 0;
   if (t != 20600 && t != 20601) {
     status = 103;
     return;
@@ -64,8 +64,13 @@ void mf_upg_pv2(const ELEM_REF& ref, int32_t& status) {
   }
   const int32_t zero = 0, one = 1;
   int32_t st = 0;
+  // A sub-record that is there already (2) is overwritten: a completed record stays valid.
   el_putsub(ref, 11, 1, 3, 1, &zero, st);
-  if (st == 0) el_putsub(ref, 110, 0, 3, 1, &one, st);
+  if (st == 2) el_subset(ref, 11, 1, 3, 1, &zero, st);
+  if (st == 0) {
+    el_putsub(ref, 110, 0, 3, 1, &one, st);
+    if (st == 2) el_subset(ref, 110, 0, 3, 1, &one, st);
+  }
   status = st == 0 ? 0 : -1;
 }
 

@@ -112,6 +112,11 @@ TEST_F(MfUpgView, CompleteViewRecordRefusesALevel15Model) {
   int32_t z = -1, form = 0, nread = 0;
   el_propget(v, 110, 0, 1, 0, form, &z, nread, st);
   EXPECT_EQ(z, 1);
+  // Completing it again overwrites its sub-records and succeeds; a dead reference is no view.
+  mf_upg_pv2(v, st);
+  EXPECT_EQ(st, 0);
+  mf_upg_pv1(ELEM_REF{h, 999999}, st);
+  EXPECT_EQ(st, 103);
   // The record, already complete, in a level-15 file: refused; at level 16 not.
   mf_upg_views18(h, 15, st);
   EXPECT_EQ(st, 80);
