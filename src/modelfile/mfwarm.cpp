@@ -1,0 +1,2 @@
+#include "modelfile/mfwarm.h"
+void ws_warmstart() {}

@@ -1,0 +1,3 @@
+// placeholder
+#pragma once
+void ws_warmstart();
