@@ -116,6 +116,11 @@ bool write_one(int32_t h, const std::string& path) {
 bool needs_write(int32_t h, const std::string& path) {
   return modified(h) || written().count(path) == 0;
 }
+// The files of a set are also written again when they are missing.
+bool needs_write_set(int32_t h, const std::string& path) {
+  struct stat sb {};
+  return needs_write(h, path) || sys_stat(path.c_str(), sb) != 0;
+}
 
 // Reads a checkpoint file by its full path into the slot.
 void read_checkpoint(int32_t flags, int32_t slot, const char* path, int32_t& status) {
@@ -240,12 +245,12 @@ extern "C" TAVRIN_API void aschkpnt(int32_t* skip) {
       add(setfile, home_path(set, setname + ".rvo"));
       std::string members[MD_USERSLOTS + 1];
       std::set<std::string> mtaken{"set"};
-      bool any = needs_write(set, setfile);
+      bool any = needs_write_set(set, setfile);
       for (int32_t s = 1; s <= MD_USERSLOTS; ++s) {
         const int32_t h = hdl(page, s);
         if (!md_exists(h)) continue;
         members[s] = checked(setdir, model_name(h) + ".rvd", "s" + std::to_string(s) + ".rvd", mtaken);
-        any = any || needs_write(h, members[s]);
+        any = any || needs_write_set(h, members[s]);
       }
       if (!any) continue;
       struct stat sb {};
@@ -253,14 +258,14 @@ extern "C" TAVRIN_API void aschkpnt(int32_t* skip) {
         failed = true;
         break;
       }
-      if (needs_write(set, setfile) && !write_one(set, setfile)) {
+      if (needs_write_set(set, setfile) && !write_one(set, setfile)) {
         failed = true;
         break;
       }
       for (int32_t s = 1; s <= MD_USERSLOTS && !failed; ++s) {
         const int32_t h = hdl(page, s);
         if (members[s].empty() || !md_exists(h)) continue;
-        if (needs_write(h, members[s]) && !write_one(h, members[s])) failed = true;
+        if (needs_write_set(h, members[s]) && !write_one(h, members[s])) failed = true;
       }
     }
     if (failed) {
