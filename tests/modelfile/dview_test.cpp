@@ -1,0 +1,177 @@
+// Draft views: the turn of vectors between placements, clip rectangles carried between a
+// view and a draft view (against an independent rotation and scale), the one turn that
+// makes a carried rectangle upright, the current drafting view and the sheet model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+
+#include "base/blkall.h"
+#include "model/elarray.h"
+#include "model/mdrec.h"
+#include "model/propblk.h"
+#include "modelfile/mfdview.h"
+#include "modelfile/mfnewdrw.h"
+#include "modelfile/mfstore.h"
+#include "support/model_checker.h"
+#include "tavrin.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+MF_PLACE at(double deg, double k) {
+  return MF_PLACE{0, 0, std::cos(deg * kPi / 180), std::sin(deg * kPi / 180), k};
+}
+
+// Corners carried by complex arithmetic: z * (k2 / k1) * e^(i (a2 - a1)).
+void expect_carried(const float* in, const float* out, double a1, double k1, double a2, double k2,
+                    double tol) {
+  const std::complex<double> f = std::polar(k2 / k1, (a2 - a1) * kPi / 180);
+  for (int i = 0; i < 4; ++i) {
+    const std::complex<double> z = std::complex<double>(in[2 * i], in[2 * i + 1]) * f;
+    EXPECT_NEAR(out[2 * i], z.real(), tol) << "corner " << i;
+    EXPECT_NEAR(out[2 * i + 1], z.imag(), tol) << "corner " << i;
+  }
+}
+
+TEST(DraftView, Rot2TurnsBetweenDirections) {
+  double v[2] = {1, 0};
+  mf_rot2(at(30, 1), at(90, 1), v);  // out of 30 degrees, into 90
+  EXPECT_NEAR(std::atan2(v[1], v[0]) * 180 / kPi, 60, 1e-9);
+  EXPECT_NEAR(std::hypot(v[0], v[1]), 1, 1e-12);
+}
+
+TEST(DraftView, ClipCornersAgainstAnIndependentTransform) {
+  const struct {
+    double a1, k1, a2, k2, size;
+  } cases[] = {{0, 1, 30, 2, 20}, {45, 0.5, -20, 3, 10}, {10, 1, 10, 4, 5000}};
+  for (const auto& c : cases) {
+    const float s = static_cast<float>(c.size);
+    const float in[8] = {0, 0, 0, s / 2, s, s / 2, s, 0};
+    float out[8];
+    std::memcpy(out, in, sizeof in);
+    mf_dvclipxf(at(c.a1, c.k1), at(c.a2, c.k2), out);
+    expect_carried(in, out, c.a1, c.k1, c.a2, c.k2, 1e-5 * c.size * c.k2 / c.k1);
+  }
+}
+
+TEST(DraftView, UprightEitherCornerOrderAndLargeSheets) {
+  const float upright[8] = {0, 0, 0, 10, 20, 10, 20, 0};
+  const float reversed[8] = {0, 0, 20, 0, 20, 10, 0, 10};
+  const float big[8] = {5000, 5000, 5000, 5010.0004f, 5020, 5010.0004f, 5020, 5000};
+  const float tilted[8] = {0, 0, -5, 8.66f, 12.32f, 18.66f, 17.32f, 10};
+  EXPECT_TRUE(mf_dvupright(upright));
+  EXPECT_TRUE(mf_dvupright(reversed));
+  EXPECT_TRUE(mf_dvupright(big)) << "single-precision noise at 5000 units";
+  EXPECT_FALSE(mf_dvupright(tilted));
+}
+
+class DraftViewModel : public ::testing::Test {
+ protected:
+  ELEM_REF view{}, dv{};
+  void SetUp() override {
+    blkall();
+    store_start();
+    mf_storestart();
+    int32_t st = 0;
+    mf_newdrw(1, 0, "Part", st);
+    ASSERT_EQ(st, 0);
+    md_select(1);
+    view = tm_newelem(1, 2, 0, 5);
+    dv = tm_newelem(1, 2002, 40, 12, true);
+  }
+  void clip(const float* r) {
+    int32_t w[8], st = 0;
+    std::memcpy(w, r, sizeof w);
+    int32_t f = 0, n = 0, fs = 0;
+    if (el_findsub(view, 37000, 1, f, n, fs, st) != 0)
+      el_subset(view, 37000, 1, 5, 8, w, st);
+    else
+      el_putsub(view, 37000, 1, 5, 8, w, st);
+    ASSERT_EQ(st, 0);
+  }
+  void place(double deg, double k) {
+    const double v[6] = {0, 0, std::cos(deg * kPi / 180), std::sin(deg * kPi / 180), k, 0};
+    el_putpts(dv, 6, 0, v);
+  }
+  void carried(float* r) {
+    int32_t form = 0, n = 0, st = 0;
+    el_propget_v(dv, 37000, 1, 8, 0, form, r, n, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(n, 8);
+  }
+  double angle() {
+    double v[2];
+    el_getpts(dv, 2, 2, v);
+    return std::atan2(v[1], v[0]) * 180 / kPi;
+  }
+};
+
+TEST_F(DraftViewModel, CarryTurnsTheDraftViewOnce) {
+  const struct {
+    float r[8];
+    double start, end;
+  } cases[] = {
+      {{0, 0, 0, 10, 20, 10, 20, 0}, 30, 0},    // the draft view turns back to the sheet axis
+      {{0, 0, 20, 0, 20, 10, 0, 10}, 30, 90},   // reversed corners: a quarter turn, then done
+      {{0, 0, 0, 10, 20, 10, 20, 0}, 0, 0},     // already upright: nothing turns
+      {{5000, 5000, 5000, 5010, 5020, 5010, 5020, 5000}, 25, 0},
+  };
+  for (const auto& c : cases) {
+    clip(c.r);
+    place(c.start, 2);
+    int32_t st = -1;
+    mf_dvcliptx(1, view, dv, 0, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_NEAR(angle(), c.end, 1e-6) << c.start;
+    float r[8];
+    carried(r);
+    EXPECT_TRUE(mf_dvupright(r)) << c.start;
+    expect_carried(c.r, r, 0, 1, c.end, 2, 1e-5 * 5020 * 2);
+  }
+}
+
+TEST_F(DraftViewModel, CarryBackAndRefusals) {
+  const float r0[8] = {1, 1, 1, 3, 5, 3, 5, 1};
+  clip(r0);
+  place(0, 2);
+  int32_t st = -1;
+  mf_dvcliptx(1, view, dv, 0, st);
+  ASSERT_EQ(st, 0);
+  float r[8];
+  carried(r);
+  EXPECT_FLOAT_EQ(r[4], 10.0f);
+  // Mode 2 carries it back into the view's rectangle at position 0.
+  const float zero[8] = {};
+  clip(zero);
+  mf_dvcliptx(2, view, dv, 0, st);
+  EXPECT_EQ(st, 0);
+  int32_t form = 0, n = 0;
+  float back[8];
+  el_propget_v(view, 37000, 1, 8, 0, form, back, n, st);
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(back[i], r0[i], 1e-6);
+  mf_dvcliptx(1, view, dv, -8, st);
+  EXPECT_EQ(st, 12);
+  mf_dvcliptx(4, view, dv, 0, st);
+  EXPECT_EQ(st, 12);
+}
+
+TEST_F(DraftViewModel, CurrentDraftingViewAndBlankSheet) {
+  EXPECT_EQ(mf_dvcurrent(1), 0);
+  md_recptr(1)[MR_VIEWREC] = 123;
+  EXPECT_EQ(mf_dvcurrent(1), 123);
+  EXPECT_EQ(mf_dvcurrent(7), 0) << "an empty slot";
+  // A new drawing's sheet record has a blank name: no sheet model is read.
+  int32_t st = -1;
+  mf_sheetload(216, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(md_exists(216), 0);
+  TEXT16 name[4] = {TEXT16::of('D'), TEXT16::of('1'), TX_END, TX_END};
+  ELEM_REF d{0, 0};
+  mf_dvfind(name, d, st);
+  EXPECT_EQ(st, 201);
+}
+
+}  // namespace
