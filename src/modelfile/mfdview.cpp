@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/blkall.h"
 #include "base/instroot.h"
@@ -15,8 +16,10 @@
 #include "model/names.h"
 #include "model/propblk.h"
 #include "model/root.h"
+#include "modelfile/mfdraft.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfrecs.h"
+#include "regen/pending_regen.h"
 #include "tasks/vwplt.h"
 #include "tavrin.h"
 
@@ -253,4 +256,106 @@ void mf_dvcliptx(const int32_t& mode, const ELEM_REF& a, const ELEM_REF& b, cons
   }
   mf_dvclipxf(dvp, view, r);
   write_rect(a, index, r, status);
+}
+
+namespace {
+
+constexpr int32_t kDoubleKind = 6;
+constexpr int32_t kMaxViews = 100000;  // bound on a drawing's list of drafting views
+
+int32_t* rec_of(int32_t h) { return md_recptr(h); }
+
+// The drafting views a drawing names in its data block.
+std::vector<int32_t> drafting_views(const ELEM_REF& d) {
+  std::vector<int32_t> v;
+  const int32_t n = el_datlen(d);
+  for (int32_t i = 0; i < n && i < kMaxViews; ++i) {
+    int32_t off = 0;
+    el_getwords(d, 1, i, &off);
+    if (off > 0) v.push_back(off);
+  }
+  return v;
+}
+
+// A drawing's copy of a value pair of the settings: taken into the settings when the drawing
+// has it, else stored in the drawing.
+void settings_pair(const ELEM_REF& d, int32_t code, int32_t n) {
+  double v[2] = {0, 0};
+  int32_t form = 0, nread = 0, st = 0;
+  el_propget_v(d, code, 0, 2 * n, 0, form, v, nread, st);
+  if (st == 0 && nread == 2 * n) {
+    if (code == 37100) mf_draftsetsheet(v[0], v[1]);
+    if (code == 37101) {
+      double a = 0, b = 0;
+      mf_draftlenab(a, b);
+      mf_draftsetab(v[0], b);
+    }
+    if (code == 37102) mf_draftsetcd(v[0], v[1]);
+    return;
+  }
+  double a = 0, b = 0;
+  if (code == 37100) mf_draftsheet(a, b);
+  if (code == 37101) mf_draftlenab(a, b);
+  if (code == 37102) mf_draftlencd(a, b);
+  const double out[2] = {a, b};
+  el_putsub_v(d, code, 0, kDoubleKind, 2 * n, out, st);
+}
+
+// The first drawing of root entry 15 (of the overlay model in overlay mode).
+ELEM_REF first_drawing() {
+  int32_t m = md_ctl.ovmode != 0 && md_exists(MD_SLOT_OVERLAY) != 0 ? MD_SLOT_OVERLAY : md_curhdl();
+  ELEM_REF list{0, 0};
+  int32_t st = 0;
+  md_rootent(m, 15, list, st);
+  if (st != 0 || list.off == 0) return ELEM_REF{m, 0};
+  int32_t off = 0;
+  if (el_datlen(list) >= 1) el_getwords(list, 1, 0, &off);
+  return ELEM_REF{m, off > 0 ? off : 0};
+}
+
+}  // namespace
+
+int32_t mf_draftvu2(const int32_t& flag, const ELEM_REF& dview) {
+  int32_t st = 0;
+  int32_t* rec = rec_of(flag == 0 ? md_curhdl() : dview.hdl);
+  if (rec == nullptr) return 0;
+  if (flag == 0) {
+    update(6, st);
+    rec[MR_VIEWREC] = 0;
+    return 0;
+  }
+  if (rec[MR_VIEWREC] == dview.off) return 0;
+  update(6, st);
+  const int32_t owner = el_getowner(dview);
+  if (rec[MR_VIEWCONT] != owner) mf_draftvu3(1, ELEM_REF{dview.hdl, owner});
+  rec = rec_of(dview.hdl);
+  if (rec != nullptr) rec[MR_VIEWREC] = dview.off;
+  return 0;
+}
+
+// pending: the copies of the draft views in slot 229 (the model copy driver and the extent
+// of a copy) are not built: entering does not build them and leaving has none to delete.
+int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing) {
+  ELEM_REF d = drawing;
+  if (mode == 1 && d.off == 0) d = first_drawing();
+  int32_t* rec = rec_of(d.hdl);
+  if (rec == nullptr || d.off == 0) return 0;
+  if (mode == 0) {
+    if (rec[MR_VIEWCONT] == d.off) rec[MR_VIEWCONT] = 0;
+    return 0;
+  }
+  if (mode != 1) return 0;
+  md_select(d.hdl);
+  if (rec[MR_VIEWCONT] == d.off) return 0;
+  rec[MR_VIEWCONT] = d.off;
+  const std::vector<int32_t> views = drafting_views(d);
+  if (!views.empty()) mf_draftvu2(1, ELEM_REF{d.hdl, views.front()});
+  TEXT16 name[EL_NAME16MAX] = {};
+  int32_t st = 0;
+  el_getname16(d, name, st);
+  if (st == 0) mf_draftname(name);
+  settings_pair(d, 37100, 2);
+  settings_pair(d, 37102, 2);
+  settings_pair(d, 37101, 1);
+  return 0;
 }

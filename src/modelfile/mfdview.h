@@ -39,3 +39,12 @@ void mf_dvturn(const MF_PLACE& dv, const double* edge, double& c, double& s);
 // 12 a negative index or another mode; 1 no such rectangle.
 void mf_dvcliptx(const int32_t& mode, const ELEM_REF& a, const ELEM_REF& b, const int32_t& index,
                  int32_t& status);
+
+// Makes a drafting view the current one of its model (record word 27), entering its drawing
+// first; flag 0: none. Returns 0.
+int32_t mf_draftvu2(const int32_t& flag, const ELEM_REF& dview);
+// Enters (1) or leaves (0) a drawing (record word 26); entering the drawing already entered,
+// or leaving one that is not, does nothing. On entering, the drawing's name and its three
+// value pairs go into the drafting settings, or the settings' values into a drawing that
+// has none. Returns 0.
+int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing);

@@ -11,7 +11,10 @@
 #include "model/elarray.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
+#include "model/elhdr.h"
+#include "modelfile/mfdraft.h"
 #include "modelfile/mfdview.h"
+#include "regen/pending_regen.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstore.h"
 #include "support/model_checker.h"
@@ -172,6 +175,73 @@ TEST_F(DraftViewModel, CurrentDraftingViewAndBlankSheet) {
   ELEM_REF d{0, 0};
   mf_dvfind(name, d, st);
   EXPECT_EQ(st, 201);
+}
+
+}  // namespace
+
+namespace {
+
+class Drawing : public DraftViewModel {
+ protected:
+  ELEM_REF drawing{}, v1{}, v2{};
+  void SetUp() override {
+    DraftViewModel::SetUp();
+    mf_draftdef();
+    v1 = tm_newelem(1, 20601, 20, 5);
+    v2 = tm_newelem(1, 20601, 20, 5);
+    drawing = tm_newelem(1, 3002, 0, 2);
+    const int32_t w[2] = {v1.off, v2.off};
+    el_putwords(drawing, 2, 0, w);
+    el_hdrw(v1)[EH_OWNER] = drawing.off;
+    el_hdrw(v2)[EH_OWNER] = drawing.off;
+  }
+};
+
+TEST_F(Drawing, EnterTwiceDoesNothingMore) {
+  const int32_t before = rg_updatecalls[6];
+  EXPECT_EQ(mf_draftvu3(1, drawing), 0);
+  EXPECT_EQ(md_recptr(1)[MR_VIEWCONT], drawing.off);
+  EXPECT_EQ(mf_dvcurrent(1), v1.off) << "the first drafting view is made current";
+  EXPECT_EQ(rg_updatecalls[6], before + 1);
+  // The drawing had no copies of the settings: it takes them.
+  double v[2] = {0, 0}, w = 0, h = 0;
+  int32_t form = 0, n = 0, st = 0;
+  el_propget_v(drawing, 37100, 0, 4, 0, form, v, n, st);
+  ASSERT_EQ(st, 0);
+  mf_draftsheet(w, h);
+  EXPECT_EQ(v[0], w);
+  EXPECT_EQ(v[1], h);
+  EXPECT_EQ(form, 6);
+
+  mf_draftvu2(1, v2);
+  EXPECT_EQ(mf_dvcurrent(1), v2.off);
+  const int32_t calls = rg_updatecalls[6];
+  EXPECT_EQ(mf_draftvu3(1, drawing), 0);
+  EXPECT_EQ(rg_updatecalls[6], calls) << "entering again does nothing";
+  EXPECT_EQ(mf_dvcurrent(1), v2.off);
+  mf_draftvu2(1, v2);
+  EXPECT_EQ(rg_updatecalls[6], calls) << "the current drafting view again: nothing";
+
+  // Leaving another drawing does nothing; leaving this one clears word 26.
+  ELEM_REF other = tm_newelem(1, 3002, 0, 0);
+  mf_draftvu3(0, other);
+  EXPECT_EQ(md_recptr(1)[MR_VIEWCONT], drawing.off);
+  mf_draftvu3(0, drawing);
+  EXPECT_EQ(md_recptr(1)[MR_VIEWCONT], 0);
+  mf_draftvu2(0, v2);
+  EXPECT_EQ(mf_dvcurrent(1), 0);
+}
+
+TEST_F(Drawing, TheDrawingsValuesGoIntoTheSettings) {
+  const double sheet[2] = {420.0, 297.0};
+  int32_t st = 0;
+  el_putsub_v(drawing, 37100, 0, 6, 4, sheet, st);
+  ASSERT_EQ(st, 0);
+  mf_draftvu3(1, drawing);
+  double w = 0, h = 0;
+  mf_draftsheet(w, h);
+  EXPECT_EQ(w, 420.0);
+  EXPECT_EQ(h, 297.0);
 }
 
 }  // namespace
