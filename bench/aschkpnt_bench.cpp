@@ -1,7 +1,6 @@
 // Checkpoints of four pages holding about 50 MB of model arrays, against compressing those
 // arrays (mf_pack) and against a plain write of their words, in the same run.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

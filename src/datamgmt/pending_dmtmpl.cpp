@@ -65,8 +65,12 @@ void dm_patrd(const char* path, int32_t& table, int32_t& status) {
   status = 0;
 }
 
-void dmqgrp(char* group) { copy16(group, group_name()); }
-void dmqsgp(char* subgroup) { copy16(subgroup, subgroup_name()); }
+void dmqgrp(char* group) {
+  copy16(group, group_name());
+}
+void dmqsgp(char* subgroup) {
+  copy16(subgroup, subgroup_name());
+}
 void dm_setgroup(const char* group, const char* subgroup) {
   group_name() = group != nullptr ? group : "";
   subgroup_name() = subgroup != nullptr ? subgroup : "";

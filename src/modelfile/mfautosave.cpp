@@ -48,7 +48,9 @@ void message_box(int32_t n) {
   winlib_call(5, {&zero, text, &zero});
 }
 
-int32_t hdl(int32_t page, int32_t slot) { return page << 8 | slot; }
+int32_t hdl(int32_t page, int32_t slot) {
+  return page << 8 | slot;
+}
 
 std::string model_name(int32_t h) {
   char text[MR_NAMELEN + 1] = {};
@@ -148,8 +150,7 @@ extern "C" TAVRIN_API void set_zld_autosave(int32_t* words) {
 
 extern "C" TAVRIN_API int32_t get_zld_autosave(int32_t* words) {
   if (words != nullptr) {
-    const int32_t w[5] = {ws_asca.enabled, ws_asca.mode, ws_asca.due, ws_asca.count,
-                          ws_asca.limit};
+    const int32_t w[5] = {ws_asca.enabled, ws_asca.mode, ws_asca.due, ws_asca.count, ws_asca.limit};
     std::memcpy(words, w, sizeof w);
   }
   if (ws_asca.enabled == 0) return 0;
@@ -249,7 +250,8 @@ extern "C" TAVRIN_API void aschkpnt(int32_t* skip) {
       for (int32_t s = 1; s <= MD_USERSLOTS; ++s) {
         const int32_t h = hdl(page, s);
         if (!md_exists(h)) continue;
-        members[s] = checked(setdir, model_name(h) + ".rvd", "s" + std::to_string(s) + ".rvd", mtaken);
+        members[s] =
+            checked(setdir, model_name(h) + ".rvd", "s" + std::to_string(s) + ".rvd", mtaken);
         any = any || needs_write_set(h, members[s]);
       }
       if (!any) continue;

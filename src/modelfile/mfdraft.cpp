@@ -24,8 +24,18 @@ namespace {
 
 // Byte offsets of the file form.
 enum : int32_t {
-  O_FORMAT = 0, O_NAME = 4, O_SHEETW = 520, O_SHEETH = 528, O_LENA = 536, O_LENB = 544,
-  O_LENC = 552, O_LEND = 560, O_TEXT1 = 568, O_TEXT2 = 1084, O_PAIRS = 1600, O_CODES = 1640,
+  O_FORMAT = 0,
+  O_NAME = 4,
+  O_SHEETW = 520,
+  O_SHEETH = 528,
+  O_LENA = 536,
+  O_LENB = 544,
+  O_LENC = 552,
+  O_LEND = 560,
+  O_TEXT1 = 568,
+  O_TEXT2 = 1084,
+  O_PAIRS = 1600,
+  O_CODES = 1640,
   O_FLAGS = 1688
 };
 
@@ -103,7 +113,9 @@ int32_t draft_path(const TEXT16* name, std::string& path) {
 }
 
 // The drawing the current model has entered (record word 26), when there is one.
-bool draft_drawing(ELEM_REF& e) { return rg_curmdlupd(e) == 0; }
+bool draft_drawing(ELEM_REF& e) {
+  return rg_curmdlupd(e) == 0;
+}
 
 void draft_putdoubles(const int32_t& code, const double* v, const int32_t& n) {
   ELEM_REF e{};
@@ -249,9 +261,13 @@ int32_t mf_draftdef() {
   return st;
 }
 
-void mf_draftgate(const int32_t& b) { mf_draftgateb = static_cast<uint8_t>(b); }
+void mf_draftgate(const int32_t& b) {
+  mf_draftgateb = static_cast<uint8_t>(b);
+}
 
-bool mf_draftisname(const TEXT16* text) { return sametext(mf_draftrec.name, text); }
+bool mf_draftisname(const TEXT16* text) {
+  return sametext(mf_draftrec.name, text);
+}
 
 // pending: the search for a draft view of the same name and the renaming of the entered
 // drawing are not built; the name is only stored.
@@ -296,12 +312,20 @@ void mf_draftsetcd(const double& c, const double& d) {
   draft_putdoubles(37102, v, 2);
 }
 
-bool mf_draftistext1(const TEXT16* text) { return sametext(mf_draftrec.text1, text); }
-bool mf_draftistext2(const TEXT16* text) { return sametext(mf_draftrec.text2, text); }
+bool mf_draftistext1(const TEXT16* text) {
+  return sametext(mf_draftrec.text1, text);
+}
+bool mf_draftistext2(const TEXT16* text) {
+  return sametext(mf_draftrec.text2, text);
+}
 // pending: the drafting element's name values of the listed drafting views are not
 // rewritten; the text is only stored.
-void mf_draftsettext1(const TEXT16* text) { settext(mf_draftrec.text1, text); }
-void mf_draftsettext2(const TEXT16* text) { settext(mf_draftrec.text2, text); }
+void mf_draftsettext1(const TEXT16* text) {
+  settext(mf_draftrec.text1, text);
+}
+void mf_draftsettext2(const TEXT16* text) {
+  settext(mf_draftrec.text2, text);
+}
 void mf_drafttext(const int32_t& which, TEXT16* text) {
   const TEXT16* f = which == 2 ? mf_draftrec.text2 : mf_draftrec.text1;
   std::memcpy(text, f, sizeof(TEXT16) * DRAFT_TEXTUNITS);
@@ -348,27 +372,67 @@ void mf_draftsetint(const int32_t& i, const int32_t& value) {
 }
 
 namespace {
-int32_t gated(int k) { return (mf_draftrec.flags[k] != 0 && mf_draftgateb != 0) ? 1 : 0; }
-void setflag(int k, int32_t b) { mf_draftrec.flags[k] = static_cast<uint8_t>(b); }
+int32_t gated(int k) {
+  return (mf_draftrec.flags[k] != 0 && mf_draftgateb != 0) ? 1 : 0;
+}
+void setflag(int k, int32_t b) {
+  mf_draftrec.flags[k] = static_cast<uint8_t>(b);
+}
 }  // namespace
 
-int32_t mf_draftflg1() { return gated(0); }
-int32_t mf_draftflg2() { return gated(1); }
-int32_t mf_draftflg3() { return gated(2); }
-int32_t mf_draftflg4() { return gated(3); }
-int32_t mf_draftflg5() { return mf_draftrec.flags[4]; }
-int32_t mf_draftflg6() { return mf_draftrec.flags[5]; }
-int32_t mf_draftflg7() { return mf_draftrec.flags[6]; }
-int32_t mf_draftflg8() { return mf_draftrec.flags[7]; }
-int32_t mf_draftflg9() { return mf_draftrec.flags[8]; }
+int32_t mf_draftflg1() {
+  return gated(0);
+}
+int32_t mf_draftflg2() {
+  return gated(1);
+}
+int32_t mf_draftflg3() {
+  return gated(2);
+}
+int32_t mf_draftflg4() {
+  return gated(3);
+}
+int32_t mf_draftflg5() {
+  return mf_draftrec.flags[4];
+}
+int32_t mf_draftflg6() {
+  return mf_draftrec.flags[5];
+}
+int32_t mf_draftflg7() {
+  return mf_draftrec.flags[6];
+}
+int32_t mf_draftflg8() {
+  return mf_draftrec.flags[7];
+}
+int32_t mf_draftflg9() {
+  return mf_draftrec.flags[8];
+}
 // pending: the redisplay marks that switches 1, 2 and 4 set on the draft views and the
 // entered drawing's elements are not built; the switches are only stored.
-void mf_draftsetflg1(const int32_t& b) { setflag(0, b); }
-void mf_draftsetflg2(const int32_t& b) { setflag(1, b); }
-void mf_draftsetflg3(const int32_t& b) { setflag(2, b); }
-void mf_draftsetflg4(const int32_t& b) { setflag(3, b); }
-void mf_draftsetflg5(const int32_t& b) { setflag(4, b); }
-void mf_draftsetflg6(const int32_t& b) { setflag(5, b); }
-void mf_draftsetflg7(const int32_t& b) { setflag(6, b); }
-void mf_draftsetflg8(const int32_t& b) { setflag(7, b); }
-void mf_draftsetflg9(const int32_t& b) { setflag(8, b); }
+void mf_draftsetflg1(const int32_t& b) {
+  setflag(0, b);
+}
+void mf_draftsetflg2(const int32_t& b) {
+  setflag(1, b);
+}
+void mf_draftsetflg3(const int32_t& b) {
+  setflag(2, b);
+}
+void mf_draftsetflg4(const int32_t& b) {
+  setflag(3, b);
+}
+void mf_draftsetflg5(const int32_t& b) {
+  setflag(4, b);
+}
+void mf_draftsetflg6(const int32_t& b) {
+  setflag(5, b);
+}
+void mf_draftsetflg7(const int32_t& b) {
+  setflag(6, b);
+}
+void mf_draftsetflg8(const int32_t& b) {
+  setflag(7, b);
+}
+void mf_draftsetflg9(const int32_t& b) {
+  setflag(8, b);
+}

@@ -22,15 +22,15 @@ struct DRAFT_CODE {
 // The record as the session keeps it; draft_encode / draft_decode give its file form
 // (little-endian words, IEEE 754 doubles, 16-bit text units high byte first).
 struct DRAFT_REC {
-  int32_t format;                  // 256 in every record written; 0 or 256 accepted
-  TEXT16 name[DRAFT_TEXTUNITS];    // record name, zero-terminated
-  double sheetw, sheeth;           // sheet size in model units
-  double lena, lenb, lenc, lend;   // lengths A to D
-  TEXT16 text1[DRAFT_TEXTUNITS];   // zero-terminated
+  int32_t format;                 // 256 in every record written; 0 or 256 accepted
+  TEXT16 name[DRAFT_TEXTUNITS];   // record name, zero-terminated
+  double sheetw, sheeth;          // sheet size in model units
+  double lena, lenb, lenc, lend;  // lengths A to D
+  TEXT16 text1[DRAFT_TEXTUNITS];  // zero-terminated
   TEXT16 text2[DRAFT_TEXTUNITS];
   DRAFT_PAIR pairs[5];
   DRAFT_CODE codes[6];
-  uint8_t flags[9];                // switches 1 to 9
+  uint8_t flags[9];  // switches 1 to 9
 };
 
 extern DRAFT_REC mf_draftrec;

@@ -38,7 +38,9 @@ void read_model(const std::string& path, const int32_t& slot, const char* name, 
   mf_load(kSheetFlags, slot, name, fslot, hdr, status);
 }
 
-MF_PLACE place_of(const double* v) { return MF_PLACE{v[0], v[1], v[2], v[3], v[4]}; }
+MF_PLACE place_of(const double* v) {
+  return MF_PLACE{v[0], v[1], v[2], v[3], v[4]};
+}
 
 // The draft view's placement: its values 1 to 5.
 MF_PLACE dv_place(const ELEM_REF& b) {
@@ -84,7 +86,8 @@ int32_t mf_dvcurrent(const int32_t& model) {
 
 void mf_dvfind(const TEXT16* name, ELEM_REF& drawing, int32_t& status) {
   int32_t m = md_curhdl();
-  if (md_ctl.ovmode != 0 && (m & 0xFF) < 201 && md_exists(MD_SLOT_OVERLAY) != 0) m = MD_SLOT_OVERLAY;
+  if (md_ctl.ovmode != 0 && (m & 0xFF) < 201 && md_exists(MD_SLOT_OVERLAY) != 0)
+    m = MD_SLOT_OVERLAY;
   drawing = ELEM_REF{m, 0};
   status = 201;
   ELEM_REF list{0, 0};
@@ -263,7 +266,9 @@ namespace {
 constexpr int32_t kDoubleKind = 6;
 constexpr int32_t kMaxViews = 100000;  // bound on a drawing's list of drafting views
 
-int32_t* rec_of(int32_t h) { return md_recptr(h); }
+int32_t* rec_of(int32_t h) {
+  return md_recptr(h);
+}
 
 // The drafting views a drawing names in its data block.
 std::vector<int32_t> drafting_views(const ELEM_REF& d) {

@@ -18,7 +18,9 @@ namespace {
 constexpr int32_t kFlagSymbols = 32;
 constexpr int32_t kFlagVisByte = 2048;
 
-bool remembered(int32_t st) { return st == -3 || st == 84 || st == 86 || st == 2010; }
+bool remembered(int32_t st) {
+  return st == -3 || st == 84 || st == 86 || st == 2010;
+}
 
 // Colour (bits 8-15, signed) and visibility of a model-list entry.
 void entry_state(const ELEM_REF& e, const int32_t& flags, int32_t& colour, bool& visible) {

@@ -40,7 +40,8 @@ void put32(std::string& b, std::size_t off, int32_t v) {
 }
 int32_t get32(const std::string& b, std::size_t off) {
   uint32_t v = 0;
-  for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(static_cast<uint8_t>(b[off + k])) << (8 * k);
+  for (int k = 0; k < 4; ++k)
+    v |= static_cast<uint32_t>(static_cast<uint8_t>(b[off + k])) << (8 * k);
   return static_cast<int32_t>(v);
 }
 void putentry(std::string& b, std::size_t off, const WS_ENTRY& e) {
@@ -72,7 +73,9 @@ std::string model_name(int32_t h) {
   return text;
 }
 
-void show(int32_t n) { pcmsg(&n); }
+void show(int32_t n) {
+  pcmsg(&n);
+}
 
 // Our own directory: created 0700 when missing; an existing one must be a directory (not a
 // link) of this user that no one else may write.
@@ -192,7 +195,9 @@ int32_t walk_level(int fd, const std::string& prefix, int32_t depth, Walk& w) {
   return 0;
 }
 
-bool model_in(int32_t slot) { return md_exists(slot) != 0; }
+bool model_in(int32_t slot) {
+  return md_exists(slot) != 0;
+}
 
 bool changed(int32_t h) {
   const int32_t* rec = md_recptr(h);
@@ -219,8 +224,8 @@ void ws_warmstart() {
 std::string ws_dataencode(const WS_DATA& d) {
   const int32_t n = d.count < 0 ? 0 : d.count > WS_MAXENT ? WS_MAXENT : d.count;
   const bool tail = (d.kind & 4) != 0;
-  std::string b(static_cast<std::size_t>(WS_HEADBYTES + WS_ENTBYTES * n + (tail ? WS_TAILBYTES : 0)),
-                '\0');
+  std::string b(
+      static_cast<std::size_t>(WS_HEADBYTES + WS_ENTBYTES * n + (tail ? WS_TAILBYTES : 0)), '\0');
   std::memcpy(&b[0], d.group, 16);
   std::memcpy(&b[16], d.subgroup, 16);
   std::memcpy(&b[32], d.name, 24);
@@ -324,7 +329,9 @@ std::string ws_wrmsessdir(const int32_t& page) {
   return d;
 }
 
-std::string ws_wrmdir() { return ws_wrmsessdir(md_ctl.curpage); }
+std::string ws_wrmdir() {
+  return ws_wrmsessdir(md_ctl.curpage);
+}
 
 int32_t ws_filedate(const char* path, char* date, char* time) {
   struct stat sb {};
@@ -491,7 +498,9 @@ int32_t ws_wrmclean(const char* dir) {
   std::string d = dir;
   while (d.size() > 1 && d.back() == '/') d.pop_back();
   const std::size_t slash = d.rfind('/');
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : d.substr(0, slash);
+  const std::string parent = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : d.substr(0, slash);
   const std::string base = slash == std::string::npos ? d : d.substr(slash + 1);
   int pfd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (pfd < 0) return errno;

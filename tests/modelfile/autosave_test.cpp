@@ -1,7 +1,6 @@
 // Autosave: the host's words, the recovery list, checkpoints of pages, sets and members in
 // a temporary checkpoint location, the refusals, and a recovery in a second process.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -256,7 +255,8 @@ TEST_F(Autosave, RecoveryInASecondProcess) {
       int32_t skip = 0;
       aschkpnt(&skip);
       std::ofstream out(handoff, std::ios::binary);
-      for (auto& e : winlib_host_state().checkpoint_entries) out << e.first << '\n' << e.second << '\n';
+      for (auto& e : winlib_host_state().checkpoint_entries)
+        out << e.first << '\n' << e.second << '\n';
       std::vector<int32_t> el, da;
       int32_t fh = 0;
       mf_arrays(1 << 8 | 1, el, da, fh);

@@ -1,14 +1,12 @@
 // Drafting settings: the record's file form byte for byte, the readers' refusals that keep
 // the record, the defaults, the gate and the accessors' edges.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
-#include <filesystem>
-
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -176,7 +174,8 @@ TEST_F(Draft, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error writing " + file("keep") + "\n");
   EXPECT_EQ(read_file(file("keep")), old);
   std::size_t entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir / "DRAFT")) entries += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(dir / "DRAFT"))
+    entries += e.is_regular_file();
   EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
 }
 

@@ -9,14 +9,14 @@
 
 #include "base/blkall.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-#include "model/elhdr.h"
 #include "modelfile/mfdraft.h"
 #include "modelfile/mfdview.h"
-#include "regen/pending_regen.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstore.h"
+#include "regen/pending_regen.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 
@@ -117,9 +117,9 @@ TEST_F(DraftViewModel, CarryTurnsTheDraftViewOnce) {
     float r[8];
     double start, end;
   } cases[] = {
-      {{0, 0, 0, 10, 20, 10, 20, 0}, 30, 0},    // the draft view turns back to the sheet axis
-      {{0, 0, 20, 0, 20, 10, 0, 10}, 30, 90},   // reversed corners: a quarter turn, then done
-      {{0, 0, 0, 10, 20, 10, 20, 0}, 0, 0},     // already upright: nothing turns
+      {{0, 0, 0, 10, 20, 10, 20, 0}, 30, 0},   // the draft view turns back to the sheet axis
+      {{0, 0, 20, 0, 20, 10, 0, 10}, 30, 90},  // reversed corners: a quarter turn, then done
+      {{0, 0, 0, 10, 20, 10, 20, 0}, 0, 0},    // already upright: nothing turns
       {{5000, 5000, 5000, 5010, 5020, 5010, 5020, 5000}, 25, 0},
   };
   for (const auto& c : cases) {

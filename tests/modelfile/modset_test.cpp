@@ -57,8 +57,8 @@ class ModSet : public ::testing::Test {
   // byte and, for bydisp, as the entries' display state).
   // The list's value 0 holds the recorded active member in its high half, value 1 is not
   // read, the entries follow.
-  static void make_set(const std::vector<Member>& members, bool bydisp = false,
-                       int32_t repeat = 1, int32_t active = 0) {
+  static void make_set(const std::vector<Member>& members, bool bydisp = false, int32_t repeat = 1,
+                       int32_t active = 0) {
     int32_t st = 0;
     mf_newdrw(5, 0, "Set", st);
     ASSERT_EQ(st, 0);
@@ -138,11 +138,9 @@ TEST_F(ModSet, MemberStatuses) {
     int32_t result;
     bool others_loaded;
   } cases[] = {
-      {81, 0, true},   // a nested set is skipped silently
-      {-3, -3, true},  // remembered, reported after the others
-      {84, 84, true},
-      {2010, 2010, true},
-      {-1, 82, false},  // memory: the loop ends
+      {81, 0, true},                                        // a nested set is skipped silently
+      {-3, -3, true},                                       // remembered, reported after the others
+      {84, 84, true}, {2010, 2010, true}, {-1, 82, false},  // memory: the loop ends
       {5, 0, true},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // Recovery of several checkpoints into a session with its window manager: the windows are
 // laid out for the number of entries and every window's page gets its model back.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,13 +9,13 @@
 #include <vector>
 
 #include "../graphics/wm_fixture.h"
+#include "datamgmt/pending_dmmsg.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wmlayout.h"
-#include "datamgmt/pending_dmmsg.h"
 #include "model/create.h"
 #include "model/mdrec.h"
-#include "model/root.h"
 #include "model/mdtab.h"
+#include "model/root.h"
 #include "modelfile/mfautosave.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstore.h"

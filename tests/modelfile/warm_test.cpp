@@ -1,16 +1,15 @@
 // Warm start: the session data file byte for byte, its refusals, file dates, the copies of
 // a session, and the clean-up of session directories that never leaves them.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/blkall.h"
 #include "base/instroot.h"
@@ -98,9 +97,7 @@ class Warm : public ::testing::Test {
 };
 
 TEST_F(Warm, DataFileGoldenBytes) {
-  const struct {
-    int32_t kind, n;
-  } cases[] = {{1, 0}, {1, 1}, {2, 3}, {6, 2}, {6, 201}};
+  const struct { int32_t kind, n; } cases[] = {{1, 0}, {1, 1}, {2, 3}, {6, 2}, {6, 201}};
   for (const auto& c : cases) {
     const std::string bytes = ws_dataencode(sample(c.kind, c.n));
     EXPECT_EQ(bytes, golden(c.kind, c.n)) << c.kind << " " << c.n;
