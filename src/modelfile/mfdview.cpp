@@ -9,6 +9,9 @@
 #include "base/instroot.h"
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmpath.h"
+#include "graphics/pending_ctxext.h"
+#include "model/create.h"
+#include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
@@ -16,9 +19,11 @@
 #include "model/names.h"
 #include "model/propblk.h"
 #include "model/root.h"
+#include "model/vsrel.h"
 #include "modelfile/mfdraft.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfrecs.h"
+#include "modelfile/pending_mfsym.h"
 #include "regen/pending_regen.h"
 #include "tasks/vwplt.h"
 #include "tavrin.h"
@@ -363,4 +368,187 @@ int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing) {
   settings_pair(d, 37102, 2);
   settings_pair(d, 37101, 1);
   return 0;
+}
+
+namespace {
+
+constexpr int32_t kDraftView = 2002, kSheetRecord = 2003;
+constexpr int32_t kCopySlot = MD_SLOT_ALIAS;  // 229
+constexpr int32_t kVsDriver = 34001, kVsKind = 41;
+constexpr int32_t kNameCode = 37030, kIndexCode = 37000, kIndexSub = 3, kCornerSub = 0;
+
+ELEM_REF linked_view(const ELEM_REF& dv) {
+  ELEM_REF r[1] = {{0, 0}};
+  int32_t st = 0;
+  el_getviewsub(kVsDriver, kVsKind, dv, 1, 0, r, st);
+  return st == 0 ? r[0] : ELEM_REF{dv.hdl, 0};
+}
+
+bool has_sub(const ELEM_REF& e, int32_t code, int32_t sub, int32_t& count) {
+  int32_t f = 0, fs = 0, st = 0;
+  count = 0;
+  return el_findsub(e, code, sub, f, count, fs, st) != 0 && st == 0;
+}
+
+// Creates or replaces a sub-record.
+void put_sub(const ELEM_REF& e, int32_t code, int32_t sub, int32_t kind, int32_t n,
+             const int32_t* w, int32_t& status) {
+  int32_t count = 0;
+  if (has_sub(e, code, sub, count))
+    el_subset(e, code, sub, kind, n, w, status);
+  else
+    el_putsub(e, code, sub, kind, n, w, status);
+}
+
+int32_t copy_of(const ELEM_REF& dv) {
+  double v = 0;
+  el_getpts(dv, 1, 5, &v);
+  return static_cast<int32_t>(v);
+}
+void set_copy(const ELEM_REF& dv, int32_t off) {
+  const double v = off;
+  el_putpts(dv, 1, 5, &v);
+}
+
+// A new draft view of subtype 40 with the placement (value 6 = 0), its corners sub-record,
+// linked with the view.
+void new_dv(const double* place, const ELEM_REF& view, bool name_sub, ELEM_REF& dv,
+            int32_t& status) {
+  const int32_t desc[8] = {kDraftView, 40, 1, 0, 0, 0, 0, 0};
+  const double values[6] = {place[0], place[1], place[2], place[3], place[4], 0.0};
+  int32_t id = 0;
+  dv = ELEM_REF{0, 0};
+  el_newrec(desc, 6, values, id, dv, status);
+  if (status != 0) return;
+  const int32_t zero[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  el_putsub(dv, kIndexCode, kCornerSub, kFloatKind, 8, zero, status);
+  if (status == 0 && name_sub) el_putsub(dv, kNameCode, 0, 1, 1, zero, status);
+  if (status == 0) el_linkvset(1, kVsKind, dv, 1, -1, &view, status);
+}
+
+}  // namespace
+
+void mf_dvnew(const int32_t& count, const ELEM_REF& view, ELEM_REF& dv, int32_t& status) {
+  const bool sheet = el_gettype(view) == kSheetRecord;
+  double place[5] = {0, 0, 1, 0, 1};
+  if (!sheet) el_viewplace(view, place);
+  new_dv(place, view, !sheet, dv, status);
+  if (status != 0 || count < 0) return;
+  if (count > 0) mf_dvclips(count, view, dv, status);
+  mf_dvbuild(0, dv, status);
+}
+
+void mf_dvclips(const int32_t& count, const ELEM_REF& view, const ELEM_REF& dv, int32_t& status) {
+  status = 0;
+  const int32_t zero[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  const int32_t none = -1;
+  int32_t n = 0, n0 = 0;
+  const bool rects = has_sub(view, kClipCode, kClipRects, n);
+  if (!rects || n % 8 != 0) {
+    if (rects) el_subcut(view, kClipCode, kClipRects, 0, -1, status);
+    if (!has_sub(view, kClipCode, kCornerSub, n0))
+      el_putsub(view, kClipCode, kCornerSub, kFloatKind, 8, zero, status);
+    put_sub(dv, kIndexCode, kIndexSub, 3, 1, &none, status);
+    return;
+  }
+  bool took = false;
+  if (!has_sub(view, kClipCode, kCornerSub, n0)) {
+    int32_t w[8] = {}, form = 0, nread = 0;
+    el_propget(view, kClipCode, kClipRects, 8, 0, form, w, nread, status);
+    if (status == 0) put_sub(dv, kClipCode, kClipRects, kFloatKind, 8, w, status);
+    const int32_t first = 0;
+    if (status == 0) put_sub(dv, kIndexCode, kIndexSub, 3, 1, &first, status);
+    took = status == 0;
+  } else {
+    put_sub(dv, kIndexCode, kIndexSub, 3, 1, &none, status);
+  }
+  if (status != 0 || (n == 8 && took) || count != 2) return;
+  double place[5] = {0, 0, 1, 0, 1};
+  el_getpts(dv, 5, 0, place);
+  int32_t name[1] = {0}, form = 0, nread = 0, st = 0;
+  el_propget(dv, kNameCode, 0, 1, 0, form, name, nread, st);
+  for (int32_t pos = took ? 8 : 0; pos + 8 <= n && pos < 8 * 100000; pos += 8) {
+    ELEM_REF more{0, 0};
+    new_dv(place, view, false, more, status);
+    if (status != 0) return;
+    if (st == 0 && nread == 1) el_putsub(more, kNameCode, 0, 1, 1, name, status);
+    el_putsub(more, kClipCode, kClipRects, kFloatKind, 8, zero, status);
+    if (status == 0) el_putsub(more, kIndexCode, kIndexSub, 3, 1, &pos, status);
+    if (status != 0) return;
+    mf_dvbuild(0, more, status);
+  }
+}
+
+// pending: the copy of the sheet model's main view and the views of the overlay scope
+// (subtype 41) are not built; a view element's copy is made by the model copy driver.
+void mf_dvbuild(const int32_t& mode, const ELEM_REF& dv, int32_t& status) {
+  if (mode < -1 || mode > 1) {
+    status = 1;
+    return;
+  }
+  int32_t st = 0;
+  if (mode == 1) {
+    const int32_t old = copy_of(dv);
+    if (old > 0) el_deltree(ELEM_REF{kCopySlot, old}, st);
+    set_copy(dv, 0);
+  }
+  ELEM_REF copy{kCopySlot, 0};
+  const ELEM_REF view = linked_view(dv);
+  if (el_getsubtype(dv) == 40 && view.off != 0) {
+    if (el_gettype(view) == kSheetRecord) {
+      el_setbits28(1, dv);
+      mf_sheetload(216, st);
+      if (st != 0) {
+        el_setattrs(0, dv);
+        el_setbit27(1, dv);
+        status = 0;
+        return;
+      }
+    } else if (md_exists(kCopySlot) != 0) {
+      mf_openunits(0, view, kCopySlot, copy, st);
+      if (st != 0) copy.off = 0;
+      int32_t nm = 0, form = 0, nread = 0;
+      el_propget(view, 3, 0, 1, 0, form, &nm, nread, st);
+      if (st == 0 && nread == 1) put_sub(dv, kNameCode, 0, 1, 1, &nm, st);
+    }
+  }
+  if (copy.off == 0) {
+    el_setattrs(0, dv);
+    status = mode == -1 ? 1 : 0;
+    return;
+  }
+  set_copy(dv, copy.off);
+  int32_t n = 0;
+  if (has_sub(dv, kClipCode, kClipRects, n) && n < 8)
+    el_subcut(dv, kClipCode, kClipRects, 0, -1, st);
+  double box[4] = {1.0e10, 1.0e10, -1.0e10, -1.0e10};
+  wm_ctxext(copy, box, st);
+  float c[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  if (st == 0 && box[0] <= box[2] && box[1] <= box[3]) {
+    const float x0 = static_cast<float>(box[0]), y0 = static_cast<float>(box[1]);
+    const float x1 = static_cast<float>(box[2]), y1 = static_cast<float>(box[3]);
+    const float v[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+    std::memcpy(c, v, sizeof v);
+  }
+  int32_t w[8];
+  std::memcpy(w, c, sizeof w);
+  put_sub(dv, kIndexCode, kCornerSub, kFloatKind, 8, w, st);
+  int32_t index = -1, form = 0, nread = 0;
+  el_propget(dv, kIndexCode, kIndexSub, 1, 0, form, &index, nread, st);
+  if (st == 0 && nread == 1 && index >= 0) mf_dvcliptx(1, view, dv, index, st);
+  status = 0;
+}
+
+void mf_dvcopy(const ELEM_REF& src, ELEM_REF& dst, int32_t& status) {
+  dst = ELEM_REF{src.hdl, 0};
+  if (el_getsubtype(src) != 40) {
+    status = 1;  // pending: draft views of named views (subtype 41) are not built
+    return;
+  }
+  mf_dvnew(-1, linked_view(src), dst, status);
+  if (status != 0) return;
+  double place[5];
+  el_getpts(src, 5, 0, place);
+  el_putpts(dst, 5, 0, place);
+  mf_dvbuild(0, dst, status);
 }

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <vector>
 
 #include "base/blkall.h"
+#include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
+#include "model/vsrel.h"
 #include "modelfile/mfdraft.h"
 #include "modelfile/mfdview.h"
 #include "modelfile/mfnewdrw.h"
@@ -84,6 +87,15 @@ class DraftViewModel : public ::testing::Test {
     md_select(1);
     view = tm_newelem(1, 2, 0, 5);
     dv = tm_newelem(1, 2002, 40, 12, true);
+  }
+  // A drafting view made current, as while a drawing is entered: new draft views go into its
+  // list of instances.
+  static void current_drafting_view() {
+    ELEM_REF dvw{0, 0};
+    int32_t pos = 0, st = 0;
+    el_createfull(15, 0, dvw, pos, st);
+    ASSERT_EQ(st, 0);
+    md_setview(dvw);
   }
   void clip(const float* r) {
     int32_t w[8], st = 0;
@@ -242,6 +254,116 @@ TEST_F(Drawing, TheDrawingsValuesGoIntoTheSettings) {
   mf_draftsheet(w, h);
   EXPECT_EQ(w, 420.0);
   EXPECT_EQ(h, 297.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<ELEM_REF> linked(const ELEM_REF& view) {
+  ELEM_REF refs[16] = {};
+  int32_t st = 0;
+  el_getviewsub(34001, 41, view, 16, 0, refs, st);
+  std::vector<ELEM_REF> out;
+  for (const ELEM_REF& r : refs)
+    if (r.off != 0) out.push_back(r);
+  return out;
+}
+
+std::vector<float> floats(const ELEM_REF& e, int32_t code, int32_t sub, int32_t n) {
+  std::vector<float> v(static_cast<std::size_t>(n), -1.0f);
+  int32_t form = 0, nread = 0, st = 0;
+  el_propget_v(e, code, sub, n, 0, form, v.data(), nread, st);
+  if (st != 0) v.clear();
+  v.resize(static_cast<std::size_t>(nread));
+  return v;
+}
+
+TEST_F(DraftViewModel, NewDraftViewOfAViewWithAnEmptyCopy) {
+  current_drafting_view();
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_dvnew(0, view, d, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(el_gettype(d), 2002);
+  EXPECT_EQ(el_getsubtype(d), 40);
+  ASSERT_EQ(linked(view).size(), 1u);
+  EXPECT_EQ(linked(view)[0].off, d.off);
+  EXPECT_EQ(floats(d, 37000, 0, 8), std::vector<float>(8, 0.0f)) << "four zero corners";
+  double v6 = 0;
+  el_getpts(d, 1, 5, &v6);
+  if (md_exists(229) != 0) EXPECT_GT(v6, 0) << "the copy's offset in slot 229";
+  mf_dvbuild(5, d, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(DraftViewModel, BlankSheetNameGivesNoCopy) {
+  current_drafting_view();
+  int32_t ref[2] = {0, 0};
+  getplt(ref);
+  ASSERT_NE(ref[1], 0) << "a new drawing has a sheet record";
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_dvnew(0, ELEM_REF{ref[0], ref[1]}, d, st);
+  ASSERT_EQ(st, 0);
+  double v6 = -1;
+  el_getpts(d, 1, 5, &v6);
+  EXPECT_EQ(v6, 0.0) << "no copy";
+  EXPECT_EQ(el_getbit27(d), 1);
+  EXPECT_EQ(el_getbits28(d), 1);
+  EXPECT_EQ(md_exists(216), 0);
+}
+
+TEST_F(DraftViewModel, ClipsCountTwoGivesADraftViewPerRectangle) {
+  current_drafting_view();
+  std::vector<float> r(24);
+  for (int i = 0; i < 24; ++i)
+    r[static_cast<std::size_t>(i)] = static_cast<float>(i % 8 < 4 ? i : i + 1);
+  std::vector<int32_t> w(24);
+  std::memcpy(w.data(), r.data(), 96);
+  int32_t st = 0;
+  el_putsub(view, 37000, 1, 5, 24, w.data(), st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF d{0, 0};
+  mf_dvnew(2, view, d, st);
+  ASSERT_EQ(st, 0);
+  const auto views = linked(view);
+  ASSERT_EQ(views.size(), 3u);
+  std::vector<int32_t> idx;
+  for (const ELEM_REF& e : views) {
+    int32_t i = -9, form = 0, n = 0;
+    el_propget(e, 37000, 3, 1, 0, form, &i, n, st);
+    idx.push_back(i);
+  }
+  EXPECT_EQ(idx, (std::vector<int32_t>{0, 8, 16}));
+
+  // A clip sub-record whose length is not a multiple of 8 is dropped for a zero 37000/0.
+  ELEM_REF other = tm_newelem(1, 2, 0, 5);
+  el_putsub(other, 37000, 1, 5, 5, w.data(), st);
+  ELEM_REF d2{0, 0};
+  mf_dvnew(1, other, d2, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(floats(other, 37000, 1, 8).empty());
+  EXPECT_EQ(floats(other, 37000, 0, 8), std::vector<float>(8, 0.0f));
+  int32_t i = 0, form = 0, n = 0;
+  el_propget(d2, 37000, 3, 1, 0, form, &i, n, st);
+  EXPECT_EQ(i, -1);
+}
+
+TEST_F(DraftViewModel, CopyOfADraftView) {
+  current_drafting_view();
+  ELEM_REF d{0, 0}, c{0, 0};
+  int32_t st = -1;
+  mf_dvnew(-1, view, d, st);
+  ASSERT_EQ(st, 0);
+  const double place[5] = {3, 4, 0, 1, 2.5};
+  el_putpts(d, 5, 0, place);
+  mf_dvcopy(d, c, st);
+  ASSERT_EQ(st, 0);
+  double got[5];
+  el_getpts(c, 5, 0, got);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], place[k]);
+  EXPECT_EQ(linked(view).size(), 2u);
 }
 
 }  // namespace
