@@ -292,7 +292,8 @@ TEST_F(DraftViewModel, NewDraftViewOfAViewWithAnEmptyCopy) {
   EXPECT_EQ(floats(d, 37000, 0, 8), std::vector<float>(8, 0.0f)) << "four zero corners";
   double v6 = 0;
   el_getpts(d, 1, 5, &v6);
-  if (md_exists(229) != 0) EXPECT_GT(v6, 0) << "the copy's offset in slot 229";
+  ASSERT_NE(md_exists(229), 0);
+  EXPECT_GT(v6, 0) << "the copy's offset in slot 229";
   mf_dvbuild(5, d, st);
   EXPECT_EQ(st, 1);
 }
