@@ -316,6 +316,29 @@ TAVRIN_API void qsftyp(int32_t* number, int32_t* type);
 /* Resets the model store and starts model 1 as a new drawing of that name (a field of up
  * to 256 characters, cut at a NUL). Status 0, or -1 when its arrays cannot be had. */
 TAVRIN_API void strtdr(const char* name, int32_t* status);
+/* strtdr under the name, then mdlstp; on failure message 9023 and the store stays reset. */
+TAVRIN_API void strmod(const char* name, int32_t* status);
+/* Sets up the current model in the session (windows, main view "PV", coordinate mode, view
+ * information); status 0, the steps' own statuses are not reported. */
+TAVRIN_API void mdlstp(int32_t* status);
+/* The colour context of the current model (attribute control element, colour table). */
+TAVRIN_API void initct(void);
+/* The five autosave words (enabled, mode, due flag, command count, limit) from the host. */
+TAVRIN_API void set_zld_autosave(int32_t* words);
+/* Copies the five words out; 1 when a checkpoint is due, else 0. */
+TAVRIN_API int32_t get_zld_autosave(int32_t* words);
+/* For *count 1 to 4: that many 512-byte entries (checkpoint file, home file: two
+ * zero-terminated 256-byte fields) become the recovery list; any other count changes
+ * nothing. */
+TAVRIN_API void set_checkpoint_data(const char* list, int32_t* count);
+/* The recovery list (room 4 entries of 512 bytes) and its count. */
+TAVRIN_API void get_checkpoint_data(char* list, int32_t* count);
+/* Writes checkpoint copies of the pages' models (the current page left out when *skip is
+ * not 0) into the host's checkpoint location and hands their list to the host. */
+TAVRIN_API void aschkpnt(int32_t* skip);
+/* Reads every checkpoint of the recovery list into its own window; each model's path
+ * becomes the directory of its home file. */
+TAVRIN_API void asrecover(void);
 
 /* ---- Session: profile and set-up ------------------------------------------ */
 

@@ -61,6 +61,9 @@ struct WinlibHostState {
   int32_t last_request = 0, key_code = 0, checkpoint_count = 0, in_command_notices = 0;
   int32_t string_event_mode = 0, string_echo = 0, string_packed = 0;  // ordinal 9
   std::string initial_string;
+  // Request 8: the entries of the checkpoint list (checkpoint file, home file). Value 1
+  // is the address of a pointer to the list of 512-byte entries.
+  std::vector<std::pair<std::string, std::string>> checkpoint_entries;
   std::string checkpoint_path;             // ordinal 12
   bool checkpoint_path_out = false;        // handed out and not yet released (13)
   int32_t wait_timeout_ms = 0, waits = 0;  // ordinal 21

@@ -82,6 +82,15 @@ intptr_t request(const std::vector<void*>& a, std::string& detail) {
       break;
     case 8:
       h.checkpoint_count = v2;
+      h.checkpoint_entries.clear();
+      if (a.size() > 3 && a[3] != nullptr) {
+        const char* list = *static_cast<const char* const*>(a[3]);
+        for (int32_t i = 0; list != nullptr && i < v2 && i < 4; ++i) {
+          const char* e = list + 512 * i;
+          h.checkpoint_entries.emplace_back(std::string(e, strnlen(e, 256)),
+                                            std::string(e + 256, strnlen(e + 256, 256)));
+        }
+      }
       detail = "request 8 checkpoints " + std::to_string(v2);
       break;
     case 16:

@@ -19,6 +19,8 @@
 #include "model/eltype.h"
 #include "model/hatch.h"
 #include "modelfile/mfrelink.h"
+#include "modelfile/mfsession.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
 #include "regen/bd_regen.h"
@@ -213,8 +215,10 @@ void blkall_steps() {
   bd_wintaskstart();   // 17 window-task values
   bd_mfcastart();      // 18 model-file control words and the component bit set
   mf_savestart();      // model-file writer and warm-start option words
+  mf_storestart();     // model-file store words and the format upgrade steps
   mf_vsmapstart();     // the copy map of a model copy (none)
   dim_castart();       // dimension control area and the degree symbol
+  mf_sessionstart();   // drafting settings, autosave and warm-start state
   bd_plotsizes();      // 19 plotting sizes
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values

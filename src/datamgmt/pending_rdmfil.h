@@ -1,6 +1,7 @@
 // Reading a model file of the library by name.
-// pending: model sets (flag 8), opening by directory and name (dmomfl) and the file-server
-// forms are not built: rdmfil reads local model files only.
+// pending: opening by directory and name (dmomfl) and the file-server forms are not built:
+// rdmfil reads local model files only; a model set read under flag 8 loads its members by
+// name from the same root.
 #pragma once
 
 #include <cstdint>

@@ -31,10 +31,10 @@
 #include "modelfile/mfupgview.h"
 #include "ui/cstab.h"
 
-MF_UPGSTEPS mf_upgsteps;
+namespace {
 
-void mf_upgstart() {
-  mf_upgsteps = MF_UPGSTEPS{
+MF_UPGSTEPS default_steps() {
+  return MF_UPGSTEPS{
       mf_upg_lt26,
       mf_upg_lt28,
       mf_upg_pri30,
@@ -51,6 +51,16 @@ void mf_upgstart() {
       mf_upg_lt18,
       mf_upg_at18,
       mf_upg_dim24};
+}
+
+}  // namespace
+
+// The table holds the real steps from the start, so a file read before any start-up call
+// is upgraded, not run through empty entries.
+MF_UPGSTEPS mf_upgsteps = default_steps();
+
+void mf_upgstart() {
+  mf_upgsteps = default_steps();
 }
 
 namespace {

@@ -14,7 +14,7 @@
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "model/scopekey.h"
-#include "modelfile/pending_autosave.h"
+#include "modelfile/mfautosave.h"
 #include "session/evdisp.h"
 #include "session/evinit.h"
 #include "session/evinput.h"

@@ -2,7 +2,7 @@
 
 #include "graphics/wmlayout.h"
 #include "model/ctx.h"
-#include "modelfile/pending_autosave.h"
+#include "modelfile/mfautosave.h"
 #include "regen/pending_regen.h"
 #include "session/evrec.h"
 #include "session/fktab.h"
@@ -22,7 +22,8 @@ void autosave() {
   int32_t code = 0;
   ev_getcmd(code);
   if (code == 102) return;
-  aschkpnt(0);
+  int32_t skip = 0;
+  aschkpnt(&skip);
   if (w[1] == 1)
     w[2] = 0;
   else

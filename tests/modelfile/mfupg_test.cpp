@@ -13,6 +13,8 @@
 #include "modelfile/mfload.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfupg.h"
+#include "modelfile/mfupgdim24.h"
+#include "modelfile/mfupgview.h"
 #include "modelfile/pending_modelfile.h"
 #include "support/mf_fixture.h"
 #include "support/mf_oldfixture.h"
@@ -342,4 +344,14 @@ TEST_F(MfUpg, ColourPriorityAndCompositeSteps) {
   (void)v;
   mf_upg_pri30(h, 25, st);
   EXPECT_EQ(st, 0);
+}
+
+// The start-up of the engine leaves the upgrade table with every step in place, also after a
+// test replaced steps.
+TEST(MfUpgStart, BlkallPutsTheRealStepsBack) {
+  mf_upgsteps = MF_UPGSTEPS{};
+  blkall();
+  EXPECT_EQ(mf_upgsteps.lt26, mf_upg_lt26);
+  EXPECT_EQ(mf_upgsteps.dim24, mf_upg_dim24);
+  EXPECT_EQ(mf_upgsteps.views18, mf_upg_views18);
 }

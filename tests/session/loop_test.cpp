@@ -6,7 +6,7 @@
 
 #include "base/ipcreg.h"
 #include "graphics/wmlayout.h"
-#include "modelfile/pending_autosave.h"
+#include "modelfile/mfautosave.h"
 #include "regen/pending_regen.h"
 #include "session/fkloop.h"
 #include "session/fktab.h"
@@ -90,17 +90,17 @@ TEST_F(SessionTest, KeyBeforeTheFirstCycleAndEnd) {
 
 TEST_F(SessionTest, HoldDuringAWait) {
   ASSERT_EQ(startup(), 0);
-  mf_autosave[0] = 1;
-  mf_autosave[1] = 1;
-  mf_autosave[2] = 1;  // a checkpoint is due
+  ws_asca.enabled = 1;
+  ws_asca.mode = 1;
+  ws_asca.due = 1;  // a checkpoint is due
   run_engine();
   EXPECT_EQ(mf_chkpntcalls, 1) << "the first cycle wrote its checkpoint";
-  mf_autosave[2] = 1;
+  ws_asca.due = 1;
   const int32_t hold[2] = {102, 0};
   ASSERT_EQ(SetZelanEvent(18, hold), 0);
   EXPECT_EQ(blk.state, 1);
   EXPECT_EQ(mf_chkpntcalls, 1) << "no checkpoint while command 102 is pending";
-  EXPECT_EQ(mf_autosave[2], 1);
+  EXPECT_EQ(ws_asca.due, 1);
   const int before = waits();
   press(19);  // releases the loop; the event itself is dropped by the next wait
   EXPECT_EQ(blk.state, 2);
@@ -123,11 +123,11 @@ TEST_F(SessionTest, AutosaveModes) {
     SetUp();
     ASSERT_EQ(startup(), 0);
     const int32_t w[5] = {1, c.mode, c.due, c.count, c.limit};
-    std::copy(w, w + 5, mf_autosave);
+    set_zld_autosave(const_cast<int32_t*>(w));
     run_engine();
     EXPECT_EQ(mf_chkpntcalls, c.calls) << c.mode;
-    EXPECT_EQ(mf_autosave[2], c.due_after) << c.mode;
-    EXPECT_EQ(mf_autosave[3], c.count_after) << c.mode;
+    EXPECT_EQ(ws_asca.due, c.due_after) << c.mode;
+    EXPECT_EQ(ws_asca.count, c.count_after) << c.mode;
   }
 }
 

@@ -1,0 +1,555 @@
+#include "modelfile/mfdview.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/blkall.h"
+#include "base/instroot.h"
+#include "datamgmt/dmfile.h"
+#include "datamgmt/dmpath.h"
+#include "graphics/wmlayout.h"
+#include "model/create.h"
+#include "model/delete.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/geom.h"
+#include "model/mdrec.h"
+#include "model/names.h"
+#include "model/propblk.h"
+#include "model/root.h"
+#include "model/vsrel.h"
+#include "modelfile/mfdraft.h"
+#include "modelfile/mfload.h"
+#include "modelfile/mfrecs.h"
+#include "modelfile/pending_mfsym.h"
+#include "regen/pending_regen.h"
+#include "tasks/vwplt.h"
+#include "tavrin.h"
+
+namespace {
+
+constexpr int32_t kClipCode = 37000, kClipRects = 1;
+constexpr int32_t kFloatKind = 5;
+constexpr int32_t kSheetFlags = 0x8006;
+constexpr float kUprightTol = 1.0e-4f;  // relative to the rectangle's size
+
+void read_model(const std::string& path, const int32_t& slot, const char* name, int32_t& status) {
+  MF_HDR hdr{};
+  int32_t fslot = 0;
+  dmofl(1, 0, path.c_str(), fslot, hdr, status);
+  if (status != 0) return;
+  mf_load(kSheetFlags, slot, name, fslot, hdr, status);
+}
+
+MF_PLACE place_of(const double* v) {
+  return MF_PLACE{v[0], v[1], v[2], v[3], v[4]};
+}
+
+// The draft view's placement: its values 1 to 5.
+MF_PLACE dv_place(const ELEM_REF& b) {
+  double v[5] = {0, 0, 1, 0, 1};
+  el_getpts(b, 5, 0, v);
+  return place_of(v);
+}
+
+bool read_rect(const ELEM_REF& e, int32_t pos, float* corners) {
+  int32_t form = 0, nread = 0, st = 0;
+  el_propget_v(e, kClipCode, kClipRects, 8, pos, form, corners, nread, st);
+  return st == 0 && nread == 8;
+}
+
+void write_rect(const ELEM_REF& e, int32_t pos, const float* corners, int32_t& status) {
+  int32_t w[8];
+  std::memcpy(w, corners, sizeof w);
+  int32_t f = 0, count = 0, fs = 0, st = 0;
+  if (el_findsub(e, kClipCode, kClipRects, f, count, fs, st) == 0 || st != 0) {
+    if (pos != 0) {
+      status = 1;
+      return;
+    }
+    el_putsub(e, kClipCode, kClipRects, kFloatKind, 8, w, status);
+    return;
+  }
+  mf_dvrec3(e, kClipCode, kClipRects, kFloatKind, 8, w, pos, status);
+}
+
+}  // namespace
+
+void mf_rot2(const MF_PLACE& p, const MF_PLACE& q, double* v) {
+  const double u = p.c * v[0] + p.s * v[1];
+  const double t = p.c * v[1] - p.s * v[0];
+  v[0] = u * q.c - t * q.s;
+  v[1] = u * q.s + t * q.c;
+}
+
+int32_t mf_dvcurrent(const int32_t& model) {
+  const int32_t* rec = md_recptr(model);
+  return rec == nullptr ? 0 : rec[MR_VIEWREC];
+}
+
+void mf_dvfind(const TEXT16* name, ELEM_REF& drawing, int32_t& status) {
+  int32_t m = md_curhdl();
+  if (md_ctl.ovmode != 0 && (m & 0xFF) < 201 && md_exists(MD_SLOT_OVERLAY) != 0)
+    m = MD_SLOT_OVERLAY;
+  drawing = ELEM_REF{m, 0};
+  status = 201;
+  ELEM_REF list{0, 0};
+  int32_t st = 0;
+  md_rootent(m, 15, list, st);
+  if (st != 0 || list.off == 0) return;
+  const int32_t n = el_datlen(list);
+  for (int32_t i = 0; i < n && i < 100000; ++i) {
+    int32_t off = 0;
+    el_getwords(list, 1, i, &off);
+    if (off <= 0) continue;
+    TEXT16 have[EL_NAME16MAX] = {};
+    el_getname16(ELEM_REF{m, off}, have, st);
+    if (st != 0) continue;
+    int32_t k = 0;
+    while (k < EL_NAME16MAX - 1 && !have[k].is_end() && have[k] == name[k]) ++k;
+    if (have[k].is_end() && name[k].is_end()) {
+      drawing = ELEM_REF{m, off};
+      status = 0;
+      return;
+    }
+  }
+}
+
+void mf_sheetload(const int32_t& slot, int32_t& status) {
+  char field[21] = {};
+  double values[6];
+  double number = 0;
+  int32_t st = 0;
+  vw_pltrec(field, values, number, st);
+  field[20] = '\0';
+  std::string name(field);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (st != 0 || name.empty() || number != 0) {
+    status = 1;
+    return;
+  }
+  // The sheet name comes from the model: it is joined under its directory only when the
+  // checked join accepts it.
+  const std::string file = name + ".rvd";
+  status = 2;
+  char dir[MR_PATHLEN + 1] = {};
+  int32_t h = md_curhdl();
+  std::string path;
+  if (gtpath(&h, dir) == 0 && dir[0] != '\0') {
+    char unix_dir[1024] = {};
+    const char* d = nutpathtonutc(dir, unix_dir) == 0 ? unix_dir : dir;
+    if (sys_joinchecked(d, file, path) == 0) {
+      read_model(path, slot, name.c_str(), st);
+      if (st == 0) {
+        status = 0;
+        return;
+      }
+    }
+  }
+  char lib[1024] = {};
+  std::string sys(bd_draft.sysname, strnlen(bd_draft.sysname, sizeof bd_draft.sysname));
+  std::string fmt(bd_draft.fmtname, strnlen(bd_draft.fmtname, sizeof bd_draft.fmtname));
+  while (!sys.empty() && sys.back() == ' ') sys.pop_back();
+  while (!fmt.empty() && fmt.back() == ' ') fmt.pop_back();
+  dm_mkpath3(sys.c_str(), fmt.c_str(), file.c_str(), lib, static_cast<int32_t>(sizeof lib), st);
+  if (st != 0) return;
+  read_model(lib, slot, name.c_str(), st);
+  if (st == 0) status = 0;
+}
+
+void mf_dvclipxf(const MF_PLACE& a, const MF_PLACE& b, float* v) {
+  const bool same = a.c == b.c && a.s == b.s && a.k == b.k;
+  if (same) return;
+  const float c1 = static_cast<float>(a.c), s1 = static_cast<float>(a.s);
+  const float k1 = static_cast<float>(a.k), c2 = static_cast<float>(b.c);
+  const float s2 = static_cast<float>(b.s), k2 = static_cast<float>(b.k);
+  if (k1 == 0.0f) return;
+  for (int i = 0; i < 4; ++i) {
+    const float x = v[2 * i], y = v[2 * i + 1];
+    const float x1 = ((x * c1 + y * s1) * k2) / k1;
+    const float y1 = ((y * c1 - x * s1) * k2) / k1;
+    v[2 * i] = c2 * x1 - s2 * y1;
+    v[2 * i + 1] = c2 * y1 + s2 * x1;
+  }
+}
+
+bool mf_dvupright(const float* v) {
+  double x[4], y[4];
+  for (int i = 0; i < 4; ++i) {
+    x[i] = v[2 * i];
+    y[i] = v[2 * i + 1];
+  }
+  double size = 0;
+  for (int i = 0; i < 4; ++i) size = std::fmax(size, std::fmax(std::fabs(x[i]), std::fabs(y[i])));
+  const double tol = kUprightTol * std::fmax(size, 1.0);
+  if (std::fabs(y[1] - y[2]) <= tol) {
+    y[2] = y[1];
+    y[3] = y[0];
+    x[1] = x[0];
+    x[2] = x[3];
+  }
+  // Edges 1-2 vertical and 2-3 horizontal, or the other way round.
+  const bool forward = std::fabs(x[0] - x[1]) <= tol && std::fabs(y[1] - y[2]) <= tol;
+  const bool reverse = std::fabs(v[1] - v[3]) <= tol && std::fabs(v[2] - v[4]) <= tol;
+  return forward || reverse;
+}
+
+void mf_dvturn(const MF_PLACE& dv, const double* edge, double& c, double& s) {
+  double e[2] = {dv.c, dv.s};
+  const double n = std::hypot(edge[0], edge[1]);
+  if (n > 0) {
+    e[0] = edge[0] / n;
+    e[1] = edge[1] / n;
+  }
+  // An edge that runs against the x axis is turned onto it the short way round.
+  if (e[0] < 0) {
+    e[0] = -e[0];
+    e[1] = -e[1];
+  }
+  MF_PLACE p = dv;
+  p.c = e[0];
+  p.s = e[1];
+  double u[2] = {1.0, 0.0};
+  mf_rot2(p, dv, u);
+  c = u[0];
+  s = u[1];
+}
+
+void mf_dvcliptx(const int32_t& mode, const ELEM_REF& a, const ELEM_REF& b, const int32_t& index,
+                 int32_t& status) {
+  if (index < 0 || mode < 1 || mode > 3) {
+    status = 12;
+    return;
+  }
+  double vp[5] = {0, 0, 1, 0, 1};
+  el_viewplace2(a, vp);
+  const MF_PLACE view = place_of(vp);
+  const MF_PLACE dvp = dv_place(b);
+  float r[8];
+  status = 0;
+  if (mode == 1) {
+    if (!read_rect(a, index, r)) {
+      status = 1;
+      return;
+    }
+    float carried[8];
+    std::memcpy(carried, r, sizeof r);
+    mf_dvclipxf(view, dvp, carried);
+    write_rect(b, 0, carried, status);
+    if (status != 0 || mf_dvupright(carried)) return;
+    // One turn: the draft view takes the direction that makes the rectangle upright, and
+    // the rectangle is carried again under it; the test is not repeated.
+    // The edge from the second to the third corner, carried in double precision.
+    const double x = static_cast<double>(r[4]) - r[2], y = static_cast<double>(r[5]) - r[3];
+    const double x1 = x * view.c + y * view.s, y1 = y * view.c - x * view.s;
+    const double edge[2] = {dvp.c * x1 - dvp.s * y1, dvp.c * y1 + dvp.s * x1};
+    double c = 1, s = 0;
+    mf_dvturn(dvp, edge, c, s);
+    const double dir[2] = {c, s};
+    el_putpts(b, 2, 2, dir);
+    MF_PLACE turned = dvp;
+    turned.c = c;
+    turned.s = s;
+    std::memcpy(carried, r, sizeof r);
+    mf_dvclipxf(view, turned, carried);
+    write_rect(b, 0, carried, status);
+    el_setbit9_pair(1, b);
+    return;
+  }
+  if (!read_rect(b, 0, r)) {
+    status = 1;
+    return;
+  }
+  mf_dvclipxf(dvp, view, r);
+  write_rect(a, index, r, status);
+}
+
+namespace {
+
+constexpr int32_t kDoubleKind = 6;
+constexpr int32_t kMaxViews = 100000;  // bound on a drawing's list of drafting views
+
+int32_t* rec_of(int32_t h) {
+  return md_recptr(h);
+}
+
+// The drafting views a drawing names in its data block.
+std::vector<int32_t> drafting_views(const ELEM_REF& d) {
+  std::vector<int32_t> v;
+  const int32_t n = el_datlen(d);
+  for (int32_t i = 0; i < n && i < kMaxViews; ++i) {
+    int32_t off = 0;
+    el_getwords(d, 1, i, &off);
+    if (off > 0) v.push_back(off);
+  }
+  return v;
+}
+
+// A drawing's copy of a value pair of the settings: taken into the settings when the drawing
+// has it, else stored in the drawing.
+void settings_pair(const ELEM_REF& d, int32_t code, int32_t n) {
+  double v[2] = {0, 0};
+  int32_t form = 0, nread = 0, st = 0;
+  el_propget_v(d, code, 0, 2 * n, 0, form, v, nread, st);
+  if (st == 0 && nread == 2 * n) {
+    if (code == 37100) mf_draftsetsheet(v[0], v[1]);
+    if (code == 37101) {
+      double a = 0, b = 0;
+      mf_draftlenab(a, b);
+      mf_draftsetab(v[0], b);
+    }
+    if (code == 37102) mf_draftsetcd(v[0], v[1]);
+    return;
+  }
+  double a = 0, b = 0;
+  if (code == 37100) mf_draftsheet(a, b);
+  if (code == 37101) mf_draftlenab(a, b);
+  if (code == 37102) mf_draftlencd(a, b);
+  const double out[2] = {a, b};
+  el_putsub_v(d, code, 0, kDoubleKind, 2 * n, out, st);
+}
+
+// The first drawing of root entry 15 (of the overlay model in overlay mode).
+ELEM_REF first_drawing() {
+  int32_t m = md_ctl.ovmode != 0 && md_exists(MD_SLOT_OVERLAY) != 0 ? MD_SLOT_OVERLAY : md_curhdl();
+  ELEM_REF list{0, 0};
+  int32_t st = 0;
+  md_rootent(m, 15, list, st);
+  if (st != 0 || list.off == 0) return ELEM_REF{m, 0};
+  int32_t off = 0;
+  if (el_datlen(list) >= 1) el_getwords(list, 1, 0, &off);
+  return ELEM_REF{m, off > 0 ? off : 0};
+}
+
+}  // namespace
+
+int32_t mf_draftvu2(const int32_t& flag, const ELEM_REF& dview) {
+  int32_t st = 0;
+  int32_t* rec = rec_of(flag == 0 ? md_curhdl() : dview.hdl);
+  if (rec == nullptr) return 0;
+  if (flag == 0) {
+    update(6, st);
+    rec[MR_VIEWREC] = 0;
+    return 0;
+  }
+  if (rec[MR_VIEWREC] == dview.off) return 0;
+  update(6, st);
+  const int32_t owner = el_getowner(dview);
+  if (rec[MR_VIEWCONT] != owner) mf_draftvu3(1, ELEM_REF{dview.hdl, owner});
+  rec = rec_of(dview.hdl);
+  if (rec != nullptr) rec[MR_VIEWREC] = dview.off;
+  return 0;
+}
+
+// pending: the copies of the draft views in slot 229 (the model copy driver and the extent
+// of a copy) are not built: entering does not build them and leaving has none to delete.
+int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing) {
+  ELEM_REF d = drawing;
+  if (mode == 1 && d.off == 0) d = first_drawing();
+  int32_t* rec = rec_of(d.hdl);
+  if (rec == nullptr || d.off == 0) return 0;
+  if (mode == 0) {
+    if (rec[MR_VIEWCONT] == d.off) rec[MR_VIEWCONT] = 0;
+    return 0;
+  }
+  if (mode != 1) return 0;
+  md_select(d.hdl);
+  if (rec[MR_VIEWCONT] == d.off) return 0;
+  rec[MR_VIEWCONT] = d.off;
+  const std::vector<int32_t> views = drafting_views(d);
+  if (!views.empty()) mf_draftvu2(1, ELEM_REF{d.hdl, views.front()});
+  TEXT16 name[EL_NAME16MAX] = {};
+  int32_t st = 0;
+  el_getname16(d, name, st);
+  if (st == 0) mf_draftname(name);
+  settings_pair(d, 37100, 2);
+  settings_pair(d, 37102, 2);
+  settings_pair(d, 37101, 1);
+  return 0;
+}
+
+namespace {
+
+constexpr int32_t kDraftView = 2002, kSheetRecord = 2003;
+constexpr int32_t kCopySlot = MD_SLOT_ALIAS;  // 229
+constexpr int32_t kVsDriver = 34001, kVsKind = 41;
+constexpr int32_t kNameCode = 37030, kIndexCode = 37000, kIndexSub = 3, kCornerSub = 0;
+
+ELEM_REF linked_view(const ELEM_REF& dv) {
+  ELEM_REF r[1] = {{0, 0}};
+  int32_t st = 0;
+  el_getviewsub(kVsDriver, kVsKind, dv, 1, 0, r, st);
+  return st == 0 ? r[0] : ELEM_REF{dv.hdl, 0};
+}
+
+bool has_sub(const ELEM_REF& e, int32_t code, int32_t sub, int32_t& count) {
+  int32_t f = 0, fs = 0, st = 0;
+  count = 0;
+  return el_findsub(e, code, sub, f, count, fs, st) != 0 && st == 0;
+}
+
+// Creates or replaces a sub-record.
+void put_sub(const ELEM_REF& e, int32_t code, int32_t sub, int32_t kind, int32_t n,
+             const int32_t* w, int32_t& status) {
+  int32_t count = 0;
+  if (has_sub(e, code, sub, count))
+    el_subset(e, code, sub, kind, n, w, status);
+  else
+    el_putsub(e, code, sub, kind, n, w, status);
+}
+
+int32_t copy_of(const ELEM_REF& dv) {
+  double v = 0;
+  el_getpts(dv, 1, 5, &v);
+  return static_cast<int32_t>(v);
+}
+void set_copy(const ELEM_REF& dv, int32_t off) {
+  const double v = off;
+  el_putpts(dv, 1, 5, &v);
+}
+
+// A new draft view of subtype 40 with the placement (value 6 = 0), its corners sub-record,
+// linked with the view.
+void new_dv(const double* place, const ELEM_REF& view, bool name_sub, ELEM_REF& dv,
+            int32_t& status) {
+  const int32_t desc[8] = {kDraftView, 40, 1, 0, 0, 0, 0, 0};
+  const double values[6] = {place[0], place[1], place[2], place[3], place[4], 0.0};
+  int32_t id = 0;
+  dv = ELEM_REF{0, 0};
+  el_newrec(desc, 6, values, id, dv, status);
+  if (status != 0) return;
+  const int32_t zero[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  el_putsub(dv, kIndexCode, kCornerSub, kFloatKind, 8, zero, status);
+  if (status == 0 && name_sub) el_putsub(dv, kNameCode, 0, 1, 1, zero, status);
+  if (status == 0) el_linkvset(1, kVsKind, dv, 1, -1, &view, status);
+}
+
+}  // namespace
+
+void mf_dvnew(const int32_t& count, const ELEM_REF& view, ELEM_REF& dv, int32_t& status) {
+  const bool sheet = el_gettype(view) == kSheetRecord;
+  double place[5] = {0, 0, 1, 0, 1};
+  if (!sheet) el_viewplace(view, place);
+  new_dv(place, view, !sheet, dv, status);
+  if (status != 0 || count < 0) return;
+  if (count > 0) mf_dvclips(count, view, dv, status);
+  mf_dvbuild(0, dv, status);
+}
+
+void mf_dvclips(const int32_t& count, const ELEM_REF& view, const ELEM_REF& dv, int32_t& status) {
+  status = 0;
+  const int32_t zero[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  const int32_t none = -1;
+  int32_t n = 0, n0 = 0;
+  const bool rects = has_sub(view, kClipCode, kClipRects, n);
+  if (!rects || n % 8 != 0) {
+    if (rects) el_subcut(view, kClipCode, kClipRects, 0, -1, status);
+    if (!has_sub(view, kClipCode, kCornerSub, n0))
+      el_putsub(view, kClipCode, kCornerSub, kFloatKind, 8, zero, status);
+    put_sub(dv, kIndexCode, kIndexSub, 3, 1, &none, status);
+    return;
+  }
+  bool took = false;
+  if (!has_sub(view, kClipCode, kCornerSub, n0)) {
+    int32_t w[8] = {}, form = 0, nread = 0;
+    el_propget(view, kClipCode, kClipRects, 8, 0, form, w, nread, status);
+    if (status == 0) put_sub(dv, kClipCode, kClipRects, kFloatKind, 8, w, status);
+    const int32_t first = 0;
+    if (status == 0) put_sub(dv, kIndexCode, kIndexSub, 3, 1, &first, status);
+    took = status == 0;
+  } else {
+    put_sub(dv, kIndexCode, kIndexSub, 3, 1, &none, status);
+  }
+  if (status != 0 || (n == 8 && took) || count != 2) return;
+  double place[5] = {0, 0, 1, 0, 1};
+  el_getpts(dv, 5, 0, place);
+  int32_t name[1] = {0}, form = 0, nread = 0, st = 0;
+  el_propget(dv, kNameCode, 0, 1, 0, form, name, nread, st);
+  for (int32_t pos = took ? 8 : 0; pos + 8 <= n && pos < 8 * 100000; pos += 8) {
+    ELEM_REF more{0, 0};
+    new_dv(place, view, false, more, status);
+    if (status != 0) return;
+    if (st == 0 && nread == 1) el_putsub(more, kNameCode, 0, 1, 1, name, status);
+    el_putsub(more, kClipCode, kClipRects, kFloatKind, 8, zero, status);
+    if (status == 0) el_putsub(more, kIndexCode, kIndexSub, 3, 1, &pos, status);
+    if (status != 0) return;
+    mf_dvbuild(0, more, status);
+  }
+}
+
+// pending: the copy of the sheet model's main view and the views of the overlay scope
+// (subtype 41) are not built; a view element's copy is made by the model copy driver.
+void mf_dvbuild(const int32_t& mode, const ELEM_REF& dv, int32_t& status) {
+  if (mode < -1 || mode > 1) {
+    status = 1;
+    return;
+  }
+  int32_t st = 0;
+  if (mode == 1) {
+    const int32_t old = copy_of(dv);
+    if (old > 0) el_deltree(ELEM_REF{kCopySlot, old}, st);
+    set_copy(dv, 0);
+  }
+  ELEM_REF copy{kCopySlot, 0};
+  const ELEM_REF view = linked_view(dv);
+  if (el_getsubtype(dv) == 40 && view.off != 0) {
+    if (el_gettype(view) == kSheetRecord) {
+      el_setbits28(1, dv);
+      mf_sheetload(216, st);
+      if (st != 0) {
+        el_setattrs(0, dv);
+        el_setbit27(1, dv);
+        status = 0;
+        return;
+      }
+    } else if (md_exists(kCopySlot) != 0) {
+      mf_openunits(0, view, kCopySlot, copy, st);
+      if (st != 0) copy.off = 0;
+      int32_t nm = 0, form = 0, nread = 0;
+      el_propget(view, 3, 0, 1, 0, form, &nm, nread, st);
+      if (st == 0 && nread == 1) put_sub(dv, kNameCode, 0, 1, 1, &nm, st);
+    }
+  }
+  if (copy.off == 0) {
+    el_setattrs(0, dv);
+    status = mode == -1 ? 1 : 0;
+    return;
+  }
+  set_copy(dv, copy.off);
+  int32_t n = 0;
+  if (has_sub(dv, kClipCode, kClipRects, n) && n < 8)
+    el_subcut(dv, kClipCode, kClipRects, 0, -1, st);
+  // The extent of the copy in slot 229.
+  double box[4] = {1.0e10, 1.0e10, -1.0e10, -1.0e10};
+  wm_elmext(copy, box[0], box[1], box[2], box[3]);
+  float c[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  if (box[0] <= box[2] && box[1] <= box[3]) {
+    const float x0 = static_cast<float>(box[0]), y0 = static_cast<float>(box[1]);
+    const float x1 = static_cast<float>(box[2]), y1 = static_cast<float>(box[3]);
+    const float v[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+    std::memcpy(c, v, sizeof v);
+  }
+  int32_t w[8];
+  std::memcpy(w, c, sizeof w);
+  put_sub(dv, kIndexCode, kCornerSub, kFloatKind, 8, w, st);
+  int32_t index = -1, form = 0, nread = 0;
+  el_propget(dv, kIndexCode, kIndexSub, 1, 0, form, &index, nread, st);
+  if (st == 0 && nread == 1 && index >= 0) mf_dvcliptx(1, view, dv, index, st);
+  status = 0;
+}
+
+void mf_dvcopy(const ELEM_REF& src, ELEM_REF& dst, int32_t& status) {
+  dst = ELEM_REF{src.hdl, 0};
+  if (el_getsubtype(src) != 40) {
+    status = 1;  // pending: draft views of named views (subtype 41) are not built
+    return;
+  }
+  mf_dvnew(-1, linked_view(src), dst, status);
+  if (status != 0) return;
+  double place[5];
+  el_getpts(src, 5, 0, place);
+  el_putpts(dst, 5, 0, place);
+  mf_dvbuild(0, dst, status);
+}

@@ -1,0 +1,370 @@
+// Draft views: the turn of vectors between placements, clip rectangles carried between a
+// view and a draft view (against an independent rotation and scale), the one turn that
+// makes a carried rectangle upright, the current drafting view and the sheet model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <vector>
+
+#include "base/blkall.h"
+#include "model/create.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/propblk.h"
+#include "model/vsrel.h"
+#include "modelfile/mfdraft.h"
+#include "modelfile/mfdview.h"
+#include "modelfile/mfnewdrw.h"
+#include "modelfile/mfstore.h"
+#include "regen/pending_regen.h"
+#include "support/model_checker.h"
+#include "tavrin.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+MF_PLACE at(double deg, double k) {
+  return MF_PLACE{0, 0, std::cos(deg * kPi / 180), std::sin(deg * kPi / 180), k};
+}
+
+// Corners carried by complex arithmetic: z * (k2 / k1) * e^(i (a2 - a1)).
+void expect_carried(const float* in, const float* out, double a1, double k1, double a2, double k2,
+                    double tol) {
+  const std::complex<double> f = std::polar(k2 / k1, (a2 - a1) * kPi / 180);
+  for (int i = 0; i < 4; ++i) {
+    const std::complex<double> z = std::complex<double>(in[2 * i], in[2 * i + 1]) * f;
+    EXPECT_NEAR(out[2 * i], z.real(), tol) << "corner " << i;
+    EXPECT_NEAR(out[2 * i + 1], z.imag(), tol) << "corner " << i;
+  }
+}
+
+TEST(DraftView, Rot2TurnsBetweenDirections) {
+  double v[2] = {1, 0};
+  mf_rot2(at(30, 1), at(90, 1), v);  // out of 30 degrees, into 90
+  EXPECT_NEAR(std::atan2(v[1], v[0]) * 180 / kPi, 60, 1e-9);
+  EXPECT_NEAR(std::hypot(v[0], v[1]), 1, 1e-12);
+}
+
+TEST(DraftView, ClipCornersAgainstAnIndependentTransform) {
+  const struct {
+    double a1, k1, a2, k2, size;
+  } cases[] = {{0, 1, 30, 2, 20}, {45, 0.5, -20, 3, 10}, {10, 1, 10, 4, 5000}};
+  for (const auto& c : cases) {
+    const float s = static_cast<float>(c.size);
+    const float in[8] = {0, 0, 0, s / 2, s, s / 2, s, 0};
+    float out[8];
+    std::memcpy(out, in, sizeof in);
+    mf_dvclipxf(at(c.a1, c.k1), at(c.a2, c.k2), out);
+    expect_carried(in, out, c.a1, c.k1, c.a2, c.k2, 1e-5 * c.size * c.k2 / c.k1);
+  }
+}
+
+TEST(DraftView, UprightEitherCornerOrderAndLargeSheets) {
+  const float upright[8] = {0, 0, 0, 10, 20, 10, 20, 0};
+  const float reversed[8] = {0, 0, 20, 0, 20, 10, 0, 10};
+  const float big[8] = {5000, 5000, 5000, 5010.0004f, 5020, 5010.0004f, 5020, 5000};
+  const float tilted[8] = {0, 0, -5, 8.66f, 12.32f, 18.66f, 17.32f, 10};
+  EXPECT_TRUE(mf_dvupright(upright));
+  EXPECT_TRUE(mf_dvupright(reversed));
+  EXPECT_TRUE(mf_dvupright(big)) << "single-precision noise at 5000 units";
+  EXPECT_FALSE(mf_dvupright(tilted));
+}
+
+class DraftViewModel : public ::testing::Test {
+ protected:
+  ELEM_REF view{}, dv{};
+  void SetUp() override {
+    blkall();
+    store_start();
+    mf_storestart();
+    int32_t st = 0;
+    mf_newdrw(1, 0, "Part", st);
+    ASSERT_EQ(st, 0);
+    md_select(1);
+    view = tm_newelem(1, 2, 0, 5);
+    dv = tm_newelem(1, 2002, 40, 12, true);
+  }
+  // A drafting view made current, as while a drawing is entered: new draft views go into its
+  // list of instances.
+  static void current_drafting_view() {
+    ELEM_REF dvw{0, 0};
+    int32_t pos = 0, st = 0;
+    el_createfull(15, 0, dvw, pos, st);
+    ASSERT_EQ(st, 0);
+    md_setview(dvw);
+  }
+  void clip(const float* r) {
+    int32_t w[8], st = 0;
+    std::memcpy(w, r, sizeof w);
+    int32_t f = 0, n = 0, fs = 0;
+    if (el_findsub(view, 37000, 1, f, n, fs, st) != 0)
+      el_subset(view, 37000, 1, 5, 8, w, st);
+    else
+      el_putsub(view, 37000, 1, 5, 8, w, st);
+    ASSERT_EQ(st, 0);
+  }
+  void place(double deg, double k) {
+    const double v[6] = {0, 0, std::cos(deg * kPi / 180), std::sin(deg * kPi / 180), k, 0};
+    el_putpts(dv, 6, 0, v);
+  }
+  void carried(float* r) {
+    int32_t form = 0, n = 0, st = 0;
+    el_propget_v(dv, 37000, 1, 8, 0, form, r, n, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(n, 8);
+  }
+  double angle() {
+    double v[2];
+    el_getpts(dv, 2, 2, v);
+    return std::atan2(v[1], v[0]) * 180 / kPi;
+  }
+};
+
+TEST_F(DraftViewModel, CarryTurnsTheDraftViewOnce) {
+  const struct {
+    float r[8];
+    double start, end;
+  } cases[] = {
+      {{0, 0, 0, 10, 20, 10, 20, 0}, 30, 0},   // the draft view turns back to the sheet axis
+      {{0, 0, 20, 0, 20, 10, 0, 10}, 30, 90},  // reversed corners: a quarter turn, then done
+      {{0, 0, 0, 10, 20, 10, 20, 0}, 0, 0},    // already upright: nothing turns
+      {{5000, 5000, 5000, 5010, 5020, 5010, 5020, 5000}, 25, 0},
+  };
+  for (const auto& c : cases) {
+    clip(c.r);
+    place(c.start, 2);
+    int32_t st = -1;
+    mf_dvcliptx(1, view, dv, 0, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_NEAR(angle(), c.end, 1e-6) << c.start;
+    float r[8];
+    carried(r);
+    EXPECT_TRUE(mf_dvupright(r)) << c.start;
+    expect_carried(c.r, r, 0, 1, c.end, 2, 1e-5 * 5020 * 2);
+  }
+}
+
+TEST_F(DraftViewModel, CarryBackAndRefusals) {
+  const float r0[8] = {1, 1, 1, 3, 5, 3, 5, 1};
+  clip(r0);
+  place(0, 2);
+  int32_t st = -1;
+  mf_dvcliptx(1, view, dv, 0, st);
+  ASSERT_EQ(st, 0);
+  float r[8];
+  carried(r);
+  EXPECT_FLOAT_EQ(r[4], 10.0f);
+  // Mode 2 carries it back into the view's rectangle at position 0.
+  const float zero[8] = {};
+  clip(zero);
+  mf_dvcliptx(2, view, dv, 0, st);
+  EXPECT_EQ(st, 0);
+  int32_t form = 0, n = 0;
+  float back[8];
+  el_propget_v(view, 37000, 1, 8, 0, form, back, n, st);
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(back[i], r0[i], 1e-6);
+  mf_dvcliptx(1, view, dv, -8, st);
+  EXPECT_EQ(st, 12);
+  mf_dvcliptx(4, view, dv, 0, st);
+  EXPECT_EQ(st, 12);
+}
+
+TEST_F(DraftViewModel, CurrentDraftingViewAndBlankSheet) {
+  EXPECT_EQ(mf_dvcurrent(1), 0);
+  md_recptr(1)[MR_VIEWREC] = 123;
+  EXPECT_EQ(mf_dvcurrent(1), 123);
+  EXPECT_EQ(mf_dvcurrent(7), 0) << "an empty slot";
+  // A new drawing's sheet record has a blank name: no sheet model is read.
+  int32_t st = -1;
+  mf_sheetload(216, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(md_exists(216), 0);
+  TEXT16 name[4] = {TEXT16::of('D'), TEXT16::of('1'), TX_END, TX_END};
+  ELEM_REF d{0, 0};
+  mf_dvfind(name, d, st);
+  EXPECT_EQ(st, 201);
+}
+
+}  // namespace
+
+namespace {
+
+class Drawing : public DraftViewModel {
+ protected:
+  ELEM_REF drawing{}, v1{}, v2{};
+  void SetUp() override {
+    DraftViewModel::SetUp();
+    mf_draftdef();
+    v1 = tm_newelem(1, 20601, 20, 5);
+    v2 = tm_newelem(1, 20601, 20, 5);
+    drawing = tm_newelem(1, 3002, 0, 2);
+    const int32_t w[2] = {v1.off, v2.off};
+    el_putwords(drawing, 2, 0, w);
+    el_hdrw(v1)[EH_OWNER] = drawing.off;
+    el_hdrw(v2)[EH_OWNER] = drawing.off;
+  }
+};
+
+TEST_F(Drawing, EnterTwiceDoesNothingMore) {
+  const int32_t before = rg_updatecalls[6];
+  EXPECT_EQ(mf_draftvu3(1, drawing), 0);
+  EXPECT_EQ(md_recptr(1)[MR_VIEWCONT], drawing.off);
+  EXPECT_EQ(mf_dvcurrent(1), v1.off) << "the first drafting view is made current";
+  EXPECT_EQ(rg_updatecalls[6], before + 1);
+  // The drawing had no copies of the settings: it takes them.
+  double v[2] = {0, 0}, w = 0, h = 0;
+  int32_t form = 0, n = 0, st = 0;
+  el_propget_v(drawing, 37100, 0, 4, 0, form, v, n, st);
+  ASSERT_EQ(st, 0);
+  mf_draftsheet(w, h);
+  EXPECT_EQ(v[0], w);
+  EXPECT_EQ(v[1], h);
+  EXPECT_EQ(form, 6);
+
+  mf_draftvu2(1, v2);
+  EXPECT_EQ(mf_dvcurrent(1), v2.off);
+  const int32_t calls = rg_updatecalls[6];
+  EXPECT_EQ(mf_draftvu3(1, drawing), 0);
+  EXPECT_EQ(rg_updatecalls[6], calls) << "entering again does nothing";
+  EXPECT_EQ(mf_dvcurrent(1), v2.off);
+  mf_draftvu2(1, v2);
+  EXPECT_EQ(rg_updatecalls[6], calls) << "the current drafting view again: nothing";
+
+  // Leaving another drawing does nothing; leaving this one clears word 26.
+  ELEM_REF other = tm_newelem(1, 3002, 0, 0);
+  mf_draftvu3(0, other);
+  EXPECT_EQ(md_recptr(1)[MR_VIEWCONT], drawing.off);
+  mf_draftvu3(0, drawing);
+  EXPECT_EQ(md_recptr(1)[MR_VIEWCONT], 0);
+  mf_draftvu2(0, v2);
+  EXPECT_EQ(mf_dvcurrent(1), 0);
+}
+
+TEST_F(Drawing, TheDrawingsValuesGoIntoTheSettings) {
+  const double sheet[2] = {420.0, 297.0};
+  int32_t st = 0;
+  el_putsub_v(drawing, 37100, 0, 6, 4, sheet, st);
+  ASSERT_EQ(st, 0);
+  mf_draftvu3(1, drawing);
+  double w = 0, h = 0;
+  mf_draftsheet(w, h);
+  EXPECT_EQ(w, 420.0);
+  EXPECT_EQ(h, 297.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<ELEM_REF> linked(const ELEM_REF& view) {
+  ELEM_REF refs[16] = {};
+  int32_t st = 0;
+  el_getviewsub(34001, 41, view, 16, 0, refs, st);
+  std::vector<ELEM_REF> out;
+  for (const ELEM_REF& r : refs)
+    if (r.off != 0) out.push_back(r);
+  return out;
+}
+
+std::vector<float> floats(const ELEM_REF& e, int32_t code, int32_t sub, int32_t n) {
+  std::vector<float> v(static_cast<std::size_t>(n), -1.0f);
+  int32_t form = 0, nread = 0, st = 0;
+  el_propget_v(e, code, sub, n, 0, form, v.data(), nread, st);
+  if (st != 0) v.clear();
+  v.resize(static_cast<std::size_t>(nread));
+  return v;
+}
+
+TEST_F(DraftViewModel, NewDraftViewOfAViewWithAnEmptyCopy) {
+  current_drafting_view();
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_dvnew(0, view, d, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(el_gettype(d), 2002);
+  EXPECT_EQ(el_getsubtype(d), 40);
+  ASSERT_EQ(linked(view).size(), 1u);
+  EXPECT_EQ(linked(view)[0].off, d.off);
+  EXPECT_EQ(floats(d, 37000, 0, 8), std::vector<float>(8, 0.0f)) << "four zero corners";
+  double v6 = 0;
+  el_getpts(d, 1, 5, &v6);
+  ASSERT_NE(md_exists(229), 0);
+  EXPECT_GT(v6, 0) << "the copy's offset in slot 229";
+  mf_dvbuild(5, d, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(DraftViewModel, BlankSheetNameGivesNoCopy) {
+  current_drafting_view();
+  int32_t ref[2] = {0, 0};
+  getplt(ref);
+  ASSERT_NE(ref[1], 0) << "a new drawing has a sheet record";
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_dvnew(0, ELEM_REF{ref[0], ref[1]}, d, st);
+  ASSERT_EQ(st, 0);
+  double v6 = -1;
+  el_getpts(d, 1, 5, &v6);
+  EXPECT_EQ(v6, 0.0) << "no copy";
+  EXPECT_EQ(el_getbit27(d), 1);
+  EXPECT_EQ(el_getbits28(d), 1);
+  EXPECT_EQ(md_exists(216), 0);
+}
+
+TEST_F(DraftViewModel, ClipsCountTwoGivesADraftViewPerRectangle) {
+  current_drafting_view();
+  std::vector<float> r(24);
+  for (int i = 0; i < 24; ++i)
+    r[static_cast<std::size_t>(i)] = static_cast<float>(i % 8 < 4 ? i : i + 1);
+  std::vector<int32_t> w(24);
+  std::memcpy(w.data(), r.data(), 96);
+  int32_t st = 0;
+  el_putsub(view, 37000, 1, 5, 24, w.data(), st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF d{0, 0};
+  mf_dvnew(2, view, d, st);
+  ASSERT_EQ(st, 0);
+  const auto views = linked(view);
+  ASSERT_EQ(views.size(), 3u);
+  std::vector<int32_t> idx;
+  for (const ELEM_REF& e : views) {
+    int32_t i = -9, form = 0, n = 0;
+    el_propget(e, 37000, 3, 1, 0, form, &i, n, st);
+    idx.push_back(i);
+  }
+  EXPECT_EQ(idx, (std::vector<int32_t>{0, 8, 16}));
+
+  // A clip sub-record whose length is not a multiple of 8 is dropped for a zero 37000/0.
+  ELEM_REF other = tm_newelem(1, 2, 0, 5);
+  el_putsub(other, 37000, 1, 5, 5, w.data(), st);
+  ELEM_REF d2{0, 0};
+  mf_dvnew(1, other, d2, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(floats(other, 37000, 1, 8).empty());
+  EXPECT_EQ(floats(other, 37000, 0, 8), std::vector<float>(8, 0.0f));
+  int32_t i = 0, form = 0, n = 0;
+  el_propget(d2, 37000, 3, 1, 0, form, &i, n, st);
+  EXPECT_EQ(i, -1);
+}
+
+TEST_F(DraftViewModel, CopyOfADraftView) {
+  current_drafting_view();
+  ELEM_REF d{0, 0}, c{0, 0};
+  int32_t st = -1;
+  mf_dvnew(-1, view, d, st);
+  ASSERT_EQ(st, 0);
+  const double place[5] = {3, 4, 0, 1, 2.5};
+  el_putpts(d, 5, 0, place);
+  mf_dvcopy(d, c, st);
+  ASSERT_EQ(st, 0);
+  double got[5];
+  el_getpts(c, 5, 0, got);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], place[k]);
+  EXPECT_EQ(linked(view).size(), 2u);
+}
+
+}  // namespace
