@@ -16,6 +16,7 @@
 #include "model/colrtab.h"
 #include "model/eltype.h"
 #include "model/hatch.h"
+#include "modelfile/mfsymhelp.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
 #include "regen/bd_regen.h"
@@ -210,6 +211,7 @@ void blkall_steps() {
   bd_wintaskstart();   // 17 window-task values
   bd_mfcastart();      // 18 model-file control words and the component bit set
   mf_savestart();      // model-file writer and warm-start option words
+  mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
