@@ -14,6 +14,8 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/eltype.h"
+#include "modelfile/mfstore.h"
 #include "model/names.h"
 #include "model/propblk.h"
 #include "model/mdrec.h"
@@ -244,7 +246,12 @@ void sym_wrap(const ELEM_REF& inst, int32_t& status) {
   const int32_t zero = 0;
   el_putwords(inst, 1, 0, &zero);
   // pending: the owner's link groups 15 and 4 (el_ringadd) are not built; the group keeps
-  // I's place in its owner's table and N names the same owner.
+  // I's place in its owner's table and N joins the owner's list of its kind.
+  int32_t kind = 0, st = 0;
+  el_reckind(2002, 10, kind);
+  int32_t link[5] = {inst.hdl, h[EH_OWNER], kind, -1, 0};
+  hn[EH_OWNER] = 0;
+  mf_upg_view(1, n, link, st);
   el_datresize(0, inst, 0, status);
   if (status == 0) el_insrels(inst, 1, 0, &n, status);
 }
@@ -270,8 +277,11 @@ void sym_unwrap(const ELEM_REF& group, int32_t& status) {
     status = 12;
     return;
   }
+  // M leaves the list by hand: taking the last member out of a group would delete it.
   int32_t st = 0;
-  el_delmember(group, m, st);
+  const int32_t zero0 = 0;
+  el_putwords(group, 1, 0, &zero0);
+  el_dropref(m, group, st);
   h = hw(group);
   hm = hw(m);
   const uint32_t m0 = static_cast<uint32_t>(hm[EH_TYPE]);
@@ -300,6 +310,9 @@ void sym_unwrap(const ELEM_REF& group, int32_t& status) {
   hm[EH_DATA] = d;
   set_owner(group, group.off, EH_DATA);
   set_owner(m, m.off, EH_DATA);
+  // The emptied member list may have been released: M gets a block of one word again so
+  // that it is deleted as a live element.
+  if (hw(m)[EH_DATA] == 0) el_datresize(0, m, 1, st);
   if (el_datlen(m) > 0) {
     const int32_t zero = 0;
     el_putwords(m, 1, 0, &zero);
@@ -335,6 +348,7 @@ void sym_updtexts(const ELEM_REF& group, int32_t& status) {
   }
   double id[5];
   mf_identxf(2, id);
+  if (TXCODE_INT[TXC_CUT].is_end()) cs_txtcodes();
   const TEXT16 fill = TXCODE_INT[TXC_CUT];
   const int32_t common = n < mcount ? n : mcount;
   std::vector<TEXT16> dt(TXT_MAXUNITS + 1), it(TXT_MAXUNITS + 1), nt(TXT_MAXUNITS + 1);
