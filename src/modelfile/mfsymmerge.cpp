@@ -156,6 +156,7 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
     }
   }
   ++g_merge.depth;
+  const bool entered = g_merge.active.insert(key_of(src)).second;
   const int32_t saved = md_curhdl();
   const int32_t savedaux = md_getauxview(target);
   double V[5], P[5];
@@ -242,10 +243,8 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
         // beyond the nesting limit is not followed again.
         if (nsrc.off != 0 && el_hdrw(nsrc) != nullptr && g_merge.depth < SYM_MAXDEPTH &&
             g_merge.active.count(key_of(nsrc)) == 0) {
-          g_merge.active.insert(key_of(src));
           ELEM_REF ndef = def;
           sym_merge(nflags, nsrc, nm, Qc, target, ndef, st);
-          g_merge.active.erase(key_of(src));
           if (st == -1 || st == -3) status = st;
           int32_t su = 0;
           update(6, su);
@@ -327,6 +326,7 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
     }
   }
   if (status == 0 && g_merge.deferred != 0) status = g_merge.deferred;
+  if (entered) g_merge.active.erase(key_of(src));
   --g_merge.depth;
   if (savedaux != 0) md_setauxview(1, ELEM_REF{target, savedaux});
   md_select(saved);

@@ -8,6 +8,7 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/propblk.h"
 
 int32_t mf_copycalls[7];
 
@@ -49,6 +50,14 @@ void copy_into_current(const ELEM_REF& src, ELEM_REF& copy, int32_t& status) {
   el_setdata(copy, nw, w.data(), status);
   el_setdouble(el_isdouble(src), copy);
   el_setcolor(el_getcolor(src), copy);
+  // Of the property block only the value, tolerance and unit sub-records of dimensions.
+  if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022) {
+    for (int32_t code : {100, 101, 102}) {
+      int32_t v[8] = {}, form = 0, nread = 0, st = 0;
+      el_propget(src, code, 0, 8, 0, form, v, nread, st);
+      if (st == 0 && nread > 0) el_putsub(copy, code, 0, form, nread, v, st);
+    }
+  }
 }
 
 }  // namespace
