@@ -179,7 +179,13 @@ void sym_loadrefs(const int32_t& mode, const int32_t& model, const int32_t& /*ig
   }
   if (status == 0) {
     md_rootent(model, 16, list, st);
-    if (st == 0 && list.off != 0) el_delete(list, st);
+    if (st == 0 && list.off != 0) {
+      el_delete(list, st);
+      // The root no longer names the deleted list.
+      const int32_t zero = 0;
+      const ELEM_REF root{model, 1};
+      if (el_datlen(root) > 16) el_putwords(root, 1, 16, &zero);
+    }
     el_setsubtype(0, ELEM_REF{model, 1});
     md_select(model);
     md_symresolve(st);
