@@ -8,6 +8,7 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/eltype.h"
 #include "model/propblk.h"
 
 int32_t mf_copycalls[7];
@@ -41,8 +42,13 @@ void copy_into_current(const ELEM_REF& src, ELEM_REF& copy, int32_t& status) {
   if (nw > 0) el_getwords(src, nw, 0, w.data());
   const int32_t desc[8] = {t, s, 1, 0, 0, 0, 0, 0};
   std::vector<double> zero(static_cast<size_t>(nw) + 1, 0.0);
-  int32_t id = 0;
-  el_newrec(desc, nw, zero.data(), id, copy, status);
+  int32_t id = 0, kind = 0;
+  el_reckind(t, s, kind);
+  // Types without a record kind of their own go into the view's list of kind 6.
+  if (kind != 0)
+    el_newrec(desc, nw, zero.data(), id, copy, status);
+  else
+    el_createv(desc, nw, zero.data(), 0, copy, status);
   if (status != 0) {
     copy = ELEM_REF{0, 0};
     return;

@@ -11,6 +11,7 @@
 #include "model/propblk.h"
 #include "modelfile/mfcopyref.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mfupg.h"
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfwalk.h"
 #include "support/elstore_fixture.h"
@@ -229,6 +230,54 @@ TEST_F(SymMerge, DimensionsTakeTheSessionUnits) {
     EXPECT_EQ(static_cast<uint32_t>(got[0]) >> 16, static_cast<uint32_t>(c.want)) << c.upi;
     EXPECT_EQ(got[0] & 0xFFFF, 3) << "the lower half is kept";
   }
+}
+
+// Data-block values (code, 0) of plain words.
+void put_value(const ELEM_REF& e, int32_t code, int32_t v) {
+  int32_t st = 0;
+  el_putblock(e, code, 0, 1, &v, st);
+  if (st != 0) mf_upg_tbl(e, code, 0, 0, 3, 1, &v, st);
+  ASSERT_EQ(st, 0);
+}
+
+TEST_F(SymMerge, ParametricDefinitionsByNumber) {
+  const ELEM_REF a = record(), b = record(), c = record();
+  put_value(a, 7, 3);
+  put_value(b, 7, 4);
+  put_value(b, 10, 77);
+  put_value(b, 9, a.off);
+  put_value(c, 7, 4);
+  ELEM_REF def{0, 0}, set{0, 0};
+  int32_t v10 = 0, st = -1;
+  sym_findparam(src, 4, def, v10, set, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(def.off, b.off) << "the first of the two";
+  EXPECT_EQ(v10, 77);
+  EXPECT_EQ(set.off, a.off);
+  sym_findparam(src, 5, def, v10, set, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(def.off, 0);
+  sym_findparam(src, -1, def, v10, set, st);
+  EXPECT_EQ(st, 1) << "no type-info record";
+}
+
+TEST_F(SymMerge, ParametricCopiesKeepTheirCoordinates) {
+  const ELEM_REF s = tm_newelem(src, 20502, 0, 0);
+  const ELEM_REF l = tm_newelem(src, 11008, 0, 8);
+  const double lv[8] = {1, 2, 3, 0, 0, 1, -1, 1};
+  el_putpts(l, 8, 0, lv);
+  ELEM_REF def{0, 0};
+  int32_t pos = 0, st = 0;
+  el_createfull(1, MD_SLOT_ALIAS, def, pos, st);
+  ASSERT_EQ(st, 0);
+  const double P[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 20, 30};
+  md_select(src);
+  sym_mergeset(1, s, P, MD_SLOT_ALIAS, def, st);
+  EXPECT_EQ(st, 0);
+  const auto cp = copies(def, 11008);
+  ASSERT_EQ(cp.size(), 1u);
+  EXPECT_EQ(pts(cp[0], 8), std::vector<double>(lv, lv + 8));
+  EXPECT_EQ(md_curhdl(), src);
 }
 
 }  // namespace
