@@ -177,12 +177,14 @@ int32_t* sym_findentry(const int32_t& model, const int32_t& external, const int3
   if (b == nullptr) return nullptr;
   const uint32_t want = (external != 0 ? SYM_EXTERNAL : 0u) | (parametric != 0 ? SYM_VIEWS : 0u) |
                         (static_cast<uint32_t>(index) & SYM_INDEXMASK);
-  // The index names the first entry with these fields; the entry is read to be sure, and
-  // an index that names another is built again once.
+  // The index names the first entry with these fields; the entry is read to be sure. A
+  // miss is made sure of by one pass over the table (a table rewritten in place without
+  // moving or changing its length is not seen by the index), and an index found wrong
+  // either way is built again.
   for (int pass = 0; pass < 2; ++pass) {
     TAB_INDEX& ix = index_of(model, off, data, b);
     const int32_t found = ix.first.find(entry_key(want, key));
-    if (found == 0) return nullptr;
+    if (found == 0) break;
     int32_t* w = b + 2 + 4 * (found - 1);
     if (found * 4 <= b[0] - 2 && (static_cast<uint32_t>(w[1]) & kKeyMask) == want &&
         w[2] == key) {
@@ -191,6 +193,16 @@ int32_t* sym_findentry(const int32_t& model, const int32_t& external, const int3
       return w;
     }
     ix.off = 0;
+  }
+  const int32_t n = b[0] - 2;
+  for (int32_t p = 12; p + 3 < n; p += 4) {
+    int32_t* w = b + 2 + p;
+    if ((static_cast<uint32_t>(w[1]) & kKeyMask) == want && w[2] == key) {
+      index_of(model, off, data, b).off = 0;
+      entry = p / 4 + 1;
+      status = 0;
+      return w;
+    }
   }
   return nullptr;
 }

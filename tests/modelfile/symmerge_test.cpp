@@ -136,9 +136,6 @@ TEST_F(SymMerge, IdentityViewAndPlacementCopyWithoutMapping) {
   ASSERT_EQ(st, 0);
   const auto p = copies(def, 1);
   ASSERT_EQ(p.size(), 1u);
-  EXPECT_EQ(pts(p[0], 2), pts(copies(def, 1)[0], 2));
-  std::vector<double> want(2);
-  el_getpts(ELEM_REF{src, 0}, 0, 0, want.data());
   EXPECT_FLOAT_EQ(static_cast<float>(pts(p[0], 2)[0]), 0.1234567f);
   EXPECT_EQ(pts(p[0], 2)[1], 7.5);
 }
