@@ -328,7 +328,7 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
   if (status == 0 && g_merge.deferred != 0) status = g_merge.deferred;
   if (entered) g_merge.active.erase(key_of(src));
   --g_merge.depth;
-  if (savedaux != 0) md_setauxview(1, ELEM_REF{target, savedaux});
+  md_setauxview(savedaux != 0 ? 1 : 0, ELEM_REF{target, savedaux});
   md_select(saved);
   if (g_merge.depth == 0) {
     int32_t st = 0;
