@@ -223,6 +223,7 @@ void pa_dimparam(const ELEM_REF& dim, const TEXT16* name, int32_t& status) {
       el_getints(tp, 8, 0, w);
       el_putints(note, 8, 0, w);
       el_setcolor(el_getcolor(tp), note);
+      el_settop(el_gettop(tp), note);
     }
     el_setattrs(0, note);
     el_setbit27(1, note);
