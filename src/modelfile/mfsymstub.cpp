@@ -113,6 +113,23 @@ void set_owner(const ELEM_REF& e, int32_t off, int32_t blockword) {
   if (h == nullptr || h[blockword] < 1 || h[blockword] >= rec[MR_DATAEND]) return;
   md_datw(rec, h[blockword])[1] = off;
 }
+// Relates a and b: each one's relation list (header word 8) gets the other at its end.
+void relate(const ELEM_REF& a, const ELEM_REF& b, int32_t& status) {
+  for (int k = 0; k < 2 && status == 0; ++k) {
+    const ELEM_REF& x = k == 0 ? a : b;
+    const ELEM_REF& y = k == 0 ? b : a;
+    int32_t* rec = nullptr;
+    int32_t* h = el_hdrw(x, &rec);
+    const int32_t cur = h[EH_REL];
+    const int32_t len = cur >= 1 && cur < rec[MR_DATAEND] ? md_datw(rec, cur)[0] - 2 : 0;
+    int32_t out = 0;
+    el_blkaddr(1, x, len > 0 ? cur : 0, len + 1, out, status);
+    if (status != 0) return;
+    el_hdrw(x, &rec)[EH_REL] = out;
+    md_datw(rec, out)[2 + len] = y.off;
+  }
+}
+
 constexpr uint32_t kProp = 1u << 30;
 constexpr uint32_t kPrec = 1u << 31;
 constexpr uint32_t kBit27 = 1u << 27;
@@ -254,6 +271,9 @@ void sym_wrap(const ELEM_REF& inst, int32_t& status) {
   mf_upg_view(1, n, link, st);
   el_datresize(0, inst, 0, status);
   if (status == 0) el_insrels(inst, 1, 0, &n, status);
+  // The instance finds its group through its relation list (the store's refresh of a
+  // group member reads it there).
+  if (status == 0) relate(inst, n, status);
 }
 
 void sym_unwrap(const ELEM_REF& group, int32_t& status) {
@@ -279,6 +299,7 @@ void sym_unwrap(const ELEM_REF& group, int32_t& status) {
   }
   // M leaves the list by hand: taking the last member out of a group would delete it.
   int32_t st = 0;
+  el_unrelate(group, m, st);
   const int32_t zero0 = 0;
   el_putwords(group, 1, 0, &zero0);
   el_dropref(m, group, st);

@@ -185,6 +185,21 @@ TEST_F(SymText, TextsFollowTheDefinition) {
   EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
 }
 
+TEST_F(SymText, TheStoresRefreshWrapsAndUpdates) {
+  int32_t st = -1;
+  el_symrefresh(inst, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(el_gettype(inst), 3018);
+  ASSERT_EQ(count(inst), 3);
+  EXPECT_EQ(text(member(inst, 2)), "______");
+  // The group's member refreshes through its group; a definition text changed in length.
+  set_text(dtexts[1], "UVW");
+  el_symrefresh(member(inst, 0), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(text(member(inst, 2)), "___");
+  EXPECT_EQ(check(), "");
+}
+
 TEST_F(SymText, RefusedElementsAndTheRefreshCases) {
   int32_t st = 0;
   sym_wrap(line(), st);
