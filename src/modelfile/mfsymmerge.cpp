@@ -347,6 +347,7 @@ void sym_mergeviews(const int32_t& flags, const int32_t& source, ELEM_REF& def, 
     if (t == 20600 || t == 20601) views.push_back(e);
     return true;
   });
+  const int32_t saved = md_curhdl();
   const int32_t target = def.off != 0 ? def.hdl : md_curhdl();
   for (const ELEM_REF& v : views) {
     if (status != 0) break;
@@ -382,6 +383,7 @@ void sym_mergeviews(const int32_t& flags, const int32_t& source, ELEM_REF& def, 
     update(1, su);
     md_select(source);
   }
+  md_select(saved);
 }
 
 void sym_findparam(const int32_t& model, const int32_t& number, ELEM_REF& def, int32_t& v10,
