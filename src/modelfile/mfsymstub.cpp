@@ -163,10 +163,11 @@ uint32_t entry_flags(const ELEM_REF& inst) {
 void sym_stubint(const int32_t& key, const int32_t& member_no, ELEM_REF& def, int32_t& status) {
   const int32_t v[2] = {key, member_no};
   int32_t count = 2;
-  TEXT16 msg[MF_TXTCODESMAX + 1] = {};
-  ms_inttext16(3050, count, v, msg);
+  // The message service writes up to MP_RESULT units; the markup step reads 256.
+  std::vector<TEXT16> msg(MP_RESULT + 1, TX_END);
+  ms_inttext16(3050, count, v, msg.data());
   msg[MF_TXTCODESMAX] = TX_END;
-  make_stub(true, msg, def, status);
+  make_stub(true, msg.data(), def, status);
 }
 
 void sym_stubext(const int32_t& key, const int32_t& pos, ELEM_REF& def, int32_t& status) {
