@@ -357,10 +357,10 @@ void sym_mergeviews(const int32_t& flags, const int32_t& source, ELEM_REF& def, 
       char name[5] = {' ', ' ', ' ', ' ', '\0'};
       ELEM_REF vv = v;
       int32_t st = 0;
-      el_getname4(0, name, vv, st);
+      el_getname4(2, name, vv, st);
       ELEM_REF found{target, 0};
       md_select(target);
-      if (st == 0) el_byname4(0, name, found, st);
+      if (st == 0) el_getname4(0, name, found, st);
       if (st == 0 && found.off != 0) {
         md_setview(found);
       } else {

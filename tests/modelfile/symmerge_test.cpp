@@ -229,6 +229,24 @@ TEST_F(SymMerge, DimensionsTakeTheSessionUnits) {
   }
 }
 
+TEST_F(SymMerge, ViewByViewIntoAGivenDefinition) {
+  const ELEM_REF a = record();
+  make(src, a, 1, {1.0, 2.0});
+  const ELEM_REF b = record();
+  make(src, b, 1, {3.0, 4.0});
+  make(src, b, 1, {5.0, 6.0});
+  ELEM_REF def{0, 0};
+  int32_t pos = 0, st = -1;
+  el_createfull(1, MD_SLOT_ALIAS, def, pos, st);
+  ASSERT_EQ(st, 0);
+  md_select(h);
+  sym_mergeviews(SYM_MDEFGIVEN | SYM_MNONEST, src, def, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(copies(def, 1).size(), 3u);
+  EXPECT_EQ(md_curhdl(), h);
+  EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
+}
+
 // Data-block values (code, 0) of plain words.
 void put_value(const ELEM_REF& e, int32_t code, int32_t v) {
   int32_t st = 0;
