@@ -63,18 +63,18 @@ void BM_SymbolTableLookupsHashMap(benchmark::State& state) {
   const int32_t symbols = 1000, n = static_cast<int32_t>(state.range(0));
   std::unordered_map<uint64_t, int32_t> map;
   for (int32_t k = 0; k < symbols; ++k) {
-    const uint64_t key = static_cast<uint64_t>((k % 2 != 0 ? SYM_VIEWS : 0u) |
-                                               static_cast<uint32_t>(k)) << 32 |
-                         static_cast<uint32_t>(k % 7);
+    const uint64_t key =
+        static_cast<uint64_t>((k % 2 != 0 ? SYM_VIEWS : 0u) | static_cast<uint32_t>(k)) << 32 |
+        static_cast<uint32_t>(k % 7);
     map.emplace(key, k + 4);
   }
   const std::vector<int32_t> inst = instances(n, symbols);
   for (auto _ : state) {
     int64_t sum = 0;
     for (int32_t k : inst) {
-      const uint64_t key = static_cast<uint64_t>((k % 2 != 0 ? SYM_VIEWS : 0u) |
-                                                 static_cast<uint32_t>(k)) << 32 |
-                           static_cast<uint32_t>(k % 7);
+      const uint64_t key =
+          static_cast<uint64_t>((k % 2 != 0 ? SYM_VIEWS : 0u) | static_cast<uint32_t>(k)) << 32 |
+          static_cast<uint32_t>(k % 7);
       auto it = map.find(key);
       sum += it == map.end() ? 0 : it->second;
     }
@@ -85,4 +85,3 @@ void BM_SymbolTableLookupsHashMap(benchmark::State& state) {
 BENCHMARK(BM_SymbolTableLookupsHashMap)->Arg(2500)->Arg(5000)->Arg(10000);
 
 }  // namespace
-

@@ -41,9 +41,11 @@ std::vector<int32_t> block_of(const double* origin, const int32_t* a, int32_t un
   const uint32_t wa = (static_cast<uint32_t>(angle) & 0xFFFFu) << 16 |
                       (static_cast<uint32_t>(a[6]) & 15u) << 12 | static_cast<uint32_t>(f1) << 11 |
                       static_cast<uint32_t>(f2) << 10 | (static_cast<uint32_t>(a[9]) & 3u) << 8 |
-                      (static_cast<uint32_t>(a[10]) & 15u) << 4 | (static_cast<uint32_t>(a[11]) & 15u);
+                      (static_cast<uint32_t>(a[10]) & 15u) << 4 |
+                      (static_cast<uint32_t>(a[11]) & 15u);
   const uint32_t wb = (static_cast<uint32_t>(a[12]) & 0xFFFFu) << 16 |
-                      (static_cast<uint32_t>(a[13]) & 0xFFu) << 8 | (static_cast<uint32_t>(a[7]) & 0xFFu);
+                      (static_cast<uint32_t>(a[13]) & 0xFFu) << 8 |
+                      (static_cast<uint32_t>(a[7]) & 0xFFu);
   w[0] = a[0];
   w[1] = static_cast<int32_t>(wa);
   w[2] = fbits(static_cast<float>(origin[0]));
@@ -162,9 +164,8 @@ void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* 
   }
 }
 
-void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const double* point,
-                  const int32_t* attr, const int32_t& bytes, const TEXT16* text,
-                  int32_t& status) {
+void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const double* point, const int32_t* attr,
+                  const int32_t& bytes, const TEXT16* text, int32_t& status) {
   double o[2];
   int32_t a[TXT_ATTRWORDS];
   int32_t b = 0;
@@ -185,8 +186,8 @@ void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const double* point,
   txt_mkrecord(2, o, a, b, t.data(), r, status);
 }
 
-void maktxt(const int32_t& /*mode*/, const int32_t* types, const double* points, const int32_t* attr,
-            const TEXT16* text, ELEM_REF& e, int32_t& status) {
+void maktxt(const int32_t& /*mode*/, const int32_t* types, const double* points,
+            const int32_t* attr, const TEXT16* text, ELEM_REF& e, int32_t& status) {
   e = ELEM_REF{0, 0};
   if (types[0] != 1002) {
     status = 12;

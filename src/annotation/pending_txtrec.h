@@ -34,9 +34,8 @@ void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* 
                  int32_t* attr, int32_t& bytes, TEXT16* text, int32_t& status);
 // Rewrites parts of a text element: 0 everything, 1 the point, 2 the attributes, 3 the text
 // (bytes: its length in bytes; text need not be terminated).
-void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const double* point,
-                  const int32_t* attr, const int32_t& bytes, const TEXT16* text,
-                  int32_t& status);
+void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const double* point, const int32_t* attr,
+                  const int32_t& bytes, const TEXT16* text, int32_t& status);
 // Generates a plain text element (types: type, subtype; only 1002) at points[0..1] from
 // the attributes and the 0-terminated text. Status 0, 12 another type, or the record's.
 void maktxt(const int32_t& mode, const int32_t* types, const double* points, const int32_t* attr,

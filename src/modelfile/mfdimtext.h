@@ -17,8 +17,8 @@ TEXT16 mf_groupdelim();
 // of e; other modes split e's text without its trailing blanks at the delimiter: leading
 // text, first group, middle text, second group, trailing text. Status that of the text
 // read or write.
-void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts, TEXT16 (*pieces)[MF_PIECEROOM],
-                int32_t& status);
+void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts,
+                TEXT16 (*pieces)[MF_PIECEROOM], int32_t& status);
 // The four corners (eight values) of a text element's box.
 void mf_upg_w11(const ELEM_REF& e, double* box);
 // label := name, then " = " and the value when the name-display option is 2 or mode is -2.

@@ -83,9 +83,9 @@ void mf_fspacefile(const int32_t& /*mode*/, const int32_t& index, int32_t& statu
   }
   for (int32_t k = 0; k < FSPACE_WORDS; ++k) {
     const unsigned char* b = buf + 4 * k;
-    FSPACE_TAB[k] = static_cast<int32_t>(static_cast<uint32_t>(b[0]) << 24 |
-                                         static_cast<uint32_t>(b[1]) << 16 |
-                                         static_cast<uint32_t>(b[2]) << 8 | b[3]);
+    FSPACE_TAB[k] =
+        static_cast<int32_t>(static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
+                             static_cast<uint32_t>(b[2]) << 8 | b[3]);
   }
 }
 

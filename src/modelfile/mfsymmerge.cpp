@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "model/complist.h"
-#include "model/ctx.h"
-#include "model/vsrel.h"
-#include "modelfile/mfupg.h"
 #include "model/create.h"
+#include "model/ctx.h"
 #include "model/delete.h"
-#include "model/eltype.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/eltype.h"
 #include "model/filter.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
@@ -26,10 +24,12 @@
 #include "model/stdrecs.h"
 #include "model/usecount.h"
 #include "model/viewset.h"
+#include "model/vsrel.h"
 #include "modelfile/mfcopyref.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfsymtab.h"
+#include "modelfile/mfupg.h"
 #include "modelfile/mfwalk.h"
 #include "modelfile/pending_mfcopy.h"
 #include "modelfile/pending_mfgeom.h"
@@ -217,7 +217,8 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
       int32_t t = 0, s = 0;
       el_gettypes(e, t, s);
       if (t == 3011 || t == 3012 || t == 3013 || t == 3510) continue;
-      if ((flags & SYM_MNONEST) == 0 && (t == 2001 || (t == 2002 && (flags & SYM_MNEST2002) != 0))) {
+      if ((flags & SYM_MNONEST) == 0 &&
+          (t == 2001 || (t == 2002 && (flags & SYM_MNEST2002) != 0))) {
         const int32_t nm = (el_getwidthx(e) != 0) != (mirror != 0) ? 1 : 0;
         double Q[5], Qc[5];
         el_getpts(e, 5, 0, Q);
@@ -455,8 +456,7 @@ void sym_mergeset(const int32_t& flags, const ELEM_REF& src, const double* place
       }
     }
   }
-  if (copy && g_merge.setdepth <= SYM_MAXDEPTH &&
-      g_merge.active.insert(key_of(src)).second) {
+  if (copy && g_merge.setdepth <= SYM_MAXDEPTH && g_merge.active.insert(key_of(src)).second) {
     md_select(target);
     ELEM_REF aset{0, 0};
     int32_t v1 = 0, v2 = 0;

@@ -10,14 +10,14 @@
 
 // Merge flags of sym_merge.
 enum : int32_t {
-  SYM_MDEFGIVEN = 1,    // copy into the given definition
-  SYM_MNONEST = 2,      // do not follow nested instances
-  SYM_MNOPLACE = 4,     // ignore the given placement
-  SYM_MNEST2002 = 8,    // follow instances of type 2002 too; reduce symbol groups
-  SYM_MTEXT1 = 16,      // copy texts of type 1002 subtype 1
-  SYM_MREDUCED = 32,    // nested copies use the reduced selection
-  SYM_MOPT128 = 128,    // copy option 128 (when the view scale is not 1)
-  SYM_MOPT256 = 256     // copy option 256
+  SYM_MDEFGIVEN = 1,  // copy into the given definition
+  SYM_MNONEST = 2,    // do not follow nested instances
+  SYM_MNOPLACE = 4,   // ignore the given placement
+  SYM_MNEST2002 = 8,  // follow instances of type 2002 too; reduce symbol groups
+  SYM_MTEXT1 = 16,    // copy texts of type 1002 subtype 1
+  SYM_MREDUCED = 32,  // nested copies use the reduced selection
+  SYM_MOPT128 = 128,  // copy option 128 (when the view scale is not 1)
+  SYM_MOPT256 = 256   // copy option 256
 };
 // Deepest nesting of instances and sets followed; deeper ones are not copied.
 constexpr int32_t SYM_MAXDEPTH = 32;

@@ -15,15 +15,15 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/eltype.h"
-#include "modelfile/mfstore.h"
-#include "model/names.h"
-#include "model/propblk.h"
 #include "model/mdrec.h"
 #include "model/mdref.h"
+#include "model/names.h"
+#include "model/propblk.h"
 #include "model/root.h"
 #include "model/symref.h"
 #include "model/usecount.h"
 #include "modelfile/mffmttxt.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfsymtab.h"
 #include "modelfile/mftxcodes.h"
@@ -36,13 +36,12 @@
 
 namespace {
 
-constexpr double kInner[6][5] = {
-    {0, 1, -0.3660252, -0.5, 0.5},
-    {-0.8660253, 0.5, 0.25, -0.5669874, 0.4330131},
-    {0.8660255, 0.5, 0.25, -0.4330129, 0.5669869},
-    {0, 1, -0.183013, -0.25, 0.25},
-    {-0.8660253, 0.5, 0.124999, -0.283493, 0.216508},
-    {0.8660255, 0.5, 0.125, -0.2165056, 0.2834944}};
+constexpr double kInner[6][5] = {{0, 1, -0.3660252, -0.5, 0.5},
+                                 {-0.8660253, 0.5, 0.25, -0.5669874, 0.4330131},
+                                 {0.8660255, 0.5, 0.25, -0.4330129, 0.5669869},
+                                 {0, 1, -0.183013, -0.25, 0.25},
+                                 {-0.8660253, 0.5, 0.124999, -0.283493, 0.216508},
+                                 {0.8660255, 0.5, 0.125, -0.2165056, 0.2834944}};
 
 // The definition element of a placeholder with its marker elements and its text.
 void make_stub(bool internal, const TEXT16* msg, ELEM_REF& def, int32_t& status) {
@@ -385,7 +384,8 @@ void sym_updtexts(const ELEM_REF& group, int32_t& status) {
     if (st != 0) l2 = 0;
     el_setcolor(colour != 0 ? colour : el_getcolor(de), ie);
     const int32_t units = l1 / 2, keep = (l1 < l2 ? l1 : l2) / 2;
-    for (int32_t k = 0; k < units; ++k) nt[static_cast<size_t>(k)] = k < keep ? it[static_cast<size_t>(k)] : fill;
+    for (int32_t k = 0; k < units; ++k)
+      nt[static_cast<size_t>(k)] = k < keep ? it[static_cast<size_t>(k)] : fill;
     nt[static_cast<size_t>(units)] = TX_END;
     txt_modtxent(0, ie, dp, da, 2 * units, nt.data(), status);
     if (status == 0) pa_rebuild(1002, 2, id, P, ie);

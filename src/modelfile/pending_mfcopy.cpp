@@ -202,8 +202,7 @@ void pa_rebuild(const int32_t& type, const int32_t& /*mode*/, const double* from
   txt_getattr(o, a, b, t.data(), e, st);
   if (st != 0) return;
   m.pt(o, q);
-  for (int i = 0; i < 4; ++i)
-    txt_setreal(a, i, static_cast<float>(txt_real(a, i) * m.ratio()));
+  for (int i = 0; i < 4; ++i) txt_setreal(a, i, static_cast<float>(txt_real(a, i) * m.ratio()));
   a[5] += static_cast<int32_t>(std::lround(m.turn() * 1800.0 / M_PI));
   ELEM_REF r = e;
   txt_mkrecord(2, q, a, b, t.data(), r, st);

@@ -1,7 +1,6 @@
 // Symbol loading helpers: font spacing, instance elements, the text generator's second
 // entry, text mirroring and the curve of a view.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
@@ -124,8 +123,8 @@ TEST_F(SymHelp, SetStepIsTheTextGenerator) {
 }
 
 TEST_F(SymHelp, MirroringTexts) {
-  const double horiz[5] = {0, 0, 1, 0, 1};   // the x axis
-  const double vert[5] = {0, 0, 0, 1, 1};    // the y axis
+  const double horiz[5] = {0, 0, 1, 0, 1};  // the x axis
+  const double vert[5] = {0, 0, 0, 1, 1};   // the y axis
   struct Case {
     int mode, sub, angle;
     const double* axis;
@@ -163,7 +162,7 @@ TEST_F(SymHelp, NearlyOppositeAnglesAcrossTheCut) {
   // Up directions at 170 and -170 degrees lie 20 degrees apart on the circle: the
   // mirrored text takes the mirrored direction as it is.
   const double axis[5] = {0, 0, 1, 0, 1};  // the x axis
-  const ELEM_REF e = text(800, 2);          // up direction at 170 degrees
+  const ELEM_REF e = text(800, 2);         // up direction at 170 degrees
   mf_txtmirror(1, e, axis);
   double p[2];
   int32_t angle = 0;

@@ -11,8 +11,8 @@
 #include "model/propblk.h"
 #include "modelfile/mfcopyref.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupg.h"
 #include "modelfile/mfsymmerge.h"
+#include "modelfile/mfupg.h"
 #include "modelfile/mfwalk.h"
 #include "support/elstore_fixture.h"
 #include "symmodel.h"
@@ -67,8 +67,8 @@ TEST(SymUnits, SessionUnitCodes) {
   struct Case {
     double upi;
     int32_t code;
-  } cases[] = {{25.4, 1},        {2.54, 2},    {0.0254, 3}, {1.0 / 12.0, 4}, {1.0, 5},
-               {25.40009, 1},    {25.4002, 5}, {12.0, 5},   {0.0, 5}};
+  } cases[] = {{25.4, 1},     {2.54, 2},    {0.0254, 3}, {1.0 / 12.0, 4}, {1.0, 5},
+               {25.40009, 1}, {25.4002, 5}, {12.0, 5},   {0.0, 5}};
   for (const Case& c : cases) EXPECT_EQ(sym_unitcode(c.upi), c.code) << c.upi;
 }
 

@@ -42,8 +42,9 @@ class SymStub : public ElStore {
     std::ofstream f(m + "/ssymmsg");
     f << "* symbol messages\n";
     for (int k = 0; k <= 100; ++k) {
-      const char* t = k == 50    ? "Symbol ~~~~ member ~~~~"
-                      : k == 51  ? "Missing ~~~~~~~~~~~~~~~~~~~~/~~~~~~~~~~~~~~~~~~~~/~~~~~~~~~~~~~~~~~~~~"
+      const char* t = k == 50 ? "Symbol ~~~~ member ~~~~"
+                      : k == 51
+                          ? "Missing ~~~~~~~~~~~~~~~~~~~~/~~~~~~~~~~~~~~~~~~~~/~~~~~~~~~~~~~~~~~~~~"
                       : k == 100 ? "Key ~~~~~~~~~~~~~~~~~~~~ model ~~~~~~~~~~~~~~~~~~~~"
                                  : "unused";
       f << t << "\n1 1 1 0 SYM" << k << "\n";

@@ -95,7 +95,8 @@ class SymText : public ElStore {
     int32_t type = 0, b = 0, st = 0;
     txt_settext(3, e, type, nullptr, nullptr, b, t, st);
     std::string s;
-    for (int32_t i = 0; i < b / 2; ++i) s.push_back(t[i] == fill ? '_' : static_cast<char>(t[i].value()));
+    for (int32_t i = 0; i < b / 2; ++i)
+      s.push_back(t[i] == fill ? '_' : static_cast<char>(t[i].value()));
     return s;
   }
   void set_text(const ELEM_REF& e, const std::string& s) {
