@@ -18,6 +18,7 @@
 #include "model/eltype.h"
 #include "model/hatch.h"
 #include "modelfile/mfrelink.h"
+#include "modelfile/mfsymhelp.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
 #include "regen/bd_regen.h"
@@ -214,6 +215,7 @@ void blkall_steps() {
   mf_savestart();      // model-file writer and warm-start option words
   mf_vsmapstart();     // the copy map of a model copy (none)
   dim_castart();       // dimension control area and the degree symbol
+  mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
