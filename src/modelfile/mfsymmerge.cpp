@@ -315,17 +315,26 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
           const double par[4] = {ratio, d, 0.0, 0.0};
           ELEM_REF out = c;
           if (std::fabs(d) > 0.0001745329) {
+            // The rotation leaves the radius (the value after the centre) to be scaled.
             mf_xfelement(100, 0, par, m, c, out, st);
             double r = 0.0;
-            el_getpts(c, 1, 1, &r);
+            el_getpts(c, 1, 2, &r);
             r *= ratio;
-            el_putpts(c, 1, 1, &r);
+            el_putpts(c, 1, 2, &r);
           } else {
             mf_xfelement(10, 0, par, m, c, out, st);
           }
         } else {
           pa_regenel(V, P, c);
         }
+      }
+      if (mirror != 0 && status == 0 && is_dim(t)) {
+        // Angle dimensions (8, 11) are mirrored about P's turned axis, others about P.
+        double rec[7];
+        for (int k = 0; k < 5; ++k) rec[k] = P[k];
+        rec[5] = s == 8 || s == 11 ? std::atan2(-P[3], -P[2]) : 0.0;
+        rec[6] = 2.0 * rec[5];
+        mf_openel2(rec, c, st);
       }
       if (t == 2000 && s == 1) el_setsubtype(0, c);
       if ((flags & SYM_MDEFGIVEN) == 0 && t == 1 && s == 1)
