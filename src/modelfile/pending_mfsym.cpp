@@ -16,8 +16,6 @@
 #include "model/usecount.h"
 #include "modelfile/mfstore.h"
 
-
-
 namespace {
 
 std::set<std::pair<int32_t, int32_t>> g_walked;
@@ -32,4 +30,3 @@ int32_t mf_symwalk(const ELEM_REF& e) {
 void mf_symwalkreset() {
   g_walked.clear();
 }
-

@@ -6,7 +6,6 @@
 #include "annotation/pending_txtel.h"
 #include "base/place.h"
 
-
 void mf_upg_w10(const int32_t& mode, const ELEM_REF& ref, int32_t* counts, TEXT16* pieces,
                 int32_t& status) {
   TEXT16 t[MF_PIECELEN];
@@ -65,4 +64,3 @@ void mf_txtstring(const ELEM_REF& ref, TEXT16* text, int32_t& len) {
   int32_t st = 0;
   txt_gettext(ref, text, len, st);
 }
-

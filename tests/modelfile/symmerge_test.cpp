@@ -1,5 +1,6 @@
 // Copying symbols into their definitions: placements, mirrored nesting, unit codes,
-// refused flags and the placement comparisons.
+// refused flags, the placement comparisons, and a placed, scaled, mirrored symbol copied
+// into another model through the model copy and relinked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,13 +9,18 @@
 #include "base/units.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/geom.h"
 #include "model/propblk.h"
+#include "model/vsrel.h"
 #include "modelfile/mfcopyref.h"
+#include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfupg.h"
+#include "modelfile/mfupgdim24.h"
 #include "modelfile/mfwalk.h"
 #include "support/elstore_fixture.h"
+#include "support/model_checker.h"
 #include "symmodel.h"
 
 namespace {
@@ -298,6 +304,84 @@ TEST_F(SymMerge, ParametricCopiesKeepTheirCoordinates) {
   ASSERT_EQ(cp.size(), 1u);
   EXPECT_EQ(pts(cp[0], 8), std::vector<double>(lv, lv + 8));
   EXPECT_EQ(md_curhdl(), src);
+}
+
+TEST_F(SymMerge, APlacedScaledMirroredSymbolIsCopiedAndRelinked) {
+  // Two lines meeting at the origin (in normal form) with an angle dimension on them, a
+  // point and a circle; the symbol copy runs the model copy's map and relinking.
+  ELEM_REF rec = record();
+  const ELEM_REF l1 = make(src, rec, 2, {0, 1, 0, 0, 2}), l2 = make(src, rec, 2, {-1, 0, 0, 0, 2});
+  const ELEM_REF dim = make(src, rec, 3015, {0.0}, 8);
+  make(src, rec, 1, {1.0, 1.0});
+  make(src, rec, 3, {1.0, 0.0, 0.5, 0.0, 2 * 3.141592653589793});
+  const ELEM_REF pair[2] = {l1, l2};
+  int32_t st = 0;
+  el_linkvset(3, 0, dim, 2, 0, pair, st);
+  ASSERT_EQ(st, 0);
+  el_set34010(dim, 1, 2, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(md_check(src), "");
+  // Placed at (10, 20), turned a quarter, three times the size, mirrored.
+  const double P[5] = {10, 20, 0, 1, 3};
+  ELEM_REF def{0, 0};
+  st = -1;
+  sym_merge(0, rec, 1, P, MD_SLOT_ALIAS, def, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(def.off, 0);
+  EXPECT_EQ(md_curhdl(), src);
+  EXPECT_EQ(mf_vsmap.entries, nullptr) << "the outermost copy ends with the relinking pass";
+  auto near = [](const double* v, const std::vector<double>& want, const char* what) {
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(v[i], want[i], 1e-9) << what << i;
+  };
+  // (x, y) -> (10 - 3 y, 20 + 3 x).
+  const auto pts = copies(def, 1);
+  ASSERT_EQ(pts.size(), 1u);
+  double p[2];
+  el_getpts(pts[0], 2, 0, p);
+  near(p, {7.0, 23.0}, "point");
+  const auto lines = copies(def, 2);
+  ASSERT_EQ(lines.size(), 2u);
+  double sp[3], ep[3], t0[3], t1[3];
+  el_geom(lines[0], sp, ep, t0, t1, st);
+  near(sp, {10.0, 20.0}, "line start");
+  near(ep, {10.0, 26.0}, "line end");
+  // The mirrored circle is turned about its placed centre and its radius scaled.
+  const auto circ = copies(def, 3);
+  ASSERT_EQ(circ.size(), 1u);
+  double cv[3];
+  el_getpts(circ[0], 3, 0, cv);
+  near(cv, {10.0, 23.0, 1.5}, "circle");
+  // The dimension's copy measures the lines' copies, not the source's lines; mirroring
+  // exchanges its two sides.
+  const auto dims = copies(def, 3015);
+  ASSERT_EQ(dims.size(), 1u);
+  auto partners = [](const ELEM_REF& e) {
+    std::vector<ELEM_REF> r(2);
+    int32_t s2 = 0;
+    el_getviewsub(34001, 0, e, 2, 0, r.data(), s2);
+    return std::vector<int32_t>{r[0].off, r[1].off};
+  };
+  const std::vector<int32_t> got = partners(dims[0]);
+  EXPECT_EQ(got, (std::vector<int32_t>{lines[1].off, lines[0].off}));
+  int32_t a = 0, b = 0;
+  el_get34010(dims[0], a, b, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(partners(dim), (std::vector<int32_t>{l1.off, l2.off})) << "the source is kept";
+  EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
+  EXPECT_EQ(md_check(src), "");
+  // A second, unmirrored copy of another symbol starts a map of its own.
+  const ELEM_REF rec2 = record();
+  make(src, rec2, 1, {2.0, 0.0});
+  ELEM_REF def2{0, 0};
+  sym_merge(0, rec2, 0, P, MD_SLOT_ALIAS, def2, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_EQ(copies(def2, 1).size(), 1u);
+  el_getpts(copies(def2, 1)[0], 2, 0, p);
+  near(p, {10.0, 26.0}, "second point");
+  EXPECT_EQ(mf_vsmap.entries, nullptr);
+  EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
 }
 
 }  // namespace
