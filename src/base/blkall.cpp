@@ -21,6 +21,7 @@
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfsession.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mfsymhelp.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
 #include "regen/bd_regen.h"
@@ -219,6 +220,7 @@ void blkall_steps() {
   mf_vsmapstart();     // the copy map of a model copy (none)
   dim_castart();       // dimension control area and the degree symbol
   mf_sessionstart();   // drafting settings, autosave and warm-start state
+  mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values

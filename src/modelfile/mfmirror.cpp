@@ -690,11 +690,11 @@ void mf_openel11(const int32_t& mode, const ELEM_REF& e, ELEM_REF& result, ELEM_
     }
     if (R.off == 0) {
       // Nothing to own the element: it is its own relation.
-      if (mode != 0) el_copyrec5(e, 0, result, status);
+      if (mode != 0) el_copyrec3(e, 0, result, status);
       md_select(saved);
       return;
     }
-    el_copyrec5(R, 0, G, status);
+    el_copyrec3(R, 0, G, status);
     if (status != 0) {
       md_select(saved);
       return;
@@ -713,7 +713,7 @@ void mf_openel11(const int32_t& mode, const ELEM_REF& e, ELEM_REF& result, ELEM_
       st = 0;
     }
   } else {
-    el_copyrec5(e, 0, result, st);
+    el_copyrec3(e, 0, result, st);
   }
   if ((st == -1 || st == -3) && created) {
     int32_t s2 = 0;

@@ -14,6 +14,7 @@
 #include "model/weight.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mfwalk.h"
 
 namespace {
 
@@ -31,17 +32,9 @@ bool same16(const TEXT16* a, int32_t na, const TEXT16* b) {
   return true;
 }
 
-// The live elements of a model in array order.
 template <class F>
 void each_elem(int32_t h, F f) {
-  const int32_t* r = md_recptr(h);
-  if (r == nullptr || r[MR_ELEM] == 0) return;
-  const int32_t end = r[MR_ELEMEND];
-  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
-    ELEM_REF e{h, off};
-    if (el_hdrc(e)[EH_DATA] == 0 && el_gettype(e) == 0) continue;
-    if (!f(e)) return;
-  }
+  mf_eachelem(h, f);
 }
 
 void write16(const ELEM_REF& e, const TEXT16* name, int32_t n, int32_t& status) {

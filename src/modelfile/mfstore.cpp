@@ -333,7 +333,14 @@ int32_t mf_cmpvec5(const double* a, const double* b) {
 }
 
 int32_t mf_cmpgeo(const double* a, const double* b) {
-  for (int k = 0; k < 12; ++k)
-    if (!close_rel(a[k], b[k])) return 0;
+  // Origins within 0.01 of each other, and each pair of axes parallel or opposite.
+  double d2 = 0.0;
+  for (int k = 0; k < 3; ++k) d2 += (a[9 + k] - b[9 + k]) * (a[9 + k] - b[9 + k]);
+  if (d2 > 0.0001) return 0;
+  for (int ax = 0; ax < 3; ++ax) {
+    double dot = 0.0;
+    for (int k = 0; k < 3; ++k) dot += a[3 * ax + k] * b[3 * ax + k];
+    if (std::fabs(std::fabs(dot) - 1.0) > 0.0001) return 0;
+  }
   return 1;
 }

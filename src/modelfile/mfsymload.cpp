@@ -12,7 +12,16 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfmember.h"
+#include "modelfile/mfsymhelp.h"
+#include "modelfile/mfsymmerge.h"
 #include "modelfile/mfsymtab.h"
+#include "annotation/pending_txtrec.h"
+#include "model/delete.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdref.h"
+#include "model/propblk.h"
+#include "model/sellist.h"
 
 namespace {
 
@@ -55,7 +64,10 @@ void sym_loadmember(const int32_t& flags, const int32_t& handle, const int32_t& 
     }
     md_select(saved);
   }
-  // pending: the font-spacing file of a font member (flag 8192) is not read yet.
+  if ((flags & SYM_LFONTSPACE) != 0) {
+    int32_t st = 0;
+    mf_fspaceget(number, st);
+  }
 }
 
 void mf_symtab(const int32_t& code, const int32_t& slot, const int32_t& kind, const int32_t& index,
@@ -95,4 +107,94 @@ void mf_symfile(const int32_t& code, const int32_t& slot, const char* group, con
   // pending: the members of a model set (flag 8, root subtype 1) and the modified flags of
   // the set are not handled yet.
   if (status == 0) status = result;
+}
+
+namespace {
+bool g_loadrefs = false;
+}
+
+void sym_loadrefs(const int32_t& mode, const int32_t& model, const int32_t& /*ignored1*/,
+                  const int32_t& /*ignored2*/, int32_t& status) {
+  status = 0;
+  // Resolving the copied model's own references may come back here; slot 216 is in use
+  // then, so the nested call refuses instead of overwriting it.
+  if (g_loadrefs) {
+    status = 12;
+    return;
+  }
+  g_loadrefs = true;
+  const int32_t saved = md_curhdl();
+  ELEM_REF def{model, 0};
+  if (mode != 0) {
+    int32_t kind = 0, st = 0;
+    md_curlist(model, kind, def, st);
+    if (st != 0) def = ELEM_REF{model, 0};
+  }
+  ELEM_REF list{0, 0}, e3{0, 0};
+  int32_t st = 0;
+  md_rootent(model, 16, list, st);
+  if (st != 0) list.off = 0;
+  md_rootent(model, 3, e3, st);
+  if (st != 0) e3.off = 0;
+  const double zero = 0.0;
+  if (e3.off != 0) el_putsub_v(e3, 12, 0, 6, 2, &zero, st);
+  // At most one pass over the list's words as it stood at the start.
+  const int32_t n0 = list.off != 0 ? el_datlen(list) : 0;
+  for (int32_t k = 1; k < n0 && status == 0; ++k) {
+    md_rootent(model, 16, list, st);
+    if (st != 0 || list.off == 0 || k >= el_datlen(list)) break;
+    int32_t w = 0;
+    el_getints(list, 1, k, &w);
+    if (w == 0) continue;
+    const ELEM_REF r{model, w};
+    if (el_hdrw(r) == nullptr || el_getdisp(r) == 0) continue;
+    char g[15] = {}, s[15] = {}, nm[21] = {};
+    el_getmdlname(r, g, s, nm, st);
+    if (st != 0 || nm[0] == '\0' || nm[0] == ' ') continue;
+    mf_symfile(6, SYM_REFSLOT, g, s, nm, st);
+    if (st == -1) {
+      status = 82;
+      break;
+    }
+    if (st != 0) continue;
+    int32_t flags = 211;
+    if (mode == 0) {
+      double v = 0.0;
+      dim_getcomp(SYM_REFSLOT, v, st);
+      flags = v != 0.0 ? 233 : 147;
+      if (v != 0.0) {
+        md_select(SYM_REFSLOT);
+        md_symresolve(st);
+      }
+    }
+    md_select(model);
+    sym_mergeviews(flags, SYM_REFSLOT, def, st);
+    int32_t cs = 0;
+    md_close(SYM_REFSLOT, cs);
+    if (st == -1) status = 82;
+  }
+  if (e3.off != 0) {
+    md_rootent(model, 3, e3, st);
+    if (st == 0 && e3.off != 0) el_putsub_v(e3, 12, 0, 6, 2, &zero, st);
+  }
+  if (status == 0) {
+    md_rootent(model, 16, list, st);
+    if (st == 0 && list.off != 0) {
+      el_delete(list, st);
+      // The root no longer names the deleted list.
+      const int32_t zero = 0;
+      const ELEM_REF root{model, 1};
+      if (el_datlen(root) > 16) el_putwords(root, 1, 16, &zero);
+    }
+    el_setsubtype(0, ELEM_REF{model, 1});
+    md_select(model);
+    md_symresolve(st);
+    if (st == -1) status = 83;
+  }
+  md_select(saved);
+  g_loadrefs = false;
+}
+
+void mf_symload(const int32_t& mode, const int32_t& model, int32_t& status) {
+  sym_loadrefs(mode, model, 0, 0, status);
 }

@@ -22,3 +22,16 @@ void mf_symfile(const int32_t& code, const int32_t& slot, const char* group, con
 // The store's name of sym_loadmember.
 void mf_symtab(const int32_t& code, const int32_t& slot, const int32_t& kind, const int32_t& index,
                int32_t& status);
+
+// Slot into which the reference loader reads referenced models.
+constexpr int32_t SYM_REFSLOT = 216;
+// Loads the models that root entry 16 of a loaded symbol model references (those with a
+// display state and a name) and copies their views into it (mode 0: into the model's
+// main view; other modes: into its current element list); then deletes the list, sets
+// the root subtype to 0 and resolves the model's symbol references. Status 82 a model
+// that could not be read for lack of memory, 83 the references not resolved; 12 when
+// called again while it runs (the slot is in use).
+void sym_loadrefs(const int32_t& mode, const int32_t& model, const int32_t& ignored1,
+                  const int32_t& ignored2, int32_t& status);
+// The store's name.
+void mf_symload(const int32_t& mode, const int32_t& model, int32_t& status);

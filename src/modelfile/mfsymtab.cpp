@@ -1,12 +1,17 @@
 // Symbol tables and model-reference lists.
 #include "modelfile/mfsymtab.h"
 
+#include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
 #include "model/mdref.h"
 #include "model/propblk.h"
 #include "model/root.h"
@@ -42,25 +47,161 @@ int32_t* entry_ptr(const ELEM_REF& dt, int32_t entry) {
   return b == nullptr ? nullptr : b + 2 + 4 * (entry - 1);
 }
 
+// The data block of a model's symbol table (root entry 2), every offset checked against
+// the model's arrays; nullptr when there is none. off receives the table's offset.
+int32_t* table_block(int32_t h, int32_t& off, int32_t& data) {
+  off = 0;
+  int32_t* rec = md_recptr(h);
+  if (rec == nullptr || rec[MR_ELEM] == 0 || rec[MR_ELEMEND] <= EL_HDRWORDS) return nullptr;
+  const int32_t dend = rec[MR_DATAEND];
+  const int32_t rd = el_hdrp(rec, 1)[EH_DATA];
+  if (rd < 1 || rd >= dend) return nullptr;
+  const int32_t* rb = md_datw(rec, rd);
+  if (rb[0] < 5 || static_cast<int64_t>(rd) + rb[0] > dend) return nullptr;
+  const int32_t t = rb[4];
+  if (t < 1 || static_cast<int64_t>(t) + EL_HDRWORDS - 1 >= rec[MR_ELEMEND]) return nullptr;
+  const int32_t td = el_hdrp(rec, t)[EH_DATA];
+  if (td < 1 || td >= dend) return nullptr;
+  int32_t* b = md_datw(rec, td);
+  if (b[0] < 2 || static_cast<int64_t>(td) + b[0] > dend) return nullptr;
+  off = t;
+  data = rec[MR_DATAIDX] + td - 1;
+  return b;
+}
+
+// The look-up index of a model's symbol table: for each (external, parametric, index)
+// word and key, the first entry that has them. It stands for the table while the table
+// keeps its place, its length and the words of its header and last entries; otherwise it
+// is built again by one pass over the table.
+constexpr uint32_t kKeyMask = SYM_EXTERNAL | SYM_VIEWS | SYM_INDEXMASK;
+constexpr int32_t kPrint = 16;
+// An open-addressing table of (key, entry) pairs, twice as many slots as entries at least;
+// entry 0 marks a free slot.
+struct FIRST_MAP {
+  std::vector<std::pair<uint64_t, int32_t>> slots;
+  size_t used = 0;
+  static size_t hash(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+  }
+  void clear(size_t n) {
+    size_t cap = 16;
+    while (cap < 2 * n + 2) cap *= 2;
+    slots.assign(cap, {0, 0});
+    used = 0;
+  }
+  // Keeps the first entry of a key.
+  void emplace(uint64_t k, int32_t entry) {
+    if (2 * (used + 1) > slots.size()) {
+      std::vector<std::pair<uint64_t, int32_t>> old = std::move(slots);
+      clear(used + 1);
+      for (const auto& e : old)
+        if (e.second != 0) emplace(e.first, e.second);
+    }
+    const size_t mask = slots.size() - 1;
+    for (size_t i = hash(k) & mask;; i = (i + 1) & mask) {
+      if (slots[i].second == 0) {
+        slots[i] = {k, entry};
+        ++used;
+        return;
+      }
+      if (slots[i].first == k) return;
+    }
+  }
+  int32_t find(uint64_t k) const {
+    if (slots.empty()) return 0;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = hash(k) & mask;; i = (i + 1) & mask) {
+      if (slots[i].second == 0) return 0;
+      if (slots[i].first == k) return slots[i].second;
+    }
+  }
+};
+struct TAB_INDEX {
+  int32_t off = 0, data = 0, len = 0;
+  int32_t print[kPrint] = {};
+  FIRST_MAP first;
+};
+std::unordered_map<uint32_t, TAB_INDEX> g_tabindex;
+// The index used last and the model record it belongs to.
+uint32_t g_lastrec = 0;
+TAB_INDEX* g_last = nullptr;
+
+uint64_t entry_key(uint32_t w1, int32_t key) {
+  return static_cast<uint64_t>(w1 & kKeyMask) << 32 | static_cast<uint32_t>(key);
+}
+
+// The header entries and the last entry (words of the block b of len words).
+void print_of(const int32_t* b, int32_t len, int32_t* out) {
+  for (int32_t k = 0; k < kPrint; ++k) out[k] = 0;
+  for (int32_t k = 0; k < 12 && k < len; ++k) out[k] = b[2 + k];
+  const int32_t last = (len - 12) / 4 * 4 + 8;
+  for (int32_t k = 0; k < 4 && len >= 16 && last + k < len; ++k) out[12 + k] = b[2 + last + k];
+}
+
+TAB_INDEX& index_of(int32_t model, int32_t off, int32_t data, const int32_t* b) {
+  const uint32_t rec = md_recaddr(model);
+  if (g_last == nullptr || g_lastrec != rec) {
+    g_last = &g_tabindex[rec];
+    g_lastrec = rec;
+  }
+  TAB_INDEX& ix = *g_last;
+  const int32_t len = b[0] - 2;
+  int32_t print[kPrint];
+  print_of(b, len, print);
+  if (ix.off == off && ix.data == data && ix.len == len &&
+      std::memcmp(ix.print, print, sizeof print) == 0)
+    return ix;
+  ix.off = off;
+  ix.data = data;
+  ix.len = len;
+  std::memcpy(ix.print, print, sizeof print);
+  ix.first.clear(static_cast<size_t>(len / 4));
+  for (int32_t p = 12; p + 3 < len; p += 4) {
+    const int32_t* w = b + 2 + p;
+    ix.first.emplace(entry_key(static_cast<uint32_t>(w[1]), w[2]), p / 4 + 1);
+  }
+  return ix;
+}
+
 }  // namespace
 
 int32_t* sym_findentry(const int32_t& model, const int32_t& external, const int32_t& parametric,
                        const int32_t& index, const int32_t& key, int32_t& entry, int32_t& status) {
   entry = 0;
   status = 201;
-  ELEM_REF dt = table_of(model);
-  if (dt.off == 0) return nullptr;
-  const int32_t n = el_datlen(dt);
+  int32_t off = 0, data = 0;
+  int32_t* b = table_block(model, off, data);
+  if (b == nullptr) return nullptr;
   const uint32_t want = (external != 0 ? SYM_EXTERNAL : 0u) | (parametric != 0 ? SYM_VIEWS : 0u) |
                         (static_cast<uint32_t>(index) & SYM_INDEXMASK);
-  const uint32_t mask = SYM_EXTERNAL | SYM_VIEWS | SYM_INDEXMASK;
-  const int32_t* b = el_datablk(dt);
+  // The index names the first entry with these fields; the entry is read to be sure. A
+  // miss is made sure of by one pass over the table (a table rewritten in place without
+  // moving or changing its length is not seen by the index), and an index found wrong
+  // either way is built again.
+  for (int pass = 0; pass < 2; ++pass) {
+    TAB_INDEX& ix = index_of(model, off, data, b);
+    const int32_t found = ix.first.find(entry_key(want, key));
+    if (found == 0) break;
+    int32_t* w = b + 2 + 4 * (found - 1);
+    if (found * 4 <= b[0] - 2 && (static_cast<uint32_t>(w[1]) & kKeyMask) == want &&
+        w[2] == key) {
+      entry = found;
+      status = 0;
+      return w;
+    }
+    ix.off = 0;
+  }
+  const int32_t n = b[0] - 2;
   for (int32_t p = 12; p + 3 < n; p += 4) {
-    const int32_t* w = b + 2 + p;
-    if ((static_cast<uint32_t>(w[1]) & mask) == want && w[2] == key) {
+    int32_t* w = b + 2 + p;
+    if ((static_cast<uint32_t>(w[1]) & kKeyMask) == want && w[2] == key) {
+      index_of(model, off, data, b).off = 0;
       entry = p / 4 + 1;
       status = 0;
-      return entry_ptr(dt, entry);
+      return w;
     }
   }
   return nullptr;
@@ -81,6 +222,7 @@ int32_t* sym_addentry(const int32_t& model, const int32_t& external, const int32
   }
   // A table whose length is not a whole number of entries is padded to the next entry.
   const int32_t at = (n + 3) / 4 * 4;
+  const int32_t before_data = el_dataidx(dt);
   const int32_t saved = md_curhdl();
   md_select(model);
   el_datresize(1, dt, at + 4, status);
@@ -103,7 +245,16 @@ int32_t* sym_addentry(const int32_t& model, const int32_t& external, const int32
   }
   entry = at / 4 + 1;
   status = 0;
-  return entry_ptr(table_of(model), entry);
+  const ELEM_REF now = table_of(model);
+  // An index that was current before the entry came keeps up with it.
+  TAB_INDEX& ix = g_tabindex[md_recaddr(model)];
+  if (ix.off == dt.off && ix.data == before_data && ix.len == n) {
+    ix.data = el_dataidx(now);
+    ix.len = el_datlen(now);
+    print_of(el_datablk(now), ix.len, ix.print);
+    ix.first.emplace(entry_key(w1, key), entry);
+  }
+  return entry_ptr(now, entry);
 }
 
 void sym_findmdlref(const int32_t& model, const char* group, const char* subgroup,

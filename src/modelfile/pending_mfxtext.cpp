@@ -6,9 +6,6 @@
 #include "annotation/pending_txtel.h"
 #include "base/place.h"
 
-std::vector<ELEM_REF> pa_dimparams;
-int32_t pa_dimparam_taken = 0;
-
 void mf_upg_w10(const int32_t& mode, const ELEM_REF& ref, int32_t* counts, TEXT16* pieces,
                 int32_t& status) {
   TEXT16 t[MF_PIECELEN];
@@ -66,28 +63,4 @@ void mf_upg_w11(const ELEM_REF& ref, double* box, int32_t& status) {
 void mf_txtstring(const ELEM_REF& ref, TEXT16* text, int32_t& len) {
   int32_t st = 0;
   txt_gettext(ref, text, len, st);
-}
-
-void mf_txtmirror(const int32_t& /*mode*/, const ELEM_REF& text, const double* mirror) {
-  TXT_PLACE pl{};
-  TXT_ATTR at{};
-  int32_t st = 0;
-  txt_settext(0, text, pl, at, st);
-  if (st != 0) return;
-  for (auto& p : pl.p) {
-    xf_pt2(2, mirror, p, p);
-    p[1] = -p[1];
-    xf_pt2(1, mirror, p, p);
-  }
-  txt_modtxent(1, text, pl, st);
-}
-
-void pa_dimparam(const ELEM_REF& dim, const TEXT16* /*name*/, int32_t& status) {
-  if (pa_dimparam_taken > 0) {
-    --pa_dimparam_taken;
-    status = 11;
-    return;
-  }
-  pa_dimparams.push_back(dim);
-  status = 0;
 }

@@ -1,14 +1,16 @@
 // Model-file services of the layers and symbols work that the model copy calls.
 // pending: these stand in until the layers and symbols routines join: mf_upg_w10 splits and
 // joins a text at its value delimiters, mf_upg_w11 gives an unrotated box from the text
-// point and sizes, mf_txtmirror mirrors a text's points and keeps its angle readable, and
-// pa_dimparam records the name it was given.
+// point and sizes. The text mirror (mf_txtmirror) is in mfsymhelp.h and the parametric
+// dimension notes (pa_dimparam) in mfdimtext.h.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "model/mdtab.h"
+#include "modelfile/mfdimtext.h"
+#include "modelfile/mfsymhelp.h"
 #include "modelfile/mfupgview.h"
 #include "ui/text16.h"
 
@@ -21,9 +23,3 @@ void mf_upg_w10(const int32_t& mode, const ELEM_REF& ref, int32_t* counts, TEXT1
 void mf_upg_w11(const ELEM_REF& ref, double* box, int32_t& status);
 // The text of a text element.
 void mf_txtstring(const ELEM_REF& ref, TEXT16* text, int32_t& len);
-// Mirrors a text across the axis of the mirror record (mode 1 texts, 2 dimension texts).
-void mf_txtmirror(const int32_t& mode, const ELEM_REF& text, const double* mirror);
-void pa_dimparam(const ELEM_REF& dim, const TEXT16* name, int32_t& status);
-extern std::vector<ELEM_REF> pa_dimparams;
-// The number of calls of pa_dimparam still to be answered "name taken" (11), for tests.
-extern int32_t pa_dimparam_taken;

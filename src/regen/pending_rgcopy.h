@@ -4,7 +4,8 @@
 // the parametric and area-fill services.
 // pending: parametric elements, area fills and raster images are not regenerated; the
 // pa_* and af_* services below only read and write the values they are given (pa_regen,
-// pa_regenel, pa_textcomp and pa_textcomp2 count their calls), and pa_mclrun records the
+// pa_textcomp and pa_textcomp2 count their calls; pa_regenel maps points, lines, circles,
+// instances and texts only), and pa_mclrun records the
 // macro it was asked to run without running it.
 #pragma once
 
@@ -24,7 +25,9 @@
 void el_copyrec(const int32_t& desc, const ELEM_REF& e, ELEM_REF& copy, int32_t& status);
 // The same in the element's own model (the transformation and mirror copies).
 void el_copyrec3(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);
-// The same for relation elements.
+// The same into the current model: el_copyrec1 for view and layer records, el_copyrec5 for
+// relation elements.
+void el_copyrec1(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);
 void el_copyrec5(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);
 
 // Writes segment k (1-based) of a conic or composite curve back from its 12 values (start
@@ -43,7 +46,11 @@ void rg_conicpts(const int32_t& mode, const double* u, const double* v, const do
 void pa_owner(const ELEM_REF& e, ELEM_REF& owner);
 void pa_regen(const int32_t& mode, const double* params, const double* m, const ELEM_REF& e,
               int32_t& status);
+// Maps an element from one 2-D placement (x, y, cos, sin, scale) to another: points,
+// lines, circles, instances and texts (through pa_rebuild); others are left as they are.
 void pa_regenel(const double* from, const double* to, const ELEM_REF& e);
+void pa_rebuild(const int32_t& type, const int32_t& mode, const double* from, const double* to,
+                const ELEM_REF& e);
 // Type 21/2: value 0 a real, value 1 the point count, the points from value 2, then a last
 // value.
 void pa_getval(const ELEM_REF& e, double& real, int32_t& count, std::vector<double>& pts,

@@ -38,13 +38,15 @@ void memory_source(const int32_t& external, const int32_t& /*index*/, const char
   el_create(ld, 0, list, idx, st);
   md_setrootent(1, 2, root, list, 0, st);
   double base = n == "SRC-A" ? 0.0 : 10.0;
+  // Two symbol records (views in the root list), each holding one arc.
   for (int k = 1; k <= 2; ++k) {
-    const int32_t ad[8] = {3, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF v{0, 0};
+    int32_t pos = 0;
+    el_createfull(1, slot, v, pos, st);
+    const int32_t ad[8] = {3, 0, 1, 0, 0, 0, 0, 0};
+    const double vals[5] = {0, 0, base + k, 0, 1};
     ELEM_REF a{0, 0};
-    el_create(ad, 5, a, idx, st);
-    const double v[5] = {0, 0, base + k, 0, 1};
-    el_putpts(a, 5, 0, v);
-    el_addmember(list, k, a, st);
+    el_newrec(ad, 5, vals, idx, a, st);
   }
   md_select(saved);
 }
@@ -78,6 +80,18 @@ class Symbols : public ElStore {
     md_select(h);
   }
   void TearDown() override { el_symsetsource(nullptr); }
+  // The radius of the arc copied into a definition (0 when it holds none).
+  double radius(int32_t off) {
+    double r = 0.0;
+    for (int32_t o = 1; o + 10 < md_elemused(MD_SLOT_ALIAS); o += 11) {
+      ELEM_REF e{MD_SLOT_ALIAS, o};
+      if (el_hdrw(e)[EH_DATA] == 0 || el_getlink(e) != off || el_gettype(e) != 3) continue;
+      double v[5];
+      el_getpts(e, 5, 0, v);
+      r = v[2];
+    }
+    return r;
+  }
   int32_t word0(int32_t entry) {
     int32_t w = 0;
     el_getints(dt, 1, 4 * (entry - 1), &w);
@@ -101,15 +115,11 @@ TEST_F(Symbols, ResolvesEachSourceOnceWithASubstituteForTheMissingOne) {
   EXPECT_EQ(g_loads["SRC-A"], 1);
   EXPECT_EQ(g_loads["SRC-B"], 1);
   EXPECT_EQ(g_loads["MISSING"], 1);
-  double v[5];
-  el_getpts(ELEM_REF{MD_SLOT_ALIAS, word0(4)}, 5, 0, v);
-  EXPECT_EQ(v[2], 1.0) << "entry 4: SRC-A element 1";
-  el_getpts(ELEM_REF{MD_SLOT_ALIAS, word0(5)}, 5, 0, v);
-  EXPECT_EQ(v[2], 11.0) << "entry 5: SRC-B element 1";
-  el_getpts(ELEM_REF{MD_SLOT_ALIAS, word0(6)}, 5, 0, v);
-  EXPECT_EQ(v[2], 2.0) << "entry 6: SRC-A element 2";
-  ASSERT_NE(word0(7), 0) << "a substitute stands in for the missing source";
-  EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, word0(7)}), 3018);
+  EXPECT_EQ(radius(word0(4)), 1.0) << "entry 4: SRC-A record 1";
+  EXPECT_EQ(radius(word0(5)), 11.0) << "entry 5: SRC-B record 1";
+  EXPECT_EQ(radius(word0(6)), 2.0) << "entry 6: SRC-A record 2";
+  ASSERT_NE(word0(7), 0) << "a placeholder stands in for the missing source";
+  EXPECT_EQ(el_getsubtype(ELEM_REF{MD_SLOT_ALIAS, word0(7)}), 2);
   EXPECT_EQ(el_symgetmode(), 1);
   // A second pass loads nothing: every entry is resolved.
   md_symresolve(st);
@@ -158,9 +168,9 @@ TEST_F(Symbols, AFailedLoadLeavesTheCacheEmptyAndEveryEntryGetsASubstitute) {
   md_symresolve(st);
   ASSERT_NE(word0(4), 0);
   ASSERT_NE(word0(5), 0);
-  EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, word0(4)}), 3018);
-  EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, word0(5)}), 3018) << "substitute, not a record "
-                                                                    "opened from an empty slot";
+  EXPECT_EQ(el_getsubtype(ELEM_REF{MD_SLOT_ALIAS, word0(4)}), 2);
+  EXPECT_EQ(el_getsubtype(ELEM_REF{MD_SLOT_ALIAS, word0(5)}), 2) << "placeholder, not a record "
+                                                                   "opened from an empty slot";
   EXPECT_FALSE(sym_state.cacheidx == 3 && md_recaddr(MD_SLOT_SYMSRC) == 0)
       << "the cache names a source that slot 201 does not hold";
   EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");

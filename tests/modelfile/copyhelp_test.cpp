@@ -12,6 +12,7 @@
 #include "modelfile/mfcopy.h"
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfrelink.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/pending_mfgeom.h"
 #include "modelfile/pending_mfxtext.h"
 #include "regen/pending_rgcopy.h"
@@ -191,8 +192,14 @@ TEST_F(CopyHelp, RenamingRunsOnlyPlainMacroNames) {
   ELEM_REF dim = mk(3015, 1, {0.0});
   pa_mclcalls.clear();
   mf_pvskipped = 0;
-  pa_dimparam_taken = 1;
+  // The view's list of notes; another dimension holds the name X1 already, so the rename
+  // takes a fresh one.
+  int32_t hint[2] = {0, 0};
+  mf_strvprec(-1, view, 21, 1, hint, st);
+  ASSERT_EQ(st, 0);
   TEXT16 nm[4] = {TEXT16::of('X'), TEXT16::of('1'), TX_END, TX_END};
+  pa_dimparam(mk(3015, 1, {0.0}), nm, st);
+  ASSERT_EQ(st, 0);
   mf_pvrename(dim, nm, view, st);
   EXPECT_EQ(st, 0);
   ASSERT_EQ(pa_mclcalls.size(), 2u);
@@ -204,7 +211,8 @@ TEST_F(CopyHelp, RenamingRunsOnlyPlainMacroNames) {
   mf_vsmapstart();
   // Not taken: no macro runs.
   pa_mclcalls.clear();
-  mf_pvrename(dim, nm, view, st);
+  TEXT16 free1[4] = {TEXT16::of('Y'), TEXT16::of('1'), TX_END, TX_END};
+  mf_pvrename(mk(3015, 1, {0.0}), free1, view, st);
   EXPECT_EQ(st, 0);
   EXPECT_TRUE(pa_mclcalls.empty());
 }

@@ -64,20 +64,20 @@ std::u16string stacked(const std::string& nd) {
   return s;
 }
 
-class DimText : public ::testing::Test {
+class DimTxt : public ::testing::Test {
  protected:
   void SetUp() override { blkall(); }
 };
 
 }  // namespace
 
-TEST_F(DimText, LengthsAgainstTheGeneratedTable) {
+TEST_F(DimTxt, LengthsAgainstTheGeneratedTable) {
   for (const Row& r : kRows)
     EXPECT_EQ(fmtlen(r.unit, r.precision, r.type, r.value), ascii(r.text))
         << r.unit << " " << r.precision << " " << r.type << " " << r.value;
 }
 
-TEST_F(DimText, StackedFractionsAndOffsets) {
+TEST_F(DimTxt, StackedFractionsAndOffsets) {
   // 0.999 at 1/16 rounds to 16/16: the whole value 1.
   EXPECT_EQ(fmtlen(5, 116, 3015, 0.999), u"1");
   EXPECT_EQ(fmtlen(5, 116, 3015, 2.5), u"2" + stacked("1/2"));
@@ -91,7 +91,7 @@ TEST_F(DimText, StackedFractionsAndOffsets) {
   EXPECT_EQ(fmtlen(1, 2, 3016, 1.0, 0.25), u"25.65");
 }
 
-TEST_F(DimText, Angles) {
+TEST_F(DimTxt, Angles) {
   EXPECT_EQ(fmtangle(3015, 45.0, 2, 5), u"45.00\u00B0");
   EXPECT_EQ(fmtangle(3015, 45.5, 2, 1), u"45.5\u00B0");
   EXPECT_EQ(fmtangle(3020, 45.5, 2, 1), u"45.50\u00B0");
@@ -104,7 +104,7 @@ TEST_F(DimText, Angles) {
   EXPECT_EQ(fmtangle(3015, 10.0, 0, 5), u"10\u2218");
 }
 
-TEST_F(DimText, ValueTextPerToleranceFormAndType) {
+TEST_F(DimTxt, ValueTextPerToleranceFormAndType) {
   DIMCA = DIMCA_T{};
   DIMCA.kind = 1;
   DIMUNITS& u = DIMCA.u[0];

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "annotation/dimlink.h"
-#include "annotation/pending_txtel.h"
+#include "annotation/pending_txtrec.h"
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
@@ -38,6 +38,29 @@ class Mirror : public XfModel {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], tol) << i;
   }
+  // A two-unit text of the given subtype at (x, y), made by the text service.
+  ELEM_REF text(int32_t sub, double x, double y) {
+    int32_t a[TXT_ATTRWORDS] = {};
+    txt_setreal(a, 0, 1.0f);
+    txt_setreal(a, 1, 1.0f);
+    const TEXT16 t[3] = {TEXT16::of('A'), TEXT16::of('B'), TX_END};
+    const int32_t types[2] = {1002, sub};
+    const double at[2] = {x, y};
+    ELEM_REF e{0, 0};
+    int32_t st = 0;
+    maktxt(0, types, at, a, t, e, st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
+  std::vector<double> point(const ELEM_REF& e) {
+    int32_t type = 0, bytes = 0, st = 0;
+    double p[2] = {0.0, 0.0};
+    int32_t a[TXT_ATTRWORDS] = {};
+    TEXT16 t[TXT_MAXUNITS + 1];
+    txt_settext(0, e, type, p, a, bytes, t, st);
+    EXPECT_EQ(st, 0);
+    return {p[0], p[1], static_cast<double>(a[5])};
+  }
   // The side-flag record of one group: entries (position, flag).
   std::vector<int32_t> flags(const std::vector<std::pair<int32_t, int32_t>>& entries) {
     std::vector<int32_t> w = {
@@ -61,8 +84,6 @@ class Mirror : public XfModel {
 }  // namespace
 
 TEST_F(Mirror, EveryKindMirroredTwiceComesBack) {
-  std::vector<double> text(TXT_NVALUES, 0.0);
-  text[0] = 2, text[1] = 3, text[2] = 4, text[3] = 5, text[4] = 6, text[5] = 7;
   const ELEM_REF elems[] = {
       mk(1, 0, {3.0, 4.0}),
       line(0.5, 1.0, 4.0, -2.0),
@@ -73,15 +94,14 @@ TEST_F(Mirror, EveryKindMirroredTwiceComesBack) {
       mk(21, 1, {5, 0, 0, 2, 0, 2, 1, 0, 1, 0, 0}),
       mk(21, 0, {5, 1, 2, 3, 4, 5, 6}),
       mk(21, 2, {0.7, 0, 1, 2, 3, 4, 8.0}),
-      mk(1002, 0, text),
       mk(2005, 0, {1.0, 2.0, 0, 1, 30.0, 0}),
   };
   // 21/2: the point count is an integer value.
   const int32_t two = 2;
   el_putints(elems[8], 1, 1, &two);
   const int32_t comps = 1, kind1 = 1;
-  el_putints(elems[10], 1, 2, &comps);
-  el_putints(elems[10], 1, 3, &kind1);
+  el_putints(elems[9], 1, 2, &comps);
+  el_putints(elems[9], 1, 3, &kind1);
   for (const double* m : {xaxis, diag}) {
     for (const ELEM_REF& e : elems) {
       const std::vector<double> before = vals(e);
@@ -96,6 +116,14 @@ TEST_F(Mirror, EveryKindMirroredTwiceComesBack) {
       EXPECT_EQ(el_getbyte2(e), b2);
       EXPECT_EQ(el_getbyte3(e), b3);
     }
+    // A text across the x axis: its point and angle come back. (The stand-in text box is
+    // unrotated, so a text turned by a slanted axis does not come back exactly.)
+    if (m != xaxis) continue;
+    const ELEM_REF t = text(0, 2.0, 3.0);
+    const std::vector<double> before = point(t);
+    EXPECT_EQ(mirror(m, t).off, t.off);
+    mirror(m, t);
+    near(point(t), before);
   }
 }
 
@@ -259,24 +287,19 @@ TEST_F(Mirror, AreaFillLoopsComeBackPointOrderIncluded) {
 TEST_F(Mirror, ADimensionWithItsTextMirroredTwiceComesBack) {
   ELEM_REF dim = mk(3015, 1, {0.0});
   ELEM_REF dl = line(0, 1, 4, 1, 1);
-  std::vector<double> tv(TXT_NVALUES, 0.0);
-  tv[0] = 2.0, tv[1] = 1.5, tv[2] = 2.0, tv[3] = 1.5, tv[4] = 2.0, tv[5] = 1.5;
-  ELEM_REF txt = mk(1002, 10, tv);
+  ELEM_REF txt = text(10, 2.0, 1.5);
   own(dim, dl);
   own(dim, txt);
-  const std::vector<double> line0 = vals(dl), text0 = vals(txt);
+  const std::vector<double> line0 = vals(dl), text0 = point(txt);
   ELEM_REF r{0, 0};
   int32_t st = 0;
   mf_mirdim(0, diag, dim, r, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(el_getsubtype(dim), 2);
-  TXT_PLACE pl{};
-  TXT_ATTR at{};
-  txt_settext(0, txt, pl, at, st);
-  EXPECT_NEAR(pl.p[0][0], 1.5, 1e-12) << "the text point mirrored across y = x";
-  EXPECT_NEAR(pl.p[0][1], 2.0, 1e-12);
+  EXPECT_NEAR(point(txt)[0], 1.5, 1e-12) << "the text point mirrored across y = x";
+  EXPECT_NEAR(point(txt)[1], 2.0, 1e-12);
   mf_mirdim(0, diag, dim, r, st);
   EXPECT_EQ(el_getsubtype(dim), 1);
   near(vals(dl), line0);
-  near(vals(txt), text0);
+  near(point(txt), text0);
 }

@@ -13,6 +13,13 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfsymload.h"
+#include "model/create.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdref.h"
+#include "model/mdrec.h"
+#include "model/root.h"
+#include "symmodel.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
@@ -104,6 +111,73 @@ TEST_F(SymLoad, MissingMemberGivesSymtabWithFlag128) {
   EXPECT_NE(st, 0);
   EXPECT_NE(md_recaddr(10), 0u);
   EXPECT_EQ(name_of(10), "symtab");
+}
+
+// A library model with a symbol record holding one point, written under rel.
+TEST_F(SymLoad, ReferencedModelsAreCopiedUnlessHidden) {
+  {
+    const int32_t m = mf_testmodel(5);
+    ASSERT_NE(m, 0);
+    md_select(m);
+    ELEM_REF root{m, 1};
+    ELEM_REF list = tm_newelem(m, 3002, 0, 0);
+    el_putwords(root, 1, 1, &list.off);
+    ELEM_REF v{0, 0};
+    int32_t pos = 0, st = 0;
+    el_createfull(1, m, v, pos, st);
+    ASSERT_EQ(st, 0);
+    const int32_t d[8] = {1, 0, 1, 0, 0, 0, 0, 0};
+    const double pt[2] = {4.0, 5.0};
+    ELEM_REF e{0, 0};
+    int32_t id = 0;
+    el_newrec(d, 2, pt, id, e, st);
+    ASSERT_EQ(st, 0);
+    MfFile f;
+    mf_arrays(m, f.elem, f.data, f.freehead);
+    bytes = mf_filebytes(f);
+    md_close(m, st);
+  }
+  for (const char* n : {"A", "B", "HIDDEN"}) put(std::string("LIB/STD/") + n + ".rvd");
+  // The loaded symbol model: three model references in root entry 16, the third hidden.
+  const int32_t sm = sym_testmodel(MD_SLOT_SYMSRC);
+  ASSERT_NE(sm, 0);
+  md_select(sm);
+  int32_t st = 0, pos = 0;
+  ELEM_REF lst0 = tm_newelem(sm, 3002, 0, 0), mv{0, 0};
+  md_setrootent(1, 1, ELEM_REF{sm, 1}, lst0, 0, st);
+  el_createfull(0, sm, mv, pos, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF refs = tm_newelem(sm, 3003, 0, 4);
+  std::vector<ELEM_REF> mr;
+  for (const char* n : {"A", "B", "HIDDEN"}) {
+    ELEM_REF r = tm_newelem(sm, 4700, 0, 13);
+    el_setmdlname(r, "LIB", "STD", n, st);
+    ASSERT_EQ(st, 0);
+    el_setattrs(std::string(n) == "HIDDEN" ? 0 : 1, r);
+    mr.push_back(r);
+  }
+  const int32_t w[4] = {0, mr[0].off, mr[1].off, mr[2].off};
+  el_putwords(refs, 4, 0, w);
+  md_setrootent(1, 17, ELEM_REF{sm, 1}, refs, 0, st);
+  ASSERT_EQ(st, 0);
+  el_setsubtype(1, ELEM_REF{sm, 1});
+  auto points = [&]() {
+    int32_t n = 0;
+    for (int32_t o = 1; o + 10 < md_elemused(sm); o += 11) {
+      ELEM_REF e{sm, o};
+      if (el_hdrw(e)[EH_DATA] != 0 && el_gettype(e) == 1) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(points(), 0);
+  sym_loadrefs(0, sm, 0, 0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(points(), 2) << "two referenced models copied, the hidden one not";
+  EXPECT_EQ(md_recaddr(SYM_REFSLOT), 0u) << "the reference slot is closed again";
+  ELEM_REF gone{0, 0};
+  md_rootent(sm, 16, gone, st);
+  EXPECT_TRUE(st != 0 || gone.off == 0) << "the reference list is deleted";
+  EXPECT_EQ(el_getsubtype(ELEM_REF{sm, 1}), 0);
 }
 
 }  // namespace

@@ -78,6 +78,26 @@ TEST_F(SymTab, EntriesMatchOnEveryField) {
   EXPECT_EQ(check(), "");
 }
 
+TEST_F(SymTab, TheIndexFollowsATableRewrittenInPlace) {
+  const ELEM_REF dt = table(h);
+  int32_t e = 0, st = 0;
+  for (int32_t k = 0; k < 50; ++k) sym_addentry(h, 0, 0, k, 0, e, st);
+  sym_addentry(h, 0, 0, 7, 0, e, st);  // a second entry of symbol 7: the first one counts
+  sym_findentry(h, 0, 0, 7, 0, e, st);
+  EXPECT_EQ(e, 11);
+  // Entry 11 is rewritten in place to symbol 900: the table keeps its place and length.
+  const int32_t w = 900;
+  el_putints(dt, 1, 4 * 10 + 1, &w);
+  sym_findentry(h, 0, 0, 900, 0, e, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(e, 11);
+  sym_findentry(h, 0, 0, 7, 0, e, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(e, 54) << "the later entry of symbol 7 is now the first";
+  sym_findentry(h, 0, 0, 1000, 0, e, st);
+  EXPECT_EQ(st, 201);
+}
+
 TEST_F(SymTab, ModelReferenceListStatuses) {
   int32_t pos = 0, st = 0;
   sym_findmdlref(h, "G", "S", "PART", pos, st);
