@@ -3,6 +3,7 @@
 #include "display/dparea.h"
 #include "display/dpchart.h"
 #include "display/dpelem.h"
+#include "display/dpraster.h"
 #include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
 
@@ -14,4 +15,5 @@ void bd_dspstat() {
   dsp_statstart();
   dp_elemstart();
   dp_drwstart();
+  dp_rasstart();
 }
