@@ -167,6 +167,7 @@ void dp_rasstart() {
   ras_statestart();
   dp_rasdecfn = ras_decode;
   dspstat.ras_lastimg = 0;
+  tx_gtxstart();
 }
 
 void dp_drw2050(const ELEM_REF& elref, int32_t* /*data*/, const int32_t& subtype, int32_t& drawn,

@@ -37,6 +37,7 @@ constexpr int32_t kErrOther = 1000246;
 // Registrations of handle blocks seen by the last dp_gtxtdrw: a block released and another
 // made at the same address is not the image made current before.
 int32_t g_lastgen = 0;
+int32_t g_lastmsg = 0;
 
 int32_t fn_call(int32_t fn, void* rec) {
   return static_cast<int32_t>(textlib_call(1, {&fn, rec}));
@@ -202,5 +203,15 @@ int32_t tx_gtxmsg(const int32_t& code) {
 
 void tx_gtxerr(const int32_t& code) {
   int32_t n = tx_gtxmsg(code);
+  g_lastmsg = n;
   pcmsg(&n);
+}
+
+int32_t tx_gtxlast() {
+  return g_lastmsg;
+}
+
+void tx_gtxstart() {
+  g_lastmsg = 0;
+  g_lastgen = -1;
 }

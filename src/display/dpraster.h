@@ -32,6 +32,10 @@ void dp_rasrun(int32_t x1, int32_t x2, int32_t row);
 // Message of a library error code.
 int32_t tx_gtxmsg(const int32_t& code);
 void tx_gtxerr(const int32_t& code);
+// The message tx_gtxerr showed last (0 none since the start).
+int32_t tx_gtxlast();
 
+// Start values of the message and image words of this file.
+void tx_gtxstart();
 // Start values of the raster display: nothing loaded or registered, no image current.
 void dp_rasstart();
