@@ -241,7 +241,8 @@ void dp_drw2050(const ELEM_REF& elref, int32_t* /*data*/, const int32_t& subtype
       dp_strid(4, ids[k], key, id);
       gi_pqstst(id, sst);
       if (action == 1) {
-        if (sst == 1) continue;
+        // An empty structure, or none at all, holds nothing of the element to erase.
+        if (sst != 2) continue;
         drawn = 1;
         erase_in(elref, id, key);
       } else {

@@ -187,10 +187,12 @@ void dp_rasrun(int32_t x1, int32_t x2, int32_t row) {
   const DSPSTAT& d = dspstat;
   if (d.ras_colorsw != 1) return;
   // Runs come in image pixels from the image's upper left corner, which is the image origin.
+  // The line covers the run's pixels whole (a run of one pixel is not a point) along the
+  // middle of its row.
   const float p = d.ras_pixel;
   const float px[2] = {d.ras_origin[0] + static_cast<float>(x1) * p,
-                       d.ras_origin[0] + static_cast<float>(x2) * p};
-  const float y = d.ras_origin[1] - static_cast<float>(row) * p;
+                       d.ras_origin[0] + static_cast<float>(x2 + 1) * p};
+  const float y = d.ras_origin[1] - (static_cast<float>(row) + 0.5f) * p;
   const float py[2] = {y, y};
   gi_ppl(2, px, py);
 }
