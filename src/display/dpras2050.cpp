@@ -162,6 +162,10 @@ int32_t dp_rasreg() {
   return g_reg;
 }
 
+void dp_rasregfree() {
+  reg_free();
+}
+
 void dp_rasstart() {
   g_reg = 0;
   ras_statestart();

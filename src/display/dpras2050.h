@@ -47,3 +47,5 @@ extern void (*dp_rasdecfn)(RASDEC& rec);
 // Index of the registry of bitmap arrays (relative to ras_arrbase), 0 when there is none:
 // word 1 its capacity, word 2 the number of entries, then the entries.
 int32_t dp_rasreg();
+// Releases the registry (the bitmaps stay with their elements).
+void dp_rasregfree();
