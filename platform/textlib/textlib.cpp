@@ -1,7 +1,9 @@
 #include "textlib/textlib.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <deque>
 #include <map>
 #include <set>
@@ -12,14 +14,18 @@ namespace {
 
 constexpr double kMaxSide = 65535.0;
 
+struct FreeBits {
+  void operator()(uint64_t* p) const { std::free(p); }
+};
+
 struct Image {
   int32_t w = 0, h = 0;
   double xs = 0, ys = 0;
   int32_t handles[4] = {0, 0, 0, 0};
   std::size_t stride = 0;  // 64-bit words per row
-  std::vector<uint64_t> bits;
+  std::unique_ptr<uint64_t[], FreeBits> bits;  // from calloc: large blank images cost no writes
   bool get(int32_t x, int32_t y) const {
-    return (bits[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x >> 6)] >>
+    return (bits.get()[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x >> 6)] >>
             (63 - (x & 63))) &
            1u;
   }
@@ -30,6 +36,9 @@ struct State {
   bool logging = true;
   std::map<int, std::deque<intptr_t>> scripted;
   std::map<int, std::deque<intptr_t>> scripted_fn;
+  std::size_t nscripted = 0;  // answers queued in both
+  Image* last = nullptr;      // the image found last (images never move in the map)
+  int32_t last_ctx = 0;       // the context found last
   std::set<int32_t> live;
   int32_t next_handle = 0x1000;
   std::map<int32_t, Image> images;  // by first handle
@@ -62,8 +71,11 @@ void* arg(std::initializer_list<void*> args, std::size_t k) {
 }
 
 Image* image_of(int32_t handle) {
-  auto it = state().images.find(handle);
-  return it == state().images.end() ? nullptr : &it->second;
+  State& s = state();
+  if (s.last != nullptr && s.last->handles[0] == handle) return s.last;
+  auto it = s.images.find(handle);
+  s.last = it == s.images.end() ? nullptr : &it->second;
+  return s.last;
 }
 Image* current() {
   return image_of(state().cur[0]);
@@ -100,7 +112,7 @@ void set_segment(Image& im, int32_t x1, int32_t x2, int32_t y) {
   x1 = std::max(x1, 0);
   x2 = std::min(x2, im.w - 1);
   if (x1 > x2) return;
-  uint64_t* row = im.bits.data() + static_cast<std::size_t>(y) * im.stride;
+  uint64_t* row = im.bits.get() + static_cast<std::size_t>(y) * im.stride;
   const int32_t w1 = x1 >> 6, w2 = x2 >> 6;
   const uint64_t lead = ~0ull >> (x1 & 63);
   const uint64_t tail = ~0ull << (63 - (x2 & 63));
@@ -120,7 +132,7 @@ void render(const Image& im) {
   s.colourcb(s.colour);
   if (s.runcb == nullptr) return;
   for (int32_t y = 0; y < im.h; ++y) {
-    const uint64_t* row = im.bits.data() + static_cast<std::size_t>(y) * im.stride;
+    const uint64_t* row = im.bits.get() + static_cast<std::size_t>(y) * im.stride;
     int32_t start = -1;
     for (std::size_t k = 0; k < im.stride; ++k) {
       uint64_t v = row[k];
@@ -198,7 +210,9 @@ intptr_t function(int32_t fn, std::initializer_list<void*> args) {
       im.xs = dbl_at(arg(args, 3));
       im.ys = dbl_at(arg(args, 4));
       im.stride = (static_cast<std::size_t>(im.w) + 63) / 64;
-      im.bits.assign(im.stride * static_cast<std::size_t>(im.h), 0);
+      const std::size_t n = std::max<std::size_t>(im.stride * static_cast<std::size_t>(im.h), 1);
+      im.bits.reset(static_cast<uint64_t*>(std::calloc(n, sizeof(uint64_t))));
+      if (!im.bits) return 5;
       for (int k = 0; k < 4; ++k) s.cur[k] = im.handles[k] = textlib_new_handle();
       s.images.emplace(im.handles[0], std::move(im));
       return 0;
@@ -219,11 +233,15 @@ intptr_t textlib_call(int ord, std::initializer_list<void*> args) {
   State& s = state();
   log_call(ord, args);
   const int32_t fn = ord == 1 ? word_at(arg(args, 0)) : 0;
-  auto& queue = ord == 1 ? s.scripted_fn[fn] : s.scripted[ord];
-  if (!queue.empty()) {
-    intptr_t r = queue.front();
-    queue.pop_front();
-    return r;
+  if (s.nscripted > 0) {
+    auto& queues = ord == 1 ? s.scripted_fn : s.scripted;
+    auto it = queues.find(ord == 1 ? fn : ord);
+    if (it != queues.end() && !it->second.empty()) {
+      intptr_t r = it->second.front();
+      it->second.pop_front();
+      --s.nscripted;
+      return r;
+    }
   }
   switch (ord) {
     case 1:
@@ -242,10 +260,16 @@ intptr_t textlib_call(int ord, std::initializer_list<void*> args) {
       return 0;
     case 12:
       s.contexts.erase(word_at(arg(args, 0)));
+      if (word_at(arg(args, 0)) == s.last_ctx) s.last_ctx = 0;
       return 0;
     case 13: {
       Image* im = image_of(word_at(arg(args, 0)));
-      if (im == nullptr || s.contexts.count(word_at(arg(args, 5))) == 0) return 0;
+      const int32_t ctx = word_at(arg(args, 5));
+      if (im == nullptr || ctx == 0) return 0;
+      if (ctx != s.last_ctx) {
+        if (s.contexts.count(ctx) == 0) return 0;
+        s.last_ctx = ctx;
+      }
       const double x1 = dbl_at(arg(args, 1)), y1 = dbl_at(arg(args, 2));
       const double x2 = dbl_at(arg(args, 3));
       if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1)) return 0;
@@ -256,6 +280,7 @@ intptr_t textlib_call(int ord, std::initializer_list<void*> args) {
     case 14: {  // release one image handle
       const int32_t h = word_at(arg(args, 0));
       if (s.live.erase(h) == 0) return 0;
+      if (s.last != nullptr && s.last->handles[0] == h) s.last = nullptr;
       s.images.erase(h);
       for (int32_t& c : s.cur)
         if (c == h) c = 0;
@@ -299,9 +324,11 @@ void textlib_set_logging(bool on) {
 }
 void textlib_script(int ord, intptr_t result) {
   state().scripted[ord].push_back(result);
+  ++state().nscripted;
 }
 void textlib_script_fn(int fn, intptr_t result) {
   state().scripted_fn[fn].push_back(result);
+  ++state().nscripted;
 }
 
 int32_t textlib_new_handle() {

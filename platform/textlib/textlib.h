@@ -24,7 +24,8 @@
 //        35 (TextlibDrawRec)         draws part of the current image into the picture.
 //        41 (w, h, xs, ys: doubles)  creates a blank image of w x h pixels with resolution
 //                                    xs, ys; it becomes current with four new handles.
-//                                    2 when a size is negative or above 65535.
+//                                    2 when a size is negative or above 65535, 5 when
+//                                    there is no memory for its pixels.
 //        55 (double[2])              display scale in x and y.
 //   2-5   handle k of the current image (k = ordinal - 1).
 //   7     creates a drawing context (its id; 0 when it cannot).

@@ -413,8 +413,8 @@ int32_t dp_rasimage(const int32_t* pixels, const int32_t& h, const int32_t& w, c
     double y = r;
     for (int32_t k = 0; k < wpr; ++k) {
       uint32_t word = static_cast<uint32_t>(row[k]);
-      const int32_t nbits = k == wpr - 1 ? lastbits : 32;
-      if (nbits < 32) word &= ~(0xFFFFFFFFu >> nbits);
+      if (word == 0) continue;
+      if (k == wpr - 1 && lastbits < 32) word &= ~(0xFFFFFFFFu >> lastbits);
       int32_t b = 0;
       while (word != 0) {
         const int32_t a = __builtin_clz(word);         // first set pixel (0-based)
