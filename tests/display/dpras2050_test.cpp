@@ -5,6 +5,7 @@
 
 #include "base/arena.h"
 #include "ras_fixture.h"
+#include "tavrin.h"
 
 namespace {
 
@@ -384,6 +385,18 @@ TEST_F(DpRas2050, DrawAndEraseInAWindow) {
   }
   EXPECT_EQ(lines, 2);  // one run in each of the first two rows
   EXPECT_EQ(widths, 1);
+  // Each run one image pixel wide: (25.4 / units per inch) x (1 / s) / view scale / nominal.
+  for (int32_t k = 0; k < static_cast<int32_t>(ctypes.size()); ++k) {
+    if (ctypes[k] != PHIGS_EL_LINEWIDTH_SCALE) continue;
+    int32_t n = k + 1, iil = 0, irl = 1, isl = 0, err = 0, il = 0, ia[1], rl = 0, sl = 0, ls = 0;
+    float ra[1] = {0};
+    char str[1];
+    pqeco(&child, &n, &iil, &irl, &isl, &err, &il, ia, &rl, ra, &sl, &ls, str);
+    int32_t e2 = 0, nlt = 0, lt = 0, nlw = 0, np = 0;
+    float nom = 0, mn = 0, mx = 0;
+    gi_pqplf(phstat.wktypeidx, 1, e2, nlt, lt, nlw, nom, mn, mx, np);
+    EXPECT_FLOAT_EQ(ra[0], static_cast<float>(25.4 / curupi()) * (0.5f / 1.0f / nom));
+  }
   // The colour: the element's default colour becomes the raster colour 3.
   const auto colours = calls(1, 33);
   ASSERT_FALSE(colours.empty());
