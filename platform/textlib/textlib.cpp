@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "phigs/phigs.h"
@@ -22,7 +22,7 @@ struct Image {
   int32_t w = 0, h = 0;
   double xs = 0, ys = 0;
   int32_t handles[4] = {0, 0, 0, 0};
-  std::size_t stride = 0;  // 64-bit words per row
+  std::size_t stride = 0;                      // 64-bit words per row
   std::unique_ptr<uint64_t[], FreeBits> bits;  // from calloc: large blank images cost no writes
   bool get(int32_t x, int32_t y) const {
     return (bits.get()[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x >> 6)] >>
@@ -88,7 +88,8 @@ void log_call(int ord, std::initializer_list<void*> args) {
   TextlibCall call{ord, {}, {}};
   for (void* a : args) call.words.push_back(word_at(a));
   auto reals = [&](std::size_t from, std::size_t to) {
-    for (std::size_t k = from; k < to && k < args.size(); ++k) call.reals.push_back(dbl_at(arg(args, k)));
+    for (std::size_t k = from; k < to && k < args.size(); ++k)
+      call.reals.push_back(dbl_at(arg(args, k)));
   };
   const int32_t fn = ord == 1 ? word_at(arg(args, 0)) : 0;
   if (ord == 13) reals(1, 5);
@@ -273,8 +274,10 @@ intptr_t textlib_call(int ord, std::initializer_list<void*> args) {
       const double x1 = dbl_at(arg(args, 1)), y1 = dbl_at(arg(args, 2));
       const double x2 = dbl_at(arg(args, 3));
       if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1)) return 0;
-      if (std::fabs(x1) > kMaxSide || std::fabs(x2) > kMaxSide || std::fabs(y1) > kMaxSide) return 0;
-      set_segment(*im, static_cast<int32_t>(x1), static_cast<int32_t>(x2), static_cast<int32_t>(y1));
+      if (std::fabs(x1) > kMaxSide || std::fabs(x2) > kMaxSide || std::fabs(y1) > kMaxSide)
+        return 0;
+      set_segment(*im, static_cast<int32_t>(x1), static_cast<int32_t>(x2),
+                  static_cast<int32_t>(y1));
       return 1;
     }
     case 14: {  // release one image handle

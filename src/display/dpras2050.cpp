@@ -12,8 +12,8 @@
 #include "display/dpattr.h"
 #include "display/dpraster.h"
 #include "display/dpstruct.h"
-#include "display/pending_dpdraw.h"
 #include "display/dspstat.h"
+#include "display/pending_dpdraw.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/wm.h"
@@ -113,8 +113,8 @@ void erase_in(const ELEM_REF& elref, int32_t id, int32_t key) {
   DPDELLST(key, child, st);
 }
 
-void draw_in(const ELEM_REF& elref, int32_t window, int32_t id, int32_t key, int32_t sst,
-             float x, float y, float s, bool& stop) {
+void draw_in(const ELEM_REF& elref, int32_t window, int32_t id, int32_t key, int32_t sst, float x,
+             float y, float s, bool& stop) {
   if (sst == 0 || sst == 1) {
     dp_elattr(12, id);
     dp_elscale(id, key);
@@ -417,8 +417,8 @@ int32_t dp_rasimage(const int32_t* pixels, const int32_t& h, const int32_t& w, c
       if (k == wpr - 1 && lastbits < 32) word &= ~(0xFFFFFFFFu >> lastbits);
       int32_t b = 0;
       while (word != 0) {
-        const int32_t a = __builtin_clz(word);         // first set pixel (0-based)
-        const uint32_t rest = ~(word << a);            // set bits from a on, inverted
+        const int32_t a = __builtin_clz(word);  // first set pixel (0-based)
+        const uint32_t rest = ~(word << a);     // set bits from a on, inverted
         const int32_t len = rest == 0 ? 32 - a : __builtin_clz(rest);
         b = a + len - 1;
         double x1 = k * 32.0 + a, x2 = k * 32.0 + b;

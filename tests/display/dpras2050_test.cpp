@@ -38,7 +38,8 @@ TEST_F(DpRas2050, PlainPixelsAreCopiedRowByRow) {
     EXPECT_EQ(a[0], 0);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(a[1 + k], value(e, k));
     for (int32_t k = 0; k < n; ++k) EXPECT_EQ(a[8 + k], px[k]) << k;
-    EXPECT_EQ(arena_block_size(static_cast<addr32>(ut_addrof(a))) / 4, static_cast<std::size_t>(n + 8));
+    EXPECT_EQ(arena_block_size(static_cast<addr32>(ut_addrof(a))) / 4,
+              static_cast<std::size_t>(n + 8));
     // A second load keeps the bitmap.
     int32_t again = 0;
     dp_rasload(e, again, st);
@@ -188,7 +189,8 @@ TEST_F(DpRas2050, CompressedPixelsReachTheDecoderInItsRecord) {
     g_seen = Seen{};
     dp_rasdecfn = record_decoder;
     // 40 pixels per row (2 words), 1 row, 3 words of input of which 2 pad bytes.
-    ELEM_REF e = raster(0, 0, 0, 1, 40, c.code * 256 + 2, 1.0f, {0x11111111, 0x22222222, 0x33333333});
+    ELEM_REF e =
+        raster(0, 0, 0, 1, 40, c.code * 256 + 2, 1.0f, {0x11111111, 0x22222222, 0x33333333});
     int32_t bm = 0, st = 0;
     dp_rasload(e, bm, st);
     dp_rasdecfn = ras_decode;

@@ -15,19 +15,64 @@ struct CodeMsg {
 
 TEST_F(DpRaster, EveryLibraryCodeShowsItsMessage) {
   const CodeMsg table[] = {
-      {1, 1000206},    {2, 1000216},    {3, 1000217},    {4, 1000218},    {5, 1000206},
-      {6, 1000219},    {7, 1000215},    {8, 1000220},    {9, 1000221},    {10, 1000222},
-      {11, 1000223},   {12, 1000224},   {13, 1000225},   {14, 1000226},   {15, 1000227},
-      {16, 1000228},   {17, 1000229},   {18, 1000230},   {19, 1000211},   {20, 1000231},
-      {21, 1000232},   {22, 1000233},   {23, 1000234},   {24, 1000235},   {25, 1000212},
-      {26, 1000213},   {27, 1000206},   {28, 1000236},   {29, 1000237},   {32, 1000248},
-      {64, 1000249},   {-50, 1000244},  {-100, 1000206}, {-101, 1000220}, {-102, 1000242},
-      {-103, 1000207}, {-110, 1000243}, {-115, 1000211}, {-116, 1000208}, {-117, 1000239},
-      {-130, 1000204}, {-131, 1000205}, {-132, 1000238}, {-133, 1000214}, {-140, 1000240},
-      {-141, 1000241}, {-142, 1000250}, {-143, 1000251}, {-144, 1000252}, {-145, 1000253},
+      {1, 1000206},
+      {2, 1000216},
+      {3, 1000217},
+      {4, 1000218},
+      {5, 1000206},
+      {6, 1000219},
+      {7, 1000215},
+      {8, 1000220},
+      {9, 1000221},
+      {10, 1000222},
+      {11, 1000223},
+      {12, 1000224},
+      {13, 1000225},
+      {14, 1000226},
+      {15, 1000227},
+      {16, 1000228},
+      {17, 1000229},
+      {18, 1000230},
+      {19, 1000211},
+      {20, 1000231},
+      {21, 1000232},
+      {22, 1000233},
+      {23, 1000234},
+      {24, 1000235},
+      {25, 1000212},
+      {26, 1000213},
+      {27, 1000206},
+      {28, 1000236},
+      {29, 1000237},
+      {32, 1000248},
+      {64, 1000249},
+      {-50, 1000244},
+      {-100, 1000206},
+      {-101, 1000220},
+      {-102, 1000242},
+      {-103, 1000207},
+      {-110, 1000243},
+      {-115, 1000211},
+      {-116, 1000208},
+      {-117, 1000239},
+      {-130, 1000204},
+      {-131, 1000205},
+      {-132, 1000238},
+      {-133, 1000214},
+      {-140, 1000240},
+      {-141, 1000241},
+      {-142, 1000250},
+      {-143, 1000251},
+      {-144, 1000252},
+      {-145, 1000253},
       // codes of no entry
-      {0, 1000246},    {30, 1000246},   {31, 1000246},   {33, 1000246},   {-1, 1000246},
-      {-146, 1000246}, {1000, 1000246},
+      {0, 1000246},
+      {30, 1000246},
+      {31, 1000246},
+      {33, 1000246},
+      {-1, 1000246},
+      {-146, 1000246},
+      {1000, 1000246},
   };
   for (const CodeMsg& c : table) {
     tx_gtxerr(c.code);
@@ -67,8 +112,8 @@ TEST_F(DpRaster, SameImageTwiceMakesOneCallSequence) {
 
 struct ClipCase {
   const char* name;
-  float ox, oy;                       // image origin
-  float left, top, width, height;     // view
+  float ox, oy;                    // image origin
+  float left, top, width, height;  // view
   bool sent;
 };
 
@@ -117,7 +162,8 @@ TEST_F(DpRaster, VisiblePartOfTheImageAsTheCommandRecord) {
     ASSERT_EQ(sent.size(), 1u);
     const double k = 1.0 / (r * scale);
     EXPECT_EQ(sent[0].reals, (std::vector<double>{sx0, sy0, sx1, sy1}));
-    const int32_t dh = static_cast<int32_t>((sy1 - sy0) * k), dw = static_cast<int32_t>((sx1 - sx0) * k);
+    const int32_t dh = static_cast<int32_t>((sy1 - sy0) * k),
+                  dw = static_cast<int32_t>((sx1 - sx0) * k);
     const int32_t dx = static_cast<int32_t>(std::max(0.0, -vx0) * k);
     const int32_t dy = static_cast<int32_t>(std::max(0.0, -vy0) * k);
     EXPECT_EQ(sent[0].words, (std::vector<int32_t>{35, dh, dw, dx, dy}));
@@ -167,7 +213,8 @@ TEST_F(DpRaster, RotatedViewHandsOnTwiceItsExtentAndDisplayStateSixTakesTheRaste
     ELEM_REF e = raster(0, 45.0f, 53.0f, 30, 40, 0, 2.0f, {});
     // display state 6
     int32_t* hd = el_hdrw(e);
-    hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (6u << 24));
+    hd[EH_TYPE] =
+        static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (6u << 24));
     view(w, 4.0f, angle, 50.0f, 50.0f, 10.0f, 8.0f, 0.25f);
     textlib_clear_log();
     dp_rasdraw(e);
@@ -179,10 +226,12 @@ TEST_F(DpRaster, RotatedViewHandsOnTwiceItsExtentAndDisplayStateSixTakesTheRaste
     EXPECT_EQ(dspstat.ras_origin[1], 53.0f);
     const auto sent = calls(1, 35);
     ASSERT_EQ(sent.size(), 1u);
-    // The view is 20 x 16 pixels (40 x 32 rotated); the image starts at or right of and below its corner.
+    // The view is 20 x 16 pixels (40 x 32 rotated); the image starts at or right of and below its
+    // corner.
     const double W = 10.0 * f * 2, H = 8.0 * f * 2, dx = (45.0 - dspstat.ras_left) * 2,
                  dy = (dspstat.ras_top - 53.0) * 2;
-    EXPECT_EQ(sent[0].reals, (std::vector<double>{0, 0, std::min(40.0, W - dx), std::min(30.0, H - dy)}));
+    EXPECT_EQ(sent[0].reals,
+              (std::vector<double>{0, 0, std::min(40.0, W - dx), std::min(30.0, H - dy)}));
     const auto colour = calls(1, 33);
     ASSERT_EQ(colour.size(), 1u);
   }

@@ -43,8 +43,8 @@ TEST_F(DpRasterPicture, BitmapAtTwoZoomsAndTheCurrentImage) {
     dp_drw2050(e, nullptr, 0, drawn, 0);
     ASSERT_EQ(drawn, 1);
     gi_updwk(1, 1);
-    EXPECT_TRUE(matches_golden_png(1, "display", width == 100.0f ? "raster_zoom1" : "raster_zoom2",
-                                   8, 40));
+    EXPECT_TRUE(
+        matches_golden_png(1, "display", width == 100.0f ? "raster_zoom1" : "raster_zoom2", 8, 40));
   }
   // The current image painted by the library at its destination rectangle, with a view scale
   // of one picture pixel per destination unit.

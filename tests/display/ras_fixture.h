@@ -77,7 +77,8 @@ class RasTest : public WmTest {
     ELEM_REF e = tm_newelem(h, 2050, sub, 7 + static_cast<int32_t>(pixels.size()));
     EXPECT_NE(e.off, 0);
     int32_t* hd = el_hdrw(e);
-    hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
+    hd[EH_TYPE] =
+        static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
     hd[EH_OWNER] = owner.off;
     int32_t* v = el_datablk(e) + 2;
     v[0] = word_fromflt(x);
