@@ -11,6 +11,10 @@ function(tavrin_layer_deps target name)
     # the screen size comes from the user32 layer
     target_link_libraries(${target} PUBLIC tavrin_win32)
   endif()
+  if(name STREQUAL "textlib")
+    # drawing part of an image paints the workstation's picture
+    target_link_libraries(${target} PUBLIC tavrin_phigs)
+  endif()
   if(name STREQUAL "fiber")
     # ucontext only
   endif()

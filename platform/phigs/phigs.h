@@ -520,6 +520,10 @@ void pevmm3(const float win[4], const float vp[6], const int32_t* pjtype, const 
 int32_t phigs_write_png(int32_t wkid, const char* path);
 /* The colour 0xRRGGBB of one pixel of the picture (x from the left, y from the top), or -1. */
 int32_t phigs_pixel(int32_t wkid, int32_t x, int32_t y);
+/* Paints one pixel of an open workstation's picture with colour 0xRRGGBB (what another
+ * library draws into the window); the next regeneration of the picture replaces it. 0 done,
+ * 1 no such workstation, 2 outside the picture. */
+int32_t phigs_paint_pixel(int32_t wkid, int32_t x, int32_t y, int32_t rgb);
 /* Gives workstation type wtype 64, 128 or 256 colour indexes (256 is the default of every
  * type): pqcf and pqwksl report the count, and a workstation of that type opened afterwards
  * has that many indexes (pscr, pqcr and pxshlr refuse higher ones with error 103). 0 done,

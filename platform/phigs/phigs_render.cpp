@@ -1204,6 +1204,22 @@ int32_t phigs_pixel(int32_t wkid, int32_t x, int32_t y) {
   return static_cast<int32_t>(px & 0xFFFFFFu);
 }
 
+int32_t phigs_paint_pixel(int32_t wkid, int32_t x, int32_t y, int32_t rgb) {
+  Workstation* w = find_ws(wkid);
+  if (w == nullptr) return 1;
+  if (x < 0 || y < 0 || x >= w->width || y >= w->height) return 2;
+  ensure_picture(*w);
+  cairo_surface_flush(w->image);
+  unsigned char* data = cairo_image_surface_get_data(w->image);
+  int stride = cairo_image_surface_get_stride(w->image);
+  const uint32_t px = 0xFF000000u | (static_cast<uint32_t>(rgb) & 0xFFFFFFu);
+  std::memcpy(
+      data + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * static_cast<size_t>(x),
+      &px, 4);
+  cairo_surface_mark_dirty(w->image);
+  return 0;
+}
+
 }  // extern "C"
 
 bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {

@@ -4,6 +4,7 @@
 #include "display/dpchart.h"
 #include "display/dpcurve.h"
 #include "display/dpelem.h"
+#include "display/dpraster.h"
 #include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
 
@@ -16,4 +17,5 @@ void bd_dspstat() {
   dp_elemstart();
   dp_drwstart();
   dp_curvestart();
+  dp_rasstart();
 }

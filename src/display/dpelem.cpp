@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "base/words.h"
 #include "display/dpdisp.h"
+#include "display/dpraster.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
@@ -17,6 +19,7 @@
 #include "model/elhdr.h"
 #include "model/scopekey.h"
 #include "model/viewset.h"
+#include "raster/rasreg.h"
 #include "raster/rasstate.h"
 #include "tavrin.h"
 
@@ -238,10 +241,10 @@ void dp_elshow(const int32_t& kind, const int32_t& action, const ELEM_REF& elref
       const ELEM_REF r = ras_curelem;
       if (r.hdl != 0 && r.off != 0 && r.hdl == noted &&
           !(r.hdl == lastras.hdl && r.off == lastras.off)) {
-        int32_t w[6] = {0, 0, 0, 0, 0, 0};
-        el_getwords(r, 6, 0, w);
-        dp_gtxtdrw(w[5], w[4]);
-        dp_rasdraw();
+        int32_t w[7] = {0, 0, 0, 0, 0, 0, 0};
+        el_getwords(r, 7, 0, w);
+        dp_gtxtdrw(ras_refword(r, w[6]), word_toflt(w[5]));
+        dp_rasdraw(r);
       }
     }
   }

@@ -87,9 +87,13 @@ struct DSPSTAT {
   int32_t piece_count;
   // Dash patterns and arrowheads.
   float pat_dash, pat_min, pat_gap, arrow_len;
-  // Raster placement: image origin, view left and top edge, pixel size, pixel value.
+  // Raster placement: image origin, view left and top edge, pixel size (world units per
+  // image pixel), pixel value. ras_pixel, ras_left and ras_top are also the raster pixel
+  // grid (RASGRID) of the raster conversions. The raster colour switch (1 while a render
+  // of the companion library draws) and the handle block of the last image made current.
   float ras_origin[2], ras_left, ras_top, ras_pixel;
-  int32_t ras_value;
+  float ras_value;
+  int32_t ras_colorsw, ras_lastimg;
   // View words of wm_rstview and the reference colours of the view task.
   int32_t rst_view[2];
   int32_t ref_colr[2];

@@ -1,6 +1,6 @@
 // pending: the display routines of lines, circles, conics, fills, points, type-21 polylines,
-// members, texts, pattern, hatch, instance, grid and frame parts, symbols, raster elements
-// and placement records, and the raster drawing: each records its call.
+// members, texts, pattern, hatch, instance, grid and frame parts, symbols, raster frames
+// and placement records: each records its call.
 #include "display/pending_dpdraw.h"
 
 #include "display/dspstat.h"
@@ -16,8 +16,6 @@ void note(const char* name, const ELEM_REF& elref, const int32_t& action, int32_
   dp_drwlog.push_back(c);
   if (dp_drwhook != nullptr) dp_drwhook(c, elref, drawn);
 }
-
-const ELEM_REF kNone{0, 0};
 
 }  // namespace
 
@@ -78,20 +76,13 @@ void dp_drw2012(const ELEM_REF& e, const int32_t&, int32_t*, int32_t*, int32_t& 
                 const int32_t& a, const int32_t&, const int32_t&) {
   note("dp_drw2012", e, a, drawn);
 }
-void dp_drw2050(const ELEM_REF& e, int32_t*, const int32_t&, int32_t& drawn, const int32_t& a) {
-  note("dp_drw2050", e, a, drawn);
-}
 void dp_drw2050b(const ELEM_REF& e, int32_t& drawn, const int32_t& a) {
   note("dp_drw2050b", e, a, drawn);
 }
 
-void dp_gtxtdrw(const int32_t& image, const int32_t&) {
-  int32_t drawn = 0;
-  note("dp_gtxtdrw", ELEM_REF{0, image}, 0, drawn);
-}
-void dp_rasdraw() {
-  int32_t drawn = 0;
-  note("dp_rasdraw", kNone, 0, drawn);
+void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action) {
+  dp_drwlog.push_back(
+      DP_DRWCALL{name, elref.off, action, phstat.elcount, phstat.elcntsw, dspstat.sym_nested});
 }
 
 void dp_drwstart() {

@@ -1,13 +1,15 @@
 // Display routines of the element types and the raster redraw, as the dispatcher and the
 // element structures call them.
-// pending: the per-type display routines and the raster drawing are not built: each draws
-// nothing, leaves drawn 0 and records its call in dp_drwlog.
+// pending: the per-type display routines are not built: each draws nothing, leaves drawn 0
+// and records its call in dp_drwlog. Raster elements of subtypes 0, 3 and 4 are drawn by
+// dp_drw2050 (dpras2050.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "display/dpras2050.h"
 #include "model/mdtab.h"
 
 // Deepest nesting of dp_elshow; deeper members are not drawn.
@@ -56,13 +58,10 @@ void dp_drw2002(const ELEM_REF& elref, int32_t* data, const int32_t& subtype, in
                 const int32_t& action, const int32_t& isdbl);
 void dp_drw2012(const ELEM_REF& elref, const int32_t& one, int32_t* data, int32_t* data2,
                 int32_t& drawn, const int32_t& action, const int32_t& isdbl, const int32_t& isdbl2);
-void dp_drw2050(const ELEM_REF& elref, int32_t* data, const int32_t& subtype, int32_t& drawn,
-                const int32_t& action);
 void dp_drw2050b(const ELEM_REF& elref, int32_t& drawn, const int32_t& action);
 
-// Makes an image current with its display scale, and draws it into the current window.
-void dp_gtxtdrw(const int32_t& image, const int32_t& scale);
-void dp_rasdraw();
+// Records a call of a display routine that is built (the hook is not called for it).
+void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action);
 
 // Start values: an empty log and no hook.
 void dp_drwstart();

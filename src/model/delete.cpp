@@ -12,6 +12,7 @@
 #include "model/sellist.h"
 #include "model/usecount.h"
 #include "model/vsrel.h"
+#include "raster/rasreg.h"
 #include "raster/rasstate.h"
 #include "textlib/textlib.h"
 
@@ -389,12 +390,15 @@ void el_delimage(const ELEM_REF& e) {
   int32_t v = 0;
   el_getwords(e, 1, 6, &v);
   if (v == 0) return;
-  int32_t s = el_getsubtype(e);
+  // Only a reference that the raster code made for this element is released: a word that
+  // came with the model names nothing of this session.
   int32_t st = 0;
-  if ((s == 0 || s == 3 || s == 4) && ras_hdlmode == 1)
+  const int32_t kind = ras_refkind(e, v);
+  if (kind == RAS_REF_HANDLES)
     el_freeimg(v, st);
-  else
+  else if (kind == RAS_REF_BITMAP)
     ut_freearr(0, ras_arrbase(), v);
+  ras_refdrop(e);
   int32_t zero = 0;
   el_putwords(e, 1, 6, &zero);
 }

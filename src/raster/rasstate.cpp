@@ -2,6 +2,7 @@
 #include "raster/rasstate.h"
 
 #include "model/mdtab.h"
+#include "raster/rasreg.h"
 
 ELEM_REF ras_curelem{0, 0};
 int32_t ras_hdlmode = 0;
@@ -14,4 +15,5 @@ int32_t* ras_arrbase() {
 void ras_statestart() {
   ras_curelem = ELEM_REF{0, 0};
   ras_hdlmode = 0;
+  ras_refstart();
 }

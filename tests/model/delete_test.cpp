@@ -2,6 +2,7 @@
 // groups, relations and view-set dependants, the image release through the companion
 // library, and the faults of the relation and view-set lists.
 #include "base/memory.h"
+#include "raster/rasreg.h"
 #include "support/elstore_fixture.h"
 
 namespace {
@@ -350,6 +351,7 @@ TEST_F(Delete, ImageHandlesReleasedThroughTheCompanionLibrary) {
     for (int k = 0; k < 4; ++k) hs[k] = textlib_new_handle();
     int32_t handles[4] = {hs[0], hs[1], hs[2], hs[3]};
     el_putwords(img, 1, 6, &blk);
+    ras_refput(img, blk, RAS_REF_HANDLES);
     ras_curelem = img;
     if (fail_at >= 0) {
       textlib_script(14, 1);
@@ -370,6 +372,24 @@ TEST_F(Delete, ImageHandlesReleasedThroughTheCompanionLibrary) {
     EXPECT_EQ(ras_curelem.off, 0);
     EXPECT_EQ(check(), "");
   }
+}
+
+TEST_F(Delete, ImageWordFromTheModelIsNotReleased) {
+  ras_hdlmode = 1;
+  ELEM_REF img = make(2050, 0, 8);
+  int32_t st = 0;
+  int32_t blk = ut_getmem(0, 16, &st);
+  int32_t* hs = arena_as<int32_t>(static_cast<addr32>(blk));
+  for (int k = 0; k < 4; ++k) hs[k] = textlib_new_handle();
+  el_putwords(img, 1, 6, &blk);  // a word the raster code did not register
+  el_delete(img, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(textlib_log().empty());
+  EXPECT_NE(arena_block_size(static_cast<addr32>(blk)), 0u);
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(textlib_handle_live(hs[k]));
+  int32_t z = 0;
+  rlvmem(&z, blk);
+  EXPECT_EQ(check(), "");
 }
 
 TEST_F(Delete, SurfaceWithoutIts17010RecordIsStillDeleted) {

@@ -25,3 +25,78 @@ TEST(TextlibTest, ReleaseAnswersByHandleAndScriptOverrides) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int32_t> g_runs;
+int32_t g_colour = -1;
+void run_cb(int32_t x1, int32_t x2, int32_t row) {
+  g_runs.insert(g_runs.end(), {x1, x2, row});
+}
+void colour_cb(const int32_t& c) {
+  g_colour = c;
+}
+
+TEST(TextlibTest, ImagesContextsAndTheRenderOfTheCurrentImage) {
+  textlib_reset();
+  int32_t fn = 41;
+  double w = 70, h = 2, xs = 3, ys = 3;
+  ASSERT_EQ(textlib_call(1, {&fn, &w, &h, &xs, &ys}), 0);
+  int32_t hs[4];
+  for (int k = 0; k < 4; ++k) {
+    hs[k] = static_cast<int32_t>(textlib_call(2 + k, {}));
+    EXPECT_TRUE(textlib_handle_live(hs[k]));
+  }
+  EXPECT_EQ(textlib_callr(15, {&hs[0]}), 2.0);
+  EXPECT_EQ(textlib_callr(16, {&hs[0]}), 70.0);
+  double q[16] = {};
+  fn = 29;
+  ASSERT_EQ(textlib_call(1, {&fn, q}), 0);
+  EXPECT_EQ(q[2], 3.0);
+  int32_t ctx = static_cast<int32_t>(textlib_call(7, {}));
+  ASSERT_NE(ctx, 0);
+  int32_t one = 1;
+  double onef = 1.0;
+  EXPECT_NE(textlib_call(17, {&ctx, &one}), 0);
+  EXPECT_NE(textlib_call(18, {&ctx, &onef}), 0);
+  // Two segments that meet across a word boundary, one at the end of the second row.
+  double segs[3][4] = {{60, 0, 63, 0}, {64, 0, 66, 0}, {69, 1, 69, 1}};
+  for (auto& s : segs) EXPECT_EQ(textlib_call(13, {&hs[0], &s[0], &s[1], &s[2], &s[3], &ctx}), 1);
+  EXPECT_EQ(textlib_pixel(hs[0], 63, 0), 1);
+  EXPECT_EQ(textlib_pixel(hs[0], 67, 0), 0);
+  textlib_call(12, {&ctx});
+  EXPECT_EQ(textlib_call(13, {&hs[0], &segs[0][0], &segs[0][1], &segs[0][2], &segs[0][3], &ctx}), 0);
+  // No run without a colour callback; then the runs of the image, merged.
+  TextlibRunCb rcb = run_cb;
+  fn = 30;
+  textlib_call(1, {&fn, &rcb});
+  g_runs.clear();
+  fn = 27;
+  int32_t zero = 0;
+  textlib_call(1, {&fn, &zero});
+  EXPECT_TRUE(g_runs.empty());
+  TextlibColourRec cr{5, 1, 4, colour_cb};
+  fn = 33;
+  textlib_call(1, {&fn, &cr});
+  fn = 27;
+  textlib_call(1, {&fn, &zero});
+  EXPECT_EQ(g_colour, 5);
+  EXPECT_EQ(g_runs, (std::vector<int32_t>{60, 66, 0, 69, 69, 1}));
+  // A size out of range is refused; the release of the first handle takes the image.
+  fn = 41;
+  double bad = -1;
+  EXPECT_EQ(textlib_call(1, {&fn, &bad, &h, &xs, &ys}), 2);
+  EXPECT_NE(textlib_call(14, {&hs[0]}), 0);
+  EXPECT_EQ(textlib_pixel(hs[0], 63, 0), -1);
+  textlib_script_fn(55, 7);
+  double sc[2] = {2, 2};
+  fn = 55;
+  EXPECT_EQ(textlib_call(1, {&fn, sc}), 7);
+  EXPECT_EQ(textlib_call(1, {&fn, sc}), 0);
+  double sx = 0, sy = 0;
+  textlib_display_scale(sx, sy);
+  EXPECT_EQ(sx, 2.0);
+  textlib_reset();
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Fuzz target of the display routines over element values from the input: an element of the
+// type the first byte chooses, its value words and (for raster elements) its pixels from the
+// rest, loaded and drawn. Every run must end without a fault and leave nothing behind.
+//   type 2050: subtype (byte 1), value words 0 to 6, then pixel or compressed words.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/arena.h"
+#include "base/blkall.h"
+#include "display/dpras2050.h"
+#include "display/dpraster.h"
+#include "model/delete.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/hooks.h"
+#include "model/mdrec.h"
+#include "model/mdtab.h"
+#include "model/model.h"
+#include "raster/rasreg.h"
+#include "textlib/textlib.h"
+
+namespace {
+
+constexpr int32_t kSlot = 1;
+constexpr std::size_t kMaxWords = 1 << 14;
+
+void start() {
+  arena_reset_for_tests();
+  blkall();
+  md_hookstart();
+  int32_t st = 0;
+  md_micainit(md_anchor(), st);
+  textlib_set_logging(false);
+}
+
+// A fresh model with one element of `type` and `nvals` value words.
+ELEM_REF new_element(int32_t type, int32_t sub, int32_t nvals) {
+  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF ref{0, 0};
+  int32_t st = 0;
+  md_allocrec(kSlot, sizes, ref, st);
+  if (st != 0) return ELEM_REF{0, 0};
+  md_select(kSlot);
+  el_reserve(kSlot, EL_HDRWORDS, nvals + 2, st);
+  if (st != 0) return ELEM_REF{kSlot, 0};
+  int32_t* rec = md_recptr(kSlot);
+  const int32_t off = rec[MR_ELEMEND];
+  rec[MR_ELEMEND] += EL_HDRWORDS;
+  rec[MR_FREE] = rec[MR_ELEMEND];
+  int32_t* hd = el_hdrp(rec, off);
+  std::memset(hd, 0, 4 * EL_HDRWORDS);
+  hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(type) & 0xFFFFu) |
+                                     ((static_cast<uint32_t>(sub) & 255u) << 16) | (1u << 24));
+  ELEM_REF e{kSlot, off};
+  int32_t out = 0;
+  el_blkaddr(1, e, 0, nvals, out, st);
+  if (st != 0) return ELEM_REF{kSlot, 0};
+  el_hdrw(e)[EH_DATA] = out;
+  return e;
+}
+
+void raster(const uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  const int32_t subs[4] = {0, 3, 4, 127};
+  const int32_t sub = subs[data[1] & 3];
+  data += 2;
+  size -= 2;
+  const std::size_t nvals = std::min(size / 4, kMaxWords);
+  ELEM_REF e = new_element(2050, sub, static_cast<int32_t>(nvals));
+  if (e.off == 0) return;
+  int32_t* v = el_datablk(e) + 2;
+  if (nvals > 0) std::memcpy(v, data, 4 * nvals);
+  // Images that load are drawn; keep the drawing work bounded.
+  if (nvals >= 7) {
+    v[2] = v[2] % 600;
+    v[3] = v[3] % 3000;
+  }
+  int32_t bm = 0, st = 0;
+  dp_rasload(e, bm, st);
+  if (st == 0 && bm != 0 && ras_refkind(e, bm) != RAS_REF_BITMAP) std::abort();
+  int32_t drawn = 0;
+  dp_drw2050(e, nullptr, el_getsubtype(e), drawn, 0);
+  dp_drw2050(e, nullptr, el_getsubtype(e), drawn, 1);
+  el_delimage(e);
+  dp_rasregfree();
+  if (ras_refcount() != 0) std::abort();
+  md_free(kSlot, st);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool started = false;
+  if (!started) {
+    start();
+    started = true;
+  }
+  if (size < 1) return 0;
+  dp_rasstart();
+  textlib_reset();
+  textlib_set_logging(false);
+  const std::size_t before = arena_stats().in_use;
+  switch (data[0] % 1) {
+    case 0:
+      raster(data, size);
+      break;
+  }
+  if (arena_stats().in_use != before) std::abort();  // nothing left behind
+  return 0;
+}
