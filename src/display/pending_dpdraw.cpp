@@ -1,6 +1,6 @@
-// pending: the display routines of lines, circles, conics, fills, points, type-21 polylines,
-// members, texts, pattern, hatch, instance, grid and frame parts, symbols, raster elements
-// and placement records, and the raster drawing: each records its call.
+// pending: the display routines of conics, fills, texts, pattern, hatch, instance, grid and
+// frame parts, symbols, raster elements and placement records, and the raster drawing:
+// each records its call.
 #include "display/pending_dpdraw.h"
 
 #include "display/dspstat.h"
@@ -21,18 +21,6 @@ const ELEM_REF kNone{0, 0};
 
 }  // namespace
 
-void dp_drwpnt(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwpnt", e, a, drawn);
-}
-void dp_drwline(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwline", e, a, drawn);
-}
-void dp_drwcirc(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwcirc", e, a, drawn);
-}
-void dp_drwt21(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwt21", e, a, drawn);
-}
 void dp_drwcon1(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwcon1", e, a, drawn);
 }
@@ -41,9 +29,6 @@ void dp_drwcon3(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, c
 }
 void dp_drwsym(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwsym", e, a, drawn);
-}
-void dp_drwmemb(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwmemb", e, a, drawn);
 }
 void dp_drwfill(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwfill", e, a, drawn);
