@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "base/blkall.h"
-#include "bench_store.h"
 #include "base/words.h"
+#include "bench_store.h"
 #include "display/dpattr.h"
 #include "display/dpelem.h"
 #include "display/dpline.h"

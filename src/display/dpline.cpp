@@ -16,10 +16,10 @@
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/wm.h"
-#include "tavrin.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "tavrin.h"
 
 namespace {
 

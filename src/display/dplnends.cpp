@@ -28,8 +28,22 @@ constexpr double kPi = std::numbers::pi;
 // way).
 bool outside_code(int32_t c) {
   switch (c) {
-    case 3: case 4: case 7: case 8: case 19: case 20: case 25: case 26:
-    case 41: case 42: case 45: case 46: case 57: case 58: case 63: case 64:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+    case 19:
+    case 20:
+    case 25:
+    case 26:
+    case 41:
+    case 42:
+    case 45:
+    case 46:
+    case 57:
+    case 58:
+    case 63:
+    case 64:
       return true;
     default:
       return false;
@@ -59,10 +73,18 @@ void code_shape(int32_t code, int32_t& shape, bool& hide) {
 struct V {
   double x, y;
 };
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator*(double k, V a) { return {k * a.x, k * a.y}; }
-V perp(V v) { return {-v.y, v.x}; }
+V operator+(V a, V b) {
+  return {a.x + b.x, a.y + b.y};
+}
+V operator-(V a, V b) {
+  return {a.x - b.x, a.y - b.y};
+}
+V operator*(double k, V a) {
+  return {k * a.x, k * a.y};
+}
+V perp(V v) {
+  return {-v.y, v.x};
+}
 
 // The drawing state of one call.
 struct Ends {
@@ -125,8 +147,8 @@ void extension(const Ends& s, V e, V ext, bool start) {
 
 // One end: symbol shape with end point e and unit vector u into the curve; the trim vector
 // is returned in trim.
-void draw_end(const Ends& s, bool start, int32_t shape, V e, V u, double s1, double s2, double s3, double g,
-              double rd, double scale, V& trim) {
+void draw_end(const Ends& s, bool start, int32_t shape, V e, V u, double s1, double s2, double s3,
+              double g, double rd, double scale, V& trim) {
   const V A = (s1 * scale) * u, B = (s2 * scale) * u, C = s3 * u;
   const V G = (g * scale) * u;
   trim = {0.0, 0.0};
@@ -143,19 +165,62 @@ void draw_end(const Ends& s, bool start, int32_t shape, V e, V u, double s1, dou
     n = 3;
   };
   switch (shape) {
-    case 1: case 2: arrow(1.0, 0.1, 0.167); break;
-    case 3: case 4: arrow(-1.0, -0.1, 0.167); break;
-    case 5: case 6: arrow(0.67, 0.1, 0.5); break;
-    case 7: case 8: arrow(-0.67, -0.1, 0.5); break;
-    case 17: case 18: arrow(1.0, 0.1, 0.167); pts[3] = pts[0]; n = 4; break;
-    case 19: case 20: arrow(-1.0, -0.1, 0.167); pts[3] = pts[0]; n = 4; break;
-    case 23: case 24: arrow(0.4, 0.1, 0.52); break;
-    case 25: case 26: arrow(-0.4, -0.1, 0.52); break;
-    case 9: ext = G; has_ext = true; break;
-    case 10: trim = G; break;
-    case 11: case 12: dot = true; trim = rd * u; break;
-    case 13: case 14: dot = true; ext = (2.0 * rd) * u; has_ext = true; break;
-    case 15: case 16: {
+    case 1:
+    case 2:
+      arrow(1.0, 0.1, 0.167);
+      break;
+    case 3:
+    case 4:
+      arrow(-1.0, -0.1, 0.167);
+      break;
+    case 5:
+    case 6:
+      arrow(0.67, 0.1, 0.5);
+      break;
+    case 7:
+    case 8:
+      arrow(-0.67, -0.1, 0.5);
+      break;
+    case 17:
+    case 18:
+      arrow(1.0, 0.1, 0.167);
+      pts[3] = pts[0];
+      n = 4;
+      break;
+    case 19:
+    case 20:
+      arrow(-1.0, -0.1, 0.167);
+      pts[3] = pts[0];
+      n = 4;
+      break;
+    case 23:
+    case 24:
+      arrow(0.4, 0.1, 0.52);
+      break;
+    case 25:
+    case 26:
+      arrow(-0.4, -0.1, 0.52);
+      break;
+    case 9:
+      ext = G;
+      has_ext = true;
+      break;
+    case 10:
+      trim = G;
+      break;
+    case 11:
+    case 12:
+      dot = true;
+      trim = rd * u;
+      break;
+    case 13:
+    case 14:
+      dot = true;
+      ext = (2.0 * rd) * u;
+      has_ext = true;
+      break;
+    case 15:
+    case 16: {
       const V d = 0.45 * V{A.x - A.y, A.x + A.y};
       pts[0] = e + d;
       pts[1] = e - d;
@@ -166,8 +231,11 @@ void draw_end(const Ends& s, bool start, int32_t shape, V e, V u, double s1, dou
       }
       break;
     }
-    case 21: trim = A; break;
-    case 33: case 34:
+    case 21:
+      trim = A;
+      break;
+    case 33:
+    case 34:
       pts[0] = e;
       pts[1] = e + 2.0 * A - 0.5 * perp(A);
       pts[2] = e + 2.0 * A + 0.5 * perp(A);
@@ -175,20 +243,40 @@ void draw_end(const Ends& s, bool start, int32_t shape, V e, V u, double s1, dou
       n = 4;
       trim = 2.0 * A;
       break;
-    default: break;
+    default:
+      break;
   }
   switch (shape) {
-    case 2: case 4: case 6: case 8: case 12: case 14: case 18: case 20: case 24: case 26: case 34:
+    case 2:
+    case 4:
+    case 6:
+    case 8:
+    case 12:
+    case 14:
+    case 18:
+    case 20:
+    case 24:
+    case 26:
+    case 34:
       filled = true;
       break;
-    default: break;
+    default:
+      break;
   }
   switch (shape) {
-    case 3: case 4: case 7: case 8: case 19: case 20: case 25: case 26:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+    case 19:
+    case 20:
+    case 25:
+    case 26:
       ext = C;
       has_ext = true;
       break;
-    default: break;
+    default:
+      break;
   }
   float px[5], py[5];
   for (int32_t k = 0; k < n; ++k) {

@@ -10,4 +10,3 @@
 // conic). trims (four reals: start dx, dy, end dx, dy) is the amount each end is to be moved
 // back by (new end = old end - pair); suppress is 1 when the caller's curve is not drawn.
 void dp_lnends(const int32_t* data, const int32_t& kind, float* trims, int32_t& suppress);
-

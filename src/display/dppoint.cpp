@@ -72,7 +72,7 @@ void dp_drwt21(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32
   const int32_t n = words >= 1 ? (words - 1) / (dbl ? 4 : 2) : 0;
   const int32_t per = dbl ? 2 : 1;
   const int32_t base = words - 2 * n * per;  // first word of the first pair
-  auto value = [&](int32_t k) {  // k-th value (0-based) of the pairs
+  auto value = [&](int32_t k) {              // k-th value (0-based) of the pairs
     const int32_t* w = blk + 2 + base + k * per;
     return dbl ? static_cast<float>(word_getdbl(w)) : word_getflt(w);
   };

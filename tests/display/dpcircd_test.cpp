@@ -1,10 +1,11 @@
 // Circle and arc display: full circles and arcs by the sweep, filled discs and segments,
 // wide arcs and end symbols turned into new angles.
+#include "display/dpcircd.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "base/blkall.h"
-#include "display/dpcircd.h"
 #include "draw_fixture.h"
 
 namespace {

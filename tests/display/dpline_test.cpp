@@ -1,9 +1,10 @@
 // Line display: the normal form, the hardcopy limit, zero lengths, the scaled subtype, the
 // long patterned-line reduction and the end-symbol path.
+#include "display/dpline.h"
+
 #include <cmath>
 
 #include "display/dpdisp.h"
-#include "display/dpline.h"
 #include "draw_fixture.h"
 #include "phigs/phigs.h"
 
@@ -32,12 +33,9 @@ TEST_F(DpLine, NormalFormZeroLengthsAndTheScaledSubtype) {
   };
   const Row rows[] = {
       {10.0f, 0.0f, 0, 1.0f, 1, true, 0.0f, 10.0f},  // exchanged
-      {0.0f, 10.0f, 0, 1.0f, 1, true, 0.0f, 10.0f},
-      {3.0f, 3.0f, 1, 1.0f, 1, true, 3.0f, 3.0f},
-      {3.0f, 3.0f, 6, 1.0f, 1, true, 3.0f, 3.0f},
-      {3.0f, 3.0f, 0, 1.0f, 0, false, 0.0f, 0.0f},
-      {1.0f, 3.0f, 30, 1.5f, 1, true, 1.0f, 4.0f},
-      {3.0f, 1.0f, 30, 1.5f, 1, true, 1.0f, 4.0f},
+      {0.0f, 10.0f, 0, 1.0f, 1, true, 0.0f, 10.0f}, {3.0f, 3.0f, 1, 1.0f, 1, true, 3.0f, 3.0f},
+      {3.0f, 3.0f, 6, 1.0f, 1, true, 3.0f, 3.0f},   {3.0f, 3.0f, 0, 1.0f, 0, false, 0.0f, 0.0f},
+      {1.0f, 3.0f, 30, 1.5f, 1, true, 1.0f, 4.0f},  {3.0f, 1.0f, 30, 1.5f, 1, true, 1.0f, 4.0f},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.t1 << " " << r.t2 << " sub " << r.sub);

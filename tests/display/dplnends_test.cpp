@@ -1,11 +1,12 @@
 // Line-end symbols: every code on a line, the arc mode and the hardcopy arrowheads.
+#include "display/dplnends.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "base/blkall.h"
 #include "display/dpcircd.h"
 #include "display/dpline.h"
-#include "display/dplnends.h"
 #include "draw_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using Pts = std::vector<std::pair<double, double>>;
 struct Item {
   int32_t type;
-  Pts pts;          // expected points (empty for circles and dots)
+  Pts pts;           // expected points (empty for circles and dots)
   double rad = 0.0;  // circles and filled dots: radius about (0, 0)
 };
 
@@ -32,14 +33,14 @@ std::vector<Item> expected(int32_t code, int32_t& suppress, double& trim) {
     bool closed, filled, ext;
   };
   const Arrow arrows[] = {
-      {1, 1, .1, .167, false, false, false},    {2, 1, .1, .167, false, true, false},
-      {3, -1, -.1, .167, false, false, true},   {4, -1, -.1, .167, false, true, true},
-      {5, .67, .1, .5, false, false, false},    {6, .67, .1, .5, false, true, false},
-      {7, -.67, -.1, .5, false, false, true},   {8, -.67, -.1, .5, false, true, true},
-      {17, 1, .1, .167, true, false, false},    {18, 1, .1, .167, true, true, false},
-      {19, -1, -.1, .167, true, false, true},   {20, -1, -.1, .167, true, true, true},
-      {23, .4, .1, .52, false, false, false},   {24, .4, .1, .52, false, true, false},
-      {25, -.4, -.1, .52, false, false, true},  {26, -.4, -.1, .52, false, true, true},
+      {1, 1, .1, .167, false, false, false},   {2, 1, .1, .167, false, true, false},
+      {3, -1, -.1, .167, false, false, true},  {4, -1, -.1, .167, false, true, true},
+      {5, .67, .1, .5, false, false, false},   {6, .67, .1, .5, false, true, false},
+      {7, -.67, -.1, .5, false, false, true},  {8, -.67, -.1, .5, false, true, true},
+      {17, 1, .1, .167, true, false, false},   {18, 1, .1, .167, true, true, false},
+      {19, -1, -.1, .167, true, false, true},  {20, -1, -.1, .167, true, true, true},
+      {23, .4, .1, .52, false, false, false},  {24, .4, .1, .52, false, true, false},
+      {25, -.4, -.1, .52, false, false, true}, {26, -.4, -.1, .52, false, true, true},
   };
   double ext = 0.0;
   for (const Arrow& a : arrows) {
@@ -51,23 +52,44 @@ std::vector<Item> expected(int32_t code, int32_t& suppress, double& trim) {
     if (a.ext) ext = 0.25;
   }
   switch (s) {
-    case 9: ext = 0.1; break;
-    case 10: trim = 0.1; break;
-    case 11: r.push_back({PHIGS_EL_X_CIRCLE, {}, 0.06}); trim = 0.06; break;
-    case 12: r.push_back({PHIGS_EL_FILL_AREA, {}, 0.06}); trim = 0.06; break;
-    case 13: r.push_back({PHIGS_EL_X_CIRCLE, {}, 0.06}); ext = 0.12; break;
-    case 14: r.push_back({PHIGS_EL_FILL_AREA, {}, 0.06}); ext = 0.12; break;
-    case 15: case 16:
+    case 9:
+      ext = 0.1;
+      break;
+    case 10:
+      trim = 0.1;
+      break;
+    case 11:
+      r.push_back({PHIGS_EL_X_CIRCLE, {}, 0.06});
+      trim = 0.06;
+      break;
+    case 12:
+      r.push_back({PHIGS_EL_FILL_AREA, {}, 0.06});
+      trim = 0.06;
+      break;
+    case 13:
+      r.push_back({PHIGS_EL_X_CIRCLE, {}, 0.06});
+      ext = 0.12;
+      break;
+    case 14:
+      r.push_back({PHIGS_EL_FILL_AREA, {}, 0.06});
+      ext = 0.12;
+      break;
+    case 15:
+    case 16:
       r.push_back({PHIGS_EL_POLYLINE, {{0.0675, 0.0675}, {-0.0675, -0.0675}}});
       if (s == 16) ext = 0.933 * 0.15;
       break;
-    case 21: trim = 0.15; break;
-    case 33: case 34:
+    case 21:
+      trim = 0.15;
+      break;
+    case 33:
+    case 34:
       r.push_back({s == 33 ? PHIGS_EL_POLYLINE : PHIGS_EL_FILL_AREA,
                    {{0, 0}, {0.3, -0.075}, {0.3, 0.075}, {0, 0}}});
       trim = 0.3;
       break;
-    default: break;
+    default:
+      break;
   }
   if (ext != 0.0) r.push_back({PHIGS_EL_POLYLINE, {{-ext, 0.0}, {0.0, 0.0}}});
   return r;
@@ -160,10 +182,10 @@ TEST_F(DpLnEnds, LineTrimsAndSuppressThroughTheLineDisplay) {
     float x0, x1;
   };
   const Row rows[] = {
-      {0, 10, 2.0f, true, 0.0f, 9.8f},   // the gap at the end follows U
+      {0, 10, 2.0f, true, 0.0f, 9.8f},  // the gap at the end follows U
       {21, 10, 1.0f, true, 0.15f, 9.9f},
-      {42, 0, 1.0f, false, 0, 0},        // the outside arrowhead, and no line
-      {22, 27, 1.0f, true, 0.0f, 10.0f}, // nothing at all
+      {42, 0, 1.0f, false, 0, 0},         // the outside arrowhead, and no line
+      {22, 27, 1.0f, true, 0.0f, 10.0f},  // nothing at all
       {59, 60, 1.0f, true, 0.0f, 10.0f},
   };
   for (const Row& r : rows) {

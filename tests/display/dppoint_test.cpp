@@ -1,8 +1,9 @@
 // Points at their marker labels, point lists as polylines or filled areas, and members
 // drawn one by one.
+#include "display/dppoint.h"
+
 #include "base/blkall.h"
 #include "display/dpelem.h"
-#include "display/dppoint.h"
 #include "display/pending_dpdraw.h"
 #include "draw_fixture.h"
 #include "model/propblk.h"
@@ -137,7 +138,7 @@ TEST_F(DpPoint, MembersAreShownInBatches) {
   std::vector<int32_t> offs;
   for (int32_t k = 0; k < kN; ++k) {
     ELEM_REF m = make(2010, 0, {0.0, 0.0, 0.0, 0.0});  // display state 1
-    blk = el_datablk(comp);  // the data array may have moved
+    blk = el_datablk(comp);                            // the data array may have moved
     blk[2 + k] = m.off;
     offs.push_back(m.off);
   }

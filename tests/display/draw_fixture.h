@@ -42,8 +42,8 @@ class DrawTest : public CurveTest {
   }
   // An element of type/sub with the values vals (single or double precision) and the
   // attributes a.
-  ELEM_REF make(int32_t type, int32_t sub, const std::vector<double>& vals, const DrawAttr& a = DrawAttr{},
-                bool dbl = false) {
+  ELEM_REF make(int32_t type, int32_t sub, const std::vector<double>& vals,
+                const DrawAttr& a = DrawAttr{}, bool dbl = false) {
     ELEM_REF e = tm_newelem(h, type, sub, static_cast<int32_t>(vals.size()), dbl);
     EXPECT_NE(e.off, 0);
     el_putpts(e, static_cast<int32_t>(vals.size()), 0, vals.data());
