@@ -98,7 +98,7 @@ void dp_drwline(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int3
 
   const bool hardcopy = phstat.wkid == 2;
   int32_t mdl = 0;
-  getmdl(&mdl);
+  if (hardcopy) getmdl(&mdl);
   if (hardcopy && md_getauxview(mdl) == 0 && font > 2 && font != 20 && t2 - t1 > 1000.0f) {
     float cx = 0.0f, cy = 0.0f, w = 0.0f, h = 0.0f;
     if (!view_of_current(cx, cy, w, h)) {
