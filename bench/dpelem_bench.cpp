@@ -43,9 +43,9 @@ std::vector<ELEM_REF> build(int32_t n) {
   std::vector<ELEM_REF> v;
   v.reserve(static_cast<std::size_t>(n));
   for (int32_t k = 0; k < n; ++k) {
-    const int32_t e = bench_rawelem(1, 2, 4);
+    const int32_t e = bench_rawelem(1, 12, 4);
     int32_t* hd = el_hdrw(ELEM_REF{1, e});
-    hd[EH_TYPE] = 2 | (1 << 24);
+    hd[EH_TYPE] = 12 | (1 << 16) | (1 << 24);  // conics: their display records its call
     hd[EH_OWNER] = owner;
     v.push_back(ELEM_REF{1, e});
   }
@@ -63,7 +63,7 @@ void BM_DisplayRoadPerElement(benchmark::State& s) {
     for (const ELEM_REF& e : els) {
       dp_opnelst(e, 0);
       int32_t drawn = 0;
-      dp_elemdrw(e, 2, 0, 0, drawn);
+      dp_elemdrw(e, 12, 1, 0, drawn);
     }
     dp_opnelst(ELEM_REF{0, 0}, 0);
     s.PauseTiming();
@@ -174,10 +174,10 @@ void BM_ElemKindFourOverTheSelection(benchmark::State& s) {
   sel_clear();
   int32_t first = 0;
   for (int32_t k = 0; k < n; ++k) {
-    const int32_t e = bench_rawelem(1, 2, 4);
+    const int32_t e = bench_rawelem(1, 12, 4);
     if (k == 0) first = e;
     int32_t* hd = el_hdrw(ELEM_REF{1, e});
-    hd[EH_TYPE] = 2 | (1 << 24);
+    hd[EH_TYPE] = 12 | (1 << 16) | (1 << 24);  // conics: their display records its call
     hd[EH_OWNER] = view;
     sel_addnew(ELEM_REF{1, e}, st);
   }

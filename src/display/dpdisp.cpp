@@ -1,5 +1,8 @@
 #include "display/dpdisp.h"
 
+#include "display/dpcircd.h"
+#include "display/dpline.h"
+#include "display/dppoint.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
 #include "display/pending_dpdraw.h"

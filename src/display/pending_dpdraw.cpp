@@ -1,6 +1,6 @@
-// pending: the display routines of lines, circles, conics, fills, points, type-21 polylines,
-// members, texts, pattern, hatch, instance, grid and frame parts, symbols, raster frames
-// and placement records: each records its call.
+// pending: the display routines of conics, fills, texts, pattern, hatch, instance, grid and
+// frame parts, symbols, raster frames without an image and placement records: each records
+// its call.
 #include "display/pending_dpdraw.h"
 
 #include "display/dspstat.h"
@@ -19,18 +19,6 @@ void note(const char* name, const ELEM_REF& elref, const int32_t& action, int32_
 
 }  // namespace
 
-void dp_drwpnt(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwpnt", e, a, drawn);
-}
-void dp_drwline(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwline", e, a, drawn);
-}
-void dp_drwcirc(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwcirc", e, a, drawn);
-}
-void dp_drwt21(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwt21", e, a, drawn);
-}
 void dp_drwcon1(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwcon1", e, a, drawn);
 }
@@ -39,9 +27,6 @@ void dp_drwcon3(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, c
 }
 void dp_drwsym(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwsym", e, a, drawn);
-}
-void dp_drwmemb(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwmemb", e, a, drawn);
 }
 void dp_drwfill(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwfill", e, a, drawn);

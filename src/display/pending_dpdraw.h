@@ -27,22 +27,12 @@ extern std::vector<DP_DRWCALL> dp_drwlog;
 // A hook the tests set to act for a display routine (called with the call's record).
 extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn);
 
-void dp_drwpnt(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-               const int32_t& isdbl);
-void dp_drwline(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
-void dp_drwcirc(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
-void dp_drwt21(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-               const int32_t& isdbl);
 void dp_drwcon1(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                 const int32_t& isdbl);
 void dp_drwcon3(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                 const int32_t& isdbl);
 void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                const int32_t& isdbl);
-void dp_drwmemb(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
 void dp_drwfill(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                 const int32_t& isdbl);
 void dp_drw2011(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,

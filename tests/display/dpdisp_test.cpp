@@ -9,23 +9,21 @@ struct Route {
   const char* routine;  // "" nothing
 };
 
+// Types 1, 2, 3, 21 and the member kinds go to display routines of their own, whose tests
+// show their routing (dpline_test.cpp).
 const Route kRoutes[] = {
-    {1, 0, 0, 0, "dp_drwpnt"},     {2, 3, 0, 0, "dp_drwline"},
-    {3, 0, 0, 0, "dp_drwcirc"},    {21, 2, 0, 0, "dp_drwt21"},
     {12, 1, 0, 0, "dp_drwcon1"},   {12, 4, 0, 0, "dp_drwcon1"},
     {12, 3, 0, 0, "dp_drwcon3"},   {12, 8, 0, 0, ""},
     {1002, 0, 0, 0, "dp_drwtxt"},  {1002, 0, 0, 1, "dp_drwtxt2"},
     {2000, 0, 0, 0, "dp_drw2000"}, {2004, 0, 0, 0, "dp_drw2004"},
     {2001, 0, 0, 0, "dp_drwsym"},  {2005, 1, 0, 0, "dp_drwsym"},
     {2002, 2, 0, 0, "srdlta"},     {2002, 5, 0, 0, "dp_drw2002"},
-    {3010, 0, 0, 0, "dp_drwmemb"}, {3013, 0, 1, 0, ""},
-    {3014, 0, 0, 0, "dp_drwmemb"}, {3025, 0, 1, 0, ""},
-    {3015, 0, 0, 0, "dp_drwmemb"}, {3022, 0, 0, 1, "dp_drwtxt2"},
-    {3018, 0, 1, 0, "dp_drwmemb"}, {2010, 0, 0, 0, "dp_drwfill"},
+    {3013, 0, 1, 0, ""},           {3025, 0, 1, 0, ""},
+    {3022, 0, 0, 1, "dp_drwtxt2"}, {2010, 0, 0, 0, "dp_drwfill"},
     {2011, 0, 0, 0, "dp_drw2011"}, {2050, 0, 0, 0, "dp_drw2050"},
     {2050, 4, 0, 0, "dp_drw2050"}, {2050, 1, 0, 0, "dp_drw2050b"},
-    {3500, 0, 1, 0, "dp_drwmemb"}, {5, 0, 0, 0, ""},
-    {10000, 0, 0, 0, ""},          {12000, 0, 0, 0, ""},
+    {5, 0, 0, 0, ""},              {10000, 0, 0, 0, ""},
+    {12000, 0, 0, 0, ""},
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ class DpWin : public WmTest {
     md_select(h);
     dp_drwhook = pick_only;
     owner = tm_newelem(h, 20601, 0, 4);
-    ELEM_REF probe = elem(2);
+    ELEM_REF probe = elem(12, 1);
     int32_t st = 0;
     el_scopekey(probe, key, st);
     ASSERT_EQ(st, 0);
@@ -83,7 +83,7 @@ class DpWin : public WmTest {
 
 TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
   dspstat.keep_open = 1;
-  ELEM_REF a = elem(2), b = elem(2), t = elem(1002), c = elem(2);
+  ELEM_REF a = elem(12, 1), b = elem(12, 1), t = elem(1002), c = elem(12, 1);
   int32_t result = 0;
   for (ELEM_REF e : {a, b, t, c}) {
     dp_elem(5, 0, e, result);
@@ -118,7 +118,7 @@ TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
 }
 
 TEST_F(DpWin, WithoutKeepOpenEachPassClosesItsStructure) {
-  ELEM_REF a = elem(2), b = elem(2);
+  ELEM_REF a = elem(12, 1), b = elem(12, 1);
   int32_t result = 0;
   dp_elem(5, 0, a, result);
   EXPECT_EQ(dspstat.str_id, 0);
@@ -129,7 +129,7 @@ TEST_F(DpWin, WithoutKeepOpenEachPassClosesItsStructure) {
 }
 
 TEST_F(DpWin, EraseAfterDrawRemovesTheSegment) {
-  ELEM_REF a = elem(2), b = elem(2);
+  ELEM_REF a = elem(12, 1), b = elem(12, 1);
   int32_t result = 0;
   dspstat.keep_open = 1;
   dp_elem(5, 0, a, result);
@@ -174,7 +174,7 @@ TEST_F(DpWin, TwoDimensionalThenThreeDimensionalWindowDrawsNothing) {
   int32_t st = 0;
   WMADDMDL(w3, key, dp_a, pp_x, st);
   ASSERT_EQ(st, 0);
-  ELEM_REF a = elem(2);
+  ELEM_REF a = elem(12, 1);
   int32_t result = 9;
   dp_elem(5, 0, a, result);
   EXPECT_EQ(result, 9);
@@ -188,7 +188,7 @@ TEST_F(DpWin, MoreThanTwentyFiveWindowsDrawNothing) {
         window(0.03f * static_cast<float>(k), 0.6f, 0.03f * static_cast<float>(k + 1), 0.7f);
     WMADDMDL(id, key, dp_a, pp_x, st);
   }
-  ELEM_REF a = elem(2);
+  ELEM_REF a = elem(12, 1);
   int32_t result = 9;
   dp_elem(5, 0, a, result);
   EXPECT_EQ(result, 9);
@@ -231,7 +231,7 @@ TEST_F(DpWin, PrioritiesBySlotAndClass) {
 
 TEST_F(DpWin, AType2000ElementClosesTheOpenStructureAndOpensNone) {
   dspstat.keep_open = 1;
-  ELEM_REF a = elem(2);
+  ELEM_REF a = elem(12, 1);
   int32_t result = 0;
   dp_elem(5, 0, a, result);
   ASSERT_NE(dspstat.str_id, 0);
