@@ -16,6 +16,22 @@ struct Chain {
   int32_t piece, entry;  // entry end: 1 first point, 2 last point
 };
 
+// Cells of the end point index: the acceptance (0.01) wide, so every end within it of a
+// point lies in the 3 x 3 cells around that point's cell.
+struct Key {
+  int64_t k;
+  int32_t end;  // 2 * piece + end - 1
+};
+inline int64_t cell(float v) {
+  const double c = std::floor(static_cast<double>(v) / kAccept);
+  if (std::isnan(c)) return 0;
+  return c < -1e15 ? -1000000000000000 : (c > 1e15 ? 1000000000000000 : static_cast<int64_t>(c));
+}
+inline int64_t key(int64_t i, int64_t j) {
+  return static_cast<int64_t>(static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull ^
+                              static_cast<uint64_t>(j));
+}
+
 inline int32_t end_index(int32_t piece, int32_t end) {
   return end == 1 ? dp_coll.first[piece] : dp_coll.last[piece];
 }
@@ -86,6 +102,18 @@ void dp_tabinit(int32_t& status) {
     }
   }
 
+  // An index of the free pieces' end points by cells of the acceptance's size.
+  std::vector<Key> index;
+  for (int32_t p = 0; p < np; ++p) {
+    if (mark[p] == -1) continue;
+    for (int32_t e = 1; e <= 2; ++e) {
+      const int32_t i = end_index(p, e);
+      index.push_back(Key{key(cell(dp_coll.x[i - 1]), cell(dp_coll.y[i - 1])), 2 * p + e - 1});
+    }
+  }
+  std::sort(index.begin(), index.end(), [](const Key& a, const Key& b) { return a.k < b.k; });
+  std::vector<int32_t> cands;
+  std::vector<int32_t> entry(static_cast<size_t>(np), 0);
   std::vector<Chain> stack;
   stack.reserve(64);
   while (used < np) {
@@ -95,37 +123,38 @@ void dp_tabinit(int32_t& status) {
     stack.clear();
     stack.push_back(Chain{p0, 2});
     mark[p0] = -2;
+    entry[p0] = 2;
     while (!stack.empty()) {
       const Chain cur = stack.back();
       const int32_t fi = end_index(cur.piece, cur.entry == 1 ? 2 : 1);
       const float fx = dp_coll.x[fi - 1], fy = dp_coll.y[fi - 1];
       float tol = kAccept;
       int32_t best = -1, best_end = 0;
-      for (int32_t q = 0; q < np; ++q) {
-        if (mark[q] == -1 || q == cur.piece) continue;
-        bool stop = false;
-        for (int32_t e = 1; e <= 2; ++e) {
-          if (mark[q] == -2) {
-            // A piece of the chain is met only at the end the chain entered it by: its other
-            // end already joins the next piece.
-            bool entry = false;
-            for (const Chain& c : stack)
-              if (c.piece == q) entry = c.entry == e;
-            if (!entry) continue;
-          }
-          const int32_t i = end_index(q, e);
-          const float dx = std::fabs(dp_coll.x[i - 1] - fx), dy = std::fabs(dp_coll.y[i - 1] - fy);
-          if (dx < tol && dy < tol) {
-            best = q;
-            best_end = e;
-            tol = std::max(dx, dy);
-            if (dx < kCoincide && dy < kCoincide) {
-              stop = true;
-              break;
-            }
-          }
+      // Only ends in the cells around the free end can lie within the acceptance; they are
+      // tried in piece order, first point before last, as a search of every piece would.
+      cands.clear();
+      const int64_t cx = cell(fx), cy = cell(fy);
+      for (int64_t i = cx - 1; i <= cx + 1; ++i)
+        for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+          auto [lo, hi] = std::equal_range(index.begin(), index.end(), Key{key(i, j), 0},
+                                           [](const Key& a, const Key& b) { return a.k < b.k; });
+          for (auto it = lo; it != hi; ++it) cands.push_back(it->end);
         }
-        if (stop) break;
+      std::sort(cands.begin(), cands.end());
+      for (const int32_t c : cands) {
+        const int32_t q = c / 2, e = c % 2 + 1;
+        if (mark[q] == -1 || q == cur.piece) continue;
+        // A piece of the chain is met only at the end the chain entered it by: its other end
+        // already joins the next piece.
+        if (mark[q] == -2 && entry[q] != e) continue;
+        const int32_t i = end_index(q, e);
+        const float dx = std::fabs(dp_coll.x[i - 1] - fx), dy = std::fabs(dp_coll.y[i - 1] - fy);
+        if (dx < tol && dy < tol) {
+          best = q;
+          best_end = e;
+          tol = std::max(dx, dy);
+          if (dx < kCoincide && dy < kCoincide) break;
+        }
       }
       if (best < 0) {
         // A dead end: the piece is dropped.
@@ -158,6 +187,7 @@ void dp_tabinit(int32_t& status) {
         continue;
       }
       mark[best] = -2;
+      entry[best] = best_end;
       stack.push_back(Chain{best, best_end});
     }
   }
