@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -170,8 +170,9 @@ void collect_pieces() {
     const float cx = static_cast<float>(k % 10) * 30, cy = static_cast<float>(k / 10) * 30;
     for (int i = 0; i < 32; ++i) {
       const double a0 = 2 * std::numbers::pi * i / 32, a1 = 2 * std::numbers::pi * (i + 1) / 32;
-      edges.push_back({static_cast<float>(cx + 10 * std::cos(a0)), static_cast<float>(cy + 10 * std::sin(a0)),
-                       static_cast<float>(cx + 10 * std::cos(a1)), static_cast<float>(cy + 10 * std::sin(a1))});
+      edges.push_back(
+          {static_cast<float>(cx + 10 * std::cos(a0)), static_cast<float>(cy + 10 * std::sin(a0)),
+           static_cast<float>(cx + 10 * std::cos(a1)), static_cast<float>(cy + 10 * std::sin(a1))});
     }
   }
   std::shuffle(edges.begin(), edges.end(), rng);
@@ -198,7 +199,8 @@ void BM_SortEndPoints(benchmark::State& state) {
   collect_pieces();
   std::vector<std::pair<float, float>> pts;
   for (int32_t p = 0; p < dspstat.piece_count; ++p)
-    for (int32_t i : {dp_coll.first[p], dp_coll.last[p]}) pts.emplace_back(dp_coll.x[i - 1], dp_coll.y[i - 1]);
+    for (int32_t i : {dp_coll.first[p], dp_coll.last[p]})
+      pts.emplace_back(dp_coll.x[i - 1], dp_coll.y[i - 1]);
   for (auto _ : state) {
     std::vector<std::pair<float, float>> v = pts;
     std::sort(v.begin(), v.end());

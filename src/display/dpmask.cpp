@@ -336,8 +336,7 @@ void dp_fasclip(const int32_t& node, const int32_t& nloops, const int32_t* count
   at = 0;
   for (int32_t k = 0; k < nloops; ++k) {
     const int32_t c = counts[k] > 0 ? counts[k] : 0;
-    walk_loop(c, x + at, y + at, bn, bcounts.data(), bxy, 0, mode == 2 ? &covered : nullptr,
-              full);
+    walk_loop(c, x + at, y + at, bn, bcounts.data(), bxy, 0, mode == 2 ? &covered : nullptr, full);
     at += c;
   }
   std::vector<float> lx, ly;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/arena.h"
-#include "tavrin.h"
 #include "model/viewset.h"
+#include "tavrin.h"
 
 void dp_segint(const float* a, const float* b, int32_t& kind, float& x, float& y, int32_t& onb,
                int32_t& ona) {
@@ -93,8 +93,8 @@ int32_t dp_ptinloop(const int32_t& n, const float* xy, const float& px, const fl
   return c / 2;
 }
 
-int32_t dp_ptinloops(const int32_t& nloops, const int32_t* counts, const float* xy,
-                     const float& px, const float& py, int32_t& inside) {
+int32_t dp_ptinloops(const int32_t& nloops, const int32_t* counts, const float* xy, const float& px,
+                     const float& py, int32_t& inside) {
   int32_t c = 0, at = 0;
   for (int32_t k = 0; k < nloops; ++k) {
     const int32_t n = counts[k] > 0 ? counts[k] : 0;

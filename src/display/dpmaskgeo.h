@@ -21,8 +21,8 @@ void dp_ptnear2(const float* seg, const double& len2, const float& x, const floa
 // last point differs from its first) or with a loop set; inside 1 when odd. Value: count / 2.
 int32_t dp_ptinloop(const int32_t& n, const float* xy, const float& px, const float& py,
                     int32_t& inside);
-int32_t dp_ptinloops(const int32_t& nloops, const int32_t* counts, const float* xy,
-                     const float& px, const float& py, int32_t& inside);
+int32_t dp_ptinloops(const int32_t& nloops, const int32_t* counts, const float* xy, const float& px,
+                     const float& py, int32_t& inside);
 // Splits segment seg at a loop set: pts holds the end points of the sub-segments as (x, y)
 // pairs (the first sub-segment starts at the segment's first point, the last ends at its
 // second), count their number, inside 1 for each sub-segment whose midpoint lies inside.

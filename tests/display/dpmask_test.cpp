@@ -8,6 +8,7 @@
 
 #include "display/dpmaskgeo.h"
 #include "mask_fixture.h"
+#include "model/geom.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ TEST_F(Mask, WhichNodesMask) {
   };
   // The element has level 2 and owner 7.
   const Case cases[] = {
-      {3, 7, false, 8.0f, true},      {2, 7, false, 8.0f, false},  {1, 7, false, 8.0f, false},
-      {3, 8, false, 8.0f, false},     {2, 8, false, 8.0f, false},  {3, 7, true, 8.0f, false},
-      {3, 7, false, 0.0001f, false},  {3, 7, false, 0.00011f, true}, {1, 8, true, 8.0f, false},
+      {3, 7, false, 8.0f, true},     {2, 7, false, 8.0f, false},    {1, 7, false, 8.0f, false},
+      {3, 8, false, 8.0f, false},    {2, 8, false, 8.0f, false},    {3, 7, true, 8.0f, false},
+      {3, 7, false, 0.0001f, false}, {3, 7, false, 0.00011f, true}, {1, 8, true, 8.0f, false},
   };
   for (const Case& c : cases) {
     clear();
@@ -163,7 +164,8 @@ TEST_F(MaskFill, NegativeLineFontInASymbolTurnsTheCutEdgesOff) {
     const ELEM_REF inst = member(0);
     const ELEM_REF e = member(0);
     if (negative)
-      el_hdrw(e)[1] = static_cast<int32_t>((3u << 30) | ((static_cast<uint32_t>(-2) & 0x3FFFu) << 16));
+      el_hdrw(e)[1] =
+          static_cast<int32_t>((3u << 30) | ((static_cast<uint32_t>(-2) & 0x3FFFu) << 16));
     dspstat.sym_content = 1;
     dspstat.sym_elem = inst;
     area_fill({square(5, 5, 10)}, 1, 2);
@@ -199,7 +201,7 @@ TEST_F(Mask, CircleNearAFillAndInAScaledInstance) {
 
 TEST_F(Mask, InstanceMapping) {
   dspstat.sym_content = 1;
-  float (&m)[3][3] = dspstat.sym_matrix;
+  float(&m)[3][3] = dspstat.sym_matrix;
   m[0][0] = 0.0f;
   m[0][1] = -2.0f;
   m[1][0] = 2.0f;
@@ -279,7 +281,8 @@ TEST_F(Mask, LongPolylineWithManyCrossingsAndALongBoundary) {
   EXPECT_EQ(counts[0], 3003) << "every point, and the first again to close it";
   // A 10^4-point line along y = 0 through every tooth.
   std::vector<float> x(10000), y(10000, 0.0f);
-  for (int i = 0; i < 10000; ++i) x[static_cast<size_t>(i)] = static_cast<float>(-0.5 + 21.0 * i / 9999);
+  for (int i = 0; i < 10000; ++i)
+    x[static_cast<size_t>(i)] = static_cast<float>(-0.5 + 21.0 * i / 9999);
   const ELEM_REF e = member(0);
   dp_plmask(e, 10000, x.data(), y.data(), 0.0f);
   for (const El& pl : of(PHIGS_EL_POLYLINE)) EXPECT_LE(pl.npts(), 2500);
@@ -305,6 +308,36 @@ TEST_F(MaskFill, LongFillBoundaryAndLongSubject) {
   const Drawn d = fills();
   ASSERT_EQ(d.areas.size(), 1u);
   EXPECT_NEAR(d.areas[0], 50.0 - std::numbers::pi * 9 / 2, 1e-2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mask, DamagedLoopHeadersAreBoundedByTheFillElement) {
+  // A loop header claiming 100 points and a loop count of 3, in an element holding one loop
+  // of 4 points: the loop is read as far as the element goes, the missing loops not at all.
+  const ELEM_REF a = area_fill({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}, 1, 1);
+  ELEM_REF fe{0, 0}, second{0, 0};
+  int32_t st = -1;
+  el_fillparts(a, fe, second, st);
+  ASSERT_EQ(st, 0);
+  const int32_t packed = 3 | (1 << 16), hdr = 201;
+  el_putints(fe, 1, 2, &packed);
+  el_putints(fe, 1, 10, &hdr);
+  int32_t nl = 0, total = 0;
+  std::vector<int32_t> counts;
+  std::vector<float> xy;
+  dp_mskloops(a, nl, counts, total, xy);
+  ASSERT_EQ(nl, 1);
+  EXPECT_EQ(counts[0], 5) << "4 points and the first again";
+  EXPECT_EQ(total, 5);
+  EXPECT_EQ(xy.size(), 10u);
+  // A fill without a fill element gives no loops, and masks nothing.
+  ELEM_REF bare = tm_newelem(h, 3025, 0, 0);
+  dp_mskloops(bare, nl, counts, total, xy);
+  EXPECT_EQ(nl, 0);
+  EXPECT_EQ(total, 0);
 }
 
 }  // namespace

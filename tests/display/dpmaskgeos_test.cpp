@@ -57,7 +57,8 @@ class MaskGeos : public MaskTest {
   }
   GEOSGeometry* line(const std::vector<float>& x, const std::vector<float>& y) {
     GEOSCoordSequence* s = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(x.size()), 2);
-    for (size_t i = 0; i < x.size(); ++i) GEOSCoordSeq_setXY_r(ctx, s, static_cast<unsigned>(i), x[i], y[i]);
+    for (size_t i = 0; i < x.size(); ++i)
+      GEOSCoordSeq_setXY_r(ctx, s, static_cast<unsigned>(i), x[i], y[i]);
     return GEOSGeom_createLineString_r(ctx, s);
   }
   double length(GEOSGeometry* g) {

@@ -133,7 +133,8 @@ TEST_F(DpMaskPicture, LinesArcAndFillAreaUnderTwoFills) {
   arc(0.45f, 0.30f, 0.28f, 0.0f, kPi);
   // A square fill area across the bottom edges of both fills.
   gi_psis(1);
-  const float sx[5] = {0.25f, 0.80f, 0.80f, 0.25f, 0.25f}, sy[5] = {0.10f, 0.10f, 0.32f, 0.32f, 0.10f};
+  const float sx[5] = {0.25f, 0.80f, 0.80f, 0.25f, 0.25f},
+              sy[5] = {0.10f, 0.10f, 0.32f, 0.32f, 0.10f};
   const int32_t n5 = 5;
   dp_fasmask(elem, 1, &n5, sx, sy);
   // The island of a higher level inside the hiding fill stays whole.

@@ -71,8 +71,8 @@ class MaskTest : public CurveTest {
   // An area fill of the loops with its view-set node (the newest node heads the chain). The
   // extent is the loops' box and the circle about its centre through its corners, unless
   // given.
-  ELEM_REF area_fill(const std::vector<Pts>& loops, int32_t level, int32_t mode,
-                     int32_t owner = 0, const float* ext = nullptr) {
+  ELEM_REF area_fill(const std::vector<Pts>& loops, int32_t level, int32_t mode, int32_t owner = 0,
+                     const float* ext = nullptr) {
     ELEM_REF a = tm_newelem(h, 3025, 0, 0);
     EXPECT_NE(a.off, 0);
     tm_addcomp(a, fill_element(loops));
@@ -94,7 +94,12 @@ class MaskTest : public CurveTest {
           y1 = std::max(y1, y);
         }
       const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-      const float v[7] = {float(x0), float(y0), float(x1), float(y1), float(cx), float(cy),
+      const float v[7] = {float(x0),
+                          float(y0),
+                          float(x1),
+                          float(y1),
+                          float(cx),
+                          float(cy),
                           float(std::hypot(x1 - cx, y1 - cy))};
       std::memcpy(e, v, sizeof e);
     }
