@@ -87,7 +87,9 @@ class MaskGeos : public MaskTest {
         for (int32_t k = from; k < end; ++k) p.emplace_back(s.x(k), s.y(k));
         p.push_back(p.front());
         from = end;
-        GEOSGeometry* g = GEOSMakeValid_r(ctx, polygon({p}));
+        GEOSGeometry* raw = polygon({p});
+        GEOSGeometry* g = GEOSMakeValid_r(ctx, raw);
+        GEOSGeom_destroy_r(ctx, raw);
         if (acc == nullptr) {
           acc = g;
         } else {
