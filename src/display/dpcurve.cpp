@@ -11,7 +11,7 @@
 #include "display/dpcolor.h"
 #include "display/dpfont.h"
 #include "display/dspstat.h"
-#include "display/pending_dpmask.h"
+#include "display/dpmask.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/attr.h"

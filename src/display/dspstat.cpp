@@ -19,6 +19,7 @@ void dsp_statstart() {
   d.sym_scale = 1.0;
   d.inst_place[2] = 1.0;
   d.inst_place[4] = 1.0;
+  for (int32_t k = 0; k < 3; ++k) d.sym_matrix[k][k] = 1.0f;
   d.disp_base = 4;
   d.upd_mode = 2;
   d.fill_opt = 1;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "model/mdtab.h"
+
 // Device-scale group (gi_setdscl), in order, and the nominal polyline width.
 struct DP_DEVSCL {
   float ratioa, ratiob;
@@ -121,6 +123,20 @@ struct DSPSTAT {
   int32_t wide_edges;
   int32_t coll_used;
   DP_PATBUF patbuf;
+  // Area-fill masking and loop chaining. Instance words the symbol display keeps for the
+  // masked primitives: the 3 x 3 matrix of the outermost instance (nested instances composed
+  // onto it), the outermost and the nested instance, the nested-instance mark and the view
+  // record (kind, model, offset as getvdt gives them) saved with it. Then the chainer's
+  // tables: the marks of the collected pieces (-1 used, -2 in the chain being built), the
+  // loop count with each loop's cumulative end index, and the loop points.
+  float sym_matrix[3][3];
+  ELEM_REF sym_elem, sym_elem2;
+  int32_t sym_viewset;
+  int32_t sym_view[3];
+  int32_t piece_mark[3200];
+  int32_t loop_count;
+  int32_t loop_end[255];
+  float loop_x[8000], loop_y[8000];
 };
 extern DSPSTAT dspstat;
 

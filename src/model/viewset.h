@@ -42,6 +42,17 @@ void el_vssetname(const ELEM_REF& e, const TEXT16* name, int32_t& status);
 void el_vsgetname(const ELEM_REF& e, TEXT16* name, int32_t& status);
 void el_vssetext(const ELEM_REF& e, const int32_t* words, int32_t& status);
 void el_vsgetext(const ELEM_REF& e, int32_t* words, int32_t& status);
+// Second names of the number, value and extent readers, as the display reads the masking
+// level, the masking mode and the extent of an area fill.
+inline void el_vsval(const ELEM_REF& e, int32_t& level, int32_t& status) {
+  el_vsgetnum(e, level, status);
+}
+inline void el_vsval2(const ELEM_REF& e, int32_t& mode, int32_t& status) {
+  el_vsgetval(e, mode, status);
+}
+inline void el_vsval7(const ELEM_REF& e, int32_t* words, int32_t& status) {
+  el_vsgetext(e, words, status);
+}
 void el_vschknew(const int32_t& number, const TEXT16* name, int32_t& status);
 int32_t el_vsbyname(const TEXT16* name, ELEM_REF& set);
 void md_vssetdef(const int32_t& number);

@@ -16,3 +16,10 @@ void af_bndstart(const ELEM_REF& e, const int32_t& k, int32_t& start, int32_t& s
 // element has fewer values.
 void el_getvals6(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* out,
                  int32_t& status);
+// Operation 0 (read) of the fill-record service: boundary loop k (1-based) of an area fill
+// (type 3025) or fill element (type 2010) as x, y doubles alternately, at most max values;
+// count := the loop's full value count (twice its points), second := the loop header's upper
+// half (0 for a loop that starts a fill area set). The loop is bounded by the element's
+// values. Status 1 for another operation or kind, 2 when loop k does not exist.
+void af_setfill(const int32_t& op, const ELEM_REF& e, const int32_t& k, const int32_t& max,
+                double* values, int32_t& count, int32_t& second, int32_t& status);
