@@ -15,7 +15,7 @@
 #include "display/dplnends.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
-#include "display/pending_dpmask.h"
+#include "display/dpmask.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/elhdr.h"

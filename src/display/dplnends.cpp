@@ -12,7 +12,7 @@
 #include "display/dpcolor.h"
 #include "display/dpcurve.h"
 #include "display/dspstat.h"
-#include "display/pending_dpmask.h"
+#include "display/dpmask.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/elarray.h"

@@ -13,7 +13,7 @@
 #include "display/dpfont.h"
 #include "display/dpline.h"
 #include "display/dspstat.h"
-#include "display/pending_dpmask.h"
+#include "display/dpmask.h"
 #include "graphics/giphigs.h"
 #include "model/complist.h"
 #include "model/elarray.h"
