@@ -6,6 +6,9 @@
 // coincidence tolerance and the value after it, two reserved doubles, the merge tolerance
 // four doubles after the coincidence tolerance, the zero-length tolerance. Readers go by
 // name.
+//
+// pending: the unit conversion publishes the zero-length, coincidence and parallel
+// tolerances only; coincide2 and merge stay 0 until it publishes them too.
 #pragma once
 
 #include <cstddef>
