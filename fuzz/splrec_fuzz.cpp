@@ -1,12 +1,15 @@
 // Reads arbitrary bytes as the words of a spline curve record in a holder's inline area
 // (as they would come from a model file), or patches a sound record with them, and runs
-// every accessor, the span walks, the evaluators, the knot operations and a resize on it.
+// every accessor, the span walks, the evaluators, the plane crossings, the knot operations
+// and a resize on it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "curves/splconv.h"
 #include "curves/splgrow.h"
 #include "curves/spline.h"
 #include "curves/splknot.h"
@@ -82,6 +85,19 @@ void exercise(std::vector<int32_t>& hold, Input& in) {
                  out.data());
       }
     }
+  }
+  // The plane crossings, on a record array of exactly the stated capacity.
+  if (n >= k) {
+    const int32_t max = static_cast<int32_t>(in.byte() % 6);
+    const int32_t per = std::max(std::min(max, k - 1), 0);
+    std::vector<double> rec(static_cast<std::size_t>(std::max(8 * per * (n - k + 1), 4)));
+    rec[0] = static_cast<double>(in.byte() % 3) - 1.0;
+    rec[1] = 1.0;
+    rec[3] = knots.empty() ? 0.0 : knots[in.byte() % knots.size()];
+    int32_t count = -1, st = 0;
+    bsp_xplane(11 + static_cast<int32_t>(in.byte() % 2), hold.data(), ELEM_REF{0, 0}, max,
+               rec.data(), count, st);
+    if (count < 0 || count > per * (n - k + 1) || (st != 0 && st != 1 && st != -1)) std::abort();
   }
   // Knot insertion, the clamped span (on windows of exactly their stated size) and removal.
   if (n >= k) {

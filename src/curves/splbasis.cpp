@@ -1,11 +1,10 @@
 // pending: stand-ins for the spline kernel's Bernstein tables, patch contraction and
-// evaluation, and its cubic fitting entry.
+// evaluation (its cubic fitting entry is in pending_fitcubic.cpp).
 #include "curves/splbasis.h"
 
 #include <algorithm>
 
 SPLKWORK splkwork;
-SPLFITCALL splfitcall;
 
 namespace {
 
@@ -258,28 +257,4 @@ void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, con
       for (int32_t a = 0; a < nu; ++a)
         if (a >= ku || b >= kv)
           for (int32_t c = 0; c < dim; ++c) R(c, a, b) = 0.0;
-}
-
-void spl_fitcubic(const int32_t& mode, const int32_t& dim, const int32_t& n, const int32_t& kind,
-                  const double* q, double& /*values*/, const double& tlo, const double& thi,
-                  const double* plane, const double& tol, const int32_t& max, int32_t& /*count*/,
-                  double* /*records*/, int32_t& status, double* w1, double* w2, double* w3,
-                  double* w4) {
-  SPLFITCALL& f = splfitcall;
-  ++f.calls;
-  f.mode = mode;
-  f.dim = dim;
-  f.n = n;
-  f.kind = kind;
-  f.q = q;
-  f.tlo = tlo;
-  f.thi = thi;
-  f.plane = plane;
-  f.tol = tol;
-  f.max = max;
-  f.w1 = w1;
-  f.w2 = w2;
-  f.w3 = w3;
-  f.w4 = w4;
-  status = 0;
 }

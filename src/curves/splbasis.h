@@ -5,7 +5,7 @@
 // pending: spl_cubbasis and spl_basistab follow what the evaluators rely on (Bernstein
 // tables in the basis layout, patch contraction and power-form evaluation); they are to be
 // checked against the kernel's own basis-table routines when the kernel is built.
-// spl_fitcubic is a stand-in that only records its call.
+// spl_fitcubic is a stand-in (mode 1 only) that also records its call.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +67,24 @@ extern SPLFITCALL splfitcall;
 // Cubic-piece fitting: mode, dim, n, kind, control points, a value not read in mode 1,
 // parameter range, plane (unit normal and offset), tolerance, max records, in/out count,
 // records (8 doubles each), status, four work areas.
-// pending: the kernel's fitting is not built; the call is recorded in splfitcall, no
-// record is added and the status is 0.
+//
+// pending: only mode 1 of the kernel's fitting is built, as a stand-in (pending_fitcubic.cpp);
+// every call is recorded in splfitcall, other modes add nothing and give status 0.
+//
+// Mode 1, the crossings of one Bezier piece with a plane: q holds the n Bezier control points
+// (dim doubles each; for kind 1 homogeneous, the weight last), not power-basis coefficients.
+// The signed distances of the points are the Bezier coefficients of the distance function;
+// the piece is subdivided on them and each crossing in [tlo, thi] (fractions of the piece,
+// 0 .. 1, exchanged when reversed) is refined on its bracket. Crossings whose points lie
+// within tol of each other, or whose middle stays within tol / 10 of the plane, are one
+// (tol 0 or less: 1e-9). The records are appended after count: the point (3 coordinates,
+// missing ones 0), the derivative with respect to the piece's parameter (3), one double not
+// written, the parameter; in ascending order, at most min(max, n - 1) of them. Status 0;
+// 1 more crossings than that (the first ones stand); 2 the piece lies in the plane within
+// tol and is longer than tol (no record); -1 the piece lies in the plane and is no longer
+// than tol (one record at tlo); 3 a piece beyond the stand-in (n outside 1 .. 24, a point
+// of no or more than 3 coordinates, a weight not above 0, a range not finite; no record).
+// The four work areas are not touched.
 void spl_fitcubic(const int32_t& mode, const int32_t& dim, const int32_t& n, const int32_t& kind,
                   const double* q, double& values, const double& tlo, const double& thi,
                   const double* plane, const double& tol, const int32_t& max, int32_t& count,

@@ -5,5 +5,5 @@
 VECTOL vectol;
 
 void mf_vectolstart() {
-  vectol = VECTOL{0.0, 0.0, 0.0, 0.0, 0.0};
+  vectol = VECTOL{};
 }

@@ -1,16 +1,28 @@
 // Vector tolerances of the loaded model and the session units, read by the 3-D vector
-// routines. All three are 0 until the unit conversion of a loaded model (mf_unitcvt)
-// sets them.
+// routines and the spline searches. All are 0 until the unit conversion of a loaded model
+// (mf_unitcvt) sets them.
+//
+// The block keeps the layout of the model's tolerance block: the parallel tolerance, the
+// coincidence tolerance and the value after it, two reserved doubles, the merge tolerance
+// four doubles after the coincidence tolerance, the zero-length tolerance. Readers go by
+// name.
+//
+// pending: the unit conversion publishes the zero-length, coincidence and parallel
+// tolerances only; coincide2 and merge stay 0 until it publishes them too.
 #pragma once
 
+#include <cstddef>
+
 struct VECTOL {
-  double zerolen;   // zero-length tolerance (vec_unit3, vec_unitn)
-  double coincide;  // coincidence tolerance, a distance (vec_line3, vec_lnpln3)
-  double parallel;  // sine of the angle below which directions are parallel (vec_lnpln3)
-  double coincide2;  // the value after the coincidence tolerance: the nearest-point search's
-                     // second tolerance
-  double merge;      // merge tolerance of the plane crossings
+  double parallel;     // sine of the angle below which directions are parallel (vec_lnpln3)
+  double coincide;     // coincidence tolerance, a distance (vec_line3, vec_lnpln3)
+  double coincide2;    // the nearest-point search's second tolerance
+  double reserved[2];  // not read
+  double merge;        // merge tolerance of the plane crossings
+  double zerolen;      // zero-length tolerance (vec_unit3, vec_unitn)
 };
+static_assert(offsetof(VECTOL, coincide2) == offsetof(VECTOL, coincide) + sizeof(double));
+static_assert(offsetof(VECTOL, merge) == offsetof(VECTOL, coincide) + 4 * sizeof(double));
 extern VECTOL vectol;
 
 // Start values: all 0.

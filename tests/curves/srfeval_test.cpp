@@ -488,8 +488,12 @@ TEST_F(SrfEval, CubfitHandsItsArgumentsToTheFittingRoutine) {
   EXPECT_EQ(splfitcall.w2, splkwork.w2);
   EXPECT_EQ(splfitcall.w3, splkwork.w3);
   EXPECT_NE(splfitcall.w4, nullptr);
-  EXPECT_EQ(count, 0);
+  // y(s) - 0.5 = (2s - 1)^3 / 2: one (threefold) crossing at s = 0.5.
+  ASSERT_EQ(count, 1);
   EXPECT_EQ(st, 0);
+  EXPECT_NEAR(records[7], 0.5, 1e-5);
+  EXPECT_NEAR(records[0], 1.5, 1e-4);
+  EXPECT_NEAR(records[1], 0.5, 1e-9);
 }
 
 // ---- the kernel's basis tables -----------------------------------------------------------
