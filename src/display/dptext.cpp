@@ -49,14 +49,23 @@ void set_sizes(float h, float w, float p) {
   if (std::isfinite(xp)) gi_pschxp(xp);
 }
 
-// Raises the display state of each member by disp_base and applies it down the tree.
+// An element slot in use of its model: member words come from model files.
+bool member_ok(const ELEM_REF& m) {
+  const int32_t* rec = md_recptr(m.hdl);
+  return rec != nullptr && m.off >= 1 && (m.off - 1) % EL_HDRWORDS == 0 &&
+         m.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, m.off)[EH_DATA] != 0;
+}
+
+// Raises the display state of each member by disp_base and applies it down the tree. A
+// text has no members.
 void mark_members(const ELEM_REF& e) {
+  if (el_gettype(e) == 1002) return;
   const int32_t n = el_datlen(e);
   for (int32_t k = 1; k <= n && k <= kMaxMembers; ++k) {
     ELEM_REF m{0, 0};
     int32_t st = 0;
     el_getcomp(e, k, m, st);
-    if (st != 0 || m.off == 0) continue;
+    if (st != 0 || !member_ok(m)) continue;
     int32_t disp = el_getdisp(m);
     if (disp < dspstat.disp_base) disp += dspstat.disp_base;
     el_setattrs_tree(disp, m);
@@ -368,7 +377,7 @@ void dp_drwtxt2(const ELEM_REF& elref, const int32_t& action, const int32_t& isd
           el_gettypes(r, t, s);
           const bool dim = t == 3014 || t == 3015 || t == 3016 || t == 3020 || t == 3021 ||
                            t == 3022 || (t == 3018 && s != 5);
-          if (r.off != 0 && dim) ref = r;
+          if (member_ok(r) && dim) ref = r;
         }
       }
     } else {

@@ -8,6 +8,7 @@
 #include "annotation/txtattr.h"
 #include "datatran/parmblk.h"
 #include "display/dpcollect.h"
+#include "model/complist.h"
 #include "dp_fixture.h"
 #include "display/dptext.h"
 #include "display/dptextdrw.h"
@@ -293,6 +294,101 @@ TEST_F(DpTextElem, NestedDrawHandsTheBoxToTheCollector) {
   EXPECT_FLOAT_EQ(dp_coll.y[dp_coll.first[0] - 1], dp_coll.y[dp_coll.last[0] - 1]);
   EXPECT_TRUE(open_elements().empty());
   dspstat.txt_hlbox = 0;
+}
+
+}  // namespace
+
+namespace {
+
+class DpText2 : public DpTextElem {
+ protected:
+  ELEM_REF textc(int32_t cls, int32_t sub = 0) {
+    ELEM_REF e = text(1.0f, 0.8f, 1.0f);
+    int32_t v[1] = {0};
+    int32_t a = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, vd = cls;
+    txt_unpkattr(0, v[0], a, vd, f1, f2, j, ha, va);
+    el_putwords(e, 1, 1, v);
+    int32_t* hd = el_hdrw(e);
+    hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(0xFFu << 16)) |
+                                       (static_cast<uint32_t>(sub) << 16));
+    return e;
+  }
+  // An element of type t whose values are one member.
+  ELEM_REF group(int32_t t, int32_t sub, ELEM_REF& member) {
+    member = elem(2);
+    ELEM_REF g = elem(t, sub, 1);
+    const int32_t v[1] = {member.off};
+    el_putwords(g, 1, 0, v);
+    return g;
+  }
+  static bool has_text() { return count(open_elements(), PHIGS_EL_X_TEXT16) > 0; }
+};
+
+struct Route2 {
+  int32_t type, sub, action, sym_content, symdef, cls;
+  const char* memb;  // "dp_drwmemb" when the member routine runs, else ""
+  bool text, marked;
+  int32_t aux_count, aux_state;
+};
+
+TEST_F(DpText2, RoutesByTypeAndState) {
+  const Route2 cases[] = {
+      {3018, 0, 4, 0, 0, 0, "dp_drwmemb", false, false, 0, 0},
+      {1002, 0, 4, 0, 0, 0, "", false, false, 0, 0},
+      {3015, 0, 4, 0, 0, 0, "", false, true, 0, 0},
+      {1002, 0, 0, 0, 1, 0, "", true, false, 0, 0},
+      {3015, 0, 0, 0, 1, 0, "dp_drwmemb", false, false, 0, 0},
+      {3018, 5, 0, 0, 0, 0, "dp_drwmemb", false, false, 0, 0},
+      {3018, 5, 0, 1, 0, 0, "dp_drwmemb", false, true, 0, 0},
+      {1002, 0, 0, 1, 0, 3, "", true, false, 0, 0},
+      {1002, 0, 0, 1, 0, 0, "", false, false, 1, 0},
+      {1002, 0, 0, 0, 0, 0, "", true, false, 0, 2},
+      {3015, 0, 0, 0, 0, 0, "dp_drwmemb", false, false, 0, 2},
+      {3015, 0, 0, 1, 0, 0, "", false, true, 1, 0},
+  };
+  for (const Route2& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << "/" << c.sub << " action " << c.action
+                                      << " content " << c.sym_content << " symdef "
+                                      << c.symdef);
+    gi_pemst(5);
+    dp_drwlog.clear();
+    DSPSTAT& d = dspstat;
+    d.sym_content = c.sym_content;
+    d.blk_symdef = c.symdef;
+    d.aux_count = d.aux_state = 0;
+    d.txt_hlbox = 0;
+    d.show_depth = 1;
+    ELEM_REF member{0, 0};
+    ELEM_REF e = c.type == 1002 ? textc(c.cls, c.sub) : group(c.type, c.sub, member);
+    int32_t drawn = 0;
+    dp_drwtxt2(e, c.action, 0, drawn);
+    EXPECT_EQ(drawn_names().empty() ? std::string() : drawn_names().front(), c.memb);
+    EXPECT_EQ(has_text(), c.text);
+    if (member.off != 0) EXPECT_EQ(el_getdisp(member) >= d.disp_base, c.marked);
+    EXPECT_EQ(d.aux_count, c.aux_count);
+    EXPECT_EQ(d.aux_state, c.aux_state);
+  }
+  dspstat.sym_content = dspstat.blk_symdef = 0;
+}
+
+TEST_F(DpText2, ApplicationDataCarriesTheRelatedDimension) {
+  gi_plb(1100);
+  ELEM_REF t = textc(0);
+  ELEM_REF dim = elem(3015);
+  add_bref(t, dim);
+  dspstat.show_depth = 1;
+  int32_t drawn = 0;
+  dp_drwtxt2(t, 0, 0, drawn);
+  const auto els = open_elements();
+  ASSERT_GE(els.size(), 2u);
+  EXPECT_EQ(els[0].type, PHIGS_EL_LABEL);
+  ASSERT_EQ(els[1].type, PHIGS_EL_APPL_DATA);
+  const std::vector<int32_t>& rec = els[1].ints;
+  ASSERT_GE(rec.size(), 2u);
+  EXPECT_EQ(rec[rec.size() - 1], dim.off);
+  EXPECT_EQ(rec[rec.size() - 2], dim.hdl);
+  EXPECT_EQ(dspstat.attr_new, 1);
+  EXPECT_EQ(dspstat.aux_state, 2);
 }
 
 }  // namespace
