@@ -364,7 +364,9 @@ TEST_F(DpText2, RoutesByTypeAndState) {
     dp_drwtxt2(e, c.action, 0, drawn);
     EXPECT_EQ(drawn_names().empty() ? std::string() : drawn_names().front(), c.memb);
     EXPECT_EQ(has_text(), c.text);
-    if (member.off != 0) EXPECT_EQ(el_getdisp(member) >= d.disp_base, c.marked);
+    if (member.off != 0) {
+      EXPECT_EQ(el_getdisp(member) >= d.disp_base, c.marked);
+    }
     EXPECT_EQ(d.aux_count, c.aux_count);
     EXPECT_EQ(d.aux_state, c.aux_state);
   }
