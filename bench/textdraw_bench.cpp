@@ -71,7 +71,8 @@ void BM_PlainTextCalls(benchmark::State& state) {
   const auto& ts = texts();
   for (auto _ : state) {
     gi_pemst(5);
-    for (const auto& t : ts) gi_pxwtx(0.0f, 0.0f, t.data(), static_cast<int32_t>(2 * (t.size() - 1)));
+    for (const auto& t : ts)
+      gi_pxwtx(0.0f, 0.0f, t.data(), static_cast<int32_t>(2 * (t.size() - 1)));
   }
 }
 BENCHMARK(BM_PlainTextCalls)->Unit(benchmark::kMillisecond);

@@ -46,8 +46,7 @@ float weight_of(const ELEM_REF& e) {
 }  // namespace
 
 void txt_unpkattr(const int32_t& mode, int32_t& word, int32_t& angle, int32_t& viewdep,
-                  int32_t& flag1, int32_t& flag2, int32_t& just, int32_t& halign,
-                  int32_t& valign) {
+                  int32_t& flag1, int32_t& flag2, int32_t& just, int32_t& halign, int32_t& valign) {
   if (mode == 1) {
     const uint32_t w = static_cast<uint32_t>(word);
     angle = static_cast<int16_t>(w >> 16);

@@ -24,8 +24,7 @@ constexpr int32_t TXT_TEXTMAX = 2048;
 // Mode 1 unpacks word A into the seven values (the angle as the signed high half); mode 0
 // builds word from them; other modes do nothing.
 void txt_unpkattr(const int32_t& mode, int32_t& word, int32_t& angle, int32_t& viewdep,
-                  int32_t& flag1, int32_t& flag2, int32_t& just, int32_t& halign,
-                  int32_t& valign);
+                  int32_t& flag1, int32_t& flag2, int32_t& just, int32_t& halign, int32_t& valign);
 // The same for word B: slant (signed high half), last byte, font byte.
 void txt_unpkfont(const int32_t& mode, int32_t& word, int32_t& slant, int32_t& lastbyte,
                   int32_t& font);

@@ -176,8 +176,7 @@ void dp_drwtxt(const ELEM_REF& elref, const int32_t& action, int32_t& drawn) {
   int32_t fst = 0;
   dp_fontok(a[7], fst);
   if (a[7] == DP_TXTFONT || fst != 0) a[7] = 0;
-  float h = word_toflt(a[0]), w = word_toflt(a[1]), p = word_toflt(a[2]),
-        lp = word_toflt(a[3]);
+  float h = word_toflt(a[0]), w = word_toflt(a[1]), p = word_toflt(a[2]), lp = word_toflt(a[3]);
   if (!(std::fabs(h) <= DP_TXTMAXH * static_cast<float>(curupi()))) return;
   d.txtlw.own = 0;
   d.fnt_hfac = d.devscl.ratioa;

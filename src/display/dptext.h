@@ -8,13 +8,12 @@
 #include "model/mdtab.h"
 #include "ui/text16.h"
 
-constexpr int32_t DP_TXTFONT = 0;        // the default text font
-constexpr int32_t DP_APRECMAX = 128;     // words of an application data record
-constexpr float DP_TXTMAXH = 10000.0f;   // highest text drawn, in inches
+constexpr int32_t DP_TXTFONT = 0;       // the default text font
+constexpr int32_t DP_APRECMAX = 128;    // words of an application data record
+constexpr float DP_TXTMAXH = 10000.0f;  // highest text drawn, in inches
 
 void dp_drwtxt(const ELEM_REF& elref, const int32_t& action, int32_t& drawn);
-void dp_drwtxt2(const ELEM_REF& elref, const int32_t& action, const int32_t& isdbl,
-                int32_t& drawn);
+void dp_drwtxt2(const ELEM_REF& elref, const int32_t& action, const int32_t& isdbl, int32_t& drawn);
 // Writes a 0-ended 16-bit text as one text primitive; counted.
 void dp_wrttext(const float& x, const float& y, const TEXT16* text);
 // Element pointer for a text of colour (draw action only); update 1: the text sets its own

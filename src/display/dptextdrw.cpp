@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "base/words.h"
+#include "display/dptext.h"
 #include "display/dspstat.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
-#include "display/dptext.h"
-
 
 namespace {
 
@@ -307,7 +306,8 @@ class Parser {
         } else {
           float w = 0, rh = 0, ab = 0;
           int32_t rc = 0, ac = 0;
-          align(i, [](const TXTREC&, bool) { return 0.0f; }, w, rh, ab, rc, ac);
+          align(
+              i, [](const TXTREC&, bool) { return 0.0f; }, w, rh, ab, rc, ac);
           r.width = w;
           r.height = rh + ab + m.L5 * s;
           r.refh = rh + (r.kind == TXR_UNDER ? m.L5 * s : 0.0f);
@@ -325,7 +325,8 @@ class Parser {
         } else {
           float w = 0, rh = 0, ab = 0;
           int32_t rc = 0, ac = 0;
-          align(i, [mg](const TXTREC&, bool) { return 2.0f * mg; }, w, rh, ab, rc, ac);
+          align(
+              i, [mg](const TXTREC&, bool) { return 2.0f * mg; }, w, rh, ab, rc, ac);
           r.width = w + sides;
           r.height = rh + ab;
           r.refh = rh;
@@ -799,8 +800,8 @@ void dp_textdraw(const int32_t& mode, const float& x, const float& y, const TEXT
                  const int32_t& bytes, const int32_t* metrics, const int32_t* attrs,
                  const float& tol, float* box, int32_t& drawn) {
   if (mode < 1 || mode > 4 || metrics == nullptr || attrs == nullptr) return;
-  const bool empty = text == nullptr || bytes < 2 || text[0].value() == 0 ||
-                     text[0].value() == 0xF716;
+  const bool empty =
+      text == nullptr || bytes < 2 || text[0].value() == 0 || text[0].value() == 0xF716;
   if (empty) {
     if (mode == 4 && box != nullptr) {
       for (int k = 0; k < 4; ++k) {

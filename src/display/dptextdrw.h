@@ -23,35 +23,35 @@ enum : int32_t {
   TXR_SPACER = 0xF70E,
 };
 
-constexpr int32_t TXT_POOLMAX = 200;   // layout records
-constexpr int32_t TXT_PARENTMAX = 199; // open records
-constexpr int32_t TXT_CHARMAX = 1022;  // bytes of the character buffer
-constexpr int32_t TXT_FRAMEMAX = 6;    // stacked frames
+constexpr int32_t TXT_POOLMAX = 200;    // layout records
+constexpr int32_t TXT_PARENTMAX = 199;  // open records
+constexpr int32_t TXT_CHARMAX = 1022;   // bytes of the character buffer
+constexpr int32_t TXT_FRAMEMAX = 6;     // stacked frames
 
 // Layout record: children in creation order (pool order is the tree's pre-order).
 struct TXTREC {
-  int32_t child;   // first child, -1 none
-  int32_t next;    // next sibling, -1 none
-  int32_t count;   // characters of a run
+  int32_t child;  // first child, -1 none
+  int32_t next;   // next sibling, -1 none
+  int32_t count;  // characters of a run
   int32_t kind;
-  float scale;     // copied from the parent when created
-  int32_t just;    // row justification, copied from the parent
-  int32_t flags;   // 0x80 / 0x08: a box margin counts at the row's top / bottom
-  float natw;      // natural width before a fit stretch (divider: its preset width)
+  float scale;    // copied from the parent when created
+  int32_t just;   // row justification, copied from the parent
+  int32_t flags;  // 0x80 / 0x08: a box margin counts at the row's top / bottom
+  float natw;     // natural width before a fit stretch (divider: its preset width)
   float width, height, refh;
-  int32_t chars;   // byte offset of a run's characters in the character buffer
+  int32_t chars;  // byte offset of a run's characters in the character buffer
 };
 
 // The parsed and measured text.
 struct TXTPOOL {
   TXTREC rec[TXT_POOLMAX];
-  int32_t n;             // records used
+  int32_t n;  // records used
   TEXT16 buf[TXT_CHARMAX / 2];
-  int32_t bufend;        // bytes used
-  int32_t upper;         // record of the spacer after an upper part, -1 none
-  float upperh;          // height of the upper part
-  float linelen;         // fixed line length in characters, or the shortfall (<= 0)
-  bool truncated;        // parsing stopped before the end of the text
+  int32_t bufend;  // bytes used
+  int32_t upper;   // record of the spacer after an upper part, -1 none
+  float upperh;    // height of the upper part
+  float linelen;   // fixed line length in characters, or the shortfall (<= 0)
+  bool truncated;  // parsing stopped before the end of the text
 };
 
 // Parses and measures a text of bytes bytes with the metrics (5 reals as words) and the

@@ -1,17 +1,17 @@
 // Texts drawn on the PHIGS layer: run output, own character attributes, fit, boxes, and the
 // text element display.
-#include <cmath>
-#include <cstring>
+#include "display/dptext.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "annotation/txtattr.h"
 #include "datatran/parmblk.h"
 #include "display/dpcollect.h"
-#include "model/complist.h"
-#include "dp_fixture.h"
-#include "display/dptext.h"
 #include "display/dptextdrw.h"
+#include "dp_fixture.h"
+#include "model/complist.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ std::vector<El> open_elements() {
          std::vector<float>(static_cast<size_t>(rl) + 1)};
     const int32_t iil = il + 1, irl = rl + 1, isl = 0;
     int32_t nl = 0, nr = 0, ns = 0;
-    pqeco(&id, &k, &iil, &irl, &isl, &err, &nl, e.ints.data(), &nr, e.reals.data(), &ns,
-          nullptr, nullptr);
+    pqeco(&id, &k, &iil, &irl, &isl, &err, &nl, e.ints.data(), &nr, e.reals.data(), &ns, nullptr,
+          nullptr);
     e.ints.resize(static_cast<size_t>(nl));
     e.reals.resize(static_cast<size_t>(nr));
     r.push_back(e);
@@ -160,8 +160,16 @@ class DpTextElem : public DpText {
  protected:
   ELEM_REF text(float h, float w, float p, int32_t angle = 0, int32_t slant = 0) {
     ELEM_REF e = elem(1002, 0, 10);
-    int32_t v[10] = {word_fromflt(h), 0, word_fromflt(2.0f), word_fromflt(3.0f),
-                     word_fromflt(w), 0, word_fromflt(p), word_fromflt(1.5f), 0, 0};
+    int32_t v[10] = {word_fromflt(h),
+                     0,
+                     word_fromflt(2.0f),
+                     word_fromflt(3.0f),
+                     word_fromflt(w),
+                     0,
+                     word_fromflt(p),
+                     word_fromflt(1.5f),
+                     0,
+                     0};
     int32_t vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, last = 0, font = 0;
     int32_t a = angle, s = slant;
     txt_unpkattr(0, v[1], a, vd, f1, f2, j, ha, va);
@@ -348,8 +356,7 @@ TEST_F(DpText2, RoutesByTypeAndState) {
   };
   for (const Route2& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.type << "/" << c.sub << " action " << c.action
-                                      << " content " << c.sym_content << " symdef "
-                                      << c.symdef);
+                                      << " content " << c.sym_content << " symdef " << c.symdef);
     gi_pemst(5);
     dp_drwlog.clear();
     DSPSTAT& d = dspstat;

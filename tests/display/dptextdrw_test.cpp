@@ -1,4 +1,6 @@
 // The text display kernel: parsing, measuring, placement and the box.
+#include "display/dptextdrw.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "base/blkall.h"
 #include "base/words.h"
-#include "display/dptextdrw.h"
 #include "display/dspstat.h"
 #include "graphics/bd_graphics.h"
 
@@ -20,17 +21,38 @@ std::vector<TEXT16> units(const std::string& s) {
   for (char ch : s) {
     uint16_t v = static_cast<unsigned char>(ch);
     switch (ch) {
-      case '|': v = 0xF704; break;
-      case '#': v = 0xF702; break;
-      case '>': v = 0xF703; break;
-      case '_': v = 0xF708; break;
-      case '~': v = 0xF709; break;
-      case '{': v = 0xF707; break;
-      case '$': v = 0xF700; break;
-      case '}': v = 0xF713; break;
-      case '^': v = 0xF70E; break;
-      case '@': v = 0xF716; break;
-      default: break;
+      case '|':
+        v = 0xF704;
+        break;
+      case '#':
+        v = 0xF702;
+        break;
+      case '>':
+        v = 0xF703;
+        break;
+      case '_':
+        v = 0xF708;
+        break;
+      case '~':
+        v = 0xF709;
+        break;
+      case '{':
+        v = 0xF707;
+        break;
+      case '$':
+        v = 0xF700;
+        break;
+      case '}':
+        v = 0xF713;
+        break;
+      case '^':
+        v = 0xF70E;
+        break;
+      case '@':
+        v = 0xF716;
+        break;
+      default:
+        break;
     }
     u.push_back(TEXT16::of(v));
   }
@@ -57,14 +79,30 @@ std::string kinds(const TXTPOOL& p) {
   for (int32_t i = 0; i < p.n; ++i) {
     const TXTREC& r = p.rec[i];
     switch (r.kind) {
-      case TXR_BLOCK: s += "B"; break;
-      case TXR_ROW: s += "R"; break;
-      case TXR_RUN: s += std::to_string(r.count); break;
-      case TXR_BOX: s += "|"; break;
-      case TXR_DIVIDER: s += "#"; break;
-      case TXR_UNDER: s += "_"; break;
-      case TXR_SPACER: s += "^"; break;
-      default: s += "?"; break;
+      case TXR_BLOCK:
+        s += "B";
+        break;
+      case TXR_ROW:
+        s += "R";
+        break;
+      case TXR_RUN:
+        s += std::to_string(r.count);
+        break;
+      case TXR_BOX:
+        s += "|";
+        break;
+      case TXR_DIVIDER:
+        s += "#";
+        break;
+      case TXR_UNDER:
+        s += "_";
+        break;
+      case TXR_SPACER:
+        s += "^";
+        break;
+      default:
+        s += "?";
+        break;
     }
   }
   return s;
@@ -84,12 +122,8 @@ struct ParseCase {
 
 TEST_F(TextDraw, ParsesMarkupIntoRecords) {
   const ParseCase cases[] = {
-      {"ab", "BR2", false},
-      {"ab_cd~", "BR2_2", false},
-      {"{_1~$2}", "BRBR_1R1", false},
-      {"|a#b>", "BR|1#1", false},
-      {"a^b", "BR1R^R1", false},
-      {"ab>cd", "BR2", true},
+      {"ab", "BR2", false},       {"ab_cd~", "BR2_2", false}, {"{_1~$2}", "BRBR_1R1", false},
+      {"|a#b>", "BR|1#1", false}, {"a^b", "BR1R^R1", false},  {"ab>cd", "BR2", true},
       {"ab  ", "BR2", false},
   };
   for (const ParseCase& c : cases) {
@@ -151,8 +185,8 @@ void expect_box(float pitch, float lp, int rows, int ha, int va) {
   const auto u = units(rows == 1 ? "ab" : "ab$cd");
   float box[8];
   int32_t drawn = 0;
-  dp_textdraw(4, 10.0f, 20.0f, u.data(), static_cast<int32_t>(2 * (u.size() - 1)), t.m(),
-              t.attrs, 0.0001f, box, drawn);
+  dp_textdraw(4, 10.0f, 20.0f, u.data(), static_cast<int32_t>(2 * (u.size() - 1)), t.m(), t.attrs,
+              0.0001f, box, drawn);
   const float L0 = 1.0f, L1 = 0.8f, L2 = 1.0f, L3 = 0.5f, L5 = 0.5f;
   const float w = 2.0f, rowh = 1.5f, refh = 0.75f, h = rows * rowh;
   int a = pitch < 0 ? 4 - ha : ha;
@@ -162,13 +196,26 @@ void expect_box(float pitch, float lp, int rows, int ha, int va) {
   if (lp < 0) v = 4 - v >= 0 ? 4 - v : 11 - v;
   float y0 = 20.0f;
   switch (v) {
-    case 1: y0 -= lp < 0 ? refh : refh; break;
-    case 2: y0 -= h / 2; break;
-    case 3: y0 -= (h - rowh) + refh; break;
-    case 4: y0 -= h; break;
-    case 5: y0 += L3; break;
-    case 6: y0 -= h + L3; break;
-    default: break;
+    case 1:
+      y0 -= lp < 0 ? refh : refh;
+      break;
+    case 2:
+      y0 -= h / 2;
+      break;
+    case 3:
+      y0 -= (h - rowh) + refh;
+      break;
+    case 4:
+      y0 -= h;
+      break;
+    case 5:
+      y0 += L3;
+      break;
+    case 6:
+      y0 -= h + L3;
+      break;
+    default:
+      break;
   }
   const float ex[4] = {x0 - L1 / 4, x0 + w + L1 / 4, x0 + w + L1 / 4, x0 - L1 / 4};
   const float g = (L5 + L3) / 2;
@@ -176,8 +223,8 @@ void expect_box(float pitch, float lp, int rows, int ha, int va) {
   (void)L2;
   for (int k = 0; k < 4; ++k) {
     EXPECT_NEAR(box[2 * k], ex[k], 1e-5) << pitch << " " << lp << " " << rows << " " << ha << va;
-    EXPECT_NEAR(box[2 * k + 1], ey[k], 1e-5) << pitch << " " << lp << " " << rows << " " << ha
-                                             << va;
+    EXPECT_NEAR(box[2 * k + 1], ey[k], 1e-5)
+        << pitch << " " << lp << " " << rows << " " << ha << va;
   }
 }
 

@@ -87,7 +87,8 @@ TEST_F(DpTextPicture, MarkupAlignmentsAndTransformedTexts) {
   // The nine alignments about their crosses.
   for (int32_t k = 0; k < 9; ++k) {
     const int32_t ha = (k % 3) * 2, va = (k / 3) * 2;
-    const float x = 0.15f + 0.3f * static_cast<float>(k % 3), y = 0.22f + 0.1f * static_cast<float>(k / 3);
+    const float x = 0.15f + 0.3f * static_cast<float>(k % 3),
+                y = 0.22f + 0.1f * static_cast<float>(k / 3);
     cross(x, y);
     draw(text(u"Align", x, y, 0.02f, 0.014f, 0.018f, 0, ha, va));
   }

@@ -1,9 +1,10 @@
 // Text elements read into the text attribute record, and the packed attribute words.
+#include "annotation/txtattr.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "annotation/txtattr.h"
 #include "base/blkall.h"
 #include "base/words.h"
 #include "model/elarray.h"
