@@ -401,3 +401,34 @@ TEST_F(DpText2, ApplicationDataCarriesTheRelatedDimension) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DpText, SameColourTextsShareTheBlockWithoutPointerMoves) {
+  // A colour block of colour 5 entered by the previous text, the pointer inside it.
+  gi_plb(-5);
+  gi_plb(-99999);
+  gi_posep(-1);
+  DSPSTAT& d = dspstat;
+  phstat.wkid = 1;
+  d.attr_new = 0;
+  d.clr_high = 5;
+  d.clr_entered = 1;
+  int32_t err = 0, before = 0, after = 0;
+  gi_pqep(err, before);
+  dp_txtclr(5, -3, 0, 0, 0);
+  gi_pqep(err, after);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(d.clr_entered, 1);
+  // A text with its own attributes goes past the block's end label.
+  dp_txtclr(5, -3, 0, 0, 1);
+  gi_pqep(err, after);
+  EXPECT_EQ(after, before + 1);
+  EXPECT_EQ(d.clr_entered, 0);
+  // Nothing happens outside the draw action.
+  dp_txtclr(5, -3, 0, 1, 0);
+  gi_pqep(err, before);
+  EXPECT_EQ(before, after);
+}
+
+}  // namespace
