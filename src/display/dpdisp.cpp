@@ -5,6 +5,7 @@
 #include "display/dppoint.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
+#include "display/dptext.h"
 #include "display/pending_dpdraw.h"
 #include "graphics/bd_graphics.h"
 #include "model/complist.h"

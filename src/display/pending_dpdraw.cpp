@@ -1,6 +1,6 @@
-// pending: the display routines of conics, fills, texts, pattern, hatch, instance, grid and
-// frame parts, symbols, raster frames without an image and placement records: each records
-// its call.
+// pending: the display routines of conics, fills, pattern, hatch, instance, grid and frame
+// parts, symbols, raster frames without an image and placement records: each records its
+// call.
 #include "display/pending_dpdraw.h"
 
 #include "display/dspstat.h"
@@ -37,12 +37,6 @@ void dp_drw2011(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, c
 void dp_drwcon2(const ELEM_REF& e, int32_t*, int32_t*, int32_t& drawn, const int32_t& a,
                 const int32_t&) {
   note("dp_drwcon2", e, a, drawn);
-}
-void dp_drwtxt(const ELEM_REF& e, const int32_t& a, int32_t& drawn) {
-  note("dp_drwtxt", e, a, drawn);
-}
-void dp_drwtxt2(const ELEM_REF& e, const int32_t& a, const int32_t&, int32_t& drawn) {
-  note("dp_drwtxt2", e, a, drawn);
 }
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2000", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);

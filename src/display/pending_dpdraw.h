@@ -39,8 +39,6 @@ void dp_drw2011(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int3
                 const int32_t& isdbl);
 void dp_drwcon2(const ELEM_REF& elref, int32_t* data2, int32_t* data, int32_t& drawn,
                 const int32_t& action, const int32_t& isdbl);
-void dp_drwtxt(const ELEM_REF& elref, const int32_t& action, int32_t& drawn);
-void dp_drwtxt2(const ELEM_REF& elref, const int32_t& action, const int32_t& isdbl, int32_t& drawn);
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void srdlta(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);

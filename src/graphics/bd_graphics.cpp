@@ -22,6 +22,7 @@ void bd_phstat() {
   phstat.dsp_raster[1] = 768.0f;
   phstat.dsp_metres[0] = 0.345f;
   phstat.dsp_metres[1] = 0.259f;
+  phstat.txt_skewok = 1;  // the workstation slants texts through the text skew extension
 }
 
 void gi_areastart() {

@@ -42,6 +42,8 @@ struct PHSTAT {
   int32_t locdev;    // locator device number, 0 no locator
   int32_t csrtype;   // configured cursor type
   int32_t echoword;  // current echo word 0-6
+  // Texts: 1 while the workstation draws slanted text through the text skew extension.
+  int32_t txt_skewok;
 };
 extern PHSTAT phstat;
 

@@ -2,6 +2,8 @@
 // opened, shared, posted and listed.
 #include <cstring>
 
+#include "model/elarray.h"
+
 #include "display/dpdisp.h"
 #include "display/dpelem.h"
 #include "display/dpstruct.h"
@@ -56,8 +58,8 @@ class DpWin : public WmTest {
     dp_dellst(1, keys);
     WmTest::TearDown();
   }
-  ELEM_REF elem(int32_t type, int32_t sub = 0) {
-    ELEM_REF e = tm_newelem(h, type, sub, 4);
+  ELEM_REF elem(int32_t type, int32_t sub = 0, int32_t nvals = 4) {
+    ELEM_REF e = tm_newelem(h, type, sub, nvals);
     EXPECT_NE(e.off, 0);
     int32_t* hd = el_hdrw(e);
     if (hd == nullptr) return e;
@@ -83,7 +85,14 @@ class DpWin : public WmTest {
 
 TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
   dspstat.keep_open = 1;
-  ELEM_REF a = elem(12, 1), b = elem(12, 1), t = elem(1002), c = elem(12, 1);
+  ELEM_REF a = elem(12, 1), b = elem(12, 1), t = elem(1002, 0, 10), c = elem(12, 1);
+  // A text of one character: height, attribute word, origin, width, font word, pitch, line
+  // pitch, weight, then the character.
+  int32_t words[10] = {word_fromflt(1.0f), 0, 0, 0, word_fromflt(0.8f), 0, word_fromflt(1.0f),
+                       word_fromflt(1.5f), 0, 0};
+  const TEXT16 chars[2] = {TEXT16::of('a'), TX_END};
+  std::memcpy(&words[9], chars, sizeof chars);
+  el_putwords(t, 10, 0, words);
   int32_t result = 0;
   for (ELEM_REF e : {a, b, t, c}) {
     dp_elem(5, 0, e, result);
