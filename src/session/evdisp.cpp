@@ -37,6 +37,7 @@ void ev_gwinstart() {
   ev_b4drag = 0;
   ev_viewstart();
   ev_popevtstart();
+  ev_kpadstart();
 }
 
 void ev_chainstart() {

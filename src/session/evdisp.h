@@ -60,3 +60,16 @@ void ev_hostvalue(const int32_t& value, int32_t& status);
 
 constexpr int32_t EV_MODEPOP = 10003014;
 constexpr int32_t EV_KEYINPOP = 10003009;
+
+// Menu-line item at screen x: status 0 and the choice code and value of EV_STATE.
+void ev_menuline(const float& x, int32_t& status);
+
+// The key pad: its screen area (0 none) and its placement, written when it opens.
+struct EV_KEYPAD {
+  int32_t area;
+  float ll[2], ur[2];
+};
+extern EV_KEYPAD ev_kpad;
+void ev_kpadstart();
+// Cell codes, row by row from the top, column by column from the left (0 empty).
+extern const int32_t ev_padcodes[6][6];
