@@ -1,0 +1,439 @@
+// The screen handlers of the event chain: window events and icons, view keys and dials,
+// the pop-up bar, the screen areas and the key pad, and snapping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "base/blkall.h"
+#include "display/dparea.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/giscreen.h"
+#include "graphics/wm.h"
+#include "graphics/wmlayout.h"
+#include "plot/pending_hcopy.h"
+#include "session/evdisp.h"
+#include "session/evinput.h"
+#include "session/evpop.h"
+#include "session/evsnap.h"
+#include "session/evstate.h"
+#include "session/evview.h"
+#include "session/evvec.h"
+#include "session/evwin.h"
+#include "session/fktab.h"
+#include "session/input_fixture.h"
+#include "session/pending_evctx.h"
+#include "session/pending_screen.h"
+#include "session/popup.h"
+#include "session/session_fixture.h"
+#include "session/setupfile.h"
+#include "tasks/pending_vwedit.h"
+#include "ui/msgarea.h"
+
+namespace {
+
+// Events that the icon operations' nested wait hands out in turn (none left: no host).
+std::deque<EV_INPUT> g_waits;
+void scripted_wait(const int32_t&, const float&) {
+  if (g_waits.empty()) {
+    ev_input.cls = 0;
+    ev_nohost = 1;
+    return;
+  }
+  const int32_t b[8] = {ev_input.buttons[0], ev_input.buttons[1], ev_input.buttons[2],
+                        ev_input.buttons[3], ev_input.buttons[4], ev_input.buttons[5],
+                        ev_input.buttons[6], ev_input.buttons[7]};
+  ev_input = g_waits.front();
+  std::memcpy(ev_input.buttons, b, sizeof b);
+  g_waits.pop_front();
+}
+
+EV_INPUT locator(int32_t view, float x, float y) {
+  EV_INPUT e{};
+  e.cls = 1;
+  e.viewidx = view;
+  e.pt[0] = x, e.pt[1] = y;
+  return e;
+}
+
+float parmf(int32_t w) {
+  float f;
+  std::memcpy(&f, &w, sizeof f);
+  return f;
+}
+int32_t fparm(float f) {
+  int32_t w;
+  std::memcpy(&w, &f, sizeof w);
+  return w;
+}
+
+}  // namespace
+
+class ScreenTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    ASSERT_EQ(startup(), 0);
+    ASSERT_TRUE(wm_ready());
+    g_waits.clear();
+    ev_iconwait = scripted_wait;
+    ev_gwinstart();
+    ev_state = EV_STATE{};
+    ev_input.depth = 0;
+    setup_vals.ap_key[0] = 0.125f, setup_vals.ap_key[1] = 1.25f, setup_vals.ap_key[2] = 10.0f;
+    setup_vals.ap_dial[0] = 0.5f, setup_vals.ap_dial[1] = 4.0f, setup_vals.ap_dial[2] = 180.0f;
+    setup_vals.ap_snap = 1;
+  }
+  void TearDown() override {
+    ev_iconwait = ev_waitcls;
+    ev_mdlpick = nullptr;
+    ev_snapread = ev_snapmodel;
+    SessionTest::TearDown();
+  }
+  // A 2-D window over (x0, y0)-(x1, y1) with a view of scale 1 and reference scale 1.
+  int32_t window(float x0, float y0, float x1, float y1, int32_t space = 1) {
+    const float ll[3] = {x0, y0, 0.0f}, ur[3] = {x1, y1, 1.0f};
+    int32_t id = 0, st = -1;
+    WMCRTWDO(id, ll, ur, space, st);
+    EXPECT_EQ(st, 0);
+    if (space == 1) setview2(id, 1.0f, 0.0f, 0.0f);
+    return id;
+  }
+  void setview2(int32_t id, float scale, float cx, float cy, float ref = 1.0f) {
+    const float v[6] = {scale, 0.0f, cx, cy, 10.0f * scale, 8.0f * scale};
+    const int32_t parms[2] = {fparm(scale), fparm(ref)};
+    int32_t st = -1;
+    WMSETVW2(id, v, 2, parms, st);
+    ASSERT_EQ(st, 0);
+  }
+  struct V2 {
+    float v[6];
+    int32_t parms[2];
+  };
+  V2 view2(int32_t id) {
+    V2 r{};
+    int32_t n = 0, st = -1;
+    WMQVW2D(id, 2, r.v, n, r.parms, st);
+    EXPECT_EQ(st, 0);
+    return r;
+  }
+  int32_t run_gwin() {
+    int32_t pick = 1, key = 1, handled = 0, result = 0, st = -1;
+    ev_gwinevt(pick, key, handled, result, st);
+    last_handled = handled;
+    return result;
+  }
+  int32_t last_handled = 0;
+  static int32_t wdo_vp(int32_t id) { return wm_findwdo(id)->vwpt_id; }
+};
+
+TEST_F(ScreenTest, LocatorGivesPositionInput) {
+  const int32_t id = window(0.1f, 0.1f, 0.6f, 0.5f);
+  ev_input = locator(wdo_vp(id), 3.0f, 4.0f);
+  EXPECT_EQ(run_gwin(), 1);
+  EXPECT_EQ(last_handled, 1);
+  EXPECT_EQ(ev_state.state, 2);
+  EXPECT_EQ(ev_state.source, 1);
+  EXPECT_EQ(ev_state.wdoid, id);
+  EXPECT_FLOAT_EQ(ev_state.x, 3.0f);
+  EXPECT_FLOAT_EQ(ev_state.y, 4.0f);
+}
+
+TEST_F(ScreenTest, StrokeCompletesAtOnceAndOutsideEventsGoOn) {
+  const int32_t id = window(0.1f, 0.1f, 0.6f, 0.5f);
+  ev_input = EV_INPUT{};
+  ev_input.cls = 2;
+  ev_input.viewidx = wdo_vp(id);
+  EXPECT_EQ(run_gwin(), 1);
+  EXPECT_EQ(ev_state.state, 9);
+  // An event in no window is left to the later handlers.
+  ev_state = EV_STATE{};
+  ev_input = locator(0, 1, 1);
+  EXPECT_EQ(run_gwin(), 0);
+  EXPECT_EQ(last_handled, 0);
+  EXPECT_EQ(ev_state.source, 0);
+}
+
+TEST_F(ScreenTest, MoveIconClampsToScreenAndChoiceButtonAborts) {
+  const int32_t id = window(0.1f, 0.1f, 0.4f, 0.3f);
+  WDO_REC* w = wm_findwdo(id);
+  w->flags |= WDO_MOVE;
+  float x0, x1, y0, y1;
+  qrygeo(&x0, &x1, &y0, &y1);
+  // cvtwc from view 0 leaves screen points as they are.
+  g_waits = {locator(0, x1 + 5.0f, y0 - 5.0f)};
+  int32_t st = -1;
+  ev_wdomove(w, ev_input, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(w->vwpt_ll[0], x1 - 0.3f, 1e-5);
+  EXPECT_NEAR(w->vwpt_ur[0], x1, 1e-5);
+  EXPECT_NEAR(w->vwpt_ll[1], y0, 1e-5);
+  EXPECT_NEAR(w->vwpt_ur[1], y0 + 0.2f, 1e-5);
+  // A press of the choice button ends the move without a change; other events are ignored.
+  const float ll0 = w->vwpt_ll[0];
+  EV_INPUT press{};
+  press.cls = 4;
+  press.chdev = 2;
+  press.chvalue = ev_input.buttons[EV_CHDOWN];
+  EV_INPUT other{};
+  other.cls = 4;
+  other.chdev = 1;
+  g_waits = {other, press, locator(0, 0.2f, 0.2f)};
+  ev_wdomove(w, ev_input, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_FLOAT_EQ(w->vwpt_ll[0], ll0);
+  EXPECT_EQ(g_waits.size(), 1u);
+  // Without the move flag: status 3, no wait.
+  w->flags &= ~WDO_MOVE;
+  ev_wdomove(w, ev_input, st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(g_waits.size(), 1u);
+}
+
+TEST_F(ScreenTest, StretchBelowAndLeftKeepsTheMinimumSize) {
+  const int32_t id = window(0.3f, 0.3f, 0.6f, 0.5f);
+  WDO_REC* w = wm_findwdo(id);
+  int32_t st = -1;
+  ev_wdosize(w, ev_input, st);
+  EXPECT_EQ(st, 3) << "no stretch flag: no echo and no loop";
+  w->flags |= WDO_WDOSZ;
+  float x0, x1, y0, y1;
+  qrygeo(&x0, &x1, &y0, &y1);
+  // The fixed corner is (0.3, 0.5); a point just right of it and just above it.
+  g_waits = {locator(0, 0.31f, 0.52f)};
+  ev_wdosize(w, ev_input, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(w->vwpt_ll[0], 0.3f, 1e-5);
+  EXPECT_NEAR(w->vwpt_ur[0], 0.36f, 1e-5);
+  EXPECT_NEAR(w->vwpt_ur[1], 0.52f, 1e-5);
+  EXPECT_NEAR(w->vwpt_ll[1], 0.46f, 1e-5);
+  g_waits = {locator(0, x0 - 1.0f, y0 - 1.0f)};  // below and left: clamped to the screen
+  ev_wdosize(w, ev_input, st);
+  EXPECT_NEAR(w->vwpt_ll[0], x0, 1e-5);
+  EXPECT_NEAR(w->vwpt_ur[0], 0.3f, 1e-5);
+  EXPECT_NEAR(w->vwpt_ll[1], y0, 1e-5);
+  EXPECT_NEAR(w->vwpt_ur[1], 0.52f, 1e-5);
+}
+
+TEST_F(ScreenTest, ConfigurationDragKeepsConstrainedCoordinate) {
+  const int32_t a = window(0.0f, 0.0f, 0.5f, 1.0f), b = window(0.5f, 0.0f, 1.0f, 1.0f);
+  CONFIG cfg{};
+  cfg.nwdo = 2;
+  cfg.wdo[0] = a, cfg.wdo[1] = b;
+  cfg.icon_pt[0] = 0.5f, cfg.icon_pt[1] = 0.5f;
+  cfg.config_ll[0] = 0.0f, cfg.config_ll[1] = 0.0f;
+  cfg.config_ur[0] = 1.0f, cfg.config_ur[1] = 1.0f;
+  cfg.xr[0] = 1;  // window a's right edge and b's left edge follow the point
+  cfg.xl[1] = 1;
+  g_waits = {locator(0, 0.7f, 0.99f)};
+  int32_t st = -1;
+  ev_confdrag(&cfg, ev_input, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(cfg.icon_pt[0], 0.7f, 1e-6);
+  EXPECT_NEAR(cfg.icon_pt[1], 0.98f, 1e-6) << "kept 0.02 inside the bounds";
+  EXPECT_NEAR(wm_findwdo(a)->vwpt_ur[0], 0.7f, 1e-6);
+  EXPECT_NEAR(wm_findwdo(b)->vwpt_ll[0], 0.7f, 1e-6);
+  cfg.cons_x = 1;
+  g_waits = {locator(0, 0.2f, 0.4f)};
+  ev_confdrag(&cfg, ev_input, st);
+  EXPECT_NEAR(cfg.icon_pt[0], 0.7f, 1e-6) << "x constrained";
+  EXPECT_NEAR(cfg.icon_pt[1], 0.4f, 1e-6);
+  ev_confdrag(nullptr, ev_input, st);
+  EXPECT_EQ(st, 3);
+}
+
+struct ZoomCase {
+  int32_t space;
+  int32_t code;
+  float scale;  // in multiples of the reference scale 2
+  float want;
+};
+
+TEST_F(ScreenTest, ZoomKeysKeepTheLimits) {
+  const std::vector<ZoomCase> cases = {
+      {1, 0x10002, 1.0f, 1.25f},      {1, 0x10002, 1000.0f, 1000.0f},
+      {1, 0x10002, 900.0f, 1000.0f},  {1, 0x10004, 1.0f, 0.8f},
+      {1, 0x10004, 0.001f, 0.001f},   {1, 0x10004, 0.0011f, 0.001f},
+      {2, 0x10002, 1.0e7f, 1.0e7f},   {2, 0x10004, 1.0e-6f, 1.0e-6f},
+      {2, 0x10002, 2000.0f, 2500.0f}, {2, 0x10004, 1.0f, 0.8f},
+  };
+  for (const ZoomCase& c : cases) {
+    const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f, c.space);
+    const float ref = 2.0f, s = c.scale * ref;
+    int32_t st = -1;
+    if (c.space == 1) {
+      setview2(id, s, 0, 0, ref);
+    } else {
+      const float v[9] = {s, 0, 0, 0, 0, 0, 0, 10.0f * s, 8.0f * s};
+      const int32_t parms[3] = {fparm(s), fparm(ref), 0};
+      WMSETVW3(id, v, 3, parms, st);
+      ASSERT_EQ(st, 0);
+    }
+    ev_input = EV_INPUT{};
+    ev_input.cls = 4;
+    ev_input.chvalue = c.code;
+    ev_input.viewidx = wdo_vp(id);
+    EXPECT_EQ(run_gwin(), 0);
+    EXPECT_EQ(last_handled, 1);
+    float v[9];
+    int32_t parms[3], n = 0;
+    if (c.space == 1)
+      WMQVW2D(id, 2, v, n, parms, st);
+    else
+      WMQVW3D(id, 3, v, n, parms, st);
+    EXPECT_NEAR(v[0] / ref, c.want, c.want * 1e-4) << c.space << " " << std::hex << c.code;
+    EXPECT_NEAR(parmf(parms[0]) / ref, c.want, c.want * 1e-4) << "application word 1";
+    int32_t d = 0;
+    WMDELWDO(id, d);
+  }
+}
+
+TEST_F(ScreenTest, PanResetAndRotationKeysIn2D) {
+  const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f);
+  setview2(id, 4.0f, 1.0f, 2.0f, 1.0f);
+  const int32_t vp = wdo_vp(id);
+  auto key = [&](int32_t code) {
+    ev_input = EV_INPUT{};
+    ev_input.cls = 4;
+    ev_input.chvalue = code;
+    ev_input.viewidx = vp;
+    run_gwin();
+  };
+  key(0x20001);
+  EXPECT_FLOAT_EQ(view2(id).v[2], 1.0f + 40.0f * 0.125f);
+  key(0x20002);
+  EXPECT_FLOAT_EQ(view2(id).v[3], 2.0f - 32.0f * 0.125f);
+  const V2 before = view2(id);
+  key(0x80002);  // rotations take the event in a 2-D window and change nothing
+  EXPECT_EQ(last_handled, 1);
+  {
+    const V2 after = view2(id);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+  }
+  key(0x20000);
+  const V2 r = view2(id);
+  EXPECT_FLOAT_EQ(r.v[0], 1.0f);
+  EXPECT_FLOAT_EQ(r.v[2], 0.0f);
+  EXPECT_FLOAT_EQ(r.v[4], 10.0f);
+  // A choice that is no view key and no button-4 event goes on along the chain.
+  ev_input.chvalue = 0x12345;
+  int32_t pick = 0, k = 0, handled = 0, result = 0, st = 0;
+  ev_gwinevt(pick, k, handled, result, st);
+  EXPECT_EQ(handled, 0);
+}
+
+TEST_F(ScreenTest, ViewKeyInActiveWindowChangesCurrentWindow) {
+  const int32_t a = window(0.1f, 0.1f, 0.3f, 0.3f), b = window(0.5f, 0.5f, 0.9f, 0.9f);
+  setview2(a, 1.0f, 0, 0);
+  setview2(b, 1.0f, 0, 0);
+  int32_t st = 0, cur = 0;
+  WMACTWDO(b, st);
+  WMQCURWD(cur, st);
+  ASSERT_EQ(cur, b);
+  ev_ext.wmcaready = 1;
+  ev_ext.wmcaactive = a;
+  ev_input = EV_INPUT{};
+  ev_input.cls = 4;
+  ev_input.chvalue = 0x10002;
+  ev_input.viewidx = wdo_vp(a);
+  run_gwin();
+  EXPECT_FLOAT_EQ(view2(a).v[0], 1.0f);
+  EXPECT_FLOAT_EQ(view2(b).v[0], 1.25f);
+}
+
+TEST_F(ScreenTest, DialFourAccumulates) {
+  const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f);
+  auto dial = [&](int32_t n, float v) {
+    ev_input = EV_INPUT{};
+    ev_input.cls = 3;
+    ev_input.dial = n;
+    ev_input.dialval = v;
+    ev_input.viewidx = wdo_vp(id);
+    EXPECT_EQ(run_gwin(), 0);
+    EXPECT_EQ(last_handled, 1);
+  };
+  // 0.3 twice: the first changes nothing, the second resets the angle and clears.
+  setview2(id, 3.0f, 1.0f, 1.0f, 1.0f);
+  {
+    const float v[6] = {3.0f, 0.5f, 1.0f, 1.0f, 30.0f, 24.0f};
+    const int32_t parms[2] = {fparm(3.0f), fparm(1.0f)};
+    int32_t st = 0;
+    WMSETVW2(id, v, 2, parms, st);
+  }
+  dial(4, 0.3f);
+  EXPECT_FLOAT_EQ(view2(id).v[1], 0.5f);
+  EXPECT_FLOAT_EQ(ev_viewst.dial4, 0.3f);
+  dial(4, 0.3f);
+  EXPECT_FLOAT_EQ(view2(id).v[1], 0.0f);
+  EXPECT_FLOAT_EQ(view2(id).v[0], 3.0f) << "a partial reset keeps the scale";
+  EXPECT_EQ(ev_viewst.dial4, 0.0f);
+  // -0.6 at once: centre, scale and angle.
+  dial(4, -0.6f);
+  const V2 r = view2(id);
+  EXPECT_FLOAT_EQ(r.v[0], 1.0f);
+  EXPECT_FLOAT_EQ(r.v[2], 0.0f);
+  EXPECT_FLOAT_EQ(r.v[3], 0.0f);
+  EXPECT_FLOAT_EQ(r.v[4], 10.0f);
+  // Dial 1 pans by g14 x factor x v x 0.5 x scale.
+  dial(1, 1.0f);
+  EXPECT_FLOAT_EQ(view2(id).v[2], -scr_word(14) * 0.5f * 0.5f);
+  // Dials 5-7 change nothing in 2-D.
+  const V2 before = view2(id);
+  dial(6, 1.0f);
+  {
+    const V2 after = view2(id);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+  }
+}
+
+TEST_F(ScreenTest, ButtonFourDrag) {
+  const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f);
+  setview2(id, 1.0f, 5.0f, 5.0f);
+  ASSERT_EQ(setup_vals.ap_button4, 3);
+  auto b4 = [&](int32_t view, bool press, float x, float y) {
+    ev_input.cls = 4;
+    ev_input.chdev = 2;
+    ev_input.chvalue = ev_input.buttons[press ? EV_B4DOWN : EV_B4UP];
+    ev_input.viewidx = view;
+    ev_input.pt[0] = x, ev_input.pt[1] = y;
+    return run_gwin();
+  };
+  // A release without a press changes nothing.
+  b4(wdo_vp(id), false, 9, 9);
+  EXPECT_EQ(last_handled, 1);
+  EXPECT_FLOAT_EQ(view2(id).v[2], 5.0f);
+  b4(wdo_vp(id), true, 1, 1);
+  EXPECT_EQ(ev_b4drag, 1);
+  b4(wdo_vp(id), false, 3, 4);
+  EXPECT_FLOAT_EQ(view2(id).v[2], 3.0f);
+  EXPECT_FLOAT_EQ(view2(id).v[3], 2.0f);
+  // Outside every window a press or release clears the flag and is taken.
+  b4(0, true, 0, 0);
+  EXPECT_EQ(last_handled, 1);
+  EXPECT_EQ(ev_b4drag, 0);
+}
+
+TEST_F(ScreenTest, ButtonFourReleaseInAnother3DWindowChangesNothing) {
+  const int32_t a = window(0.1f, 0.1f, 0.4f, 0.4f, 2), b = window(0.5f, 0.5f, 0.9f, 0.9f, 2);
+  const float v[9] = {1, 0, 0, 0, 1, 2, 3, 10, 8};
+  const int32_t parms[3] = {fparm(1.0f), fparm(1.0f), 0};
+  int32_t st = 0;
+  WMSETVW3(b, v, 3, parms, st);
+  ev_input.cls = 4;
+  ev_input.chdev = 2;
+  ev_input.chvalue = ev_input.buttons[EV_B4DOWN];
+  ev_input.viewidx = wdo_vp(a);
+  run_gwin();
+  ev_input.chvalue = ev_input.buttons[EV_B4UP];
+  ev_input.viewidx = wdo_vp(b);
+  ev_input.pt[0] = 4.0f;
+  run_gwin();
+  float q[9];
+  int32_t p[3], n = 0;
+  WMQVW3D(b, 3, q, n, p, st);
+  EXPECT_FLOAT_EQ(q[4], 1.0f);
+  EXPECT_FLOAT_EQ(q[5], 2.0f);
+}
