@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -436,4 +437,179 @@ TEST_F(ScreenTest, ButtonFourReleaseInAnother3DWindowChangesNothing) {
   WMQVW3D(b, 3, q, n, p, st);
   EXPECT_FLOAT_EQ(q[4], 1.0f);
   EXPECT_FLOAT_EQ(q[5], 2.0f);
+}
+
+// ---- the pop-up bar ------------------------------------------------------------------
+
+class PopevtTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ev_poptabstart();
+    ev_popwords[0] = 3;
+    ev_popwords[1] = 11;
+    ev_popwords[2] = 25;
+    reg(1, kMenu1, 1, 3);
+    reg(2, kMenu3, 3, 3);
+    reg(3, kButton, 0, 0);
+    reg(11, kFit, 0, 0);
+    ev_popopen = 0;
+    vw_calllog.clear();
+    ASSERT_NE(AR_MENU, 0);
+  }
+  static constexpr int32_t kMenu1 = 10003100, kMenu3 = 10003101, kButton = 10003102;
+  static constexpr int32_t kFit = 10003010;
+  static void reg(int32_t k, int32_t number, int32_t kind, int32_t items) {
+    EV_POPREC& r = ev_poptab.rec[k - 1];
+    r.number = number;
+    r.kind = kind;
+    r.nitems = items;
+    r.enabled = 1;
+    ev_poptab.width[k - 1] = 3.0f;
+  }
+  // A pick of (structure, pick id) in the view; returns handled * 10 + result.
+  static int32_t pick(int32_t view, int32_t s, int32_t p, int32_t handled = 0) {
+    ev_input = EV_INPUT{};
+    ev_input.cls = 5;
+    ev_input.viewidx = view;
+    ev_input.depth = 1;
+    ev_input.path[0][0] = s, ev_input.path[0][1] = p;
+    ev_state = EV_STATE{};
+    int32_t pk = 0, key = 1, result = 0, st = -1;
+    popevt(pk, key, handled, result, st);
+    EXPECT_EQ(st, 0);
+    return handled * 10 + result;
+  }
+  static int32_t bar(int32_t p) { return pick(AR_MENU, ev_barstrid(1), p); }
+  static int32_t item(int32_t k, int32_t p, int32_t view = 30) {
+    return pick(view, EV_POPMENU0 + k, p);
+  }
+  static bool open(int32_t k) { return ev_poptab.rec[k - 1].openarea != 0; }
+};
+
+TEST_F(PopevtTest, MenusOpenCloseAndReportItems) {
+  struct Step {
+    const char* what;
+    std::function<int32_t()> event;
+    int32_t taken;       // handled * 10 + result
+    int32_t state, code, value;
+    int32_t open1, open2;  // menus 1 and 2 open afterwards
+  };
+  const std::vector<Step> steps = {
+      {"open kind 1", [] { return bar(1); }, 11, 0, 0, 0, 1, 0},
+      {"kind-1 item closes it", [] { return item(1, 2); }, 11, 5, kMenu1, 2, 0, 0},
+      {"open kind 3", [] { return bar(2); }, 11, 0, 0, 0, 0, 1},
+      {"kind-3 item keeps it", [] { return item(2, 3); }, 11, 5, kMenu3, 3, 0, 1},
+      {"title of the open menu", [] { return bar(2); }, 11, 5, kMenu3, 0, 0, 0},
+      {"open kind 1 again", [] { return bar(1); }, 11, 0, 0, 0, 1, 0},
+      {"inactive item keeps it",
+       [] {
+         ev_poptab.rec[0].inactive = 1 << 1;
+         return item(1, 2);
+       },
+       10, 0, 0, 0, 1, 0},
+      {"item beyond the count", [] { return item(1, 4); }, 0, 0, 0, 0, 0, 0},
+      {"open kind 1 once more", [] { return bar(1); }, 11, 0, 0, 0, 1, 0},
+      {"other event closes it",
+       [] {
+         ev_input = locator(1, 0, 0);
+         int32_t pk = 0, key = 0, h = 1, r = 0, st = 0;
+         popevt(pk, key, h, r, st);
+         return 0;
+       },
+       0, 0, 0, 0, 0, 0},
+      {"menu id beyond the table", [] { return pick(30, EV_POPMENU0 + 36, 1); }, 0, 0, 0, 0, 0, 0},
+      {"unregistered record", [] { return pick(30, EV_POPMENU0 + 5, 1); }, 0, 0, 0, 0, 0, 0},
+      {"closed menu's item", [] { return item(2, 1); }, 0, 0, 0, 0, 0, 0},
+      {"bar pick beyond the group", [] { return bar(4); }, 0, 0, 0, 0, 0, 0},
+      {"bar pick identifier 0", [] { return bar(0); }, 0, 0, 0, 0, 0, 0},
+      {"button", [] { return bar(3); }, 11, 5, kButton, 0, 0, 0},
+      {"disabled title",
+       [] {
+         ev_poptab.rec[0].enabled = 0;
+         return bar(1);
+       },
+       10, 0, 0, 0, 0, 0},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(s.event(), s.taken) << s.what;
+    if (s.taken % 10 == 1) {
+      EXPECT_EQ(ev_state.state, s.state) << s.what;
+      EXPECT_EQ(ev_state.chcode, s.code) << s.what;
+      EXPECT_EQ(ev_state.chvalue, s.value) << s.what;
+    }
+    EXPECT_EQ(open(1), s.open1 != 0) << s.what;
+    EXPECT_EQ(open(2), s.open2 != 0) << s.what;
+  }
+}
+
+TEST_F(PopevtTest, KeyButtonTwentyNineSelectsThePreviousKey) {
+  test_keys({5, 29, 7}, nullptr);
+  fk_tab.prev = 0;     // key 5 ran before
+  fk_tab.curslot = 1;  // key 29 runs
+  ev_poptab.rec[2].keycode = 29;
+  EXPECT_EQ(bar(3), 11);
+  EXPECT_EQ(ev_state.state, 6);
+  EXPECT_EQ(ev_state.keycode, 5);
+  ev_poptab.rec[2].keycode = 7;
+  EXPECT_EQ(bar(3), 11);
+  EXPECT_EQ(ev_state.keycode, 7);
+}
+
+TEST_F(PopevtTest, FitRunsInsideTheEchoBracketOnlyUnderKeyBoxOne) {
+  EXPECT_EQ(pick(AR_MENU, ev_barstrid(2), 1), 10);
+  EXPECT_EQ(vw_calllog, (std::vector<std::string>{"edit 1 10003010", "edit 0 10003010"}));
+}
+
+// ---- hard copy -----------------------------------------------------------------------
+
+TEST_F(ScreenTest, HardCopyWithoutPlotterSaysSoAndCallsNothing) {
+  psuca_start();
+  int32_t st = -1;
+  ev_hardcopy(2, st);
+  EXPECT_EQ(plt_hclog.calls, 0);
+  EXPECT_EQ(vw_calllog.empty() || vw_calllog.back() != "edit 1 10003007", true);
+}
+
+TEST_F(ScreenTest, HardCopyHandsOverItsArgumentsInOrder) {
+  psuca_start();
+  psuca.plotter = 2;
+  std::memcpy(psuca.plottext, "PLOTTER-A", 9);
+  psuca.count = 1;
+  psuca.table[0] = 3;
+  std::memset(dm_pathtx, ' ', sizeof dm_pathtx);
+  std::memcpy(dm_pathtx[0], "groupname", 9);
+  std::memcpy(dm_pathtx[1], "username", 8);
+  phstat.wkid = 1;
+  vw_calllog.clear();
+  int32_t st = -1;
+  ev_hardcopy(2, st);
+  ASSERT_EQ(plt_hclog.calls, 1);
+  EXPECT_EQ(plt_hclog.wk, 1);
+  EXPECT_EQ(plt_hclog.wkword, 2) << "workstation word 2 during the call";
+  EXPECT_EQ(phstat.wkid, 1) << "restored after";
+  EXPECT_EQ(std::string(plt_hclog.plotter, 9), "PLOTTER-A");
+  EXPECT_EQ(std::string(plt_hclog.group, 32), "groupname" + std::string(23, ' '));
+  EXPECT_EQ(std::string(plt_hclog.user, 32), "username" + std::string(24, ' '));
+  EXPECT_EQ(plt_hclog.hcmode, 1);
+  EXPECT_EQ(plt_hclog.copies, 3);
+  EXPECT_EQ(std::string(plt_hclog.model + 80, 52), std::string(52, ' '))
+      << "a 132-character field, blank beyond the 80 gathered";
+  EXPECT_EQ(plt_hclog.views[0], AR_PROMPT);
+  EXPECT_EQ(plt_hclog.views[1], AR_MSG);
+  EXPECT_EQ(plt_hclog.views[2], AR_MENU);
+  EXPECT_EQ(plt_hclog.views[3], AR_KEYBOX);
+  EXPECT_EQ(vw_calllog, (std::vector<std::string>{"edit 1 10003007", "edit 0 10003007"}));
+}
+
+TEST_F(ScreenTest, HardCopyPopupShownOnlyWithPlotEntries) {
+  psuca_start();
+  ev_poptabstart();
+  int32_t st = 0;
+  ev_hardcopy(1, st);
+  int32_t state = -1;
+  ev_popenabled(EV_HCPOP, state);
+  int32_t index = 0, group = 0;
+  ev_popindex(EV_HCPOP, index, group);
+  EXPECT_EQ(index, 0);
 }
