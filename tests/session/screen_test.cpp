@@ -613,3 +613,141 @@ TEST_F(ScreenTest, HardCopyPopupShownOnlyWithPlotEntries) {
   ev_popindex(EV_HCPOP, index, group);
   EXPECT_EQ(index, 0);
 }
+
+// ---- menu lines and the key pad ------------------------------------------------------
+
+namespace {
+
+// Menu line zone 1 at columns 11-16 showing menu 77 with text "/A/B/ " (full-width
+// solidus as the second separator).
+void menu_zone() {
+  msgarea.cellw = 0.01f;
+  msgarea.cellg = 0.0f;
+  msgarea.zmenu[0] = 77;
+  msgarea.zfirst[0] = 11;
+  msgarea.zlast[0] = 16;
+  msgarea.zwidth[0] = 6;
+  const uint16_t text[6] = {'/', 'A', 0xFF0F, 'B', '/', ' '};
+  for (int i = 0; i < 6; ++i) ms_row(8)[i] = TEXT16::of(text[i]);
+  for (int z = 1; z < MN_ZONES; ++z) msgarea.zfirst[z] = 0;
+}
+
+// The screen x of the middle of column col.
+float column_x(int32_t col) {
+  float x0, x1, y0, y1, mx, my;
+  qrygeo(&x0, &x1, &y0, &y1);
+  dp_qgeowd1(mx, my);
+  return x0 + mx + (static_cast<float>(col) - 0.5f) * 0.01f;
+}
+
+}  // namespace
+
+TEST_F(ScreenTest, MenuLineColumnsToValues) {
+  menu_zone();
+  struct Case {
+    int32_t col;
+    int32_t status, value;
+  };
+  const std::vector<Case> cases = {
+      {10, 1, -1},  // before the first column
+      {11, 0, 1},   // the first separator
+      {12, 0, 1},   // item A
+      {13, 0, 2},   // the full-width solidus
+      {14, 0, 2},   // item B
+      {15, 0, 2},   // the last separator: the item before it
+      {16, 1, 3},   // beyond the last separator
+      {17, 1, -1},  // beyond the line
+  };
+  for (const Case& c : cases) {
+    ev_state.chvalue = -1;
+    int32_t st = -1;
+    ev_menuline(column_x(c.col), st);
+    EXPECT_EQ(st, c.status) << c.col;
+    EXPECT_EQ(ev_state.chvalue, c.value) << c.col;
+    if (c.value >= 0) EXPECT_EQ(ev_state.chcode, 77);
+  }
+  // A locator on the menu line makes a menu choice.
+  ev_input = locator(AR_PROMPT, column_x(12), 0.0f);
+  int32_t h = 0, r = 0, st = 0;
+  ev_arealoc(h, r, st);
+  EXPECT_EQ(h, 1);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(ev_state.state, 5);
+  EXPECT_EQ(ev_state.wdoid, 2);
+}
+
+TEST_F(ScreenTest, KeyPadCellsEdgesAndOutside) {
+  const float llx = 0.2f, lly = 0.1f, c = 0.05f, urx = llx + 6 * c, ury = lly + 6 * c;
+  auto code = [&](float x, float y) {
+    float a = llx, b = lly, d = urx, e = ury;
+    int32_t k = -1;
+    ev_keypad(3, x, y, a, b, d, e, k);
+    return k;
+  };
+  for (int r = 1; r <= 6; ++r)
+    for (int col = 1; col <= 6; ++col) {
+      const float x = llx + (col - 0.5f) * c, y = ury - (r - 0.5f) * c;
+      EXPECT_EQ(code(x, y), ev_padcodes[r - 1][col - 1]) << r << " " << col;
+    }
+  EXPECT_EQ(code(llx + 0.5f * c, ury), 0) << "top edge, column 1: cell (1, 1) is empty";
+  EXPECT_EQ(code(llx + 1.5f * c, ury), 1) << "top edge belongs to row 1";
+  EXPECT_EQ(code(llx, ury - 1.5f * c), 5) << "left edge belongs to column 1";
+  EXPECT_EQ(code(llx + 1.5f * c, lly), 0) << "bottom edge";
+  EXPECT_EQ(code(urx, ury - 1.5f * c), 0) << "right edge";
+  EXPECT_EQ(code(llx + 1.5f * c, ury + 0.01f), 0) << "above";
+  EXPECT_EQ(code(llx - 0.01f, ury - 1.5f * c), 0) << "left of it";
+  EXPECT_EQ(code(llx + 1.5f * c, lly - 0.01f), 0) << "below";
+  EXPECT_EQ(code(urx + 0.01f, ury - 1.5f * c), 0) << "right of it";
+  for (const auto& row : ev_padcodes)
+    for (int32_t v : row) EXPECT_NE(v, 28);
+}
+
+TEST_F(ScreenTest, KeyPadPlacementStaysInsideTheScreen) {
+  float x0, x1, y0, y1, mx, my;
+  qrygeo(&x0, &x1, &y0, &y1);
+  dp_qgeowd1(mx, my);
+  const float pts[4][2] = {{x0 - 1, (y0 + y1) / 2}, {x1 + 1, (y0 + y1) / 2},
+                           {(x0 + x1) / 2, y0 - 1}, {(x0 + x1) / 2, y1 + 1}};
+  for (const auto& p : pts) {
+    float llx = 0, lly = 0, urx = 0, ury = 0;
+    int32_t k = 0;
+    ev_keypad(1, p[0], p[1], llx, lly, urx, ury, k);
+    EXPECT_GE(llx, x0 + 2 * mx - 1e-6f);
+    EXPECT_LE(urx, x1 - 2 * mx + 1e-6f);
+    EXPECT_GE(lly, y0 + 2 * my - 1e-6f);
+    EXPECT_LE(ury, y1 - 2 * my + 1e-6f);
+    EXPECT_NEAR(urx - llx, ury - lly, 1e-6f);
+    EXPECT_FLOAT_EQ(ev_kpad.ll[0], llx);
+  }
+}
+
+TEST_F(ScreenTest, KeyBoxAndMessageAreaPicks) {
+  test_keys({5, 29, 7}, nullptr);
+  fk_tab.prev = 0;
+  fk_tab.curslot = 1;
+  auto pick = [](int32_t view, int32_t s, int32_t p, int32_t dev) {
+    ev_input = EV_INPUT{};
+    ev_input.cls = 5;
+    ev_input.viewidx = view;
+    ev_input.depth = 1;
+    ev_input.chdev = dev;
+    ev_input.path[0][0] = s, ev_input.path[0][1] = p;
+    ev_state = EV_STATE{};
+    int32_t h = 0, r = 0, st = 0;
+    ev_areapick(h, r, st);
+    return h * 10 + r;
+  };
+  AR_KEYBOX = 27;  // the key boxes shown in a screen area of their own
+  EXPECT_EQ(pick(AR_KEYBOX, 1, 2, 2), 11);
+  EXPECT_EQ(ev_state.keycode, 5) << "button 29 while 29 is current: the previous key";
+  EXPECT_EQ(pick(AR_KEYBOX, 1, 2, 5), 11);
+  EXPECT_EQ(ev_state.keycode, 29) << "from choice device 5: key 29";
+  EXPECT_EQ(pick(AR_KEYBOX, 1, 9, 2), 10) << "no slot has button 9";
+  EXPECT_EQ(pick(AR_MSG, 1, 2005, 0), 10) << "category 2 is taken without effect";
+  EXPECT_EQ(ev_state.state, 0);
+  // Another area with its first flag set: a menu choice of the picked structure.
+  EXPECT_EQ(pick(29, 4711, 3, 0), 11);
+  EXPECT_EQ(ev_state.state, 5);
+  EXPECT_EQ(ev_state.chcode, 4711);
+  EXPECT_EQ(ev_state.chvalue, 3);
+}
