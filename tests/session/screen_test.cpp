@@ -12,6 +12,8 @@
 #include "base/blkall.h"
 #include "display/dparea.h"
 #include "graphics/bd_graphics.h"
+#include "graphics/giecho.h"
+#include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
@@ -750,4 +752,115 @@ TEST_F(ScreenTest, KeyBoxAndMessageAreaPicks) {
   EXPECT_EQ(ev_state.state, 5);
   EXPECT_EQ(ev_state.chcode, 4711);
   EXPECT_EQ(ev_state.chvalue, 3);
+}
+
+// ---- snapping ------------------------------------------------------------------------
+
+namespace {
+
+// The elements of the snap cases, by pick identifier.
+std::vector<EV_SNAPEL> g_elems;
+bool snap_elems(const int32_t&, const int32_t& pickid, EV_SNAPEL& el) {
+  if (pickid < 1 || pickid > static_cast<int32_t>(g_elems.size())) return false;
+  el = g_elems[pickid - 1];
+  return true;
+}
+
+EV_SNAPEL line(double x1, double y1, double x2, double y2) {
+  EV_SNAPEL e{};
+  e.type = 2;
+  e.geometry = true;
+  e.e1[0] = x1, e.e1[1] = y1, e.e2[0] = x2, e.e2[1] = y2;
+  const double dx = x2 - x1, dy = y2 - y1, l = std::hypot(dx, dy);
+  e.data[0] = -dy / l, e.data[1] = dx / l, e.data[2] = (-dy * x1 + dx * y1) / l;
+  return e;
+}
+
+}  // namespace
+
+TEST_F(ScreenTest, SnappingTable) {
+  const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f);
+  setup_vals.ap_aperture = 10;
+  const float a = scr_word(3) / 25.4f * 10.0f * view2(id).v[0];
+  ASSERT_GT(a, 0.0f);
+  const float d = 0.3f * a;  // well inside the aperture
+  EV_SNAPEL text{}, point{}, circle{}, inst{};
+  text.type = 1002;
+  text.data[2] = 50, text.data[3] = 60;
+  point.type = 1;
+  point.data[0] = -40, point.data[1] = 7;
+  circle.type = 3;
+  circle.data[0] = 0, circle.data[1] = 0, circle.data[2] = 100 * a;
+  inst.type = 2001;
+  g_elems = {line(0, 0, 100 * a, 0), line(0, 0, 0.5f * a, 0), text, point, circle, inst};
+  ev_snapread = snap_elems;
+  // The instance's parent structure: a 2-D local transformation (shift by 1000, 0) before
+  // the instance at element 3, and a structure without one.
+  const int32_t parent = 777001, bare = 777002;
+  const float m[3][3] = {{1, 0, 1000}, {0, 1, 0}, {0, 0, 1}};
+  const int32_t ctype = 2;
+  gi_opnst(parent);
+  gi_plb(1);
+  pslmt(m, &ctype);
+  gi_plb(2);
+  gi_clsst();
+  gi_opnst(bare);
+  gi_plb(1);
+  gi_plb(2);
+  gi_clsst();
+  struct Case {
+    const char* what;
+    int32_t depth;
+    int32_t pick1, pick2;  // pick identifiers of path elements 1 and the last
+    int32_t parent;        // structure of path element 2
+    int32_t echo;          // locator echo type (4: rubber band from (q, q))
+    float q[2];
+    float loc[2];
+    bool snapped;
+    float want[2];
+  };
+  const float L = 100 * a;
+  const std::vector<Case> cases = {
+      {"one end near", 1, 1, 0, 0, 0, {0, 0}, {d, d}, true, {0, 0}},
+      {"other end near", 1, 1, 0, 0, 0, {0, 0}, {L - d, 0}, true, {L, 0}},
+      {"both ends near", 1, 2, 0, 0, 0, {0, 0}, {0.25f * a, 0}, false, {0, 0}},
+      {"midpoint", 1, 1, 0, 0, 0, {0, 0}, {L / 2 + d, d}, true, {L / 2, 0}},
+      {"nothing near", 1, 1, 0, 0, 0, {0, 0}, {L / 4, 5 * a}, false, {0, 0}},
+      {"text reference point", 1, 3, 0, 0, 0, {0, 0}, {50 + d, 60}, true, {50, 60}},
+      {"point element", 1, 4, 0, 0, 0, {0, 0}, {-40, 7 - d}, true, {-40, 7}},
+      {"foot of the perpendicular", 1, 1, 0, 0, 4, {L / 3, 20 * a}, {L / 3 + d, d}, true,
+       {L / 3, 0}},
+      {"circle point", 1, 5, 0, 0, 4, {0, -L / 2}, {0, -L + d}, true, {0, -L}},
+      {"inside a symbol instance", 2, 6, 1, parent, 0, {0, 0}, {1000 + d, d}, true, {1000, 0}},
+      {"instance without transformation", 2, 6, 1, bare, 0, {0, 0}, {d, d}, false, {0, 0}},
+      {"instance at depth 1", 1, 6, 0, parent, 0, {0, 0}, {1000 + d, d}, false, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    int32_t st = 0;
+    const float box[3] = {0, 0, 0}, ref[3] = {c.q[0], c.q[1], 0};
+    gi_setecho(c.echo, 0, box, wdo_vp(id), ref, 1, st);
+    ev_input = locator(wdo_vp(id), c.loc[0], c.loc[1]);
+    ev_input.depth = c.depth;
+    ev_input.path[0][0] = 1, ev_input.path[0][1] = c.pick1;
+    // A stale second element from an earlier pick stands in the path at depth 1.
+    ev_input.path[1][0] = c.parent, ev_input.path[1][1] = c.pick2, ev_input.path[1][2] = 3;
+    winlib_clear_log();
+    ev_snappos(id);
+    const float* want = c.snapped ? c.want : c.loc;
+    EXPECT_NEAR(ev_input.pt[0], want[0], 1e-3f * a) << c.what;
+    EXPECT_NEAR(ev_input.pt[1], want[1], 1e-3f * a) << c.what;
+    bool told = false;
+    for (const WinlibCall& w : winlib_log()) told = told || w.ordinal == 1;
+    EXPECT_EQ(told, c.snapped) << c.what;
+  }
+  // With the indicate snap on, a locator in the window snaps before the position input.
+  setup_vals.ap_snap = 2;
+  const float box[3] = {0, 0, 0}, ref[3] = {0, 0, 0};
+  int32_t st = 0;
+  gi_setecho(0, 0, box, wdo_vp(id), ref, 1, st);
+  ev_input = locator(wdo_vp(id), d, d);
+  ev_input.depth = 1;
+  ev_input.path[0][0] = 1, ev_input.path[0][1] = 1;
+  EXPECT_EQ(run_gwin(), 1);
+  EXPECT_NEAR(ev_state.x, 0.0f, 1e-6f);
 }
