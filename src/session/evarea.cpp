@@ -7,7 +7,11 @@
 
 #include <algorithm>
 
+#include <cstring>
+
 #include "display/dparea.h"
+#include "model/elhdr.h"
+#include "model/propblk.h"
 #include "session/pending_msgin.h"
 #include "session/popup.h"
 #include "tavrin.h"
@@ -269,4 +273,44 @@ void ev_keynotify(const int32_t& mode, const char*) {
   if (k == 0) return;
   int32_t one = 1, six = 6, zero = 0;
   winlib_call(9, {&one, &one, &six, &k, &zero});
+}
+
+namespace {
+constexpr int32_t kVwTxtProp = 300;
+constexpr int32_t kVwTxtMax = 80;
+}  // namespace
+
+void ev_getvwtxt(const ELEM_REF& e, TEXT16* text, int32_t& status) {
+  for (int32_t i = 0; i < kVwTxtMax; ++i) text[i] = TX_BLANK;
+  if (el_gettype(e) != 20600) {
+    status = 103;
+    return;
+  }
+  int32_t words[kVwTxtMax / 2] = {}, form = 0, nread = 0;
+  el_propget(e, kVwTxtProp, 0, kVwTxtMax / 2, 0, form, words, nread, status);
+  if (status != 0) return;
+  nread = std::clamp(nread, 0, kVwTxtMax / 2);
+  std::memcpy(text, words, static_cast<std::size_t>(nread) * sizeof(int32_t));
+}
+
+void ev_putvwtxt(const ELEM_REF& e, const TEXT16* text, const int32_t& n, int32_t& status) {
+  if (el_gettype(e) != 20600) {
+    status = 103;
+    return;
+  }
+  if (n < 0 || n > kVwTxtMax) {
+    status = 12;
+    return;
+  }
+  int32_t words[kVwTxtMax / 2];
+  TEXT16 units[kVwTxtMax];
+  for (int32_t i = 0; i < kVwTxtMax; ++i) units[i] = i < n ? text[i] : TX_BLANK;
+  std::memcpy(words, units, sizeof words);
+  // Always the full blank-padded field, so a replaced sub-record keeps its length.
+  int32_t form = 0, count = 0, fsub = 0, st = 0;
+  const bool exists = el_findsub(e, kVwTxtProp, 0, form, count, fsub, st) != 0 && st == 0;
+  if (exists)
+    el_subset(e, kVwTxtProp, 0, 0, kVwTxtMax / 2, words, status);
+  else
+    el_putsub(e, kVwTxtProp, 0, 0, kVwTxtMax / 2, words, status);
 }
