@@ -100,27 +100,31 @@ void ev_matinv(const float* a, float* b, const int32_t& n, int32_t& status) {
       for (int i = j + 1; i < n; ++i) lu[i][j] *= inv;
     }
   }
-  for (int col = 0; col < n; ++col) {
-    double x[EV_MATMAX];
-    for (int i = 0; i < n; ++i) x[i] = i == col ? 1.0 : 0.0;
-    int first = -1;
-    for (int i = 0; i < n; ++i) {
-      const int ip = idx[i];
-      double sum = x[ip];
-      x[ip] = x[i];
-      if (first >= 0) {
-        for (int k = first; k < i; ++k) sum -= lu[i][k] * x[k];
-      } else if (sum != 0.0) {
-        first = i;
-      }
-      x[i] = sum;
+  // The right-hand sides (the columns of the identity) as the rows of x, solved together:
+  // x holds the transpose of the inverse until it is written out.
+  double x[EV_MATMAX][EV_MATMAX];
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) x[i][j] = i == j ? 1.0 : 0.0;
+  for (int i = 0; i < n; ++i)
+    if (idx[i] != i)
+      for (int j = 0; j < n; ++j) std::swap(x[i][j], x[idx[i]][j]);
+  for (int i = 1; i < n; ++i)
+    for (int k = 0; k < i; ++k) {
+      const double f = lu[i][k];
+      if (f == 0.0) continue;
+      for (int j = 0; j < n; ++j) x[i][j] -= f * x[k][j];
     }
-    for (int i = n - 1; i >= 0; --i) {
-      double sum = x[i];
-      for (int k = i + 1; k < n; ++k) sum -= lu[i][k] * x[k];
-      x[i] = sum / lu[i][i];
+  for (int i = n - 1; i >= 0; --i) {
+    for (int k = i + 1; k < n; ++k) {
+      const double f = lu[i][k];
+      if (f == 0.0) continue;
+      for (int j = 0; j < n; ++j) x[i][j] -= f * x[k][j];
     }
-    for (int i = 0; i < n; ++i) b[col * n + i] = static_cast<float>(x[i]);
+    const double inv = 1.0 / lu[i][i];
+    for (int j = 0; j < n; ++j) x[i][j] *= inv;
   }
+  // Row i of x is row i of the inverse applied to e_j for each column j.
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) b[j * n + i] = static_cast<float>(x[i][j]);
   status = 0;
 }
