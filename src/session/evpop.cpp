@@ -38,14 +38,6 @@ EV_POPREC* poprec(int32_t k) {
   return k >= 1 && k <= EV_NPOP ? &ev_poptab.rec[k - 1] : nullptr;
 }
 
-// The record index of a pop-up number, 0 none.
-int32_t popindex(int32_t number) {
-  if (number == 0) return 0;
-  for (int32_t k = 1; k <= EV_NPOP; ++k)
-    if (ev_poptab.rec[k - 1].number == number) return k;
-  return 0;
-}
-
 // The last used index of the group of record k: a record beyond it is not registered.
 bool registered(int32_t k) {
   const int32_t g = k <= 10 ? 0 : (k <= 25 ? 1 : 2);

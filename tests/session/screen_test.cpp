@@ -666,7 +666,9 @@ TEST_F(ScreenTest, MenuLineColumnsToValues) {
     ev_menuline(column_x(c.col), st);
     EXPECT_EQ(st, c.status) << c.col;
     EXPECT_EQ(ev_state.chvalue, c.value) << c.col;
-    if (c.value >= 0) EXPECT_EQ(ev_state.chcode, 77);
+    if (c.value >= 0) {
+      EXPECT_EQ(ev_state.chcode, 77);
+    }
   }
   // A locator on the menu line makes a menu choice.
   ev_input = locator(AR_PROMPT, column_x(12), 0.0f);
