@@ -866,3 +866,48 @@ TEST_F(ScreenTest, SnappingTable) {
   EXPECT_EQ(run_gwin(), 1);
   EXPECT_NEAR(ev_state.x, 0.0f, 1e-6f);
 }
+
+// ---- end to end on the engine fiber --------------------------------------------------
+
+TEST_F(ScreenTest, FiberLocatorMoveAndZoom) {
+  const int32_t id = window(0.2f, 0.2f, 0.6f, 0.5f);
+  WDO_REC* w = wm_findwdo(id);
+  w->flags |= WDO_MOVE;
+  ev_iconwait = ev_waitcls;
+  ev_nohost = 0;
+  // Device pixels of a screen point: PHIGS workstation window onto the pixels.
+  float px = 0, py = 0;
+  dp_qgeowd1(px, py);
+  auto dev = [&](float x, float y) {
+    return std::pair<int32_t, int32_t>{static_cast<int32_t>(x / px),
+                                       static_cast<int32_t>(y / py)};
+  };
+  const std::string dir = root.path;
+  int shots = 0;
+  auto picture = [&] {
+    const std::string p = dir + "/step" + std::to_string(++shots) + ".png";
+    EXPECT_EQ(phigs_write_png(1, p.c_str()), 0);
+  };
+  EngineFiber f;
+  int32_t states[3] = {-1, -1, -1};
+  f.start([&] {
+    for (int k = 0; k < 3; ++k) {
+      ev_gwindisp(1, 1, 0);
+      states[k] = ev_state.state;
+    }
+  });
+  picture();
+  auto [dx, dy] = dev(0.4f, 0.35f);
+  f.send(5, dx, dy);  // a locator in the window: a position input
+  EXPECT_EQ(states[0], 2);
+  EXPECT_EQ(ev_state.wdoid, id);
+  picture();
+  // A view key in the window zooms and gives no input (the engine keeps waiting).
+  const float before = view2(id).v[0];
+  ev_input.chvalue = 0;
+  f.send(13, 0x10002);
+  EXPECT_EQ(states[1], -1);
+  EXPECT_FLOAT_EQ(view2(id).v[0], before * 1.25f);
+  picture();
+  f.send(16, 34);
+}
