@@ -24,6 +24,7 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
+#include "plot/pending_hcopy.h"
 #include "regen/bd_regen.h"
 #include "session/bd_session.h"
 #include "ui/bd_ui.h"
@@ -222,6 +223,7 @@ void blkall_steps() {
   mf_sessionstart();   // drafting settings, autosave and warm-start state
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
+  psuca_start();       // plot set-up words of the hard copy
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
   bd_setup();          // 24 personal set-up file values

@@ -5,6 +5,19 @@
 #include "session/fktab.h"
 #include "winlib/winlib.h"
 
+#include <algorithm>
+
+#include <cstring>
+
+#include "display/dparea.h"
+#include "model/elhdr.h"
+#include "model/propblk.h"
+#include "session/pending_msgin.h"
+#include "session/popup.h"
+#include "tavrin.h"
+#include "ui/msgarea.h"
+#include "ui/pending_ldarea.h"
+
 void ev_areaevt(int32_t&, int32_t&, int32_t& handled, int32_t& result, int32_t& status) {
   status = 0;
   if (handled != 0) return;
@@ -14,21 +27,199 @@ void ev_areaevt(int32_t&, int32_t&, int32_t& handled, int32_t& result, int32_t& 
   if (ev_input.cls == 5) ev_areapick(handled, result, status);
 }
 
-// pending: the screen areas (menu lines, key pad, list displays) are not laid out for the
-// input path yet; a locator there is not taken.
-void ev_arealoc(int32_t&, int32_t&, int32_t& status) {
-  status = 0;
+namespace {
+
+// The key pad's cell size and the screen rectangle and margins it is placed in.
+struct PadGeo {
+  float x0, x1, y0, y1, mx, my, w, h, gap, c;
+};
+
+PadGeo padgeo() {
+  PadGeo g{};
+  qrygeo(&g.x0, &g.x1, &g.y0, &g.y1);
+  dp_qgeowd1(g.mx, g.my);
+  g.gap = msgarea.cellg;
+  const float hgt = g.y1 - g.y0;
+  if (hgt > 0.0f && (g.x1 - g.x0) / hgt < 3.33f) {
+    g.w = msgarea.cellw;
+    g.h = msgarea.cellh;
+  } else {
+    g.w = g.h = hgt / 31.0f;
+  }
+  g.c = (g.w + g.gap) * 5.0f + g.gap;
+  return g;
 }
 
-// pending: as ev_arealoc, for picks.
-void ev_areapick(int32_t&, int32_t&, int32_t& status) {
-  status = 0;
+// A point in the pad's own coordinates as a screen point, into EV_STATE; then its key.
+void padevent(const float* pt, int32_t& handled, int32_t& result) {
+  ev_state.source = 3;
+  ev_state.viewidx = ev_input.viewidx;
+  handled = 1;
+  const PadGeo g = padgeo();
+  ev_state.x = ev_kpad.ll[0] - (g.x0 + 2.0f * g.mx) + pt[0];
+  ev_state.y = ev_kpad.ll[1] - (g.y0 + 2.0f * g.my) + pt[1];
+  float llx = ev_kpad.ll[0], lly = ev_kpad.ll[1], urx = ev_kpad.ur[0], ury = ev_kpad.ur[1];
+  int32_t code = 0, st = 0;
+  ev_keypad(3, ev_state.x, ev_state.y, llx, lly, urx, ury, code);
+  if (code == 0) return;
+  ev_keycode(ev_input.chdev, code, st);
+  if (st == 0) result = 1;
 }
 
-// pending: the key pad's structure and area are not built; mode 3 finds no key.
-void ev_keypad(const int32_t& mode, const float&, const float&, float&, float&, float&, float&,
-               int32_t& code) {
-  if (mode == 3) code = 0;
+void menuevent(const float& x, int32_t& handled, int32_t& result) {
+  ev_state.source = 3;
+  ev_state.wdoid = 2;
+  ev_state.viewidx = ev_input.viewidx;
+  handled = 1;
+  int32_t st = 0;
+  ev_menuline(x, st);
+  if (st == 0) {
+    ev_state.state = 5;
+    result = 1;
+  }
+}
+
+bool listevent(int32_t& handled, int32_t& result) {
+  int32_t h = 0, r = 0;
+  ld_areageo(h, r);
+  if (h == 0 || r == 0) return false;
+  handled = h;
+  result = r;
+  ev_state.state = 1;
+  ev_state.source = 6;
+  ev_state.viewidx = ev_input.viewidx;
+  return true;
+}
+
+bool isarea(int32_t area) {
+  return area != 0 && ev_input.viewidx == area;
+}
+
+}  // namespace
+
+EV_KEYPAD ev_kpad;
+
+void ev_kpadstart() {
+  ev_kpad = EV_KEYPAD{};
+}
+
+const int32_t ev_padcodes[6][6] = {{0, 1, 2, 3, 4, 0},       {5, 6, 7, 8, 9, 10},
+                                   {11, 12, 13, 14, 15, 16}, {17, 18, 19, 20, 21, 22},
+                                   {23, 24, 25, 26, 27, 0},  {0, 29, 30, 31, 32, 0}};
+
+void ev_menuline(const float& x, int32_t& status) {
+  status = 1;
+  float x0, x1, y0, y1, mx, my;
+  qrygeo(&x0, &x1, &y0, &y1);
+  dp_qgeowd1(mx, my);
+  const float pitch = msgarea.cellw + msgarea.cellg;
+  if (pitch <= 0.0f) return;
+  const double colf = (x - (x0 + mx)) / pitch + 1.0;
+  if (!(colf >= -1.0e9 && colf <= 1.0e9)) return;
+  const int32_t col = static_cast<int32_t>(colf);  // truncated
+  int32_t k = 0;
+  for (int32_t z = 1; z <= MN_ZONES && k == 0; ++z)
+    if (msgarea.zfirst[z - 1] != 0 && msgarea.zfirst[z - 1] <= col && msgarea.zlast[z - 1] >= col)
+      k = z;
+  if (k == 0) return;
+  ev_state.chcode = msgarea.zmenu[k - 1];
+  const int32_t c = col - msgarea.zfirst[k - 1] + 1;
+  const int32_t len = std::clamp(msgarea.zwidth[k - 1], 0, MS_COLS);
+  const TEXT16* text = ms_row(7 + k);
+  int32_t seps = 0, value = 0, last = 0;
+  for (int32_t i = 1; i <= len; ++i) {
+    const uint16_t u = text[i - 1].value();
+    if (u == 0x002F || u == 0xFF0F) {
+      ++seps;
+      last = i;
+    }
+    if (i == c) value = seps;
+  }
+  if (c == last) --value;
+  ev_state.chvalue = value;
+  if (value > 0 && value < seps) status = 0;
+}
+
+void ev_keypad(const int32_t& mode, const float& x, const float& y, float& llx, float& lly,
+               float& urx, float& ury, int32_t& code) {
+  if (mode == 3) {
+    code = 0;
+    const float c = (urx - llx) / 6.0f;
+    // Every point outside the pad, and one on its bottom or right edge, selects no key.
+    if (!(c > 0.0f) || x < llx || x >= urx || y <= lly || y > ury) return;
+    const int32_t col = static_cast<int32_t>((x - llx) / c) + 1;
+    const int32_t row = static_cast<int32_t>((ury - y) / c) + 1;
+    if (col < 1 || col > 6 || row < 1 || row > 6) return;
+    code = ev_padcodes[row - 1][col - 1];
+    return;
+  }
+  if (mode == 2) {
+    if (ev_kpad.area != 0) ev_setvwrep(0, ev_kpad.area);
+    return;
+  }
+  if (mode != 1) return;
+  const PadGeo g = padgeo();
+  const float size = 6.0f * g.c;
+  auto limit = [](float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); };
+  llx = limit(x - 1.5f * g.c, g.x0 + 2.0f * g.mx, g.x1 - 2.0f * g.mx - size);
+  lly = limit(y - 0.5f * g.c, g.y0 + 2.0f * g.my, g.y1 - 2.0f * g.my - size);
+  urx = llx + size;
+  ury = lly + size;
+  ev_kpad.ll[0] = llx, ev_kpad.ll[1] = lly, ev_kpad.ur[0] = urx, ev_kpad.ur[1] = ury;
+  if (ev_kpad.area == 0) return;
+  const float ox = g.x0 + 2.0f * g.mx, oy = g.y0 + 2.0f * g.my;
+  const float win[4] = {ox, ox + size, oy, oy + size};
+  const float vp[4] = {llx, urx, lly, ury};
+  dp_arealay(2, ev_kpad.area, win, vp);
+  ev_setvwrep(1, ev_kpad.area);
+}
+
+void ev_arealoc(int32_t& handled, int32_t& result, int32_t& status) {
+  status = 0;
+  if (isarea(AR_PROMPT)) {
+    menuevent(ev_input.pt[0], handled, result);
+  } else if (isarea(ev_kpad.area)) {
+    padevent(ev_input.pt, handled, result);
+  } else {
+    listevent(handled, result);
+  }
+}
+
+void ev_areapick(int32_t& handled, int32_t& result, int32_t& status) {
+  status = 0;
+  const int32_t s = ev_input.depth >= 1 ? ev_input.path[0][0] : 0;
+  const int32_t p = ev_input.depth >= 1 ? ev_input.path[0][1] : 0;
+  if (isarea(AR_PROMPT)) {
+    menuevent(ev_input.pickpt[0], handled, result);
+  } else if (isarea(AR_MSG)) {
+    ev_state.source = 3;
+    ev_state.wdoid = 1;
+    ev_state.viewidx = ev_input.viewidx;
+    handled = 1;
+    result = 0;
+    if (p / 1000 == 1 && p % 1000 == 2) ev_keynotify(0, nullptr);
+  } else if (isarea(AR_KEYBOX)) {
+    ev_state.source = 3;
+    ev_state.viewidx = ev_input.viewidx;
+    handled = 1;
+    int32_t st = 0;
+    ev_keycode(ev_input.chdev, p, st);
+    if (st == 0) result = 1;
+  } else if (isarea(ev_kpad.area)) {
+    padevent(ev_input.pickpt, handled, result);
+  } else if (!listevent(handled, result) && ev_input.viewidx != 0 && p != 0) {
+    int32_t f1 = 0, f2 = 0, st = 0;
+    ev_areafld(ev_input.viewidx, f1, f2, st);
+    if (f1 == 0) return;
+    ev_state.state = 5;
+    ev_state.source = 5;
+    ev_state.wdoid = s;
+    ev_state.chcode = s;
+    ev_state.chvalue = p;
+    ev_state.viewidx = ev_input.viewidx;
+    handled = 1;
+    result = 1;
+  }
 }
 
 void fk_findcode(const int32_t& code, int32_t& slot, int32_t& key, int32_t& status) {
@@ -82,4 +273,44 @@ void ev_keynotify(const int32_t& mode, const char*) {
   if (k == 0) return;
   int32_t one = 1, six = 6, zero = 0;
   winlib_call(9, {&one, &one, &six, &k, &zero});
+}
+
+namespace {
+constexpr int32_t kVwTxtProp = 300;
+constexpr int32_t kVwTxtMax = 80;
+}  // namespace
+
+void ev_getvwtxt(const ELEM_REF& e, TEXT16* text, int32_t& status) {
+  for (int32_t i = 0; i < kVwTxtMax; ++i) text[i] = TX_BLANK;
+  if (el_gettype(e) != 20600) {
+    status = 103;
+    return;
+  }
+  int32_t words[kVwTxtMax / 2] = {}, form = 0, nread = 0;
+  el_propget(e, kVwTxtProp, 0, kVwTxtMax / 2, 0, form, words, nread, status);
+  if (status != 0) return;
+  nread = std::clamp(nread, 0, kVwTxtMax / 2);
+  std::memcpy(text, words, static_cast<std::size_t>(nread) * sizeof(int32_t));
+}
+
+void ev_putvwtxt(const ELEM_REF& e, const TEXT16* text, const int32_t& n, int32_t& status) {
+  if (el_gettype(e) != 20600) {
+    status = 103;
+    return;
+  }
+  if (n < 0 || n > kVwTxtMax) {
+    status = 12;
+    return;
+  }
+  int32_t words[kVwTxtMax / 2];
+  TEXT16 units[kVwTxtMax];
+  for (int32_t i = 0; i < kVwTxtMax; ++i) units[i] = i < n ? text[i] : TX_BLANK;
+  std::memcpy(words, units, sizeof words);
+  // Always the full blank-padded field, so a replaced sub-record keeps its length.
+  int32_t form = 0, count = 0, fsub = 0, st = 0;
+  const bool exists = el_findsub(e, kVwTxtProp, 0, form, count, fsub, st) != 0 && st == 0;
+  if (exists)
+    el_subset(e, kVwTxtProp, 0, 0, kVwTxtMax / 2, words, status);
+  else
+    el_putsub(e, kVwTxtProp, 0, 0, kVwTxtMax / 2, words, status);
 }

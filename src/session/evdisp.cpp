@@ -9,7 +9,10 @@
 #include "session/evinit.h"
 #include "session/evinput.h"
 #include "session/evrec.h"
+#include "session/evpop.h"
 #include "session/evstate.h"
+#include "session/evview.h"
+#include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/hostopt.h"
 #include "session/pending_msgin.h"
@@ -31,6 +34,10 @@ void ev_gwinstart() {
   ev_gwin.limit2 = 1000.0f;
   ev_gwin.workstate = 1;
   ev_gwin.wk = 1;
+  ev_b4drag = 0;
+  ev_viewstart();
+  ev_popevtstart();
+  ev_kpadstart();
 }
 
 void ev_chainstart() {
@@ -74,17 +81,6 @@ void ev_nop(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& status) {
 }
 
 void ev_exit(const int32_t&) {}
-
-// pending: the graphics-window handler (window events, view keys and dials) is not built;
-// it takes no event.
-void ev_gwinevt(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& status) {
-  status = 0;
-}
-
-// pending: the pop-up bar handler is not built; it takes no event.
-void popevt(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& status) {
-  status = 0;
-}
 
 void ev_gwindisp(const int32_t& pick, const int32_t& key, const int32_t& other) {
   int32_t st = 0;

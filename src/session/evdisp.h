@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ui/text16.h"
+
 // A window-event handler: (pick flag, key flag, handled, result, status).
 using EV_HANDLER = void (*)(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result,
                             int32_t& status);
@@ -60,3 +62,24 @@ void ev_hostvalue(const int32_t& value, int32_t& status);
 
 constexpr int32_t EV_MODEPOP = 10003014;
 constexpr int32_t EV_KEYINPOP = 10003009;
+
+// Menu-line item at screen x: status 0 and the choice code and value of EV_STATE.
+void ev_menuline(const float& x, int32_t& status);
+
+// The key pad: its screen area (0 none) and its placement, written when it opens.
+struct EV_KEYPAD {
+  int32_t area;
+  float ll[2], ur[2];
+};
+extern EV_KEYPAD ev_kpad;
+void ev_kpadstart();
+// Cell codes, row by row from the top, column by column from the left (0 empty).
+extern const int32_t ev_padcodes[6][6];
+
+// The description text (at most 80 16-bit characters) of a context record element (type
+// 20600), kept as its property 300. get: text receives 80 units, blank-filled; put: text
+// of n units (more than 80: status 12), the property replaced or created. Status 103 for
+// an element of another type.
+struct ELEM_REF;
+void ev_getvwtxt(const ELEM_REF& e, TEXT16* text, int32_t& status);
+void ev_putvwtxt(const ELEM_REF& e, const TEXT16* text, const int32_t& n, int32_t& status);

@@ -1,0 +1,31 @@
+// The plot set-up words that the hard copy reads, and the hard copy itself.
+// pending: the plot set-up panel and the hard-copy job (plot script start) are not built;
+// PSUCA holds start values that tests set, and plt_hcopy records its arguments and starts
+// nothing.
+#pragma once
+
+#include <cstdint>
+
+struct PSUCA {
+  int32_t plotter;      // plotter index chosen for hard copy, 0 none
+  char plottext[80];    // that plotter's text, blank-padded
+  int32_t count;        // entry count of the plot set-up (the hardcopy mode word)
+  int32_t table[8];     // entry table (its first word: the copies)
+};
+extern PSUCA psuca;
+void psuca_start();
+
+// (a word not read, plotter text 80, group 32, user 32, hardcopy mode, copies, model name
+// 132, four words not read, status).
+void plt_hcopy(const int32_t& unused, const char* plotter, const char* group, const char* user,
+               const int32_t& hcmode, const int32_t& copies, const char* model,
+               const int32_t* views, int32_t& status);
+
+// The last call of plt_hcopy (calls counts them) and PHSTAT's workstation word during it.
+struct PLT_HCLOG {
+  int32_t calls;
+  int32_t wk, hcmode, copies, wkword;
+  char plotter[80], group[32], user[32], model[132];
+  int32_t views[4];
+};
+extern PLT_HCLOG plt_hclog;
