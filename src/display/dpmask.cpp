@@ -15,7 +15,7 @@
 #include "model/geom.h"
 #include "model/viewset.h"
 #include "regen/pending_afbnd.h"
-#include "session/pending_evptp.h"
+#include "session/evsnap.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ void dp_instxform(const int32_t& mode, const int32_t& nloops, const int32_t* cou
   }
   for (int32_t i = 0; i < total; ++i) {
     int32_t err = 0;
-    ev_ptp(x[i], y[i], m, err, x[i], y[i]);
+    ev_ptp(x[i], y[i], &m[0][0], err, x[i], y[i]);
     if (err != 0) status = err;
   }
 }
