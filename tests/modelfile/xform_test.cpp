@@ -395,3 +395,21 @@ TEST_F(Xform, TextOfTheTextServiceIsPlacedTurnedScaledAndMirrored) {
     EXPECT_EQ(el_getsubtype(t), 10);
   }
 }
+
+// A note keeps its three placement points; subtype 2 moves only the first.
+TEST_F(Xform, NotePointsFollowThePlacement) {
+  ELEM_REF n = raw(3018, 2, {1.0, 0.0, 2.0, 0.0, 3.0, 0.0});
+  const double origin[5] = {0.0, 0.0, 1.0, 0.0, 1.0}, by[2] = {2.0, 3.0};
+  double m[6];
+  int32_t st = 0;
+  mf_openel4(1000, origin, by, m, st);
+  const double par[4] = {1.0, 0.0, 0.0, 0.0};
+  ELEM_REF res{0, 0};
+  mf_xfelement(1000, 0, par, m, n, res, st);
+  EXPECT_EQ(st, 0);
+  const TextRead got = readtext(n);
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.s, u"");
+  std::vector<double> want = {3.0, 3.0, 2.0, 0.0, 3.0, 0.0};
+  EXPECT_EQ(vals(n), want);
+}
