@@ -20,3 +20,9 @@ void mf_xf2dcompose(const double* a, const double* b, double* out);
 // exchanged. Status that of the transformation.
 void mf_placechain(const ELEM_REF& target, const int32_t& n, const ELEM_REF* chain,
                    int32_t& status);
+// Copies ref (in its own model) and regenerates the copy from placement from to placement
+// to (x, y, cos, sin, scale); placements that agree within 0.0001 leave the copy where it
+// is. A conic of subtype 2 gets a relation element of its own, a spline dimension has its
+// owner record regenerated first. Status that of the copy.
+void pa_copymove(const ELEM_REF& ref, const double* from, const double* to, ELEM_REF& copy,
+                 int32_t& status);

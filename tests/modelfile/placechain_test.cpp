@@ -1,5 +1,6 @@
-// Flattening nested instance placements onto an element: the composed placement, the
-// scale, and the arc angles exchanged through an odd number of mirrored instances.
+// Flattening nested instance placements onto an element (the composed placement, the
+// scale, arc angles exchanged through an odd number of mirrored instances) and the copy of
+// an element from one placement to another.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -66,4 +67,28 @@ TEST_F(PlaceChain, NoPlacementLeavesTheElement) {
   mf_placechain(arc, 0, nullptr, st);
   EXPECT_EQ(st, 0);
   near(vals(arc), {1.0, 0.0, 1.0, 0.0, kPi / 2});
+}
+
+TEST_F(PlaceChain, CopyMovedFromOnePlacementToAnother) {
+  struct Row {
+    double to[5];
+    double x, y;
+  };
+  const double from[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
+  const Row rows[] = {
+      {{5.0, 0.0, 1.0, 0.0, 1.0}, 6.0, 2.0},    // moved along x
+      {{0.0, 0.0, 0.0, 1.0, 1.0}, -2.0, 1.0},   // turned a quarter
+      {{0.005, 0.0, 1.0, 0.0, 1.0}, 1.0, 2.0},  // the same placement within the tolerance
+  };
+  for (const Row& r : rows) {
+    ELEM_REF p = mk(1, 0, {1.0, 2.0});
+    ELEM_REF c{0, 0};
+    int32_t st = -1;
+    pa_copymove(p, from, r.to, c, st);
+    EXPECT_EQ(st, 0);
+    ASSERT_NE(c.off, 0);
+    EXPECT_NE(c.off, p.off);
+    near(vals(p), {1.0, 2.0});
+    near(vals(c), {r.x, r.y});
+  }
 }
