@@ -40,7 +40,8 @@ void el_ringprev(const ELEM_REF& ref, ELEM_REF& prev) {
 }
 
 void mf_upg_pv1(const ELEM_REF& ref, int32_t& status) {
-  const int32_t t = el_hdrw(ref) != nullptr ? el_gettype(ref) : 0;
+  // A reference past the header array or to a free slot is no view.
+  const int32_t t = mf_liveref(ref) ? el_gettype(ref) : 0;
   if (t != 20600 && t != 20601) {
     status = 103;
     return;
