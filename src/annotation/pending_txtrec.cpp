@@ -59,6 +59,15 @@ std::vector<int32_t> block_of(const double* origin, const int32_t* a, int32_t un
   return w;
 }
 
+// A note (3018) keeps its three placement points in values 0-5; it has no attribute
+// record or text of its own here.
+bool note_place(const ELEM_REF& e) {
+  if (el_hdrc(e) == nullptr || el_gettype(e) != 3018) return false;
+  int32_t t = 0, s = 0, d = 0, n = 0;
+  el_gethdr(e, t, s, d, n);
+  return n >= 6;
+}
+
 }  // namespace
 
 float txt_real(const int32_t* attr, int32_t i) {
@@ -95,7 +104,7 @@ void txt_getattr(double* origin, int32_t* attr, int32_t& bytes, TEXT16* text, co
   attr[1] = w[4];
   attr[2] = w[6];
   attr[3] = w[7];
-  attr[4] = 0;
+  attr[4] = w[8];
   attr[5] = static_cast<int16_t>(wa >> 16);
   attr[6] = static_cast<int32_t>((wa >> 12) & 15u);
   attr[7] = static_cast<int32_t>(wb & 0xFFu);
@@ -143,6 +152,14 @@ void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* 
     txt_modtxent(mode - 4, e, point, attr, bytes, text, status);
     return;
   }
+  if (note_place(e)) {
+    if ((mode == 0 || mode == 1) && point != nullptr) el_getpts(e, 6, 0, point);
+    if ((mode == 0 || mode == 2) && attr != nullptr) std::memset(attr, 0, 4 * TXT_ATTRWORDS);
+    if (mode != 1 && text != nullptr) text[0] = TX_END;
+    bytes = 0;
+    status = 0;
+    return;
+  }
   double o[2];
   int32_t a[TXT_ATTRWORDS];
   int32_t b = 0;
@@ -166,6 +183,11 @@ void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* 
 
 void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const double* point, const int32_t* attr,
                   const int32_t& bytes, const TEXT16* text, int32_t& status) {
+  if (note_place(e)) {
+    if (mode == 0 || mode == 1) el_putpts(e, 6, 0, point);
+    status = 0;
+    return;
+  }
   double o[2];
   int32_t a[TXT_ATTRWORDS];
   int32_t b = 0;

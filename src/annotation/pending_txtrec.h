@@ -28,6 +28,8 @@ void txt_getattr(double* origin, int32_t* attr, int32_t& bytes, TEXT16* text, co
 // negative kind the same). Status 0, 9 a bad kind, or that of creation.
 void txt_mkrecord(const int32_t& kind, const double* origin, const int32_t* attr,
                   const int32_t& bytes, const TEXT16* text, ELEM_REF& e, int32_t& status);
+// A note (3018 with at least six values) has three placement points (six values) as its
+// point, no attributes and no text.
 // Modes 0-3 read (0 everything, 1 the point, 2 attributes and text, 3 the text); modes 4-7
 // write the same parts (txt_modtxent with mode - 4). type receives the element type.
 void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* point,

@@ -10,7 +10,7 @@
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtel.h"
+#include "annotation/pending_txtrec.h"
 #include "base/units.h"
 #include "base/words.h"
 #include "model/elhdr.h"
@@ -352,10 +352,9 @@ void mf_dimattr(const int32_t& code, const ELEM_REF& dim, double& value) {
     dim_findtext(dim, t, st);
     value = 0.0;
     if (st != 0 || t.off == 0) return;
-    TXT_PLACE pl{};
-    TXT_ATTR at{};
-    txt_settext(2, t, pl, at, st);
-    if (st == 0) value = at.size[0];
+    int32_t at[TXT_ATTRWORDS] = {}, type = 0, bytes = 0;
+    txt_settext(2, t, type, nullptr, at, bytes, nullptr, st);
+    if (st == 0) value = txt_real(at, 0);
   }
 }
 
@@ -369,14 +368,13 @@ void mf_openel8(const ELEM_REF& dim) {
   const ELEM_REF txt = parts[5];
   if (line.off == 0 || txt.off == 0) return;
   double box[8] = {};
-  mf_upg_w11(txt, box, st);
+  int32_t at[TXT_ATTRWORDS] = {}, ttype = 0, bytes = 0;
+  txt_settext(2, txt, ttype, nullptr, at, bytes, nullptr, st);
   if (st != 0) return;
+  mf_upg_w11(txt, box);
   if (type == 3016) {
-    TXT_PLACE pl{};
-    TXT_ATTR at{};
-    txt_settext(0, txt, pl, at, st);
-    const double h = at.size[0], w = at.size[1];
-    TEXT16 t[DIM_TEXTLEN];
+    const double h = txt_real(at, 0), w = txt_real(at, 1);
+    TEXT16 t[TXT_MAXUNITS + 1];
     int32_t len = 0;
     mf_txtstring(txt, t, len);
     if (len > 0 && t[0].value() == 0xF704) {
@@ -396,11 +394,6 @@ void mf_openel8(const ELEM_REF& dim) {
   if (st != 0) return;
   double nv[2] = {0, 0};
   el_getpts(line, 2, 0, nv);
-  TXT_PLACE pl{};
-  TXT_ATTR at{};
-  txt_settext(1, txt, pl, at, st);
-  if (st != 0) return;
-  pl.p[0][0] = ep[0] + d * nv[1];
-  pl.p[0][1] = ep[1] - d * nv[0];
-  txt_modtxent(1, txt, pl, st);
+  const double pt[2] = {ep[0] + d * nv[1], ep[1] - d * nv[0]};
+  txt_modtxent(1, txt, pt, nullptr, 0, nullptr, st);
 }

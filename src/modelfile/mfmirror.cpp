@@ -9,7 +9,7 @@
 
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_txtel.h"
+#include "annotation/pending_txtrec.h"
 #include "base/place.h"
 #include "base/vec2.h"
 #include "model/complist.h"
@@ -464,11 +464,11 @@ void mf_mirdim(const int32_t& mode, const double* m, const ELEM_REF& dim, ELEM_R
     }
   }
   if (!keep && p[5].off != 0) {
-    TXT_PLACE pl{};
-    TXT_ATTR at{};
-    txt_settext(1, p[5], pl, at, st);
+    double tp[2] = {0.0, 0.0};
+    int32_t ttype = 0, bytes = 0;
+    txt_settext(1, p[5], ttype, tp, nullptr, bytes, nullptr, st);
     const int32_t disp = el_getdisp(result);
-    dim_build(-2, result, pl.p[0], st);
+    dim_build(-2, result, tp, st);
     el_setattrs_tree(disp, result);
     el_dimparts(result, p, st);
   }
@@ -478,23 +478,22 @@ void mf_mirdim(const int32_t& mode, const double* m, const ELEM_REF& dim, ELEM_R
                           (T == 3021 && ((K >= 1 && K <= 5) || K == 7 || K == 13 ||
                                          ((K == 8 || K == 11 || K == 12) && p[7].off != 0)));
   if (angle_text && p[5].off != 0) {
-    TXT_PLACE pl{};
-    TXT_ATTR at{};
-    txt_settext(2, p[5], pl, at, st);
+    int32_t at[TXT_ATTRWORDS] = {}, ttype = 0, bytes = 0;
+    txt_settext(2, p[5], ttype, nullptr, at, bytes, nullptr, st);
     if (st == 0) {
-      const double a = at.angle / 10.0 * kPi / 180.0;
+      const double a = at[5] / 10.0 * kPi / 180.0;
       int32_t na = 0;
       dim_txtangle(T, K, std::sin(a), -std::cos(a), na);
-      at.angle = na;
-      txt_modtxent(2, p[5], pl, at, st);
+      at[5] = na;
+      txt_modtxent(2, p[5], nullptr, at, 0, nullptr, st);
     }
   }
   auto shoulder = [&](const ELEM_REF& from, int32_t role, bool clear_byte2) {
     if (p[5].off == 0) return;
-    TXT_PLACE pl{};
-    TXT_ATTR at{};
-    txt_settext(1, p[5], pl, at, st);
-    const double x = pl.p[0][0], y = pl.p[0][1];
+    double tp[2] = {0.0, 0.0};
+    int32_t ttype = 0, bytes = 0;
+    txt_settext(1, p[5], ttype, tp, nullptr, bytes, nullptr, st);
+    const double x = tp[0], y = tp[1];
     const double v[5] = {0.0, 1.0, y, x, x};
     const int32_t desc[8] = {2, role, el_getdisp(from), 0, 0, 0, 0, 0};
     int32_t id = 0;
@@ -601,12 +600,11 @@ void mf_mirref(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
     if (type == 3018) el_symrefresh(r, st);
     return;
   }
-  TXT_PLACE pl{};
-  TXT_ATTR at{};
-  txt_settext(0, r, pl, at, st);
+  double pl[3][2] = {};
+  int32_t ttype = 0, bytes = 0;
+  txt_settext(1, r, ttype, &pl[0][0], nullptr, bytes, nullptr, st);
   if (st != 0) return;
-  double P1[2] = {pl.p[0][0], pl.p[0][1]}, P2[2] = {pl.p[1][0], pl.p[1][1]},
-         P3[2] = {pl.p[2][0], pl.p[2][1]};
+  double P1[2] = {pl[0][0], pl[0][1]}, P2[2] = {pl[1][0], pl[1][1]}, P3[2] = {pl[2][0], pl[2][1]};
   double D[2] = {P2[0] - P1[0], P2[1] - P1[1]}, len = 0;
   vec_unit2(D, D, len);
   double P1m[2] = {P1[0], P1[1]};
@@ -619,7 +617,7 @@ void mf_mirref(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
     P1[0] = P1m[0], P1[1] = P1m[1], P2[0] = P2m[0], P2[1] = P2m[1];
   } else if (sub == 4) {
     double box[8] = {};
-    mf_upg_w11(r, box, st);
+    mf_upg_w11(r, box);
     const double C[2] = {(box[0] + box[4]) * 0.5, (box[1] + box[5]) * 0.5};
     const double t = (C[0] - P3[0]) * D[0] + (C[1] - P3[1]) * D[1];
     double C0[2] = {P3[0] + t * D[0], P3[1] + t * D[1]};
@@ -659,10 +657,10 @@ void mf_mirref(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
   } else {
     P1[0] = P1m[0], P1[1] = P1m[1];
   }
-  pl.p[0][0] = P1[0], pl.p[0][1] = P1[1];
-  pl.p[1][0] = P2[0], pl.p[1][1] = P2[1];
-  pl.p[2][0] = P3[0], pl.p[2][1] = P3[1];
-  txt_modtxent(1, r, pl, st);
+  pl[0][0] = P1[0], pl[0][1] = P1[1];
+  pl[1][0] = P2[0], pl[1][1] = P2[1];
+  pl[2][0] = P3[0], pl[2][1] = P3[1];
+  txt_modtxent(1, r, &pl[0][0], nullptr, 0, nullptr, st);
   status = 0;
 }
 

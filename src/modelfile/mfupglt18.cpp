@@ -10,6 +10,7 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfupgtxt16.h"
 #include "modelfile/mfupgval.h"
+#include "modelfile/mfxform.h"
 
 namespace {
 
@@ -73,9 +74,14 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
       el_putpts(e, nv, 0, v.data());
     } else if (t == 2 && el_getsubtype(e) == 8) {
       el_setfontx(2, e);
+    } else if (t == 3) {
+      // Arc angles come into their range (start in -pi..pi, end after it, equal angles a
+      // full circle); the status of an arc too short to keep is not the step's.
+      int32_t ty = 0, sub = 0, d = 0, nv = 0;
+      el_gethdr(e, ty, sub, d, nv);
+      int32_t ast = 0;
+      if (nv >= 5) mf_upg_arc(e, ast);
     }
-    // pending: arcs and circles (type 3) keep their stored angle range: the range
-    // normalisation of the model copy is not available here.
   }
   // pending: the old dimension records are not moved into the dimensions' sub-records.
 }

@@ -40,6 +40,7 @@ void el_ringprev(const ELEM_REF& ref, ELEM_REF& prev) {
 }
 
 void mf_upg_pv1(const ELEM_REF& ref, int32_t& status) {
+  // A reference past the header array or to a free slot is no view.
   const int32_t t = mf_liveref(ref) ? el_gettype(ref) : 0;
   if (t != 20600 && t != 20601) {
     status = 103;

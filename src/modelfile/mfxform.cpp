@@ -4,12 +4,13 @@
 #include "modelfile/mfxform.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtel.h"
+#include "annotation/pending_txtrec.h"
 #include "base/place.h"
 #include "base/units.h"
 #include "base/vec2.h"
@@ -145,38 +146,39 @@ void xf_curve(const int32_t& op, const double* f, const double* m, const ELEM_RE
 
 void xf_text(const int32_t& op, const double* f, const double* m, const ELEM_REF& e,
              int32_t& status) {
-  TXT_PLACE pl{};
-  TXT_ATTR at{};
-  int32_t st = 0;
-  txt_settext(0, e, pl, at, st);
+  double pt[2] = {0.0, 0.0};
+  int32_t at[TXT_ATTRWORDS] = {}, type = 0, bytes = 0, st = 0;
+  txt_settext(0, e, type, pt, at, bytes, nullptr, st);
   if (st != 0) {
     status = st;
     return;
   }
-  xpt(m, pl.p[0]);
-  if ((op == 100 || op == 11000) && at.kind > 1) {
+  xpt(m, pt);
+  // Word 5 is the angle in tenths of a degree, word 6 the attribute kind.
+  if ((op == 100 || op == 11000) && at[6] > 1) {
     double deg = 0;
     if (op == 100) {
       double rad = f[1];
       int32_t dms[4];
       tx_num2fmt(1, rad, deg, dms);
-      deg += at.angle / 10.0;
+      deg += at[5] / 10.0;
     } else {
-      double a = at.angle / 10.0 * kPi / 180.0;
+      double a = at[5] / 10.0 * kPi / 180.0;
       double dir[2] = {std::cos(a), std::sin(a)}, u[2], len = 0;
       xvec(m, dir);
       vec_unit2(dir, u, len);
       deg = std::atan2(u[1], u[0]) * 180.0 / kPi;
     }
-    at.angle = static_cast<int32_t>(std::trunc(deg * 10.0 + 0.49));
+    at[5] = static_cast<int32_t>(std::trunc(deg * 10.0 + 0.49));
   }
   if (is_scaling(op)) {
-    if (at.kind == 1 || at.kind == 3)
-      for (double& z : at.size) z *= f[0];
+    if (at[6] == 1 || at[6] == 3)
+      for (int32_t k = 0; k < 4; ++k)
+        txt_setreal(at, k, static_cast<float>(txt_real(at, k) * f[0]));
     if (op == -10) status = 104;
   }
-  txt_modtxent(1, e, pl, st);
-  txt_modtxent(2, e, pl, at, st);
+  txt_modtxent(1, e, pt, at, 0, nullptr, st);
+  txt_modtxent(2, e, pt, at, 0, nullptr, st);
 }
 
 void xf_note(const int32_t& op, const double* f, const double* m, const ELEM_REF& e, int32_t sub,
@@ -201,37 +203,36 @@ void xf_note(const int32_t& op, const double* f, const double* m, const ELEM_REF
     }
     return;
   }
-  TXT_PLACE pl{};
-  TXT_ATTR at{};
-  int32_t st = 0;
-  txt_settext(0, e, pl, at, st);
+  double p[3][2] = {};
+  int32_t type = 0, bytes = 0, st = 0;
+  txt_settext(1, e, type, &p[0][0], nullptr, bytes, nullptr, st);
   if (st != 0) {
     status = st;
     return;
   }
   if (sub == 2 || sub == 3) {
-    xpt(m, pl.p[0]);
+    xpt(m, p[0]);
   } else if (sub == 1) {
-    double off[2] = {pl.p[1][0] - pl.p[0][0], pl.p[1][1] - pl.p[0][1]};
-    xpt(m, pl.p[0]);
+    double off[2] = {p[1][0] - p[0][0], p[1][1] - p[0][1]};
+    xpt(m, p[0]);
     if (is_scaling(op)) {
       off[1] = 0.0;
       xvec(m, off);
     }
-    pl.p[1][0] = pl.p[0][0] + off[0];
-    pl.p[1][1] = pl.p[0][1] + off[1];
+    p[1][0] = p[0][0] + off[0];
+    p[1][1] = p[0][1] + off[1];
   } else if (sub == 4) {
     int32_t kb = 0;
     mf_kindbit(2, kb);
     if ((op == 100 || op == 11000) && kb != 0) {
       double t[6];
-      translation_of(m, pl.p[2], t);
-      for (auto& q : pl.p) xpt(t, q);
+      translation_of(m, p[2], t);
+      for (auto& q : p) xpt(t, q);
     } else {
-      for (auto& q : pl.p) xpt(m, q);
+      for (auto& q : p) xpt(m, q);
     }
   }
-  txt_modtxent(1, e, pl, st);
+  txt_modtxent(1, e, &p[0][0], nullptr, 0, nullptr, st);
 }
 
 void xf_fill(const int32_t& op, const double* f, const double* m, const ELEM_REF& e, int32_t sub,
@@ -665,7 +666,8 @@ void mf_openel(const int32_t& /*mode*/, const ELEM_REF& e, const int32_t& /*a*/,
                const int32_t& /*b*/, int32_t& status) {
   // The value field (the first delimited group of the dimension's text) is generated anew
   // from the stored value; the texts around it stay.
-  std::vector<TEXT16> pieces(5 * MF_PIECELEN, TX_END);
+  auto room = std::make_unique<TEXT16[][MF_PIECEROOM]>(5);
+  TEXT16(*pieces)[MF_PIECEROOM] = room.get();
   int32_t counts[5] = {0, 0, 0, 0, 0};
   double value = 0;
   mf_dimattr(4, e, value);
@@ -676,13 +678,13 @@ void mf_openel(const int32_t& /*mode*/, const ELEM_REF& e, const int32_t& /*a*/,
   el_dimparts(e, parts, st);
   const ELEM_REF text = parts[5];
   if (text.off != 0) {
-    mf_upg_w10(1, text, counts, pieces.data(), st);
-    TEXT16* field = &pieces[MF_PIECELEN];
+    mf_upg_w10(1, text, counts, pieces, st);
+    TEXT16* field = pieces[1];
     mf_openhlr(1, value, field);
     int32_t n = 0;
-    while (n < MF_PIECELEN - 1 && !field[n].is_end()) ++n;
+    while (n < MF_PIECEROOM - 1 && !field[n].is_end()) ++n;
     counts[1] = n;
-    mf_upg_w10(2, text, counts, pieces.data(), st);
+    mf_upg_w10(2, text, counts, pieces, st);
   }
   int32_t type = 0, sub = 0;
   el_gettypes(e, type, sub);

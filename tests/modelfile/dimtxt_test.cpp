@@ -6,9 +6,10 @@
 #include <string>
 
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_txtel.h"
+#include "annotation/pending_txtrec.h"
 #include "base/blkall.h"
 #include "model/propblk.h"
+#include "modelfile/mfdimtext.h"
 #include "modelfile/mfdimtxt.h"
 #include "modelfile/mftxcodes.h"
 #include "modelfile/mfxform.h"
@@ -183,14 +184,9 @@ TEST_F(DimAttr, NumericAttributes) {
 
 TEST_F(DimAttr, ADimensionTextIsRebuiltFromItsStoredValue) {
   ELEM_REF d = mk(3015, 1, {0.0});
-  ELEM_REF t = mk(1002, 10, std::vector<double>(TXT_NVALUES, 0.0));
+  ELEM_REF t = text(10, 0.0, 0.0, u"\uF701old\uF701 mm");
   own(d, t);
-  const std::u16string old = u"\uF701old\uF701 mm";
-  TEXT16 txt[DIM_TEXTLEN];
-  put16(old, txt);
   int32_t st = 0;
-  txt_puttext(t, txt, st);
-  ASSERT_EQ(st, 0);
   const int32_t w102[2] = {static_cast<int32_t>((5u << 16) | 2u), 0};
   el_putsub(d, 102, 0, 3, 2, w102, st);
   const double measured = 2.5;
@@ -198,28 +194,23 @@ TEST_F(DimAttr, ADimensionTextIsRebuiltFromItsStoredValue) {
   const int32_t updates = dim_calls[0];
   mf_openel(1, d, 0, 0, st);
   EXPECT_EQ(st, 0);
-  int32_t len = 0;
-  txt_gettext(t, txt, len, st);
-  EXPECT_EQ(str(txt), u"\uF7012.50\uF701 mm");
+  EXPECT_EQ(readtext(t).s, u"\uF7012.50\uF701 mm");
   EXPECT_EQ(dim_calls[0], updates + 1) << "the dimension is rebuilt";
 }
 
 TEST_F(DimAttr, ADatumTextGoesToTheEndOfItsReferenceLine) {
   ELEM_REF d = mk(3015, 4, {0.0});
   ELEM_REF ref = line(0, 0, 4, 0, 2);
-  std::vector<double> tv(TXT_NVALUES, 0.0);
-  tv[6] = 0.2, tv[7] = 0.5;  // character height and width
-  ELEM_REF t = mk(1002, 10, tv);
+  ELEM_REF t = text(10, 0.0, 0.0, u"AB", 0.2f, 0.5f);  // character height and width
   own(d, ref);
   own(d, t);
-  TEXT16 txt[3] = {TEXT16::of('A'), TEXT16::of('B'), TX_END};
-  int32_t st = 0;
-  txt_puttext(t, txt, st);
+  double box[8] = {};
+  mf_upg_w11(t, box);
   mf_openel8(d);
-  TXT_PLACE pl{};
-  TXT_ATTR at{};
-  txt_settext(0, t, pl, at, st);
-  // Half the box width (two characters of 0.5) beyond the end, along the line.
-  EXPECT_NEAR(pl.p[0][0], 4.5, 1e-12);
-  EXPECT_NEAR(pl.p[0][1], 0.0, 1e-12);
+  const TextRead got = readtext(t);
+  ASSERT_EQ(got.status, 0);
+  // Half the box width beyond the end, along the line.
+  EXPECT_NEAR(got.p[0], 4.0 + 0.5 * std::hypot(box[2] - box[0], box[3] - box[1]), 1e-6);
+  EXPECT_NEAR(got.p[1], 0.0, 1e-6);
+  EXPECT_EQ(got.s, u"AB");
 }

@@ -1,5 +1,5 @@
 // The step below level 18: the free-list check of levels 16 and 17, the types of the root
-// directory entries, widened view values and the line font of subtype-8 lines.
+// directory entries, widened view values, the line font of subtype-8 lines and arc ranges.
 #include "modelfile/mfupglt18.h"
 
 #include <gtest/gtest.h>
@@ -94,5 +94,38 @@ TEST_F(MfUpg18, ViewValuesWidenedAndLineFonts) {
   EXPECT_EQ(got2[0], 0.1);
   EXPECT_EQ(el_fontof(l8), 2);
   EXPECT_EQ(el_fontof(l0), 0);
+  EXPECT_EQ(md_check(h), "");
+}
+
+TEST_F(MfUpg18, ArcAnglesComeIntoRange) {
+  constexpr double kTwoPi = 6.283185307179586;
+  struct Row {
+    double start, end, want_start, want_end;
+  };
+  const Row rows[] = {
+      {4.0, 5.0, 4.0 - kTwoPi, 5.0 - kTwoPi},    // start beyond pi: a whole turn back
+      {-4.0, 1.0, -4.0 + kTwoPi, 1.0 + kTwoPi},  // start below -pi
+      {0.0, kTwoPi, 0.0, kTwoPi},                // full circle kept
+      {1.0, 1.0, 0.0, kTwoPi},                   // equal angles: a full circle
+      {0.5, 0.25, 0.5, 0.25 + kTwoPi},           // end before start
+  };
+  std::vector<ELEM_REF> arcs;
+  for (const Row& r : rows) {
+    ELEM_REF a = tm_newelem(h, 3, 0, 5, true);
+    const double v[5] = {1.0, 2.0, 3.0, r.start, r.end};
+    el_putdbls(a, 5, 0, v);
+    arcs.push_back(a);
+  }
+  int32_t st = 0;
+  mf_upg_lt18(h, 17, st);
+  EXPECT_EQ(st, 0);
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    double got[5];
+    el_getdbls(arcs[i], 5, 0, got);
+    EXPECT_EQ(got[0], 1.0) << i;
+    EXPECT_EQ(got[2], 3.0) << i;
+    EXPECT_NEAR(got[3], rows[i].want_start, 1e-9) << i;
+    EXPECT_NEAR(got[4], rows[i].want_end, 1e-9) << i;
+  }
   EXPECT_EQ(md_check(h), "");
 }

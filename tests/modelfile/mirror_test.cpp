@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/dimlink.h"
+#include "annotation/pending_dimca.h"
 #include "annotation/pending_txtrec.h"
 #include "model/geom.h"
 #include "model/propblk.h"
@@ -298,8 +299,18 @@ TEST_F(Mirror, ADimensionWithItsTextMirroredTwiceComesBack) {
   EXPECT_EQ(el_getsubtype(dim), 2);
   EXPECT_NEAR(point(txt)[0], 1.5, 1e-12) << "the text point mirrored across y = x";
   EXPECT_NEAR(point(txt)[1], 2.0, 1e-12);
+  // The reading angle is given anew from the mirrored text's angle each time.
+  const auto reading = [](double tenths) {
+    const double a = tenths / 10.0 * kPi / 180.0;
+    int32_t na = 0;
+    dim_txtangle(3015, 1, std::sin(a), -std::cos(a), na);
+    return static_cast<double>(na);
+  };
+  EXPECT_EQ(point(txt)[2], reading(text0[2]));
+  const double once = point(txt)[2];
   mf_mirdim(0, diag, dim, r, st);
   EXPECT_EQ(el_getsubtype(dim), 1);
   near(vals(dl), line0);
-  near(point(txt), text0);
+  near({point(txt)[0], point(txt)[1]}, {text0[0], text0[1]});
+  EXPECT_EQ(point(txt)[2], reading(once));
 }

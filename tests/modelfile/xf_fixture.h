@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "annotation/pending_txtrec.h"
 #include "base/blkall.h"
 #include "model/create.h"
 #include "model/elarray.h"
@@ -56,6 +58,42 @@ class XfModel : public ElStore {
     double dx = qx - px, dy = qy - py, len = std::hypot(dx, dy);
     double nx = -dy / len, ny = dx / len;
     return mk(2, sub, {nx, ny, nx * px + ny * py, ny * px - nx * py, ny * qx - nx * qy});
+  }
+
+  // A text element made by the text service (maktxt): subtype sub at (x, y), character
+  // height h and width w, attribute kind (word 6) and angle (word 5, tenths of a degree).
+  ELEM_REF text(int32_t sub, double x, double y, const std::u16string& s, float h = 1.0f,
+                float w = 1.0f, int32_t kind = 0, int32_t angle = 0) {
+    int32_t a[TXT_ATTRWORDS] = {};
+    txt_setreal(a, 0, h);
+    txt_setreal(a, 1, w);
+    a[5] = angle;
+    a[6] = kind;
+    std::vector<TEXT16> t;
+    for (char16_t c : s) t.push_back(TEXT16::of(c));
+    t.push_back(TX_END);
+    const int32_t types[2] = {1002, sub};
+    const double at[2] = {x, y};
+    ELEM_REF e{0, 0};
+    int32_t st = 0;
+    maktxt(0, types, at, a, t.data(), e, st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
+  // A text element read back through the text service.
+  struct TextRead {
+    double p[2] = {0.0, 0.0};
+    int32_t a[TXT_ATTRWORDS] = {};
+    std::u16string s;
+    int32_t status = -1;
+  };
+  TextRead readtext(const ELEM_REF& e) {
+    TextRead r;
+    std::vector<TEXT16> t(TXT_MAXUNITS + 1);
+    int32_t type = 0, bytes = 0;
+    txt_settext(0, e, type, r.p, r.a, bytes, t.data(), r.status);
+    for (int32_t k = 0; k < bytes / 2; ++k) r.s.push_back(t[static_cast<std::size_t>(k)].value());
+    return r;
   }
 
   // Makes m a member of owner (owner word and a data-block reference).

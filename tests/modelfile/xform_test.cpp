@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/pending_txtel.h"
+#include "annotation/pending_txtrec.h"
 #include "model/delete.h"
 #include "model/geom.h"
 #include "modelfile/mfconic.h"
@@ -224,24 +224,21 @@ TEST_F(Xform, TextAnglesAreTruncatedAfterAddingAQuantum) {
   const Row rows[] = {{0.5, 2, 0, 5}, {0.04, 2, 0, 0}, {0.5, 1, 0, 0}, {90.0, 3, 100, 1000}};
   const double pl[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
   for (const Row& r : rows) {
-    std::vector<double> v(TXT_NVALUES, 0.0);
-    v[0] = 1.0, v[1] = 0.0;
-    ELEM_REF t = mk(1002, 0, v);
-    TXT_PLACE p{};
-    TXT_ATTR a{};
-    int32_t st = 0;
-    txt_settext(0, t, p, a, st);
-    a.kind = r.kind, a.angle = r.stored;
-    txt_modtxent(2, t, p, a, st);
+    ELEM_REF t = text(0, 1.0, 0.0, u"AB", 1.0f, 1.0f, r.kind, r.stored);
     const double rad = r.degrees * kPi / 180.0;
     double m[6];
+    int32_t st = 0;
     mf_openel4(100, pl, &rad, m, st);
     const double par[4] = {1.0, rad, 0.0, 0.0};
     mf_openel3(100, par, m, t, 1002, 0, st);
-    txt_settext(0, t, p, a, st);
-    EXPECT_EQ(a.angle, r.want) << r.degrees << " kind " << r.kind;
-    EXPECT_NEAR(p.p[0][0], std::cos(rad), 1e-12);
-    EXPECT_NEAR(p.p[0][1], std::sin(rad), 1e-12);
+    const TextRead got = readtext(t);
+    ASSERT_EQ(got.status, 0);
+    EXPECT_EQ(got.a[5], r.want) << r.degrees << " kind " << r.kind;
+    EXPECT_EQ(got.a[6], r.kind);
+    // The text point is kept in single precision.
+    EXPECT_NEAR(got.p[0], std::cos(rad), 1e-6);
+    EXPECT_NEAR(got.p[1], std::sin(rad), 1e-6);
+    EXPECT_EQ(got.s, u"AB");
   }
 }
 
@@ -353,4 +350,66 @@ TEST_F(Xform, ConicRangeWritersAndThreeDArcs) {
   EXPECT_NEAR(vals(r)[10], 4.5 - 2 * kPi, 1e-12);
   mf_upg_w3(7, r, arc, st);
   EXPECT_EQ(st, 102);
+}
+
+// A text made by the text service, then placed, turned, scaled and mirrored through the
+// element transformation, reads back with its point, angle, sizes and text right.
+TEST_F(Xform, TextOfTheTextServiceIsPlacedTurnedScaledAndMirrored) {
+  ELEM_REF t = text(10, 1.0, 0.0, u"AB", 0.25f, 0.2f, 3, 100);
+  const double origin[5] = {0.0, 0.0, 1.0, 0.0, 2.0};  // placements by twice the offset
+  struct Step {
+    int32_t op;
+    double par[4];
+    double x, y;
+    int32_t angle;
+    float h, w;
+  };
+  const double quarter = kPi / 2;
+  const Step steps[] = {
+      {1000, {2.0, 3.0, 0.0, 0.0}, 5.0, 6.0, 100, 0.25f, 0.2f},       // placed by (4, 6)
+      {100, {quarter, 0.0, 0.0, 0.0}, -6.0, 5.0, 1000, 0.25f, 0.2f},  // turned a quarter
+      {10, {2.0, 2.0, 0.0, 0.0}, -12.0, 10.0, 1000, 0.5f, 0.4f},      // scaled by 2
+      {10000, {0.0, 0.0, 0.0, 0.0}, 12.0, 10.0, 1000, 0.5f, 0.4f},    // mirrored across x = 0
+  };
+  for (const Step& s : steps) {
+    double m[6];
+    int32_t st = 0;
+    mf_openel4(s.op, origin, s.par, m, st);
+    ASSERT_EQ(st, 0) << s.op;
+    // The turn gives the element transformation its angle as the second parameter.
+    const double par[4] = {s.op == 10 ? 2.0 : 1.0, s.op == 100 ? quarter : 0.0, 0.0, 0.0};
+    ELEM_REF res{0, 0};
+    mf_xfelement(s.op, 0, par, m, t, res, st);
+    EXPECT_EQ(st, 0) << s.op;
+    EXPECT_EQ(res.off, t.off);
+    const TextRead got = readtext(t);
+    ASSERT_EQ(got.status, 0) << s.op;
+    EXPECT_NEAR(got.p[0], s.x, 1e-5) << s.op;
+    EXPECT_NEAR(got.p[1], s.y, 1e-5) << s.op;
+    EXPECT_EQ(got.a[5], s.angle) << s.op;
+    EXPECT_EQ(got.a[6], 3) << s.op;
+    EXPECT_FLOAT_EQ(txt_real(got.a, 0), s.h) << s.op;
+    EXPECT_FLOAT_EQ(txt_real(got.a, 1), s.w) << s.op;
+    EXPECT_EQ(got.s, u"AB") << s.op;
+    EXPECT_EQ(el_gettype(t), 1002);
+    EXPECT_EQ(el_getsubtype(t), 10);
+  }
+}
+
+// A note keeps its three placement points; subtype 2 moves only the first.
+TEST_F(Xform, NotePointsFollowThePlacement) {
+  ELEM_REF n = raw(3018, 2, {1.0, 0.0, 2.0, 0.0, 3.0, 0.0});
+  const double origin[5] = {0.0, 0.0, 1.0, 0.0, 1.0}, by[2] = {2.0, 3.0};
+  double m[6];
+  int32_t st = 0;
+  mf_openel4(1000, origin, by, m, st);
+  const double par[4] = {1.0, 0.0, 0.0, 0.0};
+  ELEM_REF res{0, 0};
+  mf_xfelement(1000, 0, par, m, n, res, st);
+  EXPECT_EQ(st, 0);
+  const TextRead got = readtext(n);
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.s, u"");
+  std::vector<double> want = {3.0, 3.0, 2.0, 0.0, 3.0, 0.0};
+  EXPECT_EQ(vals(n), want);
 }
