@@ -13,6 +13,8 @@
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
 #include "display/bd_display.h"
+#include "display/dpcpanel.h"
+#include "display/dpwidth.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "model/colrtab.h"
@@ -229,6 +231,8 @@ void blkall_steps() {
   bd_setup();          // 24 personal set-up file values
   bd_dtparm();         // 25 data-translation parameter blocks
   bd_dspareas();       // 27 display area values
+  dp_cpanelstart();    // colour panel words
+  dp_widthstart();     // width panel table and marker
   bd_hatchtab();       // 28 hatch and material pattern tables
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block

@@ -1,9 +1,8 @@
 // Width-code renumbering over the elements of the current model.
-//
-// pending: the walk goes over the element array directly; the selection-context walk of
-// display generation (all elements, no filter) visits the same elements.
 #include "display/wrenum.h"
 
+#include "model/ctx.h"
+#include "model/ctxnext.h"
 #include "model/elhdr.h"
 
 namespace {
@@ -17,6 +16,22 @@ int32_t moved(int32_t t, int32_t e, int32_t x) {
   return n;
 }
 
+// One element's code after entry e left table t.
+void renumber(int32_t t, int32_t e, const ELEM_REF& el) {
+  const int32_t code = el_getwidth(el);
+  int32_t x = 0;
+  if (t == 1 && code >= 1 && code <= 240) {
+    x = code;
+  } else if (t == 2 && code >= 241 && code <= 480 && code != 256) {
+    x = code - 240;
+  } else {
+    return;
+  }
+  const int32_t n = moved(t, e, x);
+  if (n == x) return;
+  el_setwidth(n == 0 ? 0 : t == 1 ? n : n + 240, el);
+}
+
 }  // namespace
 
 void at_wrenum(const int32_t& mode, const int32_t& e, int32_t& status) {
@@ -25,24 +40,33 @@ void at_wrenum(const int32_t& mode, const int32_t& e, int32_t& status) {
     return;
   }
   status = 0;
-  int32_t h = md_curhdl();
-  int32_t* rec = md_recptr(h);
-  if (rec == nullptr) return;
-  int32_t end = rec[MR_ELEMEND];
-  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
-    ELEM_REF el{h, off};
-    if (el_gettype(el) == 0) continue;  // a header on the free list
-    int32_t code = el_getwidth(el);
-    int32_t x = 0;
-    if (mode == 1 && code >= 1 && code <= 240) {
-      x = code;
-    } else if (mode == 2 && code >= 241 && code <= 480 && code != 256) {
-      x = code - 240;
-    } else {
-      continue;
+  if (mode == 2) {
+    // The text-width table is renumbered while a model is upgraded on reading, before its
+    // elements need be linked in views: every used header of the element array.
+    const int32_t h = md_curhdl();
+    const int32_t* rec = md_recptr(h);
+    if (rec == nullptr) return;
+    const int32_t end = rec[MR_ELEMEND];
+    for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
+      const ELEM_REF el{h, off};
+      if (el_gettype(el) != 0) renumber(2, e, el);  // type 0: a header on the free list
     }
-    int32_t n = moved(mode, e, x);
-    if (n == x) continue;
-    el_setwidth(n == 0 ? 0 : mode == 1 ? n : n + 240, el);
+    return;
   }
+  // Line widths: every element of the current model (all views, no filter). Widths are a
+  // model's own, so other models keep theirs.
+  const int32_t kinds[2] = {2, 0};
+  const int32_t depth = ctx_stack.top;
+  int32_t st = 0;
+  ctx_push(-1, kinds, ctx_scopeword(2), 0, -99, st);
+  if (st != 0 || ctx_stack.top <= depth) {
+    ctx_popto(depth, st);
+    return;
+  }
+  ELEM_REF p{0, 0}, el{0, 0};
+  while (ctx_next(p, el) != 0) {
+    p = el;
+    renumber(1, e, el);
+  }
+  ctx_popto(depth, st);
 }

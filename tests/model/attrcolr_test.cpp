@@ -16,6 +16,7 @@
 #include "model/root.h"
 #include "phigs/phigs.h"
 #include "support/model_checker.h"
+#include "support/selmodel.h"
 #include "tavrin.h"
 
 namespace {
@@ -464,8 +465,16 @@ TEST_F(Attr, RemovingAnEntryRenumbersOnlyItsTable) {
   std::vector<El> els = {{2, 1, 2, {}},     {2, 1, 3, {}},    {2, 1, 4, {}},     {2, 1, 20, {}},
                          {1002, 2, 2, {}},  {1002, 2, 3, {}}, {1002, 2, 15, {}}, {1002, 2, 17, {}},
                          {1002, 2, 19, {}}, {2, 2, 5, {}}};
+  // The elements are members of a main view, where the renumbering walk finds them.
+  SelModel m;
+  m.h = h;
+  m.root = root;
+  m.kinds = {2};
+  m.mains.push_back(sm_owner(m, 20600, 0));
+  sm_setroot(m, 0, sm_list(m, m.mains));
+  md_recptr(h)[MR_MAINVIEW] = m.mains[0];
   for (El& x : els) {
-    x.e = tm_newelem(h, x.type, 0, 2);
+    x.e = ELEM_REF{h, sm_member(m, m.mains[0], 2, x.type)};
     int32_t t = x.t, en = x.entry, code = 0;
     el_widthcode(2, x.e, t, en, code, st);
     ASSERT_EQ(st, 0) << x.type << " " << x.entry;
