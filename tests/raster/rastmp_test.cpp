@@ -379,3 +379,66 @@ TEST(RasConv, IndexesOfTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+class RasGroup : public ElStore {};
+
+TEST_F(RasGroup, PointsGoToTheOwningGroupUnlessTheElementIs3012) {
+  const ELEM_REF g = tm_newelem(h, 3009, 0, 40, true);
+  std::vector<double> vals(12);
+  for (int k = 0; k < 12; ++k) vals[static_cast<std::size_t>(k)] = k + 0.25;
+  struct Case {
+    int32_t type;
+    bool owned;
+    bool written;
+  };
+  for (const Case c : {Case{3, true, true}, Case{3012, true, false}, Case{3, false, false}}) {
+    std::vector<double> zero(40, 0.0);
+    el_putpts(g, 40, 0, zero.data());
+    const ELEM_REF e = tm_newelem(h, c.type, 0, 2);
+    const int32_t owner = c.owned ? g.off : 0;
+    el_putwords(e, 1, 0, &owner);
+    el_grpputpts(e, 12, (2 - 1) * 10, vals.data());
+    std::vector<double> got(40);
+    el_getpts(g, 40, 0, got.data());
+    for (int k = 0; k < 40; ++k) {
+      const bool in = c.written && k >= 10 && k < 22;
+      EXPECT_EQ(got[static_cast<std::size_t>(k)], in ? vals[static_cast<std::size_t>(k - 10)] : 0.0)
+          << c.type << " " << k;
+    }
+  }
+}
+
+class RasDelete : public RasTmp {};
+
+TEST_F(RasDelete, DeletingTheCurrentRasterElementReleasesItsHandles) {
+  int32_t img = make_image(4, 4);
+  ELEM_REF e{0, 0};
+  int32_t hb = img, st = 0;
+  ras_tmpfile(e, 0, 0, 4, 4, 1, hb, st);
+  ASSERT_EQ(st, 0);
+  const int32_t h0 = arena_as<int32_t>(static_cast<addr32>(img))[0];
+  ras_curelem = e;
+  el_delete(e, st);
+  EXPECT_EQ(ras_curelem.off, 0);
+  EXPECT_FALSE(textlib_handle_live(h0));
+  EXPECT_FALSE(ras_refhandles(img));
+}
+
+TEST_F(RasDelete, ClosingTheModelReleasesItsImages) {
+  int32_t img = make_image(4, 4);
+  ELEM_REF e{0, 0};
+  int32_t hb = img, st = 0;
+  ras_tmpfile(e, 0, 0, 4, 4, 1, hb, st);
+  ASSERT_EQ(st, 0);
+  const int32_t h0 = arena_as<int32_t>(static_cast<addr32>(img))[0];
+  ras_curelem = e;
+  md_close(h, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(ras_curelem.off, 0);
+  EXPECT_FALSE(textlib_handle_live(h0));
+  EXPECT_EQ(ras_refcount(), 0);
+}
+
+}  // namespace
