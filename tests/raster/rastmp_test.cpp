@@ -259,15 +259,21 @@ TEST_P(RasTmpFault, FailsCleanly) {
   // Capturing fails alike and leaves the element as it was.
   if (GetParam() == Fault::Link || GetParam() == Fault::Directory ||
       GetParam() == Fault::NoTmpDir) {
-    if (GetParam() == Fault::Link) ASSERT_EQ(symlink(target.c_str(), tmp.c_str()), 0);
-    if (GetParam() == Fault::Directory) ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    if (GetParam() == Fault::Link) {
+      ASSERT_EQ(symlink(target.c_str(), tmp.c_str()), 0);
+    }
+    if (GetParam() == Fault::Directory) {
+      ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    }
     const auto w = words(e);
     ELEM_REF r2 = e;
     hb = 0;
     ras_tmpfile(r2, 0, 0, 0, 0, 0, hb, st);
     EXPECT_EQ(st, RAS_TMPFILE);
     EXPECT_EQ(words(e), w);
-    if (GetParam() == Fault::Link) EXPECT_EQ(read_file(target), "keep");
+    if (GetParam() == Fault::Link) {
+      EXPECT_EQ(read_file(target), "keep");
+    }
   }
 }
 
