@@ -14,6 +14,8 @@ function(tavrin_layer_deps target name)
   if(name STREQUAL "textlib")
     # drawing part of an image paints the workstation's picture
     target_link_libraries(${target} PUBLIC tavrin_phigs)
+    # the Windows-form paths of image files
+    target_link_libraries(${target} PUBLIC tavrin_nutc)
   endif()
   if(name STREQUAL "fiber")
     # ucontext only

@@ -8,6 +8,11 @@
 #include <memory>
 #include <set>
 
+#include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "nutc/nutc.h"
 #include "phigs/phigs.h"
 
 namespace {
@@ -94,6 +99,20 @@ void log_call(int ord, std::initializer_list<void*> args) {
   const int32_t fn = ord == 1 ? word_at(arg(args, 0)) : 0;
   if (ord == 13) reals(1, 5);
   if (ord == 18) reals(1, 2);
+  if (ord >= 2 && ord <= 5) reals(0, args.size());
+  if (ord == 1 && (fn == 2 || fn == 5) && arg(args, 1) != nullptr) {
+    const char* b = static_cast<const char*>(arg(args, 1));
+    double d[3] = {0, 0, 0};
+    int32_t w = 0;
+    std::memcpy(&d[0], b + 256, 8);
+    std::memcpy(&w, b + 264, 4);
+    if (fn == 2) {
+      std::memcpy(&d[1], b + 272, 8);
+      std::memcpy(&d[2], b + 280, 8);
+    }
+    call.reals = fn == 2 ? std::vector<double>{d[0], d[1], d[2]} : std::vector<double>{d[0]};
+    call.words = {fn, w};
+  }
   if (ord == 1 && fn == 41) reals(1, 5);
   if (ord == 1 && fn == 55 && arg(args, 1) != nullptr) {
     const auto* d = static_cast<const double*>(arg(args, 1));
@@ -171,9 +190,139 @@ void paint(const Image& im, const TextlibDrawRec& r) {
   }
 }
 
+// The runtime form of a Windows-form path in a file block; empty when it does not convert.
+std::string block_path(const void* block) {
+  char win[257];
+  std::memcpy(win, block, 256);
+  win[256] = 0;
+  char out[260];
+  if (_NutPathToNutc(win, out, 0) != 0) return {};
+  out[259] = 0;
+  return out;
+}
+
+cairo_status_t read_fd(void* closure, unsigned char* data, unsigned int length) {
+  const int fd = *static_cast<int*>(closure);
+  while (length > 0) {
+    const ssize_t r = ::read(fd, data, length);
+    if (r <= 0) return CAIRO_STATUS_READ_ERROR;
+    data += r;
+    length -= static_cast<unsigned int>(r);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+cairo_status_t write_fd(void* closure, const unsigned char* data, unsigned int length) {
+  const int fd = *static_cast<int*>(closure);
+  while (length > 0) {
+    const ssize_t r = ::write(fd, data, length);
+    if (r <= 0) return CAIRO_STATUS_WRITE_ERROR;
+    data += r;
+    length -= static_cast<unsigned int>(r);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+bool alloc_bits(Image& im) {
+  im.stride = (static_cast<std::size_t>(im.w) + 63) / 64;
+  const std::size_t n = std::max<std::size_t>(im.stride * static_cast<std::size_t>(im.h), 1);
+  im.bits.reset(static_cast<uint64_t*>(std::calloc(n, sizeof(uint64_t))));
+  return im.bits != nullptr;
+}
+
+void make_current(Image&& im) {
+  State& s = state();
+  for (int k = 0; k < 4; ++k) s.cur[k] = im.handles[k] = textlib_new_handle();
+  s.images.emplace(im.handles[0], std::move(im));
+}
+
+// Request 2: loads the PNG file of the block; a dark opaque pixel is a set pixel.
+intptr_t load_png(const char* block) {
+  const std::string path = block_path(block);
+  if (path.empty()) return 3;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 3;
+  cairo_surface_t* src = cairo_image_surface_create_from_png_stream(read_fd, &fd);
+  ::close(fd);
+  if (cairo_surface_status(src) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(src);
+    return 4;
+  }
+  // Any pixel format reads back as ARGB through a paint.
+  const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(argb);
+  cairo_set_source_surface(cr, src, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(src);
+  cairo_surface_flush(argb);
+  intptr_t result = 0;
+  Image im;
+  im.w = w;
+  im.h = h;
+  double a = 0;
+  std::memcpy(&a, block + 256, sizeof a);
+  im.xs = im.ys = a > 0 ? a : 1.0;
+  if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS || !alloc_bits(im)) {
+    result = 5;
+  } else {
+    const unsigned char* data = cairo_image_surface_get_data(argb);
+    const int stride = cairo_image_surface_get_stride(argb);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+      for (int x = 0; x < w; ++x) {
+        const uint32_t v = row[x];
+        const uint32_t alpha = v >> 24, lum = ((v >> 16 & 255) + (v >> 8 & 255) + (v & 255)) / 3;
+        if (alpha >= 128 && lum < (alpha / 2)) set_segment(im, x, x, y);
+      }
+    }
+  }
+  cairo_surface_destroy(argb);
+  if (result == 0) make_current(std::move(im));
+  return result;
+}
+
+// Request 5: writes the current image as a PNG file (set pixels black on white).
+intptr_t write_png(const char* block) {
+  Image* im = current();
+  if (im == nullptr) return 19;
+  const std::string path = block_path(block);
+  if (path.empty()) return 3;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(im->w, 1),
+                                                    std::max(im->h, 1));
+  if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(out);
+    return 5;
+  }
+  cairo_surface_flush(out);
+  unsigned char* data = cairo_image_surface_get_data(out);
+  const int stride = cairo_image_surface_get_stride(out);
+  for (int y = 0; y < std::max(im->h, 1); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < std::max(im->w, 1); ++x)
+      row[x] = (y < im->h && x < im->w && im->get(x, y)) ? 0u : 0xFFFFFFu;
+  }
+  cairo_surface_mark_dirty(out);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  intptr_t result = 3;
+  if (fd >= 0) {
+    result = cairo_surface_write_to_png_stream(out, write_fd, &fd) == CAIRO_STATUS_SUCCESS ? 0 : 6;
+    if (::close(fd) != 0) result = 6;
+  }
+  cairo_surface_destroy(out);
+  return result;
+}
+
 intptr_t function(int32_t fn, std::initializer_list<void*> args) {
   State& s = state();
   switch (fn) {
+    case 2:
+      if (arg(args, 1) == nullptr) return 1;
+      return load_png(static_cast<const char*>(arg(args, 1)));
+    case 5:
+      if (arg(args, 1) == nullptr) return 1;
+      return write_png(static_cast<const char*>(arg(args, 1)));
     case 27: {
       Image* im = current();
       if (im != nullptr) render(*im);
@@ -210,12 +359,8 @@ intptr_t function(int32_t fn, std::initializer_list<void*> args) {
       im.h = static_cast<int32_t>(h);
       im.xs = dbl_at(arg(args, 3));
       im.ys = dbl_at(arg(args, 4));
-      im.stride = (static_cast<std::size_t>(im.w) + 63) / 64;
-      const std::size_t n = std::max<std::size_t>(im.stride * static_cast<std::size_t>(im.h), 1);
-      im.bits.reset(static_cast<uint64_t*>(std::calloc(n, sizeof(uint64_t))));
-      if (!im.bits) return 5;
-      for (int k = 0; k < 4; ++k) s.cur[k] = im.handles[k] = textlib_new_handle();
-      s.images.emplace(im.handles[0], std::move(im));
+      if (!alloc_bits(im)) return 5;
+      make_current(std::move(im));
       return 0;
     }
     case 55: {
@@ -251,6 +396,14 @@ intptr_t textlib_call(int ord, std::initializer_list<void*> args) {
     case 3:
     case 4:
     case 5:
+      // With two doubles: the scale of the current image becomes (x, y); the handle as ever.
+      if (args.size() == 2) {
+        Image* im = current();
+        if (im != nullptr) {
+          im->xs = dbl_at(arg(args, 0));
+          im->ys = dbl_at(arg(args, 1));
+        }
+      }
       return s.cur[ord - 2];
     case 7: {
       const int32_t c = s.next_context++;
@@ -259,6 +412,29 @@ intptr_t textlib_call(int ord, std::initializer_list<void*> args) {
     }
     case 8:
       return 0;
+    case 10: {  // a new handle for a live one; the copy of an image's first handle is an image
+      const int32_t h = word_at(arg(args, 0));
+      if (s.live.count(h) == 0) return 0;
+      const int32_t n = textlib_new_handle();
+      Image* im = image_of(h);
+      if (im != nullptr) {
+        Image copy;
+        copy.w = im->w;
+        copy.h = im->h;
+        copy.xs = im->xs;
+        copy.ys = im->ys;
+        if (alloc_bits(copy)) {
+          std::memcpy(copy.bits.get(), im->bits.get(),
+                      std::max<std::size_t>(im->stride * static_cast<std::size_t>(im->h), 1) *
+                          sizeof(uint64_t));
+          copy.handles[0] = n;
+          s.images.emplace(n, std::move(copy));
+        }
+      }
+      return n;
+    }
+    case 19:  // accepts a handle step's result: 1 when it names a live handle
+      return s.live.count(word_at(arg(args, 0))) > 0 ? 1 : 0;
     case 12:
       s.contexts.erase(word_at(arg(args, 0)));
       if (word_at(arg(args, 0)) == s.last_ctx) s.last_ctx = 0;

@@ -13,12 +13,21 @@
 
 // Ordinals (arguments are references to the words, doubles or callback variables named):
 //   1  function code, then the function's arguments; result 0 or an error code:
+//        2 (TEXTLIB_FILEBLK bytes)   loads the PNG file of the block's path (Windows form,
+//                                    opened without following links); a dark opaque pixel
+//                                    is set. It becomes current with four new handles, its
+//                                    scale the block's double at 256 (1 when not above 0).
+//                                    3 the file cannot be opened, 4 not a PNG, 5 no memory.
+//        5 (TEXTLIB_FILEBLK bytes)   writes the current image as a PNG file (set pixels
+//                                    black on white) to the block's path, created 0600 and
+//                                    never through a link; the integer at 264 (format) is
+//                                    accepted. 19 no current image, 3 cannot open, 6 failed.
 //        27 (0)                      renders the current image: the colour callback once
 //                                    with the drawing colour, then the run callback for each
 //                                    run of set pixels (x1, x2, row; 0-based, x2 inclusive).
 //                                    Runs are delivered only while a colour callback is set.
 //        29 (record)                 query: the double at byte 16 is the current image's
-//                                    resolution (pixels per world unit); 19 when none.
+//                                    scale in x (pixels per world unit); 19 when none.
 //        30 (run callback, 7 words)  registers the run callback.
 //        33 (TextlibColourRec)       drawing colour and the colour callback.
 //        35 (TextlibDrawRec)         draws part of the current image into the picture.
@@ -27,8 +36,13 @@
 //                                    2 when a size is negative or above 65535, 5 when
 //                                    there is no memory for its pixels.
 //        55 (double[2])              display scale in x and y.
-//   2-5   handle k of the current image (k = ordinal - 1).
+//   2-5   handle k of the current image (k = ordinal - 1). The four handles of an image: the
+//         first names its pixels; the other three are its companions and are released
+//         one by one. With two doubles (x, y): the image's scale becomes (x, y) first.
 //   7     creates a drawing context (its id; 0 when it cannot).
+//   10    handle: a new live handle for a live one (a copy of the image for a first
+//         handle), 0 when the given one is not live.
+//   19    handle: accepts the result of a scale step; 1 when it names a live handle, else 0.
 //   8     resets the current image selection (result 0).
 //   12    context: releases it.
 //   13    image handle, x1, y1, x2, y2 (doubles), context: sets the pixels x1..x2 of row y1;
@@ -40,6 +54,10 @@
 //   18    context, double: context set-up (non-zero done).
 //   20    callback: registers a callback that is never called (result 0).
 //   25-28 handle word: makes it handle k of the current selection (k = ordinal - 24).
+// Bytes of the file block of functions 2 and 5: the path (256 bytes) at 0, doubles at 256,
+// 272 and 280, a 32-bit integer at 264. The log of 2 and 5 holds (function, integer) as
+// words and the doubles at 256 (, 272, 280) as reals.
+constexpr int TEXTLIB_FILEBLK = 288;
 intptr_t textlib_call(int ord, std::initializer_list<void*> args);
 // The same call for the ordinals whose result is a real (15, 16).
 double textlib_callr(int ord, std::initializer_list<void*> args);

@@ -21,7 +21,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/scopekey.h"
-#include "raster/pending_rastmp.h"
+#include "raster/rastmp.h"
 #include "raster/rasreg.h"
 #include "raster/rasstate.h"
 #include "tavrin.h"

@@ -382,6 +382,7 @@ void el_freeimg(int32_t& holder, int32_t& status) {
     }
   }
   int32_t zone = 0;
+  ras_blkdrop(holder);
   rlvmem(&zone, holder);
 }
 

@@ -12,6 +12,7 @@
 #include "model/eltype.h"
 #include "model/mdevent.h"
 #include "model/pending_store.h"
+#include "raster/rastmp.h"
 #include "model/propblk.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/pending_modelfile.h"
@@ -242,8 +243,8 @@ void md_close(const int32_t& handle, int32_t& status) {
   if (rec[MR_DATA] != 0) {
     int32_t h = handle;
     md_event(5, 1, &h, 0, nullptr, 0, nullptr);
-    // pending: the raster elements (type 2050) of the model are deleted through the
-    // element deletion, which releases their image handles.
+    // The image handles and bitmaps the raster code holds for the model's elements.
+    ras_mdrelease(h);
   }
   // pending: the model's view-set node list is discarded by the view-set Part.
   md_free(handle, status);

@@ -1,6 +1,8 @@
 #include "raster/rasreg.h"
 
+#include <climits>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -15,6 +17,11 @@ std::map<std::pair<int32_t, int32_t>, Ref>& refs() {
 }
 
 int32_t g_gen = 0;
+
+std::set<int32_t>& blocks() {
+  static std::set<int32_t> b;
+  return b;
+}
 
 void forget(std::map<std::pair<int32_t, int32_t>, Ref>::iterator it) {
   if (it->second.kind == RAS_REF_HANDLES) ++g_gen;
@@ -51,6 +58,7 @@ void ras_refdrop(const ELEM_REF& e) {
 
 bool ras_refhandles(int32_t addr) {
   if (addr == 0) return false;
+  if (blocks().count(addr) > 0) return true;
   for (const auto& [key, ref] : refs())
     if (ref.kind == RAS_REF_HANDLES && ref.value == addr) return true;
   return false;
@@ -66,5 +74,23 @@ int32_t ras_refcount() {
 
 void ras_refstart() {
   refs().clear();
+  blocks().clear();
   ++g_gen;
+}
+
+int32_t ras_reffirst(int32_t handle, ELEM_REF& e, int32_t& value, int32_t& kind) {
+  auto it = refs().lower_bound({handle, INT32_MIN});
+  if (it == refs().end() || it->first.first != handle) return 0;
+  e = ELEM_REF{it->first.first, it->first.second};
+  value = it->second.value;
+  kind = it->second.kind;
+  return 1;
+}
+
+void ras_blkput(int32_t addr) {
+  if (addr != 0) blocks().insert(addr);
+}
+
+void ras_blkdrop(int32_t addr) {
+  if (blocks().erase(addr) > 0) ++g_gen;
 }

@@ -22,7 +22,7 @@ int32_t ras_refkind(const ELEM_REF& e, int32_t value);
 int32_t ras_refword(const ELEM_REF& e, int32_t value);
 // Forgets the element's reference.
 void ras_refdrop(const ELEM_REF& e);
-// Whether addr is the handle block registered for some element.
+// Whether addr is a handle block registered for some element or made and not yet released.
 bool ras_refhandles(int32_t addr);
 // Count of handle-block references forgotten or replaced so far: a block released and another
 // registered at the same address is told apart by it.
@@ -31,3 +31,10 @@ int32_t ras_refgen();
 int32_t ras_refcount();
 // Start values: nothing registered.
 void ras_refstart();
+// The first registered reference of an element of model handle: 1 with e, value and kind,
+// else 0.
+int32_t ras_reffirst(int32_t handle, ELEM_REF& e, int32_t& value, int32_t& kind);
+// Handle blocks made by the raster code before an element holds them (loading an image,
+// duplicating handles): trusted by ras_refhandles until released.
+void ras_blkput(int32_t addr);
+void ras_blkdrop(int32_t addr);

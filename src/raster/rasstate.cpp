@@ -1,4 +1,4 @@
-// pending: the raster image code is not built; only its three words that deletion uses.
+// State of the raster image code that element deletion reads and clears.
 #include "raster/rasstate.h"
 
 #include "model/mdtab.h"

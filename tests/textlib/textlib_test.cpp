@@ -100,3 +100,99 @@ TEST(TextlibTest, ImagesContextsAndTheRenderOfTheCurrentImage) {
 }
 
 }  // namespace
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "nutc/nutc.h"
+#include "support/tempdir.h"
+
+namespace {
+
+struct Blk {
+  unsigned char b[TEXTLIB_FILEBLK] = {};
+  explicit Blk(const std::string& unix_path, double scale = 0) {
+    char win[NUT_MAX_PATH];
+    _NutPathToWin32(unix_path.c_str(), win, 0);
+    std::strncpy(reinterpret_cast<char*>(b), win, 255);
+    std::memcpy(b + 256, &scale, 8);
+  }
+};
+
+int32_t blank(int w, int h) {
+  int32_t code = 41;
+  double dw = w, dh = h, xs = 2, ys = 2;
+  textlib_call(1, {&code, &dw, &dh, &xs, &ys});
+  return static_cast<int32_t>(textlib_call(2, {}));
+}
+
+TEST(TextlibImages, PngWrittenAndLoadedKeepsThePixels) {
+  textlib_reset();
+  TempDir dir;
+  int32_t h = blank(9, 5);
+  int32_t ctx = static_cast<int32_t>(textlib_call(7, {}));
+  double x1 = 2, y1 = 3, x2 = 6, y2 = 3;
+  textlib_call(13, {&h, &x1, &y1, &x2, &y2, &ctx});
+  Blk out(dir / "a.png");
+  int32_t five = 5, two = 2;
+  ASSERT_EQ(textlib_call(1, {&five, out.b}), 0);
+  Blk in(dir / "a.png", 4.0);
+  ASSERT_EQ(textlib_call(1, {&two, in.b}), 0);
+  const int32_t n = static_cast<int32_t>(textlib_call(2, {}));
+  EXPECT_NE(n, h);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(textlib_pixel(n, x, y), y == 3 && x >= 2 && x <= 6);
+  unsigned char info[64] = {};
+  int32_t q = 29;
+  textlib_call(1, {&q, info});
+  double v = 0;
+  std::memcpy(&v, info + 16, 8);
+  EXPECT_EQ(v, 4.0);
+}
+
+TEST(TextlibImages, LoadAndWriteFailures) {
+  textlib_reset();
+  TempDir dir;
+  int32_t five = 5, two = 2;
+  Blk none(dir / "missing.png");
+  EXPECT_EQ(textlib_call(1, {&two, none.b}), 3);
+  write_file(dir / "bad.png", "not a png");
+  Blk bad(dir / "bad.png");
+  EXPECT_EQ(textlib_call(1, {&two, bad.b}), 4);
+  EXPECT_EQ(textlib_call(1, {&five, none.b}), 19) << "no current image";
+  blank(2, 2);
+  // A link at the name is not followed.
+  write_file(dir / "target", "keep");
+  ASSERT_EQ(symlink((dir / "target").c_str(), (dir / "link.png").c_str()), 0);
+  Blk link(dir / "link.png");
+  EXPECT_EQ(textlib_call(1, {&five, link.b}), 3);
+  EXPECT_EQ(read_file(dir / "target"), "keep");
+  EXPECT_EQ(textlib_call(1, {&two, link.b}), 3);
+}
+
+TEST(TextlibImages, DuplicateScaleStepAndSlots) {
+  textlib_reset();
+  const int32_t h = blank(3, 3);
+  int32_t dead = 0x7ffffff0, zero = 0;
+  EXPECT_EQ(textlib_call(10, {&dead}), 0);
+  EXPECT_EQ(textlib_call(10, {&zero}), 0);
+  int32_t hh = h;
+  int32_t d = static_cast<int32_t>(textlib_call(10, {&hh}));
+  ASSERT_NE(d, 0);
+  EXPECT_TRUE(textlib_handle_live(d));
+  EXPECT_EQ(textlib_pixel(d, 0, 0), 0) << "the copy of a first handle is an image";
+  double a = 7, b = 8;
+  const int32_t r = static_cast<int32_t>(textlib_call(3, {&a, &b}));
+  EXPECT_EQ(r, textlib_call(3, {}));
+  int32_t rr = r;
+  EXPECT_EQ(textlib_call(19, {&rr}), 1);
+  EXPECT_EQ(textlib_call(19, {&zero}), 0);
+  EXPECT_EQ(textlib_log()[textlib_log().size() - 4].reals, (std::vector<double>{7, 8}));
+  for (int ord = 25; ord <= 28; ++ord) textlib_call(ord, {&zero});
+  for (int ord = 2; ord <= 5; ++ord) EXPECT_EQ(textlib_call(ord, {}), 0);
+  EXPECT_EQ(textlib_call(14, {&zero}), 0) << "a handle of 0 is harmless";
+  EXPECT_EQ(textlib_call(14, {&d}), 1);
+}
+
+}  // namespace
