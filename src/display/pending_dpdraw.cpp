@@ -1,4 +1,4 @@
-// pending: the display routines of conics, fills, texts, pattern, hatch, instance, grid and
+// pending: the display routines of fills, texts, pattern, hatch, instance, grid and
 // frame parts, symbols, raster frames without an image and placement records: each records
 // its call.
 #include "display/pending_dpdraw.h"
@@ -19,12 +19,6 @@ void note(const char* name, const ELEM_REF& elref, const int32_t& action, int32_
 
 }  // namespace
 
-void dp_drwcon1(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwcon1", e, a, drawn);
-}
-void dp_drwcon3(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwcon3", e, a, drawn);
-}
 void dp_drwsym(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwsym", e, a, drawn);
 }
@@ -33,10 +27,6 @@ void dp_drwfill(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, c
 }
 void dp_drw2011(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2011", e, a, drawn);
-}
-void dp_drwcon2(const ELEM_REF& e, int32_t*, int32_t*, int32_t& drawn, const int32_t& a,
-                const int32_t&) {
-  note("dp_drwcon2", e, a, drawn);
 }
 void dp_drwtxt(const ELEM_REF& e, const int32_t& a, int32_t& drawn) {
   note("dp_drwtxt", e, a, drawn);

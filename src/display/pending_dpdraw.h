@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/dpconic.h"
 #include "display/dpras2050.h"
 #include "model/mdtab.h"
 
@@ -27,18 +28,12 @@ extern std::vector<DP_DRWCALL> dp_drwlog;
 // A hook the tests set to act for a display routine (called with the call's record).
 extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn);
 
-void dp_drwcon1(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
-void dp_drwcon3(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
 void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                const int32_t& isdbl);
 void dp_drwfill(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                 const int32_t& isdbl);
 void dp_drw2011(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                 const int32_t& isdbl);
-void dp_drwcon2(const ELEM_REF& elref, int32_t* data2, int32_t* data, int32_t& drawn,
-                const int32_t& action, const int32_t& isdbl);
 void dp_drwtxt(const ELEM_REF& elref, const int32_t& action, int32_t& drawn);
 void dp_drwtxt2(const ELEM_REF& elref, const int32_t& action, const int32_t& isdbl, int32_t& drawn);
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
