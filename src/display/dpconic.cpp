@@ -5,38 +5,20 @@
 #include <vector>
 
 #include "annotation/pending_dimcurv.h"
-#include "base/words.h"
 #include "display/dpattr.h"
 #include "display/dpcolor.h"
 #include "display/dpcurve.h"
 #include "display/dpfont.h"
 #include "display/dplnends.h"
 #include "display/dptess.h"
+#include "display/dpvals.h"
 #include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
 #include "graphics/giphigs.h"
 
 namespace {
 
-// The values of a data block as the dispatcher hands it (owner word first, the block's
-// length word before it), 1-based, 32-bit; values past the block read as 0.
-struct Vals {
-  const int32_t* v = nullptr;
-  int32_t n = 0;
-  bool dbl = false;
-  Vals(const int32_t* data, int32_t isdbl) : dbl(isdbl != 0) {
-    if (data == nullptr) return;
-    v = data + 1;
-    const int32_t words = data[-1] - 2;
-    n = words < 0 ? 0 : (dbl ? words / 2 : words);
-  }
-  float operator()(int32_t k) const {
-    if (k < 1 || k > n) return 0.0f;
-    return dbl ? static_cast<float>(word_getdbl(v + 2 * (k - 1))) : word_getflt(v + k - 1);
-  }
-  // Segments whose record and end point the block holds, records after value first.
-  int32_t segments(int32_t first) const { return n < first + 12 ? 0 : (n - first - 2) / 10; }
-};
+using Vals = DP_VALS;
 
 // A stored index, truncated towards zero; -1 when it is no usable number.
 int32_t index_of(float f) {

@@ -1,4 +1,4 @@
-// pending: the display routines of fills, texts, pattern, hatch, instance, grid and
+// pending: the display routines of texts, pattern, hatch, instance, grid and
 // frame parts, symbols, raster frames without an image and placement records: each records
 // its call.
 #include "display/pending_dpdraw.h"
@@ -21,9 +21,6 @@ void note(const char* name, const ELEM_REF& elref, const int32_t& action, int32_
 
 void dp_drwsym(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwsym", e, a, drawn);
-}
-void dp_drwfill(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwfill", e, a, drawn);
 }
 void dp_drw2011(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2011", e, a, drawn);

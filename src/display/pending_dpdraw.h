@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/dpconic.h"
+#include "display/dpfill.h"
 #include "display/dpras2050.h"
 #include "model/mdtab.h"
 
@@ -30,8 +31,6 @@ extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t
 
 void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                const int32_t& isdbl);
-void dp_drwfill(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
 void dp_drw2011(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                 const int32_t& isdbl);
 void dp_drwtxt(const ELEM_REF& elref, const int32_t& action, int32_t& drawn);
