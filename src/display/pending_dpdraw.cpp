@@ -1,5 +1,5 @@
 // pending: the display routines of texts, pattern, hatch, instance, grid and
-// frame parts, symbols, raster frames without an image and placement records: each records
+// frame parts, symbols and placement records: each records
 // its call.
 #include "display/pending_dpdraw.h"
 
@@ -47,9 +47,6 @@ void dp_drw2002(const ELEM_REF& e, int32_t*, const int32_t&, int32_t& drawn, con
 void dp_drw2012(const ELEM_REF& e, const int32_t&, int32_t*, int32_t*, int32_t& drawn,
                 const int32_t& a, const int32_t&, const int32_t&) {
   note("dp_drw2012", e, a, drawn);
-}
-void dp_drw2050b(const ELEM_REF& e, int32_t& drawn, const int32_t& a) {
-  note("dp_drw2050b", e, a, drawn);
 }
 
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action) {

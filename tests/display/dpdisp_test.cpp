@@ -12,17 +12,27 @@ struct Route {
 // Types 1, 2, 3, 21 and the member kinds go to display routines of their own, whose tests
 // show their routing (dpline_test.cpp).
 const Route kRoutes[] = {
-    {12, 1, 0, 0, "dp_drwcon1"},   {12, 4, 0, 0, "dp_drwcon1"},
-    {12, 3, 0, 0, "dp_drwcon3"},   {12, 8, 0, 0, ""},
-    {1002, 0, 0, 0, "dp_drwtxt"},  {1002, 0, 0, 1, "dp_drwtxt2"},
-    {2000, 0, 0, 0, "dp_drw2000"}, {2004, 0, 0, 0, "dp_drw2004"},
-    {2001, 0, 0, 0, "dp_drwsym"},  {2005, 1, 0, 0, "dp_drwsym"},
-    {2002, 2, 0, 0, "srdlta"},     {2002, 5, 0, 0, "dp_drw2002"},
-    {3013, 0, 1, 0, ""},           {3025, 0, 1, 0, ""},
+    {12, 1, 0, 0, "dp_drwcon1"},
+    {12, 4, 0, 0, "dp_drwcon1"},
+    {12, 3, 0, 0, "dp_drwcon3"},
+    {12, 8, 0, 0, ""},
+    {1002, 0, 0, 0, "dp_drwtxt"},
+    {1002, 0, 0, 1, "dp_drwtxt2"},
+    {2000, 0, 0, 0, "dp_drw2000"},
+    {2004, 0, 0, 0, "dp_drw2004"},
+    {2001, 0, 0, 0, "dp_drwsym"},
+    {2005, 1, 0, 0, "dp_drwsym"},
+    {2002, 2, 0, 0, "srdlta"},
+    {2002, 5, 0, 0, "dp_drw2002"},
+    {3013, 0, 1, 0, ""},
+    {3025, 0, 1, 0, ""},
     {3022, 0, 0, 1, "dp_drwtxt2"},
-    {2011, 0, 0, 0, "dp_drw2011"}, {2050, 0, 0, 0, "dp_drw2050"},
-    {2050, 4, 0, 0, "dp_drw2050"}, {2050, 1, 0, 0, "dp_drw2050b"},
-    {5, 0, 0, 0, ""},              {10000, 0, 0, 0, ""},
+    {2011, 0, 0, 0, "dp_drw2011"},
+    {2050, 0, 0, 0, "dp_drw2050"},
+    {2050, 4, 0, 0, "dp_drw2050"},
+    {2050, 1, 0, 0, "dp_drw2050b"},
+    {5, 0, 0, 0, ""},
+    {10000, 0, 0, 0, ""},
     {12000, 0, 0, 0, ""},
 };
 
@@ -79,6 +89,11 @@ TEST_F(DpDisp, EraseRouting) {
       EXPECT_TRUE(dp_drwlog.empty());
       EXPECT_TRUE(gone);
       EXPECT_EQ(drawn, 1);
+    } else if (std::string(r.routine) == "dp_drw2050b") {
+      // The frame routine erases its own entries.
+      ASSERT_EQ(dp_drwlog.size(), 1u);
+      EXPECT_EQ(dp_drwlog[0].name, r.routine);
+      EXPECT_TRUE(gone);
     } else {
       EXPECT_FALSE(gone);
       if (*r.routine == '\0') {
