@@ -2,7 +2,10 @@
 // type the first byte chooses, its value words and (for raster elements) its pixels from the
 // rest, loaded and drawn. Every run must end without a fault and leave nothing behind.
 //   type 2050: subtype (byte 1), value words 0 to 6, then pixel or compressed words;
-//   type 1002: the nine fixed words of a text, then its 16-bit units.
+//   type 1002: the nine fixed words of a text, then its 16-bit units;
+//   type 12: subtype 1-7 (byte 1), then value words (for subtypes 2, 5, 6 and 7 the same
+//   words are also the second block of segment records); drawn in actions 0 and 4.
+//   type 2010: value words (packed word 3, loop headers from value 11); actions 0 and 4.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +16,15 @@
 #include "annotation/txtattr.h"
 #include "base/arena.h"
 #include "base/blkall.h"
+#include "display/dpcollect.h"
+#include "display/dpconic.h"
+#include "display/dpfill.h"
 #include "display/dpras2050.h"
 #include "display/dpraster.h"
 #include "display/dptextdrw.h"
+#include "display/dspstat.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/giphigs.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -23,6 +32,7 @@
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/model.h"
+#include "phigs/phigs.h"
 #include "raster/rasreg.h"
 #include "textlib/textlib.h"
 
@@ -38,7 +48,11 @@ void start() {
   int32_t st = 0;
   md_micainit(md_anchor(), st);
   textlib_set_logging(false);
+  int32_t len = 0, mem = 0;
+  copph(&len, "", &mem);
 }
+
+constexpr int32_t kStr = 4711;
 
 // A fresh model with one element of `type` and `nvals` value words.
 ELEM_REF new_element(int32_t type, int32_t sub, int32_t nvals) {
@@ -118,6 +132,44 @@ void fuzz_text_elements(const uint8_t* data, size_t size) {
   dp_textdraw(3, 0.0f, 0.0f, text.data(), bytes, metrics, attrs, 0.0001f, nullptr, drawn);
 }
 
+// An element of type 12 or 2010 whose value words come from the input, drawn into an open
+// structure (action 0) and into the point collector (action 4).
+void geometry(int32_t type, const uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  const int32_t sub = type == 12 ? 1 + data[1] % 7 : 0;
+  data += 2;
+  size -= 2;
+  const std::size_t nvals = std::min(size / 4, kMaxWords);
+  ELEM_REF e = new_element(type, sub, static_cast<int32_t>(nvals));
+  if (e.off == 0) return;
+  int32_t* v = el_datablk(e) + 2;
+  if (nvals > 0) std::memcpy(v, data, 4 * nvals);
+  DSPSTAT& d = dspstat;
+  d.chord_tol = 0.001f;
+  d.view_scale = 1.0f;
+  d.sym_scale = 1.0;
+  phstat.wkid = 1;
+  gi_opnst(kStr);
+  int32_t* blk = el_datablk(e) + 1;
+  for (int32_t action : {0, 4}) {
+    dp_collreset();
+    int32_t drawn = 0;
+    if (type == 2010)
+      dp_drwfill(e, blk, drawn, action, 0);
+    else if (sub == 3)
+      dp_drwcon3(e, blk, drawn, action, 0);
+    else if (sub == 1 || sub == 4)
+      dp_drwcon1(e, blk, drawn, action, 0);
+    else
+      dp_drwcon2(e, blk, blk, drawn, action, 0);
+  }
+  dp_collreset();
+  gi_clsst();
+  gi_pemst(kStr);
+  int32_t st = 0;
+  md_free(kSlot, st);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -131,12 +183,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   textlib_reset();
   textlib_set_logging(false);
   const std::size_t before = arena_stats().in_use;
-  switch (data[0] % 2) {
+  switch (data[0] % 4) {
     case 0:
       raster(data, size);
       break;
     case 1:
       fuzz_text_elements(data + 1, size - 1);
+      break;
+    case 2:
+      geometry(12, data, size);
+      break;
+    case 3:
+      geometry(2010, data, size);
       break;
   }
   if (arena_stats().in_use != before) std::abort();  // nothing left behind

@@ -1,6 +1,5 @@
-// pending: the display routines of conics, fills, pattern, hatch, instance, grid and frame
-// parts, symbols, raster frames without an image and placement records: each records its
-// call.
+// pending: the display routines of pattern, hatch, instance, grid and frame parts, symbols
+// and placement records: each records its call.
 #include "display/pending_dpdraw.h"
 
 #include "display/dspstat.h"
@@ -19,24 +18,11 @@ void note(const char* name, const ELEM_REF& elref, const int32_t& action, int32_
 
 }  // namespace
 
-void dp_drwcon1(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwcon1", e, a, drawn);
-}
-void dp_drwcon3(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwcon3", e, a, drawn);
-}
 void dp_drwsym(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drwsym", e, a, drawn);
 }
-void dp_drwfill(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwfill", e, a, drawn);
-}
 void dp_drw2011(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2011", e, a, drawn);
-}
-void dp_drwcon2(const ELEM_REF& e, int32_t*, int32_t*, int32_t& drawn, const int32_t& a,
-                const int32_t&) {
-  note("dp_drwcon2", e, a, drawn);
 }
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2000", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
@@ -54,9 +40,6 @@ void dp_drw2002(const ELEM_REF& e, int32_t*, const int32_t&, int32_t& drawn, con
 void dp_drw2012(const ELEM_REF& e, const int32_t&, int32_t*, int32_t*, int32_t& drawn,
                 const int32_t& a, const int32_t&, const int32_t&) {
   note("dp_drw2012", e, a, drawn);
-}
-void dp_drw2050b(const ELEM_REF& e, int32_t& drawn, const int32_t& a) {
-  note("dp_drw2050b", e, a, drawn);
 }
 
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action) {

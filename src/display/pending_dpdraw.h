@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "display/dpconic.h"
+#include "display/dpfill.h"
+#include "display/dpframe.h"
 #include "display/dpras2050.h"
 #include "model/mdtab.h"
 
@@ -27,18 +30,10 @@ extern std::vector<DP_DRWCALL> dp_drwlog;
 // A hook the tests set to act for a display routine (called with the call's record).
 extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn);
 
-void dp_drwcon1(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
-void dp_drwcon3(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
 void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                const int32_t& isdbl);
-void dp_drwfill(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
 void dp_drw2011(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                 const int32_t& isdbl);
-void dp_drwcon2(const ELEM_REF& elref, int32_t* data2, int32_t* data, int32_t& drawn,
-                const int32_t& action, const int32_t& isdbl);
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void srdlta(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
@@ -46,7 +41,6 @@ void dp_drw2002(const ELEM_REF& elref, int32_t* data, const int32_t& subtype, in
                 const int32_t& action, const int32_t& isdbl);
 void dp_drw2012(const ELEM_REF& elref, const int32_t& one, int32_t* data, int32_t* data2,
                 int32_t& drawn, const int32_t& action, const int32_t& isdbl, const int32_t& isdbl2);
-void dp_drw2050b(const ELEM_REF& elref, int32_t& drawn, const int32_t& action);
 
 // Records a call of a display routine that is built (the hook is not called for it).
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action);

@@ -251,6 +251,9 @@ void gi_psln(const int32_t& ltype) {
 void gi_psedt(const int32_t& etype) {
   psedt(&etype);
 }
+void gi_psewsc(const float& factor) {
+  psewsc(&factor);
+}
 void gi_pslwsc(const float& scale) {
   pslwsc(&scale);
 }

@@ -78,6 +78,7 @@ void gi_psedfg(const int32_t& flag);  // counted
 void gi_psln(const int32_t& ltype);   // counted
 void gi_psedt(const int32_t& etype);
 void gi_pslwsc(const float& scale);
+void gi_psewsc(const float& factor);  // edge width scale factor
 void gi_psmk(const int32_t& mtype);                         // marker size scale 2.0 first
 void gi_pstxpr();                                           // text precision 2 (stroke)
 void gi_pstxpr(const int32_t& prec);                        // text precision 0, 1 or 2

@@ -19,10 +19,10 @@ const Route kRoutes[] = {
     {2001, 0, 0, 0, "dp_drwsym"},  {2005, 1, 0, 0, "dp_drwsym"},
     {2002, 2, 0, 0, "srdlta"},     {2002, 5, 0, 0, "dp_drw2002"},
     {3013, 0, 1, 0, ""},           {3025, 0, 1, 0, ""},
-    {3022, 0, 0, 1, ""},           {2010, 0, 0, 0, "dp_drwfill"},
-    {2011, 0, 0, 0, "dp_drw2011"}, {2050, 0, 0, 0, "dp_drw2050"},
-    {2050, 4, 0, 0, "dp_drw2050"}, {2050, 1, 0, 0, "dp_drw2050b"},
-    {5, 0, 0, 0, ""},              {10000, 0, 0, 0, ""},
+    {3022, 0, 0, 1, ""},           {2011, 0, 0, 0, "dp_drw2011"},
+    {2050, 0, 0, 0, "dp_drw2050"}, {2050, 4, 0, 0, "dp_drw2050"},
+    {2050, 1, 0, 0, "dp_drw2050b"}, {5, 0, 0, 0, ""},
+    {10000, 0, 0, 0, ""},
     {12000, 0, 0, 0, ""},
 };
 
@@ -79,6 +79,11 @@ TEST_F(DpDisp, EraseRouting) {
       EXPECT_TRUE(dp_drwlog.empty());
       EXPECT_TRUE(gone);
       EXPECT_EQ(drawn, 1);
+    } else if (std::string(r.routine) == "dp_drw2050b") {
+      // The frame routine erases its own entries.
+      ASSERT_EQ(dp_drwlog.size(), 1u);
+      EXPECT_EQ(dp_drwlog[0].name, r.routine);
+      EXPECT_TRUE(gone);
     } else {
       EXPECT_FALSE(gone);
       if (*r.routine == '\0') {

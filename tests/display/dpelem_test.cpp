@@ -117,7 +117,7 @@ TEST_F(DpElem, EraseOfOneElementQueriesNoWindowAndUsesItsSegment) {
 class DpShow : public DpTest {};
 
 TEST_F(DpShow, DisplayStateAboveTheBaseIsLoweredUndrawn) {
-  ELEM_REF e = elem(2010);
+  ELEM_REF e = elem(2011);
   int32_t* hd = el_hdrw(e);
   hd[EH_TYPE] =
       static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (5u << 24));
@@ -130,14 +130,14 @@ TEST_F(DpShow, DisplayStateAboveTheBaseIsLoweredUndrawn) {
 }
 
 TEST_F(DpShow, StateOneIsDrawnAndZeroIsNot) {
-  ELEM_REF a = elem(2010), b = elem(2010, 0, 4, 0);
+  ELEM_REF a = elem(2011), b = elem(2011, 0, 4, 0);
   int32_t result = 0;
   dp_drwhook = [](const DP_DRWCALL&, const ELEM_REF&, int32_t& drawn) { drawn = 1; };
   dp_elshow(5, 4, a, result);
   EXPECT_EQ(result, 1);
   dp_elshow(5, 4, b, result);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(drawn_names(), (std::vector<std::string>{"dp_drwfill"}));
+  EXPECT_EQ(drawn_names(), (std::vector<std::string>{"dp_drw2011"}));
 }
 
 namespace {
@@ -146,8 +146,8 @@ int32_t g_maxdepth = 0;
 }  // namespace
 
 TEST_F(DpShow, AMemberCycleEnds) {
-  g_a = elem(2010);
-  g_b = elem(2010);
+  g_a = elem(2011);
+  g_b = elem(2011);
   for (ELEM_REF e : {g_a, g_b}) {
     int32_t* hd = el_hdrw(e);
     hd[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(hd[EH_TYPE]) | (1u << 24));

@@ -37,7 +37,7 @@ class DpKindZero : public WmTest {
     int32_t st = 0;
     md_micainit(md_anchor(), st);
     m = sm_build(1, 0);
-    for (int i = 0; i < 3; ++i) lines.push_back(sm_member(m, m.mains[0], 1, 2010, 0));
+    for (int i = 0; i < 3; ++i) lines.push_back(sm_member(m, m.mains[0], 1, 2011, 0));
     for (int32_t off : lines) {
       int32_t* hd = el_hdrw(ELEM_REF{m.h, off});
       hd[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(hd[EH_TYPE]) | (1u << 24));

@@ -137,7 +137,7 @@ TEST_F(DpPoint, MembersAreShownInBatches) {
   int32_t* blk = el_datablk(comp);
   std::vector<int32_t> offs;
   for (int32_t k = 0; k < kN; ++k) {
-    ELEM_REF m = make(2010, 0, {0.0, 0.0, 0.0, 0.0});  // display state 1
+    ELEM_REF m = make(2011, 0, {0.0, 0.0, 0.0, 0.0});  // display state 1
     blk = el_datablk(comp);                            // the data array may have moved
     blk[2 + k] = m.off;
     offs.push_back(m.off);

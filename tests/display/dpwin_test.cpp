@@ -42,7 +42,7 @@ class DpWin : public WmTest {
     md_select(h);
     dp_drwhook = pick_only;
     owner = tm_newelem(h, 20601, 0, 4);
-    ELEM_REF probe = elem(12, 1);
+    ELEM_REF probe = elem(2011, 0);
     int32_t st = 0;
     el_scopekey(probe, key, st);
     ASSERT_EQ(st, 0);
@@ -85,7 +85,7 @@ class DpWin : public WmTest {
 
 TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
   dspstat.keep_open = 1;
-  ELEM_REF a = elem(12, 1), b = elem(12, 1), t = elem(1002, 0, 10), c = elem(12, 1);
+  ELEM_REF a = elem(2011, 0), b = elem(2011, 0), t = elem(1002, 0, 10), c = elem(2011, 0);
   // A text of one character: height, attribute word, origin, width, font word, pitch, line
   // pitch, weight, then the character.
   int32_t words[10] = {word_fromflt(1.0f), 0, 0, 0, word_fromflt(0.8f), 0, word_fromflt(1.0f),
@@ -98,11 +98,11 @@ TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
     dp_elem(5, 0, e, result);
     EXPECT_EQ(result, 1);
   }
-  // One open of the line structure, one of the text structure, the line structure again,
+  // One open of the fill structure, one of the text structure, the fill structure again,
   // and the opens and closes of the two headers.
   EXPECT_EQ(count_calls("popst") + count_calls("pxofes"), 5);
   EXPECT_EQ(count_calls("pclst"), 4);
-  EXPECT_EQ(dspstat.str_class, 25);
+  EXPECT_EQ(dspstat.str_class, 24);
   // Each structure got its header once (its name set first) and is listed once for the key.
   int32_t headers = 0;
   for (const std::string& l : phigs_log()) headers += l.rfind("pads ", 0) == 0;
@@ -111,10 +111,10 @@ TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
   ASSERT_NE(ent, nullptr);
   EXPECT_EQ(ent->npairs, 2);
   EXPECT_EQ(ent->pairs[1], 2);  // posted in the windows of its key
-  // The line structure holds the pick ids of a, b and c.
+  // The fill structure holds the pick ids of a, b and c.
   dp_opnelst(ELEM_REF{0, 0}, 0);
   int32_t id = ent->pairs[0];
-  EXPECT_EQ(static_cast<uint32_t>(id) >> 24, 25u);
+  EXPECT_EQ(static_cast<uint32_t>(id) >> 24, 24u);
   EXPECT_EQ(elem_types(id).front(), PHIGS_EL_ADD_NAMES);
   std::vector<int32_t> types = seg_types(id);
   EXPECT_EQ(types, (std::vector<int32_t>{PHIGS_EL_PICK_ID, PHIGS_EL_PICK_ID, PHIGS_EL_PICK_ID}));
@@ -127,7 +127,7 @@ TEST_F(DpWin, ConsecutiveElementsShareAStructureAndATextSwitchesTwice) {
 }
 
 TEST_F(DpWin, WithoutKeepOpenEachPassClosesItsStructure) {
-  ELEM_REF a = elem(12, 1), b = elem(12, 1);
+  ELEM_REF a = elem(2011, 0), b = elem(2011, 0);
   int32_t result = 0;
   dp_elem(5, 0, a, result);
   EXPECT_EQ(dspstat.str_id, 0);
@@ -138,7 +138,7 @@ TEST_F(DpWin, WithoutKeepOpenEachPassClosesItsStructure) {
 }
 
 TEST_F(DpWin, EraseAfterDrawRemovesTheSegment) {
-  ELEM_REF a = elem(12, 1), b = elem(12, 1);
+  ELEM_REF a = elem(2011, 0), b = elem(2011, 0);
   int32_t result = 0;
   dspstat.keep_open = 1;
   dp_elem(5, 0, a, result);
@@ -183,7 +183,7 @@ TEST_F(DpWin, TwoDimensionalThenThreeDimensionalWindowDrawsNothing) {
   int32_t st = 0;
   WMADDMDL(w3, key, dp_a, pp_x, st);
   ASSERT_EQ(st, 0);
-  ELEM_REF a = elem(12, 1);
+  ELEM_REF a = elem(2011, 0);
   int32_t result = 9;
   dp_elem(5, 0, a, result);
   EXPECT_EQ(result, 9);
@@ -197,7 +197,7 @@ TEST_F(DpWin, MoreThanTwentyFiveWindowsDrawNothing) {
         window(0.03f * static_cast<float>(k), 0.6f, 0.03f * static_cast<float>(k + 1), 0.7f);
     WMADDMDL(id, key, dp_a, pp_x, st);
   }
-  ELEM_REF a = elem(12, 1);
+  ELEM_REF a = elem(2011, 0);
   int32_t result = 9;
   dp_elem(5, 0, a, result);
   EXPECT_EQ(result, 9);
@@ -240,7 +240,7 @@ TEST_F(DpWin, PrioritiesBySlotAndClass) {
 
 TEST_F(DpWin, AType2000ElementClosesTheOpenStructureAndOpensNone) {
   dspstat.keep_open = 1;
-  ELEM_REF a = elem(12, 1);
+  ELEM_REF a = elem(2011, 0);
   int32_t result = 0;
   dp_elem(5, 0, a, result);
   ASSERT_NE(dspstat.str_id, 0);
