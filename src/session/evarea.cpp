@@ -9,7 +9,11 @@
 
 #include <cstring>
 
+#include "base/packword.h"
 #include "display/dparea.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/giview.h"
+#include "graphics/vm.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "session/pending_msgin.h"
@@ -99,8 +103,47 @@ bool isarea(int32_t area) {
 
 EV_KEYPAD ev_kpad;
 
+int32_t ev_vwpri[2][30];
+
 void ev_kpadstart() {
   ev_kpad = EV_KEYPAD{};
+  for (int32_t k = 0; k < 30; ++k) {
+    ev_vwpri[0][k] = 1;
+    ev_vwpri[1][k] = 2;
+  }
+}
+
+void ev_setvwrep(const int32_t& mode, const int32_t& area) {
+  AREAREC* r = dp_arearec(area);
+  if ((mode != 0 && mode != 1) || r == nullptr) return;
+  int32_t f[4] = {};
+  upacki(&r->viewword, &f[0], &f[1], &f[2], &f[3]);
+  if (dp_validarea(area)) {
+    ut_pack4(f[0], mode, f[2], f[3], r->viewword);
+    // The view is set again as inquired, with its activity switched.
+    int32_t err = 0, upd = 0, xyclip = 0, bclip = 0, fclip = 0, bgflag = 0, bgcol = 0;
+    int32_t bdflag = 0, bdcol = 0, active = 0;
+    GiMx4 o4, m4;
+    float clip[6] = {};
+    gi_qviewrep(phstat.wkid, area, 0, err, upd, o4, m4, clip, xyclip, bclip, fclip, bgflag,
+                bgcol, bdflag, bdcol, active);
+    if (err == 0) {
+      // An area's view is 2-D: rows and columns 1, 2 and 4 of the 4 x 4 form.
+      static constexpr int kIdx[3] = {0, 1, 3};
+      GiMx3 o3, m3;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          o3[i][j] = o4[kIdx[i]][kIdx[j]];
+          m3[i][j] = m4[kIdx[i]][kIdx[j]];
+        }
+      gi_setvwrep(phstat.wkid, area, o3, m3, clip, xyclip, bgflag, bgcol, bdflag, bdcol, mode);
+    }
+  }
+  const int32_t slot = dp_areaslot(*r);
+  const int32_t t = f[0] == 1 ? 0 : 1;
+  const int32_t pri = slot <= 1 ? t + 1 : slot <= 30 ? ev_vwpri[t][slot - 1] : t + 1;
+  int32_t st = 0;
+  VMSETPRI(area, 1, pri, st);
 }
 
 const int32_t ev_padcodes[6][6] = {{0, 1, 2, 3, 4, 0},       {5, 6, 7, 8, 9, 10},

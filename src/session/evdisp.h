@@ -76,6 +76,15 @@ void ev_kpadstart();
 // Cell codes, row by row from the top, column by column from the left (0 empty).
 extern const int32_t ev_padcodes[6][6];
 
+// Shows (mode 1) or hides (mode 0) a screen area: the area record's visibility field and its
+// view's activity, then its viewport priority by stack slot (slots 0 and 1: 1 for an area
+// whose first field is 1, else 2; higher slots from ev_vwpri[0] or [1], by slot). Other
+// modes, and areas outside 1-31, do nothing.
+void ev_setvwrep(const int32_t& mode, const int32_t& area);
+// Viewport priorities of the screen areas by stack slot (slot k at [t][k - 1]); table 0 for
+// areas whose first field is 1, table 1 for the others. Start values 1 and 2.
+extern int32_t ev_vwpri[2][30];
+
 // The description text (at most 80 16-bit characters) of a context record element (type
 // 20600), kept as its property 300. get: text receives 80 units, blank-filled; put: text
 // of n units (more than 80: status 12), the property replaced or created. Status 103 for

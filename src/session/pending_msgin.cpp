@@ -9,7 +9,6 @@
 
 std::deque<int32_t> ev_scripted;
 int32_t ev_dragecho = 0;
-std::vector<std::pair<int32_t, int32_t>> ev_setvwreplog;
 
 bool ev_takescripted() {
   if (ev_ldtakescript()) return true;
@@ -24,10 +23,6 @@ void ev_echooff() {
   ev_echostop();
 }
 
-void ev_setvwrep(const int32_t& on, const int32_t& area) {
-  ev_setvwreplog.emplace_back(on, area);
-}
-
 void ev_msgstart() {
   MSGPARM = MSGPARM_AREA{};
   for (int k = 0; k < 3; ++k) {
@@ -37,5 +32,4 @@ void ev_msgstart() {
   }
   ev_scripted.clear();
   ev_dragecho = 0;
-  ev_setvwreplog.clear();
 }

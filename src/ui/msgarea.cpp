@@ -12,6 +12,7 @@
 #include "graphics/giscreen.h"
 #include "model/colrtab.h"
 #include "modelfile/pending_msgview.h"
+#include "session/evdisp.h"
 #include "session/fkbox.h"
 #include "session/pending_msgin.h"
 #include "session/pending_screen.h"

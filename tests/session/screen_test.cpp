@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "base/blkall.h"
+#include "base/packword.h"
+#include "graphics/giview.h"
+#include "graphics/vm.h"
 #include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giecho.h"
@@ -723,6 +726,63 @@ TEST_F(ScreenTest, KeyPadPlacementStaysInsideTheScreen) {
     EXPECT_NEAR(urx - llx, ury - lly, 1e-6f);
     EXPECT_FLOAT_EQ(ev_kpad.ll[0], llx);
   }
+}
+
+// Hiding and showing a screen area: its visibility field and its view's activity follow the
+// mode, and its viewport priority comes from its stack slot and first field.
+TEST_F(ScreenTest, AreaViewShownAndHiddenWithSlotPriority) {
+  auto field2 = [](int32_t id) {
+    int32_t w = dp_arearec(id)->viewword, b3 = 0, b2 = 0, b1 = 0, b0 = 0;
+    upacki(&w, &b3, &b2, &b1, &b0);
+    return b2;
+  };
+  auto active = [](int32_t id) {
+    int32_t err = 0, flag = -1;
+    pxqevaf(&phstat.wkid, &id, &err, &flag);
+    EXPECT_EQ(err, 0);
+    return flag;
+  };
+  int32_t a = 0, b = 0, st = -1;
+  dp_areavpset(1, 0, 1, 0, a, st);
+  ASSERT_EQ(st, 0);
+  dp_areavpset(1, 0, 1, 0, b, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(dp_areaslot(*dp_arearec(b)), dp_areaslot(*dp_arearec(a)) + 1);
+  const float win[4] = {0, 1, 0, 1}, vp[4] = {0.1f, 0.2f, 0.1f, 0.2f};
+  ASSERT_EQ(dp_arealay(2, a, win, vp), 0);
+  ASSERT_EQ(dp_arealay(2, b, win, vp), 0);
+  const int32_t slotb = dp_areaslot(*dp_arearec(b));
+  ev_vwpri[1][slotb - 1] = 3;
+  ev_vwpri[0][slotb - 1] = 1;
+  struct Case {
+    int32_t mode, area, field, active, pri;
+  };
+  // a (slot 1, first field 2) gets priority 2; b (slot 2) the second table's entry.
+  const Case cases[] = {{0, a, 0, 0, 2}, {0, b, 0, 0, 3}, {1, a, 1, 1, 2}, {1, b, 1, 1, 3}};
+  for (const Case& c : cases) {
+    ev_setvwrep(c.mode, c.area);
+    EXPECT_EQ(field2(c.area), c.field) << c.mode << " " << c.area;
+    EXPECT_EQ(active(c.area), c.active) << c.mode << " " << c.area;
+    EXPECT_EQ(vm_find(c.area)->priority, c.pri) << c.mode << " " << c.area;
+  }
+  // The view keeps its mapping through the inquiry and set again.
+  int32_t err = 0, upd = 0, xy = 0, bc = 0, fc = 0, bg = 0, bgc = 0, bd = 0, bdc = 0, act = 0;
+  GiMx4 o, m;
+  float clip[6];
+  gi_qviewrep(phstat.wkid, a, 0, err, upd, o, m, clip, xy, bc, fc, bg, bgc, bd, bdc, act);
+  ASSERT_EQ(err, 0);
+  EXPECT_NEAR(m[0][0], 0.1f, 1e-6f);
+  EXPECT_NEAR(m[0][3], 0.1f, 1e-6f);
+  EXPECT_NEAR(clip[1], 0.2f, 1e-6f);
+  // A first field of 1 takes the first table; other modes and areas change nothing.
+  ut_pack4(1, 1, 1, 1, dp_arearec(b)->viewword);
+  ev_setvwrep(1, b);
+  EXPECT_EQ(vm_find(b)->priority, 1);
+  ev_setvwrep(2, b);
+  EXPECT_EQ(field2(b), 1);
+  EXPECT_EQ(active(b), 1);
+  ev_setvwrep(0, 0);
+  ev_setvwrep(0, 32);
 }
 
 TEST_F(ScreenTest, KeyBoxAndMessageAreaPicks) {

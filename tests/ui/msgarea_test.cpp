@@ -259,7 +259,14 @@ TEST_F(Display, NestedSnapshotsGiveEverythingBack) {
   }));  // the pop-up structure is unposted
   EXPECT_EQ(ev_dragecho, 0);
   EXPECT_EQ(ev_devrec.echorun, 0) << "the drag echo is stopped";
-  EXPECT_EQ(ev_setvwreplog, (std::vector<std::pair<int32_t, int32_t>>{{0, 5}}));
+  // Only area 5 (first field 1) is hidden: its visibility field goes to 0.
+  auto shown = [](int32_t id) {
+    int32_t w = areatb.rec[id - 1].viewword, b3 = 0, b2 = 0, b1 = 0, b0 = 0;
+    upacki(&w, &b3, &b2, &b1, &b0);
+    return b2;
+  };
+  EXPECT_EQ(shown(5), 0);
+  EXPECT_EQ(shown(6), 1);
   ms_display(25002, 0, 0);
   mn_remove(0);
   statem(3);
@@ -280,7 +287,8 @@ TEST_F(Display, NestedSnapshotsGiveEverythingBack) {
   EXPECT_EQ(ev_dragecho, 1);
   EXPECT_EQ(contents(msgarea.strids[0]), msg0);
   EXPECT_EQ(contents(msgarea.strids[1]), mnu0);
-  EXPECT_EQ(ev_setvwreplog.back(), (std::pair<int32_t, int32_t>{1, 5}));
+  EXPECT_EQ(shown(5), 1);
+  EXPECT_EQ(shown(6), 1);
   EXPECT_EQ(mf_viewinfocalls, 2);
   int32_t again = 0;
   VIDget(again, st);
