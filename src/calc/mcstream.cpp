@@ -11,13 +11,14 @@
 #include "base/instroot.h"
 #include "base/memory.h"
 #include "calc/mclex.h"
-#include "calc/pending_mcsvc.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "modelfile/mfnames.h"
+#include "modelfile/mfrecmake.h"
+#include "modelfile/mfupgview.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 
@@ -390,8 +391,11 @@ void mc_outdoc(const TEXT16* name, ELEM_REF& doc, int32_t& status) {
 }
 
 void mc_newdoc(const int32_t& model, ELEM_REF& doc, int32_t& status) {
-  const int32_t desc[8] = {MC_DOCTYPE, 0, 1, 0, 0, 0, 0, 0};
-  mf_upg_txt(desc, model, doc, status);
+  const int32_t saved = md_ctl.curmdl;
+  if (model != 0) md_select(model);
+  int32_t rec = 0;
+  mf_upg_txt(MC_DOCTYPE, 0, 0, rec, doc, status);
+  if (model != 0) md_select(saved);
   if (status != 0) return;
   el_setattrs(0, doc);
 }

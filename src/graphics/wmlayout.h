@@ -90,9 +90,10 @@ void wm_qwndset(int32_t& present);
 // Moves the session from a window (0: that of the last pick or position input) to the
 // current window's model page.
 void wm_rstview(const int32_t& wdoid);
-// pending: display generation's two display-state words and the model start of a window
-// (mf_startwin) are not built; wm_rstview sets these instead.
+// pending: display generation's two display-state words are not built; wm_rstview sets
+// these instead.
 extern int32_t wm_dpstate[2];
+// The number of window model starts (mf_startwin) by wm_rstview and the last key started.
 extern int32_t wm_startwincalls, wm_startwinkey;
 
 // ---- session layouts (wmsess.cpp) ---------------------------------------------------

@@ -12,6 +12,7 @@
 #include "graphics/wmlayout.h"
 #include "model/mdtab.h"
 #include "model/scopekey.h"
+#include "modelfile/mfstart.h"
 #include "modelfile/pending_msgview.h"
 #include "session/pending_wmkeys.h"
 #include "session/fkbox.h"
@@ -259,5 +260,6 @@ void wm_rstview(const int32_t& wdoid) {
   if (want != stored) {
     ++wm_startwincalls;
     wm_startwinkey = want;
+    mf_startwin(0, phstat.ses_ovwdo, want, st);
   }
 }

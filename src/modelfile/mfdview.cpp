@@ -1,5 +1,6 @@
 #include "modelfile/mfdview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmpath.h"
 #include "graphics/wmlayout.h"
+#include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"
 #include "model/elarray.h"
@@ -22,10 +24,13 @@
 #include "model/vsrel.h"
 #include "modelfile/mfdraft.h"
 #include "modelfile/mfload.h"
+#include "modelfile/mfrecmake.h"
 #include "modelfile/mfrecs.h"
+#include "modelfile/mfvset.h"
 #include "modelfile/pending_mfsym.h"
 #include "regen/pending_regen.h"
 #include "tasks/vwplt.h"
+#include "ui/cvtext.h"
 #include "tavrin.h"
 
 namespace {
@@ -552,4 +557,87 @@ void mf_dvcopy(const ELEM_REF& src, ELEM_REF& dst, int32_t& status) {
   el_getpts(src, 5, 0, place);
   el_putpts(dst, 5, 0, place);
   mf_dvbuild(0, dst, status);
+}
+
+namespace {
+constexpr int32_t kBorderType = 3011, kBorderSub = 20, kRectType = 21, kRectSub = 11;
+constexpr int32_t kRectValues = 11;
+constexpr int32_t kSheetName = 20;  // characters of the sheet record's name
+}  // namespace
+
+void mf_dvframe(const double& a, const double& b, ELEM_REF& border, ELEM_REF& rect,
+                int32_t& status) {
+  double first = 0, second = 0;
+  mf_draftsheet(first, second);
+  const double w = second, h = first;
+  const double v[kRectValues] = {0, a, b, a, b - h, a + w, b - h, a + w, b, a, b};
+  status = 0;
+  if (rect.off != 0) {
+    el_putpts(rect, kRectValues, 0, v);
+    return;
+  }
+  const int32_t desc[8] = {kRectType, kRectSub, 1, 0, 0, 0, 0, 0};
+  int32_t id = 0;
+  el_newrec(desc, kRectValues, v, id, rect, status);
+  if (status != 0) {
+    rect = ELEM_REF{0, 0};
+    return;
+  }
+  el_setbits28(1, rect);
+  if (border.off == 0) {
+    int32_t rec = 0;
+    mf_upg_txt(kBorderType, kBorderSub, 2, rec, border, status);
+    if (status != 0) {
+      int32_t st = 0;
+      mf_delel(rect, st);
+      rect = border = ELEM_REF{0, 0};
+      return;
+    }
+    el_setattrs(mf_draftflg1() != 0 ? 1 : 0, border);
+  }
+  el_insrels(border, 1, 0, &rect, status);
+  if (status != 0) return;
+  el_setattrs_tree(mf_draftflg1() != 0 ? 1 : 0, rect);
+}
+
+void mf_draftvu(const ELEM_REF& drawing, ELEM_REF& dview, int32_t& status) {
+  dview = ELEM_REF{0, 0};
+  md_select(drawing.hdl);
+  int32_t pos = 0;
+  el_createfull(15, drawing.hdl, dview, pos, status);
+  if (status != 0) return;
+  el_addmember(drawing, -1, dview, status);
+  if (status != 0) return;
+  el_memberpos(dview, drawing, pos, status);
+  if (status != 0) return;
+  mf_draftvu2(1, dview);
+  // The first drafting view of a drawing shows the first sheet name, the others the second
+  // (the settings' texts 1 and 2 are written the same way).
+  TEXT16 text[DRAFT_TEXTUNITS] = {};
+  mf_drafttext(pos <= 1 ? 1 : 2, text);
+  char native[1026] = {};
+  int32_t st = 0;
+  uc2nat_text(0, text, native, st);
+  if (st != 0) native[0] = '\0';
+  char name[kSheetName + 1];
+  std::memset(name, ' ', kSheetName);
+  name[kSheetName] = '\0';
+  const size_t len = std::min<size_t>(std::strlen(native), kSheetName);
+  std::memcpy(name, native, len);
+  const double six[6] = {0, 0, 0, 1, 0, 0};
+  mf_strview(1, six, name, 0, status);
+  if (status != 0) return;
+  int32_t sheet[2] = {0, 0};
+  getplt(sheet);
+  ELEM_REF sdv{0, 0};
+  mf_dvnew(0, ELEM_REF{sheet[0], sheet[1]}, sdv, status);
+  if (sdv.off != 0) {
+    el_setattrs(mf_draftflg2() != 0 ? 1 : 0, sdv);
+    el_setbits28(1, sdv);
+  }
+  // The border's corner (a, b) is (-w, h), w the pair's second value and h its first.
+  double first = 0, second = 0;
+  mf_draftsheet(first, second);
+  ELEM_REF border{0, 0}, rect{0, 0};
+  mf_dvframe(-second, first, border, rect, status);
 }

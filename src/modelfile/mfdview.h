@@ -60,3 +60,12 @@ void mf_dvclips(const int32_t& count, const ELEM_REF& view, const ELEM_REF& dv, 
 void mf_dvbuild(const int32_t& mode, const ELEM_REF& dv, int32_t& status);
 // A new draft view of the same view with the source's placement, built with mode 0.
 void mf_dvcopy(const ELEM_REF& src, ELEM_REF& dst, int32_t& status);
+
+// The sheet border's rectangle from the corner (a, b) and the drafting settings' sheet size:
+// written into rect when it exists, else created (bits 28-29 set) and made the first relation
+// of border, which is created too (type 3011, sub-type 20) when it is none.
+void mf_dvframe(const double& a, const double& b, ELEM_REF& border, ELEM_REF& rect,
+                int32_t& status);
+// Creates a drafting view in the drawing from the drafting settings and makes it current: its
+// sheet record, the draft view of the sheet record and the sheet border.
+void mf_draftvu(const ELEM_REF& drawing, ELEM_REF& dview, int32_t& status);

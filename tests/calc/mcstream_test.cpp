@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "calc/mc_fixture.h"
-#include "calc/pending_mcsvc.h"
+#include "modelfile/mfrecmake.h"
+#include "modelfile/mfupgview.h"
 #include "model/delete.h"
 
 namespace {

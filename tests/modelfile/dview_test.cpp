@@ -6,9 +6,12 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/blkall.h"
+#include "model/complist.h"
+#include "model/root.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -18,10 +21,13 @@
 #include "modelfile/mfdraft.h"
 #include "modelfile/mfdview.h"
 #include "modelfile/mfnewdrw.h"
+#include "modelfile/mfrecmake.h"
 #include "modelfile/mfstore.h"
 #include "regen/pending_regen.h"
 #include "support/model_checker.h"
+#include "tasks/vwplt.h"
 #include "tavrin.h"
+#include "ui/lang_fixture.h"
 
 namespace {
 
@@ -368,3 +374,117 @@ TEST_F(DraftViewModel, CopyOfADraftView) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<double> values_of(const ELEM_REF& e, int32_t n) {
+  std::vector<double> v(static_cast<size_t>(n));
+  el_getpts(e, n, 0, v.data());
+  return v;
+}
+}  // namespace
+
+TEST_F(DraftViewModel, FrameMakesTheBorderThenRewritesItsRectangle) {
+  current_drafting_view();
+  mf_draftsetsheet(300, 200);  // the pair (300, 200): w = 200, h = 300
+  ELEM_REF border{0, 0}, rect{0, 0};
+  int32_t st = -1;
+  mf_dvframe(-200, 300, border, rect, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(border.off, 0);
+  ASSERT_NE(rect.off, 0);
+  EXPECT_EQ(el_gettype(border), 3011);
+  EXPECT_EQ(el_getsubtype(border), 20);
+  EXPECT_EQ(el_gettype(rect), 21);
+  EXPECT_EQ(el_getsubtype(rect), 11);
+  EXPECT_EQ(el_getbits28(rect), 1);
+  ELEM_REF first{0, 0};
+  int32_t cs = -1;
+  el_getcomp(border, 1, first, cs);
+  EXPECT_EQ(cs, 0);
+  EXPECT_EQ(first.off, rect.off) << "the rectangle is the border's first relation";
+  const std::vector<double> want = {0, -200, 300, -200, 0, 0, 0, 0, 300, -200, 300};
+  EXPECT_EQ(values_of(rect, 11), want);
+
+  const ELEM_REF b0 = border, r0 = rect;
+  mf_dvframe(10, 20, border, rect, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(border.off, b0.off);
+  EXPECT_EQ(rect.off, r0.off);
+  const std::vector<double> moved = {0, 10, 20, 10, -280, 210, -280, 210, 20, 10, 20};
+  EXPECT_EQ(values_of(rect, 11), moved);
+}
+
+TEST(RecordMaker, EmptyElementWithRoomForTwoValuesAtLeast) {
+  blkall();
+  store_start();
+  mf_storestart();
+  int32_t st = 0;
+  mf_newdrw(1, 0, "Part", st);
+  ASSERT_EQ(st, 0);
+  md_select(1);
+  for (int32_t capacity : {0, 10}) {
+    ELEM_REF e{0, 0};
+    int32_t rec = 0;
+    mf_upg_txt(3011, 1, capacity, rec, e, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_NE(e.off, 0);
+    EXPECT_EQ(el_gettype(e), 3011);
+    EXPECT_EQ(el_getsubtype(e), 1);
+    const int32_t n = capacity < 2 ? 2 : capacity;
+    EXPECT_EQ(values_of(e, n), std::vector<double>(static_cast<size_t>(n), 0.0));
+  }
+  ELEM_REF e{1, 1};
+  int32_t rec = 1;
+  mf_upg_txt(99999, 0, 2, rec, e, st);
+  EXPECT_NE(st, 0) << "a type without record kind";
+  EXPECT_EQ(e.off, 0);
+  EXPECT_EQ(rec, 0);
+}
+
+// A drawing in a session whose native code set is open, so that sheet names convert.
+class NamedDrawing : public Drawing {
+ protected:
+  LangInstall inst;
+  void SetUp() override {
+    ASSERT_EQ(inst.start(1252), 0);
+    Drawing::SetUp();
+    int32_t st = -1;
+    cs_langinit(st);  // again: the model set-up restarted the shared areas
+    ASSERT_EQ(st, 0);
+  }
+};
+
+TEST_F(NamedDrawing, NewDraftingViewWithSheetRecordBorderAndSheetDraftView) {
+  TEXT16 s1[DRAFT_TEXTUNITS] = {}, s2[DRAFT_TEXTUNITS] = {};
+  s1[0].lo = 'A';
+  s1[1].lo = '4';
+  s2[0].lo = 'B';
+  mf_draftsettext1(s1);
+  mf_draftsettext2(s2);
+  mf_draftsetsheet(300, 200);
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_draftvu(drawing, d, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(d.off, 0);
+  EXPECT_EQ(el_gettype(d), 20601);
+  EXPECT_EQ(el_getsubtype(d), 20);
+  EXPECT_EQ(mf_dvcurrent(1), d.off);
+  int32_t pos = 0;
+  el_memberpos(d, drawing, pos, st);
+  EXPECT_EQ(pos, 3) << "after the drawing's two drafting views";
+  int32_t sheet[2] = {0, 0};
+  getplt(sheet);
+  ASSERT_NE(sheet[1], 0);
+  const ELEM_REF rec{sheet[0], sheet[1]};
+  EXPECT_EQ(el_gettype(rec), 2003);
+  char name[21] = {};
+  double v[6], number = -1;
+  vw_pltrec(name, v, number, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(name, 20), "B                   ") << "the second name past the first view";
+  const std::vector<ELEM_REF> dvs = linked(rec);
+  ASSERT_EQ(dvs.size(), 1u);
+  EXPECT_EQ(el_getsubtype(dvs[0]), 40);
+  EXPECT_EQ(el_getbits28(dvs[0]), 1);
+}
