@@ -16,7 +16,7 @@
 #include "base/instroot.h"
 #include "calc/mclex.h"
 #include "calc/mcstream.h"
-#include "calc/pending_mcsvc.h"
+#include "modelfile/mfupgview.h"
 #include "model/create.h"
 #include "model/delete.h"
 #include "model/hooks.h"
