@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "base/packword.h"
 #include "base/words.h"
+#include "datatran/dtsubent.h"
 #include "graphics/bd_graphics.h"
 #include "model/ctx.h"
 #include "model/elarray.h"
@@ -600,8 +601,12 @@ void md_setw19(const int32_t& handle) {
   if (handle == 0 || md_recptr(handle) == nullptr) return;
   int32_t state = 1;
   md_slotstate(slot_of(handle), state);
-  // pending: the colour of the model's entry in the model list comes from the
-  // model-reference Part; until then word 19 keeps its value.
+  if (state != 0) return;
+  ELEM_REF ref{0, 0};
+  md_listent(slot_of(handle), ref);
+  int32_t entry[DT_ENTRYWORDS] = {}, st = 0;
+  dt_getsubent(ref, entry, nullptr, nullptr, st);
+  if (st == 0) md_recptr(handle)[MR_COLOUR] = entry[2];
 }
 
 int32_t md_dataidx(const int32_t& handle) {

@@ -274,7 +274,8 @@ void mf_upg_6b(const int32_t& k, ELEM_REF& ref, int32_t& first) {
   if (k < 1 || k > 20 || md_recptr(h) == nullptr) return;
   const ELEM_REF e = root_word(h, 17);
   if (e.off == 0 || !mf_liveref(e)) return;
-  const ELEM_REF f{h, value_word(e, 1)};
+  // The directory is named by data word 1 of the model list; the slots' entries follow.
+  const ELEM_REF f{h, value_word(e, 2)};
   if (f.off == 0 || !mf_liveref(f)) return;
   const ELEM_REF g{h, value_word(f, k)};
   if (g.off == 0 || !mf_liveref(g)) return;

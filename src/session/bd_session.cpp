@@ -17,10 +17,8 @@
 
 int32_t ini_compbits = 0;
 
-// pending: the active-model list is not built yet; its start values are set here once it
-// exists. The profile defaults (bd_profdef) and the set-up values (bd_setup) are set beside
-// their areas.
-void bd_mdllist() {}
+// The start values of the model table (bd_mdllist), the profile defaults (bd_profdef) and
+// the set-up values (bd_setup) are set beside their areas.
 
 // The key-in layout, the host bridge, the key table and key boxes, the pop-up table, the
 // session words and the stand-ins of the neighbouring start-up stages.

@@ -12,6 +12,7 @@
 #include "session/evpop.h"
 #include "session/evstate.h"
 #include "session/evview.h"
+#include "session/evmdl.h"
 #include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/hostopt.h"
@@ -163,11 +164,6 @@ void ev_modepopup(int32_t& state) {
     ev_popclose();
     state = 0;
   }
-}
-
-// pending: the active-model change is not built; it changes nothing and reports 0.
-void ev_mdlloop(const int32_t&, int32_t& status) {
-  status = 0;
 }
 
 void ev_modechoice(int32_t& status) {
