@@ -11,6 +11,7 @@
 #include "modelfile/mfupgw.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
+#include "session/input_fixture.h"
 #include "session/overlay_fixture.h"
 #include "tasks/pending_vwwinrel.h"
 #include "winlib/winlib.h"
@@ -354,6 +355,58 @@ TEST_F(Compact, ModelsMoveToTheLowestFreeSlots) {
   EXPECT_EQ(static_cast<uint32_t>(v[1]) >> 24, 1u);
   EXPECT_EQ(static_cast<uint32_t>(v[2]) >> 24, 2u);
   EXPECT_EQ(static_cast<uint32_t>(v[3]) >> 24, 3u);
+}
+
+// ---- the dialogue on the engine fiber ---------------------------------------------------
+
+int32_t loop_result = 0;
+
+TEST_F(Overlay, DialogueRepeatsUntilOneChange) {
+  box(2);
+  winlib_clear_log();
+  EngineFiber eng;
+  loop_result = -1;
+  eng.start([] { ev_mdlloop(1, loop_result); });
+  struct Step {
+    const char* keyin;
+    const char* line3;
+  } steps[] = {{"0", "MDLSLT;"}, {"201", "MDLSLT;"}, {"", "MDLSLT;"},
+               {"5", "MDLNOM;"}, {"4", "MDLNMB;"},  {"1", ""}};
+  for (const Step& s : steps) {
+    eng.send_text(s.keyin);
+    EXPECT_FALSE(eng.done()) << s.keyin;
+    EXPECT_EQ(line3(), s.line3) << s.keyin;
+    EXPECT_EQ(active(), 1) << s.keyin;
+  }
+  eng.send_text("3");
+  ASSERT_TRUE(eng.done());
+  EXPECT_EQ(loop_result, 10);
+  EXPECT_EQ(active(), 3);
+  EXPECT_LT(md_getw20(3), 0);
+  EXPECT_GT(md_getw20(1), 0);
+  int notices = 0;
+  for (const WinlibCall& c : winlib_log())
+    if (c.ordinal == 8) ++notices;
+  EXPECT_EQ(notices, 1) << "ordinal 8 is sent once, for the one change";
+}
+
+TEST_F(Overlay, PriorityQuestionInAndOutOfRange) {
+  static int32_t state = -1;
+  EngineFiber eng;
+  eng.start([] { ev_mdlprio(3, state); });
+  ms_clrline(3);
+  eng.send_text("300");
+  EXPECT_FALSE(eng.done());
+  EXPECT_EQ(line3(), "MDLPRB;");
+  eng.send_text("0");
+  EXPECT_FALSE(eng.done());
+  eng.send_text("50");
+  ASSERT_TRUE(eng.done());
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(md_getw20(3), 50);
+  int32_t e[DT_ENTRYWORDS];
+  ASSERT_TRUE(entry(3, e));
+  EXPECT_EQ(e[3], 50);
 }
 
 }  // namespace
