@@ -332,7 +332,7 @@ bool show_area(int32_t area, int32_t strid) {
   int32_t& id = ev_mdllist_a.areas[area - 1];
   int32_t st = 0;
   if (id == 0) {
-    dp_areavpset(0, c_back(), 0, c_back(), id, st);
+    dp_areavpset(1, c_back(), 1, c_tabtext(), id, st);
     if (st != 0 || id == 0) {
       id = 0;
       return false;

@@ -277,6 +277,33 @@ TEST_F(Table, NeverBuiltTableDrawsNothing) {
   EXPECT_EQ(st, 0);
 }
 
+TEST_F(Table, ChoicesOfTheTableAndItsPopUps) {
+  int32_t chosen = -1, state = -1;
+  ev_mdlchoice(EVP_TABLE, 0, chosen, state);
+  EXPECT_EQ(ev_mdllist_a.shown, 1);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(state, 0);
+  ev_mdlchoice(ev_mdlrowstr(), 92, chosen, state);
+  EXPECT_EQ(chosen, 9) << "the name column chooses the model";
+  ev_mdlchoice(ev_mdlrowstr(), 90, chosen, state);
+  EXPECT_EQ(chosen, 9);
+  ev_mdlchoice(ev_mdlrowstr(), 93, chosen, state);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(md_getsetflag(9), 0) << "column 3 takes it out of the set";
+  ev_mdlchoice(ev_mdlbtnstr(), 2, chosen, state);
+  EXPECT_EQ(ev_mdllist_a.filter, 1);
+  ms_clrline(3);
+  ev_mdlchoice(EVP_OVMODE, 2, chosen, state);
+  int32_t mode = 0;
+  gtovmd(&mode);
+  EXPECT_EQ(mode, 2);
+  EXPECT_NE(line3().find("OVLMD2"), std::string::npos);
+  ev_mdlchoice(4711, 1, chosen, state);
+  EXPECT_EQ(state, 5) << "a choice nobody handles";
+  ev_mdlchoice(EVP_TABLE, 0, chosen, state);
+  EXPECT_EQ(ev_mdllist_a.shown, 2);
+}
+
 TEST(MdlList, StartValues) {
   bd_mdllist();
   const EV_MDLLIST& m = ev_mdllist_a;
