@@ -7,6 +7,8 @@
 
 #include "display/dpelem.h"
 #include "model/attr.h"
+#include "model/hooks.h"
+#include "model/symref.h"
 #include "model/sellist.h"
 #include "modelfile/mfupgw.h"
 #include "session/evstate.h"
@@ -167,6 +169,45 @@ TEST_F(Overlay, MembershipStepsClearTheModelsReferences) {
   ASSERT_TRUE(entry(3, e));
   EXPECT_EQ(e[0], 1);
   EXPECT_EQ(md_curhdl() & 255, MD_SLOT_OVERLAY) << "the current model is restored";
+}
+
+int32_t walks = 0;
+void count_walk(const int32_t&, int32_t*, const int32_t&, int32_t*, const int32_t&, int32_t*) {
+  ++walks;
+}
+
+TEST_F(Overlay, FailedSymbolResolutionKeepsTheFlagAndWalksNothing) {
+  int32_t st = 0;
+  md_hookinit(10, st);
+  md_hookadd(3, count_walk, st);
+  ASSERT_EQ(st, 0);
+  // Model 3 gets a designation entry that names a symbol-table entry it does not have.
+  md_select(3);
+  ELEM_REF dt{0, 0};
+  int32_t idx = 0;
+  const int32_t d[8] = {4010, 0, 0, 0, 0, 0, 0, 0};
+  el_create(d, 16, dt, idx, st);
+  const int32_t entry4[4] = {0, static_cast<int32_t>(0x80000005u), 0, 0};
+  el_putwords(dt, 4, 12, entry4);
+  md_setrootent(1, 3, ELEM_REF{3, 1}, dt, 0, st);
+  ASSERT_EQ(st, 0);
+  md_select(MD_SLOT_OVERLAY);
+  int32_t rs = 0;
+  md_select(3);
+  md_symresolve(rs);
+  md_select(MD_SLOT_OVERLAY);
+  ASSERT_NE(rs, 0) << "the fixture's resolution fails";
+  ev_mdlact(0, 3);
+  walks = 0;
+  ev_mdlact(1, 3);
+  EXPECT_NE(md_getsetflag(3), 0) << "the member flag stays set";
+  EXPECT_EQ(walks, 0);
+  EXPECT_EQ(md_curhdl() & 255, MD_SLOT_OVERLAY);
+  // A model whose symbols resolve is walked into the windows.
+  ev_mdlact(0, 7);
+  ev_mdlact(1, 7);
+  EXPECT_EQ(walks, 1);
+  md_hookdel(3, count_walk, st);
 }
 
 // ---- stored sets ----------------------------------------------------------------------
