@@ -304,6 +304,51 @@ TEST_F(Table, ChoicesOfTheTableAndItsPopUps) {
   EXPECT_EQ(ev_mdllist_a.shown, 2);
 }
 
+TEST_F(Table, ButtonsAndHeader) {
+  int32_t st = -1;
+  ev_mdlbtns(1, st);
+  ASSERT_EQ(st, 0);
+  std::vector<int32_t> picks;
+  std::vector<std::string> texts;
+  const int32_t b = ev_mdlbtnstr();
+  for (int32_t e = 1;; ++e) {
+    int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
+    pqets(&b, &e, &err, &type, &il, &rl, &sl);
+    if (err != 0) break;
+    if (type == PHIGS_EL_PICK_ID) {
+      int32_t ia[4] = {}, n = 0, r = 0, s2 = 0, lstr[1];
+      float ra[1];
+      char str[1];
+      const int32_t four = 4, one = 1;
+      pqeco(&b, &e, &four, &one, &one, &err, &n, ia, &r, ra, &s2, lstr, str);
+      picks.push_back(ia[0]);
+    } else if (type == PHIGS_EL_X_TEXT16) {
+      texts.push_back(text_of(b, e));
+    }
+  }
+  EXPECT_EQ(picks, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Forward", "Members", "Half", "Full", "Back",
+                                             "Compact", "Strip", "Side"}));
+  EXPECT_NE(ev_mdllist_a.areas[0], 0);
+  ev_mdlbtns(2, st);
+  EXPECT_EQ(ev_mdllist_a.areas[0], 0);
+  ev_mdlhead(1, st);
+  ASSERT_EQ(st, 0);
+  texts.clear();
+  const int32_t h = ev_mdlhdrstr();
+  int lines = 0;
+  for (int32_t e = 1;; ++e) {
+    int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
+    pqets(&h, &e, &err, &type, &il, &rl, &sl);
+    if (err != 0) break;
+    if (type == PHIGS_EL_POLYLINE) ++lines;
+    if (type == PHIGS_EL_X_TEXT16) texts.push_back(text_of(h, e));
+  }
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Model", "Set", "Sw", "Prio", "Col"}));
+  ev_mdlhead(2, st);
+}
+
 TEST(MdlList, StartValues) {
   bd_mdllist();
   const EV_MDLLIST& m = ev_mdllist_a;
