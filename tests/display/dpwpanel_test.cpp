@@ -232,3 +232,35 @@ TEST_F(WpShow, PictureWithFortyFiveWidths) {
 }
 
 }  // namespace
+
+// The host's screen refresh rebuilds the shown panels on their areas.
+class PanelRefresh : public PanelTest {};
+
+TEST_F(PanelRefresh, BothPanelsAreBuiltAgainOnTheirAreas) {
+  open(kLarge, 17);
+  widths({0.5, 1.0});
+  CP_CURCLR = 45;
+  int32_t st = -1;
+  dp_rbldgrp1(1, st);
+  ASSERT_EQ(st, 0);
+  dp_rbldgrp2(1, st);
+  ASSERT_EQ(st, 0);
+  const int32_t areas[4] = {AR_CPANEL, AR_CLIST, AR_WPANEL, AR_WLIST};
+  const int32_t ids[4] = {ST_CPANEL, ST_CLIST, ST_WPANEL, ST_WLIST};
+  std::vector<std::vector<std::string>> before;
+  for (int32_t id : ids) before.push_back(listing(id));
+  dp_grp1alt(1, 4, nullptr);  // a page chosen after showing is kept
+  const std::vector<std::string> list4 = listing(ST_CLIST);
+  refrsh();
+  const int32_t now[4] = {AR_CPANEL, AR_CLIST, AR_WPANEL, AR_WLIST};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(now[k], areas[k]);
+    EXPECT_TRUE(exists(ids[k]));
+    EXPECT_EQ(posted(areas[k]), std::vector<int32_t>{ids[k]});
+  }
+  EXPECT_EQ(CP_PAGE, 4);
+  EXPECT_EQ(listing(ST_CLIST), list4);
+  EXPECT_EQ(listing(ST_WPANEL), before[2]);
+  EXPECT_EQ(listing(ST_WLIST), before[3]);
+}
