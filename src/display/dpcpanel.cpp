@@ -365,24 +365,26 @@ void build_list(int32_t p) {
   const int32_t count = phstat.ctablen, base = colr(DSP_CBASE);
   const float coy = fh(l.lcoy), ch = fh(l.lch);
   const float x0 = fx(l.lcellx0), x1 = fx(l.lcellx1), nx = fx(l.lnumx);
+  // The marker block goes in as it is written (no insertion into the written elements).
+  const int32_t first_undefined = CP_NCOLR >= 120 ? 0 : CP_NCOLR < 0 ? 1 : CP_NCOLR + 1;
   TEXT16 num[8];
   for (int32_t k = 1; k <= 120; ++k) {
     const float y = row(k);
     const bool beyond = base + k > count;
     tx_int2fld(k, 2, 3, num);
     dp_txtitem(nx, y, beyond ? colr(DSP_CSYS1) : colr(DSP_CTEXT), 0, num);
+    if (k == first_undefined) {  // where marker_block would put the block
+      gi_plb(50);
+      gi_pads(1, kName2);
+    }
     gi_pspkid(k);
     gi_fillbox(x0, x1, y + coy, ch, beyond ? colr(DSP_CSYS1) : base + k - 1);
   }
   if (CP_NCOLR >= 120) {
     gi_plb(50);
     gi_pads(1, kName2);
-    gi_plb(100);
-  } else {
-    gi_plb(100);
-    marker_block();
-    gi_pseplb(100);
   }
+  gi_plb(100);
   gi_pres(1, kName2);
   const int32_t sys[5] = {colr(DSP_CSYS1), colr(DSP_CSYS2), colr(DSP_CHILITE), colr(DSP_CSYS4),
                           colr(DSP_CSYS5)};
