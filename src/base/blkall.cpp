@@ -15,6 +15,7 @@
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
 #include "display/dpwidth.h"
+#include "display/dpwpanel.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "model/colrtab.h"
@@ -233,6 +234,7 @@ void blkall_steps() {
   bd_dspareas();       // 27 display area values
   dp_cpanelstart();    // colour panel words
   dp_widthstart();     // width panel table and marker
+  dp_wpanelstart();    // width panel words
   bd_hatchtab();       // 28 hatch and material pattern tables
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block

@@ -7,6 +7,8 @@
 #include "base/words.h"
 #include "display/dparea.h"
 #include "display/dpchart.h"
+#include "display/dpcpanel.h"
+#include "display/dpwpanel.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
@@ -120,6 +122,8 @@ void wm_refrsh() {
     WMSETVW2(ids[i], view, 2, parms, st);
   }
   dp_rbldarea(3, st);
+  dp_rbldgrp1(3, st);
+  dp_rbldgrp2(3, st);
   ev_popdisp(10003014, 0, 0);
   // The string device of the window library, with its echo area below the message lines.
   const float off = 0.0f;  // display generation's display offset (gi_qdspbox gives 0)

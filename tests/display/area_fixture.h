@@ -54,6 +54,8 @@ class AreaTest : public ::testing::Test {
  protected:
   LangInstall inst;
   TempDir work;
+  // Set before start: the sample installation's catalogues instead of the test catalogue.
+  bool sample_catalogue = false;
 
   void TearDown() override {
     phigs_reset();
@@ -80,6 +82,11 @@ class AreaTest : public ::testing::Test {
     write_file(m + "/msgfmt",
                "MAXCHARS 100\n1 1 (1 100 L)\n2 2 (1 10 L) (21 60 R)\n" + twelve + "\n");
     write_file(m + "/sdspmsg", area_catalogue());
+    if (sample_catalogue)
+      for (const auto& e : std::filesystem::directory_iterator(std::string(TAVRIN_SOURCE_DIR) +
+                                                               "/installation/En_US/MSGFILS"))
+        std::filesystem::copy_file(e.path(), m + "/" + e.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
     phigs_reset();
     winlib_reset();
     ASSERT_EQ(inst.start(1252), 0);
@@ -168,6 +175,29 @@ class AreaTest : public ::testing::Test {
     pqeco(&id, &e, &iil, &irl, &isl, &err, &a, ia.data(), &b, ra.data(), &c, lstr.data(),
           str.data());
     return ia[0];
+  }
+  // For each item k (1-120) of a colour grid or list, whether name 2 is in the name set at its pick
+  // id.
+  static std::vector<bool> named(int32_t id) {
+    std::vector<bool> r(121, false);
+    bool two = false;
+    for (int32_t e = 1;; ++e) {
+      const int32_t t = element_type(id, e);
+      if (t < 0) break;
+      if (t == PHIGS_EL_ADD_NAMES && element_int(id, e) == 2) two = true;
+      if (t == PHIGS_EL_REMOVE_NAMES && element_int(id, e) == 2) two = false;
+      if (t == PHIGS_EL_PICK_ID) {
+        const int32_t k = element_int(id, e);
+        if (k >= 1 && k <= 120) r[k] = two;
+      }
+    }
+    return r;
+  }
+  // Name 2 on the items after the first n.
+  static std::vector<bool> after(int32_t n) {
+    std::vector<bool> r(121, false);
+    for (int32_t k = n + 1; k <= 120; ++k) r[k] = true;
+    return r;
   }
   // The structures posted on view v.
   static std::vector<int32_t> posted(int32_t v) {

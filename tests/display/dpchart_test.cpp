@@ -92,27 +92,6 @@ TEST_F(MsgFields, BoxesOfZeroTwoAndTwelveFields) {
 
 class Chart : public AreaTest {
  protected:
-  // For each cell k (1-120), whether name 2 is in the name set at its pick id.
-  static std::vector<bool> named(int32_t id) {
-    std::vector<bool> r(121, false);
-    bool two = false;
-    for (int32_t e = 1;; ++e) {
-      const int32_t t = element_type(id, e);
-      if (t < 0) break;
-      if (t == PHIGS_EL_ADD_NAMES && element_int(id, e) == 2) two = true;
-      if (t == PHIGS_EL_REMOVE_NAMES && element_int(id, e) == 2) two = false;
-      if (t == PHIGS_EL_PICK_ID) {
-        const int32_t k = element_int(id, e);
-        if (k >= 1 && k <= 120) r[k] = two;
-      }
-    }
-    return r;
-  }
-  static std::vector<bool> after(int32_t n) {
-    std::vector<bool> r(121, false);
-    for (int32_t k = n + 1; k <= 120; ++k) r[k] = true;
-    return r;
-  }
   // The interior colour of each cell (the element after its pick id).
   static std::vector<int32_t> cell_colours(int32_t id) {
     std::vector<int32_t> r(121, -1);
