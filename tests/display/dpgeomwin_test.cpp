@@ -5,86 +5,13 @@
 // class, filled symbols with their edges).
 #include <numbers>
 
-#include "base/words.h"
-#include "display/dpelem.h"
-#include "display/dpstruct.h"
-#include "display/dspstat.h"
-#include "graphics/wm_fixture.h"
-#include "graphics/wmlayout.h"
-#include "model/elarray.h"
-#include "model/elhdr.h"
-#include "model/mdrec.h"
-#include "model/mdtab.h"
-#include "model/scopekey.h"
-#include "support/golden.h"
-#include "support/model_checker.h"
+#include "winpic_fixture.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-class DpGeomWindow : public WmTest, public ::testing::WithParamInterface<int32_t> {
- protected:
-  int32_t h = 0, key = 0, w = 0;
-  ELEM_REF owner{0, 0};  // the view record the elements belong to
-
-  void SetUp() override {
-    store_start();
-    WmTest::SetUp();
-    int32_t st = 0;
-    md_micainit(md_anchor(), st);
-    h = tm_newmodel(1);
-    md_select(h);
-    owner = tm_newelem(h, 20601, 0, 4);
-    ELEM_REF probe = tm_newelem(h, 2, 0, 4);
-    el_hdrw(probe)[EH_OWNER] = owner.off;
-    el_scopekey(probe, key, st);
-    ASSERT_EQ(st, 0);
-    ASSERT_EQ(phigs_resize(1, 320, 240), 0);
-    user32_set_screen_size(320, 240);
-    gi_setscrn();
-    w = window(0.0f, 0.0f, 1.0f, 0.75f);
-    WMADDMDL(w, key, dp_a, pp_x, st);
-    ASSERT_EQ(st, 0);
-    wmca.curwdo = w;
-    // Model units 0-1 across the window; chord tolerance and pixel reference as the
-    // window's application values.
-    const float v[6] = {0.1f, 0.0f, 0.5f, 0.375f, 1.0f, 0.75f};
-    const int32_t parms[2] = {word_fromflt(0.0005f), word_fromflt(0.1f)};
-    WMSETVW2(w, v, 2, parms, st);
-    ASSERT_EQ(st, 0);
-    wm_droppending();
-  }
-  void TearDown() override {
-    phstat.wkid = 1;
-    dp_opnelst(ELEM_REF{0, 0}, 0);
-    const int32_t keys[1] = {key};
-    dp_dellst(1, keys);
-    WmTest::TearDown();
-  }
-  // An element of the window's model in display state 1 with header attributes.
-  ELEM_REF make(int32_t type, int32_t sub, const std::vector<double>& v, int32_t font,
-                int32_t width, int32_t start, int32_t end) {
-    ELEM_REF e = tm_newelem(h, type, sub, static_cast<int32_t>(v.size()));
-    el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
-    ELEM_INFO info{};
-    int32_t count = 0;
-    el_unpack(e, info, count);
-    info.w[2] = 1;
-    info.w[3] = font;
-    info.w[4] = width;
-    info.w[6] = start;
-    info.w[7] = end;
-    el_puthdr(e, info);
-    el_hdrw(e)[EH_OWNER] = owner.off;
-    return e;
-  }
-  void show(const ELEM_REF& e) {
-    int32_t result = 0;
-    dp_elem(5, 0, e, result);
-    EXPECT_EQ(result, 1) << el_gettype(e);
-  }
-};
+class DpGeomWindow : public WinPicture, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(DpGeomWindow, EveryCodeCirclesArcsAndPointsThroughTheDriver) {
   const int32_t ws = GetParam();
@@ -107,10 +34,7 @@ TEST_P(DpGeomWindow, EveryCodeCirclesArcsAndPointsThroughTheDriver) {
   circ(0.62, 0.16, 0.08, 0.0, kPi / 2.0, -1, 0);  // filled segment
   for (int32_t k = 0; k < 3; ++k) show(make(1, 0, {0.78 + 0.05 * k, 0.22}, 0, 0, 0, 0));
   show(make(21, 0, {0.0, 0.76, 0.05, 0.94, 0.05, 0.85, 0.15}, -1, 0, 0, 0));
-  dspstat.keep_open = 0;
-  dp_opnelst(ELEM_REF{0, 0}, 0);
-  phstat.wkid = 1;
-  gi_updwk(1, 1);
+  finish();
   EXPECT_TRUE(
       matches_golden_png(1, "display", ws == 2 ? "geometry_window_ws2" : "geometry_window", 8, 40));
 }

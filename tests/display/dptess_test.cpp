@@ -138,7 +138,9 @@ double adaptive_len(const float* P0, const float* P1, const float* T0, const flo
   auto f = [&](double t) {
     return std::hypot((3 * A[0] * t + 2 * B[0]) * t + C[0], (3 * A[1] * t + 2 * B[1]) * t + C[1]);
   };
-  auto simpson = [&](double l, double r) { return (r - l) / 6 * (f(l) + 4 * f((l + r) / 2) + f(r)); };
+  auto simpson = [&](double l, double r) {
+    return (r - l) / 6 * (f(l) + 4 * f((l + r) / 2) + f(r));
+  };
   auto rec = [&](auto& self, double l, double r, double whole, double eps, int depth) -> double {
     const double m = (l + r) / 2, left = simpson(l, m), right = simpson(m, r);
     if (depth > 40 || std::fabs(left + right - whole) <= 15 * eps)
