@@ -15,6 +15,7 @@
 #include "display/dspstat.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
+#include "graphics/giwk.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "phigs/phigs.h"
@@ -88,6 +89,7 @@ void BM_DrwfillFourLoops(benchmark::State& state) {
   // The structure class and attribute group the display gives fill elements.
   int32_t cls = 0, group = 0;
   dp_elclass(2010, 0, false, false, 0, cls, group);
+  gi_seterrhnd();  // label searches report their misses, as in a session
   const int32_t sid = 0x19000006;
   for (auto _ : state) {
     state.PauseTiming();
