@@ -203,6 +203,25 @@ int32_t dp_offchords(const float& L, const float& chord) {
   return capped(2.0f * std::sqrt(L * f * 0.125f / dspstat.chord_tol) + 2.0f, 2);
 }
 
+float dp_hermlen(const float* P0, const float* P1, const float* T0, const float* T1,
+                 const float& t0, const float& t1) {
+  float A[2], B[2], C[2];
+  for (int k = 0; k < 2; ++k) {
+    A[k] = 2.0f * P0[k] - 2.0f * P1[k] + T0[k] + T1[k];
+    B[k] = 3.0f * (P1[k] - P0[k]) - 2.0f * T0[k] - T1[k];
+    C[k] = T0[k];
+  }
+  const float h = t1 - t0;
+  float L = 0.0f;
+  for (int g = 0; g < 5; ++g) {
+    const float t = t0 + kG5x[g] * h;
+    const float dx = (3.0f * A[0] * t + 2.0f * B[0]) * t + C[0];
+    const float dy = (3.0f * A[1] * t + 2.0f * B[1]) * t + C[1];
+    L += kG5w[g] * hyp(dx, dy);
+  }
+  return L * h;
+}
+
 void dp_hermseg(const ELEM_REF& elem, const int32_t& action, float* P0, float* P1, float* T0,
                 float* T1, const float& w0, const float& w0d, const float& w1, const float& w1d,
                 const float& t0, const float& t1, const int32_t& kind) {
@@ -229,21 +248,13 @@ void dp_hermseg(const ELEM_REF& elem, const int32_t& action, float* P0, float* P
       T[k] = (nd - P[k] * wd) / w * (t1 - t0);
     }
   };
+  const bool polynomial = w0 == 1.0f && w0d == 0.0f && w1 == 1.0f && w1d == 0.0f;
+  float L = 0.0f;
+  if (polynomial) L = dp_hermlen(P0, P1, T0, T1, t0, t1);
   if (t0 > 0.0f) trim(t0, P0, T0);
   if (t1 < 1.0f) trim(t1, P1, T1);
 
-  const bool polynomial = w0 == 1.0f && w0d == 0.0f && w1 == 1.0f && w1d == 0.0f;
-  float L = 0.0f;
-  if (polynomial) {
-    const float h = t1 - t0;
-    for (int g = 0; g < 5; ++g) {
-      const float t = t0 + kG5x[g] * h;
-      const float dx = (3.0f * A[0] * t + 2.0f * B[0]) * t + C[0];
-      const float dy = (3.0f * A[1] * t + 2.0f * B[1]) * t + C[1];
-      L += kG5w[g] * hyp(dx, dy);
-    }
-    L *= h;
-  } else {
+  if (!polynomial) {
     float q[10], ratio = 0.0f;
     dp_tessest(q, ratio, P0, P1, T0, T1, w0, w0d, w1, w1d);
     for (int k = 0; k < 3; ++k) L += hyp(q[2 * k + 2] - q[2 * k], q[2 * k + 3] - q[2 * k + 1]);

@@ -41,6 +41,11 @@ void dp_offseg(const ELEM_REF& elem, const int32_t& action, const float& d, cons
                const float* P1, const float* T0, const float* T1, const float& t0, const float& t1,
                const int32_t& kind);
 
+// Length of the polynomial Hermite segment over [t0, t1] by the 5-point rule, as dp_hermseg
+// estimates it (exposed for the tests).
+float dp_hermlen(const float* P0, const float* P1, const float* T0, const float* T1,
+                 const float& t0, const float& t1);
+
 // Chord counts, exposed for the tests: n for a piece of length L whose end points are chord
 // apart (dp_hermseg without the tiny-piece rule: minimum 1; dp_offseg: minimum 2).
 int32_t dp_hermchords(const float& L, const float& chord);

@@ -1,26 +1,29 @@
 // The screen-area handler of the window-event chain and the function keys it makes.
-#include "session/evdisp.h"
-#include "session/evinput.h"
-#include "session/evstate.h"
-#include "session/fktab.h"
-#include "winlib/winlib.h"
-
 #include <algorithm>
-
 #include <cstring>
 
 #include "base/packword.h"
 #include "display/dparea.h"
+#include "display/dpstruct.h"
 #include "graphics/bd_graphics.h"
+#include "graphics/giphigs.h"
 #include "graphics/giview.h"
 #include "graphics/vm.h"
+#include "model/colrtab.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
+#include "session/evdisp.h"
+#include "session/evinput.h"
+#include "session/evstate.h"
+#include "session/fktab.h"
 #include "session/pending_msgin.h"
 #include "session/popup.h"
 #include "tavrin.h"
+#include "ui/cstab.h"
 #include "ui/msgarea.h"
+#include "ui/msgparm.h"
 #include "ui/pending_ldarea.h"
+#include "winlib/winlib.h"
 
 void ev_areaevt(int32_t&, int32_t&, int32_t& handled, int32_t& result, int32_t& status) {
   status = 0;
@@ -52,6 +55,57 @@ PadGeo padgeo() {
   }
   g.c = (g.w + g.gap) * 5.0f + g.gap;
   return g;
+}
+
+// The pad's picture in its own coordinates (lower-left corner at (ox, oy)): the four corner
+// cells filled, the 7 x 7 grid lines, and each key's label in its cell; posted on the pad's
+// view.
+void padstruct(int32_t strid, const PadGeo& g, float ox, float oy) {
+  const float c = g.c, size = 6.0f * c;
+  const int32_t first = dspattr.w[8];
+  // The grid takes its own colour where the workstation has a colour table.
+  const int32_t grid = phstat.ctablen != 0 ? dspattr.w[16] : first;
+  gi_opnst(strid);
+  gi_pemst(strid);
+  int32_t font = 0, prec = 0;
+  cs_langcset(font, prec);
+  gi_pstxfn(phstat.wkid, font);
+  gi_pschh(g.h);
+  gi_pschsp(g.gap);
+  gi_pschxp(1.0f);
+  gi_pstxpr(0);
+  gi_psis(1);
+  gi_pstxci(first);
+  for (const int32_t r : {1, 6})
+    for (const int32_t col : {1, 6}) {
+      const float left = ox + static_cast<float>(col - 1) * c;
+      const float bottom = oy + size - static_cast<float>(r) * c;
+      gi_fillbox(left, left + c, bottom, c, first);
+    }
+  gi_psplci(grid);
+  for (int32_t k = 0; k <= 6; ++k) {
+    const float at = static_cast<float>(k) * c;
+    const float hx[2] = {ox, ox + size}, hy[2] = {oy + at, oy + at};
+    gi_ppl(2, hx, hy);
+    const float vx[2] = {ox + at, ox + at}, vy[2] = {oy, oy + size};
+    gi_ppl(2, vx, vy);
+  }
+  for (int32_t r = 1; r <= 6; ++r)
+    for (int32_t col = 1; col <= 6; ++col) {
+      const int32_t code = ev_padcodes[r - 1][col - 1];
+      if (code == 0) continue;
+      int32_t label = 0, st = 0;
+      fk_slotlbl(1, &code, &label, st);
+      if (st != 0 || label == 0) continue;
+      TEXT16 t[MS_TEXTMAX];
+      int32_t bytes = 0;
+      ms_textv(label, t, MS_TEXTMAX, bytes);
+      const float left = ox + static_cast<float>(col - 1) * c;
+      const float top = oy + size - static_cast<float>(r - 1) * c;
+      gi_pxwtx(left + 0.5f * g.w, top - c + c / 3.5f, t, bytes);
+    }
+  gi_clsst();
+  gi_postvw(1, ev_kpad.area, strid, 1.0f);
 }
 
 // A point in the pad's own coordinates as a screen point, into EV_STATE; then its key.
@@ -125,8 +179,8 @@ void ev_setvwrep(const int32_t& mode, const int32_t& area) {
     int32_t bdflag = 0, bdcol = 0, active = 0;
     GiMx4 o4, m4;
     float clip[6] = {};
-    gi_qviewrep(phstat.wkid, area, 0, err, upd, o4, m4, clip, xyclip, bclip, fclip, bgflag,
-                bgcol, bdflag, bdcol, active);
+    gi_qviewrep(phstat.wkid, area, 0, err, upd, o4, m4, clip, xyclip, bclip, fclip, bgflag, bgcol,
+                bdflag, bdcol, active);
     if (err == 0) {
       // An area's view is 2-D: rows and columns 1, 2 and 4 of the 4 x 4 form.
       static constexpr int kIdx[3] = {0, 1, 3};
@@ -214,6 +268,10 @@ void ev_keypad(const int32_t& mode, const float& x, const float& y, float& llx, 
   const float win[4] = {ox, ox + size, oy, oy + size};
   const float vp[4] = {llx, urx, lly, ury};
   dp_arealay(2, ev_kpad.area, win, vp);
+  const int32_t strid = msgarea.strids[EV_KPADSTR];
+  int32_t sst = 0;
+  if (strid > 0) gi_pqstst(strid, sst);
+  if (strid > 0 && sst != 2) padstruct(strid, g, ox, oy);
   ev_setvwrep(1, ev_kpad.area);
 }
 

@@ -72,6 +72,8 @@ struct EV_KEYPAD {
   float ll[2], ur[2];
 };
 extern EV_KEYPAD ev_kpad;
+// The key pad's structure: this entry of the message area's structure table (msgarea.strids).
+constexpr int32_t EV_KPADSTR = 27;
 void ev_kpadstart();
 // Cell codes, row by row from the top, column by column from the left (0 empty).
 extern const int32_t ev_padcodes[6][6];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/dpdisp.h"
+#include "display/dpstruct.h"
 #include "display/dspstat.h"
 #include "draw_fixture.h"
 #include "model/elarray.h"
@@ -47,6 +48,10 @@ TEST_F(DpFrame, DashedExtentWithAttributesPutBack) {
     EXPECT_FLOAT_EQ(pl[0].x(j), xs[j]);
     EXPECT_FLOAT_EQ(pl[0].y(j), ys[j]);
   }
+  // The element counts its six structure elements from the pick id on.
+  int32_t count = 0;
+  dp_getnelm(e, count);
+  EXPECT_EQ(count, 6);
 }
 
 TEST_F(DpFrame, PointLikeExtentDrawsNothing) {

@@ -5,9 +5,11 @@
 #include <numbers>
 
 #include "base/blkall.h"
+#include "display/dpattr.h"
 #include "display/dpcircd.h"
 #include "display/dpline.h"
 #include "draw_fixture.h"
+#include "graphics/giwk.h"
 
 namespace {
 
@@ -292,4 +294,55 @@ TEST_F(DpLnEnds, HardcopyOpenArrowheadsTakeTheirOwnWidthAndPutThePointerBack) {
   EXPECT_GT(edge_on, 0);
   EXPECT_LT(edge_on, fa);
   EXPECT_LT(fa, pl);  // the filled end was inserted at the pointer put back before the block
+}
+
+// The open arrowhead of a hardcopy goes into the block of the width class the drafting
+// display state names: 0 -> class -1, 1 -> class 0, 2 -> class -2, anything else as it is.
+// The block is the class's width scale, the arrowhead, then the label (class - 1) * 128 - colour.
+TEST_F(DpLnEnds, HardcopyOpenArrowheadWidthClassFollowsTheDisplayState) {
+  struct Row {
+    int32_t state, wclass;
+    float scale;
+  };
+  const Row rows[] = {{0, -1, 0.5f}, {1, 0, 1.0f}, {2, -2, 2.0f}, {-3, -3, 3.0f}};
+  gi_seterrhnd();  // label searches report their misses
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.state);
+    phstat.wkid = 2;
+    gi_clsst();
+    dp_elattr(2, kStr);  // the hardcopy's colour blocks after label 1300, for setclr
+    gi_opnst(kStr);
+    gi_psep(99999);
+    DSPSTAT& d = dspstat;
+    d.str_class = 6;
+    d.attr_new = 1;
+    d.lw_scale[0] = 0.5f;
+    d.lw_scale[1] = 1.0f;
+    d.lw_scale[2] = 2.0f;
+    d.lw_scale[3] = 3.0f;
+    bd_draft.dspstate[2] = r.state;
+    Attr a;
+    a.start = 1;  // open arrowhead
+    ELEM_REF e = make(2, 0, {0.0, 1.0, 0.0, 0.0, 10.0}, a);
+    float trims[4];
+    int32_t suppress = 0;
+    dp_lnends(data(e), 1, trims, suppress);
+    phstat.wkid = 1;
+    const std::vector<El> all = elems();
+    int32_t pl = -1;
+    for (std::size_t k = 0; k < all.size(); ++k)
+      if (all[k].type == PHIGS_EL_POLYLINE) pl = static_cast<int32_t>(k);
+    ASSERT_GE(pl, 1);
+    ASSERT_LT(pl + 1, static_cast<int32_t>(all.size()));
+    // The arrowhead sits inside its class's block: after the width scale, before the label.
+    const El& scale = all[static_cast<std::size_t>(pl - 1)];
+    ASSERT_EQ(scale.type, PHIGS_EL_LINEWIDTH_SCALE);
+    ASSERT_FALSE(scale.r.empty());
+    EXPECT_FLOAT_EQ(scale.r[0], r.scale);
+    const El& label = all[static_cast<std::size_t>(pl + 1)];
+    ASSERT_EQ(label.type, PHIGS_EL_LABEL);
+    ASSERT_FALSE(label.i.empty());
+    EXPECT_EQ(label.i[0], (r.wclass - 1) * 128 - d.clr_high);
+    EXPECT_EQ(d.clr_wclass, 0);  // kept: the element's own class is not changed
+  }
 }

@@ -160,3 +160,39 @@ TEST_F(DpPoint, MembersAreShownInBatches) {
   EXPECT_EQ(drawn, 0);
   EXPECT_EQ(dp_drwlog.size(), static_cast<std::size_t>(kN));
 }
+
+// The members are read in batches of 50: a member list changed while a batch is drawn shows
+// only from the next batch on. Each drawing rewrites every slot, with element b during the
+// first batch and element c after it, so the shown order is 50 originals, 50 b and 20 c.
+TEST_F(DpPoint, MembersAreReadFiftyAtATime) {
+  constexpr int32_t kN = 120;
+  ELEM_REF comp = tm_newelem(h, 3010, 0, kN);
+  std::vector<int32_t> offs;
+  for (int32_t k = 0; k < kN; ++k) {
+    ELEM_REF m = make(2011, 0, {0.0, 0.0, 0.0, 0.0});
+    el_datablk(comp)[2 + k] = m.off;
+    offs.push_back(m.off);
+  }
+  static ELEM_REF g_comp{0, 0};
+  static int32_t g_b = 0, g_c = 0, g_calls = 0;
+  g_comp = comp;
+  g_b = make(2011, 0, {0.0, 0.0, 0.0, 0.0}).off;
+  g_c = make(2011, 0, {0.0, 0.0, 0.0, 0.0}).off;
+  g_calls = 0;
+  dp_drwlog.clear();
+  dp_drwhook = [](const DP_DRWCALL&, const ELEM_REF&, int32_t& drawn) {
+    const int32_t put = g_calls++ < 50 ? g_b : g_c;
+    int32_t* blk = el_datablk(g_comp);
+    for (int32_t k = 0; k < kN; ++k) blk[2 + k] = put;
+    drawn = 1;
+  };
+  int32_t drawn = 0;
+  dp_drwmemb(comp, data(comp), drawn, 4, 0);
+  dp_drwhook = nullptr;
+  EXPECT_EQ(drawn, 1);
+  ASSERT_EQ(dp_drwlog.size(), static_cast<std::size_t>(kN));
+  for (int32_t k = 0; k < kN; ++k) {
+    const int32_t want = k < 50 ? offs[k] : k < 100 ? g_b : g_c;
+    EXPECT_EQ(dp_drwlog[k].off, want) << k;
+  }
+}

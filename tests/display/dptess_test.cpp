@@ -126,6 +126,55 @@ double exact_len(const float* P0, const float* P1, const float* T0, const float*
   return s * (b - a) / n;
 }
 
+// Adaptive Simpson quadrature of the speed of the polynomial Hermite segment in doubles.
+double adaptive_len(const float* P0, const float* P1, const float* T0, const float* T1, double a,
+                    double b) {
+  double A[2], B[2], C[2];
+  for (int k = 0; k < 2; ++k) {
+    A[k] = 2.0 * (P0[k] - P1[k]) + T0[k] + T1[k];
+    B[k] = 3.0 * (P1[k] - P0[k]) - 2.0 * T0[k] - T1[k];
+    C[k] = T0[k];
+  }
+  auto f = [&](double t) {
+    return std::hypot((3 * A[0] * t + 2 * B[0]) * t + C[0], (3 * A[1] * t + 2 * B[1]) * t + C[1]);
+  };
+  auto simpson = [&](double l, double r) {
+    return (r - l) / 6 * (f(l) + 4 * f((l + r) / 2) + f(r));
+  };
+  auto rec = [&](auto& self, double l, double r, double whole, double eps, int depth) -> double {
+    const double m = (l + r) / 2, left = simpson(l, m), right = simpson(m, r);
+    if (depth > 40 || std::fabs(left + right - whole) <= 15 * eps)
+      return left + right + (left + right - whole) / 15;
+    return self(self, l, m, left, eps / 2, depth + 1) + self(self, m, r, right, eps / 2, depth + 1);
+  };
+  return rec(rec, a, b, simpson(a, b), 1e-12, 0);
+}
+
+// The length estimate itself: on smooth random segments (tangents near the chord's direction,
+// so the speed keeps away from 0) and random sub-ranges, within 1e-4 of the quadrature.
+TEST(TessRules, PolynomialLengthEstimateAgainstAdaptiveQuadrature) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-5.0f, 5.0f), v(0.0f, 1.0f), dev(-0.3f, 0.3f);
+  for (int trial = 0; trial < 200; ++trial) {
+    const float P0[2] = {u(rng), u(rng)}, P1[2] = {u(rng), u(rng)};
+    const float cx = P1[0] - P0[0], cy = P1[1] - P0[1];
+    const float a = dev(rng), b = dev(rng), s0 = 0.8f + v(rng) * 0.4f, s1 = 0.8f + v(rng) * 0.4f;
+    const float T0[2] = {s0 * (cx * std::cos(a) - cy * std::sin(a)),
+                         s0 * (cx * std::sin(a) + cy * std::cos(a))};
+    const float T1[2] = {s1 * (cx * std::cos(b) - cy * std::sin(b)),
+                         s1 * (cx * std::sin(b) + cy * std::cos(b))};
+    float t0 = v(rng), t1 = v(rng);
+    if (t0 > t1) std::swap(t0, t1);
+    if (trial % 4 == 0) t0 = 0.0f, t1 = 1.0f;
+    const double ex = adaptive_len(P0, P1, T0, T1, t0, t1);
+    const double L = dp_hermlen(P0, P1, T0, T1, t0, t1);
+    EXPECT_NEAR(L, ex, 1e-4 * std::max(1.0, ex)) << trial;
+  }
+  // A sub-range of length 0 has length 0.
+  const float Z0[2] = {0, 0}, Z1[2] = {3, 1}, U0[2] = {3, 0}, U1[2] = {3, 2};
+  EXPECT_EQ(dp_hermlen(Z0, Z1, U0, U1, 0.4f, 0.4f), 0.0f);
+}
+
 TEST_F(Tess, StraightSegmentIsOneChordOffsetTwo) {
   float P0[2] = {0, 0}, P1[2] = {10, 0}, T0[2] = {10, 0}, T1[2] = {10, 0};
   dp_hermseg(ELEM_REF{0, 0}, 0, P0, P1, T0, T1, 1, 0, 1, 0, 0.0f, 1.0f, 3);

@@ -448,3 +448,104 @@ TEST_F(RasDelete, ClosingTheModelReleasesItsImages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The store failing after the pool was taken: every allocation and growth in turn is made to
+// fail while an image is captured into a new element and into an existing one, with the
+// model's data array full so that the element must grow it. Each failure is -100 (the pool)
+// or -133 (the element), leaves no temporary file, gives every arena word back, keeps the
+// current model and leaves an existing element as it was; and the element's failure is
+// among them.
+TEST_F(RasTmp, StoreFailuresGiveNoElementAndLoseNothing) {
+  int32_t st = 0;
+  ELEM_REF existing{0, 0};
+  {
+    int32_t hb = make_image(4, 3);
+    ras_tmpfile(existing, 0, 0, 3, 4, 1, hb, st);
+    ASSERT_EQ(st, 0);
+  }
+  for (const bool fresh : {true, false}) {
+    SCOPED_TRACE(fresh ? "new element" : "existing element");
+    bool saw_elem = false;
+    for (int n = 0; n < 64; ++n) {
+      const int32_t* rec = md_recptr(h);
+      const int32_t room = rec[MR_DATAALLOC] - rec[MR_DATAEND] - 1;
+      if (room > 40) line(2, 0, room - 20);  // the data array nearly full
+      const int32_t img = make_image(9, 7);  // larger than before: the element must grow
+      const std::vector<int32_t> kept = words(existing);
+      const std::size_t in_use = arena_stats().in_use;
+      ELEM_REF e = fresh ? ELEM_REF{0, 0} : existing;
+      int32_t hb = img;
+      arena_fail_after(n);
+      ras_tmpfile(e, 0, 0, 7, 9, 1, hb, st);
+      arena_fail_after(-1);
+      int32_t now = 0;
+      getmdl(&now);
+      EXPECT_EQ(now, h) << n;
+      EXPECT_FALSE(tmp_exists()) << n;
+      if (st == 0) break;  // no allocation left to fail
+      ASSERT_TRUE(st == RAS_NOMEM || st == RAS_NOELEM) << n << " " << st;
+      saw_elem = saw_elem || st == RAS_NOELEM;
+      EXPECT_EQ(arena_stats().in_use, in_use) << n;
+      if (fresh) {
+        EXPECT_EQ(e.off, 0) << n;
+      } else {
+        EXPECT_EQ(words(existing), kept) << n;
+      }
+    }
+    EXPECT_TRUE(saw_elem);
+  }
+  // Overlay mode 2 with another model current: made for model h or refused, the current model
+  // is put back either way, and a refusal loses nothing.
+  const int32_t other = tm_newmodel(2);
+  md_select(other);
+  md_ctl.ovmode = 2;
+  const int32_t img = make_image(9, 7);
+  const std::size_t in_use = arena_stats().in_use;
+  ELEM_REF e{h, 0};
+  int32_t hb = img;
+  ras_tmpfile(e, 0, 0, 7, 9, 1, hb, st);
+  md_ctl.ovmode = 0;
+  int32_t now = 0;
+  getmdl(&now);
+  EXPECT_EQ(now, other);
+  EXPECT_FALSE(tmp_exists());
+  EXPECT_TRUE(st == 0 || st == RAS_NOELEM) << st;
+  if (st != 0) {
+    EXPECT_EQ(e.off, 0);
+    EXPECT_EQ(arena_stats().in_use, in_use);
+  }
+  md_select(h);
+}
+
+// A file of another user at the temporary name is left alone and gives -115 (only root can
+// plant one for the test).
+TEST_F(RasTmp, AnotherUsersFileAtTheNameIsLeftAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+  write_file(tmp, "theirs");
+  ASSERT_EQ(chown(tmp.c_str(), 65534, 65534), 0);
+  const int32_t img = make_image(3, 2);
+  ELEM_REF e{0, 0};
+  int32_t hb = img, st = 0;
+  const std::size_t in_use = arena_stats().in_use;
+  ras_tmpfile(e, 0, 0, 2, 3, 1, hb, st);
+  EXPECT_EQ(st, RAS_TMPFILE);
+  EXPECT_EQ(e.off, 0);
+  EXPECT_EQ(arena_stats().in_use, in_use);
+  EXPECT_EQ(read_file(tmp), "theirs");
+  struct stat sb {};
+  ASSERT_EQ(lstat(tmp.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_uid, 65534u);
+  // Loading an element's image meets the same refusal.
+  int32_t r = 0, c = 0, image = 1;
+  float s = 0;
+  ELEM_REF el = ElStore::line(2050, 4, 9);
+  ras_tmpwrite(el, r, c, s, image, st);
+  EXPECT_EQ(st, RAS_TMPFILE);
+  EXPECT_EQ(image, 0);
+  EXPECT_EQ(read_file(tmp), "theirs");
+  unlink(tmp.c_str());
+}
+
+}  // namespace

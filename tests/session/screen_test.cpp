@@ -971,3 +971,76 @@ TEST_F(ScreenTest, FiberLocatorMoveAndZoom) {
   picture();
   f.send(16, 34);
 }
+
+// End to end on the engine fiber: a host pick on the move icon of a window, then a host
+// locator at the new place, move the window (and its icon) there; a picture after each step.
+TEST_F(ScreenTest, FiberPickOnTheMoveIconMovesTheWindow) {
+  const int32_t id = window(0.2f, 0.2f, 0.6f, 0.5f);
+  int32_t st = -1;
+  WMSETICN(id, 1, 0, 0, 0, st);
+  ASSERT_EQ(st, 0);
+  WDO_REC* w = wm_findwdo(id);
+  ASSERT_NE(w->icon_root, 0);
+  auto* icn = reinterpret_cast<ICONREC*>(SLLFIND(&w->icons, ICN_MOVE));
+  ASSERT_NE(icn, nullptr);
+  ev_iconwait = ev_waitcls;
+  ev_nohost = 0;
+  // Device pixels of a screen point: columns from the left, rows from the top.
+  float sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;
+  qryscr(&sx0, &sx1, &sy0, &sy1);
+  const float cols = phstat.dsp_raster[0], rows = phstat.dsp_raster[1];
+  auto dev = [&](float x, float y) {
+    return std::pair<int32_t, int32_t>{
+        static_cast<int32_t>(std::lround((x - sx0) / (sx1 - sx0) * cols)),
+        static_cast<int32_t>(std::lround(rows - (y - sy0) / (sy1 - sy0) * rows))};
+  };
+  // Whether the screen picture shows something other than the background at a screen point.
+  auto drawn_at = [&](float x, float y) {
+    gi_updwk(1, 1);
+    std::vector<uint32_t> px;
+    int32_t pw = 0, ph = 0;
+    EXPECT_TRUE(phigs_snapshot(1, px, pw, ph));
+    const auto [cx, cy] = dev(x, y);
+    if (cx < 0 || cy < 0 || cx >= pw || cy >= ph) return false;
+    return (px[static_cast<std::size_t>(cy * pw + cx)] & 0xFFFFFFu) != (px[0] & 0xFFFFFFu);
+  };
+  const std::string dir = root.path;
+  int shots = 0;
+  auto picture = [&] {
+    const std::string p = dir + "/move" + std::to_string(++shots) + ".png";
+    EXPECT_EQ(phigs_write_png(1, p.c_str()), 0);
+  };
+  const float hang[2] = {icn->hang_pt[0], icn->hang_pt[1]};
+  EXPECT_TRUE(drawn_at(hang[0], hang[1]));  // the icon is on the screen where it hangs
+  EngineFiber f;
+  int32_t states[2] = {-1, -1};
+  f.start([&] {
+    for (int k = 0; k < 2; ++k) {
+      ev_gwindisp(1, 1, 0);
+      states[k] = ev_state.state;
+    }
+  });
+  picture();
+  // The pick on the icon starts the move: the engine waits for the new place.
+  auto [ix, iy] = dev(hang[0], hang[1]);
+  f.send(3, ix, iy);
+  EXPECT_EQ(states[0], -1);
+  EXPECT_FLOAT_EQ(w->vwpt_ll[0], 0.2f);
+  picture();
+  // A locator there: the window's lower-left corner moves to it, its size kept.
+  auto [lx, ly] = dev(0.45f, 0.3f);
+  f.send(5, lx, ly);
+  const float px = 1.0f / cols * (sx1 - sx0);  // one pixel in screen units
+  EXPECT_NEAR(w->vwpt_ll[0], 0.45f, px);
+  EXPECT_NEAR(w->vwpt_ll[1], 0.3f, px);
+  EXPECT_NEAR(w->vwpt_ur[0] - w->vwpt_ll[0], 0.4f, 1e-5f);
+  EXPECT_NEAR(w->vwpt_ur[1] - w->vwpt_ll[1], 0.3f, 1e-5f);
+  picture();
+  // The icon went with it: drawn at its new hang point, gone from the old one.
+  icn = reinterpret_cast<ICONREC*>(SLLFIND(&w->icons, ICN_MOVE));
+  ASSERT_NE(icn, nullptr);
+  EXPECT_NEAR(icn->hang_pt[0] - w->vwpt_ll[0], hang[0] - 0.2f, 1e-5f);
+  EXPECT_TRUE(drawn_at(icn->hang_pt[0], icn->hang_pt[1]));
+  EXPECT_FALSE(drawn_at(hang[0], hang[1]));
+  f.send(16, 34);
+}
