@@ -260,7 +260,7 @@ void crdito(const int32_t& pickid, const int32_t& defstr, const int32_t& font,
               w2 = 1;
               f2 = el_getnegfont(e);
               const bool fill = f2 != 0 && d.fill_opt == 1;
-              sym_defids(def, fill, true, s2, fill2);
+              sym_defids(def, fill ? 3 : 1, true, s2, fill2);
               if (def.found) sym_pushdef(def, kInstKinds, depth);
             }
             const int32_t c2 = dp_colidx(el_getcolor(e));
@@ -382,7 +382,7 @@ void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32
     build = false;
   } else {
     int32_t unused = 0;
-    sym_defids(def, false, false, defstr, unused);
+    sym_defids(def, 1, false, defstr, unused);
     if (d.mask_on == 1) {
       if (d.show_depth > 1) dp_symq1add(def.model, def.pos, defstr);
       d.blk_syminst = 1;
@@ -454,7 +454,7 @@ void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32
     // Step 10: the filled form.
     if (font != 0 && d.fill_opt == 1) {
       int32_t unused = 0;
-      sym_defids(def, true, false, unused, fillstr);
+      sym_defids(def, 2, false, unused, fillstr);
       if (d.mask_on == 1) {
         if (d.show_depth > 1) dp_symq2add(def.model, def.pos, fillstr);
         d.blk_syminst = 1;
