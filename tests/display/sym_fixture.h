@@ -103,9 +103,11 @@ class SymTest : public DpTest {
     return e;
   }
   void set_bit14(const ELEM_REF& e) { el_hdrw(e)[EH_ATTR] |= 1 << 14; }
-  void set_weightfont(const ELEM_REF& e) {
-    el_hdrw(e)[EH_ATTR] = static_cast<int32_t>(static_cast<uint32_t>(el_hdrw(e)[EH_ATTR]) |
-                                               (3u << 30) | (1u << 16));
+  // A weight-class font (header word 1 bits 30-31 set; the font -1 fills solid).
+  void set_weightfont(const ELEM_REF& e, int32_t font = -1) {
+    const uint32_t w = static_cast<uint32_t>(el_hdrw(e)[EH_ATTR]) & ~(0x3FFFu << 16);
+    el_hdrw(e)[EH_ATTR] = static_cast<int32_t>(w | (3u << 30) |
+                                               ((static_cast<uint32_t>(font) & 0x3FFFu) << 16));
   }
   // Draws an instance as the dispatcher does, with a caller's structure open when caller
   // is not 0.
