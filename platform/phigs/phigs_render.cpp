@@ -325,9 +325,9 @@ class Traverser {
         if (!visible_) return;
         gather(e, e.r.size() / 2, 2, pts_);
         if (clipping(a))
-          pts_.erase(std::remove_if(pts_.begin(), pts_.end(),
-                                    [&](const Pt& q) { return !inside(a, q); }),
-                     pts_.end());
+          pts_.erase(
+              std::remove_if(pts_.begin(), pts_.end(), [&](const Pt& q) { return !inside(a, q); }),
+              pts_.end());
         sink_.markers(a, pts_, hilite_);
         return;
       case PHIGS_EL_FILL_AREA:
@@ -463,7 +463,6 @@ class Traverser {
     }
   }
 
-
   // ---- modelling clipping ----
 
   // Takes the half-planes of a clip volume element into image pixels: the boundary line
@@ -473,8 +472,7 @@ class Traverser {
     std::vector<std::array<double, 4>> planes;
     const size_t n = e.r.size() / 4;
     for (size_t k = 0; k < n; ++k) {
-      const double px = e.r[4 * k], py = e.r[4 * k + 1], nx = e.r[4 * k + 2],
-                   ny = e.r[4 * k + 3];
+      const double px = e.r[4 * k], py = e.r[4 * k + 1], nx = e.r[4 * k + 2], ny = e.r[4 * k + 3];
       Pt q0, q1, qn;
       if (!point(px, py, 0, q0) || !point(px - ny, py + nx, 0, q1) ||
           !point(px + nx, py + ny, 0, qn))

@@ -10,8 +10,8 @@
 #include "display/dpstruct.h"
 #include "display/dpsym.h"
 #include "display/dpsymdef.h"
-#include "display/dspstat.h"
 #include "display/dptext.h"
+#include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
@@ -19,8 +19,8 @@
 #include "ui/msgarea.h"
 
 const double dp_deltaarcs[5][5] = {
-    {0.0, 0.08, 0.15, 0.53368, 2.608},          {-0.7318, -0.352, 1.0, 0.28356, 0.53368},
-    {0.185, -0.085, 0.045, -1.5708, 0.26233},   {-0.185, -0.085, 0.045, 2.8578, 4.71239},
+    {0.0, 0.08, 0.15, 0.53368, 2.608},        {-0.7318, -0.352, 1.0, 0.28356, 0.53368},
+    {0.185, -0.085, 0.045, -1.5708, 0.26233}, {-0.185, -0.085, 0.045, 2.8578, 4.71239},
     {0.7318, -0.3524, 1.0, 2.608, 2.8578},
 };
 
@@ -124,8 +124,7 @@ void dp_mkdelta(const double arcs[5][5]) {
   gi_opnst(id);
   DP_PTBUF& b = dp_ptbuf;
   for (int a = 0; a < 5; ++a) {
-    const double cx = arcs[a][0], cy = arcs[a][1], r = arcs[a][2], s = arcs[a][3],
-                 t = arcs[a][4];
+    const double cx = arcs[a][0], cy = arcs[a][1], r = arcs[a][2], s = arcs[a][3], t = arcs[a][4];
     const double step = (t - s) / 20.0;
     const double cs = std::cos(step), sn = std::sin(step);
     double dx = r * std::cos(s), dy = r * std::sin(s);

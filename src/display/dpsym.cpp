@@ -6,16 +6,17 @@
 #include <cmath>
 #include <vector>
 
-#include "display/dpattr.h"
+#include "base/words.h"
 #include "display/dparea.h"
+#include "display/dpattr.h"
 #include "display/dpcollect.h"
 #include "display/dpcolor.h"
 #include "display/dpdisp.h"
 #include "display/dpelem.h"
 #include "display/dpstruct.h"
 #include "display/dpsymdef.h"
-#include "display/dspstat.h"
 #include "display/dptext.h"
+#include "display/dspstat.h"
 #include "display/pending_dpdraw.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giattr.h"
@@ -28,14 +29,13 @@
 #include "model/propblk.h"
 #include "phigs/phigs.h"
 #include "ui/msgarea.h"
-#include "base/words.h"
 
 int32_t crd_depth = 1;
 
 namespace {
 
 constexpr int32_t kInstKinds[2] = {4, 0};
-constexpr int32_t kMarkerSlot = 10;  // the marker structure's word of the structure-id block
+constexpr int32_t kMarkerSlot = 10;   // the marker structure's word of the structure-id block
 constexpr int32_t kRemoveNames = 54;  // element type of a remove-names element
 
 int32_t csys1() {
@@ -85,8 +85,8 @@ bool same_view(const DSPSTAT& d) {
 
 }  // namespace
 
-void dp_symmatrix(const float& x, const float& y, const float& c, const float& s,
-                  const float& k, const int32_t& mirror, GiMx3 m) {
+void dp_symmatrix(const float& x, const float& y, const float& c, const float& s, const float& k,
+                  const int32_t& mirror, GiMx3 m) {
   const float f = mirror != 0 ? -1.0f : 1.0f;
   m[0][0] = k * c;
   m[0][1] = -f * k * s;

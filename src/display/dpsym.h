@@ -33,8 +33,8 @@ void dp_symtexts(const int32_t& defstr, const double* place, const int32_t& mirr
 // be reused; count := the texts the definition recorded (word 1 of its kind-10 record).
 int32_t dp_symreuse(const int32_t& kind, const int32_t& id, const ELEM_REF& def, int32_t& count);
 // The instance matrix: mirrored in y when mirror is non-zero, scaled, rotated, translated.
-void dp_symmatrix(const float& x, const float& y, const float& c, const float& s,
-                  const float& k, const int32_t& mirror, GiMx3 m);
+void dp_symmatrix(const float& x, const float& y, const float& c, const float& s, const float& k,
+                  const int32_t& mirror, GiMx3 m);
 // The filled form of the collected outline as one fill area set in the fill structure id.
 void dp_symfill(const ELEM_REF& elref, const int32_t& action, const int32_t& font,
                 const int32_t& id, int32_t& status);

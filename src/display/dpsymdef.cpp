@@ -151,8 +151,8 @@ void sym_composexf(const SYM_PLACE& p, const int32_t& mirror) {
   }
 }
 
-void sym_buildfill(const ELEM_REF& e, const SYM_DEF& def, const SYM_PLACE& p,
-                   const int32_t& action, const int32_t& font, const int32_t& fillstr) {
+void sym_buildfill(const ELEM_REF& e, const SYM_DEF& def, const SYM_PLACE& p, const int32_t& action,
+                   const int32_t& font, const int32_t& fillstr) {
   DSPSTAT& d = dspstat;
   const int32_t s_content = d.sym_content;
   const float s_tol = d.chord_tol;

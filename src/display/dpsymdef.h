@@ -56,12 +56,11 @@ bool sym_nestedok(const ELEM_REF& e, const bool& texts);
 void sym_composexf(const SYM_PLACE& p, const int32_t& mirror);
 
 // Step of the instance display that builds the fill structure from the collected outline.
-void sym_buildfill(const ELEM_REF& e, const SYM_DEF& def, const SYM_PLACE& p,
-                   const int32_t& action, const int32_t& font, const int32_t& fillstr);
+void sym_buildfill(const ELEM_REF& e, const SYM_DEF& def, const SYM_PLACE& p, const int32_t& action,
+                   const int32_t& font, const int32_t& fillstr);
 // Step of the instance display that builds the text structure (sym_xstruct).
-void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr,
-                  const SYM_PLACE& p, const int32_t& mirror, const int32_t& colour,
-                  const int32_t& geo);
+void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr, const SYM_PLACE& p,
+                  const int32_t& mirror, const int32_t& colour, const int32_t& geo);
 // Colour of the colour block the element pointer of the open structure stands in (the
 // first end label after it); the element's own display colour when there is none.
 int32_t sym_blockcolour(const ELEM_REF& e);

@@ -7,13 +7,13 @@
 #include "annotation/pending_dimcomp.h"
 #include "base/words.h"
 #include "datatran/pending_dtview.h"
-#include "display/dpattr.h"
-#include "display/dpdisp.h"
 #include "display/dparea.h"
+#include "display/dpattr.h"
 #include "display/dpcollect.h"
+#include "display/dpcolor.h"
+#include "display/dpdisp.h"
 #include "display/dpelem.h"
 #include "display/dpmask.h"
-#include "display/dpcolor.h"
 #include "display/dpstruct.h"
 #include "display/dpsym.h"
 #include "display/dpsymdef.h"
@@ -38,8 +38,8 @@ constexpr int32_t kBatch = 50;          // text references handled at a time
 constexpr int32_t kTextSection = 1100;  // texts are recorded after this label
 constexpr int32_t kApplData = 68;       // element type of an application data element
 constexpr int32_t kLabelNotFound = 205;
-constexpr int32_t kDraftCopies = 229;   // the system model of draft-view copies
-constexpr int32_t kRecWords = 20;       // 80 bytes of an application data record
+constexpr int32_t kDraftCopies = 229;  // the system model of draft-view copies
+constexpr int32_t kRecWords = 20;      // 80 bytes of an application data record
 
 const int32_t kInstKinds[2] = {4, 0};
 
@@ -274,9 +274,8 @@ void dp_symtexts(const int32_t& defstr, const double* place, const int32_t& mirr
   d.sym_mirror = s_mirror;
 }
 
-void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr,
-                  const SYM_PLACE& p, const int32_t& mirror, const int32_t& colour,
-                  const int32_t& geo) {
+void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr, const SYM_PLACE& p,
+                  const int32_t& mirror, const int32_t& colour, const int32_t& geo) {
   DSPSTAT& d = dspstat;
   const int32_t cur = md_curhdl();
   const int32_t aux = md_getauxview(cur);
@@ -302,7 +301,8 @@ void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr,
   d.str_geo = 1;
   if (switched) md_select(cur);
   md_setauxview(aux != 0 ? 1 : 0, ELEM_REF{cur, aux});
-  if (def.found && def.model != cur) md_setauxview(defaux != 0 ? 1 : 0, ELEM_REF{def.model, defaux});
+  if (def.found && def.model != cur)
+    md_setauxview(defaux != 0 ? 1 : 0, ELEM_REF{def.model, defaux});
 }
 
 void dp_hcfas(const int32_t& nloops, const int32_t* ends, const float* x, const float* y) {

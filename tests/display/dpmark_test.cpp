@@ -51,7 +51,8 @@ TEST_F(DpMark, TrianglePointsDownWithAWidthByteAndWithBit14AlsoGetsItsSetUp) {
     bool bit14;
     double apex;
   };
-  for (const Row& r : {Row{0, false, 0.8660254}, Row{5, false, -0.8660254}, Row{0, true, 0.8660254}}) {
+  for (const Row& r :
+       {Row{0, false, 0.8660254}, Row{5, false, -0.8660254}, Row{0, true, 0.8660254}}) {
     SCOPED_TRACE(r.width);
     ELEM_REF e = mark(4, 1, 2, 0, 2, r.width);
     if (r.bit14) set_bit14(e);

@@ -41,8 +41,10 @@ TEST_F(DpSym, MatrixMirrorsScalesTurnsAndMoves) {
     int32_t mirror;
     float px, py;
   };
-  const Row rows[] = {{0, 0, 0, 1, 0, 0, 1},     {3, 4, 0.5f, 2, 1, 0, 1},
-                      {3, 4, 0.5f, 2, 0, 0, 1},  {-1, 2, 2.0f, 0.5f, 7, 1, 1},
+  const Row rows[] = {{0, 0, 0, 1, 0, 0, 1},
+                      {3, 4, 0.5f, 2, 1, 0, 1},
+                      {3, 4, 0.5f, 2, 0, 0, 1},
+                      {-1, 2, 2.0f, 0.5f, 7, 1, 1},
                       {5, 5, -1.0f, 3, 0, 2, 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.mirror);

@@ -10,10 +10,10 @@
 #include "display/dparea.h"
 #include "display/dpattr.h"
 #include "display/dpcollect.h"
+#include "display/dpdisp.h"
 #include "display/dpmark.h"
 #include "display/dpsym.h"
 #include "display/dpsymdef.h"
-#include "display/dpdisp.h"
 #include "dp_fixture.h"
 #include "graphics/gica.h"
 #include "model/ctx.h"
@@ -106,8 +106,8 @@ class SymTest : public DpTest {
   // A weight-class font (header word 1 bits 30-31 set; the font -1 fills solid).
   void set_weightfont(const ELEM_REF& e, int32_t font = -1) {
     const uint32_t w = static_cast<uint32_t>(el_hdrw(e)[EH_ATTR]) & ~(0x3FFFu << 16);
-    el_hdrw(e)[EH_ATTR] = static_cast<int32_t>(w | (3u << 30) |
-                                               ((static_cast<uint32_t>(font) & 0x3FFFu) << 16));
+    el_hdrw(e)[EH_ATTR] =
+        static_cast<int32_t>(w | (3u << 30) | ((static_cast<uint32_t>(font) & 0x3FFFu) << 16));
   }
   // Draws an instance as the dispatcher does, with a caller's structure open when caller
   // is not 0.
@@ -151,8 +151,7 @@ class SymTest : public DpTest {
       int32_t oil = 0, orl = 0, osl = 0, lstr = 0;
       char str[8];
       const int32_t iil = il + 1, irl = rl + 1, isl = 0;
-      pqeco(&id, &k, &iil, &irl, &isl, &err, &oil, e.i.data(), &orl, e.r.data(), &osl, &lstr,
-            str);
+      pqeco(&id, &k, &iil, &irl, &isl, &err, &oil, e.i.data(), &orl, e.r.data(), &osl, &lstr, str);
       e.i.resize(oil);
       e.r.resize(orl);
       out.push_back(std::move(e));
@@ -165,7 +164,9 @@ class SymTest : public DpTest {
       if (e.type == type) r.push_back(std::move(e));
     return r;
   }
-  static int32_t count(int32_t id, int32_t type) { return static_cast<int32_t>(of(id, type).size()); }
+  static int32_t count(int32_t id, int32_t type) {
+    return static_cast<int32_t>(of(id, type).size());
+  }
   static int32_t status(int32_t id) {
     int32_t st = 0;
     gi_pqstst(id, st);
