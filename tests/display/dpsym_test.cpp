@@ -156,7 +156,9 @@ TEST_F(DpSym, ReuseByTheScaleItWasBuiltAt) {
     phstat.immupd = r.immupd;
     int32_t cnt = -1;
     EXPECT_EQ(dp_symreuse(r.kind, id, def, cnt), r.rebuild);
-    if (r.rebuild == 0) EXPECT_EQ(cnt, 7);
+    if (r.rebuild == 0) {
+      EXPECT_EQ(cnt, 7);
+    }
   }
   phstat.immupd = 0;
   dspstat.sym_scale = 1.0;
@@ -265,7 +267,9 @@ TEST_F(DpSym, ColourLabelsAndNames) {
     }
     const std::vector<El> last = elems(i);
     ASSERT_FALSE(last.empty());
-    if (col != sys1 || r.hilite) EXPECT_EQ(last.back().type, PHIGS_EL_REMOVE_NAMES);
+    if (col != sys1 || r.hilite) {
+      EXPECT_EQ(last.back().type, PHIGS_EL_REMOVE_NAMES);
+    }
     EXPECT_EQ(has(l, 1800), r.hilite);
   }
 }
