@@ -81,6 +81,25 @@ bool struct_def(const int32_t& s, const int32_t& depth, SYM_DEF& def) {
   return true;
 }
 
+// The kinds of element the text display records in a definition: texts and the dimension
+// kinds drawn with them. A recorded offset whose slot now holds something else (the text was
+// deleted and its header taken again) is passed over.
+bool recorded_kind(const ELEM_REF& r) {
+  switch (el_gettype(r)) {
+    case 1002:
+    case 3014:
+    case 3015:
+    case 3016:
+    case 3018:
+    case 3020:
+    case 3021:
+    case 3022:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Draws one batch of recorded texts from copies placed by sym_place into the text structure.
 void draw_batch(const std::vector<ELEM_REF>& refs, const int32_t& colour, const int32_t& txt) {
   DSPSTAT& d = dspstat;
@@ -89,7 +108,7 @@ void draw_batch(const std::vector<ELEM_REF>& refs, const int32_t& colour, const 
   d.str_id = txt;
   const double ident[5] = {0, 0, 1, 0, 1};
   for (const ELEM_REF& r : refs) {
-    if (!sym_live(r)) continue;
+    if (!sym_live(r) || !recorded_kind(r)) continue;
     ELEM_REF copy{0, 0};
     int32_t st = 0;
     const int32_t saved = md_curhdl();

@@ -100,3 +100,25 @@ TEST_F(DpSymText, ATextThatCannotBeCopiedIsLeftOut) {
   EXPECT_EQ(count(dspstat.sym_xstruct, PHIGS_EL_X_TEXT16), 1);
   EXPECT_EQ(live_count(h), before + 1) << "only the new instance stays";
 }
+
+// A recorded text deleted after the definition was built: its header is taken by the next
+// element made, here an instance of the same definition. The stale reference is passed over
+// instead of copying and drawing that instance from within its own text pass.
+TEST_F(DpSymText, ARecordedTextWhoseSlotWasReusedIsPassedOver) {
+  ELEM_REF def = definition();
+  text(def, u"A", 0, 0, 0.5f);
+  ELEM_REF gone = text(def, u"B", 2, 0, 0.5f);
+  draw(instance(2001, def, 0, 0, 0, 1), 0, 101);
+  int32_t st = 0;
+  el_delete(gone, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF reused = instance(2001, def, 5, 0, 0, 1);
+  ASSERT_EQ(reused.off, gone.off) << "the freed header is taken again";
+  const int32_t before = live_count(h);
+  draw(reused, 0, 102);
+  const int32_t t = dspstat.sym_xstruct;
+  EXPECT_EQ(static_cast<uint32_t>(t) & 0xFFFFu, 2u) << "one text structure made";
+  EXPECT_EQ(count(t, PHIGS_EL_X_TEXT16), 1);
+  EXPECT_EQ(live_count(h), before);
+  EXPECT_EQ(dspstat.show_depth, 0);
+}
