@@ -461,7 +461,11 @@ void pslmt(const float m[3][3], const int32_t* ctype);
 void pslmt3(const float m[4][4], const int32_t* ctype);
 void psgmt(const float m[3][3]);
 void psgmt3(const float m[4][4]);
-/* Modelling clipping: kept as elements; the picture is not clipped by them. */
+/* 2-D modelling clipping. A half-plane is four reals: a point (x, y) and a normal (nx, ny);
+ * what lies on the normal's side (or on the line) is inside. The volume is taken in the
+ * modelling coordinates current at the element; op 1 replaces the volume, op 2 intersects
+ * it with the one inherited. With the indicator 1 the primitives that follow are clipped to
+ * the volume; both are inherited through execute structure and restored after it. */
 void psmcv(const int32_t* op, const int32_t* nhs, const float* halfsp);
 void psmcli(const int32_t* ind);
 void pshrid(const int32_t* id);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,10 @@ struct Attr {
   int32_t pickid = 0;
   std::vector<int32_t> names;
   Mat4 gmt = identity(), lmt = identity();
+  // Modelling clipping: the half-planes in image pixels (point, inward normal) and the
+  // indicator.
+  std::vector<std::array<double, 4>> mclip;
+  int32_t mcli = 0;
 };
 
 struct Level {
@@ -234,10 +239,10 @@ class Traverser {
       if (point(cx + r * std::cos(t), cy + r * std::sin(t), 0, p)) pts_.push_back(p);
     }
     if (i0(e) == 1) {
-      sink_.polyline(a, pts_, hilite_);
+      polyline(a, pts_);
     } else {
       ends_.assign(1, pts_.size());
-      sink_.fill(a, pts_, ends_, false, hilite_);
+      fill(a);
     }
   }
 
@@ -288,6 +293,7 @@ class Traverser {
       t.v = a.aav;
     }
     t.width = a.chsp;
+    if (clipping(a) && !inside(a, t.origin)) return;  // a text is kept or left out whole
     sink_.text(a, t, hilite_);
   }
 
@@ -298,7 +304,7 @@ class Traverser {
         if (!visible_) return;
         int dims = e.type == PHIGS_EL_POLYLINE3 ? 3 : 2;
         gather(e, e.r.size() / static_cast<size_t>(dims), dims, pts_);
-        sink_.polyline(a, pts_, hilite_);
+        polyline(a, pts_);
         return;
       }
       case PHIGS_EL_X_POLYLINE_SET: {
@@ -310,7 +316,7 @@ class Traverser {
           Pt p;
           for (size_t k = first; k < last; ++k)
             if (point(e.r[k], e.r[n + k], 0, p)) pts_.push_back(p);
-          sink_.polyline(a, pts_, hilite_);
+          polyline(a, pts_);
           first = last;
         }
         return;
@@ -318,13 +324,17 @@ class Traverser {
       case PHIGS_EL_POLYMARKER:
         if (!visible_) return;
         gather(e, e.r.size() / 2, 2, pts_);
+        if (clipping(a))
+          pts_.erase(
+              std::remove_if(pts_.begin(), pts_.end(), [&](const Pt& q) { return !inside(a, q); }),
+              pts_.end());
         sink_.markers(a, pts_, hilite_);
         return;
       case PHIGS_EL_FILL_AREA:
         if (!visible_) return;
         gather(e, e.r.size() / 2, 2, pts_);
         ends_.assign(1, pts_.size());
-        sink_.fill(a, pts_, ends_, false, hilite_);
+        fill(a);
         return;
       case PHIGS_EL_FILL_AREA_SET: {
         if (!visible_) return;
@@ -339,7 +349,7 @@ class Traverser {
           ends_.push_back(pts_.size());
           first = last;
         }
-        sink_.fill(a, pts_, ends_, false, hilite_);
+        fill(a);
         return;
       }
       case PHIGS_EL_X_CIRCLE:
@@ -442,9 +452,130 @@ class Traverser {
       case PHIGS_EL_GLOBAL_TRAN3:
         transform_el(a, e);
         return;
+      case PHIGS_EL_MODEL_CLIP_VOL:
+        clip_volume(a, e);
+        return;
+      case PHIGS_EL_MODEL_CLIP_IND:
+        a.mcli = i0(e);
+        return;
       default:
         return;  // attributes this workstation keeps but does not draw with
     }
+  }
+
+  // ---- modelling clipping ----
+
+  // Takes the half-planes of a clip volume element into image pixels: the boundary line
+  // through the point and the side of the normal, mapped by the current transformation (an
+  // affine map keeps lines and sides, also when it mirrors or scales unevenly).
+  void clip_volume(Attr& a, const Elem& e) {
+    std::vector<std::array<double, 4>> planes;
+    const size_t n = e.r.size() / 4;
+    for (size_t k = 0; k < n; ++k) {
+      const double px = e.r[4 * k], py = e.r[4 * k + 1], nx = e.r[4 * k + 2], ny = e.r[4 * k + 3];
+      Pt q0, q1, qn;
+      if (!point(px, py, 0, q0) || !point(px - ny, py + nx, 0, q1) ||
+          !point(px + nx, py + ny, 0, qn))
+        continue;
+      double mx = -(q1.y - q0.y), my = q1.x - q0.x;  // normal of the mapped line
+      if (mx * (qn.x - q0.x) + my * (qn.y - q0.y) < 0) mx = -mx, my = -my;
+      if (mx == 0 && my == 0) continue;  // a degenerate half-plane clips nothing
+      planes.push_back({q0.x, q0.y, mx, my});
+    }
+    if (i0(e) == 2) {
+      a.mclip.insert(a.mclip.end(), planes.begin(), planes.end());
+    } else {
+      a.mclip = std::move(planes);
+    }
+  }
+
+  static bool clipping(const Attr& a) { return a.mcli == 1 && !a.mclip.empty(); }
+  static double side(const std::array<double, 4>& h, const Pt& p) {
+    return (p.x - h[0]) * h[2] + (p.y - h[1]) * h[3];
+  }
+  static bool inside(const Attr& a, const Pt& p) {
+    for (const auto& h : a.mclip)
+      if (side(h, p) < 0) return false;
+    return true;
+  }
+
+  // A polyline clipped to the volume: each segment cut to the convex region, the kept
+  // parts joined where they meet.
+  void polyline(const Attr& a, const std::vector<Pt>& p) {
+    if (!clipping(a) || p.size() < 2) {
+      if (!clipping(a) || (p.size() == 1 && inside(a, p[0]))) sink_.polyline(a, p, hilite_);
+      return;
+    }
+    std::vector<Pt> piece;
+    for (size_t k = 0; k + 1 < p.size(); ++k) {
+      double t0 = 0, t1 = 1;
+      const Pt& u = p[k];
+      const Pt& v = p[k + 1];
+      bool keep = true;
+      for (const auto& h : a.mclip) {
+        const double su = side(h, u), sv = side(h, v);
+        if (su < 0 && sv < 0) {
+          keep = false;
+          break;
+        }
+        if (su < 0) t0 = std::max(t0, su / (su - sv));
+        if (sv < 0) t1 = std::min(t1, su / (su - sv));
+      }
+      if (!keep || t0 > t1) {
+        if (piece.size() >= 2) sink_.polyline(a, piece, hilite_);
+        piece.clear();
+        continue;
+      }
+      const Pt s{u.x + (v.x - u.x) * t0, u.y + (v.y - u.y) * t0};
+      const Pt f{u.x + (v.x - u.x) * t1, u.y + (v.y - u.y) * t1};
+      if (piece.empty() || t0 > 0) {
+        if (piece.size() >= 2) sink_.polyline(a, piece, hilite_);
+        piece.assign(1, s);
+      }
+      piece.push_back(f);
+      if (t1 < 1) {
+        sink_.polyline(a, piece, hilite_);
+        piece.clear();
+      }
+    }
+    if (piece.size() >= 2) sink_.polyline(a, piece, hilite_);
+  }
+
+  // The loops of pts_ / ends_ clipped to the volume, one half-plane after the other
+  // (a convex region keeps each loop one loop).
+  void fill(const Attr& a) {
+    if (clipping(a)) {
+      std::vector<Pt> out, loop, next;
+      std::vector<size_t> ends;
+      size_t first = 0;
+      for (size_t end : ends_) {
+        loop.assign(pts_.begin() + static_cast<std::ptrdiff_t>(first),
+                    pts_.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
+        for (const auto& h : a.mclip) {
+          next.clear();
+          for (size_t k = 0; k < loop.size(); ++k) {
+            const Pt& u = loop[k];
+            const Pt& v = loop[(k + 1) % loop.size()];
+            const double su = side(h, u), sv = side(h, v);
+            if (su >= 0) next.push_back(u);
+            if ((su >= 0) != (sv >= 0)) {
+              const double t = su / (su - sv);
+              next.push_back({u.x + (v.x - u.x) * t, u.y + (v.y - u.y) * t});
+            }
+          }
+          loop.swap(next);
+        }
+        if (loop.size() >= 3) {
+          out.insert(out.end(), loop.begin(), loop.end());
+          ends.push_back(out.size());
+        }
+      }
+      if (ends.empty()) return;
+      pts_.swap(out);
+      ends_.swap(ends);
+    }
+    sink_.fill(a, pts_, ends_, false, hilite_);
   }
 
   const Workstation& w_;

@@ -4,8 +4,10 @@
 #include "display/dpchart.h"
 #include "display/dpcurve.h"
 #include "display/dpelem.h"
+#include "display/dpmark.h"
 #include "display/dpraster.h"
 #include "display/dspstat.h"
+#include "display/dpsym.h"
 #include "display/pending_dpdraw.h"
 
 // Step 3: the screen-area table, its stack, the area words, the menu band box and the area
@@ -18,4 +20,6 @@ void bd_dspstat() {
   dp_drwstart();
   dp_curvestart();
   dp_rasstart();
+  dp_symstart();
+  dp_markstart();
 }

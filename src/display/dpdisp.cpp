@@ -2,8 +2,10 @@
 
 #include "display/dpcircd.h"
 #include "display/dpline.h"
+#include "display/dpmark.h"
 #include "display/dppoint.h"
 #include "display/dpstruct.h"
+#include "display/dpsym.h"
 #include "display/dspstat.h"
 #include "display/dptext.h"
 #include "display/pending_dpdraw.h"

@@ -19,6 +19,9 @@ void dsp_statstart() {
   d.sym_scale = 1.0;
   d.inst_place[2] = 1.0;
   d.inst_place[4] = 1.0;
+  d.sym_place[2] = d.sym_place[4] = d.sym_nplace[2] = d.sym_nplace[4] = 1.0;
+  d.sym_colour = -1;
+  d.inst_scale = 1.0;
   for (int32_t k = 0; k < 3; ++k) d.sym_matrix[k][k] = 1.0f;
   d.disp_base = 4;
   d.upd_mode = 2;

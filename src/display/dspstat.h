@@ -59,6 +59,14 @@ struct DSPSTAT {
   double inst_place[5];  // origin x, y, cosine, sine, scale of crdito
   int32_t blk_syminst, blk_symdef;
   int32_t aux_count;
+  // Symbol display words: the mirror flag of the instance being drawn, the texts found in
+  // the outermost instance's contents, its text structure (0 none), the highlight flag and
+  // colour (-1 the contents' own) of the instance structure, the auxiliary-view flag of the
+  // text pass, the placements of the text pass (origin x, y, cosine, sine, scale), and the
+  // scale and direction angle of the instance whose fill structure is built.
+  int32_t sym_mirror, sym_explicit, sym_xstruct, sym_hilite, sym_colour, sym_auxview;
+  double sym_place[5], sym_nplace[5];
+  double inst_scale, inst_angle;
   // Switches of the display road.
   int32_t disp_base;
   int32_t show_depth;

@@ -18,9 +18,6 @@ void note(const char* name, const ELEM_REF& elref, const int32_t& action, int32_
 
 }  // namespace
 
-void dp_drwsym(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drwsym", e, a, drawn);
-}
 void dp_drw2011(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2011", e, a, drawn);
 }
@@ -29,13 +26,6 @@ void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&)
 }
 void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2004", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
-}
-void srdlta(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("srdlta", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
-}
-void dp_drw2002(const ELEM_REF& e, int32_t*, const int32_t&, int32_t& drawn, const int32_t& a,
-                const int32_t&) {
-  note("dp_drw2002", e, a, drawn);
 }
 void dp_drw2012(const ELEM_REF& e, const int32_t&, int32_t*, int32_t*, int32_t& drawn,
                 const int32_t& a, const int32_t&, const int32_t&) {

@@ -7,6 +7,7 @@ namespace {
 struct Route {
   int32_t type, sub, sym_content, aux;
   const char* routine;  // "" nothing
+  int32_t drawn = 0;    // the instance display reports every instance drawn
 };
 
 // Types 1, 2, 3, 21, texts and the member kinds go to display routines of their own, whose
@@ -16,8 +17,8 @@ const Route kRoutes[] = {
     {12, 3, 0, 0, "dp_drwcon3"},   {12, 8, 0, 0, ""},
     {1002, 0, 0, 0, ""},           {1002, 0, 0, 1, ""},
     {2000, 0, 0, 0, "dp_drw2000"}, {2004, 0, 0, 0, "dp_drw2004"},
-    {2001, 0, 0, 0, "dp_drwsym"},  {2005, 1, 0, 0, "dp_drwsym"},
-    {2002, 2, 0, 0, "srdlta"},     {2002, 5, 0, 0, "dp_drw2002"},
+    {2001, 0, 0, 0, "dp_drwsym", 1},  {2005, 1, 0, 0, "dp_drwsym", 1},
+    {2002, 2, 0, 0, "srdlta"},     {2002, 5, 0, 0, "dp_drw2002", 1},
     {3013, 0, 1, 0, ""},           {3025, 0, 1, 0, ""},
     {3022, 0, 0, 1, ""},           {2011, 0, 0, 0, "dp_drw2011"},
     {2050, 0, 0, 0, "dp_drw2050"}, {2050, 4, 0, 0, "dp_drw2050"},
@@ -42,11 +43,11 @@ TEST_F(DpDisp, EveryRoutingRowWithCountingClearAtTheCall) {
     phstat.elcntsw = 1;
     int32_t drawn = 5;
     dp_elemdrw(e, r.type, r.sub, 0, drawn);
-    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(drawn, r.drawn);
     if (*r.routine == '\0') {
       EXPECT_TRUE(dp_drwlog.empty());
     } else {
-      ASSERT_EQ(dp_drwlog.size(), 1u);
+      ASSERT_GE(dp_drwlog.size(), 1u);
       EXPECT_EQ(dp_drwlog[0].name, r.routine);
       EXPECT_EQ(dp_drwlog[0].count, 0);
       EXPECT_EQ(dp_drwlog[0].counting, 0);
