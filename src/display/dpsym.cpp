@@ -35,7 +35,7 @@ int32_t crd_depth = 1;
 namespace {
 
 constexpr int32_t kInstKinds[2] = {4, 0};
-constexpr int32_t kMarkerSlot = 10;   // the marker structure's word of the structure-id block
+constexpr int32_t kMarkerSlot = 13;   // the marker structure's word of the structure-id block
 constexpr int32_t kRemoveNames = 54;  // element type of a remove-names element
 
 int32_t csys1() {

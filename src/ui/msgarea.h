@@ -16,7 +16,10 @@ constexpr int32_t MN_ZONES = 4;    // menu-line zones
 constexpr int32_t MN_ITEMS = 15;   // item slots of a zone
 
 struct MSGAREA {
-  int32_t strids[MS_NSTR];      // [0] message-line, [1] menu-line, [5] pop-up structure; [9] -1
+  // System structure ids: [0] message line, [1] menu line, [4]-[6] pop-up groups ([5] the
+  // pop-up structure), [7] function-key box, [9] delta symbol (-1 until it is taken),
+  // [10]-[12] model table header, rows and buttons, [13] instance marker, [27] key pad.
+  int32_t strids[MS_NSTR];
   int32_t fmt[3];               // current format of lines 1-3 (0 none)
   int32_t ifield[3];            // input-field word of lines 1-3 (0 none)
   int32_t ifirst[3];            // input field's first column minus one
