@@ -23,6 +23,7 @@
 #include "model/root.h"
 #include "model/vsrel.h"
 #include "modelfile/mfdraft.h"
+#include "modelfile/mfdvrec.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/mfrecs.h"
@@ -470,13 +471,16 @@ void mf_dvclips(const int32_t& count, const ELEM_REF& view, const ELEM_REF& dv, 
   if (status != 0 || (n == 8 && took) || count != 2) return;
   double place[5] = {0, 0, 1, 0, 1};
   el_getpts(dv, 5, 0, place);
-  int32_t name[1] = {0}, form = 0, nread = 0, st = 0;
-  el_propget(dv, kNameCode, 0, 1, 0, form, name, nread, st);
   for (int32_t pos = took ? 8 : 0; pos + 8 <= n && pos < 8 * 100000; pos += 8) {
     ELEM_REF more{0, 0};
     new_dv(place, view, false, more, status);
     if (status != 0) return;
-    if (st == 0 && nread == 1) el_putsub(more, kNameCode, 0, 1, 1, name, status);
+    int32_t code = kNameCode, sub = 0, st = 0;
+    mf_dvrec1(1, dv, more, code, sub, st);
+    if (st == -1 || st == -3) {
+      status = st;
+      return;
+    }
     el_putsub(more, kClipCode, kClipRects, kFloatKind, 8, zero, status);
     if (status == 0) el_putsub(more, kIndexCode, kIndexSub, 3, 1, &pos, status);
     if (status != 0) return;

@@ -341,6 +341,8 @@ TEST_F(DraftViewModel, ClipsCountTwoGivesADraftViewPerRectangle) {
     int32_t i = -9, form = 0, n = 0;
     el_propget(e, 37000, 3, 1, 0, form, &i, n, st);
     idx.push_back(i);
+    int32_t f = 0, count = 0, fs = 0;
+    EXPECT_NE(el_findsub(e, 37030, 0, f, count, fs, st), 0) << "the name sub-record copied";
   }
   EXPECT_EQ(idx, (std::vector<int32_t>{0, 8, 16}));
 
