@@ -3,6 +3,7 @@
 // makes a carried rectangle upright, the current drafting view and the sheet model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -23,6 +24,9 @@
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mfvset.h"
+#include "modelfile/mfwalk.h"
+#include "model/names.h"
 #include "regen/pending_regen.h"
 #include "support/model_checker.h"
 #include "tasks/vwplt.h"
@@ -489,4 +493,137 @@ TEST_F(NamedDrawing, NewDraftingViewWithSheetRecordBorderAndSheetDraftView) {
   ASSERT_EQ(dvs.size(), 1u);
   EXPECT_EQ(el_getsubtype(dvs[0]), 40);
   EXPECT_EQ(el_getbits28(dvs[0]), 1);
+}
+
+namespace {
+
+// A further view of the model with a point at (x, y); the view's name is 4 characters.
+ELEM_REF view_with_point(int32_t model, const char* name, double x, double y) {
+  md_select(model);
+  int32_t xf[32] = {};
+  const double place[5] = {0, 0, 1, 0, 1};
+  ELEM_REF v{0, 0};
+  int32_t st = 0;
+  mf_strvset(1, name, xf, place, v, st);
+  EXPECT_EQ(st, 0) << name;
+  md_setauxview(1, v);
+  const int32_t d[8] = {1, 0, 1, 0, 0, 0, 0, 0};
+  const double p[2] = {x, y};
+  ELEM_REF e{0, 0};
+  int32_t id = 0;
+  el_newrec(d, 2, p, id, e, st);
+  EXPECT_EQ(st, 0);
+  md_setauxview(0, ELEM_REF{model, 0});
+  return v;
+}
+
+// The points of slot 229 that the copy owns, as (x, y) pairs.
+std::vector<std::vector<double>> copied_points(int32_t copy) {
+  std::vector<std::vector<double>> out;
+  mf_eachelem(MD_SLOT_ALIAS, [&](const ELEM_REF& e) {
+    if (el_getlink(e) == copy && el_gettype(e) == 1) out.push_back(values_of(e, 2));
+    return true;
+  });
+  return out;
+}
+
+int32_t copy_offset(const ELEM_REF& dv) {
+  double v = 0;
+  el_getpts(dv, 1, 5, &v);
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+TEST_F(DraftViewModel, CopyOfTheViewIsPlacedAndRebuiltInSlot229) {
+  const ELEM_REF sec = view_with_point(1, "SEC ", 2, 1);
+  md_select(1);
+  current_drafting_view();
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_dvnew(-1, sec, d, st);
+  ASSERT_EQ(st, 0);
+  const double place[5] = {50, 60, 0, 1, 2};  // a quarter turn, twice the size
+  el_putpts(d, 5, 0, place);
+  mf_dvbuild(0, d, st);
+  ASSERT_EQ(st, 0);
+  const int32_t first = copy_offset(d);
+  ASSERT_GT(first, 0);
+  const auto pts = copied_points(first);
+  ASSERT_EQ(pts.size(), 1u);
+  EXPECT_NEAR(pts[0][0], -2, 1e-9) << "turned and scaled, the origin left at (0, 0)";
+  EXPECT_NEAR(pts[0][1], 4, 1e-9);
+  int32_t nm = 0, form = 0, n = 0;
+  el_propget(d, 37030, 0, 1, 0, form, &nm, n, st);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&nm), 4), "SEC ");
+
+  // Mode 1 deletes the previous copy first; the new copy is made again, not taken over.
+  mf_dvbuild(1, d, st);
+  ASSERT_EQ(st, 0);
+  const int32_t second = copy_offset(d);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(copied_points(second).size(), 1u);
+  EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, first}) == 0 || first == second, true);
+  EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
+  EXPECT_EQ(md_check(1), "");
+}
+
+TEST_F(DraftViewModel, NamedDraftViewShowsTheLikeNamedViewsOfTheOverlayScope) {
+  // Two user models with a view "DET " each, the overlay model holding the drawing.
+  int32_t st = 0;
+  mf_newdrw(2, 0, "Other", st);
+  ASSERT_EQ(st, 0);
+  mf_newdrw(MD_SLOT_OVERLAY, 0, "Set", st);
+  ASSERT_EQ(st, 0);
+  view_with_point(1, "DET ", 1, 0);
+  view_with_point(2, "DET ", 0, 3);
+  md_ctl.ovmode = 1;
+  md_select(MD_SLOT_OVERLAY);
+  // The overlay model's current drafting view (record word 27), as while a drawing is entered.
+  ELEM_REF dvw{0, 0};
+  int32_t pos = 0;
+  el_createfull(15, 0, dvw, pos, st);
+  ASSERT_EQ(st, 0);
+  md_recptr(MD_SLOT_OVERLAY)[MR_VIEWREC] = dvw.off;
+  ELEM_REF d{0, 0};
+  st = -1;
+  mf_dvnamed(-1, "DET ", d, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(d.hdl, MD_SLOT_OVERLAY);
+  EXPECT_EQ(el_getsubtype(d), 41);
+  const double place[5] = {0, 0, 1, 0, 1};
+  el_putpts(d, 5, 0, place);
+  mf_dvbuild(0, d, st);
+  ASSERT_EQ(st, 0);
+  const int32_t copy = copy_offset(d);
+  ASSERT_GT(copy, 0);
+  auto pts = copied_points(copy);
+  ASSERT_EQ(pts.size(), 2u) << "both models' views in one copy";
+  std::sort(pts.begin(), pts.end());
+  EXPECT_EQ(pts[0], (std::vector<double>{0, 3}));
+  EXPECT_EQ(pts[1], (std::vector<double>{1, 0}));
+  // A like-named view was made in the overlay model and linked.
+  const auto views = linked(d);
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0].hdl, MD_SLOT_OVERLAY);
+  char nm[5] = {};
+  ELEM_REF v = views[0];
+  el_getname4(2, nm, v, st);
+  EXPECT_EQ(std::string(nm, 3), "DET");
+
+  // Its copy is a draft view of the same name.
+  ELEM_REF c{0, 0};
+  mf_dvcopy(d, c, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(el_getsubtype(c), 41);
+  EXPECT_EQ(copied_points(copy_offset(c)).size(), 2u);
+
+  // Out of overlay mode a named draft view shows nothing.
+  md_ctl.ovmode = 0;
+  mf_dvbuild(1, d, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(copy_offset(d), 0);
+  mf_dvbuild(-1, d, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(md_check(MD_SLOT_OVERLAY), "");
 }
