@@ -27,6 +27,7 @@
 #include "modelfile/mfdraft.h"
 #include "modelfile/mfdvrec.h"
 #include "modelfile/mfload.h"
+#include "modelfile/mfrelink.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfvset.h"
@@ -334,6 +335,50 @@ ELEM_REF first_drawing() {
   return ELEM_REF{m, off > 0 ? off : 0};
 }
 
+// The draft views (2002/40, 2002/41) a drafting view holds.
+std::vector<ELEM_REF> draft_views_of(const ELEM_REF& dview) {
+  std::vector<ELEM_REF> v;
+  mf_eachelem(dview.hdl, [&](const ELEM_REF& e) {
+    if (el_gettype(e) == 2002 && el_getlink(e) == dview.off &&
+        (el_getsubtype(e) == 40 || el_getsubtype(e) == 41))
+      v.push_back(e);
+    return true;
+  });
+  return v;
+}
+
+// The draft view of a sheet record (its view-set link), none when it has none.
+ELEM_REF sheet_dv(const ELEM_REF& sheet) {
+  ELEM_REF r[1] = {{0, 0}};
+  int32_t st = 0;
+  el_getviewsub(34001, 41, sheet, 1, 0, r, st);
+  return st == 0 && r[0].off != 0 ? r[0] : ELEM_REF{sheet.hdl, 0};
+}
+
+// The sheet record's name of the current drafting view as 16-bit text, blanks cut; empty
+// when it cannot be read.
+void sheet_name(TEXT16* out) {
+  out[0] = TX_END;
+  char name[21] = {};
+  double values[6] = {};
+  double extra = 0;
+  int32_t st = 0;
+  vw_pltrec(name, values, extra, st);
+  if (st != 0) return;
+  name[20] = '\0';
+  for (int k = 19; k >= 0 && (name[k] == ' ' || name[k] == '\0'); --k) name[k] = '\0';
+  TEXT16 t[EL_NAME16MAX] = {};
+  cs_nat2ucs(2, 0, name, t, st);
+  if (st != 0 && st != 4) return;
+  for (int k = 0; k < DRAFT_TEXTUNITS - 1 && !t[k].is_end(); ++k) {
+    out[k] = t[k];
+    out[k + 1] = TX_END;
+  }
+}
+
+void dv_buildcopies(const ELEM_REF& dview, size_t k);
+void dv_dropcopies(const ELEM_REF& dview);
+
 }  // namespace
 
 int32_t mf_draftvu2(const int32_t& flag, const ELEM_REF& dview) {
@@ -354,15 +399,16 @@ int32_t mf_draftvu2(const int32_t& flag, const ELEM_REF& dview) {
   return 0;
 }
 
-// pending: the copies of the draft views in slot 229 (the model copy driver and the extent
-// of a copy) are not built: entering does not build them and leaving has none to delete.
 int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing) {
   ELEM_REF d = drawing;
   if (mode == 1 && d.off == 0) d = first_drawing();
   int32_t* rec = rec_of(d.hdl);
   if (rec == nullptr || d.off == 0) return 0;
   if (mode == 0) {
-    if (rec[MR_VIEWCONT] == d.off) rec[MR_VIEWCONT] = 0;
+    if (rec[MR_VIEWCONT] != d.off) return 0;
+    for (const int32_t v : drafting_views(d)) dv_dropcopies(ELEM_REF{d.hdl, v});
+    rec = rec_of(d.hdl);
+    if (rec != nullptr) rec[MR_VIEWCONT] = 0;
     return 0;
   }
   if (mode != 1) return 0;
@@ -371,8 +417,10 @@ int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing) {
   rec[MR_VIEWCONT] = d.off;
   const std::vector<int32_t> views = drafting_views(d);
   if (!views.empty()) mf_draftvu2(1, ELEM_REF{d.hdl, views.front()});
-  TEXT16 name[EL_NAME16MAX] = {};
+  for (size_t k = 0; k < views.size(); ++k) dv_buildcopies(ELEM_REF{d.hdl, views[k]}, k);
   int32_t st = 0;
+  mf_rootupg(d, st);
+  TEXT16 name[EL_NAME16MAX] = {};
   el_getname16(d, name, st);
   if (st == 0) mf_draftname(name);
   settings_pair(d, 37100, 2);
@@ -492,6 +540,51 @@ void mf_dvclips(const int32_t& count, const ELEM_REF& view, const ELEM_REF& dv, 
     mf_dvbuild(0, more, status);
   }
 }
+
+namespace {
+
+// Entering: the sheet record's draft view (made when there is none), the sheet names into
+// the settings (first and second drafting view), and the copies of every draft view.
+void dv_buildcopies(const ELEM_REF& dview, size_t k) {
+  int32_t* rec = rec_of(dview.hdl);
+  if (rec == nullptr) return;
+  const int32_t current = rec[MR_VIEWREC];
+  rec[MR_VIEWREC] = dview.off;  // the sheet record read is this drafting view's
+  int32_t sheet[2] = {0, 0};
+  getplt(sheet);
+  int32_t st = 0;
+  if (sheet[1] != 0 && sheet_dv(ELEM_REF{sheet[0], sheet[1]}).off == 0) {
+    ELEM_REF sdv{0, 0};
+    mf_dvnew(-1, ELEM_REF{sheet[0], sheet[1]}, sdv, st);
+  }
+  if (k < 2) {
+    TEXT16 name[DRAFT_TEXTUNITS] = {};
+    sheet_name(name);
+    if (k == 0)
+      mf_draftsettext1(name);
+    else
+      mf_draftsettext2(name);
+  }
+  for (const ELEM_REF& e : draft_views_of(dview)) {
+    el_setattrs(1, e);
+    el_setcolor(0, e);
+    mf_dvbuild(0, e, st);
+  }
+  rec = rec_of(dview.hdl);
+  if (rec != nullptr) rec[MR_VIEWREC] = current;
+}
+
+// Leaving: every draft view's copy in slot 229 goes, and value 6 becomes 0.
+void dv_dropcopies(const ELEM_REF& dview) {
+  for (const ELEM_REF& e : draft_views_of(dview)) {
+    const int32_t off = copy_of(e);
+    int32_t st = 0;
+    if (off > 0 && md_exists(MD_SLOT_ALIAS) != 0) el_deltree(ELEM_REF{MD_SLOT_ALIAS, off}, st);
+    if (off != 0) set_copy(e, 0);
+  }
+}
+
+}  // namespace
 
 namespace {
 

@@ -461,6 +461,12 @@ class NamedDrawing : public Drawing {
 };
 
 TEST_F(NamedDrawing, NewDraftingViewWithSheetRecordBorderAndSheetDraftView) {
+  // Entering takes the sheet names of the drawing's views into the settings (none here):
+  // the names are set while the drawing is entered.
+  mf_draftvu3(1, drawing);
+  TEXT16 none[DRAFT_TEXTUNITS] = {};
+  mf_drafttext(1, none);
+  EXPECT_TRUE(none[0].is_end());
   TEXT16 s1[DRAFT_TEXTUNITS] = {}, s2[DRAFT_TEXTUNITS] = {};
   s1[0].lo = 'A';
   s1[1].lo = '4';
@@ -626,4 +632,35 @@ TEST_F(DraftViewModel, NamedDraftViewShowsTheLikeNamedViewsOfTheOverlayScope) {
   mf_dvbuild(-1, d, st);
   EXPECT_EQ(st, 1);
   EXPECT_EQ(md_check(MD_SLOT_OVERLAY), "");
+}
+
+TEST_F(Drawing, EnteringBuildsTheCopiesAndLeavingDeletesThem) {
+  const ELEM_REF sec = view_with_point(1, "SEC ", 2, 1);
+  md_select(1);
+  // The drawing's first drafting view, made current: new draft views go into it.
+  ELEM_REF dvw{0, 0};
+  int32_t pos = 0, st = -1;
+  el_createfull(15, 0, dvw, pos, st);
+  ASSERT_EQ(st, 0);
+  el_putwords(drawing, 1, 0, &dvw.off);
+  el_hdrw(dvw)[EH_OWNER] = drawing.off;
+  md_recptr(1)[MR_VIEWREC] = dvw.off;
+  ELEM_REF d{0, 0};
+  mf_dvnew(-1, sec, d, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(el_getlink(d), dvw.off);
+  md_recptr(1)[MR_VIEWREC] = 0;
+  EXPECT_EQ(copy_offset(d), 0);
+
+  mf_draftvu3(1, drawing);
+  const int32_t copy = copy_offset(d);
+  ASSERT_GT(copy, 0) << "built on entering";
+  EXPECT_EQ(copied_points(copy).size(), 1u);
+  EXPECT_EQ(el_getdisp(d), 1);
+
+  mf_draftvu3(0, drawing);
+  EXPECT_EQ(copy_offset(d), 0) << "deleted on leaving";
+  EXPECT_TRUE(copied_points(copy).empty());
+  EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
+  EXPECT_EQ(md_check(1), "");
 }
