@@ -306,13 +306,16 @@ void settings_pair(const ELEM_REF& d, int32_t code, int32_t n) {
   int32_t form = 0, nread = 0, st = 0;
   el_propget_v(d, code, 0, 2 * n, 0, form, v, nread, st);
   if (st == 0 && nread == 2 * n) {
-    if (code == 37100) mf_draftsetsheet(v[0], v[1]);
-    if (code == 37101) {
-      double a = 0, b = 0;
-      mf_draftlenab(a, b);
-      mf_draftsetab(v[0], b);
+    // Stored as they are: the setters would carry them back into the drawing.
+    if (code == 37100) {
+      mf_draftrec.sheetw = v[0];
+      mf_draftrec.sheeth = v[1];
     }
-    if (code == 37102) mf_draftsetcd(v[0], v[1]);
+    if (code == 37101) mf_draftrec.lena = v[0];
+    if (code == 37102) {
+      mf_draftrec.lenc = v[0];
+      mf_draftrec.lend = v[1];
+    }
     return;
   }
   double a = 0, b = 0;
@@ -558,12 +561,10 @@ void dv_buildcopies(const ELEM_REF& dview, size_t k) {
     mf_dvnew(-1, ELEM_REF{sheet[0], sheet[1]}, sdv, st);
   }
   if (k < 2) {
+    // Stored as it is: the setter would write it into the other views' sheet records.
     TEXT16 name[DRAFT_TEXTUNITS] = {};
     sheet_name(name);
-    if (k == 0)
-      mf_draftsettext1(name);
-    else
-      mf_draftsettext2(name);
+    std::memcpy(k == 0 ? mf_draftrec.text1 : mf_draftrec.text2, name, sizeof name);
   }
   for (const ELEM_REF& e : draft_views_of(dview)) {
     el_setattrs(1, e);
@@ -974,4 +975,36 @@ void mf_draftvu(const ELEM_REF& drawing, ELEM_REF& dview, int32_t& status) {
   mf_draftsheet(first, second);
   ELEM_REF border{0, 0}, rect{0, 0};
   mf_dvframe(-second, first, border, rect, status);
+}
+
+std::vector<ELEM_REF> mf_dvviews(const ELEM_REF& drawing) {
+  std::vector<ELEM_REF> v;
+  for (const int32_t off : drafting_views(drawing)) v.push_back(ELEM_REF{drawing.hdl, off});
+  return v;
+}
+
+ELEM_REF mf_dvsheet(const ELEM_REF& dview) {
+  int32_t* rec = rec_of(dview.hdl);
+  if (rec == nullptr || dview.off == 0) return ELEM_REF{dview.hdl, 0};
+  const int32_t saved = md_curhdl(), current = rec[MR_VIEWREC];
+  md_select(dview.hdl);
+  rec[MR_VIEWREC] = dview.off;
+  int32_t sheet[2] = {0, 0};
+  getplt(sheet);
+  rec = rec_of(dview.hdl);
+  if (rec != nullptr) rec[MR_VIEWREC] = current;
+  md_select(saved);
+  return sheet[1] != 0 ? ELEM_REF{sheet[0], sheet[1]} : ELEM_REF{dview.hdl, 0};
+}
+
+std::vector<ELEM_REF> mf_dvlinked(const ELEM_REF& e) {
+  constexpr int32_t kMax = 64;
+  ELEM_REF r[kMax] = {};
+  int32_t st = 0;
+  el_getviewsub(kVsDriver, kVsKind, e, kMax, 0, r, st);
+  std::vector<ELEM_REF> v;
+  if (st != 0) return v;
+  for (const ELEM_REF& x : r)
+    if (x.off != 0) v.push_back(x);
+  return v;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/mdtab.h"
 #include "ui/text16.h"
@@ -76,3 +77,10 @@ void mf_dvframe(const double& a, const double& b, ELEM_REF& border, ELEM_REF& re
 // Creates a drafting view in the drawing from the drafting settings and makes it current: its
 // sheet record, the draft view of the sheet record and the sheet border.
 void mf_draftvu(const ELEM_REF& drawing, ELEM_REF& dview, int32_t& status);
+
+// The drafting views a drawing lists, in order.
+std::vector<ELEM_REF> mf_dvviews(const ELEM_REF& drawing);
+// The sheet record of a drafting view (offset 0 when it has none).
+ELEM_REF mf_dvsheet(const ELEM_REF& dview);
+// The draft views linked with an element (its view-set links of kind 41), at most 64.
+std::vector<ELEM_REF> mf_dvlinked(const ELEM_REF& e);

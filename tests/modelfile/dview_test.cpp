@@ -20,6 +20,7 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfdraft.h"
+#include "modelfile/mfnames.h"
 #include "modelfile/mfdview.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfrecmake.h"
@@ -663,4 +664,90 @@ TEST_F(Drawing, EnteringBuildsTheCopiesAndLeavingDeletesThem) {
   EXPECT_TRUE(copied_points(copy).empty());
   EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
   EXPECT_EQ(md_check(1), "");
+}
+
+namespace {
+std::vector<TEXT16> text16(const char* s) {
+  std::vector<TEXT16> t;
+  for (; *s != '\0'; ++s) t.push_back(TEXT16::of(static_cast<uint8_t>(*s)));
+  t.push_back(TX_END);
+  return t;
+}
+}  // namespace
+
+TEST_F(NamedDrawing, SettersCarryTheirValuesIntoTheEnteredDrawing) {
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_draftvu(drawing, d, st);  // enters the drawing; its third drafting view has a sheet
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(md_recptr(1)[MR_VIEWCONT], drawing.off);
+  const ELEM_REF sheet = mf_dvsheet(d);
+  ASSERT_NE(sheet.off, 0);
+  const std::vector<ELEM_REF> sdv = mf_dvlinked(sheet);
+  ASSERT_EQ(sdv.size(), 1u);
+  el_setbit9(0, sdv[0]);
+
+  // Text 2 names the sheets of the second and further drafting views.
+  mf_draftsettext2(text16("ZZ").data());
+  char name[21] = {};
+  double v[6] = {}, number = 0;
+  md_recptr(1)[MR_VIEWREC] = d.off;
+  vw_pltrec(name, v, number, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(name, 20), "ZZ                  ");
+  EXPECT_EQ(el_getbit9(sdv[0]), 1) << "its draft view is redisplayed";
+  mf_draftsettext1(text16("YY").data());  // the first drafting view has no sheet record
+  vw_pltrec(name, v, number, st);
+  EXPECT_EQ(std::string(name, 20), "ZZ                  ");
+
+  // The sheet size: sub-record 37100, the sheet records, and the sheet frames.
+  const int32_t desc[8] = {21, 40, 1, 0, 0, 0, 0, 0};
+  const double f1[11] = {0, 1, 2, 3, 10, 20, 0, 0, 0, 0, 0};
+  const double f2[11] = {0, 1, 2, 3, -1, 20, 0, 0, 0, 0, 0};
+  ELEM_REF a{0, 0}, b{0, 0};
+  int32_t id = 0;
+  el_newrec(desc, 11, f1, id, a, st);
+  ASSERT_EQ(st, 0);
+  el_newrec(desc, 11, f2, id, b, st);
+  ASSERT_EQ(st, 0);
+  mf_draftsetsheet(400, 250);
+  double s[2] = {}, fa[2] = {}, fb[2] = {};
+  int32_t form = 0, n = 0;
+  el_propget_v(drawing, 37100, 0, 4, 0, form, s, n, st);
+  EXPECT_EQ(s[0], 400);
+  EXPECT_EQ(s[1], 250);
+  el_getpts(sheet, 2, 3, s);
+  EXPECT_EQ(s[0], 400);
+  EXPECT_EQ(s[1], 250);
+  el_getpts(a, 2, 4, fa);
+  el_getpts(b, 2, 4, fb);
+  EXPECT_EQ(fa[0], 10 - 250);
+  EXPECT_EQ(fa[1], 20 + 400);
+  EXPECT_EQ(fb[0], -1) << "a negative value 5 stays";
+  EXPECT_EQ(fb[1], 20);
+
+  // Switch 4 changed: every shown element is redisplayed.
+  el_setbit9(0, a);
+  mf_draftsetflg4(mf_draftrec.flags[3] != 0 ? 0 : 1);
+  EXPECT_EQ(el_getbit9(a), el_getdisp(a) != 0 ? 1 : 0);
+
+  // The record name renames the entered drawing, unless another drawing bears it.
+  EXPECT_EQ(mf_draftname(text16("Sheet set").data()), 0);
+  TEXT16 got[EL_NAME16MAX] = {};
+  el_getname16(drawing, got, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::vector<TEXT16>(got, got + 10), text16("Sheet set"));
+  ELEM_REF other = tm_newelem(1, 3002, 0, 2);
+  mf_upg_grp(other, text16("Taken").data(), st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF list = tm_newelem(1, 3002, 0, 1);
+  el_putwords(list, 1, 0, &other.off);
+  md_setrootent(1, 16, ELEM_REF{1, 1}, list, 0, st);
+  ELEM_REF found{0, 0};
+  mf_dvfind(text16("Taken").data(), found, st);
+  ASSERT_EQ(st, 0) << "the drawing list";
+  EXPECT_EQ(mf_draftname(text16("Taken").data()), 11);
+  el_getname16(drawing, got, st);
+  EXPECT_EQ(std::vector<TEXT16>(got, got + 10), text16("Sheet set"));
+  md_setrootent(1, 16, ELEM_REF{1, 1}, ELEM_REF{1, 0}, 0, st);
 }
