@@ -650,12 +650,8 @@ ELEM_REF like_view(const ELEM_REF& found, int32_t word, int32_t& status) {
   }
   double place[5] = {0, 0, 1, 0, 1};
   el_viewplace(found, place);
-  int32_t xf[24] = {};
-  const double ident[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  for (int k = 0; k < 12; ++k) word_putdbl(xf + 2 * k, ident[k]);
-  ELEM_REF rec{0, 0};
-  el_firstof(found, rec);
-  if (rec.off != 0 && el_datlen(rec) >= 24) el_getwords(rec, 24, 0, xf);
+  int32_t xf[24];
+  sym_viewxf(found, xf);
   char name[5] = {};
   std::memcpy(name, &word, 4);
   // Making a view makes it current: the current (drafting) view stays.

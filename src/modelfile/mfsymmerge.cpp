@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/words.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/ctx.h"
@@ -34,6 +35,7 @@
 #include "modelfile/mfsymtab.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfupgview.h"
+#include "modelfile/mfvset.h"
 #include "modelfile/mfwalk.h"
 #include "modelfile/mfxform.h"
 #include "modelfile/pending_mfgeom.h"
@@ -159,6 +161,12 @@ int32_t sym_unitcode(const double& upi) {
   for (int k = 0; k < 4; ++k)
     if (std::fabs(upi - codes[k]) <= 0.0001) return k + 1;
   return 5;
+}
+
+void sym_viewxf(const ELEM_REF& view, int32_t* xf24) {
+  double m[12];
+  el_xfget(view, m);
+  for (int k = 0; k < 12; ++k) word_putdbl(xf24 + 2 * k, m[k]);
 }
 
 void mf_copyctx(const ELEM_REF& src, const ELEM_REF& def, int32_t& status) {
@@ -412,13 +420,13 @@ void sym_mergeviews(const int32_t& flags, const int32_t& source, ELEM_REF& def, 
       if (st == 0 && found.off != 0) {
         md_setview(found);
       } else {
-        // pending: the view-set records of a new main view (mf_strvset) are not built;
-        // a plain main view record stands in.
-        int32_t pos = 0;
+        // A view-set record of that name from the view's transformation and placement.
+        int32_t xf[24];
+        sym_viewxf(v, xf);
         ELEM_REF nv{0, 0};
-        el_createfull(0, target, nv, pos, st);
+        mf_strvset(0, name, xf, V, nv, st);
         ELEM_REF first{0, 0};
-        if (st == 0) mf_find2000(nv, first);
+        if (st == 0 && nv.off != 0) mf_find2000(nv, first);
         if (first.off != 0) el_setattrs(0, first);
       }
     }
