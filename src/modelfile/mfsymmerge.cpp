@@ -29,6 +29,7 @@
 #include "modelfile/mfcopy.h"
 #include "modelfile/mfcopyref.h"
 #include "modelfile/mfmirror.h"
+#include "modelfile/mfnameidx.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
@@ -195,6 +196,7 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
       status = -1;
       return;
     }
+    mf_nameidx_begin();  // the copies' names are made unique through the name index
   }
   ++g_merge.depth;
   const bool entered = g_merge.active.insert(key_of(src)).second;
@@ -390,6 +392,7 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
     int32_t st = 0;
     mf_vsetmain(g_merge.mode, st);
     if (st == -1) status = -1;
+    mf_nameidx_end();
     g_merge.deferred = 0;
     g_merge.active.clear();
   }
