@@ -175,7 +175,8 @@ void mf_copyctx(const ELEM_REF& src, const ELEM_REF& def, int32_t& status) {
 }
 
 void mf_xf17010(const ELEM_REF& e, const double* /*place*/, int32_t& status) {
-  // pending: the view transformation of a 17010/4 record is not mapped yet.
+  // pending: where a 17010/4 record keeps its view transformation is not known here; the
+  // copy keeps the values as they are.
   status = el_gettype(e) == 17010 ? 0 : 12;
 }
 
