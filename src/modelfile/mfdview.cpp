@@ -674,11 +674,16 @@ void copy_view(const ELEM_REF& view, const double* place, ELEM_REF& copy, int32_
   }
   const int32_t saved = md_curhdl();
   const bool ctx = el_gettype(view) == 20601;
-  int32_t st = 0;
-  if (ctx) mf_setcopyref(view, ELEM_REF{0, 0}, st);
+  auto clear_ref = [&]() {
+    ELEM_REF held{0, 0};
+    int32_t st = 0;
+    mf_getctxref(view, held, st);
+    if (st == 0 && (held.hdl != 0 || held.off != 0)) mf_setcopyref(view, ELEM_REF{0, 0}, st);
+  };
+  if (ctx) clear_ref();
   ELEM_REF def = copy.off != 0 ? copy : ELEM_REF{kCopySlot, 0};
   sym_merge(copy.off != 0 ? kAddCopy : kNewCopy, view, 0, place, kCopySlot, def, status);
-  if (ctx) mf_setcopyref(view, ELEM_REF{0, 0}, st);
+  if (ctx) clear_ref();
   md_select(saved);
   if (status == 11) status = 0;
   if (status == 0 && def.off != 0) copy = ELEM_REF{kCopySlot, def.off};
