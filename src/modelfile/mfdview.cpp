@@ -8,7 +8,6 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
-#include "base/words.h"
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmpath.h"
 #include "graphics/wmlayout.h"
@@ -19,7 +18,6 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
-#include "model/member.h"
 #include "model/names.h"
 #include "model/propblk.h"
 #include "model/root.h"
