@@ -3,11 +3,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/instroot.h"
+#include "model/complist.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/names.h"
 #include "model/propblk.h"
 #include "modelfile/mfatomic.h"
+#include "modelfile/mfdview.h"
+#include "modelfile/mfnames.h"
+#include "modelfile/mfwalk.h"
 #include "regen/pending_regen.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
@@ -269,11 +276,17 @@ bool mf_draftisname(const TEXT16* text) {
   return sametext(mf_draftrec.name, text);
 }
 
-// pending: the search for a draft view of the same name and the renaming of the entered
-// drawing are not built; the name is only stored.
 int32_t mf_draftname(const TEXT16* text) {
   settext(mf_draftrec.name, text);
-  return 0;
+  ELEM_REF e{};
+  if (!draft_drawing(e)) return 0;
+  // The entered drawing takes the name, unless another drawing bears it.
+  ELEM_REF found{0, 0};
+  int32_t st = 0;
+  mf_dvfind(mf_draftrec.name, found, st);
+  if (st == 0 && found.off != 0) return found.off == e.off && found.hdl == e.hdl ? 0 : 11;
+  mf_upg_grp(e, mf_draftrec.name, st);
+  return st;
 }
 
 void mf_draftsheet(double& w, double& h) {
@@ -281,8 +294,6 @@ void mf_draftsheet(double& w, double& h) {
   h = mf_draftrec.sheeth;
 }
 
-// pending: the draft views of type 21 subtype 40 and the drafting element's size values
-// are not updated; the size goes into the entered drawing's sub-record 37100.
 void mf_draftsetsheet(const double& w, const double& h) {
   bool changed = w != mf_draftrec.sheetw || h != mf_draftrec.sheeth;
   mf_draftrec.sheetw = w;
@@ -290,6 +301,26 @@ void mf_draftsetsheet(const double& w, const double& h) {
   if (!changed) return;
   const double v[2] = {w, h};
   draft_putdoubles(37100, v, 2);
+  ELEM_REF d{};
+  if (!draft_drawing(d)) return;
+  // The sheet frames (type 21 subtype 40) follow the new size, and are redisplayed.
+  mf_eachelem(d.hdl, [&](const ELEM_REF& e) {
+    if (el_gettype(e) != 21 || el_getsubtype(e) != 40 || el_datlen(e) < 6) return true;
+    double v56[2] = {0, 0};
+    el_getpts(e, 2, 4, v56);
+    if (v56[0] >= 0) {
+      v56[0] -= h;
+      v56[1] += w;
+      el_putpts(e, 2, 4, v56);
+      el_setbit9_pair(1, e);
+    }
+    return true;
+  });
+  // Every drafting view's sheet record keeps the size as its values 4 and 5.
+  for (const ELEM_REF& dview : mf_dvviews(d)) {
+    const ELEM_REF sheet = mf_dvsheet(dview);
+    if (sheet.off != 0) el_putpts(sheet, 2, 3, v);
+  }
 }
 
 void mf_draftlenab(double& a, double& b) {
@@ -318,13 +349,59 @@ bool mf_draftistext1(const TEXT16* text) {
 bool mf_draftistext2(const TEXT16* text) {
   return sametext(mf_draftrec.text2, text);
 }
-// pending: the drafting element's name values of the listed drafting views are not
-// rewritten; the text is only stored.
+namespace {
+
+// The text's first 20 characters (native, blank padded) as the name (values 6 to 10) of the
+// sheet records of the entered drawing's listed drafting views: the first (which 1) or the
+// second and further (which 2). Their draft views are marked for redisplay.
+void draft_sheetnames(int which, const TEXT16* text) {
+  ELEM_REF d{};
+  if (!draft_drawing(d)) return;
+  char native[CV_MAXBYTES + 2] = {};
+  int32_t st = 0;
+  uc2nat_text(0, text, native, st);
+  if (st != 0) return;
+  char name[20];
+  std::memset(name, ' ', sizeof name);
+  for (std::size_t k = 0; k < sizeof name && native[k] != '\0'; ++k) name[k] = native[k];
+  int32_t ints[5];
+  std::memcpy(ints, name, sizeof ints);
+  const std::vector<ELEM_REF> views = mf_dvviews(d);
+  for (std::size_t k = which == 1 ? 0 : 1; k < views.size() && (which != 1 || k == 0); ++k) {
+    const ELEM_REF sheet = mf_dvsheet(views[k]);
+    if (sheet.off == 0) continue;
+    el_putints(sheet, 5, 6, ints);
+    for (const ELEM_REF& dv : mf_dvlinked(sheet)) el_setbit9_pair(1, dv);
+  }
+}
+
+// Marks for redisplay the draft views of the entered drawing's listed drafting views
+// (switch 2), or every shown element of its model (switch 4).
+void draft_mark(int which) {
+  ELEM_REF d{};
+  if (!draft_drawing(d)) return;
+  if (which == 4) {
+    mf_eachelem(d.hdl, [&](const ELEM_REF& e) {
+      if (el_getdisp(e) != 0) el_setbit9(1, e);
+      return true;
+    });
+    return;
+  }
+  for (const ELEM_REF& dview : mf_dvviews(d)) {
+    const ELEM_REF sheet = mf_dvsheet(dview);
+    for (const ELEM_REF& dv : mf_dvlinked(sheet.off != 0 ? sheet : dview)) el_setbit9_pair(1, dv);
+  }
+}
+
+}  // namespace
+
 void mf_draftsettext1(const TEXT16* text) {
   settext(mf_draftrec.text1, text);
+  draft_sheetnames(1, mf_draftrec.text1);
 }
 void mf_draftsettext2(const TEXT16* text) {
   settext(mf_draftrec.text2, text);
+  draft_sheetnames(2, mf_draftrec.text2);
 }
 void mf_drafttext(const int32_t& which, TEXT16* text) {
   const TEXT16* f = which == 2 ? mf_draftrec.text2 : mf_draftrec.text1;
@@ -407,18 +484,32 @@ int32_t mf_draftflg8() {
 int32_t mf_draftflg9() {
   return mf_draftrec.flags[8];
 }
-// pending: the redisplay marks that switches 1, 2 and 4 set on the draft views and the
-// entered drawing's elements are not built; the switches are only stored.
 void mf_draftsetflg1(const int32_t& b) {
   setflag(0, b);
+  // The related elements of every sheet frame (type 21 subtype 40) are redisplayed.
+  ELEM_REF d{};
+  const int32_t h = draft_drawing(d) ? d.hdl : md_curhdl();
+  mf_eachelem(h, [&](const ELEM_REF& e) {
+    if (el_gettype(e) != 21 || el_getsubtype(e) != 40) return true;
+    int32_t n = 0;
+    el_relcount(e, n);
+    std::vector<ELEM_REF> rel(static_cast<std::size_t>(n > 0 && n < 100000 ? n : 0));
+    if (!rel.empty()) el_getrels(e, static_cast<int32_t>(rel.size()), 0, rel.data());
+    for (const ELEM_REF& r : rel)
+      if (r.off != 0) el_setbit9_pair(1, r);
+    return true;
+  });
 }
 void mf_draftsetflg2(const int32_t& b) {
+  const bool changed = (mf_draftrec.flags[1] != 0) != (b != 0);
   setflag(1, b);
+  if (changed) draft_mark(2);
 }
 void mf_draftsetflg3(const int32_t& b) {
   setflag(2, b);
 }
 void mf_draftsetflg4(const int32_t& b) {
+  if ((mf_draftrec.flags[3] != 0) != (b != 0)) draft_mark(4);
   setflag(3, b);
 }
 void mf_draftsetflg5(const int32_t& b) {

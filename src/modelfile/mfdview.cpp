@@ -23,10 +23,15 @@
 #include "model/root.h"
 #include "model/vsrel.h"
 #include "modelfile/mfdraft.h"
+#include "modelfile/mfdvrec.h"
 #include "modelfile/mfload.h"
+#include "modelfile/mfrelink.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfvset.h"
+#include "modelfile/mfwalk.h"
+#include "modelfile/mfsymmerge.h"
+#include "modelfile/mfcopyref.h"
 #include "modelfile/pending_mfsym.h"
 #include "regen/pending_regen.h"
 #include "tasks/vwplt.h"
@@ -299,13 +304,16 @@ void settings_pair(const ELEM_REF& d, int32_t code, int32_t n) {
   int32_t form = 0, nread = 0, st = 0;
   el_propget_v(d, code, 0, 2 * n, 0, form, v, nread, st);
   if (st == 0 && nread == 2 * n) {
-    if (code == 37100) mf_draftsetsheet(v[0], v[1]);
-    if (code == 37101) {
-      double a = 0, b = 0;
-      mf_draftlenab(a, b);
-      mf_draftsetab(v[0], b);
+    // Stored as they are: the setters would carry them back into the drawing.
+    if (code == 37100) {
+      mf_draftrec.sheetw = v[0];
+      mf_draftrec.sheeth = v[1];
     }
-    if (code == 37102) mf_draftsetcd(v[0], v[1]);
+    if (code == 37101) mf_draftrec.lena = v[0];
+    if (code == 37102) {
+      mf_draftrec.lenc = v[0];
+      mf_draftrec.lend = v[1];
+    }
     return;
   }
   double a = 0, b = 0;
@@ -328,6 +336,50 @@ ELEM_REF first_drawing() {
   return ELEM_REF{m, off > 0 ? off : 0};
 }
 
+// The draft views (2002/40, 2002/41) a drafting view holds.
+std::vector<ELEM_REF> draft_views_of(const ELEM_REF& dview) {
+  std::vector<ELEM_REF> v;
+  mf_eachelem(dview.hdl, [&](const ELEM_REF& e) {
+    if (el_gettype(e) == 2002 && el_getlink(e) == dview.off &&
+        (el_getsubtype(e) == 40 || el_getsubtype(e) == 41))
+      v.push_back(e);
+    return true;
+  });
+  return v;
+}
+
+// The draft view of a sheet record (its view-set link), none when it has none.
+ELEM_REF sheet_dv(const ELEM_REF& sheet) {
+  ELEM_REF r[1] = {{0, 0}};
+  int32_t st = 0;
+  el_getviewsub(34001, 41, sheet, 1, 0, r, st);
+  return st == 0 && r[0].off != 0 ? r[0] : ELEM_REF{sheet.hdl, 0};
+}
+
+// The sheet record's name of the current drafting view as 16-bit text, blanks cut; empty
+// when it cannot be read.
+void sheet_name(TEXT16* out) {
+  out[0] = TX_END;
+  char name[21] = {};
+  double values[6] = {};
+  double extra = 0;
+  int32_t st = 0;
+  vw_pltrec(name, values, extra, st);
+  if (st != 0) return;
+  name[20] = '\0';
+  for (int k = 19; k >= 0 && (name[k] == ' ' || name[k] == '\0'); --k) name[k] = '\0';
+  TEXT16 t[EL_NAME16MAX] = {};
+  cs_nat2ucs(2, 0, name, t, st);
+  if (st != 0 && st != 4) return;
+  for (int k = 0; k < DRAFT_TEXTUNITS - 1 && !t[k].is_end(); ++k) {
+    out[k] = t[k];
+    out[k + 1] = TX_END;
+  }
+}
+
+void dv_buildcopies(const ELEM_REF& dview, size_t k);
+void dv_dropcopies(const ELEM_REF& dview);
+
 }  // namespace
 
 int32_t mf_draftvu2(const int32_t& flag, const ELEM_REF& dview) {
@@ -348,15 +400,16 @@ int32_t mf_draftvu2(const int32_t& flag, const ELEM_REF& dview) {
   return 0;
 }
 
-// pending: the copies of the draft views in slot 229 (the model copy driver and the extent
-// of a copy) are not built: entering does not build them and leaving has none to delete.
 int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing) {
   ELEM_REF d = drawing;
   if (mode == 1 && d.off == 0) d = first_drawing();
   int32_t* rec = rec_of(d.hdl);
   if (rec == nullptr || d.off == 0) return 0;
   if (mode == 0) {
-    if (rec[MR_VIEWCONT] == d.off) rec[MR_VIEWCONT] = 0;
+    if (rec[MR_VIEWCONT] != d.off) return 0;
+    for (const int32_t v : drafting_views(d)) dv_dropcopies(ELEM_REF{d.hdl, v});
+    rec = rec_of(d.hdl);
+    if (rec != nullptr) rec[MR_VIEWCONT] = 0;
     return 0;
   }
   if (mode != 1) return 0;
@@ -365,8 +418,10 @@ int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing) {
   rec[MR_VIEWCONT] = d.off;
   const std::vector<int32_t> views = drafting_views(d);
   if (!views.empty()) mf_draftvu2(1, ELEM_REF{d.hdl, views.front()});
-  TEXT16 name[EL_NAME16MAX] = {};
+  for (size_t k = 0; k < views.size(); ++k) dv_buildcopies(ELEM_REF{d.hdl, views[k]}, k);
   int32_t st = 0;
+  mf_rootupg(d, st);
+  TEXT16 name[EL_NAME16MAX] = {};
   el_getname16(d, name, st);
   if (st == 0) mf_draftname(name);
   settings_pair(d, 37100, 2);
@@ -470,13 +525,16 @@ void mf_dvclips(const int32_t& count, const ELEM_REF& view, const ELEM_REF& dv, 
   if (status != 0 || (n == 8 && took) || count != 2) return;
   double place[5] = {0, 0, 1, 0, 1};
   el_getpts(dv, 5, 0, place);
-  int32_t name[1] = {0}, form = 0, nread = 0, st = 0;
-  el_propget(dv, kNameCode, 0, 1, 0, form, name, nread, st);
   for (int32_t pos = took ? 8 : 0; pos + 8 <= n && pos < 8 * 100000; pos += 8) {
     ELEM_REF more{0, 0};
     new_dv(place, view, false, more, status);
     if (status != 0) return;
-    if (st == 0 && nread == 1) el_putsub(more, kNameCode, 0, 1, 1, name, status);
+    int32_t code = kNameCode, sub = 0, st = 0;
+    mf_dvrec1(1, dv, more, code, sub, st);
+    if (st == -1 || st == -3) {
+      status = st;
+      return;
+    }
     el_putsub(more, kClipCode, kClipRects, kFloatKind, 8, zero, status);
     if (status == 0) el_putsub(more, kIndexCode, kIndexSub, 3, 1, &pos, status);
     if (status != 0) return;
@@ -484,8 +542,225 @@ void mf_dvclips(const int32_t& count, const ELEM_REF& view, const ELEM_REF& dv, 
   }
 }
 
-// pending: the copy of the sheet model's main view and the views of the overlay scope
-// (subtype 41) are not built; a view element's copy is made by the model copy driver.
+namespace {
+
+// Entering: the sheet record's draft view (made when there is none), the sheet names into
+// the settings (first and second drafting view), and the copies of every draft view.
+void dv_buildcopies(const ELEM_REF& dview, size_t k) {
+  int32_t* rec = rec_of(dview.hdl);
+  if (rec == nullptr) return;
+  const int32_t current = rec[MR_VIEWREC];
+  rec[MR_VIEWREC] = dview.off;  // the sheet record read is this drafting view's
+  int32_t sheet[2] = {0, 0};
+  getplt(sheet);
+  int32_t st = 0;
+  if (sheet[1] != 0 && sheet_dv(ELEM_REF{sheet[0], sheet[1]}).off == 0) {
+    ELEM_REF sdv{0, 0};
+    mf_dvnew(-1, ELEM_REF{sheet[0], sheet[1]}, sdv, st);
+  }
+  if (k < 2) {
+    // Stored as it is: the setter would write it into the other views' sheet records.
+    TEXT16 name[DRAFT_TEXTUNITS] = {};
+    sheet_name(name);
+    std::memcpy(k == 0 ? mf_draftrec.text1 : mf_draftrec.text2, name, sizeof name);
+  }
+  for (const ELEM_REF& e : draft_views_of(dview)) {
+    el_setattrs(1, e);
+    el_setcolor(0, e);
+    mf_dvbuild(0, e, st);
+  }
+  rec = rec_of(dview.hdl);
+  if (rec != nullptr) rec[MR_VIEWREC] = current;
+}
+
+// Leaving: every draft view's copy in slot 229 goes, and value 6 becomes 0.
+void dv_dropcopies(const ELEM_REF& dview) {
+  for (const ELEM_REF& e : draft_views_of(dview)) {
+    const int32_t off = copy_of(e);
+    int32_t st = 0;
+    if (off > 0 && md_exists(MD_SLOT_ALIAS) != 0) el_deltree(ELEM_REF{MD_SLOT_ALIAS, off}, st);
+    if (off != 0) set_copy(e, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t kNewCopy = 226, kAddCopy = 227;  // copy flags: a new copy, added to it
+constexpr int32_t kSheetSlot = 216;
+constexpr int32_t kLastUserSlot = 200;
+
+// The 4-character name word of a view (its sub-record 3/0), in the form the name look-up
+// gives; 0 when it has none.
+int32_t view_name(const ELEM_REF& v) {
+  char n[5] = {};
+  ELEM_REF e = v;
+  int32_t st = 0;
+  el_getname4(2, n, e, st);
+  if (st != 0) return 0;
+  el_fixname(n);
+  int32_t w = 0;
+  std::memcpy(&w, n, 4);
+  return w;
+}
+
+int32_t fixed_word(int32_t word) {
+  char n[5] = {};
+  std::memcpy(n, &word, 4);
+  el_fixname(n);
+  int32_t w = 0;
+  std::memcpy(&w, n, 4);
+  return w;
+}
+
+// The view element (20600/20601) of the model bearing the name word.
+ELEM_REF find_view(int32_t h, int32_t word) {
+  ELEM_REF found{h, 0};
+  if (md_exists(h) == 0 || word == 0) return found;
+  const int32_t want = fixed_word(word);
+  mf_eachelem(h, [&](const ELEM_REF& e) {
+    const int32_t t = el_gettype(e);
+    if ((t == 20600 || t == 20601) && view_name(e) == want) {
+      found = e;
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+// The models of the overlay scope: the user models that hold a model, in slot order.
+std::vector<int32_t> overlay_scope() {
+  std::vector<int32_t> v;
+  for (int32_t h = 1; h <= kLastUserSlot; ++h)
+    if (md_exists(h) != 0) v.push_back(h);
+  return v;
+}
+
+// A like-named view (kind 0) in the current model with the placement and transformation
+// of the found one; an existing view of that name is taken as it is.
+ELEM_REF like_view(const ELEM_REF& found, int32_t word, int32_t& status) {
+  ELEM_REF own = find_view(md_curhdl(), word);
+  if (own.off != 0) {
+    status = 0;
+    return own;
+  }
+  double place[5] = {0, 0, 1, 0, 1};
+  el_viewplace(found, place);
+  int32_t xf[24];
+  sym_viewxf(found, xf);
+  char name[5] = {};
+  std::memcpy(name, &word, 4);
+  // Making a view makes it current: the current (drafting) view stays.
+  ELEM_REF cur{0, 0};
+  md_curview(0, cur);
+  mf_strvset(0, name, xf, place, own, status);
+  if (cur.off != 0) md_setview(cur);
+  if (status != 0) own.off = 0;
+  return own;
+}
+
+// Copies a view into slot 229 under the placement: a new copy when copy is none, else added
+// to it. A view that keeps a copy reference (a context record) has it cleared around the
+// copy, so that a rebuilt draft view never takes a copy deleted since.
+void copy_view(const ELEM_REF& view, const double* place, ELEM_REF& copy, int32_t& status) {
+  status = 0;
+  if (md_exists(kCopySlot) == 0 || view.off == 0) {
+    status = 1;
+    return;
+  }
+  const int32_t saved = md_curhdl();
+  const bool ctx = el_gettype(view) == 20601;
+  auto clear_ref = [&]() {
+    ELEM_REF held{0, 0};
+    int32_t st = 0;
+    mf_getctxref(view, held, st);
+    if (st == 0 && (held.hdl != 0 || held.off != 0)) mf_setcopyref(view, ELEM_REF{0, 0}, st);
+  };
+  if (ctx) clear_ref();
+  ELEM_REF def = copy.off != 0 ? copy : ELEM_REF{kCopySlot, 0};
+  sym_merge(copy.off != 0 ? kAddCopy : kNewCopy, view, 0, place, kCopySlot, def, status);
+  if (ctx) clear_ref();
+  md_select(saved);
+  if (status == 11) status = 0;
+  if (status == 0 && def.off != 0) copy = ELEM_REF{kCopySlot, def.off};
+}
+
+// The draft view's placement with its origin set to (0, 0).
+void copy_place(const ELEM_REF& dv, double* p) {
+  p[0] = p[1] = 0;
+  p[2] = 1;
+  p[3] = 0;
+  p[4] = 1;
+  el_getpts(dv, 5, 0, p);
+  p[0] = p[1] = 0;
+}
+
+int32_t name_word_of(const ELEM_REF& dv) {
+  int32_t w = 0, form = 0, nread = 0, st = 0;
+  el_propget(dv, kNameCode, 0, 1, 0, form, &w, nread, st);
+  return st == 0 && nread == 1 ? w : 0;
+}
+
+// The copy of the sheet model's main view "PV  ": the scale takes the ratio of the current
+// model's unit value to the sheet model's.
+void copy_sheet(const ELEM_REF& dv, ELEM_REF& copy) {
+  int32_t st = 0;
+  el_setbits28(1, dv);
+  mf_sheetload(kSheetSlot, st);
+  if (st == 0) {
+    double p[5];
+    copy_place(dv, p);
+    const double mine = mf_getreal(dv.hdl), theirs = mf_getreal(kSheetSlot);
+    if (mine > 0 && theirs > 0) p[4] *= mine / theirs;
+    int32_t pv = 0;
+    std::memcpy(&pv, "PV  ", 4);
+    const ELEM_REF view = find_view(kSheetSlot, pv);
+    if (view.off != 0) copy_view(view, p, copy, st);
+    if (copy.off != 0) {
+      el_setbit27(0, dv);
+      el_setattrs(mf_draftflg2() != 0 ? 1 : 0, dv);
+      return;
+    }
+  }
+  copy.off = 0;
+  el_setattrs(0, dv);
+  el_setbit27(1, dv);
+}
+
+// The copies of the like-named views of the overlay scope, the first as a new copy and the
+// following ones added to it; the draft view is linked with a like-named view of its own
+// model, made when it has none.
+void copy_named(const int32_t& mode, const ELEM_REF& dv, ELEM_REF& copy) {
+  const int32_t word = name_word_of(dv);
+  if (md_ctl.ovmode == 0 || word == 0) return;
+  for (const int32_t h : overlay_scope()) {
+    if (h == dv.hdl) continue;
+    const ELEM_REF found = find_view(h, word);
+    if (found.off == 0) continue;
+    int32_t st = 0;
+    if (linked_view(dv).off == 0) {
+      const int32_t saved = md_curhdl();
+      md_select(dv.hdl);
+      const ELEM_REF own = like_view(found, word, st);
+      if (own.off != 0) el_linkvset(1, kVsKind, dv, 1, -1, &own, st);
+      md_select(saved);
+    }
+    if (copy.off == 0 && mode == -1) {
+      double p[5] = {0, 0, 1, 0, 1};
+      el_viewplace(found, p);
+      p[0] = p[1] = 0;
+      el_putpts(dv, 5, 0, p);
+    }
+    double p[5];
+    copy_place(dv, p);
+    copy_view(found, p, copy, st);
+  }
+}
+
+}  // namespace
+
 void mf_dvbuild(const int32_t& mode, const ELEM_REF& dv, int32_t& status) {
   if (mode < -1 || mode > 1) {
     status = 1;
@@ -494,28 +769,29 @@ void mf_dvbuild(const int32_t& mode, const ELEM_REF& dv, int32_t& status) {
   int32_t st = 0;
   if (mode == 1) {
     const int32_t old = copy_of(dv);
-    if (old > 0) el_deltree(ELEM_REF{kCopySlot, old}, st);
+    if (old > 0 && md_exists(kCopySlot) != 0) el_deltree(ELEM_REF{kCopySlot, old}, st);
     set_copy(dv, 0);
   }
   ELEM_REF copy{kCopySlot, 0};
   const ELEM_REF view = linked_view(dv);
-  if (el_getsubtype(dv) == 40 && view.off != 0) {
+  const int32_t sub = el_getsubtype(dv);
+  if (sub == 40 && view.off != 0) {
     if (el_gettype(view) == kSheetRecord) {
-      el_setbits28(1, dv);
-      mf_sheetload(216, st);
-      if (st != 0) {
-        el_setattrs(0, dv);
-        el_setbit27(1, dv);
+      copy_sheet(dv, copy);
+      if (copy.off == 0) {
         status = 0;
         return;
       }
-    } else if (md_exists(kCopySlot) != 0) {
-      mf_openunits(0, view, kCopySlot, copy, st);
-      if (st != 0) copy.off = 0;
+    } else {
+      double p[5];
+      copy_place(dv, p);
+      copy_view(view, p, copy, st);
       int32_t nm = 0, form = 0, nread = 0;
       el_propget(view, 3, 0, 1, 0, form, &nm, nread, st);
       if (st == 0 && nread == 1) put_sub(dv, kNameCode, 0, 1, 1, &nm, st);
     }
+  } else if (sub == 41) {
+    copy_named(mode, dv, copy);
   }
   if (copy.off == 0) {
     el_setattrs(0, dv);
@@ -541,17 +817,75 @@ void mf_dvbuild(const int32_t& mode, const ELEM_REF& dv, int32_t& status) {
   put_sub(dv, kIndexCode, kCornerSub, kFloatKind, 8, w, st);
   int32_t index = -1, form = 0, nread = 0;
   el_propget(dv, kIndexCode, kIndexSub, 1, 0, form, &index, nread, st);
-  if (st == 0 && nread == 1 && index >= 0) mf_dvcliptx(1, view, dv, index, st);
+  const ELEM_REF v = linked_view(dv);
+  if (st == 0 && nread == 1 && index >= 0 && v.off != 0) mf_dvcliptx(1, v, dv, index, st);
   status = 0;
+}
+
+void mf_dvnamed(const int32_t& count, const char* name, ELEM_REF& dv, int32_t& status) {
+  int32_t word = 0;
+  char n4[4] = {0, 0, 0, 0};
+  for (int k = 0; k < 4 && name != nullptr && name[k] != '\0'; ++k) n4[k] = name[k];
+  std::memcpy(&word, n4, 4);
+  const int32_t cur = md_curhdl();
+  ELEM_REF view = find_view(cur, word);
+  status = 0;
+  if (view.off == 0) {
+    for (const int32_t h : overlay_scope()) {
+      if (h == cur) continue;
+      const ELEM_REF found = find_view(h, word);
+      if (found.off == 0) continue;
+      view = like_view(found, word, status);
+      if (status != 0) return;
+      break;
+    }
+  }
+  double place[5] = {0, 0, 0, 0, 0};
+  if (view.off != 0) el_viewplace(view, place);
+  if (md_exists(MD_SLOT_OVERLAY) != 0) md_select(MD_SLOT_OVERLAY);
+  const int32_t desc[8] = {kDraftView, 41, 1, 0, 0, 0, 0, 0};
+  const double values[6] = {place[0], place[1], place[2], place[3], place[4], 0.0};
+  int32_t id = 0;
+  dv = ELEM_REF{0, 0};
+  el_newrec(desc, 6, values, id, dv, status);
+  if (status == 0) {
+    const int32_t zero[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    el_putsub(dv, kIndexCode, kCornerSub, kFloatKind, 8, zero, status);
+    if (status == 0) el_putsub(dv, kNameCode, 0, 1, 1, &word, status);
+    // A view of another model is linked when the copy is built (a link stays in one model).
+    int32_t st = 0;
+    if (status == 0 && view.off != 0 && md_same(view.hdl, dv.hdl) != 0)
+      el_linkvset(1, kVsKind, dv, 1, -1, &view, st);
+    if (status != 0) {
+      mf_delel(dv, st);
+      dv = ELEM_REF{0, 0};
+    }
+  }
+  if (status == 0 && count >= 0) {
+    const ELEM_REF lv = linked_view(dv);
+    if (count > 0 && lv.off != 0) mf_dvclips(count, lv, dv, status);
+    mf_dvbuild(0, dv, status);
+  }
+  md_select(cur);
 }
 
 void mf_dvcopy(const ELEM_REF& src, ELEM_REF& dst, int32_t& status) {
   dst = ELEM_REF{src.hdl, 0};
-  if (el_getsubtype(src) != 40) {
-    status = 1;  // pending: draft views of named views (subtype 41) are not built
+  const int32_t sub = el_getsubtype(src);
+  if (sub == 41) {
+    const int32_t w = name_word_of(src);
+    char name[5] = {};
+    std::memcpy(name, &w, 4);
+    const int32_t saved = md_curhdl();
+    md_select(src.hdl);
+    mf_dvnamed(-1, name, dst, status);
+    md_select(saved);
+  } else if (sub == 40) {
+    mf_dvnew(-1, linked_view(src), dst, status);
+  } else {
+    status = 1;
     return;
   }
-  mf_dvnew(-1, linked_view(src), dst, status);
   if (status != 0) return;
   double place[5];
   el_getpts(src, 5, 0, place);
@@ -640,4 +974,36 @@ void mf_draftvu(const ELEM_REF& drawing, ELEM_REF& dview, int32_t& status) {
   mf_draftsheet(first, second);
   ELEM_REF border{0, 0}, rect{0, 0};
   mf_dvframe(-second, first, border, rect, status);
+}
+
+std::vector<ELEM_REF> mf_dvviews(const ELEM_REF& drawing) {
+  std::vector<ELEM_REF> v;
+  for (const int32_t off : drafting_views(drawing)) v.push_back(ELEM_REF{drawing.hdl, off});
+  return v;
+}
+
+ELEM_REF mf_dvsheet(const ELEM_REF& dview) {
+  int32_t* rec = rec_of(dview.hdl);
+  if (rec == nullptr || dview.off == 0) return ELEM_REF{dview.hdl, 0};
+  const int32_t saved = md_curhdl(), current = rec[MR_VIEWREC];
+  md_select(dview.hdl);
+  rec[MR_VIEWREC] = dview.off;
+  int32_t sheet[2] = {0, 0};
+  getplt(sheet);
+  rec = rec_of(dview.hdl);
+  if (rec != nullptr) rec[MR_VIEWREC] = current;
+  md_select(saved);
+  return sheet[1] != 0 ? ELEM_REF{sheet[0], sheet[1]} : ELEM_REF{dview.hdl, 0};
+}
+
+std::vector<ELEM_REF> mf_dvlinked(const ELEM_REF& e) {
+  constexpr int32_t kMax = 64;
+  ELEM_REF r[kMax] = {};
+  int32_t st = 0;
+  el_getviewsub(kVsDriver, kVsKind, e, kMax, 0, r, st);
+  std::vector<ELEM_REF> v;
+  if (st != 0) return v;
+  for (const ELEM_REF& x : r)
+    if (x.off != 0) v.push_back(x);
+  return v;
 }

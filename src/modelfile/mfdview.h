@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/mdtab.h"
 #include "ui/text16.h"
@@ -52,13 +53,20 @@ int32_t mf_draftvu3(const int32_t& mode, const ELEM_REF& drawing);
 // Creates a draft view (subtype 40) of a view element or of the sheet record; count 0 or more
 // also builds its copy, count above 0 first hands the view's clip rectangles over.
 void mf_dvnew(const int32_t& count, const ELEM_REF& view, ELEM_REF& dv, int32_t& status);
+// Creates a draft view (subtype 41) of the views named name (4 characters) in the models of
+// the overlay scope, in the overlay model when there is one. A view of that name is made in
+// the current model from the first one found elsewhere when it has none; the draft view
+// takes its placement (zeros without a view). Count as in mf_dvnew.
+void mf_dvnamed(const int32_t& count, const char* name, ELEM_REF& dv, int32_t& status);
 // Hands the view's clip rectangles (37000/1, 8 values each) over to the draft view; with
 // count 2 every further rectangle gets a draft view of its own.
 void mf_dvclips(const int32_t& count, const ELEM_REF& view, const ELEM_REF& dv, int32_t& status);
-// Builds the draft view's copy in slot 229 (mode 1 first deletes the previous one). Status
-// 1 for another mode than -1, 0, 1, or mode -1 without a copy.
+// Builds the draft view's copy in slot 229 (mode 1 first deletes the previous one): the
+// linked view, the sheet model's main view for the sheet record, or (subtype 41, in overlay
+// mode) the like-named views of the overlay scope. Status 1 for another mode than -1, 0, 1,
+// or mode -1 without a copy.
 void mf_dvbuild(const int32_t& mode, const ELEM_REF& dv, int32_t& status);
-// A new draft view of the same view with the source's placement, built with mode 0.
+// A new draft view of the same view (or name) with the source's placement, built with mode 0.
 void mf_dvcopy(const ELEM_REF& src, ELEM_REF& dst, int32_t& status);
 
 // The sheet border's rectangle from the corner (a, b) and the drafting settings' sheet size:
@@ -69,3 +77,10 @@ void mf_dvframe(const double& a, const double& b, ELEM_REF& border, ELEM_REF& re
 // Creates a drafting view in the drawing from the drafting settings and makes it current: its
 // sheet record, the draft view of the sheet record and the sheet border.
 void mf_draftvu(const ELEM_REF& drawing, ELEM_REF& dview, int32_t& status);
+
+// The drafting views a drawing lists, in order.
+std::vector<ELEM_REF> mf_dvviews(const ELEM_REF& drawing);
+// The sheet record of a drafting view (offset 0 when it has none).
+ELEM_REF mf_dvsheet(const ELEM_REF& dview);
+// The draft views linked with an element (its view-set links of kind 41), at most 64.
+std::vector<ELEM_REF> mf_dvlinked(const ELEM_REF& e);

@@ -13,6 +13,7 @@
 #include "model/root.h"
 #include "model/weight.h"
 #include "modelfile/mfhdr.h"
+#include "modelfile/mfnameidx.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfwalk.h"
 
@@ -162,7 +163,14 @@ void mf_openel6(const ELEM_REF& e, const char* name, int32_t& status) {
   const int32_t size0 = md_getsize(e.hdl);
   bool counted = false;
   if (type == 3012 || type == 17000) {
+    mf_nameidx_renamed(e);  // its slot may hold a new element
+    const int32_t known = mf_nameidx_taken(e.hdl, type, 0, want20);
+    if (known == 1) {
+      status = 11;
+      return;
+    }
     for (int32_t fam : {3012, 17000}) {
+      if (known == 0) break;
       each_elem(e.hdl, [&](const ELEM_REF& x) {
         if (el_gettype(x) != fam) return true;
         int32_t st = 0;
@@ -219,6 +227,7 @@ void mf_openel6(const ELEM_REF& e, const char* name, int32_t& status) {
   el_subset(e, 3, 0, 0, nw, w, status);
   if (status == 1) el_putsub(e, 3, 0, 0, nw, w, status);
   if (status != 0 && counted) md_setsize(e.hdl, size0);
+  if (status == 0) mf_nameidx_renamed(e);
 }
 
 void mf_uniqname(const ELEM_REF& e, const char* name, int32_t& status) {
@@ -241,6 +250,16 @@ void mf_uniqname(const ELEM_REF& e, const char* name, int32_t& status) {
   base.resize(20, ' ');
   int64_t cand = h > 0 && number >= 1 ? number : 1;
   bool taken = false;
+  // In a batch the name index answers (the element's own entry read again first: its slot
+  // may hold a new element).
+  mf_nameidx_renamed(e);
+  MF_UNIQRESULT r;
+  r.cand = cand;
+  const bool indexed = mf_nameidx_scan(e.hdl, type, sub, base, L, r);
+  if (indexed) {
+    taken = r.taken;
+    cand = r.cand;
+  }
   auto scan = [&](int32_t t, int32_t s) {
     each_elem(e.hdl, [&](const ELEM_REF& x) {
       if (el_gettype(x) != t || (s >= 0 && el_getsubtype(x) != s)) return true;
@@ -264,7 +283,8 @@ void mf_uniqname(const ELEM_REF& e, const char* name, int32_t& status) {
       return true;
     });
   };
-  if (type == 3012 || type == 17000) {
+  if (indexed) {
+  } else if (type == 3012 || type == 17000) {
     scan(3012, -1);
     scan(17000, -1);
   } else {

@@ -1,6 +1,8 @@
 // Symbol model loading.
 #include "modelfile/mfsymload.h"
 
+#include "modelfile/mfmodset.h"
+
 #include <cstring>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfmember.h"
+#include "modelfile/mfmodset.h"
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfsymtab.h"
@@ -75,6 +78,14 @@ void mf_symtab(const int32_t& code, const int32_t& slot, const int32_t& kind, co
   sym_loadmember(code, slot, kind, index, status);
 }
 
+namespace {
+// The reader of a set's members: the directory is the set's group, the name its subgroup.
+void read_set_member(const int32_t& flags, const int32_t& slot, const char* group,
+                     const char* subgroup, const char* member, int32_t& status) {
+  mf_symfile(flags, slot, group, subgroup, member, status);
+}
+}  // namespace
+
 void mf_symfile(const int32_t& code, const int32_t& slot, const char* group, const char* subgroup,
                 const char* name, int32_t& status) {
   const std::string g = trimmed(group, 14), s = trimmed(subgroup, 14), n = trimmed(name, 20);
@@ -104,8 +115,17 @@ void mf_symfile(const int32_t& code, const int32_t& slot, const char* group, con
     return;
   }
   mf_load(code, target, n.c_str(), fslot, hdr, status);
-  // pending: the members of a model set (flag 8, root subtype 1) and the modified flags of
-  // the set are not handled yet.
+  // A model set read under flag 8 into the caller's slot 0: its members are read from the
+  // same group and subgroup around the overlay model, and may not be sets themselves.
+  const int32_t h = target == 0 ? 1 : target;
+  if (status == 0 && (code & 8) != 0 && slot == 0 && el_getsubtype(ELEM_REF{h, 1}) == 1) {
+    const int32_t mflags = (code & ~(1 | 8 | 16 | 128)) | MF_LNOSET;
+    mf_loadref(read_set_member, mflags, h, g.c_str(), s.c_str(), n.c_str(), status);
+    if (status == 0) {
+      int32_t mode = 2, zero = 0, v = 0, st = 0;
+      upwasm(&mode, &zero, &v, &st);
+    }
+  }
   if (status == 0) status = result;
 }
 

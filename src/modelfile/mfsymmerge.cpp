@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/words.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/ctx.h"
@@ -28,12 +29,14 @@
 #include "modelfile/mfcopy.h"
 #include "modelfile/mfcopyref.h"
 #include "modelfile/mfmirror.h"
+#include "modelfile/mfnameidx.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfsymtab.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfupgview.h"
+#include "modelfile/mfvset.h"
 #include "modelfile/mfwalk.h"
 #include "modelfile/mfxform.h"
 #include "modelfile/pending_mfgeom.h"
@@ -161,12 +164,19 @@ int32_t sym_unitcode(const double& upi) {
   return 5;
 }
 
+void sym_viewxf(const ELEM_REF& view, int32_t* xf24) {
+  double m[12];
+  el_xfget(view, m);
+  for (int k = 0; k < 12; ++k) word_putdbl(xf24 + 2 * k, m[k]);
+}
+
 void mf_copyctx(const ELEM_REF& src, const ELEM_REF& def, int32_t& status) {
   mf_setcopyref(src, def, status);
 }
 
 void mf_xf17010(const ELEM_REF& e, const double* /*place*/, int32_t& status) {
-  // pending: the view transformation of a 17010/4 record is not mapped yet.
+  // pending: where a 17010/4 record keeps its view transformation is not known here; the
+  // copy keeps the values as they are.
   status = el_gettype(e) == 17010 ? 0 : 12;
 }
 
@@ -187,6 +197,7 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
       status = -1;
       return;
     }
+    mf_nameidx_begin();  // the copies' names are made unique through the name index
   }
   ++g_merge.depth;
   const bool entered = g_merge.active.insert(key_of(src)).second;
@@ -382,6 +393,7 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
     int32_t st = 0;
     mf_vsetmain(g_merge.mode, st);
     if (st == -1) status = -1;
+    mf_nameidx_end();
     g_merge.deferred = 0;
     g_merge.active.clear();
   }
@@ -412,13 +424,13 @@ void sym_mergeviews(const int32_t& flags, const int32_t& source, ELEM_REF& def, 
       if (st == 0 && found.off != 0) {
         md_setview(found);
       } else {
-        // pending: the view-set records of a new main view (mf_strvset) are not built;
-        // a plain main view record stands in.
-        int32_t pos = 0;
+        // A view-set record of that name from the view's transformation and placement.
+        int32_t xf[24];
+        sym_viewxf(v, xf);
         ELEM_REF nv{0, 0};
-        el_createfull(0, target, nv, pos, st);
+        mf_strvset(0, name, xf, V, nv, st);
         ELEM_REF first{0, 0};
-        if (st == 0) mf_find2000(nv, first);
+        if (st == 0 && nv.off != 0) mf_find2000(nv, first);
         if (first.off != 0) el_setattrs(0, first);
       }
     }

@@ -36,7 +36,9 @@ void mf_xformnop(const ELEM_REF& e, const double* place, int32_t& status);
 // target itself; -1, -3 passed on; 11 a deferred condition of a nested copy.
 void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
                const double* place, const int32_t& target, ELEM_REF& def, int32_t& status);
-// Copies each view of the source model (flags of sym_merge).
+// Copies each view of the source model (flags of sym_merge); without a definition, a target
+// view of each name becomes the main view, or is made (a view-set record).
+
 void sym_mergeviews(const int32_t& flags, const int32_t& source, ELEM_REF& def, int32_t& status);
 // The parametric definition numbered `number` (value 7) in a model, its value 10 and its
 // set (model, value 9); number < 0 the model's type-2002 info record. Status 0, 1 none.
@@ -45,6 +47,9 @@ void sym_findparam(const int32_t& model, const int32_t& number, ELEM_REF& def, i
 // Copies the active set source into the target under a 3-D placement (12 values).
 void sym_mergeset(const int32_t& flags, const ELEM_REF& src, const double* place,
                   const int32_t& target, ELEM_REF& def, int32_t& status);
+
+// The 3-D transformation of a view (12 doubles) as the 24 words of a view-set record.
+void sym_viewxf(const ELEM_REF& view, int32_t* xf24);
 
 // The store's names: mf_openunits = sym_merge (no mirror, identity), mf_openviews =
 // sym_mergeset (identity), mf_symopen = sym_mergeviews, mf_openrefs = sym_findparam.

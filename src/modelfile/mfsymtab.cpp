@@ -75,47 +75,75 @@ int32_t* table_block(int32_t h, int32_t& off, int32_t& data) {
 // is built again by one pass over the table.
 constexpr uint32_t kKeyMask = SYM_EXTERNAL | SYM_VIEWS | SYM_INDEXMASK;
 constexpr int32_t kPrint = 16;
-// An open-addressing table of (key, entry) pairs, twice as many slots as entries at least;
-// entry 0 marks a free slot.
+uint64_t entry_key(uint32_t w1, int32_t key) {
+  return static_cast<uint64_t>(w1 & kKeyMask) << 32 | static_cast<uint32_t>(key);
+}
+
+// An open-addressing table of entries by key, twice as many slots as entries at least;
+// entry 0 marks a free slot. A slot keeps a tag of its key's hash: the key itself is read
+// from the table's entry (which a look-up reads anyway to be sure of it).
 struct FIRST_MAP {
-  std::vector<std::pair<uint64_t, int32_t>> slots;
+  struct Slot {
+    uint32_t tag;
+    int32_t entry;
+  };
+  std::vector<Slot> slots;
   size_t used = 0;
-  static size_t hash(uint64_t k) {
+  static uint64_t mix(uint64_t k) {
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdull;
     k ^= k >> 33;
-    return static_cast<size_t>(k);
+    return k;
+  }
+  static uint32_t tag_of(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
+  // The key of an entry of the table block b of len words; false outside the table.
+  static bool key_at(const int32_t* b, int32_t len, int32_t entry, uint64_t& k) {
+    if (entry < 4 || static_cast<int64_t>(entry) * 4 > len) return false;
+    const int32_t* w = b + 2 + 4 * (entry - 1);
+    k = entry_key(static_cast<uint32_t>(w[1]), w[2]);
+    return true;
   }
   void clear(size_t n) {
     size_t cap = 16;
     while (cap < 2 * n + 2) cap *= 2;
-    slots.assign(cap, {0, 0});
+    slots.assign(cap, Slot{0, 0});
     used = 0;
   }
-  // Keeps the first entry of a key.
-  void emplace(uint64_t k, int32_t entry) {
+  // Keeps the first entry of a key (the entries named lie in b).
+  void emplace(const int32_t* b, int32_t len, uint64_t k, int32_t entry) {
     if (2 * (used + 1) > slots.size()) {
-      std::vector<std::pair<uint64_t, int32_t>> old = std::move(slots);
+      std::vector<Slot> old = std::move(slots);
       clear(used + 1);
-      for (const auto& e : old)
-        if (e.second != 0) emplace(e.first, e.second);
+      for (const Slot& e : old) {
+        uint64_t ok = 0;
+        if (e.entry != 0 && key_at(b, len, e.entry, ok)) emplace(b, len, ok, e.entry);
+      }
     }
+    const uint64_t h = mix(k);
+    const uint32_t tag = tag_of(h);
     const size_t mask = slots.size() - 1;
-    for (size_t i = hash(k) & mask;; i = (i + 1) & mask) {
-      if (slots[i].second == 0) {
-        slots[i] = {k, entry};
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+      Slot& sl = slots[i];
+      if (sl.entry == 0) {
+        sl = Slot{tag, entry};
         ++used;
         return;
       }
-      if (slots[i].first == k) return;
+      uint64_t have = 0;
+      if (sl.tag == tag && key_at(b, len, sl.entry, have) && have == k) return;
     }
   }
-  int32_t find(uint64_t k) const {
+  // The entry of the key, checked against the table; 0 when the index names none.
+  int32_t find(const int32_t* b, int32_t len, uint64_t k) const {
     if (slots.empty()) return 0;
+    const uint64_t h = mix(k);
+    const uint32_t tag = tag_of(h);
     const size_t mask = slots.size() - 1;
-    for (size_t i = hash(k) & mask;; i = (i + 1) & mask) {
-      if (slots[i].second == 0) return 0;
-      if (slots[i].first == k) return slots[i].second;
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+      const Slot& sl = slots[i];
+      if (sl.entry == 0) return 0;
+      uint64_t have = 0;
+      if (sl.tag == tag && key_at(b, len, sl.entry, have) && have == k) return sl.entry;
     }
   }
 };
@@ -129,16 +157,31 @@ std::unordered_map<uint32_t, TAB_INDEX> g_tabindex;
 uint32_t g_lastrec = 0;
 TAB_INDEX* g_last = nullptr;
 
-uint64_t entry_key(uint32_t w1, int32_t key) {
-  return static_cast<uint64_t>(w1 & kKeyMask) << 32 | static_cast<uint32_t>(key);
-}
-
 // The header entries and the last entry (words of the block b of len words).
 void print_of(const int32_t* b, int32_t len, int32_t* out) {
   for (int32_t k = 0; k < kPrint; ++k) out[k] = 0;
   for (int32_t k = 0; k < 12 && k < len; ++k) out[k] = b[2 + k];
   const int32_t last = (len - 12) / 4 * 4 + 8;
   for (int32_t k = 0; k < 4 && len >= 16 && last + k < len; ++k) out[12 + k] = b[2 + last + k];
+}
+
+// Whether the header entries and the last entry still hold the words kept in print.
+bool same_print(const int32_t* print, const int32_t* b, int32_t len) {
+  const int32_t* v = b + 2;
+  if (len >= 12) {
+    for (int32_t k = 0; k < 12; ++k)
+      if (print[k] != v[k]) return false;
+  } else {
+    for (int32_t k = 0; k < kPrint; ++k)
+      if (print[k] != (k < len ? v[k] : 0)) return false;
+    return true;
+  }
+  const int32_t last = (len - 12) / 4 * 4 + 8;
+  for (int32_t k = 0; k < 4; ++k) {
+    const int32_t want = len >= 16 && last + k < len ? v[last + k] : 0;
+    if (print[12 + k] != want) return false;
+  }
+  return true;
 }
 
 TAB_INDEX& index_of(int32_t model, int32_t off, int32_t data, const int32_t* b) {
@@ -149,19 +192,16 @@ TAB_INDEX& index_of(int32_t model, int32_t off, int32_t data, const int32_t* b) 
   }
   TAB_INDEX& ix = *g_last;
   const int32_t len = b[0] - 2;
-  int32_t print[kPrint];
-  print_of(b, len, print);
-  if (ix.off == off && ix.data == data && ix.len == len &&
-      std::memcmp(ix.print, print, sizeof print) == 0)
+  if (ix.off == off && ix.data == data && ix.len == len && same_print(ix.print, b, len))
     return ix;
   ix.off = off;
   ix.data = data;
   ix.len = len;
-  std::memcpy(ix.print, print, sizeof print);
+  print_of(b, len, ix.print);
   ix.first.clear(static_cast<size_t>(len / 4));
   for (int32_t p = 12; p + 3 < len; p += 4) {
     const int32_t* w = b + 2 + p;
-    ix.first.emplace(entry_key(static_cast<uint32_t>(w[1]), w[2]), p / 4 + 1);
+    ix.first.emplace(b, len, entry_key(static_cast<uint32_t>(w[1]), w[2]), p / 4 + 1);
   }
   return ix;
 }
@@ -181,18 +221,14 @@ int32_t* sym_findentry(const int32_t& model, const int32_t& external, const int3
   // miss is made sure of by one pass over the table (a table rewritten in place without
   // moving or changing its length is not seen by the index), and an index found wrong
   // either way is built again.
-  for (int pass = 0; pass < 2; ++pass) {
+  {
     TAB_INDEX& ix = index_of(model, off, data, b);
-    const int32_t found = ix.first.find(entry_key(want, key));
-    if (found == 0) break;
-    int32_t* w = b + 2 + 4 * (found - 1);
-    if (found * 4 <= b[0] - 2 && (static_cast<uint32_t>(w[1]) & kKeyMask) == want &&
-        w[2] == key) {
+    const int32_t found = ix.first.find(b, b[0] - 2, entry_key(want, key));
+    if (found != 0) {
       entry = found;
       status = 0;
-      return w;
+      return b + 2 + 4 * (found - 1);
     }
-    ix.off = 0;
   }
   const int32_t n = b[0] - 2;
   for (int32_t p = 12; p + 3 < n; p += 4) {
@@ -251,8 +287,9 @@ int32_t* sym_addentry(const int32_t& model, const int32_t& external, const int32
   if (ix.off == dt.off && ix.data == before_data && ix.len == n) {
     ix.data = el_dataidx(now);
     ix.len = el_datlen(now);
-    print_of(el_datablk(now), ix.len, ix.print);
-    ix.first.emplace(entry_key(w1, key), entry);
+    const int32_t* nb = el_datablk(now);
+    print_of(nb, ix.len, ix.print);
+    ix.first.emplace(nb, ix.len, entry_key(w1, key), entry);
   }
   return entry_ptr(now, entry);
 }

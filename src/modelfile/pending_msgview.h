@@ -1,10 +1,11 @@
-// The view information of the current model, as the message area uses it.
-// pending: the model's view information is not built; mf_viewinfo counts its calls.
+// The view information of the current model in the message area: the view's name and scale,
+// the current layer, and the current window's scale and angle.
 #pragma once
 
 #include <cstdint>
 
-// Shows the current model's view information in the message area; here counted.
+// Shows the current model's view information in the message area (messages 25046, 25047,
+// 25049 and the window's drawing context); the calls are counted.
 void mf_viewinfo();
 extern int32_t mf_viewinfocalls;
 

@@ -3,6 +3,7 @@
 // makes a carried rectangle upright, the current drafting view and the sheet model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -19,10 +20,14 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfdraft.h"
+#include "modelfile/mfnames.h"
 #include "modelfile/mfdview.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mfvset.h"
+#include "modelfile/mfwalk.h"
+#include "model/names.h"
 #include "regen/pending_regen.h"
 #include "support/model_checker.h"
 #include "tasks/vwplt.h"
@@ -341,6 +346,8 @@ TEST_F(DraftViewModel, ClipsCountTwoGivesADraftViewPerRectangle) {
     int32_t i = -9, form = 0, n = 0;
     el_propget(e, 37000, 3, 1, 0, form, &i, n, st);
     idx.push_back(i);
+    int32_t f = 0, count = 0, fs = 0;
+    EXPECT_NE(el_findsub(e, 37030, 0, f, count, fs, st), 0) << "the name sub-record copied";
   }
   EXPECT_EQ(idx, (std::vector<int32_t>{0, 8, 16}));
 
@@ -455,6 +462,12 @@ class NamedDrawing : public Drawing {
 };
 
 TEST_F(NamedDrawing, NewDraftingViewWithSheetRecordBorderAndSheetDraftView) {
+  // Entering takes the sheet names of the drawing's views into the settings (none here):
+  // the names are set while the drawing is entered.
+  mf_draftvu3(1, drawing);
+  TEXT16 none[DRAFT_TEXTUNITS] = {};
+  mf_drafttext(1, none);
+  EXPECT_TRUE(none[0].is_end());
   TEXT16 s1[DRAFT_TEXTUNITS] = {}, s2[DRAFT_TEXTUNITS] = {};
   s1[0].lo = 'A';
   s1[1].lo = '4';
@@ -487,4 +500,254 @@ TEST_F(NamedDrawing, NewDraftingViewWithSheetRecordBorderAndSheetDraftView) {
   ASSERT_EQ(dvs.size(), 1u);
   EXPECT_EQ(el_getsubtype(dvs[0]), 40);
   EXPECT_EQ(el_getbits28(dvs[0]), 1);
+}
+
+namespace {
+
+// A further view of the model with a point at (x, y); the view's name is 4 characters.
+ELEM_REF view_with_point(int32_t model, const char* name, double x, double y) {
+  md_select(model);
+  int32_t xf[32] = {};
+  const double place[5] = {0, 0, 1, 0, 1};
+  ELEM_REF v{0, 0};
+  int32_t st = 0;
+  mf_strvset(1, name, xf, place, v, st);
+  EXPECT_EQ(st, 0) << name;
+  md_setauxview(1, v);
+  const int32_t d[8] = {1, 0, 1, 0, 0, 0, 0, 0};
+  const double p[2] = {x, y};
+  ELEM_REF e{0, 0};
+  int32_t id = 0;
+  el_newrec(d, 2, p, id, e, st);
+  EXPECT_EQ(st, 0);
+  md_setauxview(0, ELEM_REF{model, 0});
+  return v;
+}
+
+// The points of slot 229 that the copy owns, as (x, y) pairs.
+std::vector<std::vector<double>> copied_points(int32_t copy) {
+  std::vector<std::vector<double>> out;
+  mf_eachelem(MD_SLOT_ALIAS, [&](const ELEM_REF& e) {
+    if (el_getlink(e) == copy && el_gettype(e) == 1) out.push_back(values_of(e, 2));
+    return true;
+  });
+  return out;
+}
+
+int32_t copy_offset(const ELEM_REF& dv) {
+  double v = 0;
+  el_getpts(dv, 1, 5, &v);
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+TEST_F(DraftViewModel, CopyOfTheViewIsPlacedAndRebuiltInSlot229) {
+  const ELEM_REF sec = view_with_point(1, "SEC ", 2, 1);
+  md_select(1);
+  current_drafting_view();
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_dvnew(-1, sec, d, st);
+  ASSERT_EQ(st, 0);
+  const double place[5] = {50, 60, 0, 1, 2};  // a quarter turn, twice the size
+  el_putpts(d, 5, 0, place);
+  mf_dvbuild(0, d, st);
+  ASSERT_EQ(st, 0);
+  const int32_t first = copy_offset(d);
+  ASSERT_GT(first, 0);
+  const auto pts = copied_points(first);
+  ASSERT_EQ(pts.size(), 1u);
+  EXPECT_NEAR(pts[0][0], -2, 1e-9) << "turned and scaled, the origin left at (0, 0)";
+  EXPECT_NEAR(pts[0][1], 4, 1e-9);
+  int32_t nm = 0, form = 0, n = 0;
+  el_propget(d, 37030, 0, 1, 0, form, &nm, n, st);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&nm), 4), "SEC ");
+
+  // Mode 1 deletes the previous copy first; the new copy is made again, not taken over.
+  mf_dvbuild(1, d, st);
+  ASSERT_EQ(st, 0);
+  const int32_t second = copy_offset(d);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(copied_points(second).size(), 1u);
+  EXPECT_EQ(el_gettype(ELEM_REF{MD_SLOT_ALIAS, first}) == 0 || first == second, true);
+  EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
+  EXPECT_EQ(md_check(1), "");
+}
+
+TEST_F(DraftViewModel, NamedDraftViewShowsTheLikeNamedViewsOfTheOverlayScope) {
+  // Two user models with a view "DET " each, the overlay model holding the drawing.
+  int32_t st = 0;
+  mf_newdrw(2, 0, "Other", st);
+  ASSERT_EQ(st, 0);
+  mf_newdrw(MD_SLOT_OVERLAY, 0, "Set", st);
+  ASSERT_EQ(st, 0);
+  view_with_point(1, "DET ", 1, 0);
+  view_with_point(2, "DET ", 0, 3);
+  md_ctl.ovmode = 1;
+  md_select(MD_SLOT_OVERLAY);
+  // The overlay model's current drafting view (record word 27), as while a drawing is entered.
+  ELEM_REF dvw{0, 0};
+  int32_t pos = 0;
+  el_createfull(15, 0, dvw, pos, st);
+  ASSERT_EQ(st, 0);
+  md_recptr(MD_SLOT_OVERLAY)[MR_VIEWREC] = dvw.off;
+  ELEM_REF d{0, 0};
+  st = -1;
+  mf_dvnamed(-1, "DET ", d, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(d.hdl, MD_SLOT_OVERLAY);
+  EXPECT_EQ(el_getsubtype(d), 41);
+  const double place[5] = {0, 0, 1, 0, 1};
+  el_putpts(d, 5, 0, place);
+  mf_dvbuild(0, d, st);
+  ASSERT_EQ(st, 0);
+  const int32_t copy = copy_offset(d);
+  ASSERT_GT(copy, 0);
+  auto pts = copied_points(copy);
+  ASSERT_EQ(pts.size(), 2u) << "both models' views in one copy";
+  std::sort(pts.begin(), pts.end());
+  EXPECT_EQ(pts[0], (std::vector<double>{0, 3}));
+  EXPECT_EQ(pts[1], (std::vector<double>{1, 0}));
+  // A like-named view was made in the overlay model and linked.
+  const auto views = linked(d);
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0].hdl, MD_SLOT_OVERLAY);
+  char nm[5] = {};
+  ELEM_REF v = views[0];
+  el_getname4(2, nm, v, st);
+  EXPECT_EQ(std::string(nm, 3), "DET");
+
+  // Its copy is a draft view of the same name.
+  ELEM_REF c{0, 0};
+  mf_dvcopy(d, c, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(el_getsubtype(c), 41);
+  EXPECT_EQ(copied_points(copy_offset(c)).size(), 2u);
+
+  // Out of overlay mode a named draft view shows nothing.
+  md_ctl.ovmode = 0;
+  mf_dvbuild(1, d, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(copy_offset(d), 0);
+  mf_dvbuild(-1, d, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(md_check(MD_SLOT_OVERLAY), "");
+}
+
+TEST_F(Drawing, EnteringBuildsTheCopiesAndLeavingDeletesThem) {
+  const ELEM_REF sec = view_with_point(1, "SEC ", 2, 1);
+  md_select(1);
+  // The drawing's first drafting view, made current: new draft views go into it.
+  ELEM_REF dvw{0, 0};
+  int32_t pos = 0, st = -1;
+  el_createfull(15, 0, dvw, pos, st);
+  ASSERT_EQ(st, 0);
+  el_putwords(drawing, 1, 0, &dvw.off);
+  el_hdrw(dvw)[EH_OWNER] = drawing.off;
+  md_recptr(1)[MR_VIEWREC] = dvw.off;
+  ELEM_REF d{0, 0};
+  mf_dvnew(-1, sec, d, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(el_getlink(d), dvw.off);
+  md_recptr(1)[MR_VIEWREC] = 0;
+  EXPECT_EQ(copy_offset(d), 0);
+
+  mf_draftvu3(1, drawing);
+  const int32_t copy = copy_offset(d);
+  ASSERT_GT(copy, 0) << "built on entering";
+  EXPECT_EQ(copied_points(copy).size(), 1u);
+  EXPECT_EQ(el_getdisp(d), 1);
+
+  mf_draftvu3(0, drawing);
+  EXPECT_EQ(copy_offset(d), 0) << "deleted on leaving";
+  EXPECT_TRUE(copied_points(copy).empty());
+  EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
+  EXPECT_EQ(md_check(1), "");
+}
+
+namespace {
+std::vector<TEXT16> text16(const char* s) {
+  std::vector<TEXT16> t;
+  for (; *s != '\0'; ++s) t.push_back(TEXT16::of(static_cast<uint8_t>(*s)));
+  t.push_back(TX_END);
+  return t;
+}
+}  // namespace
+
+TEST_F(NamedDrawing, SettersCarryTheirValuesIntoTheEnteredDrawing) {
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  mf_draftvu(drawing, d, st);  // enters the drawing; its third drafting view has a sheet
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(md_recptr(1)[MR_VIEWCONT], drawing.off);
+  const ELEM_REF sheet = mf_dvsheet(d);
+  ASSERT_NE(sheet.off, 0);
+  const std::vector<ELEM_REF> sdv = mf_dvlinked(sheet);
+  ASSERT_EQ(sdv.size(), 1u);
+  el_setbit9(0, sdv[0]);
+
+  // Text 2 names the sheets of the second and further drafting views.
+  mf_draftsettext2(text16("ZZ").data());
+  char name[21] = {};
+  double v[6] = {}, number = 0;
+  md_recptr(1)[MR_VIEWREC] = d.off;
+  vw_pltrec(name, v, number, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(name, 20), "ZZ                  ");
+  EXPECT_EQ(el_getbit9(sdv[0]), 1) << "its draft view is redisplayed";
+  mf_draftsettext1(text16("YY").data());  // the first drafting view has no sheet record
+  vw_pltrec(name, v, number, st);
+  EXPECT_EQ(std::string(name, 20), "ZZ                  ");
+
+  // The sheet size: sub-record 37100, the sheet records, and the sheet frames.
+  const int32_t desc[8] = {21, 40, 1, 0, 0, 0, 0, 0};
+  const double f1[11] = {0, 1, 2, 3, 10, 20, 0, 0, 0, 0, 0};
+  const double f2[11] = {0, 1, 2, 3, -1, 20, 0, 0, 0, 0, 0};
+  ELEM_REF a{0, 0}, b{0, 0};
+  int32_t id = 0;
+  el_newrec(desc, 11, f1, id, a, st);
+  ASSERT_EQ(st, 0);
+  el_newrec(desc, 11, f2, id, b, st);
+  ASSERT_EQ(st, 0);
+  mf_draftsetsheet(400, 250);
+  double s[2] = {}, fa[2] = {}, fb[2] = {};
+  int32_t form = 0, n = 0;
+  el_propget_v(drawing, 37100, 0, 4, 0, form, s, n, st);
+  EXPECT_EQ(s[0], 400);
+  EXPECT_EQ(s[1], 250);
+  el_getpts(sheet, 2, 3, s);
+  EXPECT_EQ(s[0], 400);
+  EXPECT_EQ(s[1], 250);
+  el_getpts(a, 2, 4, fa);
+  el_getpts(b, 2, 4, fb);
+  EXPECT_EQ(fa[0], 10 - 250);
+  EXPECT_EQ(fa[1], 20 + 400);
+  EXPECT_EQ(fb[0], -1) << "a negative value 5 stays";
+  EXPECT_EQ(fb[1], 20);
+
+  // Switch 4 changed: every shown element is redisplayed.
+  el_setbit9(0, a);
+  mf_draftsetflg4(mf_draftrec.flags[3] != 0 ? 0 : 1);
+  EXPECT_EQ(el_getbit9(a), el_getdisp(a) != 0 ? 1 : 0);
+
+  // The record name renames the entered drawing, unless another drawing bears it.
+  EXPECT_EQ(mf_draftname(text16("Sheet set").data()), 0);
+  TEXT16 got[EL_NAME16MAX] = {};
+  el_getname16(drawing, got, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::vector<TEXT16>(got, got + 10), text16("Sheet set"));
+  ELEM_REF other = tm_newelem(1, 3002, 0, 2);
+  mf_upg_grp(other, text16("Taken").data(), st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF list = tm_newelem(1, 3002, 0, 1);
+  el_putwords(list, 1, 0, &other.off);
+  md_setrootent(1, 16, ELEM_REF{1, 1}, list, 0, st);
+  ELEM_REF found{0, 0};
+  mf_dvfind(text16("Taken").data(), found, st);
+  ASSERT_EQ(st, 0) << "the drawing list";
+  EXPECT_EQ(mf_draftname(text16("Taken").data()), 11);
+  el_getname16(drawing, got, st);
+  EXPECT_EQ(std::vector<TEXT16>(got, got + 10), text16("Sheet set"));
+  md_setrootent(1, 16, ELEM_REF{1, 1}, ELEM_REF{1, 0}, 0, st);
 }

@@ -12,7 +12,9 @@
 #include "model/names.h"
 #include "model/weight.h"
 #include "modelfile/mflayer.h"
+#include "modelfile/mfnameidx.h"
 #include "modelfile/mfnames.h"
+#include "model/delete.h"
 #include "support/elstore_fixture.h"
 
 namespace {
@@ -153,6 +155,65 @@ TEST_F(Names, UniqueNumberedNames) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(name20(e), c.want) << c.given;
   }
+}
+
+TEST_F(Names, TheNameIndexOfABatchNamesAsTheScanDoes) {
+  // The same namings (with deletions between) without and within a batch give the same
+  // names: numbered names shortening the compared length, both passes of the group family,
+  // texts that differ only past the compared length.
+  const char* given[] = {"PLAN", "PLAN", "1#PLAN", "PLANX", "PLAN", "12#PLAN", "PLANXYZ",
+                         "3#PLAN", "PLAN", "123456789#PLAN", "PLAN", "9#ABCDEFGHIJKLMNOPQR",
+                         "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRSX", "ABCDEFGHIJKLMNOPQ",
+                         "BOLT", "BOLT", "4#BOLT", "BOLT"};
+  auto run = [&](bool batch) {
+    store_start();
+    bd_mfcastart();
+    ElStore::SetUp();
+    if (batch) mf_nameidx_begin();
+    std::vector<ELEM_REF> made;
+    std::vector<std::string> out;
+    uint32_t seed = 7;
+    for (int round = 0; round < 3; ++round) {
+      int i = 0;
+      for (const char* g : given) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t type = (seed >> 16) % 3 == 0 ? 17000 : 3012;
+        ELEM_REF e = tm_newelem(h, type, (seed >> 20) % 2, 0);
+        int32_t st = -9;
+        mf_uniqname(e, g, st);
+        EXPECT_EQ(st, 0) << g;
+        out.push_back(name20(e));
+        made.push_back(e);
+        if (++i % 7 == 0) {  // a deletion now and then: the index is rebuilt
+          el_delete(made[made.size() / 2], st);
+          made.erase(made.begin() + static_cast<long>(made.size() / 2));
+        }
+      }
+    }
+    if (batch) mf_nameidx_end();
+    return out;
+  };
+  const std::vector<std::string> scanned = run(false), indexed = run(true);
+  EXPECT_EQ(indexed, scanned);
+  EXPECT_EQ(scanned[1], "1#PLAN");
+}
+
+TEST_F(Names, GroupNameTakenInABatch) {
+  mf_nameidx_begin();
+  named(3012, 0, "NUT");
+  ELEM_REF layer = tm_newelem(h, 17000, 3, 0);
+  int32_t st = -9;
+  mf_openel6(layer, "NUT", st);
+  EXPECT_EQ(st, 11) << "the group family spans both types";
+  mf_openel6(layer, "WASHER", st);
+  EXPECT_EQ(st, 0);
+  ELEM_REF g = tm_newelem(h, 3012, 0, 0);
+  mf_openel6(g, "WASHER", st);
+  EXPECT_EQ(st, 11) << "a name given in the batch is seen";
+  mf_openel6(layer, "RING", st);  // renamed: its old name is free again
+  mf_openel6(g, "WASHER", st);
+  EXPECT_EQ(st, 0);
+  mf_nameidx_end();
 }
 
 TEST_F(Names, UniqueNamesOfReferenceGroupsSpanBothTypes) {

@@ -113,6 +113,51 @@ TEST_F(SymLoad, MissingMemberGivesSymtabWithFlag128) {
   EXPECT_EQ(name_of(10), "symtab");
 }
 
+TEST_F(SymLoad, ModelSetLoadsItsMembersAroundTheOverlayModel) {
+  put("LIB/STD/A.rvd");
+  put("LIB/STD/B.rvd");
+  {
+    // The set: root subtype 1 and a model list (root entry 16) naming A and B.
+    const int32_t m = mf_testmodel(5);
+    ASSERT_NE(m, 0);
+    md_select(m);
+    int32_t st = 0;
+    ELEM_REF refs = tm_newelem(m, 3003, 0, 4);
+    std::vector<ELEM_REF> mr;
+    for (const char* n : {"A", "B"}) {
+      ELEM_REF r = tm_newelem(m, 4700, 0, 13);
+      el_setmdlname(r, "LIB", "STD", n, st);
+      ASSERT_EQ(st, 0);
+      el_setattrs(1, r);
+      mr.push_back(r);
+    }
+    const int32_t w[4] = {0, 0, mr[0].off, mr[1].off};  // no recorded active member
+    el_putwords(refs, 4, 0, w);
+    md_setrootent(1, 17, ELEM_REF{m, 1}, refs, 0, st);
+    ASSERT_EQ(st, 0);
+    el_setsubtype(1, ELEM_REF{m, 1});
+    MfFile f;
+    mf_arrays(m, f.elem, f.data, f.freehead);
+    bytes = mf_filebytes(f);
+    md_close(m, st);
+  }
+  put("LIB/STD/SET.rvd");
+  int32_t st = -9;
+  mf_symfile(8, 0, "LIB", "STD", "SET", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(md_recaddr(MD_SLOT_OVERLAY), 0u) << "the set is the overlay model";
+  EXPECT_EQ(name_of(1), "A");
+  EXPECT_EQ(name_of(2), "B");
+  EXPECT_EQ(md_ctl.ovmode, 1);
+
+  // Without flag 8 (or into a given slot) the set is read as a model.
+  md_reset();
+  mf_symfile(0, 7, "LIB", "STD", "SET", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(md_recaddr(MD_SLOT_OVERLAY), 0u);
+  EXPECT_EQ(md_recaddr(1), 0u);
+}
+
 // A library model with a symbol record holding one point, written under rel.
 TEST_F(SymLoad, ReferencedModelsAreCopiedUnlessHidden) {
   {

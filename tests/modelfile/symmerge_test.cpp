@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/units.h"
+#include "base/words.h"
+#include "model/names.h"
+#include "modelfile/mfnewdrw.h"
+#include "modelfile/mfvset.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
@@ -251,6 +257,56 @@ TEST_F(SymMerge, ViewByViewIntoAGivenDefinition) {
   EXPECT_EQ(copies(def, 1).size(), 3u);
   EXPECT_EQ(md_curhdl(), h);
   EXPECT_EQ(md_check(MD_SLOT_ALIAS), "");
+}
+
+TEST_F(SymMerge, ViewsWithoutDefinitionTakeOrMakeTheTargetViewOfTheirName) {
+  // A loaded model whose only view is named "SEC " (placed), and a target with its main
+  // view "PV  ".
+  int32_t st = 0;
+  mf_newdrw(4, 0, "Src", st);
+  ASSERT_EQ(st, 0);
+  mf_newdrw(3, 0, "Dst", st);
+  ASSERT_EQ(st, 0);
+  md_select(4);
+  ELEM_REF sec{0, 0};
+  mf_eachelem(4, [&](const ELEM_REF& e) {
+    if (el_gettype(e) == 20600) sec = e;
+    return sec.off == 0;
+  });
+  ASSERT_NE(sec.off, 0);
+  int32_t word = 0;
+  std::memcpy(&word, "SEC ", 4);
+  el_subset(sec, 3, 0, 0, 1, &word, st);
+  ASSERT_EQ(st, 0);
+  const double place[5] = {5, 6, 0, 1, 2};
+  ELEM_REF p2000{0, 0};
+  mf_find2000(sec, p2000);
+  ASSERT_NE(p2000.off, 0);
+  el_putpts(p2000, 5, 0, place);
+  md_select(3);
+  ELEM_REF def{0, 0};
+  sym_mergeviews(SYM_MNONEST, 4, def, st);
+  EXPECT_EQ(st, 0);
+  // The target now has a view "SEC " with the source view's placement; its placement
+  // record is not shown.
+  ELEM_REF made{0, 0};
+  mf_eachelem(3, [&](const ELEM_REF& e) {
+    char n[5] = {};
+    ELEM_REF x = e;
+    int32_t s2 = 0;
+    if (el_gettype(e) == 20600) el_getname4(2, n, x, s2);
+    if (s2 == 0 && std::string(n, 3) == "SEC") made = e;
+    return made.off == 0;
+  });
+  ASSERT_NE(made.off, 0);
+  double got[5];
+  el_viewplace(made, got);
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(got[k], place[k], 1e-12) << k;
+  ELEM_REF first{0, 0};
+  mf_find2000(made, first);
+  ASSERT_NE(first.off, 0);
+  EXPECT_EQ(el_getdisp(first), 0);
+  EXPECT_EQ(md_check(3), "");
 }
 
 // Data-block values (code, 0) of plain words.
