@@ -1,6 +1,7 @@
 #include "display/dpdisp.h"
 
 #include "display/dpcircd.h"
+#include "display/dphatch.h"
 #include "display/dpline.h"
 #include "display/dppoint.h"
 #include "display/dpstruct.h"

@@ -32,8 +32,6 @@ extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t
 
 void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                const int32_t& isdbl);
-void dp_drw2011(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void srdlta(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
