@@ -2,6 +2,7 @@
 
 #include "display/dpcircd.h"
 #include "display/dphatch.h"
+#include "display/dppattern.h"
 #include "display/dpline.h"
 #include "display/dppoint.h"
 #include "display/dpstruct.h"

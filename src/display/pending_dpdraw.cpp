@@ -1,4 +1,4 @@
-// pending: the display routines of pattern, instance, grid and frame parts, symbols
+// pending: the display routines of instance, grid and frame parts, symbols
 // and placement records: each records its call.
 #include "display/pending_dpdraw.h"
 
@@ -33,10 +33,6 @@ void srdlta(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
 void dp_drw2002(const ELEM_REF& e, int32_t*, const int32_t&, int32_t& drawn, const int32_t& a,
                 const int32_t&) {
   note("dp_drw2002", e, a, drawn);
-}
-void dp_drw2012(const ELEM_REF& e, const int32_t&, int32_t*, int32_t*, int32_t& drawn,
-                const int32_t& a, const int32_t&, const int32_t&) {
-  note("dp_drw2012", e, a, drawn);
 }
 
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action) {

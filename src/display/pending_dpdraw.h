@@ -37,8 +37,6 @@ void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int3
 void srdlta(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void dp_drw2002(const ELEM_REF& elref, int32_t* data, const int32_t& subtype, int32_t& drawn,
                 const int32_t& action, const int32_t& isdbl);
-void dp_drw2012(const ELEM_REF& elref, const int32_t& one, int32_t* data, int32_t* data2,
-                int32_t& drawn, const int32_t& action, const int32_t& isdbl, const int32_t& isdbl2);
 
 // Records a call of a display routine that is built (the hook is not called for it).
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action);
