@@ -13,7 +13,7 @@ namespace {
 
 // Dashes of one line beyond this many pattern periods are not walked: the line is drawn
 // solid (a period far below the line's length comes only from a damaged scale).
-constexpr double kMaxPeriods = 1e6;
+constexpr double kMaxPeriods = 1e5;
 
 int32_t low16(int32_t w) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(w) & 0xFFFFu));
