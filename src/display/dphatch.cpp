@@ -33,14 +33,32 @@ void make_room(const ELEM_REF& mask) {
   if (dp_ptbuf.n >= DP_PTMAX) dp_partflush(mask);
 }
 
-// The lines of a group from its first triple on, solid.
+// The lines of a group from its first triple on, solid. The point count is kept in a local
+// while the buffer fills.
 void solid_lines(const ELEM_REF& mask, const Line& l, const int32_t* triples, int32_t n) {
+  DP_PTBUF& b = dp_ptbuf;
+  const float a = l.a, bb = l.b;
+  float* const x = b.x;
+  float* const y = b.y;
+  int32_t m = b.n;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t* t = triples + 3 * k;
     const float c = word_getflt(t), s0 = word_getflt(t + 1), s1 = word_getflt(t + 2);
-    make_room(mask);
-    if (s1 - s0 != 0.0f) l.seg(c, std::min(s0, s1), std::max(s0, s1));
+    if (m >= DP_PTMAX) {
+      b.n = m;
+      dp_partflush(mask);
+      m = b.n;
+    }
+    if (s1 - s0 == 0.0f) continue;
+    const float lo = std::min(s0, s1), hi = std::max(s0, s1);
+    const float cx = c * a, cy = c * bb;
+    x[m] = cx + lo * bb;
+    y[m] = cy - lo * a;
+    x[m + 1] = cx + hi * bb;
+    y[m + 1] = cy - hi * a;
+    m += 2;
   }
+  b.n = m;
 }
 
 // Words of the dashed group at group: m (values), p (words of values).
