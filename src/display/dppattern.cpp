@@ -202,8 +202,7 @@ class GroupDraw {
   bool piece(const int32_t* p, const std::vector<Loop>& g, Ent* ents, int64_t cap) {
     const int32_t type = p[0], font = p[2], width = p[4];
     if (type != 2 && type != 3) return true;
-    const double v0 = rd(p + 8), v1 = rd(p + 9), v2 = rd(p + 10), v3 = rd(p + 11),
-                 v4 = rd(p + 12);
+    const double v0 = rd(p + 8), v1 = rd(p + 9), v2 = rd(p + 10), v3 = rd(p + 11), v4 = rd(p + 12);
     const bool line = type == 2;
     const bool plain = font == 0 && width == 0;
     double sx, sy, ex, ey;
@@ -436,10 +435,10 @@ void dp_arcxseg(const double* arc, const double* seg, int32_t& n, double& x1, do
   const double fx = cx - dist * nx, fy = cy - dist * ny;
   const double h = std::fabs(dist) < r ? std::sqrt(r * r - dist * dist) : 0.0;
   double cand[2][2] = {{fx - h * ux, fy - h * uy}, {fx + h * ux, fy + h * uy}};
-  const int32_t ncand = (std::fabs(cand[0][0] - cand[1][0]) >= 1e-4 ||
-                         std::fabs(cand[0][1] - cand[1][1]) >= 1e-4)
-                            ? 2
-                            : 1;
+  const int32_t ncand =
+      (std::fabs(cand[0][0] - cand[1][0]) >= 1e-4 || std::fabs(cand[0][1] - cand[1][1]) >= 1e-4)
+          ? 2
+          : 1;
   const bool full = !(std::fabs(t1 - t0) < kTwoPi);
   double out[2][2];
   for (int32_t k = 0; k < ncand; ++k) {
@@ -670,20 +669,17 @@ void dp_drw2012(const ELEM_REF& elref, const int32_t& /*one*/, int32_t* data, in
       return c;
     };
     const double ul = std::hypot(grid.u[0], grid.u[1]), vl = std::hypot(grid.v[0], grid.v[1]);
-    const int64_t cols =
-        count(std::hypot(grid.p3[0] - grid.p1[0], grid.p3[1] - grid.p1[1]), ul);
-    const int64_t rows =
-        count(std::hypot(grid.p2[0] - grid.p3[0], grid.p2[1] - grid.p3[1]), vl);
+    const int64_t cols = count(std::hypot(grid.p3[0] - grid.p1[0], grid.p3[1] - grid.p1[1]), ul);
+    const int64_t rows = count(std::hypot(grid.p2[0] - grid.p3[0], grid.p2[1] - grid.p3[1]), vl);
     if (cols < 0 || rows < 0 || cols * rows > DP_PATCELLS) continue;
     // Cell selection: cells meeting the outer loop, inside it, or holding it.
     std::vector<double> origins;
     const int32_t on = outer.n();
     for (int64_t j = 0; j < rows; ++j) {
       for (int64_t i = 0; i < cols; ++i) {
-        const double O[2] = {grid.p1[0] + static_cast<double>(i) * grid.u[0] +
-                                 static_cast<double>(j) * grid.v[0],
-                             grid.p1[1] + static_cast<double>(i) * grid.u[1] +
-                                 static_cast<double>(j) * grid.v[1]};
+        const double O[2] = {
+            grid.p1[0] + static_cast<double>(i) * grid.u[0] + static_cast<double>(j) * grid.v[0],
+            grid.p1[1] + static_cast<double>(i) * grid.u[1] + static_cast<double>(j) * grid.v[1]};
         const double cell[8] = {O[0],
                                 O[1],
                                 O[0] + grid.u[0],

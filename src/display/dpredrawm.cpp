@@ -191,9 +191,12 @@ void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status) {
     m = ahead;
   }
   const double cx = (box[0] + box[2]) / 2.0, cy = (box[1] + box[3]) / 2.0;
-  const float ext[7] = {static_cast<float>(box[0]), static_cast<float>(box[1]),
-                        static_cast<float>(box[2]), static_cast<float>(box[3]),
-                        static_cast<float>(cx),     static_cast<float>(cy),
+  const float ext[7] = {static_cast<float>(box[0]),
+                        static_cast<float>(box[1]),
+                        static_cast<float>(box[2]),
+                        static_cast<float>(box[3]),
+                        static_cast<float>(cx),
+                        static_cast<float>(cy),
                         static_cast<float>(std::hypot(box[0] - cx, box[1] - cy))};
   int32_t words[7];
   std::memcpy(words, ext, sizeof words);
@@ -207,8 +210,7 @@ void dp_lstgrow(const int32_t& handle, const int32_t& count, const int32_t* base
                 const int32_t& index, int32_t& newindex, int32_t& status) {
   newindex = 0;
   status = 1;
-  if (base == nullptr || index == 0 || count < 1 || count > INT32_MAX / 4 ||
-      !arena_contains(base))
+  if (base == nullptr || index == 0 || count < 1 || count > INT32_MAX / 4 || !arena_contains(base))
     return;
   const int32_t addr = ut_addrof(ut_wordat(base, index));
   if (addr == 0) return;

@@ -14,8 +14,8 @@
 #include "modelfile/mfstore.h"
 #include "tavrin.h"
 
-void mf_upg_w1(const int32_t& mode, const int32_t* types, const int32_t& n,
-               const int32_t* values, int32_t& owner, ELEM_REF& ref, int32_t& status) {
+void mf_upg_w1(const int32_t& mode, const int32_t* types, const int32_t& n, const int32_t* values,
+               int32_t& owner, ELEM_REF& ref, int32_t& status) {
   owner = 0;
   int32_t vk = 0, view[2] = {0, 0};
   getvdt(&vk, view);

@@ -11,5 +11,5 @@
 // owner: the element's owner (header word 3). Status 0; 1 no record kind for the type; -3
 // the model's size limit (the element is removed again); 401 the view takes no element of
 // its kind (removed, ref (0, 0)); else the status of the creation.
-void mf_upg_w1(const int32_t& mode, const int32_t* types, const int32_t& n,
-               const int32_t* values, int32_t& owner, ELEM_REF& ref, int32_t& status);
+void mf_upg_w1(const int32_t& mode, const int32_t* types, const int32_t& n, const int32_t* values,
+               int32_t& owner, ELEM_REF& ref, int32_t& status);

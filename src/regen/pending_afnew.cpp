@@ -45,12 +45,11 @@ void af_newfill(const int32_t& mode, const ELEM_REF& /*fill*/, const int32_t* re
   ELEM_REF fe{0, 0};
   el_createv(fdesc, 10, v, 0, fe, status);
   if (status != 0) return;
-  const int32_t words[4] = {
-      rec[0], rec[1],
-      static_cast<int32_t>(((static_cast<uint32_t>(rec[2]) & 0xFFFFu) << 16) |
-                           ((static_cast<uint32_t>(rec[3]) & 0xFFu) << 8)),
-      static_cast<int32_t>(((static_cast<uint32_t>(rec[4]) & 0xFFFFu) << 16) |
-                           (static_cast<uint32_t>(rec[5]) & 0xFFFFu))};
+  const int32_t words[4] = {rec[0], rec[1],
+                            static_cast<int32_t>(((static_cast<uint32_t>(rec[2]) & 0xFFFFu) << 16) |
+                                                 ((static_cast<uint32_t>(rec[3]) & 0xFFu) << 8)),
+                            static_cast<int32_t>(((static_cast<uint32_t>(rec[4]) & 0xFFFFu) << 16) |
+                                                 (static_cast<uint32_t>(rec[5]) & 0xFFFFu))};
   el_putints(fe, 4, 0, words);
   const int32_t adesc[8] = {3025, 0, 1, 0, 0, 0, 0, 0};
   ELEM_REF area{0, 0};
@@ -114,8 +113,8 @@ void af_updrecs(const ELEM_REF& fill, const int32_t& loop, const int32_t& count,
   const int32_t per = el_isdouble(fe) != 0 ? 2 : 1;
   el_datresize(1, fe, (start + 1 + count) * per, status);
   if (status != 0) return;
-  const int32_t hdr = static_cast<int32_t>((static_cast<uint32_t>(level) << 16) |
-                                           static_cast<uint32_t>(1 + count));
+  const int32_t hdr =
+      static_cast<int32_t>((static_cast<uint32_t>(level) << 16) | static_cast<uint32_t>(1 + count));
   el_putints(fe, 1, start, &hdr);
   el_putpts(fe, count, start + 1, values);
   packed = static_cast<int32_t>((static_cast<uint32_t>(packed) & ~0xFFu) |

@@ -13,8 +13,8 @@
 // of no loops whose values are taken from rec (8 integers) and values (values 5 to 10), as
 // el_fillgeom gives them; fill is the area fill it stands for. Status 1 for another mode,
 // else that of the creation (nothing is left behind).
-void af_newfill(const int32_t& mode, const ELEM_REF& fill, const int32_t* rec,
-                const double* values, ELEM_REF& created, int32_t& status);
+void af_newfill(const int32_t& mode, const ELEM_REF& fill, const int32_t* rec, const double* values,
+                ELEM_REF& created, int32_t& status);
 // Writes boundary loop number loop (1-based, the next one) of the area fill from count
 // values (x, y pairs): header (length in the low half, nesting level in the high half),
 // then the points. Status 1 for a loop that is not the next one, a count that is not even or

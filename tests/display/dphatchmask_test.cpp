@@ -15,8 +15,8 @@ class PartMask : public MaskTest {
     ELEM_REF owner = tm_newelem(h, 3025, 0, 0);
     int32_t st = 0;
     if (level > 0) el_vssetnum(owner, level, st);
-    const int32_t w[6] = {6 | (1 << 16),        word_fromflt(0.0f), word_fromflt(1.0f),
-                          word_fromflt(5.0f),   word_fromflt(-5.0f), word_fromflt(15.0f)};
+    const int32_t w[6] = {6 | (1 << 16),      word_fromflt(0.0f),  word_fromflt(1.0f),
+                          word_fromflt(5.0f), word_fromflt(-5.0f), word_fromflt(15.0f)};
     ELEM_REF p = tm_newelem(h, 2011, 0, 6);
     el_putwords(p, 6, 0, w);
     tm_addcomp(owner, p);

@@ -23,12 +23,12 @@ struct SegCase {
   double x, y;
 };
 const SegCase kSegCases[] = {
-    {{0, 0, 2, 2}, {0, 2, 2, 0}, 1, 1, 1, 1, 1},     // crossing on both
-    {{0, 0, 1, 1}, {0, 4, 4, 0}, 1, 0, 1, 2, 2},     // on B only
-    {{0, 0, 4, 4}, {3, 0, 3, 1}, 1, 1, 0, 3, 3},     // on A only
-    {{0, 0, 1, 0}, {0, 1, 1, 1}, 0, 0, 0, 0, 0},     // parallel
-    {{0, 0, 2, 0}, {2, 0, 2, 5}, 1, 1, 1, 2, 0},     // meeting at an end
-    {{0, 0, 1, 0}, {5, -1, 5, 1}, 1, 0, 1, 5, 0},    // beyond A's end
+    {{0, 0, 2, 2}, {0, 2, 2, 0}, 1, 1, 1, 1, 1},   // crossing on both
+    {{0, 0, 1, 1}, {0, 4, 4, 0}, 1, 0, 1, 2, 2},   // on B only
+    {{0, 0, 4, 4}, {3, 0, 3, 1}, 1, 1, 0, 3, 3},   // on A only
+    {{0, 0, 1, 0}, {0, 1, 1, 1}, 0, 0, 0, 0, 0},   // parallel
+    {{0, 0, 2, 0}, {2, 0, 2, 5}, 1, 1, 1, 2, 0},   // meeting at an end
+    {{0, 0, 1, 0}, {5, -1, 5, 1}, 1, 0, 1, 5, 0},  // beyond A's end
 };
 
 TEST(DpSegx2, Table) {
@@ -52,14 +52,14 @@ struct ArcCase {
   double p[4];
 };
 const ArcCase kArcCases[] = {
-    {{0, 0, 1, 0, 2 * kPi}, {-2, 0, 2, 0}, 2, {-1, 0, 1, 0}},        // two points
-    {{0, 0, 1, 0, 2 * kPi}, {-2, 1, 2, 1}, 1, {0, 1, 0, 0}},         // tangent
-    {{0, 0, 1, 0, 2 * kPi}, {-2, 2, 2, 2}, 0, {0, 0, 0, 0}},         // missed
-    {{0, 0, 1, 0, 2 * kPi}, {0, 0, 2, 0}, 1, {1, 0, 0, 0}},          // one on the segment
-    {{0, 0, 1, 0, kPi / 2}, {-2, 0, 2, 0}, 1, {1, 0, 0, 0}},         // the other outside
-    {{0, 0, 1, kPi / 4, kPi / 2}, {-2, 0, 2, 0}, 0, {0, 0, 0, 0}},   // both outside
+    {{0, 0, 1, 0, 2 * kPi}, {-2, 0, 2, 0}, 2, {-1, 0, 1, 0}},                // two points
+    {{0, 0, 1, 0, 2 * kPi}, {-2, 1, 2, 1}, 1, {0, 1, 0, 0}},                 // tangent
+    {{0, 0, 1, 0, 2 * kPi}, {-2, 2, 2, 2}, 0, {0, 0, 0, 0}},                 // missed
+    {{0, 0, 1, 0, 2 * kPi}, {0, 0, 2, 0}, 1, {1, 0, 0, 0}},                  // one on the segment
+    {{0, 0, 1, 0, kPi / 2}, {-2, 0, 2, 0}, 1, {1, 0, 0, 0}},                 // the other outside
+    {{0, 0, 1, kPi / 4, kPi / 2}, {-2, 0, 2, 0}, 0, {0, 0, 0, 0}},           // both outside
     {{0, 0, 1, 3 * kPi / 2, 2 * kPi + 1}, {0, -2, 0, 2}, 1, {0, -1, 0, 0}},  // angle + 2 pi
-    {{0, 0, 1, -kPi, 0}, {-2, 0, 2, 0}, 2, {-1, 0, 1, 0}},           // negative angles
+    {{0, 0, 1, -kPi, 0}, {-2, 0, 2, 0}, 2, {-1, 0, 1, 0}},                   // negative angles
 };
 
 TEST(DpArcxseg, Table) {
@@ -83,10 +83,25 @@ TEST(DpArcxseg, Table) {
 // smallest over the box, P2 where both are largest, P3 the largest u with the smallest v.
 TEST(DpPattmpl, CornerRowsForEveryAngleRange) {
   const double box[4] = {1, 2, 5, 4};
-  const double angles[] = {0,         0.3,        kPi / 2,    2.0,        kPi,   4.0,
-                           3 * kPi / 2, 5.5,      2 * kPi,    -0.3,       -2.0,  -kPi,
-                           -4.0,      -3 * kPi / 2, -5.5,     -2 * kPi,   2 * kPi + 0.3,
-                           -2 * kPi - 0.3, 4 * kPi + 2.0};
+  const double angles[] = {0,
+                           0.3,
+                           kPi / 2,
+                           2.0,
+                           kPi,
+                           4.0,
+                           3 * kPi / 2,
+                           5.5,
+                           2 * kPi,
+                           -0.3,
+                           -2.0,
+                           -kPi,
+                           -4.0,
+                           -3 * kPi / 2,
+                           -5.5,
+                           -2 * kPi,
+                           2 * kPi + 0.3,
+                           -2 * kPi - 0.3,
+                           4 * kPi + 2.0};
   int32_t tmpl[1] = {};
   for (double a : angles) {
     SCOPED_TRACE(a);
@@ -117,8 +132,9 @@ TEST(DpPattmpl, CornerRowsForEveryAngleRange) {
 
 TEST(DpPattmpl, EntriesAreRotatedScaledAndCirclesNormalised) {
   std::vector<int32_t> tile = PatternTest::part_words(
-      1, 1, {tile_line(0, 0.5, 1, 0.5), TileEnt{3, {0.5, 0.5, 0.25, 0, 2 * kPi}},
-             TileEnt{3, {0.5, 0.5, 0.25, 1.0, 6.0}}, tile_line(0.2, 0.2, 0.2, 0.2)});
+      1, 1,
+      {tile_line(0, 0.5, 1, 0.5), TileEnt{3, {0.5, 0.5, 0.25, 0, 2 * kPi}},
+       TileEnt{3, {0.5, 0.5, 0.25, 1.0, 6.0}}, tile_line(0.2, 0.2, 0.2, 0.2)});
   int32_t tmpl[4 * 13 + 1];
   DP_PATGRID g{};
   const double box[4] = {0, 0, 1, 1};
@@ -158,7 +174,8 @@ TEST_F(PtInBndGeos, VerticesEdgesAndRandomPointsAgree) {
   GEOSCoordSequence* s = GEOSCoordSeq_create_r(ctx, n + 1, 2);
   for (int32_t k = 0; k <= n; ++k)
     GEOSCoordSeq_setXY_r(ctx, s, k, pts[2 * (k % n)], pts[2 * (k % n) + 1]);
-  GEOSGeometry* poly = GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, s), nullptr, 0);
+  GEOSGeometry* poly =
+      GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, s), nullptr, 0);
   std::vector<std::pair<double, double>> probes;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t j = (k + 1) % n;
@@ -430,8 +447,8 @@ TEST_F(PatternLimits, ZeroTileZeroScaleAndHugeGridsDrawNoPattern) {
   struct Case {
     double w, h, scale;
   };
-  const Case cases[] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {-1, 1, 1},
-                        {1, 1, std::nan("")}, {1, 1, 1e-300}, {0.5, 0.5, 1.0}};
+  const Case cases[] = {{0, 1, 1},      {1, 0, 1},      {1, 1, 0}, {-1, 1, 1}, {1, 1, std::nan("")},
+                        {1, 1, 1e-300}, {0.5, 0.5, 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << " " << c.h << " " << c.scale);
     clear();

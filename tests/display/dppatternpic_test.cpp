@@ -115,8 +115,8 @@ TEST_F(DpPatternPicture, HatchedAndPatternedFills) {
   {
     const double t = kPi / 6 + kPi / 2;
     std::vector<int32_t> lines = hatch_lines(t, 0.02, 0.04, 0.42, 0.30, 0.70);
-    std::vector<int32_t> g = {static_cast<int32_t>(3 + lines.size()) | (1 << 16),
-                              fw(std::cos(t)), fw(std::sin(t))};
+    std::vector<int32_t> g = {static_cast<int32_t>(3 + lines.size()) | (1 << 16), fw(std::cos(t)),
+                              fw(std::sin(t))};
     g.insert(g.end(), lines.begin(), lines.end());
     ELEM_REF p = hatch_part(g, 0);
     outline({{0.04, 0.42}, {0.30, 0.42}, {0.30, 0.70}, {0.04, 0.70}});
@@ -126,8 +126,8 @@ TEST_F(DpPatternPicture, HatchedAndPatternedFills) {
   {
     const double t = -kPi / 6 + kPi / 2;
     std::vector<int32_t> lines = hatch_lines(t, 0.025, 0.04, 0.05, 0.30, 0.36);
-    std::vector<int32_t> g = {0, 0, 2, (4 << 16) | 2, fw(0.0), fw(0.005),
-                              fw(std::cos(t)), fw(std::sin(t))};
+    std::vector<int32_t> g = {
+        0, 0, 2, (4 << 16) | 2, fw(0.0), fw(0.005), fw(std::cos(t)), fw(std::sin(t))};
     g.insert(g.end(), lines.begin(), lines.end());
     g[0] = static_cast<int32_t>(g.size()) | (2 << 16);
     ELEM_REF p = hatch_part(g, 0);
@@ -173,9 +173,9 @@ TEST_F(DpPatternPicture, HatchedAndPatternedFills) {
       pw.insert(pw.end(), {dw[0], dw[1]});
     }
   };
-  entry(2, {0.0, 1.0, 0.5, 0.0, 1.0});          // the line y = 0.5 across the tile
-  entry(3, {0.5, 0.5, 0.3, 0.0, kPi});          // an upper half circle
-  entry(3, {0.0, 0.0, 0.25, 0.0, 2 * kPi});     // a full circle about the tile's corner
+  entry(2, {0.0, 1.0, 0.5, 0.0, 1.0});       // the line y = 0.5 across the tile
+  entry(3, {0.5, 0.5, 0.3, 0.0, kPi});       // an upper half circle
+  entry(3, {0.0, 0.0, 0.25, 0.0, 2 * kPi});  // a full circle about the tile's corner
   pw.push_back(0);
   ELEM_REF part = tm_newelem(h, 2012, 0, static_cast<int32_t>(pw.size()));
   el_putwords(part, static_cast<int32_t>(pw.size()), 0, pw.data());
@@ -197,8 +197,8 @@ TEST_F(DpPatternPicture, HatchedAndPatternedFills) {
     tm_addcomp(ma, mf);
     el_vssetnum(ma, 1, st);
     el_vssetval(ma, 1, st);
-    const float e[7] = {0.78f, 0.02f, 0.99f, 0.74f, 0.885f, 0.38f,
-                        static_cast<float>(std::hypot(0.105, 0.36))};
+    const float e[7] = {
+        0.78f, 0.02f, 0.99f, 0.74f, 0.885f, 0.38f, static_cast<float>(std::hypot(0.105, 0.36))};
     int32_t ew[7];
     std::memcpy(ew, e, sizeof ew);
     el_vssetext(ma, ew, st);

@@ -49,7 +49,8 @@ class Redraw : public PatternTest {
     ELEM_REF e = tm_newelem(h, type, sub, static_cast<int32_t>(v.size()));
     el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
     int32_t* hd = el_hdrw(e);
-    hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
+    hd[EH_TYPE] =
+        static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
     return e;
   }
   ELEM_REF line(double x0, double y0, double x1, double y1) {
@@ -196,8 +197,8 @@ TEST_F(Redraw, DisplayStateRestoredOnEveryExit) {
     int32_t status;
   };
   const Case cases[] = {
-      {"success", 0, 0, false, false, 0}, {"no loop", 0, 0, true, false, 3},
-      {"new fill", 7, 0, false, false, 7}, {"loop write", 0, 9, false, false, 9},
+      {"success", 0, 0, false, false, 0},        {"no loop", 0, 0, true, false, 3},
+      {"new fill", 7, 0, false, false, 7},       {"loop write", 0, 9, false, false, 9},
       {"no fill element", 0, 0, false, true, 1},
   };
   for (const Case& c : cases) {

@@ -65,8 +65,8 @@ class PatternTest : public CurveTest {
     int32_t at = 10;
     for (const PatLoop& l : loops) {
       const int32_t len = 1 + 2 * static_cast<int32_t>(l.pts.size());
-      const int32_t hdr = static_cast<int32_t>((static_cast<uint32_t>(l.level) << 16) |
-                                               static_cast<uint32_t>(len));
+      const int32_t hdr =
+          static_cast<int32_t>((static_cast<uint32_t>(l.level) << 16) | static_cast<uint32_t>(len));
       el_putints(f, 1, at, &hdr);
       std::vector<double> v;
       for (const auto& [x, y] : l.pts) v.insert(v.end(), {x, y});
