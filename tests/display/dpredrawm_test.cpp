@@ -222,7 +222,9 @@ TEST_F(Redraw, DisplayStateRestoredOnEveryExit) {
     EXPECT_EQ(dspstat.txt_hlbox, 0);
     EXPECT_EQ(dspstat.piece_count, 0);
     EXPECT_EQ(md_check(h), "");
-    if (c.status != 0 && !c.nofill) EXPECT_EQ(fill_words(a), before);
+    if (c.status != 0 && !c.nofill) {
+      EXPECT_EQ(fill_words(a), before);
+    }
   }
   mf_stepflag(0, 0);
 }
