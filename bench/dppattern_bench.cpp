@@ -169,7 +169,7 @@ void BM_Drw2011(benchmark::State& state) {
   start();
   std::vector<int32_t> w;
   for (int g = 0; g < kHatch / kPerGroup; ++g) {
-    w.insert(w.end(), {3 + 3 * kPerGroup | (1 << 16), word_fromflt(0.0f), word_fromflt(1.0f)});
+    w.insert(w.end(), {(3 + 3 * kPerGroup) | (1 << 16), word_fromflt(0.0f), word_fromflt(1.0f)});
     for (int k = 0; k < kPerGroup; ++k)
       w.insert(w.end(), {word_fromflt(0.001f * k), word_fromflt(0.0f), word_fromflt(1.0f)});
   }
