@@ -2,6 +2,7 @@
 // buffer limit, masking, and damaged groups.
 #include "display/dphatch.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/words.h"
@@ -122,6 +123,14 @@ TEST_F(DpHatch, APeriodThatIsNotPositiveDrawsTheLinesSolid) {
   clear();
   draw(part({dashed({{2, 1}}, 2, 0.0f, 0.0f, 0, 1, {{0, 0, 10}})}));
   EXPECT_EQ(sets(), (Sets{{{0, 10}}}));
+  clear();
+  // More than 10^5 periods along one line: solid as well (the walk stays bounded).
+  draw(part({dashed({{1, 1}}, 2, 0.0f, 1e-4f, 0, 1, {{0, 0, 100}})}));
+  EXPECT_EQ(sets(), (Sets{{{0, 100}}}));
+  clear();
+  // A phase far from the line gives the same dashes as the phase one period away.
+  draw(part({dashed({{2, 1}}, 2, 3.0e4f, 1.0f, 0, 1, {{0, 0, 10}})}));
+  EXPECT_EQ(sets(), (Sets{{{0, 1}, {2, 4}, {5, 7}, {8, 10}}}));
 }
 
 TEST_F(DpHatch, ManyLinesAreSplitAtTheBufferLimit) {
@@ -142,6 +151,24 @@ TEST_F(DpHatch, MaskedLinesGoOneByOneThroughTheMasking) {
   // No fill masks the part: each line comes out whole as its own polyline.
   EXPECT_TRUE(of(PHIGS_EL_X_POLYLINE_SET).empty());
   EXPECT_EQ(segs(elems()).size(), 3u);
+}
+
+TEST_F(DpHatch, OnePickIdAndTheWidthScaleOnlyOnTheHardcopy) {
+  ELEM_REF p = part({solid(0, 1, {{1, 0, 2}})});
+  dspstat.str_class = 11;
+  draw(p);
+  std::vector<int32_t> types;
+  for (const El& e : elems()) types.push_back(e.type);
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(std::count(types.begin(), types.end(), PHIGS_EL_PICK_ID), 1);
+  EXPECT_EQ(std::count(types.begin(), types.end(), PHIGS_EL_LINEWIDTH_SCALE), 0);
+  clear();
+  phstat.wkid = 2;
+  draw(p);
+  types.clear();
+  for (const El& e : elems()) types.push_back(e.type);
+  EXPECT_EQ(std::count(types.begin(), types.end(), PHIGS_EL_LINEWIDTH_SCALE), 1);
+  phstat.wkid = 1;
 }
 
 TEST_F(DpHatch, OnlyTheDrawActionDraws) {
