@@ -53,8 +53,8 @@ function(tavrin_bench_extras target)
     find_package(ZLIB REQUIRED)
     target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
   endif()
-  # The masking benchmark measures against the GEOS difference of the same geometry.
-  if(target STREQUAL "dpmask_bench")
+  # The masking and pattern benchmarks measure against GEOS on the same geometry.
+  if(target STREQUAL "dpmask_bench" OR target STREQUAL "dppattern_bench")
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(GEOS REQUIRED IMPORTED_TARGET geos)
     target_link_libraries(${target} PRIVATE PkgConfig::GEOS)

@@ -6,6 +6,9 @@
 //   type 12: subtype 1-7 (byte 1), then value words (for subtypes 2, 5, 6 and 7 the same
 //   words are also the second block of segment records); drawn in actions 0 and 4.
 //   type 2010: value words (packed word 3, loop headers from value 11); actions 0 and 4.
+//   types 2011 and 2012 (first byte 0xF0 or above, its low bit choosing): byte 1 the fill
+//   element's share of the words and its precision, then the words of a fill element and
+//   of the hatch or pattern part; drawn in action 0.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +22,8 @@
 #include "display/dpcollect.h"
 #include "display/dpconic.h"
 #include "display/dpfill.h"
+#include "display/dphatch.h"
+#include "display/dppattern.h"
 #include "display/dpras2050.h"
 #include "display/dpraster.h"
 #include "display/dptextdrw.h"
@@ -170,6 +175,50 @@ void geometry(int32_t type, const uint8_t* data, std::size_t size) {
   md_free(kSlot, st);
 }
 
+// A hatch part (2011) or pattern part (2012) beside a fill element, both of words from the
+// input. The sizes are kept small so that each run's drawing work stays bounded.
+void fill_part(int32_t type, const uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  const int32_t filldbl = data[0] >> 7;
+  const std::size_t words = (size - 1) / 4;
+  const std::size_t fillw = std::min<std::size_t>(words * (data[0] & 127) / 128, 64);
+  const std::size_t partw = std::min<std::size_t>(words - fillw, type == 2012 ? 150 : 512);
+  data += 1;
+  ELEM_REF f = new_element(2010, 0, static_cast<int32_t>(fillw));
+  if (f.off == 0) return;
+  if (fillw > 0) std::memcpy(el_datablk(f) + 2, data, 4 * fillw);
+  // The part goes into the same model, after the fill element.
+  int32_t st = 0;
+  el_reserve(kSlot, EL_HDRWORDS, static_cast<int32_t>(partw) + 2, st);
+  if (st == 0) {
+    int32_t* rec = md_recptr(kSlot);
+    const int32_t off = rec[MR_ELEMEND];
+    rec[MR_ELEMEND] += EL_HDRWORDS;
+    rec[MR_FREE] = rec[MR_ELEMEND];
+    int32_t* hd = el_hdrp(rec, off);
+    std::memset(hd, 0, 4 * EL_HDRWORDS);
+    hd[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(type) | (1u << 24));
+    const ELEM_REF p{kSlot, off};
+    int32_t out = 0;
+    el_blkaddr(1, p, 0, static_cast<int32_t>(partw), out, st);
+    if (st == 0) {
+      el_hdrw(p)[EH_DATA] = out;
+      if (partw > 0) std::memcpy(el_datablk(p) + 2, data + 4 * fillw, 4 * partw);
+      dspstat.chord_tol = 0.001f;
+      phstat.wkid = 1;
+      gi_opnst(kStr);
+      int32_t drawn = 0;
+      if (type == 2011)
+        dp_drw2011(p, el_datablk(p) + 1, drawn, 0, 0);
+      else
+        dp_drw2012(p, 1, el_datablk(p) + 1, el_datablk(f) + 1, drawn, 0, 0, filldbl);
+      gi_clsst();
+      gi_pemst(kStr);
+    }
+  }
+  md_free(kSlot, st);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -183,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   textlib_reset();
   textlib_set_logging(false);
   const std::size_t before = arena_stats().in_use;
-  switch (data[0] % 4) {
+  switch (data[0] >= 0xF0 ? 4 + (data[0] & 1) : data[0] % 4) {
     case 0:
       raster(data, size);
       break;
@@ -195,6 +244,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 3:
       geometry(2010, data, size);
+      break;
+    case 4:
+      fill_part(2011, data + 1, size - 1);
+      break;
+    case 5:
+      fill_part(2012, data + 1, size - 1);
       break;
   }
   if (arena_stats().in_use != before) std::abort();  // nothing left behind

@@ -1,6 +1,8 @@
 #include "display/dpdisp.h"
 
 #include "display/dpcircd.h"
+#include "display/dphatch.h"
+#include "display/dppattern.h"
 #include "display/dpline.h"
 #include "display/dpmark.h"
 #include "display/dppoint.h"

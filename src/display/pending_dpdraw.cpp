@@ -1,4 +1,4 @@
-// pending: the display routines of pattern, hatch, instance, grid and frame parts, symbols
+// pending: the display routines of instance, grid and frame parts, symbols
 // and placement records: each records its call.
 #include "display/pending_dpdraw.h"
 
@@ -18,18 +18,11 @@ void note(const char* name, const ELEM_REF& elref, const int32_t& action, int32_
 
 }  // namespace
 
-void dp_drw2011(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drw2011", e, a, drawn);
-}
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2000", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
 }
 void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2004", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
-}
-void dp_drw2012(const ELEM_REF& e, const int32_t&, int32_t*, int32_t*, int32_t& drawn,
-                const int32_t& a, const int32_t&, const int32_t&) {
-  note("dp_drw2012", e, a, drawn);
 }
 
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action) {

@@ -30,12 +30,8 @@ extern std::vector<DP_DRWCALL> dp_drwlog;
 // A hook the tests set to act for a display routine (called with the call's record).
 extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn);
 
-void dp_drw2011(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
-                const int32_t& isdbl);
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
-void dp_drw2012(const ELEM_REF& elref, const int32_t& one, int32_t* data, int32_t* data2,
-                int32_t& drawn, const int32_t& action, const int32_t& isdbl, const int32_t& isdbl2);
 
 // Records a call of a display routine that is built (the hook is not called for it).
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action);

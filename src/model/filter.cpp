@@ -7,7 +7,7 @@
 
 #include "base/memory.h"
 #include "base/words.h"
-#include "display/pending_redrawm.h"
+#include "display/dpredrawm.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/ctx.h"

@@ -7,7 +7,7 @@ namespace {
 struct Route {
   int32_t type, sub, sym_content, aux;
   const char* routine;  // "" nothing
-  int32_t drawn = 0;    // the instance display reports every instance drawn
+  int32_t drawn = 0;     // the routine's result for an element of zero values
 };
 
 // Types 1, 2, 3, 21, texts and the member kinds go to display routines of their own, whose
@@ -20,7 +20,7 @@ const Route kRoutes[] = {
     {2001, 0, 0, 0, "dp_drwsym", 1},  {2005, 1, 0, 0, "dp_drwsym", 1},
     {2002, 2, 0, 0, "srdlta"},     {2002, 5, 0, 0, "dp_drw2002", 1},
     {3013, 0, 1, 0, ""},           {3025, 0, 1, 0, ""},
-    {3022, 0, 0, 1, ""},           {2011, 0, 0, 0, "dp_drw2011"},
+    {3022, 0, 0, 1, ""},           {2011, 0, 0, 0, "dp_drw2011", 1},
     {2050, 0, 0, 0, "dp_drw2050"}, {2050, 4, 0, 0, "dp_drw2050"},
     {2050, 1, 0, 0, "dp_drw2050b"}, {5, 0, 0, 0, ""},
     {10000, 0, 0, 0, ""},

@@ -130,48 +130,30 @@ TEST_F(DpShow, DisplayStateAboveTheBaseIsLoweredUndrawn) {
 }
 
 TEST_F(DpShow, StateOneIsDrawnAndZeroIsNot) {
-  ELEM_REF a = elem(2011), b = elem(2011, 0, 4, 0);
+  // Fill elements without loops report themselves drawn and draw nothing.
+  ELEM_REF a = elem(2010, 0, 10), b = elem(2010, 0, 10, 0);
   int32_t result = 0;
-  dp_drwhook = [](const DP_DRWCALL&, const ELEM_REF&, int32_t& drawn) { drawn = 1; };
   dp_elshow(5, 4, a, result);
   EXPECT_EQ(result, 1);
   dp_elshow(5, 4, b, result);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(drawn_names(), (std::vector<std::string>{"dp_drw2011"}));
+  EXPECT_EQ(drawn_names(), (std::vector<std::string>{"dp_drwfill"}));
 }
 
-namespace {
-ELEM_REF g_a, g_b;
-int32_t g_maxdepth = 0;
-}  // namespace
-
 TEST_F(DpShow, AMemberCycleEnds) {
-  g_a = elem(2011);
-  g_b = elem(2011);
-  for (ELEM_REF e : {g_a, g_b}) {
-    int32_t* hd = el_hdrw(e);
-    hd[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(hd[EH_TYPE]) | (1u << 24));
-  }
-  g_maxdepth = 0;
-  // Each composite draws the other as its member.
-  dp_drwhook = [](const DP_DRWCALL&, const ELEM_REF& e, int32_t& drawn) {
-    if (dspstat.show_depth > g_maxdepth) g_maxdepth = dspstat.show_depth;
-    const ELEM_REF other = e.off == g_a.off ? g_b : g_a;
-    int32_t r = 0;
-    dp_elshow(5, 4, other, r);
-    drawn = 1;
-  };
-  int32_t mode = 4, hdl = 0, val = 0, st = 0;
+  // Two composites, each holding the other and then a fill element without loops: every
+  // level reached draws one fill element.
+  ELEM_REF a = elem(3010, 0, 2), b = elem(3010, 0, 2);
+  ELEM_REF fa = elem(2010, 0, 10), fb = elem(2010, 0, 10);
+  el_datablk(a)[2] = b.off;
+  el_datablk(a)[3] = fa.off;
+  el_datablk(b)[2] = a.off;
+  el_datablk(b)[3] = fb.off;
   int32_t result = 0;
-  dp_elshow(5, 4, g_a, result);
+  dp_elshow(5, 4, a, result);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(g_maxdepth, DP_SHOWMAX);
+  EXPECT_EQ(static_cast<int32_t>(dp_drwlog.size()), DP_SHOWMAX - 1);
   EXPECT_EQ(dspstat.show_depth, 0);
-  // The change-suppress counter is back: one raise and one lower leave it where it was.
-  (void)mode;
-  (void)hdl;
-  (void)val;
-  (void)st;
 }
 
 TEST_F(DpElem, UpdateModeOneAlwaysDefersOtherValuesOnlyFromAHundred) {

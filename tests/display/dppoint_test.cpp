@@ -136,25 +136,25 @@ TEST_F(DpPoint, MembersAreShownInBatches) {
   ELEM_REF comp = tm_newelem(h, 3010, 0, kN);
   int32_t* blk = el_datablk(comp);
   std::vector<int32_t> offs;
+  // Hatch parts draw nothing in a nested draw; one fill element without loops (member 78)
+  // reports itself drawn.
   for (int32_t k = 0; k < kN; ++k) {
-    ELEM_REF m = make(2011, 0, {0.0, 0.0, 0.0, 0.0});  // display state 1
-    blk = el_datablk(comp);                            // the data array may have moved
+    ELEM_REF m = k == 77 ? make(2010, 0, std::vector<double>(10, 0.0))
+                         : make(2011, 0, {0.0, 0.0, 0.0, 0.0});  // display state 1
+    blk = el_datablk(comp);  // the data array may have moved
     blk[2 + k] = m.off;
     offs.push_back(m.off);
   }
   dp_drwlog.clear();
-  static int32_t g_one = 0;
-  g_one = offs[77];
-  dp_drwhook = [](const DP_DRWCALL& c, const ELEM_REF&, int32_t& drawn) {
-    if (c.off == g_one) drawn = 1;
-  };
   int32_t drawn = 0;
   dp_drwmemb(comp, data(comp), drawn, 4, 0);
-  dp_drwhook = nullptr;
   EXPECT_EQ(drawn, 1);
   ASSERT_EQ(dp_drwlog.size(), static_cast<std::size_t>(kN));
   for (int32_t k = 0; k < kN; ++k) EXPECT_EQ(dp_drwlog[k].off, offs[k]);
+  EXPECT_EQ(dp_drwlog[77].name, "dp_drwfill");
   // No member drawn: drawn 0.
+  const ELEM_REF other = make(2011, 0, {0.0, 0.0, 0.0, 0.0});
+  el_datablk(comp)[2 + 77] = other.off;
   dp_drwlog.clear();
   dp_drwmemb(comp, data(comp), drawn, 4, 0);
   EXPECT_EQ(drawn, 0);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "display/dspstat.h"
+#include "model/complist.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
 #include "model/filter.h"
@@ -20,6 +22,27 @@ class VsClean : public ElStore {
     ElStore::SetUp();
     md_vsstart();
     sel_liststart();
+    // The display state for the members' redraw into the point collector.
+    dsp_statstart();
+    dspstat.chord_tol = 0.01f;
+  }
+
+  // A member whose redraw closes a boundary loop: a full circle.
+  ELEM_REF ring() {
+    int32_t d[8] = {3, 0, 1, 0, 0, 0, 0, 0};
+    const double v[5] = {0.0, 0.0, 1.0, 0.0, 6.283185307179586};
+    int32_t id = 0, st = 0;
+    ELEM_REF r{0, 0};
+    el_newrec(d, 5, v, id, r, st);
+    EXPECT_EQ(st, 0);
+    return r;
+  }
+  // A fill element for an area fill whose boundary is rebuilt.
+  void give_fill_element(const ELEM_REF& a) {
+    ELEM_REF f = line(2010, 0, 10);
+    int32_t st = 0;
+    el_insrels(a, 1, 1000, &f, st);
+    ASSERT_EQ(st, 0);
   }
 
   // An area fill the clean-up looks at: type 3025 sub-type 0, header word 1 bit 9,
@@ -74,9 +97,10 @@ TEST_F(VsClean, FixtureFillsAreWalked) {
 // Fills without members are deleted, but only after the walk has moved past them; fills
 // with members are counted and their nodes renewed; the rest is left alone.
 TEST_F(VsClean, DeletesMemberlessFillsAfterTheWalkMovedOn) {
-  ELEM_REF m1 = line(), m2 = line();
+  ELEM_REF m1 = ring(), m2 = ring();
   ELEM_REF gone1 = fill(true);     // no members: deleted
   ELEM_REF kept1 = fill(true, 3);  // members: renewed
+  give_fill_element(kept1);
   ELEM_REF gone2 = fill(true);     // no members, next to another: deleted
   ELEM_REF gone3 = fill(true);     // the last one: deleted after the walk
   ELEM_REF novalue = fill(false);  // no value word: left alone
@@ -104,8 +128,9 @@ TEST_F(VsClean, DeletesMemberlessFillsAfterTheWalkMovedOn) {
 // The caller's context, reference list (with its cursor) and save depth come back as
 // they were; a second call finds nothing more to delete.
 TEST_F(VsClean, LeavesTheCallersContextAndListAlone) {
-  ELEM_REF m = line(), other = line();
+  ELEM_REF m = ring(), other = line();
   ELEM_REF k = fill(true);
+  give_fill_element(k);
   ELEM_REF g = fill(true);
   link(k, {m});
   int32_t st = 0;

@@ -1,0 +1,335 @@
+// Area-fill boundaries rebuilt from displayed geometry: boundary lines and arcs chained
+// into the fill's loops, the view-set links and extent, elements of other fills, the
+// restored display state on every way out, the loop limits; and the two list helpers.
+#include "display/dpredrawm.h"
+
+#include <cstring>
+#include <numbers>
+
+#include "base/arena.h"
+#include "base/memory.h"
+#include "display/dpelem.h"
+#include "model/complist.h"
+#include "model/delete.h"
+#include "model/eltype.h"
+#include "model/geom.h"
+#include "model/mdrec.h"
+#include "model/sellist.h"
+#include "model/viewset.h"
+#include "model/vsrel.h"
+#include "modelfile/mfstart.h"
+#include "pattern_fixture.h"
+#include "regen/pending_afbnd.h"
+#include "regen/pending_afnew.h"
+#include "session/pending_afltol.h"
+#include "support/selmodel.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+class Redraw : public PatternTest {
+ protected:
+  void SetUp() override {
+    PatternTest::SetUp();
+    store_start();
+    h = tm_newmodel(1, 1);  // double precision, as the fill elements built here
+    md_select(h);
+    sel_liststart();
+    pf_setdspopt(0.0);
+    af_newfail = af_updfail = 0;
+  }
+  void TearDown() override {
+    sel_clear();
+    pf_setdspopt(0.0);
+    PatternTest::TearDown();
+  }
+  // A shown element of type/sub with its values.
+  ELEM_REF shown(int32_t type, int32_t sub, const std::vector<double>& v) {
+    ELEM_REF e = tm_newelem(h, type, sub, static_cast<int32_t>(v.size()));
+    el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
+    int32_t* hd = el_hdrw(e);
+    hd[EH_TYPE] =
+        static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
+    return e;
+  }
+  ELEM_REF line(double x0, double y0, double x1, double y1) {
+    const TileEnt t = tile_line(x0, y0, x1, y1);
+    return shown(2, 0, {t.v[0], t.v[1], t.v[2], t.v[3], t.v[4]});
+  }
+  ELEM_REF arc(double cx, double cy, double r, double t0, double t1) {
+    return shown(3, 0, {cx, cy, r, t0, t1});
+  }
+  // An area fill with a fill element of the loops.
+  ELEM_REF area(const std::vector<PatLoop>& loops) {
+    ELEM_REF a = tm_newelem(h, 3025, 0, 0);
+    tm_addcomp(a, fill(loops, 0, 0, 0, 1));
+    return a;
+  }
+  static void list(const std::vector<ELEM_REF>& es) {
+    sel_clear();
+    for (const ELEM_REF& e : es) {
+      int32_t st = 0;
+      sel_addnew(e, st);
+      EXPECT_EQ(st, 0);
+    }
+  }
+  // The loops of the area fill: points per loop.
+  static std::vector<std::vector<double>> loops_of(const ELEM_REF& a) {
+    std::vector<std::vector<double>> r;
+    for (int32_t k = 1; k < 300; ++k) {
+      int32_t n = 0, second = 0, st = 0;
+      af_setfill(0, a, k, 0, nullptr, n, second, st);
+      if (st != 0) break;
+      std::vector<double> v(static_cast<size_t>(n));
+      af_setfill(0, a, k, n, v.data(), n, second, st);
+      r.push_back(v);
+    }
+    return r;
+  }
+  // The fill element's words.
+  static std::vector<int32_t> fill_words(const ELEM_REF& a) {
+    ELEM_REF f{0, 0}, s{0, 0};
+    int32_t st = 0;
+    el_fillparts(a, f, s, st);
+    const int32_t n = el_datlen(f);
+    std::vector<int32_t> w(static_cast<size_t>(n));
+    el_getwords(f, n, 0, w.data());
+    return w;
+  }
+};
+
+TEST_F(Redraw, FourLinesGiveOneLoopLinkedAndWithItsExtent) {
+  const std::vector<ELEM_REF> ls = {line(0, 0, 4, 0), line(4, 0, 4, 3), line(4, 3, 0, 3),
+                                    line(0, 3, 0, 0)};
+  ELEM_REF a = area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+  ELEM_REF fe{0, 0}, sec{0, 0};
+  int32_t st = 0;
+  el_fillparts(a, fe, sec, st);
+  const int32_t used = md_elemused(h);
+  list(ls);
+  dp_redrawm(2, a, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(md_check(h), "");
+  const auto lp = loops_of(a);
+  ASSERT_EQ(lp.size(), 1u);
+  ASSERT_EQ(lp[0].size(), 8u);  // four points
+  double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+  for (size_t k = 0; k < 8; k += 2) {
+    minx = std::min(minx, lp[0][k]);
+    maxx = std::max(maxx, lp[0][k]);
+    miny = std::min(miny, lp[0][k + 1]);
+    maxy = std::max(maxy, lp[0][k + 1]);
+  }
+  EXPECT_NEAR(minx, 0, 1e-5);
+  EXPECT_NEAR(maxx, 4, 1e-5);
+  EXPECT_NEAR(miny, 0, 1e-5);
+  EXPECT_NEAR(maxy, 3, 1e-5);
+  // The fill element kept its place (the new geometry swapped in); no element is left over.
+  ELEM_REF fe2{0, 0};
+  el_fillparts(a, fe2, sec, st);
+  EXPECT_EQ(fe2.off, fe.off);
+  EXPECT_LE(md_elemused(h), used + 2 * EL_HDRWORDS);
+  // Every boundary line belongs to the fill's view set.
+  for (const ELEM_REF& l : ls) {
+    ELEM_REF set{0, 0};
+    EXPECT_EQ(el_vsref(l, set), 1);
+    EXPECT_EQ(set.off, a.off);
+  }
+  int32_t w[7];
+  el_vsgetext(a, w, st);
+  float ext[7];
+  std::memcpy(ext, w, sizeof ext);
+  EXPECT_FLOAT_EQ(ext[0], 0.0f);
+  EXPECT_FLOAT_EQ(ext[3], 3.0f);
+  EXPECT_FLOAT_EQ(ext[4], 2.0f);
+  EXPECT_FLOAT_EQ(ext[5], 1.5f);
+  EXPECT_FLOAT_EQ(ext[6], 2.5f);
+}
+
+TEST_F(Redraw, TwoArcsMeetingWithinTheChainToleranceGiveOneLoop) {
+  const std::vector<ELEM_REF> as = {arc(0, 0, 1, 0, kPi), arc(0.004, 0, 1, kPi, 2 * kPi)};
+  ELEM_REF a = area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+  list(as);
+  int32_t st = 0;
+  dp_redrawm(2, a, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(loops_of(a).size(), 1u);
+  EXPECT_EQ(md_check(h), "");
+}
+
+TEST_F(Redraw, OnlyElementsOfAnotherFillDeleteTheFill) {
+  ELEM_REF other = area({{0, {{0, 0}, {1, 0}, {1, 1}}}});
+  ELEM_REF l = line(0, 0, 1, 0);
+  int32_t st = 0;
+  el_linkvset(3, 60, other, 1, 0, &l, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF a = area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+  list({l});
+  dp_redrawm(2, a, st);
+  EXPECT_EQ(st, -104);
+  EXPECT_EQ(el_gettype(a) == 3025 && el_getbits28(a) != 3, false);
+  EXPECT_EQ(md_check(h), "");
+}
+
+TEST_F(Redraw, AnElementOfAnotherFillIsDroppedAndTheRebuildRuns) {
+  ELEM_REF other = area({{0, {{20, 0}, {21, 0}, {21, 1}}}});
+  ELEM_REF stray = line(20, 0, 21, 0);
+  int32_t st = 0;
+  el_linkvset(3, 60, other, 1, 0, &stray, st);
+  ELEM_REF a = area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+  list({line(0, 0, 2, 0), line(2, 0, 1, 2), line(1, 2, 0, 0), stray});
+  dp_redrawm(2, a, st);
+  EXPECT_EQ(st, 2);
+  ASSERT_EQ(loops_of(a).size(), 1u);
+  EXPECT_EQ(loops_of(a)[0].size(), 6u);
+  EXPECT_EQ(md_check(h), "");
+}
+
+// Every way out puts back the chord tolerance, the text mode and the text box switch; the
+// failing ones leave the old fill as it was.
+TEST_F(Redraw, DisplayStateRestoredOnEveryExit) {
+  struct Case {
+    const char* what;
+    int32_t newfail, updfail;
+    bool open;    // the boundary does not close
+    bool nofill;  // the area fill has no fill element
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"success", 0, 0, false, false, 0},        {"no loop", 0, 0, true, false, 3},
+      {"new fill", 7, 0, false, false, 7},       {"loop write", 0, 9, false, false, 9},
+      {"no fill element", 0, 0, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ELEM_REF> ls = {line(0, 0, 4, 0), line(4, 0, 4, 3), line(4, 3, 0, 3)};
+    if (!c.open) ls.push_back(line(0, 3, 0, 0));
+    ELEM_REF a = c.nofill ? tm_newelem(h, 3025, 0, 0) : area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+    const std::vector<int32_t> before = c.nofill ? std::vector<int32_t>{} : fill_words(a);
+    list(ls);
+    dspstat.chord_tol = 0.01f;
+    dspstat.txt_hlbox = 0;
+    mf_stepflag(0, 5);
+    pf_setdspopt(0.5);
+    af_newfail = c.newfail;
+    af_updfail = c.updfail;
+    int32_t st = 0;
+    dp_redrawm(2, a, st);
+    EXPECT_EQ(st, c.status);
+    EXPECT_EQ(dspstat.chord_tol, 0.01f);
+    EXPECT_EQ(mf_stepflag(1, 0), 5);
+    EXPECT_EQ(dspstat.txt_hlbox, 0);
+    EXPECT_EQ(dspstat.piece_count, 0);
+    EXPECT_EQ(md_check(h), "");
+    if (c.status != 0 && !c.nofill) {
+      EXPECT_EQ(fill_words(a), before);
+    }
+  }
+  mf_stepflag(0, 0);
+}
+
+TEST_F(Redraw, TheLoopLimitKeepsTheOldFill) {
+  // 256 closed circles: one loop too many.
+  std::vector<ELEM_REF> cs;
+  for (int32_t k = 0; k < 256; ++k) cs.push_back(arc(k % 16, k / 16, 0.2, 0, 2 * kPi));
+  ELEM_REF a = area({{0, {{90, 90}, {100, 90}, {100, 100}}}});
+  const std::vector<int32_t> before = fill_words(a);
+  dspstat.chord_tol = 0.05f;
+  list(cs);
+  int32_t st = 0;
+  dp_redrawm(2, a, st);
+  EXPECT_EQ(st, 4);
+  EXPECT_EQ(fill_words(a), before);
+  EXPECT_EQ(md_check(h), "");
+  // 255 of them fit.
+  cs.pop_back();
+  list(cs);
+  dp_redrawm(2, a, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(loops_of(a).size(), 255u);
+}
+
+TEST_F(Redraw, OtherModesReportOne) {
+  ELEM_REF a = area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+  int32_t st = 0;
+  dp_redrawm(1, a, st);
+  EXPECT_EQ(st, 1);
+}
+
+// ---- list helpers ----------------------------------------------------------------------------
+
+class SortList : public ::testing::Test {
+ protected:
+  SelModel m;
+  void SetUp() override {
+    blkall();
+    store_start();
+    int32_t st = 0;
+    md_micainit(md_anchor(), st);
+    m = sm_build(1, 0);
+    md_select(m.h);
+    md_recptr(m.h)[MR_MAINVIEW] = m.mains[0];
+    // The view takes elements of the hatch part's record kind.
+    int32_t kind = 0, hint[2] = {0, 0};
+    el_reckind(2011, 0, kind);
+    mf_strvprec(-1, ELEM_REF{m.h, m.mains[0]}, kind, kind, hint, st);
+  }
+};
+
+TEST_F(SortList, TheHatchPartIsMadeOnceAndTakesRecords) {
+  ELEM_REF a = tm_newelem(m.h, 3025, 0, 0);
+  tm_addcomp(a, tm_newelem(m.h, 2010, 0, 10));
+  const int32_t v1[3] = {11, 12, 13}, v2[1] = {21};
+  int32_t st = 0;
+  dp_sortlst(a, 2, 3, v1, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF f{0, 0}, part{0, 0};
+  el_fillparts(a, f, part, st);
+  ASSERT_NE(part.off, 0);
+  EXPECT_EQ(el_gettype(part), 2011);
+  dp_sortlst(a, 1, 1, v2, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF f2{0, 0}, part2{0, 0};
+  el_fillparts(a, f2, part2, st);
+  EXPECT_EQ(part2.off, part.off);
+  // Through the part itself as well.
+  dp_sortlst(part, 7, 0, nullptr, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(el_datlen(part), 7);
+  int32_t w[7];
+  el_getwords(part, 7, 0, w);
+  EXPECT_EQ(w[0], (4 << 16) | 2);
+  EXPECT_EQ(std::vector<int32_t>(w + 1, w + 4), (std::vector<int32_t>{11, 12, 13}));
+  EXPECT_EQ(w[4], (2 << 16) | 1);
+  EXPECT_EQ(w[5], 21);
+  EXPECT_EQ(w[6], (1 << 16) | 7);
+  EXPECT_EQ(md_check(m.h), "");
+  ELEM_REF l = tm_newelem(m.h, 2, 0, 5);
+  dp_sortlst(l, 1, 1, v2, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(SortList, GrowingKeepsTheWordsOrTheOldBlock) {
+  const auto* base = static_cast<const int32_t*>(static_cast<void*>(arena_base()));
+  int32_t index = 0, st = 0;
+  ut_getarr(0, 4, base, index, st);
+  ASSERT_EQ(st, 0);
+  int32_t* w = ut_wordat(base, index);
+  for (int32_t k = 0; k < 4; ++k) w[k] = 100 + k;
+  int32_t bigger = 0;
+  dp_lstgrow(0, 5000, base, index, bigger, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(bigger, 0);
+  int32_t* g = ut_wordat(base, bigger);
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(g[k], 100 + k);
+  // Beyond what can be had: index 0, the old block kept.
+  int32_t none = 7;
+  dp_lstgrow(0, INT32_MAX / 4 - 1, base, bigger, none, st);
+  EXPECT_NE(st, 0);
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(ut_wordat(base, bigger)[3], 103);
+  ut_freearr(0, base, bigger);
+}
+
+}  // namespace
