@@ -29,6 +29,8 @@ struct DP_DRWCALL {
 extern std::vector<DP_DRWCALL> dp_drwlog;
 // A hook the tests set to act for a display routine (called with the call's record).
 extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn);
+// A watcher the tests set to observe every recorded call, of built routines too, as it is made.
+extern void (*dp_drwwatch)(const DP_DRWCALL& call, const ELEM_REF& elref);
 
 void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);

@@ -180,16 +180,14 @@ TEST_F(DpPoint, MembersAreReadFiftyAtATime) {
   g_c = make(2011, 0, {0.0, 0.0, 0.0, 0.0}).off;
   g_calls = 0;
   dp_drwlog.clear();
-  dp_drwhook = [](const DP_DRWCALL&, const ELEM_REF&, int32_t& drawn) {
+  dp_drwwatch = [](const DP_DRWCALL&, const ELEM_REF&) {
     const int32_t put = g_calls++ < 50 ? g_b : g_c;
     int32_t* blk = el_datablk(g_comp);
     for (int32_t k = 0; k < kN; ++k) blk[2 + k] = put;
-    drawn = 1;
   };
   int32_t drawn = 0;
   dp_drwmemb(comp, data(comp), drawn, 4, 0);
-  dp_drwhook = nullptr;
-  EXPECT_EQ(drawn, 1);
+  dp_drwwatch = nullptr;
   ASSERT_EQ(dp_drwlog.size(), static_cast<std::size_t>(kN));
   for (int32_t k = 0; k < kN; ++k) {
     const int32_t want = k < 50 ? offs[k] : k < 100 ? g_b : g_c;

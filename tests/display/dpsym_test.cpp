@@ -181,12 +181,12 @@ TEST_F(DpSym, NestedScalesMultiplyAndTheToleranceIsDivided) {
   instance(2001, inner, 1, 1, 0, 2, 0, 0, 0, outer);
   ELEM_REF top = instance(2001, outer, 0, 0, 0, 3);
   g_seen.clear();
-  dp_drwhook = [](const DP_DRWCALL&, const ELEM_REF&, int32_t&) {
-    g_seen.push_back(Seen{dspstat.sym_scale, dspstat.chord_tol});
+  dp_drwwatch = [](const DP_DRWCALL& call, const ELEM_REF&) {
+    if (call.name == "dp_drw2000") g_seen.push_back(Seen{dspstat.sym_scale, dspstat.chord_tol});
   };
   dspstat.chord_tol = 0.06f;
   draw(top, 0, 77);
-  dp_drwhook = nullptr;
+  dp_drwwatch = nullptr;
   ASSERT_EQ(g_seen.size(), 1u);
   EXPECT_DOUBLE_EQ(g_seen[0].scale, 6.0);
   EXPECT_NEAR(g_seen[0].tol, 0.01f, 1e-7);
