@@ -9,6 +9,7 @@
 #include "model/root.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfupgtxt16.h"
+#include "modelfile/mfupgdimrec.h"
 #include "modelfile/mfupgval.h"
 #include "modelfile/mfxform.h"
 
@@ -83,5 +84,20 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
       if (nv >= 5) mf_upg_arc(e, ast);
     }
   }
-  // pending: the old dimension records are not moved into the dimensions' sub-records.
+  // Every dimension moves its old record into its sub-records; one without a text part
+  // goes.
+  if (status != 0) return;
+  for (int32_t off : mf_liveslots(handle, true)) {
+    const ELEM_REF d{handle, off};
+    if (!mf_liveref(d)) continue;
+    const int32_t t = el_gettype(d);
+    if (t != 3015 && t != 3016 && t != 3020 && t != 3021 && t != 3022) continue;
+    int32_t st = 0;
+    mf_upg_dimrec18(d, st);
+    if (st == -1) {
+      status = -1;
+      return;
+    }
+    if (st == 10900) el_delete(d, st);
+  }
 }
