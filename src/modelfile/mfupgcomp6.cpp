@@ -201,27 +201,26 @@ void mf_upg_comp6(MF_HDR& hdr, int32_t& status) {
   }
   // pending: the texts of notes (3018, subtype 4) are not set again: that needs the note
   // routines of the text service; they are left as loaded.
+  // One walk: composites and dimensions, and the associative conics whose ellipse cannot
+  // be recomputed, which become lines (the two sets of elements are disjoint).
   for (int32_t off : mf_liveslots(h, true)) {
+    if (!mf_liveslot(h, off)) continue;
     const ELEM_REF e{h, off};
-    if (!mf_liveref(e) || el_gettype(e) == 0) continue;
     int32_t t = 0, s = 0;
     el_gettypes(e, t, s);
-    if (t == 3012 || t == 3013)
+    if (t == 3012 || t == 3013) {
       name_composite(e);
-    else if (is_dim(t) || (t == 3018 && s == 1))
+    } else if (is_dim(t) || (t == 3018 && s == 1)) {
       dimension_members(e);
-  }
-  // Associative conics whose ellipse cannot be recomputed become lines.
-  for (int32_t off : mf_liveslots(h, true)) {
-    const ELEM_REF e{h, off};
-    if (!mf_liveref(e) || el_gettype(e) != 12 || el_getsubtype(e) != 1) continue;
-    double v[5];
-    int32_t st = 0;
-    mf_upg_conic6(e, v, st);
-    if (st != 1) continue;
-    el_settype(2, e);
-    el_setsubtype(0, e);
-    el_setpoints(e, 5, v, st);
+    } else if (t == 12 && s == 1) {
+      double v[5];
+      int32_t st = 0;
+      mf_upg_conic6(e, v, st);
+      if (st != 1) continue;
+      el_settype(2, e);
+      el_setsubtype(0, e);
+      el_setpoints(e, 5, v, st);
+    }
   }
   date_stamp(hdr);
   at_setactive(was);
@@ -260,8 +259,8 @@ void mf_upg_old3(const int32_t& handle, int32_t& status) {
   int32_t vk = 0, view[2] = {0, 0};
   getvdt(&vk, view);
   for (int32_t off : mf_liveslots(handle, true)) {
+    if (!mf_liveslot(handle, off)) continue;
     const ELEM_REF e{handle, off};
-    if (!mf_liveref(e)) continue;
     int32_t t = 0, s = 0;
     el_gettypes(e, t, s);
     int32_t st = 0;

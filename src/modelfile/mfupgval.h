@@ -25,6 +25,14 @@ inline bool mf_slotok(const int32_t* rec, int32_t off) {
   return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
          off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
 }
+// A header slot in use (a type in word 0) with a data block: the cheap check of the walks
+// over the offsets that mf_liveslots took, for slots that an earlier change may have freed.
+inline bool mf_liveslot(int32_t h, int32_t off) {
+  const int32_t* rec = md_recptr(h);
+  if (!mf_slotok(rec, off) || rec[MR_ELEM] == 0) return false;
+  const int32_t* hd = el_hdrp(rec, off);
+  return (hd[EH_TYPE] & 0xFFFF) != 0 && hd[EH_DATA] != 0;
+}
 // Header slots of the model, 0 for an empty slot.
 inline int32_t mf_slotcount(int32_t h) {
   const int32_t* rec = md_recptr(h);
