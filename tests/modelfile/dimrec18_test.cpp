@@ -12,6 +12,7 @@
 #include "model/complist.h"
 #include "model/propblk.h"
 #include "modelfile/mfupgdimrec.h"
+#include "modelfile/mfupglt18.h"
 #include "xf_fixture.h"
 
 namespace {
@@ -158,6 +159,17 @@ TEST_F(DimRec18, DatumLineWithEqualParametersLosesItsEndCodes) {
     EXPECT_EQ(el_getbyte2(dl), end == 5.0 ? 0 : 7);
     EXPECT_EQ(el_getbyte3(dl), end == 5.0 ? 0 : 9);
   }
+}
+
+TEST_F(DimRec18, TheLevel17StepDeletesADimensionWithoutText) {
+  ELEM_REF bare = dim(3016, 1, 1.0, 0, false, {line(0, 0, 1, 0, 1)});
+  ELEM_REF kept = dim(3016, 1, 1.0, 0, false, {text(0, 0, 0, u"\uF7011\uF701")});
+  int32_t st = -1;
+  mf_upg_lt18(h, 17, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NE(el_gettype(bare), 3016);
+  EXPECT_EQ(el_gettype(kept), 3016);
+  EXPECT_EQ(sub(kept, 102, 0, 2).size(), 2u);
 }
 
 }  // namespace
