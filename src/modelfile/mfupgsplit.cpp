@@ -223,8 +223,14 @@ void mf_upg_dupmember(const int32_t& n, const ELEM_REF& member, const ELEM_REF& 
   // (the old one keeps the member, the new one has the copy already).
   int32_t count = 0;
   el_relcount(member, count);
-  std::vector<ELEM_REF> rels(static_cast<std::size_t>(count));
-  if (count > 0) el_getrels(member, count, 0, rels.data());
+  // The entries are taken first (the insertions below grow lists); empty places are
+  // skipped, so the list is read until it has given count entries.
+  std::vector<ELEM_REF> rels;
+  for (int32_t p = 0; static_cast<int32_t>(rels.size()) < count && p < 4 * count + 64; ++p) {
+    ELEM_REF x{h, 0};
+    el_getrels(member, 1, p, &x);
+    if (x.off != 0) rels.push_back(x);
+  }
   for (ELEM_REF x : rels) {
     x.hdl = h;
     if (x.off == 0 || x.off == curve.off || x.off == newcurve.off || !mf_liveref(x)) continue;

@@ -111,6 +111,8 @@ TEST_F(MfSplit, ConicRangesFollowTheirSegments) {
   ELEM_REF p = line(3009, 0, 1993);
   ELEM_REF stay = conic(10, 199), cross = conic(150, 250), move = conic(210, 220);
   ELEM_REF c = curve({p, stay, cross, move});
+  // Another element that lists the crossing member gets its copy as well.
+  ELEM_REF other = curve({cross});
   int32_t st = 0;
   mf_upg_split11(h, st);
   ASSERT_EQ(st, 0);
@@ -133,6 +135,7 @@ TEST_F(MfSplit, ConicRangesFollowTheirSegments) {
   EXPECT_EQ(el_getsubtype(copy), 2);
   EXPECT_EQ(pts(copy, 5), (std::vector<double>{1.0, 0, 51, 0.75, 3}));
   EXPECT_EQ(el_getlink(copy), el_getlink(cross));
+  EXPECT_EQ(comps(other), (std::vector<int32_t>{cross.off, copy.off}));
   EXPECT_EQ(check(), "");
 }
 
