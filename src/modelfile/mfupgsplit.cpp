@@ -121,6 +121,10 @@ void mf_upg_split11(const int32_t& handle, int32_t& status) {
   }
   const int32_t E = mf_upglevel.effective;
   bool split = false;
+  // New elements are made in the current model: the model being upgraded is made current
+  // for the walk.
+  const int32_t saved = md_curhdl();
+  if (saved != handle) md_select(handle);
   // A split piece joins the walk; each split takes 1990 values off the list, so the walk
   // ends. The cap guards against a list that does not shrink.
   int64_t budget = static_cast<int64_t>(mf_slotcount(handle)) * 4 + 16;
@@ -165,6 +169,7 @@ void mf_upg_split11(const int32_t& handle, int32_t& status) {
     work.push_back(piece.off);
   }
   if (split) PAKDAT(handle, 1);
+  if (saved != handle) md_select(saved);
 }
 
 void mf_upg_conicsplit(const int32_t& /*dbl*/, const ELEM_REF& curve, const ELEM_REF& newcurve,
