@@ -414,7 +414,15 @@ TEST_F(MfUpgOld, OverLongPointListIsSplitOnLoad) {
   m.hw(p, 4) = m.hw(curve, 4) = 1 << 16;
   m.group(pv, 1, {line, circle, p, curve});
   m.backrefs(p, {curve});
-  ASSERT_EQ(load(m.file()), 0);
+  const std::vector<uint8_t> bytes = mf_filebytes(m.file());
+  // The fixture joins the fuzz target's seeds, so fuzzing reaches the split.
+  if (const char* dir = std::getenv("TAVRIN_SEED_DIR")) {
+    FILE* fp = std::fopen((std::string(dir) + "/old-level-5-pointlist").c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), fp);
+    std::fclose(fp);
+  }
+  ASSERT_EQ(mf_loadbytes(bytes, 2, kSlot), 0);
   EXPECT_EQ(md_check(kSlot), "");
   const ELEM_REF P{kSlot, p};
   EXPECT_EQ(el_datlen(P), 1992);
