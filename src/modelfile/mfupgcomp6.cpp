@@ -12,15 +12,15 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/geom.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "model/root.h"
-#include "model/geom.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfsavealias.h"
 #include "modelfile/mfupgnames.h"
-#include "regen/pending_rggeom.h"
 #include "modelfile/mfupgval.h"
+#include "regen/pending_rggeom.h"
 #include "tavrin.h"
 
 namespace {

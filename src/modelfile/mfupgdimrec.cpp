@@ -286,8 +286,8 @@ void geom_ends(const ELEM_REF& e, double* sp, double* ep) {
 }  // namespace
 
 void mf_upg_dimset18(const ELEM_REF& dim, int32_t& count, int32_t& kind, int32_t& format1,
-                     int32_t& tol1, double* pair1, int32_t& format2, int32_t& tol2,
-                     double* pair2, int32_t& status) {
+                     int32_t& tol1, double* pair1, int32_t& format2, int32_t& tol2, double* pair2,
+                     int32_t& status) {
   count = 1;
   format1 = 2;
   format2 = 0;

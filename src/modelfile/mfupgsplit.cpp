@@ -19,7 +19,9 @@
 
 MF_UPGLEVEL mf_upglevel;
 
-void mf_upglevelstart() { mf_upglevel.effective = 10; }
+void mf_upglevelstart() {
+  mf_upglevel.effective = 10;
+}
 
 namespace {
 
@@ -58,8 +60,7 @@ void fix_direction(const ELEM_REF& p, int32_t seg, int32_t next) {
 }
 
 // Splits P once; N receives the second piece. Status 0, else the failing service's.
-void split_one(const ELEM_REF& p, const ELEM_REF& r, int32_t nvals, ELEM_REF& n,
-               int32_t& status) {
+void split_one(const ELEM_REF& p, const ELEM_REF& r, int32_t nvals, ELEM_REF& n, int32_t& status) {
   const int32_t h = p.hdl;
   ELEM_REF c{0, 0};
   int32_t words = 0;

@@ -6,8 +6,7 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 
-void rg_geomfix(const int32_t& /*mode*/, const ELEM_REF& conic, double* record,
-                int32_t& status) {
+void rg_geomfix(const int32_t& /*mode*/, const ELEM_REF& conic, double* record, int32_t& status) {
   status = 1;
   int32_t t = 0, s = 0;
   el_gettypes(conic, t, s);

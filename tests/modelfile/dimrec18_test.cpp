@@ -134,7 +134,8 @@ TEST_F(DimRec18, RefusalsAndDimensionsWithoutNewWitnessLines) {
   EXPECT_NE(el_hdrc(g_)[EH_DATA], 0);
   // A Normal dimension with a witness line, and an Angle dimension, get none.
   ELEM_REF wl = line(0, 0, 0, 1, 2);
-  ELEM_REF n = dim(3015, 7, 1.0, 0, false, {line(0, 0, 1, 0, 1), wl, text(0, 0, 0, u"\uF7011\uF701")});
+  ELEM_REF n =
+      dim(3015, 7, 1.0, 0, false, {line(0, 0, 1, 0, 1), wl, text(0, 0, 0, u"\uF7011\uF701")});
   mf_upg_dimrec18(n, st);
   EXPECT_EQ(st, 0);
   ELEM_REF a = dim(3015, 8, 1.0, 0, false, {line(0, 0, 1, 0, 1), text(0, 0, 0, u"\uF7011\uF701")});
