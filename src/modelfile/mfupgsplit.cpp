@@ -93,7 +93,13 @@ void split_one(const ELEM_REF& p, const ELEM_REF& r, int32_t nvals, ELEM_REF& n,
     if (ot == 3005 || ot == 3007) el_ringadd3(n, owner, group);
   }
   el_insrels(c, 1, 0, &n, status);
-  if (status != 0) return;
+  if (status != 0) {
+    // No half-made split: the copy and the new curve go again, P stays whole.
+    int32_t st = 0;
+    el_delete(n, st);
+    el_delete(c, st);
+    return;
+  }
   el_datcut(p, nvals - kLimit, kLimit, status);
   if (status == 0) el_datcut(n, kKeep, 0, status);
   if (status != 0) return;
