@@ -57,9 +57,11 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   // Room for the widened blocks at once, so that the data array is not compacted for each.
   int32_t st = 0;
   if (grow > 0 && grow < (int64_t{1} << 28)) el_reserve(handle, 0, static_cast<int32_t>(grow), st);
+  std::vector<int32_t> dims;
   for (int32_t off : offs) {
     const ELEM_REF e{handle, off};
     const int32_t t = el_gettype(e);
+    if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022) dims.push_back(off);
     if ((t == 3006 || t == 2000) && el_isdouble(e) == 0 && el_datlen(e) > 0) {
       const int32_t nv = el_datlen(e);
       std::vector<double> v(static_cast<std::size_t>(nv));
@@ -84,12 +86,12 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
       if (nv >= 5) mf_upg_arc(e, ast);
     }
   }
-  // Every dimension moves its old record into its sub-records; one without a text part
-  // goes.
+  // Every dimension (taken in the walk above; the widening changes none) moves its old
+  // record into its sub-records; one without a text part goes.
   if (status != 0) return;
-  for (int32_t off : mf_liveslots(handle, true)) {
+  for (int32_t off : dims) {
     const ELEM_REF d{handle, off};
-    if (!mf_liveref(d)) continue;
+    if (!mf_liveslot(handle, off)) continue;
     const int32_t t = el_gettype(d);
     if (t != 3015 && t != 3016 && t != 3020 && t != 3021 && t != 3022) continue;
     int32_t st = 0;
