@@ -203,11 +203,12 @@ void mf_upg_comp6(MF_HDR& hdr, int32_t& status) {
   // routines of the text service; they are left as loaded.
   // One walk: composites and dimensions, and the associative conics whose ellipse cannot
   // be recomputed, which become lines (the two sets of elements are disjoint).
-  for (int32_t off : mf_liveslots(h, true)) {
-    if (!mf_liveslot(h, off)) continue;
+  const int32_t end = mf_slotend(h);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
+    int32_t s = 0;
+    const int32_t t = mf_slottype(h, off, s);
+    if (t == 0) continue;
     const ELEM_REF e{h, off};
-    int32_t t = 0, s = 0;
-    el_gettypes(e, t, s);
     if (t == 3012 || t == 3013) {
       name_composite(e);
     } else if (is_dim(t) || (t == 3018 && s == 1)) {
@@ -253,16 +254,18 @@ ELEM_REF first_rel(const ELEM_REF& e) {
 
 void mf_upg_old3(const int32_t& handle, int32_t& status) {
   // The old list kinds are gone once the root directory is converted: every element is
-  // looked at, and the rules pick the types they change. The offsets are taken first.
+  // looked at, and the rules pick the types they change. The walk ends at the slots in use
+  // when it starts.
   int32_t dbl = 0;
   md_getflag88r(handle, dbl);
   int32_t vk = 0, view[2] = {0, 0};
   getvdt(&vk, view);
-  for (int32_t off : mf_liveslots(handle, true)) {
-    if (!mf_liveslot(handle, off)) continue;
+  const int32_t end = mf_slotend(handle);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
+    int32_t s = 0;
+    const int32_t t = mf_slottype(handle, off, s);
+    if (t == 0) continue;
     const ELEM_REF e{handle, off};
-    int32_t t = 0, s = 0;
-    el_gettypes(e, t, s);
     int32_t st = 0;
     if (t == 12 && (s == 2 || s == 5 || s == 6)) {
       const ELEM_REF r = first_rel(e);
