@@ -50,9 +50,10 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   int64_t grow = 0;
   for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
     offs.push_back(off);
+    const int32_t t = el_hdrp(rec, off)[EH_TYPE] & 0xFFFF;
+    if (t != 3006 && t != 2000) continue;
     const ELEM_REF e{handle, off};
-    const int32_t t = el_gettype(e);
-    if ((t == 3006 || t == 2000) && el_isdouble(e) == 0) grow += 2 * int64_t{el_datlen(e)} + 2;
+    if (el_isdouble(e) == 0) grow += 2 * int64_t{el_datlen(e)} + 2;
   }
   // Room for the widened blocks at once, so that the data array is not compacted for each.
   int32_t st = 0;
@@ -60,7 +61,11 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   std::vector<int32_t> dims;
   for (int32_t off : offs) {
     const ELEM_REF e{handle, off};
-    const int32_t t = el_gettype(e);
+    // The type from the header word; the arrays may have moved since the last element.
+    const int32_t t = el_hdrp(md_recptr(handle), off)[EH_TYPE] & 0xFFFF;
+    if (t != 3006 && t != 2000 && t != 2 && t != 3 && t != 3015 && t != 3016 && t != 3020 &&
+        t != 3021 && t != 3022)
+      continue;
     if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022) dims.push_back(off);
     if ((t == 3006 || t == 2000) && el_isdouble(e) == 0 && el_datlen(e) > 0) {
       const int32_t nv = el_datlen(e);
