@@ -12,12 +12,6 @@
 
 int32_t MDHDR_BITS = 0;
 
-bool mf_liveref(const ELEM_REF& e) {
-  const int32_t* rec = md_recptr(e.hdl);
-  return rec != nullptr && rec[MR_ELEM] != 0 && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
-         static_cast<int64_t>(e.off) + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
-}
-
 namespace {
 
 // Root entry n of a model when it names a live element; offset 0 otherwise.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "model/elhdr.h"
+#include "model/mdrec.h"
 #include "model/mdtab.h"
 
 // Twelve signed words and the 72-character description, 120 bytes.
@@ -54,5 +56,10 @@ void mf_minlevel(const int32_t& handle, int32_t& level, int32_t& status);
 // 63rd; characters 64 to 72 stay. A name longer than 63 characters keeps its first 63.
 void mf_ownerstamp(char* text, const char* login);
 
-// Whether the element is a live header slot of its model's used element array.
-bool mf_liveref(const ELEM_REF& e);
+// Whether the element is a live header slot of its model's used element array (inline:
+// every walk of the format upgrade asks it for each slot).
+inline bool mf_liveref(const ELEM_REF& e) {
+  const int32_t* rec = md_recptr(e.hdl);
+  return rec != nullptr && rec[MR_ELEM] != 0 && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
+         static_cast<int64_t>(e.off) + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+}

@@ -23,6 +23,7 @@
 #include "model/symref.h"
 #include "model/usecount.h"
 #include "modelfile/mffmttxt.h"
+#include "modelfile/mfring.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfsymtab.h"
@@ -262,13 +263,26 @@ void sym_wrap(const ELEM_REF& inst, int32_t& status) {
   set_owner(n, n.off, EH_DATA);
   const int32_t zero = 0;
   el_putwords(inst, 1, 0, &zero);
-  // pending: the owner's link groups 15 and 4 (el_ringadd) are not built; the group keeps
-  // I's place in its owner's table and N joins the owner's list of its kind.
-  int32_t kind = 0, st = 0;
-  el_reckind(2002, 10, kind);
-  int32_t link[5] = {inst.hdl, h[EH_OWNER], kind, -1, 0};
+  // I leaves its owner's table and joins the owner's link group 15, N group 4; an owner
+  // without such a group keeps I in its former group and takes N into its list of N's kind.
+  const int32_t owner = h[EH_OWNER], former = el_getw4hi(inst);
   hn[EH_OWNER] = 0;
-  mf_upg_view(1, n, link, st);
+  int32_t code = 0, rec5[5] = {}, st = 0;
+  el_unlinktab(inst, code, rec5, st);
+  const int32_t ig[5] = {inst.hdl, owner, 15, -1, 0};
+  el_ringadd(1, inst, ig, st);
+  if (st != 0) {
+    const int32_t back[5] = {inst.hdl, owner, former, -1, 0};
+    el_ringadd(1, inst, back, st);
+  }
+  int32_t kind = 0;
+  el_reckind(2002, 10, kind);
+  const int32_t ng[5] = {inst.hdl, owner, 4, -1, 0};
+  el_ringadd(1, n, ng, st);
+  if (st != 0) {
+    const int32_t link[5] = {inst.hdl, owner, kind, -1, 0};
+    el_ringadd(1, n, link, st);
+  }
   el_datresize(0, inst, 0, status);
   if (status == 0) el_insrels(inst, 1, 0, &n, status);
   // The instance finds its group through its relation list (the store's refresh of a

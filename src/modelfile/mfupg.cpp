@@ -20,6 +20,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mflayer.h"
 #include "modelfile/pending_mfvs.h"
+#include "modelfile/mfupgsplit.h"
 #include "modelfile/mfupghdr.h"
 #include "modelfile/mfupgat18.h"
 #include "modelfile/mfupgcomp6.h"
@@ -61,6 +62,7 @@ MF_UPGSTEPS mf_upgsteps = default_steps();
 
 void mf_upgstart() {
   mf_upgsteps = default_steps();
+  mf_upglevelstart();
 }
 
 namespace {

@@ -1,19 +1,26 @@
 #include "modelfile/mfupgcomp6.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "base/numtext.h"
+#include "base/vec2.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/geom.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "model/root.h"
+#include "modelfile/mfconic.h"
+#include "modelfile/mfsavealias.h"
 #include "modelfile/mfupgnames.h"
 #include "modelfile/mfupgval.h"
+#include "regen/pending_rggeom.h"
 #include "tavrin.h"
 
 namespace {
@@ -188,20 +195,222 @@ void mf_upg_comp6(MF_HDR& hdr, int32_t& status) {
   const int32_t h = md_curhdl();
   const int32_t was = at_isactive();
   at_setactive(0);
-  // pending: the clean-up of levels 1 and 2 (mf_upg_old3), the texts of notes (3018,
-  // subtype 4) and the associative conics (mf_upg_conic6) need the text and
-  // regeneration routines; those elements are left as loaded.
-  for (int32_t off : mf_liveslots(h, true)) {
+  if (hdr.w[MH_LEVEL] < 3) {
+    int32_t st = 0;
+    mf_upg_old3(h, st);
+  }
+  // pending: the texts of notes (3018, subtype 4) are not set again: that needs the note
+  // routines of the text service; they are left as loaded.
+  // One walk: composites and dimensions, and the associative conics whose ellipse cannot
+  // be recomputed, which become lines (the two sets of elements are disjoint).
+  const int32_t end = mf_slotend(h);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
+    int32_t s = 0;
+    const int32_t t = mf_slottype(h, off, s);
+    if (t == 0) continue;
     const ELEM_REF e{h, off};
-    if (!mf_liveref(e) || el_gettype(e) == 0) continue;
-    int32_t t = 0, s = 0;
-    el_gettypes(e, t, s);
-    if (t == 3012 || t == 3013)
+    if (t == 3012 || t == 3013) {
       name_composite(e);
-    else if (is_dim(t) || (t == 3018 && s == 1))
+    } else if (is_dim(t) || (t == 3018 && s == 1)) {
       dimension_members(e);
+    } else if (t == 12 && s == 1) {
+      double v[5];
+      int32_t st = 0;
+      mf_upg_conic6(e, v, st);
+      if (st != 1) continue;
+      el_settype(2, e);
+      el_setsubtype(0, e);
+      el_setpoints(e, 5, v, st);
+    }
   }
   date_stamp(hdr);
   at_setactive(was);
   status = 0;
+}
+
+namespace {
+
+// Start and end of an element's curve range (segment plus fraction).
+void range_of(const ELEM_REF& e, double& from, double& to) {
+  int32_t count = 0, k1 = 0, k2 = 0;
+  double t1 = 0, t2 = 0, d = 0;
+  el_geomcurve(e, count, k1, t1, k2, t2, d);
+  from = k1 + t1;
+  to = k2 + t2;
+}
+
+bool in_range(double k, double from, double to) {
+  return (from <= k && k <= to) || (to <= from && (k >= from || k <= to));
+}
+
+ELEM_REF first_rel(const ELEM_REF& e) {
+  ELEM_REF r{e.hdl, 0};
+  el_getrels(e, 1, 0, &r);
+  r.hdl = e.hdl;
+  return r.off != 0 && mf_liveref(r) ? r : ELEM_REF{e.hdl, 0};
+}
+
+}  // namespace
+
+void mf_upg_old3(const int32_t& handle, int32_t& status) {
+  // The old list kinds are gone once the root directory is converted: every element is
+  // looked at, and the rules pick the types they change. The walk ends at the slots in use
+  // when it starts.
+  int32_t dbl = 0;
+  md_getflag88r(handle, dbl);
+  int32_t vk = 0, view[2] = {0, 0};
+  getvdt(&vk, view);
+  const int32_t end = mf_slotend(handle);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
+    int32_t s = 0;
+    const int32_t t = mf_slottype(handle, off, s);
+    if (t == 0) continue;
+    const ELEM_REF e{handle, off};
+    int32_t st = 0;
+    if (t == 12 && (s == 2 || s == 5 || s == 6)) {
+      const ELEM_REF r = first_rel(e);
+      bool keep = r.off != 0 && el_gettype(r) == 3011 && el_getsubtype(r) == 1;
+      if (keep) {
+        double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+        range_of(e, a0, a1);
+        range_of(r, b0, b1);
+        keep = std::max(std::min(a0, a1), std::min(b0, b1)) <=
+               std::min(std::max(a0, a1), std::max(b0, b1));
+      }
+      if (!keep) el_delete(e, st);
+    } else if ((t == 3011 || t == 3012) && members(e).empty()) {
+      el_delete(e, st);
+    } else if (t == 1002 || t == 3998) {
+      el_delete(e, st);
+    } else if (t == 3008) {
+      std::vector<TEXT16> txt(300, TX_END);
+      int32_t kind = 0, form = 0, bytes = 0, count = 0;
+      el_readtext(e, kind, form, txt.data(), bytes, count);
+      if (txt[0].is_end()) el_delete(e, st);
+    } else if (t == 3009) {
+      const ELEM_REF r = first_rel(e);
+      if (r.off == 0) {
+        el_delete(e, st);
+        continue;
+      }
+      int32_t rt = 0, rs = 0;
+      el_gettypes(r, rt, rs);
+      if (rt == 3012 || rt == 3013) {
+        if (s == 4) {
+          int32_t w[10] = {};
+          const int32_t need = dbl == 1 ? 10 : 5;
+          const int32_t have = el_datlen(r) < need ? el_datlen(r) : need;
+          if (have > 0) el_getwords(r, have, 0, w);
+          double v[5];
+          for (int k = 0; k < 5; ++k) v[k] = dbl == 1 ? w[2 * k] : w[k];
+          el_setpoints(e, 5, v, st);
+        }
+        el_setsubtype(1, e);
+      } else if (rt == 3011 && rs == 1) {
+        el_setsubtype(0, e);
+      } else if (rt == 3016 || rt == 3021) {
+        el_setsubtype(2, e);
+        mf_upg_dimtext(r, st);
+      } else if (rt == 3015 || rt == 3020 || rt == 3022) {
+        el_setsubtype(2, e);
+        el_datresize(1, e, dbl == 1 ? 6 : 3, st);
+        mf_upg_dimtext(r, st);
+      }
+    } else if (t == 1 && s == 1) {
+      bool first = false;
+      if (vk == 1 || vk == 2) {
+        ELEM_REF f{handle, 0};
+        el_firstvsref(ELEM_REF{view[0], view[1]}, f);
+        first = f.off == e.off;
+      }
+      if (!first) el_setsubtype(0, e);
+    } else if (t == 4504 || t == 4503 || t == 3019 || t == 3017 || t == 2003) {
+      int32_t former = 0;
+      if (el_getlink(e) != 0) el_unlinkowner(e, former);
+    }
+  }
+  status = 0;
+}
+
+void mf_upg_conic6(const ELEM_REF& conic, double* values, int32_t& status) {
+  double rec[8];
+  rg_geomfix(0, conic, rec, status);
+  if (status == 0) return;
+  status = 0;
+  const double h = mf_upg_w15(conic, 1, 0.0, 4, 1.0) / 4.0;
+  double P[6][2] = {};
+  int32_t have = 0;
+  el_datcount(2, conic, have);
+  double big = 0;
+  for (int k = 1; k <= 5; ++k) {
+    const int32_t at = 10 * (k - 1) + 4;
+    if (at + 2 <= have) el_getpts(conic, 2, at, P[k]);
+    big = std::max({big, std::fabs(P[k][0]), std::fabs(P[k][1])});
+  }
+  const double tol = 5e-07 * big;
+  const bool via24 = std::hypot(P[1][0] - P[3][0], P[1][1] - P[3][1]) <
+                     std::hypot(P[2][0] - P[4][0], P[2][1] - P[4][1]);
+  LINE2N line{};
+  int32_t st = 0;
+  vec_line2n(via24 ? P[2] : P[1], via24 ? P[4] : P[3], line, st);
+  // Points that give no line: the conic is kept.
+  if (st != 0) return;
+  const double m = (line.t1 + line.t2) / 2, lo = m - h, hi = m + h;
+  double T[6];
+  for (int k = 1; k <= 5; ++k) T[k] = line.b * P[k][0] - line.a * P[k][1];
+  T[0] = T[4];
+  const double tmin = std::min({T[1], T[2], T[3], T[4]});
+  const double tmax = std::max({T[1], T[2], T[3], T[4]});
+  std::vector<double> cand;
+  double sp[2] = {0, 0}, ep[2] = {0, 0}, stn[2] = {0, 0}, etn[2] = {0, 0};
+  int32_t gs = 0;
+  el_geom(conic, sp, ep, stn, etn, gs);
+  cand.push_back(line.b * sp[0] - line.a * sp[1]);
+  cand.push_back(line.b * ep[0] - line.a * ep[1]);
+  double us = 0, ue = 0;
+  range_of(conic, us, ue);
+  for (int k = 1; k <= 5; ++k)
+    if (in_range(k, us, ue)) cand.push_back(T[k]);
+  if (!(std::fabs(tmax - hi) <= tol || std::fabs(tmin - lo) <= tol)) {
+    int k = 0;
+    bool lowside = true;
+    for (int j = 1; j <= 2 && k == 0; ++j) {
+      if (T[j] == tmin) {
+        k = j;
+        lowside = true;
+      } else if (T[j] == tmax) {
+        k = j;
+        lowside = false;
+      }
+    }
+    if (k != 0) {
+      int a = k, b = k + 1;
+      if (!(std::fabs(T[k + 1] - T[k]) <= std::fabs(T[k] - T[k - 1]))) {
+        a = k - 1;
+        b = k;
+      }
+      for (int pass = 0; pass < 2 && b <= 5; ++pass) {
+        const double X = lowside ? lo : hi;
+        const double den = (T[a] - X) + (T[b] - X);
+        if (den != 0) {
+          const double u = a + (T[a] - X) / den;
+          if (in_range(u, us, ue)) cand.push_back(X);
+        }
+        lowside = !lowside;
+        a += 2;
+        b += 2;
+      }
+    }
+  }
+  double from = hi, to = lo;
+  for (double c : cand) {
+    from = std::min(from, c);
+    to = std::max(to, c);
+  }
+  values[0] = line.a;
+  values[1] = line.b;
+  values[2] = line.c;
+  values[3] = from;
+  values[4] = to;
+  status = 1;
 }

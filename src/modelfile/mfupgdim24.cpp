@@ -101,14 +101,26 @@ void mf_upg_dim24(const int32_t& handle, const int32_t& level, int32_t& status) 
     }
   }
   if (level < 24) {
-    for (int32_t off : mf_liveslots(handle, false)) {
+    // One scan finds the conic parts and the dimensions; the parts without a relation go
+    // first, then the dimensions are looked at (a slot freed meanwhile is skipped).
+    std::vector<int32_t> conics, dims;
+    const int32_t* rec = md_recptr(handle);
+    for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
+      const int32_t w0 = el_hdrp(rec, off)[EH_TYPE];
+      const int32_t t = w0 & 0xFFFF;
+      if (t == 12 && ((w0 >> 16) & 0xFF) == 2)
+        conics.push_back(off);
+      else if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022)
+        dims.push_back(off);
+    }
+    for (int32_t off : conics) {
       const ELEM_REF e{handle, off};
       if (el_gettype(e) != 12 || el_getsubtype(e) != 2) continue;
       int32_t n = 0;
       el_relcount(e, n);
       if (n == 0) el_delete(e, st);
     }
-    for (int32_t off : mf_liveslots(handle, false)) {
+    for (int32_t off : dims) {
       const ELEM_REF d{handle, off};
       int32_t t = 0, k = 0;
       el_gettypes(d, t, k);

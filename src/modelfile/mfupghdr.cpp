@@ -171,7 +171,10 @@ void mf_upg_hdr8(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   for (int32_t off = 1; rec != nullptr && off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
        off += EL_HDRWORDS) {
     const ELEM_REF e{handle, off};
-    if (!mf_liveref(e) || el_gettype(e) == 0) continue;
+    // The type class straight from the header word: most slots are no referencing kind.
+    const int32_t t =
+        mf_slotok(rec, off) && rec[MR_ELEM] != 0 ? el_hdrp(rec, off)[EH_TYPE] & 0xFFFF : 0;
+    if (t == 0 || el_refkindof(t) != 1) continue;
     int32_t pair[2] = {0, 0}, kind = 0;
     el_typeclass3(0, e, pair, kind);
     if (kind != 1) continue;

@@ -15,6 +15,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfupggeom.h"
+#include "modelfile/mfupgsplit.h"
 #include "modelfile/mfupgval.h"
 #include "modelfile/mfupgw.h"
 #include "tavrin.h"
@@ -56,11 +57,11 @@ void mf_upg_lt11(const int32_t& handle, const int32_t& level, int32_t& status) {
     }
   }
   if (E >= 4 && E <= 10) {
-    // pending: the split of over-long curve point lists (type 3009 above 1992 values)
-    // needs the current link-group services of the store; such lists stay whole.
+    mf_upglevel.effective = E;
+    mf_upg_split11(handle, status);
     if (rootent(handle, 18).off != 0) {
-      mf_upg_tree11(handle, status);
       int32_t st = 0;
+      mf_upg_tree11(handle, st);
       el_subcut(rootent(handle, 18), 11, 0, -1, -1, st);
     }
   }

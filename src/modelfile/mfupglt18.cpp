@@ -9,6 +9,7 @@
 #include "model/root.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfupgtxt16.h"
+#include "modelfile/mfupgdimrec.h"
 #include "modelfile/mfupgval.h"
 #include "modelfile/mfxform.h"
 
@@ -49,16 +50,23 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   int64_t grow = 0;
   for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
     offs.push_back(off);
+    const int32_t t = el_hdrp(rec, off)[EH_TYPE] & 0xFFFF;
+    if (t != 3006 && t != 2000) continue;
     const ELEM_REF e{handle, off};
-    const int32_t t = el_gettype(e);
-    if ((t == 3006 || t == 2000) && el_isdouble(e) == 0) grow += 2 * int64_t{el_datlen(e)} + 2;
+    if (el_isdouble(e) == 0) grow += 2 * int64_t{el_datlen(e)} + 2;
   }
   // Room for the widened blocks at once, so that the data array is not compacted for each.
   int32_t st = 0;
   if (grow > 0 && grow < (int64_t{1} << 28)) el_reserve(handle, 0, static_cast<int32_t>(grow), st);
+  std::vector<int32_t> dims;
   for (int32_t off : offs) {
     const ELEM_REF e{handle, off};
-    const int32_t t = el_gettype(e);
+    // The type from the header word; the arrays may have moved since the last element.
+    const int32_t t = el_hdrp(md_recptr(handle), off)[EH_TYPE] & 0xFFFF;
+    if (t != 3006 && t != 2000 && t != 2 && t != 3 && t != 3015 && t != 3016 && t != 3020 &&
+        t != 3021 && t != 3022)
+      continue;
+    if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022) dims.push_back(off);
     if ((t == 3006 || t == 2000) && el_isdouble(e) == 0 && el_datlen(e) > 0) {
       const int32_t nv = el_datlen(e);
       std::vector<double> v(static_cast<std::size_t>(nv));
@@ -83,5 +91,20 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
       if (nv >= 5) mf_upg_arc(e, ast);
     }
   }
-  // pending: the old dimension records are not moved into the dimensions' sub-records.
+  // Every dimension (taken in the walk above; the widening changes none) moves its old
+  // record into its sub-records; one without a text part goes.
+  if (status != 0) return;
+  for (int32_t off : dims) {
+    const ELEM_REF d{handle, off};
+    if (!mf_liveslot(handle, off)) continue;
+    const int32_t t = el_gettype(d);
+    if (t != 3015 && t != 3016 && t != 3020 && t != 3021 && t != 3022) continue;
+    int32_t st = 0;
+    mf_upg_dimrec18(d, st);
+    if (st == -1) {
+      status = -1;
+      return;
+    }
+    if (st == 10900) el_delete(d, st);
+  }
 }

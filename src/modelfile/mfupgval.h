@@ -25,6 +25,32 @@ inline bool mf_slotok(const int32_t* rec, int32_t off) {
   return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
          off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
 }
+// A header slot in use (a type in word 0) with a data block: the cheap check of the walks
+// over the offsets that mf_liveslots took, for slots that an earlier change may have freed.
+inline bool mf_liveslot(int32_t h, int32_t off) {
+  const int32_t* rec = md_recptr(h);
+  if (!mf_slotok(rec, off) || rec[MR_ELEM] == 0) return false;
+  const int32_t* hd = el_hdrp(rec, off);
+  return (hd[EH_TYPE] & 0xFFFF) != 0 && hd[EH_DATA] != 0;
+}
+// The type of a slot in use with a data block (0 otherwise) and its subtype, from one look
+// at the header: the walks filter by type before they touch an element.
+inline int32_t mf_slottype(int32_t h, int32_t off, int32_t& sub) {
+  sub = 0;
+  const int32_t* rec = md_recptr(h);
+  if (!mf_slotok(rec, off) || rec[MR_ELEM] == 0) return 0;
+  const int32_t* hd = el_hdrp(rec, off);
+  const uint32_t w0 = static_cast<uint32_t>(hd[EH_TYPE]);
+  if ((w0 & 0xFFFFu) == 0 || hd[EH_DATA] == 0) return 0;
+  sub = static_cast<int32_t>((w0 >> 16) & 0xFFu);
+  return static_cast<int32_t>(w0 & 0xFFFFu);
+}
+// One past the last header slot of the used element array (the end of a walk over slots
+// taken before the walk changes anything).
+inline int32_t mf_slotend(int32_t h) {
+  const int32_t* rec = md_recptr(h);
+  return rec == nullptr ? 0 : rec[MR_ELEMEND];
+}
 // Header slots of the model, 0 for an empty slot.
 inline int32_t mf_slotcount(int32_t h) {
   const int32_t* rec = md_recptr(h);

@@ -19,6 +19,7 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "modelfile/mfring.h"
 #include "raster/rasreg.h"
 #include "raster/rasstate.h"
 #include "tavrin.h"
@@ -299,7 +300,6 @@ void ras_tmpfile(ELEM_REF& e, const float& x, const float& y, const int32_t& row
   }
   int32_t st = 0;
   if (e.off == 0) {
-    // pending: made through el_create until the copy mode of mf_upg_w1 joins.
     static const int32_t desc[10] = {2050, 4, 1, 0, 0, 0, 0, 0, 0, 0};
     int32_t mode = 0, prev = 0;
     gtovmd(&mode);
@@ -309,9 +309,9 @@ void ras_tmpfile(ELEM_REF& e, const float& x, const float& y, const int32_t& row
       md_select(e.hdl);
     }
     ELEM_REF made{0, 0};
-    int32_t index = 0;
-    el_create(desc, n, made, index, st);
-    if (st == 0) el_putwords(made, n, 0, pool.words);
+    int32_t owner = 0;
+    // Copy mode: the element gets the n words, in the current view's list of its kind.
+    mf_upg_w1(2, desc, n, pool.words, owner, made, st);
     if (other) md_select(prev);
     if (st == 0) {
       e = made;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "base/blkall.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "modelfile/mfhdr.h"
 #include "model/model.h"
 #include "model/propblk.h"
 #include "support/mf_fixture.h"
@@ -125,6 +127,7 @@ TEST_F(MfUpgComp6, CompositeNamesAndDimensionMembers) {
   el_setattrs(1, d);  // display state 1
   MF_HDR hdr{};
   hdr.w[MH_TIME] = 4 * 86400;  // 5 January 1970
+  hdr.w[MH_LEVEL] = 5;
   int32_t st = 0;
   mf_upg_comp6(hdr, st);
   EXPECT_EQ(st, 0);
@@ -143,4 +146,116 @@ TEST_F(MfUpgComp6, CompositeNamesAndDimensionMembers) {
   gmdtxt(&hh, text);
   EXPECT_EQ(std::string(text + 69, 3), "005");
   EXPECT_EQ(std::string(text, 15), "Fixture drawing");
+}
+
+namespace {
+
+// An associative conic (12/1) of four segments through the five points, every tangent
+// along dir; its range runs from segment 1 fraction 0 to segment 4 fraction 1.
+ELEM_REF assoc_conic(int32_t h, const double (*p)[2], const double* dir) {
+  ELEM_REF c = tm_newelem(h, 12, 1, 46, true);
+  std::vector<double> v(46, 0.0);
+  v[0] = 1;
+  v[2] = 4;
+  v[3] = 1;
+  for (int k = 0; k < 5; ++k) {
+    const std::size_t b = static_cast<std::size_t>(10 * k + 4);
+    v[b] = p[k][0];
+    v[b + 1] = p[k][1];
+    if (k < 4) {
+      v[b + 2] = dir[0];
+      v[b + 3] = dir[1];
+      v[b + 4] = 1.0;
+      v[b + 8] = dir[0];
+      v[b + 9] = dir[1];
+    }
+  }
+  el_putpts(c, 46, 0, v.data());
+  return c;
+}
+
+}  // namespace
+
+TEST_F(MfUpgComp6, ConicWithoutEllipseBecomesItsLine) {
+  const double pts[5][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+  const double along[2] = {1, 0};
+  ELEM_REF c = assoc_conic(h, pts, along);
+  MF_HDR hdr{};
+  hdr.w[MH_LEVEL] = 5;
+  int32_t st = 0;
+  mf_upg_comp6(hdr, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_EQ(el_gettype(c), 2);
+  EXPECT_EQ(el_getsubtype(c), 0);
+  int32_t n = 0;
+  el_datcount(2, c, n);
+  ASSERT_EQ(n, 5);
+  double v[5];
+  el_getpts(c, 5, 0, v);
+  // The x axis in normal form, over the conic's whole run.
+  EXPECT_NEAR(std::fabs(v[1]), 1.0, 1e-12);
+  EXPECT_NEAR(v[0], 0.0, 1e-12);
+  EXPECT_NEAR(v[2], 0.0, 1e-12);
+  EXPECT_NEAR(std::fabs(v[4] - v[3]), 4.0, 1e-9);
+}
+
+TEST_F(MfUpgComp6, ConicKeptWhenItsEllipseOrItsLineIsThere) {
+  // A quarter of the unit circle: the tangent lines at its ends meet at the centre.
+  ELEM_REF q = tm_newelem(h, 12, 1, 46, true);
+  std::vector<double> v(46, 0.0);
+  v[0] = 1;
+  v[2] = 1;
+  v[3] = 1;
+  const double seg[12] = {1, 0, 0, 1, 1, 0, 0, 0, -1, 0, 0, 1};
+  for (int k = 0; k < 12; ++k) v[static_cast<std::size_t>(4 + k)] = seg[k];
+  el_putpts(q, 46, 0, v.data());
+  double out[5] = {9, 9, 9, 9, 9};
+  int32_t st = 7;
+  mf_upg_conic6(q, out, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(out[0], 9);
+  // All five points at one place give no line: the conic stays.
+  const double same[5][2] = {{2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}};
+  const double along[2] = {1, 0};
+  ELEM_REF c = assoc_conic(h, same, along);
+  mf_upg_conic6(c, out, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(el_gettype(c), 12);
+}
+
+TEST_F(MfUpgComp6, CleanUpOfLevels1And2) {
+  ELEM_REF lone = tm_newelem(h, 12, 2, 5);
+  ELEM_REF curve0 = tm_newelem(h, 3011, 0, 0);
+  ELEM_REF part0 = tm_newelem(h, 12, 2, 5);
+  tm_addcomp(curve0, part0);
+  ELEM_REF empty = tm_newelem(h, 3011, 1, 0);
+  ELEM_REF full = tm_newelem(h, 3012, 0, 0);
+  ELEM_REF member = tm_newelem(h, 2, 0, 5);
+  tm_addcomp(full, member);
+  ELEM_REF text = tm_newelem(h, 1002, 0, 12);
+  ELEM_REF mark = tm_newelem(h, 3998, 0, 1);
+  ELEM_REF pl_lone = tm_newelem(h, 3009, 0, 12);
+  ELEM_REF c1 = tm_newelem(h, 3011, 1, 0);
+  ELEM_REF pl_curve = tm_newelem(h, 3009, 3, 12);
+  tm_addcomp(c1, pl_curve);
+  ELEM_REF dim = tm_newelem(h, 3015, 7, 0);
+  ELEM_REF pl_dim = tm_newelem(h, 3009, 0, 12);
+  tm_addcomp(dim, pl_dim);
+  ELEM_REF one = tm_newelem(h, 1, 1, 2);
+  ELEM_REF rec = tm_newelem(h, 4503, 0, 2);
+  el_setlink(full.off, rec);
+  int32_t st = 0;
+  mf_upg_old3(h, st);
+  EXPECT_EQ(st, 0);
+  for (const ELEM_REF& gone : {lone, part0, empty, text, mark, pl_lone}) {
+    SCOPED_TRACE(gone.off);
+    EXPECT_EQ(el_hdrc(gone)[EH_DATA], 0);
+  }
+  for (const ELEM_REF& kept : {full, member, c1, pl_curve, dim, pl_dim, one, rec})
+    EXPECT_NE(el_hdrc(kept)[EH_DATA], 0) << kept.off;
+  EXPECT_EQ(el_getsubtype(pl_curve), 0);
+  EXPECT_EQ(el_getsubtype(pl_dim), 2);
+  EXPECT_EQ(el_datlen(pl_dim), 3);
+  EXPECT_EQ(el_getsubtype(one), 0);
+  EXPECT_EQ(el_getlink(rec), 0);
 }

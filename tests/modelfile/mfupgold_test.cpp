@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/blkall.h"
+#include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/eltype.h"
@@ -29,6 +30,7 @@
 #include "modelfile/pending_modelfile.h"
 #include "support/mf_fixture.h"
 #include "support/mf_oldfixture.h"
+#include "modelfile/mfupgval.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
@@ -375,6 +377,11 @@ TEST_F(MfUpgOld, NamesAndPrecisionBitsBelowLevel6) {
   for (int32_t e : {e3009, e3006, e2011, e3009b}) m.hw(e, 3) = 23;
   m.hw(e2011, 0) |= static_cast<int32_t>(3u << 30);
   m.val(23, 1) = e3009;
+  // The curve that keeps the point lists from being deleted as unrelated.
+  const int32_t curve = m.add(3011, 0, {e3009, e3009b});
+  m.hw(curve, 3) = 23;
+  m.backrefs(e3009, {curve});
+  m.backrefs(e3009b, {curve});
   ASSERT_EQ(load(m.file()), 0);
   EXPECT_EQ(el_isdouble(ELEM_REF{kSlot, e3009}), 1);
   EXPECT_EQ(el_isdouble(ELEM_REF{kSlot, e3006}), 1);
@@ -388,6 +395,53 @@ TEST_F(MfUpgOld, NamesAndPrecisionBitsBelowLevel6) {
   // the directory next; the list numbers its elements from 1.
   EXPECT_EQ(name_of(kSlot, 34), "PV  ");
   EXPECT_EQ(name_of(kSlot, 45), "AB  ");
+}
+
+// A level-5 model with a point list of 1993 values in the view's group 1: it loads as
+// two lists of 1992 and 3 values, the second the only part of a new curve, both in the
+// view's group 1, and the model passes the checker.
+TEST_F(MfUpgOld, OverLongPointListIsSplitOnLoad) {
+  OldModel m = mf_oldmodel(5);
+  std::vector<int32_t> v(1993);
+  for (int32_t i = 0; i < 1993; ++i) {
+    const float f = static_cast<float>(i);
+    std::memcpy(&v[static_cast<std::size_t>(i)], &f, 4);
+  }
+  const int32_t line = 56, circle = 67, pv = 34;
+  const int32_t p = m.add(3009, 0, v);
+  const int32_t curve = m.add(3011, 0, {p});
+  m.hw(p, 3) = m.hw(curve, 3) = pv;
+  m.hw(p, 4) = m.hw(curve, 4) = 1 << 16;
+  m.group(pv, 1, {line, circle, p, curve});
+  m.backrefs(p, {curve});
+  const std::vector<uint8_t> bytes = mf_filebytes(m.file());
+  // The fixture joins the fuzz target's seeds, so fuzzing reaches the split.
+  if (const char* dir = std::getenv("TAVRIN_SEED_DIR")) {
+    FILE* fp = std::fopen((std::string(dir) + "/old-level-5-pointlist").c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), fp);
+    std::fclose(fp);
+  }
+  ASSERT_EQ(mf_loadbytes(bytes, 2, kSlot), 0);
+  EXPECT_EQ(md_check(kSlot), "");
+  const ELEM_REF P{kSlot, p};
+  EXPECT_EQ(el_datlen(P), 1992);
+  int32_t pieces = 0;
+  for (int32_t off : mf_liveslots(kSlot, true)) {
+    const ELEM_REF e{kSlot, off};
+    if (el_gettype(e) != 3009 || off == p) continue;
+    ++pieces;
+    ASSERT_EQ(el_datlen(e), 3);
+    double first = 0;
+    el_getpts(e, 1, 0, &first);
+    EXPECT_EQ(first, 1990.0);
+    EXPECT_EQ(el_getlink(e), el_getlink(P));
+    EXPECT_EQ(el_getw4hi(e), el_getw4hi(P));
+    ELEM_REF c{kSlot, 0};
+    el_getrels(e, 1, 0, &c);
+    EXPECT_EQ(el_gettype(ELEM_REF{kSlot, c.off}), 3011);
+  }
+  EXPECT_EQ(pieces, 1);
 }
 
 TEST_F(MfUpgOld, DateStamp) {

@@ -15,6 +15,7 @@
 #include "display/dpraster.h"
 #include "display/dspstat.h"
 #include "raster/rasreg.h"
+#include "model/eltype.h"
 #include "support/elstore_fixture.h"
 #include "support/tempdir.h"
 
@@ -103,6 +104,13 @@ TEST_F(RasTmp, CaptureThenLoadKeepsTheFileBytesAndThePixels) {
   ASSERT_NE(e.off, 0);
   EXPECT_FALSE(tmp_exists());
   EXPECT_EQ(el_gettype(e), 2050);
+  EXPECT_EQ(el_getsubtype(e), 4);
+  // Made in copy mode in the current view: the view owns it, in the list of its kind.
+  int32_t kind = 0;
+  el_reckind(2050, 4, kind);
+  EXPECT_EQ(el_getlink(e), view.off);
+  EXPECT_EQ(el_getw4hi(e), kind);
+  EXPECT_EQ(check(), "");
   const auto w = words(e);
   ASSERT_EQ(w.size(), (png.size() + 3) / 4 + 7);
   EXPECT_EQ(flt(w[0]), 1.5f);

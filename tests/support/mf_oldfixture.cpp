@@ -33,6 +33,13 @@ int32_t& OldModel::hw(int32_t off, int word) {
   return hdrs[static_cast<std::size_t>((off - 1) / 11)][static_cast<std::size_t>(word)];
 }
 
+void OldModel::backrefs(int32_t off, const std::vector<int32_t>& refs) {
+  hw(off, 7) = static_cast<int32_t>(data.size()) + 1;
+  data.push_back(static_cast<int32_t>(refs.size()) + 2);
+  data.push_back(off);
+  data.insert(data.end(), refs.begin(), refs.end());
+}
+
 int32_t& OldModel::val(int32_t off, int32_t n) {
   return data[static_cast<std::size_t>(hw(off, 6) - 1 + 2 + n)];
 }

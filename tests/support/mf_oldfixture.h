@@ -24,6 +24,8 @@ struct OldModel {
   // A header slot whose header words are all 0 and that nothing names.
   int32_t addempty();
   int32_t& hw(int32_t off, int word);
+  // Gives the element at off a back-reference list (header word 7) of the offsets.
+  void backrefs(int32_t off, const std::vector<int32_t>& refs);
   // Value n (from 0) of the element at off.
   int32_t& val(int32_t off, int32_t n);
   // Links members into group g (1 to 6) of the owner: a ring through header words 9 and
