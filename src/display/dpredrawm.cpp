@@ -23,7 +23,7 @@
 #include "model/vsrel.h"
 #include "modelfile/mfstart.h"
 #include "modelfile/mfupgw.h"
-#include "modelfile/mfupgw1.h"
+#include "modelfile/mfring.h"
 #include "regen/pending_afnew.h"
 #include "session/pending_afltol.h"
 #include "tavrin.h"
@@ -231,9 +231,9 @@ void dp_sortlst(const ELEM_REF& elref, const int32_t& kind, const int32_t& count
     el_fillparts(elref, fe, part, status);
     if (status != 0) return;
     if (part.off == 0) {
-      const int32_t types[2] = {2011, 0};
+      const int32_t desc[8] = {2011, 0, 1, 0, 0, 0, 0, 0};
       int32_t owner = 0;
-      mf_upg_w1(0, types, 0, nullptr, owner, part, status);
+      mf_upg_w1(0, desc, 0, nullptr, owner, part, status);
       if (status != 0) return;
       ELEM_INFO fi{}, pi{};
       int32_t n = 0;
