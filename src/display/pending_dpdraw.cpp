@@ -1,5 +1,5 @@
-// pending: the display routines of pattern, hatch, instance, grid and frame parts, symbols
-// and placement records: each records its call.
+// pending: the display routines of pattern, hatch, instance and frame parts and symbols:
+// each records its call.
 #include "display/pending_dpdraw.h"
 
 #include "display/dspstat.h"
@@ -23,12 +23,6 @@ void dp_drwsym(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, co
 }
 void dp_drw2011(const ELEM_REF& e, int32_t*, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("dp_drw2011", e, a, drawn);
-}
-void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drw2000", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
-}
-void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
-  note("dp_drw2004", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);
 }
 void srdlta(int32_t* data, int32_t& drawn, const int32_t& a, const int32_t&) {
   note("srdlta", ELEM_REF{0, data != nullptr ? data[0] : 0}, a, drawn);

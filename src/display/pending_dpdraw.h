@@ -2,7 +2,8 @@
 // element structures call them.
 // pending: the per-type display routines are not built: each draws nothing, leaves drawn 0
 // and records its call in dp_drwlog. Raster elements of subtypes 0, 3 and 4 are drawn by
-// dp_drw2050 (dpras2050.h).
+// dp_drw2050 (dpras2050.h), grids by dp_drw2004 (dpgrid.h), placement records by
+// dp_drw2000 (dpplace.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "display/dpconic.h"
 #include "display/dpfill.h"
 #include "display/dpframe.h"
+#include "display/dpgrid.h"
+#include "display/dpplace.h"
 #include "display/dpras2050.h"
 #include "model/mdtab.h"
 
@@ -34,8 +37,6 @@ void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32
                const int32_t& isdbl);
 void dp_drw2011(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32_t& action,
                 const int32_t& isdbl);
-void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
-void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void srdlta(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 void dp_drw2002(const ELEM_REF& elref, int32_t* data, const int32_t& subtype, int32_t& drawn,
                 const int32_t& action, const int32_t& isdbl);

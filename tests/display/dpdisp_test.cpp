@@ -42,7 +42,8 @@ TEST_F(DpDisp, EveryRoutingRowWithCountingClearAtTheCall) {
     phstat.elcntsw = 1;
     int32_t drawn = 5;
     dp_elemdrw(e, r.type, r.sub, 0, drawn);
-    EXPECT_EQ(drawn, 0);
+    // A placement record reports drawn 1 whether or not a window shows it.
+    EXPECT_EQ(drawn, r.type == 2000 ? 1 : 0);
     if (*r.routine == '\0') {
       EXPECT_TRUE(dp_drwlog.empty());
     } else {
