@@ -6,6 +6,9 @@
 //   type 12: subtype 1-7 (byte 1), then value words (for subtypes 2, 5, 6 and 7 the same
 //   words are also the second block of segment records); drawn in actions 0 and 4.
 //   type 2010: value words (packed word 3, loop headers from value 11); actions 0 and 4.
+//   type 2004: value words of a grid, read and its points computed about a fixed view;
+//   type 2000: value words of a placement record (byte 1 bit 0: double precision), drawn
+//   and erased.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +22,8 @@
 #include "display/dpcollect.h"
 #include "display/dpconic.h"
 #include "display/dpfill.h"
+#include "display/dpgrid.h"
+#include "display/dpplace.h"
 #include "display/dpras2050.h"
 #include "display/dpraster.h"
 #include "display/dptextdrw.h"
@@ -34,6 +39,7 @@
 #include "model/model.h"
 #include "phigs/phigs.h"
 #include "raster/rasreg.h"
+#include "tasks/edgrid.h"
 #include "textlib/textlib.h"
 
 namespace {
@@ -170,6 +176,49 @@ void geometry(int32_t type, const uint8_t* data, std::size_t size) {
   md_free(kSlot, st);
 }
 
+// A grid (type 2004) or placement record (type 2000) whose value words come from the input.
+void grid_or_place(int32_t type, const uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  const bool dbl = type == 2000 && (data[1] & 1) != 0;
+  data += 2;
+  size -= 2;
+  const std::size_t nvals = std::min(size / 4, kMaxWords);
+  ELEM_REF e = new_element(type, 0, static_cast<int32_t>(nvals));
+  if (e.off == 0) return;
+  int32_t* v = el_datablk(e) + 2;
+  if (nvals > 0) std::memcpy(v, data, 4 * nvals);
+  int32_t* blk = el_datablk(e) + 1;
+  int32_t drawn = 0;
+  if (type == 2004) {
+    int32_t info[9], st = 0;
+    double origin[2], xs[ED_GRIDMAX], ys[ED_GRIDMAX];
+    ed_rdmarker(0, e, info, origin, xs, ys, st);
+    if (st == 0) {
+      // The corners of a view about the origin, to grid numbers and back.
+      for (int32_t c = 0; c < 4; ++c) {
+        double p[2] = {(c & 1) != 0 ? 50.0 : -50.0, (c & 2) != 0 ? 40.0 : -40.0};
+        int32_t num[2] = {0, 0};
+        ed_snapmark(1, p, num, origin, xs, ys, info[3], info[4]);
+        ed_snapmark(2, p, num, origin, xs, ys, info[3], info[4]);
+      }
+    }
+    gi_opnst(kStr);
+    dp_drw2004(blk, drawn, 0, 0);
+    gi_clsst();
+  } else {
+    if (dbl && nvals > 0) {
+      int32_t* h = el_hdrw(e);
+      h[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_TYPE]) | (1u << 31));
+    }
+    // A block shorter than the record's values is refused by the routine itself.
+    dp_drw2000(blk, drawn, 0, dbl ? 1 : 0);
+    dp_drw2000(blk, drawn, 1, dbl ? 1 : 0);
+  }
+  gi_pemst(kStr);
+  int32_t st = 0;
+  md_free(kSlot, st);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -183,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   textlib_reset();
   textlib_set_logging(false);
   const std::size_t before = arena_stats().in_use;
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0:
       raster(data, size);
       break;
@@ -195,6 +244,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 3:
       geometry(2010, data, size);
+      break;
+    case 4:
+      grid_or_place(2004, data, size);
+      break;
+    case 5:
+      grid_or_place(2000, data, size);
       break;
   }
   if (arena_stats().in_use != before) std::abort();  // nothing left behind

@@ -41,6 +41,9 @@ void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int3
   double ox = 0.0, oy = 0.0;
   int32_t colour = 0, width = 0;
   if (!erase) {
+    // data follows the block's length word: a damaged block shorter than the four values
+    // the cross needs draws nothing.
+    if (data[-1] - 2 < (isdbl == 1 ? 8 : 4)) return;
     double v[4];
     for (int32_t k = 0; k < 4; ++k)
       v[k] = isdbl == 1 ? word_getdbl(data + 1 + 2 * k) : word_getflt(data + 1 + k);

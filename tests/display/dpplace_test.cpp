@@ -160,6 +160,14 @@ TEST_F(DpPlace, QuickUpdateDrawsNothingAndEraseRemovesTheCross) {
   dp_drw2000(data, drawn, 1, 0);
   EXPECT_EQ(drawn, 1);
   EXPECT_TRUE(line_of(strid(w)).empty());
+  // A damaged record with two values, single and double precision: nothing drawn.
+  const ELEM_REF shortrec = add(2000, 0, {1.0, 2.0});
+  for (int32_t dbl : {0, 1}) {
+    drawn = 0;
+    dp_drw2000(el_datablk(shortrec) + 1, drawn, 0, dbl);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_TRUE(line_of(strid(w)).empty());
+  }
 }
 
 }  // namespace
