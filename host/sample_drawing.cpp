@@ -20,6 +20,10 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The elements are laid out from (0, 0); the sheet is moved to centre on the origin.
+constexpr double kOX = SAMPLE_X0 / SAMPLE_SCALE, kOY = SAMPLE_Y0 / SAMPLE_SCALE;
+// Layout units to drawing units (inches).
+constexpr double kS = SAMPLE_SCALE;
 
 struct Builder {
   int32_t status = 0;
@@ -44,6 +48,10 @@ struct Builder {
             int32_t width, int32_t start, int32_t end) {
     // A line is stored as its unit normal, its distance from the origin and the two
     // parameters of its ends along the direction (b, -a).
+    x0 = (x0 + kOX) * kS;
+    x1 = (x1 + kOX) * kS;
+    y0 = (y0 + kOY) * kS;
+    y1 = (y1 + kOY) * kS;
     const double len = std::hypot(x1 - x0, y1 - y0);
     const double a = -(y1 - y0) / len, b = (x1 - x0) / len;
     const double c = a * x0 + b * y0;
@@ -54,12 +62,13 @@ struct Builder {
   void text(const std::u16string& s, float x, float y, float ch, int32_t colour, int32_t angle = 0) {
     const int32_t n = 9 + (2 * static_cast<int32_t>(s.size()) + 3) / 4;
     std::vector<int32_t> v(static_cast<std::size_t>(n), 0);
+    ch *= static_cast<float>(kS);
     v[0] = word_fromflt(ch);
     int32_t a = angle, vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, slant = 0, last = 0,
             font = 0;
     txt_unpkattr(0, v[1], a, vd, f1, f2, j, ha, va);
-    v[2] = word_fromflt(x);
-    v[3] = word_fromflt(y);
+    v[2] = word_fromflt(static_cast<float>((x + kOX) * kS));
+    v[3] = word_fromflt(static_cast<float>((y + kOY) * kS));
     v[4] = word_fromflt(ch * 0.7f);
     txt_unpkfont(0, v[5], slant, last, font);
     v[6] = word_fromflt(ch * 0.85f);
@@ -82,26 +91,26 @@ void lines(Builder& b) {
 }
 
 void circles(Builder& b) {
-  b.add(3, 0, {125.0, 55.0, 15.0, 0.0, 2.0 * kPi}, 1);
-  b.add(3, 0, {165.0, 55.0, 15.0, 0.3, 2.5}, 2, 0, 5);
-  b.add(3, 0, {125.0, 20.0, 12.0, 0.0, 2.0 * kPi}, 3, 21);
-  b.add(3, 0, {165.0, 20.0, 12.0, 0.0, 2.0 * kPi}, 4, -1);
-  b.add(3, 0, {150.0, 40.0, 30.0, kPi / 4.0, 3.0 * kPi / 4.0}, 5);
+  b.add(3, 0, {kS * (125.0 + kOX), kS * (55.0 + kOY), kS * 15.0, 0.0, 2.0 * kPi}, 1);
+  b.add(3, 0, {kS * (165.0 + kOX), kS * (55.0 + kOY), kS * 15.0, 0.3, 2.5}, 2, 0, 5);
+  b.add(3, 0, {kS * (125.0 + kOX), kS * (20.0 + kOY), kS * 12.0, 0.0, 2.0 * kPi}, 3, 21);
+  b.add(3, 0, {kS * (165.0 + kOX), kS * (20.0 + kOY), kS * 12.0, 0.0, 2.0 * kPi}, 4, -1);
+  b.add(3, 0, {kS * (150.0 + kOX), kS * (40.0 + kOY), kS * 30.0, kPi / 4.0, 3.0 * kPi / 4.0}, 5);
 }
 
 void conics(Builder& b) {
   // A vertex polyline from vertex 1 to the end of the last edge: a zigzag and a spiral.
   std::vector<double> zig = {1, 0.0, 6, 1.0};
   for (int32_t k = 0; k < 8; ++k) {
-    zig.push_back(210.0 + 11.0 * k);
-    zig.push_back(k % 2 == 0 ? 60.0 : 72.0);
+    zig.push_back(kS * (kOX + 210.0 + 11.0 * k));
+    zig.push_back(kS * (kOY + (k % 2 == 0 ? 60.0 : 72.0)));
   }
   b.add(12, 3, zig, 2);
   std::vector<double> spiral = {1, 0.0, 38, 1.0};
   for (int32_t k = 0; k < 40; ++k) {
     const double a = 0.35 * k, r = 2.0 + 0.7 * k;
-    spiral.push_back(250.0 + r * std::cos(a));
-    spiral.push_back(28.0 + r * std::sin(a));
+    spiral.push_back(kS * (kOX + 250.0 + r * std::cos(a)));
+    spiral.push_back(kS * (kOY + 28.0 + r * std::sin(a)));
   }
   b.add(12, 3, spiral, 5);
 }
@@ -122,7 +131,7 @@ void fill(Builder& b, const std::vector<std::vector<double>>& loops, int32_t int
     hdrs.push_back(static_cast<int32_t>(v.size()));
     lens.push_back(1 + static_cast<int32_t>(l.size()));
     v.push_back(0.0);
-    v.insert(v.end(), l.begin(), l.end());
+    for (std::size_t k = 0; k < l.size(); ++k) v.push_back(kS * (l[k] + (k % 2 == 0 ? kOX : kOY)));
   }
   ELEM_REF e = b.add(2010, 0, v, colour);
   if (b.status != 0) return;
@@ -151,10 +160,11 @@ void hatch(Builder& b) {
   w.push_back(word_fromflt(static_cast<float>(a)));
   w.push_back(word_fromflt(static_cast<float>(bb)));
   for (int32_t k = 0; k < nlines; ++k) {
-    const double c = 50.0 + 6.0 * k;
-    w.push_back(word_fromflt(static_cast<float>(c)));
-    w.push_back(word_fromflt(static_cast<float>(-220.0 + 2.0 * k)));
-    w.push_back(word_fromflt(static_cast<float>(-190.0 - 2.0 * k)));
+    const double c = 50.0 + 6.0 * k + a * kOX + bb * kOY;
+    const double shift = bb * kOX - a * kOY;
+    w.push_back(word_fromflt(static_cast<float>(kS * c)));
+    w.push_back(word_fromflt(static_cast<float>(kS * (shift - 220.0 + 2.0 * k))));
+    w.push_back(word_fromflt(static_cast<float>(kS * (shift - 190.0 - 2.0 * k))));
   }
   w.push_back(0);
   b.add_words(2011, 0, w, 4);
@@ -167,8 +177,9 @@ void hatch(Builder& b) {
 void raster(Builder& b) {
   // A 32 by 24 bitmap: a frame, a diagonal and a bar.
   const int32_t rows = 24, cols = 32;
-  std::vector<int32_t> w = {word_fromflt(10.0f), word_fromflt(230.0f), rows, cols, 0,
-                            word_fromflt(2.5f), 0};
+  std::vector<int32_t> w = {word_fromflt(static_cast<float>(kS * (kOX + 10.0))),
+                            word_fromflt(static_cast<float>(kS * (kOY + 230.0))), rows, cols, 0,
+                            word_fromflt(62.5f), 0};
   for (int32_t y = 0; y < rows; ++y) {
     uint32_t bits = 0;
     if (y == 0 || y == rows - 1)
@@ -183,16 +194,21 @@ void raster(Builder& b) {
 void points(Builder& b) {
   for (int32_t k = 0; k < 24; ++k) {
     const double a = 2.0 * kPi * k / 24.0;
-    b.add(1, 0, {150.0 + 30.0 * std::cos(a), 200.0 + 30.0 * std::sin(a)}, 1 + k % 6);
+    b.add(1, 0, {kS * (kOX + 150.0 + 30.0 * std::cos(a)), kS * (kOY + 200.0 + 30.0 * std::sin(a))},
+          1 + k % 6);
   }
-  b.add(21, 0, {0.0, 140.0, 175.0, 160.0, 175.0, 150.0, 190.0}, 2, -1);
+  b.add(21, 0,
+        {0.0, kS * (kOX + 140.0), kS * (kOY + 175.0), kS * (kOX + 160.0), kS * (kOY + 175.0),
+         kS * (kOX + 150.0), kS * (kOY + 190.0)},
+        2, -1);
 }
 
 void grid_and_place(Builder& b) {
   // The model's grid: steps of 10 and 5 from (200, 160), limited to the cell.
   // It belongs to the root element (entry 12), not to a view's member list.
   if (b.status != 0) return;
-  const std::vector<double> v = {0, 0, 0, 0, 200.0, 160.0, 10.0, 5.0, 10.0};
+  const std::vector<double> v = {0,  0, 0, 0, kS * (kOX + 200.0), kS * (kOY + 160.0), kS * 10.0,
+                                 kS * 5.0, kS * 10.0};
   const int32_t d[8] = {2004, 0, 1, 0, 0, 2, 0, 0};
   ELEM_REF g{0, 0};
   int32_t idx = 0;
@@ -203,7 +219,7 @@ void grid_and_place(Builder& b) {
   el_putwords(g, 4, 0, w);
   md_setrootent(1, 12, ELEM_REF{g.hdl, 1}, g, 0, b.status);
   // A placement record turned by 30 degrees, shown as its axis cross.
-  b.add(2000, 0, {250.0, 200.0, std::cos(kPi / 6), std::sin(kPi / 6), 1.0}, 6);
+  b.add(2000, 0, {kS * (kOX + 250.0), kS * (kOY + 200.0), std::cos(kPi / 6), std::sin(kPi / 6), 1.0}, 6);
 }
 
 }  // namespace

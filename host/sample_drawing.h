@@ -10,14 +10,19 @@ struct SAMPLE_CELL {
   float x0, y0, x1, y1;
 };
 constexpr int32_t SAMPLE_NCELLS = 9;
-// Cells of 100 by 80 units, three in a row, from the bottom left.
+// The drawing is laid out in units of 1/25 inch and stored in inches, so that its sheet
+// (12 by 9.6 inches, centred on the origin) fills a window at the session's start-up view.
+constexpr float SAMPLE_SCALE = 0.04f;
+// Cells of 4 by 3.2 inches, three in a row, from the bottom left of the sheet.
 inline constexpr SAMPLE_CELL sample_cells[SAMPLE_NCELLS] = {
-    {"lines", 0, 0, 100, 80},      {"circles", 100, 0, 200, 80},  {"conics", 200, 0, 300, 80},
-    {"texts", 0, 80, 100, 160},    {"fills", 100, 80, 200, 160},  {"hatch", 200, 80, 300, 160},
-    {"raster", 0, 160, 100, 240},  {"points", 100, 160, 200, 240}, {"grid", 200, 160, 300, 240},
+    {"lines", -6.0f, -4.8f, -2.0f, -1.6f},  {"circles", -2.0f, -4.8f, 2.0f, -1.6f},
+    {"conics", 2.0f, -4.8f, 6.0f, -1.6f},   {"texts", -6.0f, -1.6f, -2.0f, 1.6f},
+    {"fills", -2.0f, -1.6f, 2.0f, 1.6f},    {"hatch", 2.0f, -1.6f, 6.0f, 1.6f},
+    {"raster", -6.0f, 1.6f, -2.0f, 4.8f},   {"points", -2.0f, 1.6f, 2.0f, 4.8f},
+    {"grid", 2.0f, 1.6f, 6.0f, 4.8f},
 };
 // The whole sheet.
-constexpr float SAMPLE_W = 300.0f, SAMPLE_H = 240.0f;
+constexpr float SAMPLE_X0 = -6.0f, SAMPLE_Y0 = -4.8f, SAMPLE_W = 12.0f, SAMPLE_H = 9.6f;
 
 // Starts a new drawing in model 1 under the name and fills it with the sample elements.
 // Status 0, else that of the first step that failed.

@@ -9,6 +9,7 @@
 #include "display/dpstruct.h"
 #include "support/golden.h"
 #include "mdlwin_fixture.h"
+#include "graphics/giscreen.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfnewdrw.h"
@@ -32,7 +33,11 @@ class DpSample : public WmTest {
     ASSERT_EQ(hs, 0);
     DPINIT();
     leak_mark();
+    // The screen, its device scale and text set-up, as the graphic start-up makes them.
     gi_setscrn();
+    gi_setdscl();
+    int32_t ts = 0;
+    gi_initxt(ts);
     mf_storestart();
     // Read into slot 2: a slot the drawing was not written from.
     const std::string path = std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd";
@@ -44,7 +49,7 @@ class DpSample : public WmTest {
     md_select(2);
     dmofl(1, 0, path.c_str(), slot, hdr, st);
     ASSERT_EQ(st, 0) << path;
-    mf_load(2, 2, "sample", slot, hdr, st);
+    mf_load(2 | 16, 2, "sample", slot, hdr, st);  // upgrade steps, session units
     ASSERT_EQ(st, 0);
     md_select(2);
     mf_curview("PV  ", st);
@@ -94,7 +99,7 @@ TEST_F(DpSample, EveryFamilyCellAndTheWholeSheetOnTheScreen) {
     EXPECT_TRUE(matches_golden_png(1, "display", std::string("sample-") + c.name, 8, 60));
     drop(w);
   }
-  int32_t w = show(-10.0f, 0.0f, SAMPLE_W + 10.0f, SAMPLE_H);
+  int32_t w = show(SAMPLE_X0 - 0.4f, SAMPLE_Y0, SAMPLE_X0 + SAMPLE_W + 0.4f, SAMPLE_Y0 + SAMPLE_H);
   EXPECT_TRUE(matches_golden_png(1, "display", "sample-sheet", 8, 120));
   // Erase and redraw through the display requests: the same picture.
   int32_t zero = 0, code = 2, st = 0;
@@ -110,7 +115,7 @@ TEST_F(DpSample, EveryFamilyCellAndTheWholeSheetOnTheScreen) {
 
 TEST_F(DpSample, TheWholeSheetForWorkstationTwo) {
   phstat.wkid = 2;
-  const int32_t w = show(-10.0f, 0.0f, SAMPLE_W + 10.0f, SAMPLE_H);
+  const int32_t w = show(SAMPLE_X0 - 0.4f, SAMPLE_Y0, SAMPLE_X0 + SAMPLE_W + 0.4f, SAMPLE_Y0 + SAMPLE_H);
   phstat.wkid = 1;
   EXPECT_TRUE(matches_golden_png(1, "display", "sample-sheet-ws2", 8, 120));
   drop(w);
