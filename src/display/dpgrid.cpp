@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/place.h"
 #include "display/dpattr.h"
@@ -31,13 +32,6 @@ void flush() {
   DP_PTBUF& b = dp_ptbuf;
   if (b.n > 0) gi_ppm(b.n, b.x, b.y);
   b.n = 0;
-}
-
-void add(double x, double y) {
-  DP_PTBUF& b = dp_ptbuf;
-  b.x[b.n] = static_cast<float>(x);
-  b.y[b.n] = static_cast<float>(y);
-  if (++b.n >= DP_PTMAX) flush();
 }
 
 // The phase (0-based step index) of number i over n steps.
@@ -91,6 +85,7 @@ void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int3
     ry[k][0] *= place[4];
     ry[k][1] *= place[4];
   }
+  std::vector<double> offx, offy;
   for (int32_t w = 0; w < std::min(nw, kMaxWdo); ++w) {
     float view[6];
     int32_t parms[2] = {0, 0}, n = 0, vst = 0;
@@ -124,26 +119,43 @@ void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int3
     bool too_dense = false;
     for (int32_t k = 0; k < nx; ++k) too_dense = too_dense || dense(cx[k]);
     for (int32_t k = 0; k < ny; ++k) too_dense = too_dense || dense(ry[k]);
-    const int64_t cols = static_cast<int64_t>(hi[0]) - lo[0] + 1;
+    const int64_t ncols = static_cast<int64_t>(hi[0]) - lo[0] + 1;
     const int64_t rows = static_cast<int64_t>(hi[1]) - lo[1] + 1;
-    if (too_dense || cols * rows > DP_GRIDMAXPTS) {
+    if (too_dense || ncols * rows > DP_GRIDMAXPTS) {
       if (drawn == 0) drawn = 2;
       continue;
     }
     drawn = 1;
+    const int32_t cols = static_cast<int32_t>(ncols);
     double start[2];
     int32_t num[2] = {lo[0], lo[1]};
     ed_snapmark(2, start, num, origin, xs, ys, nx, ny);
-    dp_ptbuf.n = 0;
+    // The offsets of the columns from a row's first point, stepped once per window, so that
+    // the points of a row do not wait on one another.
+    offx.resize(static_cast<std::size_t>(cols));
+    offy.resize(static_cast<std::size_t>(cols));
+    double ax = 0.0, ay = 0.0;
+    for (int32_t i = 0, cph = phase(lo[0], nx); i < cols; ++i) {
+      offx[static_cast<std::size_t>(i)] = ax;
+      offy[static_cast<std::size_t>(i)] = ay;
+      ax += cx[cph][0];
+      ay += cx[cph][1];
+      cph = cph + 1 == nx ? 0 : cph + 1;
+    }
+    DP_PTBUF& b = dp_ptbuf;
+    b.n = 0;
     int32_t rph = phase(lo[1], ny);
     for (int64_t j = 0; j < rows; ++j) {
-      double x = start[0], y = start[1];
-      int32_t cph = phase(lo[0], nx);
-      for (int64_t i = 0; i < cols; ++i) {
-        add(x, y);
-        x += cx[cph][0];
-        y += cx[cph][1];
-        cph = cph + 1 == nx ? 0 : cph + 1;
+      for (int32_t i = 0; i < cols;) {
+        // As many points of the row as the buffer takes.
+        const int32_t m = std::min(cols - i, DP_PTMAX - b.n);
+        for (int32_t k = 0; k < m; ++k) {
+          b.x[b.n + k] = static_cast<float>(start[0] + offx[static_cast<std::size_t>(i + k)]);
+          b.y[b.n + k] = static_cast<float>(start[1] + offy[static_cast<std::size_t>(i + k)]);
+        }
+        b.n += m;
+        i += m;
+        if (b.n == DP_PTMAX) flush();
       }
       start[0] += ry[rph][0];
       start[1] += ry[rph][1];
