@@ -44,8 +44,8 @@ struct Builder {
     if (status == 0 && !w.empty()) el_putwords(e, static_cast<int32_t>(w.size()), 0, w.data());
     return e;
   }
-  void line(double x0, double y0, double x1, double y1, int32_t colour, int32_t font,
-            int32_t width, int32_t start, int32_t end) {
+  void line(double x0, double y0, double x1, double y1, int32_t colour, int32_t font, int32_t width,
+            int32_t start, int32_t end) {
     // A line is stored as its unit normal, its distance from the origin and the two
     // parameters of its ends along the direction (b, -a).
     x0 = (x0 + kOX) * kS;
@@ -59,13 +59,13 @@ struct Builder {
     add(2, 0, {a, b, c, s0, s1}, colour, font, width, start, end);
   }
   // A text of one line or more (U+F700 breaks lines) at (x, y).
-  void text(const std::u16string& s, float x, float y, float ch, int32_t colour, int32_t angle = 0) {
+  void text(const std::u16string& s, float x, float y, float ch, int32_t colour,
+            int32_t angle = 0) {
     const int32_t n = 9 + (2 * static_cast<int32_t>(s.size()) + 3) / 4;
     std::vector<int32_t> v(static_cast<std::size_t>(n), 0);
     ch *= static_cast<float>(kS);
     v[0] = word_fromflt(ch);
-    int32_t a = angle, vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, slant = 0, last = 0,
-            font = 0;
+    int32_t a = angle, vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, slant = 0, last = 0, font = 0;
     txt_unpkattr(0, v[1], a, vd, f1, f2, j, ha, va);
     v[2] = word_fromflt(static_cast<float>((x + kOX) * kS));
     v[3] = word_fromflt(static_cast<float>((y + kOY) * kS));
@@ -135,19 +135,18 @@ void fill(Builder& b, const std::vector<std::vector<double>>& loops, int32_t int
   }
   ELEM_REF e = b.add(2010, 0, v, colour);
   if (b.status != 0) return;
-  const int32_t packed = static_cast<int32_t>((static_cast<uint32_t>(interior) << 16) |
-                                              (1u << 8) | static_cast<uint32_t>(loops.size()));
+  const int32_t packed = static_cast<int32_t>((static_cast<uint32_t>(interior) << 16) | (1u << 8) |
+                                              static_cast<uint32_t>(loops.size()));
   el_putwords(e, 1, 2, &packed);
   for (std::size_t k = 0; k < loops.size(); ++k) {
-    const int32_t h = static_cast<int32_t>((k > 0 ? 1u << 16 : 0u) |
-                                           (static_cast<uint32_t>(lens[k]) & 0xFFFFu));
+    const int32_t h =
+        static_cast<int32_t>((k > 0 ? 1u << 16 : 0u) | (static_cast<uint32_t>(lens[k]) & 0xFFFFu));
     el_putwords(e, 1, hdrs[k], &h);
   }
 }
 
 void fills(Builder& b) {
-  fill(b, {{110, 90, 190, 90, 190, 150, 110, 150}, {130, 105, 170, 105, 170, 135, 130, 135}}, 2,
-       3);
+  fill(b, {{110, 90, 190, 90, 190, 150, 110, 150}, {130, 105, 170, 105, 170, 135, 130, 135}}, 2, 3);
   fill(b, {{115, 95, 125, 95, 120, 105}}, 2, 5);
 }
 
@@ -178,8 +177,12 @@ void raster(Builder& b) {
   // A 32 by 24 bitmap: a frame, a diagonal and a bar.
   const int32_t rows = 24, cols = 32;
   std::vector<int32_t> w = {word_fromflt(static_cast<float>(kS * (kOX + 10.0))),
-                            word_fromflt(static_cast<float>(kS * (kOY + 230.0))), rows, cols, 0,
-                            word_fromflt(62.5f), 0};
+                            word_fromflt(static_cast<float>(kS * (kOY + 230.0))),
+                            rows,
+                            cols,
+                            0,
+                            word_fromflt(62.5f),
+                            0};
   for (int32_t y = 0; y < rows; ++y) {
     uint32_t bits = 0;
     if (y == 0 || y == rows - 1)
@@ -207,8 +210,8 @@ void grid_and_place(Builder& b) {
   // The model's grid: steps of 10 and 5 from (200, 160), limited to the cell.
   // It belongs to the root element (entry 12), not to a view's member list.
   if (b.status != 0) return;
-  const std::vector<double> v = {0,  0, 0, 0, kS * (kOX + 200.0), kS * (kOY + 160.0), kS * 10.0,
-                                 kS * 5.0, kS * 10.0};
+  const std::vector<double> v = {
+      0, 0, 0, 0, kS * (kOX + 200.0), kS * (kOY + 160.0), kS * 10.0, kS * 5.0, kS * 10.0};
   const int32_t d[8] = {2004, 0, 1, 0, 0, 2, 0, 0};
   ELEM_REF g{0, 0};
   int32_t idx = 0;
@@ -219,7 +222,8 @@ void grid_and_place(Builder& b) {
   el_putwords(g, 4, 0, w);
   md_setrootent(1, 12, ELEM_REF{g.hdl, 1}, g, 0, b.status);
   // A placement record turned by 30 degrees, shown as its axis cross.
-  b.add(2000, 0, {kS * (kOX + 250.0), kS * (kOY + 200.0), std::cos(kPi / 6), std::sin(kPi / 6), 1.0}, 6);
+  b.add(2000, 0,
+        {kS * (kOX + 250.0), kS * (kOY + 200.0), std::cos(kPi / 6), std::sin(kPi / 6), 1.0}, 6);
 }
 
 }  // namespace

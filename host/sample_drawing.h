@@ -15,10 +15,10 @@ constexpr int32_t SAMPLE_NCELLS = 9;
 constexpr float SAMPLE_SCALE = 0.04f;
 // Cells of 4 by 3.2 inches, three in a row, from the bottom left of the sheet.
 inline constexpr SAMPLE_CELL sample_cells[SAMPLE_NCELLS] = {
-    {"lines", -6.0f, -4.8f, -2.0f, -1.6f},  {"circles", -2.0f, -4.8f, 2.0f, -1.6f},
-    {"conics", 2.0f, -4.8f, 6.0f, -1.6f},   {"texts", -6.0f, -1.6f, -2.0f, 1.6f},
-    {"fills", -2.0f, -1.6f, 2.0f, 1.6f},    {"hatch", 2.0f, -1.6f, 6.0f, 1.6f},
-    {"raster", -6.0f, 1.6f, -2.0f, 4.8f},   {"points", -2.0f, 1.6f, 2.0f, 4.8f},
+    {"lines", -6.0f, -4.8f, -2.0f, -1.6f}, {"circles", -2.0f, -4.8f, 2.0f, -1.6f},
+    {"conics", 2.0f, -4.8f, 6.0f, -1.6f},  {"texts", -6.0f, -1.6f, -2.0f, 1.6f},
+    {"fills", -2.0f, -1.6f, 2.0f, 1.6f},   {"hatch", 2.0f, -1.6f, 6.0f, 1.6f},
+    {"raster", -6.0f, 1.6f, -2.0f, 4.8f},  {"points", -2.0f, 1.6f, 2.0f, 4.8f},
     {"grid", 2.0f, 1.6f, 6.0f, 4.8f},
 };
 // The whole sheet.

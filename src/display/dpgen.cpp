@@ -109,8 +109,8 @@ void dp_elcb(int32_t* keyp, int32_t* codep) {
   ctx_popto(depth, st);
 }
 
-void dp_txtcb(const int32_t& window, const int32_t& flag, const int32_t& /*spare*/,
-              int32_t& accept, int32_t& found, int32_t& status) {
+void dp_txtcb(const int32_t& window, const int32_t& flag, const int32_t& /*spare*/, int32_t& accept,
+              int32_t& found, int32_t& status) {
   accept = 1;
   found = 0;
   status = 0;

@@ -18,8 +18,8 @@ void dp_txtcb(const int32_t& window, const int32_t& flag, const int32_t& spare, 
 // called as a display routine: dp_mdlpick recognises it and calls dp_txtcb.
 WM_DPFN dp_txtcbword();
 // The session's pick dispatch through a model record's second routine (ev_mdlpick).
-void dp_mdlpick(WM_DPFN pp, const int32_t& token, const int32_t& wdoid, int32_t& pick,
-                int32_t& key, int32_t& handled, int32_t& result, int32_t& status);
+void dp_mdlpick(WM_DPFN pp, const int32_t& token, const int32_t& wdoid, int32_t& pick, int32_t& key,
+                int32_t& handled, int32_t& result, int32_t& status);
 // The scope keys of every element of model, in context order with duplicates, as a queue
 // of SLLQEL nodes (gi_getmemp, the key in id). Status 2 flag not 0, 3 model below 1, 5 a
 // node could not be allocated (the queue so far is returned).

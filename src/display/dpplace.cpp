@@ -23,10 +23,10 @@ constexpr int32_t kLine = 11;  // points 1-11 form the polyline
 constexpr float kLabelHeight = 0.12f;
 
 // The axis cross in the placement's own axes before scaling.
-constexpr float kCrossX[kPoints] = {2.0f, 2.0f, 2.5f, 2.0f, 2.0f,   0.0f, 0.0f,
+constexpr float kCrossX[kPoints] = {2.0f,    2.0f, 2.5f,   2.0f, 2.0f, 0.0f,  0.0f,
                                     -0.125f, 0.0f, 0.125f, 0.0f, 2.6f, -0.06f};
 constexpr float kCrossY[kPoints] = {0.0f, -0.125f, 0.0f, 0.125f, 0.0f, 0.0f, 2.0f,
-                                    2.0f, 2.5f,    2.0f, 2.0f,  0.0f,  2.6f};
+                                    2.0f, 2.5f,    2.0f, 2.0f,   0.0f, 2.6f};
 
 }  // namespace
 

@@ -4,10 +4,10 @@
 
 #include "base/arena.h"
 #include "display/dpstruct.h"
-#include "model/ctxnext.h"
 #include "display/dsplist.h"
 #include "graphics/bd_graphics.h"
 #include "mdlwin_fixture.h"
+#include "model/ctxnext.h"
 #include "session/evinput.h"
 #include "session/evstate.h"
 #include "session/evwin.h"
@@ -157,16 +157,16 @@ TEST_F(DpPick, TypesFlagsAndContext) {
     float x, y;
   };
   const Row rows[] = {
-      {0, 0, true, 1, 1, 1, 3.0f, 4.0f},      {0, 0, false, 0, 0, 0, 7.0f, 8.0f},
-      {0, 1, true, 0, 0, 0, 7.0f, 8.0f},      {1, 0, true, 1, 2, 2004, 7.0f, 8.0f},
-      {1, 0, false, 1, 2, 2004, 7.0f, 8.0f},  {1, 1, true, 1, 2, 2004, 7.0f, 8.0f},
-      {1, 1, false, 1, 2, 2004, 7.0f, 8.0f},  {2, 0, true, 1, 1, 2, 7.0f, 8.0f},
-      {2, 0, false, 0, 0, 0, 7.0f, 8.0f},     {2, 1, true, 0, 0, 0, 7.0f, 8.0f},
+      {0, 0, true, 1, 1, 1, 3.0f, 4.0f},     {0, 0, false, 0, 0, 0, 7.0f, 8.0f},
+      {0, 1, true, 0, 0, 0, 7.0f, 8.0f},     {1, 0, true, 1, 2, 2004, 7.0f, 8.0f},
+      {1, 0, false, 1, 2, 2004, 7.0f, 8.0f}, {1, 1, true, 1, 2, 2004, 7.0f, 8.0f},
+      {1, 1, false, 1, 2, 2004, 7.0f, 8.0f}, {2, 0, true, 1, 1, 2, 7.0f, 8.0f},
+      {2, 0, false, 0, 0, 0, 7.0f, 8.0f},    {2, 1, true, 0, 0, 0, 7.0f, 8.0f},
   };
   for (const Row& r : rows) {
     const ELEM_REF e = r.which == 0 ? point : r.which == 1 ? grid : line;
-    SCOPED_TRACE(::testing::Message() << "type " << el_gettype(e) << " flag " << r.flag
-                                      << " passes " << r.passes);
+    SCOPED_TRACE(::testing::Message()
+                 << "type " << el_gettype(e) << " flag " << r.flag << " passes " << r.passes);
     ev_state = EV_STATE{};
     pick_context(r.passes);
     pick_at(e.off);

@@ -1,9 +1,10 @@
 // Grid elements in windows: dot markers at the grid points each window sees, the density
 // test, limits, rotated views, several windows, batches, damaged grids and 3-D windows.
+#include "display/dpgrid.h"
+
 #include <cmath>
 #include <set>
 
-#include "display/dpgrid.h"
 #include "display/dpstruct.h"
 #include "mdlwin_fixture.h"
 #include "model/root.h"
@@ -149,14 +150,16 @@ TEST_F(DpGrid, RotatedViewIsCoveredAndTwoWindowsAddTheirRanges) {
   show({a, b});
   const std::vector<std::pair<float, float>> m = points_of(PHIGS_EL_POLYMARKER).p;
   std::set<std::pair<int, int>> got;
-  for (const auto& q : m) got.insert({static_cast<int>(std::lround(q.first / 3.0)),
-                                      static_cast<int>(std::lround(q.second / 3.0))});
+  for (const auto& q : m)
+    got.insert({static_cast<int>(std::lround(q.first / 3.0)),
+                static_cast<int>(std::lround(q.second / 3.0))});
   // Every grid point inside window a's rotated rectangle is there.
   int32_t inside = 0;
   for (int i = -20; i <= 20; ++i)
     for (int j = -20; j <= 20; ++j) {
       const double x = 3.0 * i - cx, y = 3.0 * j - cy;
-      const double u = x * std::cos(th) + y * std::sin(th), v = -x * std::sin(th) + y * std::cos(th);
+      const double u = x * std::cos(th) + y * std::sin(th),
+                   v = -x * std::sin(th) + y * std::cos(th);
       if (std::fabs(u) > hw || std::fabs(v) > hh) continue;
       ++inside;
       EXPECT_EQ(got.count({i, j}), 1u) << i << " " << j;

@@ -1,9 +1,10 @@
 // View placement records in windows: the axis cross rotated by the direction, its labels by
 // the label setting, the same screen size in windows of different scales, quick update and
 // erase.
+#include "display/dpplace.h"
+
 #include <cmath>
 
-#include "display/dpplace.h"
 #include "display/dpstruct.h"
 #include "graphics/bd_graphics.h"
 #include "mdlwin_fixture.h"

@@ -7,12 +7,12 @@
 #include "../../host/sample_drawing.h"
 #include "datamgmt/dmfile.h"
 #include "display/dpstruct.h"
-#include "support/golden.h"
-#include "mdlwin_fixture.h"
 #include "graphics/giscreen.h"
+#include "mdlwin_fixture.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfnewdrw.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class DpSample : public WmTest {
     md_select(2);
     mf_curview("PV  ", st);
     ASSERT_EQ(st, 0);
-    initct();  // the model's colour context
+    initct();           // the model's colour context
     mf_stepflag(0, 2);  // texts drawn, as the model set-up leaves it
     phstat.immupd = 0;
   }
@@ -115,7 +115,8 @@ TEST_F(DpSample, EveryFamilyCellAndTheWholeSheetOnTheScreen) {
 
 TEST_F(DpSample, TheWholeSheetForWorkstationTwo) {
   phstat.wkid = 2;
-  const int32_t w = show(SAMPLE_X0 - 0.4f, SAMPLE_Y0, SAMPLE_X0 + SAMPLE_W + 0.4f, SAMPLE_Y0 + SAMPLE_H);
+  const int32_t w =
+      show(SAMPLE_X0 - 0.4f, SAMPLE_Y0, SAMPLE_X0 + SAMPLE_W + 0.4f, SAMPLE_Y0 + SAMPLE_H);
   phstat.wkid = 1;
   EXPECT_TRUE(matches_golden_png(1, "display", "sample-sheet-ws2", 8, 120));
   drop(w);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstring>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/dpgen.h"

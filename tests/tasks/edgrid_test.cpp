@@ -1,5 +1,7 @@
 // Grid elements read by the geometry task, and the grid arithmetic in the frame of the
 // current view: nearest grid points and the positions of grid points.
+#include "tasks/edgrid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,6 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mfupg.h"
 #include "support/model_checker.h"
-#include "tasks/edgrid.h"
 #include "tavrin.h"
 
 namespace {
@@ -59,7 +60,8 @@ TEST_F(EdGrid, ReadsEveryFieldOfTheGrid) {
   double o[2], xs[ED_GRIDMAX], ys[ED_GRIDMAX];
   ed_rdmarker(0, e, info, o, xs, ys, st);
   ASSERT_EQ(st, 0);
-  EXPECT_EQ(std::vector<int32_t>(info, info + 9), (std::vector<int32_t>{1, 1, 2, 3, 2, -3, -4, 7, 8}));
+  EXPECT_EQ(std::vector<int32_t>(info, info + 9),
+            (std::vector<int32_t>{1, 1, 2, 3, 2, -3, -4, 7, 8}));
   EXPECT_DOUBLE_EQ(o[0], 1.5);
   EXPECT_DOUBLE_EQ(o[1], -2.5);
   EXPECT_EQ(std::vector<double>(xs, xs + 3), (std::vector<double>{1.0, 2.0, 3.0}));
@@ -73,8 +75,9 @@ TEST_F(EdGrid, NearestPointsAndPositionsOnAPlainFrame) {
     int32_t col;
   };
   // Columns 0, 1, 3, 4, 6 to the right, -2, -3, -5 to the left.
-  const Row rows[] = {{0.0, 0}, {0.4, 0}, {0.6, 1}, {1.9, 1}, {2.1, 2}, {3.0, 2}, {6.2, 4},
-                      {-0.9, 0}, {-1.1, -1}, {-2.0, -1}, {-2.6, -2}, {-4.9, -3}, {-5.2, -3}, {-5.8, -4}};
+  const Row rows[] = {{0.0, 0},   {0.4, 0},   {0.6, 1},   {1.9, 1},   {2.1, 2},
+                      {3.0, 2},   {6.2, 4},   {-0.9, 0},  {-1.1, -1}, {-2.0, -1},
+                      {-2.6, -2}, {-4.9, -3}, {-5.2, -3}, {-5.8, -4}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.x);
     double p[2] = {r.x, 4.0};
