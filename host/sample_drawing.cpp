@@ -221,7 +221,8 @@ void grid_and_place(Builder& b) {
   const int32_t w[4] = {9, 2, 0, static_cast<int32_t>((14u << 16) | 7u)};
   el_putwords(g, 4, 0, w);
   md_setrootent(1, 12, ELEM_REF{g.hdl, 1}, g, 0, b.status);
-  // A placement record turned by 30 degrees, shown as its axis cross.
+  // A second placement record, turned by 30 degrees. The reader hides every placement record
+  // but the current view's, whose axis cross then stands at the origin of the sheet.
   b.add(2000, 0,
         {kS * (kOX + 250.0), kS * (kOY + 200.0), std::cos(kPi / 6), std::sin(kPi / 6), 1.0}, 6);
 }
