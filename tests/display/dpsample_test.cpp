@@ -4,6 +4,9 @@
 // picture, and deleting the window leaves the structure store and id pools as they were.
 #include <string>
 
+// The generator's builder is compiled into this test, which checks that the committed file is
+// what the generator writes.
+#include "../../host/sample_drawing.cpp"
 #include "../../host/sample_drawing.h"
 #include "datamgmt/dmfile.h"
 #include "display/dpstruct.h"
@@ -13,6 +16,7 @@
 #include "modelfile/mfload.h"
 #include "modelfile/mfnewdrw.h"
 #include "support/golden.h"
+#include "support/mf_fixture.h"
 
 namespace {
 
@@ -39,24 +43,29 @@ class DpSample : public WmTest {
     int32_t ts = 0;
     gi_initxt(ts);
     mf_storestart();
-    // Read into slot 2: a slot the drawing was not written from.
-    const std::string path = std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd";
-    MF_HDR hdr{};
-    int32_t slot = 0, st = -1;
-    // The reader's upgrade steps work on the current model: the slot is made current first.
-    mf_newdrw(2, 0, "sample", st);
-    ASSERT_EQ(st, 0);
-    md_select(2);
-    dmofl(1, 0, path.c_str(), slot, hdr, st);
-    ASSERT_EQ(st, 0) << path;
-    mf_load(2 | 16, 2, "sample", slot, hdr, st);  // upgrade steps, session units
-    ASSERT_EQ(st, 0);
-    md_select(2);
+    read_sample();
+    int32_t st = -1;
     mf_curview("PV  ", st);
     ASSERT_EQ(st, 0);
     initct();           // the model's colour context
     mf_stepflag(0, 2);  // texts drawn, as the model set-up leaves it
     phstat.immupd = 0;
+  }
+  // The committed file read into slot 2 (a slot the drawing was not written from), current.
+  static void read_sample(const std::string& file = "", int32_t h = 2) {
+    const std::string path =
+        !file.empty() ? file : std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd";
+    MF_HDR hdr{};
+    int32_t slot = 0, st = -1;
+    // The reader's upgrade steps work on the current model: the slot is made current first.
+    mf_newdrw(h, 0, "sample", st);
+    ASSERT_EQ(st, 0);
+    md_select(h);
+    dmofl(1, 0, path.c_str(), slot, hdr, st);
+    ASSERT_EQ(st, 0) << path;
+    mf_load(2 | 16, h, "sample", slot, hdr, st);  // upgrade steps, session units
+    ASSERT_EQ(st, 0);
+    md_select(h);
   }
   static int32_t fbits(float f) {
     int32_t w;
@@ -120,6 +129,25 @@ TEST_F(DpSample, TheWholeSheetForWorkstationTwo) {
   phstat.wkid = 1;
   EXPECT_TRUE(matches_golden_png(1, "display", "sample-sheet-ws2", 8, 120));
   drop(w);
+}
+
+TEST_F(DpSample, TheCommittedDrawingIsWhatTheGeneratorBuilds) {
+  // The generator's drawing written as tavrin-mksample writes it, both files read alike.
+  int32_t st = -1;
+  sample_build("Sample drawing", st);  // starts the model store afresh
+  ASSERT_EQ(st, 0);
+  const std::string fresh = (root / "fresh.rvd");
+  int32_t flags = 2, one = 1, mode = 1;
+  wrmfil(&flags, &one, &mode, fresh.c_str(), &st);
+  ASSERT_EQ(st, 0);
+  read_sample();
+  read_sample(fresh, 3);
+  std::vector<int32_t> e1, d1, e2, d2;
+  int32_t f1 = 0, f2 = 0;
+  mf_arrays(3, e1, d1, f1);
+  mf_arrays(2, e2, d2, f2);
+  EXPECT_EQ(e1, e2) << "regenerate installation/Drawings/sample.rvd with tavrin-mksample";
+  EXPECT_EQ(d1, d2);
 }
 
 }  // namespace
