@@ -9,7 +9,7 @@
 #include "display/dpelem.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/giphigs.h"
 #include "graphics/graphics.h"
 #include "graphics/wm.h"

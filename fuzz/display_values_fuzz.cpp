@@ -9,6 +9,9 @@
 //   types 2011 and 2012 (first byte 0xF0 or above, its low bit choosing): byte 1 the fill
 //   element's share of the words and its precision, then the words of a fill element and
 //   of the hatch or pattern part; drawn in action 0.
+//   type 2004: value words of a grid, read and its points computed about a fixed view;
+//   type 2000: value words of a placement record (byte 1 bit 0: double precision), drawn
+//   and erased.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +27,8 @@
 #include "display/dpfill.h"
 #include "display/dphatch.h"
 #include "display/dppattern.h"
+#include "display/dpgrid.h"
+#include "display/dpplace.h"
 #include "display/dpras2050.h"
 #include "display/dpraster.h"
 #include "display/dptextdrw.h"
@@ -39,6 +44,7 @@
 #include "model/model.h"
 #include "phigs/phigs.h"
 #include "raster/rasreg.h"
+#include "tasks/edgrid.h"
 #include "textlib/textlib.h"
 
 namespace {
@@ -219,6 +225,49 @@ void fill_part(int32_t type, const uint8_t* data, std::size_t size) {
   md_free(kSlot, st);
 }
 
+// A grid (type 2004) or placement record (type 2000) whose value words come from the input.
+void grid_or_place(int32_t type, const uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  const bool dbl = type == 2000 && (data[1] & 1) != 0;
+  data += 2;
+  size -= 2;
+  const std::size_t nvals = std::min(size / 4, kMaxWords);
+  ELEM_REF e = new_element(type, 0, static_cast<int32_t>(nvals));
+  if (e.off == 0) return;
+  int32_t* v = el_datablk(e) + 2;
+  if (nvals > 0) std::memcpy(v, data, 4 * nvals);
+  int32_t* blk = el_datablk(e) + 1;
+  int32_t drawn = 0;
+  if (type == 2004) {
+    int32_t info[9], st = 0;
+    double origin[2], xs[ED_GRIDMAX], ys[ED_GRIDMAX];
+    ed_rdmarker(0, e, info, origin, xs, ys, st);
+    if (st == 0) {
+      // The corners of a view about the origin, to grid numbers and back.
+      for (int32_t c = 0; c < 4; ++c) {
+        double p[2] = {(c & 1) != 0 ? 50.0 : -50.0, (c & 2) != 0 ? 40.0 : -40.0};
+        int32_t num[2] = {0, 0};
+        ed_snapmark(1, p, num, origin, xs, ys, info[3], info[4]);
+        ed_snapmark(2, p, num, origin, xs, ys, info[3], info[4]);
+      }
+    }
+    gi_opnst(kStr);
+    dp_drw2004(blk, drawn, 0, 0);
+    gi_clsst();
+  } else {
+    if (dbl && nvals > 0) {
+      int32_t* h = el_hdrw(e);
+      h[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_TYPE]) | (1u << 31));
+    }
+    // A block shorter than the record's values is refused by the routine itself.
+    dp_drw2000(blk, drawn, 0, dbl ? 1 : 0);
+    dp_drw2000(blk, drawn, 1, dbl ? 1 : 0);
+  }
+  gi_pemst(kStr);
+  int32_t st = 0;
+  md_free(kSlot, st);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -232,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   textlib_reset();
   textlib_set_logging(false);
   const std::size_t before = arena_stats().in_use;
-  switch (data[0] >= 0xF0 ? 4 + (data[0] & 1) : data[0] % 4) {
+  switch (data[0] >= 0xF0 ? 6 + (data[0] & 1) : data[0] % 6) {
     case 0:
       raster(data, size);
       break;
@@ -246,9 +295,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       geometry(2010, data, size);
       break;
     case 4:
-      fill_part(2011, data + 1, size - 1);
+      grid_or_place(2004, data, size);
       break;
     case 5:
+      grid_or_place(2000, data, size);
+      break;
+    case 6:
+      fill_part(2011, data + 1, size - 1);
+      break;
+    case 7:
       fill_part(2012, data + 1, size - 1);
       break;
   }

@@ -3,7 +3,11 @@
 // script line, writing screen pictures and checking the engine's answers on request.
 //
 //   tavrin-host [--application N] [--fbo N] [--wdo N] [--argvc] [--uiperf N]
-//               [--out DIRECTORY] [--library PATH] SCRIPT
+//               [--open MODELFILE] [--out DIRECTORY] [--library PATH] SCRIPT
+//
+// --open hands the model file to the engine after start-up as the one entry of its
+// recovery list (model file and home file), which the engine reads into its window and
+// sets up for the session (asrecover); the window's display requests are then run.
 //
 // Exit status: 0 the script ran and the session ended; 1 a start-up step or an
 // expectation failed, or the script ended before the session; 2 a malformed script line,
@@ -42,6 +46,9 @@ struct Engine {
   void (*fkey)(int32_t*);
   void (*fkbtn)(int32_t*);
   int32_t (*fklocked)();
+  void (*set_checkpoint_data)(const char*, int32_t*);
+  void (*asrecover)();
+  void (*wmupd)(int32_t*);
 };
 
 Engine eng;
@@ -83,7 +90,7 @@ bool number_arg(const char* s, int32_t& v) {
 int usage() {
   std::fputs(
       "usage: tavrin-host [--application N] [--fbo N] [--wdo N] [--argvc] [--uiperf N]\n"
-      "                   [--out DIRECTORY] [--library PATH] SCRIPT\n",
+      "                   [--open MODELFILE] [--out DIRECTORY] [--library PATH] SCRIPT\n",
       stderr);
   return 2;
 }
@@ -106,7 +113,7 @@ int main(int argc, char** argv) {
   int32_t application = 1;
   bool have_fbo = false, have_wdo = false, have_argvc = false, have_uiperf = false;
   int32_t fbo = 0, wdo = 0, perf = 0;
-  std::string out, library, script;
+  std::string out, library, script, open;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
@@ -123,6 +130,10 @@ int main(int argc, char** argv) {
     } else if (a == "--uiperf" && more) {
       if (!number_arg(argv[++i], perf)) return usage();
       have_uiperf = true;
+    } else if (a == "--open" && more) {
+      open = argv[++i];
+      // The recovery list holds paths of at most 255 characters.
+      if (open.empty() || open.size() > 255) return usage();
     } else if (a == "--out" && more) {
       out = argv[++i];
     } else if (a == "--library" && more) {
@@ -156,7 +167,9 @@ int main(int argc, char** argv) {
                      bind(lib, "inizel3", eng.inizel3) && bind(lib, "logoff", eng.logoff) &&
                      bind(lib, "fkloop", eng.fkloop) &&
                      bind(lib, "SetZelanEvent", eng.SetZelanEvent) && bind(lib, "fkey", eng.fkey) &&
-                     bind(lib, "fkbtn", eng.fkbtn) && bind(lib, "fklocked", eng.fklocked);
+                     bind(lib, "fkbtn", eng.fkbtn) && bind(lib, "fklocked", eng.fklocked) &&
+                     bind(lib, "set_checkpoint_data", eng.set_checkpoint_data) &&
+                     bind(lib, "asrecover", eng.asrecover) && bind(lib, "wmupd", eng.wmupd);
   if (!bound) return 2;
 
   eng.blkall();
@@ -174,6 +187,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavrin-host: start-up failed with status %d\n", status);
     eng.logoff();
     return 1;
+  }
+
+  if (!open.empty()) {
+    // One 512-byte entry: the model file, then its home file (the same path).
+    char entry[512] = {};
+    std::memcpy(entry, open.data(), open.size());
+    std::memcpy(entry + 256, open.data(), open.size());
+    int32_t one = 1;
+    eng.set_checkpoint_data(entry, &one);
+    eng.asrecover();
+    int32_t st = 0;
+    eng.wmupd(&st);
   }
 
   block = EV_FIBERBLK{};

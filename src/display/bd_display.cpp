@@ -8,7 +8,7 @@
 #include "display/dpraster.h"
 #include "display/dspstat.h"
 #include "display/dpsym.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 
 // Step 3: the screen-area table, its stack, the area words, the menu band box and the area
 // colour words (dparea.cpp).

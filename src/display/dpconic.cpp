@@ -13,7 +13,7 @@
 #include "display/dptess.h"
 #include "display/dpvals.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/giphigs.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "display/dpsym.h"
 #include "display/dspstat.h"
 #include "display/dptext.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "model/complist.h"
 #include "model/elarray.h"

@@ -8,7 +8,7 @@
 #include "display/dpraster.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giview.h"
 #include "graphics/wmlayout.h"

@@ -6,7 +6,7 @@
 #include "display/dpcolor.h"
 #include "display/dpvals.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "display/dpmask.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"

@@ -4,7 +4,7 @@
 #include "display/dpcolor.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/giphigs.h"
 #include "graphics/wmlayout.h"
 

@@ -7,7 +7,7 @@
 #include "base/words.h"
 #include "display/dpcurve.h"
 #include "display/dppart.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "display/dpsymdef.h"
 #include "display/dptext.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
 #include "model/elhdr.h"

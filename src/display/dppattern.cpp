@@ -16,7 +16,7 @@
 #include "display/dpfont.h"
 #include "display/dpmask.h"
 #include "display/dppart.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/giphigs.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "display/dpraster.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/wm.h"

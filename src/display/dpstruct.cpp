@@ -5,7 +5,7 @@
 #include "display/dpattr.h"
 #include "display/dsplist.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/complist.h"

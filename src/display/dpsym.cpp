@@ -17,7 +17,7 @@
 #include "display/dpsymdef.h"
 #include "display/dptext.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giattr.h"
 #include "graphics/gica.h"

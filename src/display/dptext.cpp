@@ -13,7 +13,7 @@
 #include "display/dpstruct.h"
 #include "display/dptextdrw.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giattr.h"
 #include "graphics/giscreen.h"

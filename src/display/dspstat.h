@@ -73,6 +73,7 @@ struct DSPSTAT {
   int32_t keep_open, disp_off;
   int32_t upd_mode;
   int32_t hlhsr_on;
+  int32_t axis_label;  // axis labels of placement records: 1 X and Y, 2 H and V, 0 none
   int32_t hl_index[3];  // hidden-line indexes: slot 217, the hidden-line page, others
   int32_t hl_page;
   int32_t aux_state;

@@ -1,7 +1,7 @@
 #include "graphics/bd_graphics.h"
 
 #include "display/dsplist.h"
-#include "display/pending_dpgen.h"
+#include "display/dpgen.h"
 #include "display/dparea.h"
 #include "graphics/giecho.h"
 #include "graphics/giscreen.h"
@@ -36,7 +36,6 @@ void gi_areastart() {
   wm_framestr = 0;  // no overview frame
   wm_extnest = 0;   // no extent computation running
   SLLINITQ(&wm_picklist);
-  wm_txtwdo = 0;
   ms_areastart();  // the message area with its catalogues and parameters
   bd_scrareas();  // the screen areas of display generation, with their geometry words
   // pending: these belong to display generation and the input code.

@@ -39,12 +39,12 @@
 #include "modelfile/pending_txtbox.h"
 #include "regen/pending_afbnd.h"
 #include "tasks/pending_hilite.h"
+#include "tasks/pending_vwtext.h"
 #include "tavrin.h"
 #include "ui/msgparm.h"
 
 int32_t wm_extnest = 0;
 SLLQUE wm_picklist{};
-int32_t wm_txtwdo = 0;
 
 namespace {
 
@@ -573,7 +573,7 @@ void wm_fitall(const int32_t& mode) {
         actvmd(&m1, &h);
         if (md_recptr(h) != nullptr) md_select(h);
       }
-      if (wm_txtwdo != 0 && phstat.ses_curwdo == wm_txtwdo) md_select(230);
+      if (vw_txtwords.auxwdo != 0 && phstat.ses_curwdo == vw_txtwords.auxwdo) md_select(230);
       wm_ctxext(0, b[0], b[1], b[2], b[3]);
       int32_t a = 0, set = 0, c = 0;
       wm_qmdlinf(217, a, set, c);

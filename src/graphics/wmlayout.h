@@ -136,8 +136,6 @@ struct WM_PICKEL {
   ELEM_REF ref;
 };
 extern SLLQUE wm_picklist;
-// pending: display generation's text-document window id; 0, no such window yet.
-extern int32_t wm_txtwdo;
 // Extent of the current selection context: mode 0 displayed elements, new box; 1 add;
 // 2 all elements, new box; 3 add; 4 as 0 without resetting the nesting counter. An empty
 // box is (1e10, 1e10, -1e10, -1e10).

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "display/pending_dpgen.h"
+#include "display/dpgen.h"
 #include "graphics/giphigs.h"
 #include "graphics/wm.h"
 #include "model/ctx.h"
@@ -188,7 +188,7 @@ void wm_addmdls(const int32_t& /*handle*/, const int32_t& count, const int32_t* 
   el_viewkey(0, token, status);
   if (status != 0) return;
   for (int32_t k = 0; k < count && status == 0; ++k)
-    WMADDMDL(ids[k], token, dp_elcb, dp_txtcb, status);
+    WMADDMDL(ids[k], token, dp_elcb, dp_txtcbword(), status);
 }
 
 int32_t wm_addtokens(SLLQUE* entries, const int32_t& count, const int32_t* ids, WM_DPFN dp,
@@ -222,7 +222,7 @@ void wm_walkmdl(const int32_t& mode, const int32_t& handle, const int32_t& count
   SLLQUE entries;
   dp_mdlrec(&entries, 0, handle, st);
   if (mode == 0) ctx_pop(st);
-  status = wm_addtokens(&entries, count, ids, dp_elcb, dp_txtcb);
+  status = wm_addtokens(&entries, count, ids, dp_elcb, dp_txtcbword());
   if (mode == 1) ctx_pop(st);
   // Entries left by a failed walk are released here.
   while (entries.head != nullptr) gi_freep(SLLREMHD(&entries));

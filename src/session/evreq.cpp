@@ -23,6 +23,7 @@
 #include "session/fkbox.h"
 #include "session/fktab.h"
 #include "session/popup.h"
+#include "tasks/edgrid.h"
 #include "tasks/pending_tasks.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
@@ -317,11 +318,14 @@ void ev_getpos(double* point) {
   point[1] = ev_state.y;
   ELEM_REF mk{0, 0};
   md_rootent12(md_curhdl(), mk);
-  int32_t snap = 0, st = 1;
-  if (mk.off > 0) ed_rdmarker(mk, snap, st);
-  if ((st == 0 && snap == 1) || ev_state.keycode == 2004) {
-    ed_snapmark(1, point);
-    ed_snapmark(2, point);
+  int32_t info[9] = {}, st = 1;
+  double origin[2] = {0.0, 0.0}, xs[ED_GRIDMAX], ys[ED_GRIDMAX];
+  if (mk.off > 0) ed_rdmarker(1, mk, info, origin, xs, ys, st);
+  // The grid's snap switch, or a position taken from a grid pick.
+  if (st == 0 && (info[1] == 1 || ev_state.keycode == 2004)) {
+    int32_t numbers[2] = {0, 0};
+    ed_snapmark(1, point, numbers, origin, xs, ys, info[3], info[4]);
+    ed_snapmark(2, point, numbers, origin, xs, ys, info[3], info[4]);
   }
 }
 

@@ -23,10 +23,3 @@ void wl_task() {
 }
 
 WLRECALL_AREA WLRECALL;
-
-void ed_rdmarker(const ELEM_REF&, int32_t& snap, int32_t& status) {
-  snap = 0;
-  status = 1;
-}
-
-void ed_snapmark(const int32_t&, double*) {}

@@ -1,9 +1,8 @@
 // Task routines of function keys 19, 29 and 56 that the start-up registers, and what the
 // input code reads of those tasks.
 // pending: the geometry, window and model-list tasks are not built; each is one input
-// request that accepts a function key or host command. The marker element is never read
-// (ed_rdmarker status 1) and ed_snapmark leaves the point; the recall text is a plain
-// record that nothing writes yet.
+// request that accepts a function key or host command; the recall text is a plain record
+// that nothing writes yet.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +13,6 @@
 void ed_task();
 void vw_task();
 void wl_task();
-
-// Reads the marker element: its snap switch; status 0, 1 not read.
-void ed_rdmarker(const ELEM_REF& marker, int32_t& snap, int32_t& status);
-// Replaces the point (x, y) by the nearest marker point (mode 1, then mode 2).
-void ed_snapmark(const int32_t& mode, double* point);
 
 // The window-list task's recall text: 16-bit text and its length in characters.
 struct WLRECALL_AREA {

@@ -13,7 +13,7 @@
 #include "display/dpstruct.h"
 #include "display/dsplist.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giwk.h"

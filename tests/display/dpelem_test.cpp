@@ -111,7 +111,7 @@ TEST_F(DpElem, EraseOfOneElementQueriesNoWindowAndUsesItsSegment) {
   ASSERT_EQ(dp_drwlog.size(), 1u);
   EXPECT_EQ(dp_drwlog[0].name, "dp_drw2000");
   EXPECT_EQ(dp_drwlog[0].action, 1);
-  EXPECT_EQ(result, 0);  // the stand-in draws nothing
+  EXPECT_EQ(result, 1);  // a placement record always reports drawn
 }
 
 class DpShow : public DpTest {};

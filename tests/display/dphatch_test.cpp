@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/words.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "draw_fixture.h"
 #include "model/elarray.h"
 

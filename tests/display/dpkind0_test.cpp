@@ -7,23 +7,13 @@
 #include "display/dpstruct.h"
 #include "display/dsplist.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/wm_fixture.h"
 #include "model/ctx.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/scopekey.h"
 #include "support/selmodel.h"
-
-namespace {
-
-void pick_only(const DP_DRWCALL& c, const ELEM_REF&, int32_t& drawn) {
-  if (c.action != 0) return;
-  gi_pspkid(c.off);
-  drawn = 1;
-}
-
-}  // namespace
 
 class DpKindZero : public WmTest {
  protected:
@@ -50,7 +40,6 @@ class DpKindZero : public WmTest {
     w = window(0, 0, 0.5f, 0.5f);
     WMADDMDL(w, key, dp_a, pp_x, st);
     ASSERT_EQ(st, 0);
-    dp_drwhook = pick_only;
   }
   void TearDown() override {
     dp_opnelst(ELEM_REF{0, 0}, 0);

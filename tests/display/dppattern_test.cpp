@@ -7,7 +7,7 @@
 #include <random>
 
 #include "base/arena.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "model/mdrec.h"
 #include "pattern_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "base/blkall.h"
 #include "display/dpelem.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "draw_fixture.h"
 #include "model/propblk.h"
 

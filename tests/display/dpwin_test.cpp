@@ -8,24 +8,13 @@
 #include "display/dpelem.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
-#include "display/pending_dpdraw.h"
+#include "display/dpdrwlog.h"
 #include "graphics/wm_fixture.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/scopekey.h"
 #include "support/model_checker.h"
-
-namespace {
-
-// A display routine that writes the element's pick identifier and reports it drawn.
-void pick_only(const DP_DRWCALL& c, const ELEM_REF&, int32_t& drawn) {
-  if (c.action != 0) return;
-  gi_pspkid(c.off);
-  drawn = 1;
-}
-
-}  // namespace
 
 class DpWin : public WmTest {
  protected:
@@ -40,7 +29,6 @@ class DpWin : public WmTest {
     h = tm_newmodel(1);
     ASSERT_EQ(h, 1);
     md_select(h);
-    dp_drwhook = pick_only;
     owner = tm_newelem(h, 20601, 0, 4);
     ELEM_REF probe = elem(2011, 0);
     int32_t st = 0;

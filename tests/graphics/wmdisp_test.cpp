@@ -1,5 +1,5 @@
 // Display requests, models in windows and the display list.
-#include "display/pending_dpgen.h"
+#include "display/dpgen.h"
 #include "model/scopekey.h"
 #include "wm_fixture.h"
 

@@ -82,6 +82,23 @@ TEST_F(HostTest, SessionRunsToTheEndAndWritesAPicture) {
   EXPECT_FALSE(ipc_left()) << "the last session leaves no IPC object";
 }
 
+TEST_F(HostTest, ASampleDrawingOpenedAtStartUpIsInThePicture) {
+  const std::string script = "expect state 2\npicture drawing.png\nkey 34\nexpect state 3\n";
+  const HostRun plain = run(script, "--fbo 2");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::string empty = read_file(outdir.path + "/pictures/drawing.png");
+  const HostRun opened =
+      run(script, "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  const std::string shown = read_file(outdir.path + "/pictures/drawing.png");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown, empty) << "the drawing's elements are on the screen";
+  // A file that cannot be read leaves the session running; an over-long path is refused.
+  EXPECT_EQ(run(script, "--fbo 2 --open '" + (root / "Drawings/none.rvd") + "'").status, 0);
+  EXPECT_EQ(run(script, "--open /" + std::string(300, 'a')).status, 2);
+  EXPECT_FALSE(ipc_left());
+}
+
 TEST_F(HostTest, InputUnderTheTasksPromptMask) {
   // The stand-in tasks accept function keys and host commands only ("000001").
   const HostRun r =

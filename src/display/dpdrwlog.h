@@ -1,8 +1,5 @@
-// Display routines of the element types and the raster redraw, as the dispatcher and the
-// element structures call them.
-// pending: the per-type display routines are not built: each draws nothing, leaves drawn 0
-// and records its call in dp_drwlog. Raster elements of subtypes 0, 3 and 4 are drawn by
-// dp_drw2050 (dpras2050.h).
+// The log of the display routines' calls: each per-type display routine records its call,
+// so that the dispatcher's routing and the state at each call can be checked.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +9,8 @@
 #include "display/dpconic.h"
 #include "display/dpfill.h"
 #include "display/dpframe.h"
+#include "display/dpgrid.h"
+#include "display/dpplace.h"
 #include "display/dpras2050.h"
 #include "model/mdtab.h"
 
@@ -29,14 +28,12 @@ struct DP_DRWCALL {
 extern std::vector<DP_DRWCALL> dp_drwlog;
 // A hook the tests set to act for a display routine (called with the call's record).
 extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn);
-// A watcher the tests set to observe every recorded call, of built routines too, as it is made.
+// A watcher the tests set to observe every recorded call as it is made.
 extern void (*dp_drwwatch)(const DP_DRWCALL& call, const ELEM_REF& elref);
 
-void dp_drw2000(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
-void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t& isdbl);
 
-// Records a call of a display routine that is built (the hook is not called for it).
+// Records a call of a display routine.
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action);
 
-// Start values: an empty log and no hook.
+// Start values: an empty log, no watcher and no hook.
 void dp_drwstart();

@@ -1,7 +1,7 @@
-// pending: see pending_wdoelst.h.
-#include "display/pending_wdoelst.h"
+// Finding the windows that show a scope key.
+#include "display/dpwdoelst.h"
 
-#include "display/pending_dpgen.h"
+#include "display/dpgen.h"
 
 void dp_wdoelst(const int32_t& key, int32_t& token1, WM_DPFN& token2, int32_t& status) {
   token1 = 0;

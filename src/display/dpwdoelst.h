@@ -1,6 +1,5 @@
-// The model records of the windows that show a scope key.
-// pending: display generation's map from an element's scope key to the display lists is
-// not built; the key is taken as the model token of the element display routine.
+// The model records of the windows that show a scope key: the element display routine's
+// model records carry the scope key as their model token.
 #pragma once
 
 #include <cstdint>

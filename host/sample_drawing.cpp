@@ -1,0 +1,250 @@
+#include "sample_drawing.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "annotation/txtattr.h"
+#include "base/words.h"
+#include "model/create.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdtab.h"
+#include "model/root.h"
+#include "modelfile/mfstart.h"
+#include "tavrin.h"
+#include "ui/text16.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// The elements are laid out from (0, 0); the sheet is moved to centre on the origin.
+constexpr double kOX = SAMPLE_X0 / SAMPLE_SCALE, kOY = SAMPLE_Y0 / SAMPLE_SCALE;
+// Layout units to drawing units (inches).
+constexpr double kS = SAMPLE_SCALE;
+
+struct Builder {
+  int32_t status = 0;
+
+  // An element of the current view with values, colour and end codes.
+  ELEM_REF add(int32_t type, int32_t sub, const std::vector<double>& v, int32_t colour = 0,
+               int32_t font = 0, int32_t width = 0, int32_t start = 0, int32_t end = 0) {
+    if (status != 0) return ELEM_REF{0, 0};
+    int32_t d[8] = {type, sub, 1, font, width, colour, start, end};
+    int32_t id = 0;
+    ELEM_REF r{0, 0};
+    el_newrec(d, static_cast<int32_t>(v.size()), v.data(), id, r, status);
+    return r;
+  }
+  // The same with raw value words.
+  ELEM_REF add_words(int32_t type, int32_t sub, const std::vector<int32_t>& w, int32_t colour = 0) {
+    ELEM_REF e = add(type, sub, std::vector<double>(w.size(), 0.0), colour);
+    if (status == 0 && !w.empty()) el_putwords(e, static_cast<int32_t>(w.size()), 0, w.data());
+    return e;
+  }
+  void line(double x0, double y0, double x1, double y1, int32_t colour, int32_t font, int32_t width,
+            int32_t start, int32_t end) {
+    // A line is stored as its unit normal, its distance from the origin and the two
+    // parameters of its ends along the direction (b, -a).
+    x0 = (x0 + kOX) * kS;
+    x1 = (x1 + kOX) * kS;
+    y0 = (y0 + kOY) * kS;
+    y1 = (y1 + kOY) * kS;
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    const double a = -(y1 - y0) / len, b = (x1 - x0) / len;
+    const double c = a * x0 + b * y0;
+    const double s0 = b * x0 - a * y0, s1 = b * x1 - a * y1;
+    add(2, 0, {a, b, c, s0, s1}, colour, font, width, start, end);
+  }
+  // A text of one line or more (U+F700 breaks lines) at (x, y).
+  void text(const std::u16string& s, float x, float y, float ch, int32_t colour,
+            int32_t angle = 0) {
+    const int32_t n = 9 + (2 * static_cast<int32_t>(s.size()) + 3) / 4;
+    std::vector<int32_t> v(static_cast<std::size_t>(n), 0);
+    ch *= static_cast<float>(kS);
+    v[0] = word_fromflt(ch);
+    int32_t a = angle, vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, slant = 0, last = 0, font = 0;
+    txt_unpkattr(0, v[1], a, vd, f1, f2, j, ha, va);
+    v[2] = word_fromflt(static_cast<float>((x + kOX) * kS));
+    v[3] = word_fromflt(static_cast<float>((y + kOY) * kS));
+    v[4] = word_fromflt(ch * 0.7f);
+    txt_unpkfont(0, v[5], slant, last, font);
+    v[6] = word_fromflt(ch * 0.85f);
+    v[7] = word_fromflt(ch * 1.5f);
+    std::vector<TEXT16> u(static_cast<std::size_t>(2 * (n - 9)), TX_END);
+    for (std::size_t k = 0; k < s.size(); ++k) u[k] = TEXT16::of(static_cast<uint16_t>(s[k]));
+    std::memcpy(v.data() + 9, u.data(), 4u * static_cast<std::size_t>(n - 9));
+    add_words(1002, 0, v, colour);
+  }
+};
+
+void lines(Builder& b) {
+  // End-symbol codes at both ends, in rows.
+  for (int32_t k = 0; k < 8; ++k) {
+    const double y = 70.0 - 8.0 * k;
+    b.line(10.0, y, 45.0, y, 1 + k % 6, 0, 0, 1 + k, 1 + k);
+    b.line(55.0, y, 90.0, y, 2, k % 2 == 0 ? 0 : 21, k % 3, 9 + k, 17 + k);
+  }
+  b.line(10.0, 5.0, 90.0, 12.0, 3, 0, 4, 0, 0);
+}
+
+void circles(Builder& b) {
+  b.add(3, 0, {kS * (125.0 + kOX), kS * (55.0 + kOY), kS * 15.0, 0.0, 2.0 * kPi}, 1);
+  b.add(3, 0, {kS * (165.0 + kOX), kS * (55.0 + kOY), kS * 15.0, 0.3, 2.5}, 2, 0, 5);
+  b.add(3, 0, {kS * (125.0 + kOX), kS * (20.0 + kOY), kS * 12.0, 0.0, 2.0 * kPi}, 3, 21);
+  b.add(3, 0, {kS * (165.0 + kOX), kS * (20.0 + kOY), kS * 12.0, 0.0, 2.0 * kPi}, 4, -1);
+  b.add(3, 0, {kS * (150.0 + kOX), kS * (40.0 + kOY), kS * 30.0, kPi / 4.0, 3.0 * kPi / 4.0}, 5);
+}
+
+void conics(Builder& b) {
+  // A vertex polyline from vertex 1 to the end of the last edge: a zigzag and a spiral.
+  std::vector<double> zig = {1, 0.0, 6, 1.0};
+  for (int32_t k = 0; k < 8; ++k) {
+    zig.push_back(kS * (kOX + 210.0 + 11.0 * k));
+    zig.push_back(kS * (kOY + (k % 2 == 0 ? 60.0 : 72.0)));
+  }
+  b.add(12, 3, zig, 2);
+  std::vector<double> spiral = {1, 0.0, 38, 1.0};
+  for (int32_t k = 0; k < 40; ++k) {
+    const double a = 0.35 * k, r = 2.0 + 0.7 * k;
+    spiral.push_back(kS * (kOX + 250.0 + r * std::cos(a)));
+    spiral.push_back(kS * (kOY + 28.0 + r * std::sin(a)));
+  }
+  b.add(12, 3, spiral, 5);
+}
+
+void texts(Builder& b) {
+  b.text(u"Sample drawing", 5.0f, 145.0f, 6.0f, 1);
+  b.text(u"row one\uF700second row", 5.0f, 125.0f, 4.0f, 2);
+  b.text(u"rotated", 60.0f, 95.0f, 4.0f, 3, 450);
+  b.text(u"small print", 5.0f, 90.0f, 2.5f, 4);
+}
+
+// A fill element: loops of (x, y) points, the first outer, the others holes.
+void fill(Builder& b, const std::vector<std::vector<double>>& loops, int32_t interior,
+          int32_t colour) {
+  std::vector<double> v(10, 0.0);
+  std::vector<int32_t> hdrs, lens;
+  for (const auto& l : loops) {
+    hdrs.push_back(static_cast<int32_t>(v.size()));
+    lens.push_back(1 + static_cast<int32_t>(l.size()));
+    v.push_back(0.0);
+    for (std::size_t k = 0; k < l.size(); ++k) v.push_back(kS * (l[k] + (k % 2 == 0 ? kOX : kOY)));
+  }
+  ELEM_REF e = b.add(2010, 0, v, colour);
+  if (b.status != 0) return;
+  const int32_t packed = static_cast<int32_t>((static_cast<uint32_t>(interior) << 16) | (1u << 8) |
+                                              static_cast<uint32_t>(loops.size()));
+  el_putwords(e, 1, 2, &packed);
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    const int32_t h =
+        static_cast<int32_t>((k > 0 ? 1u << 16 : 0u) | (static_cast<uint32_t>(lens[k]) & 0xFFFFu));
+    el_putwords(e, 1, hdrs[k], &h);
+  }
+}
+
+void fills(Builder& b) {
+  fill(b, {{110, 90, 190, 90, 190, 150, 110, 150}, {130, 105, 170, 105, 170, 135, 130, 135}}, 2, 3);
+  fill(b, {{115, 95, 125, 95, 120, 105}}, 2, 5);
+}
+
+void hatch(Builder& b) {
+  // A hatch part of one solid group of lines at 45 degrees, and a dashed outline.
+  const double a = std::sqrt(0.5), bb = -std::sqrt(0.5);
+  std::vector<int32_t> w;
+  const int32_t nlines = 8;
+  w.push_back(static_cast<int32_t>((1u << 16) | static_cast<uint32_t>(3 + 3 * nlines)));
+  w.push_back(word_fromflt(static_cast<float>(a)));
+  w.push_back(word_fromflt(static_cast<float>(bb)));
+  for (int32_t k = 0; k < nlines; ++k) {
+    const double c = 50.0 + 6.0 * k + a * kOX + bb * kOY;
+    const double shift = bb * kOX - a * kOY;
+    w.push_back(word_fromflt(static_cast<float>(kS * c)));
+    w.push_back(word_fromflt(static_cast<float>(kS * (shift - 220.0 + 2.0 * k))));
+    w.push_back(word_fromflt(static_cast<float>(kS * (shift - 190.0 - 2.0 * k))));
+  }
+  w.push_back(0);
+  b.add_words(2011, 0, w, 4);
+  b.line(210.0, 90.0, 290.0, 90.0, 4, 0, 0, 0, 0);
+  b.line(290.0, 90.0, 290.0, 150.0, 4, 0, 0, 0, 0);
+  b.line(290.0, 150.0, 210.0, 150.0, 4, 0, 0, 0, 0);
+  b.line(210.0, 150.0, 210.0, 90.0, 4, 0, 0, 0, 0);
+}
+
+void raster(Builder& b) {
+  // A 32 by 24 bitmap: a frame, a diagonal and a bar.
+  const int32_t rows = 24, cols = 32;
+  std::vector<int32_t> w = {word_fromflt(static_cast<float>(kS * (kOX + 10.0))),
+                            word_fromflt(static_cast<float>(kS * (kOY + 230.0))),
+                            rows,
+                            cols,
+                            0,
+                            word_fromflt(62.5f),
+                            0};
+  for (int32_t y = 0; y < rows; ++y) {
+    uint32_t bits = 0;
+    if (y == 0 || y == rows - 1)
+      bits = 0xFFFFFFFFu;
+    else
+      bits = 0x80000001u | (0x80000000u >> (y + 4)) | (y > 8 && y < 14 ? 0x00FF0000u : 0u);
+    w.push_back(static_cast<int32_t>(bits));
+  }
+  b.add_words(2050, 0, w, 1);
+}
+
+void points(Builder& b) {
+  for (int32_t k = 0; k < 24; ++k) {
+    const double a = 2.0 * kPi * k / 24.0;
+    b.add(1, 0, {kS * (kOX + 150.0 + 30.0 * std::cos(a)), kS * (kOY + 200.0 + 30.0 * std::sin(a))},
+          1 + k % 6);
+  }
+  b.add(21, 0,
+        {0.0, kS * (kOX + 140.0), kS * (kOY + 175.0), kS * (kOX + 160.0), kS * (kOY + 175.0),
+         kS * (kOX + 150.0), kS * (kOY + 190.0)},
+        2, -1);
+}
+
+void grid_and_place(Builder& b) {
+  // The model's grid: steps of 10 and 5 from (200, 160), limited to the cell.
+  // It belongs to the root element (entry 12), not to a view's member list.
+  if (b.status != 0) return;
+  const std::vector<double> v = {
+      0, 0, 0, 0, kS * (kOX + 200.0), kS * (kOY + 160.0), kS * 10.0, kS * 5.0, kS * 10.0};
+  const int32_t d[8] = {2004, 0, 1, 0, 0, 2, 0, 0};
+  ELEM_REF g{0, 0};
+  int32_t idx = 0;
+  el_create(d, static_cast<int32_t>(v.size()), g, idx, b.status);
+  if (b.status != 0) return;
+  el_putpts(g, static_cast<int32_t>(v.size()), 0, v.data());
+  const int32_t w[4] = {9, 2, 0, static_cast<int32_t>((14u << 16) | 7u)};
+  el_putwords(g, 4, 0, w);
+  md_setrootent(1, 12, ELEM_REF{g.hdl, 1}, g, 0, b.status);
+  // A second placement record, turned by 30 degrees. The reader hides every placement record
+  // but the current view's, whose axis cross then stands at the origin of the sheet.
+  b.add(2000, 0,
+        {kS * (kOX + 250.0), kS * (kOY + 200.0), std::cos(kPi / 6), std::sin(kPi / 6), 1.0}, 6);
+}
+
+}  // namespace
+
+void sample_build(const char* name, int32_t& status) {
+  status = 0;
+  strtdr(name, &status);
+  if (status != 0) return;
+  md_select(1);
+  mf_curview("PV  ", status);
+  if (status != 0) return;
+  Builder b;
+  lines(b);
+  circles(b);
+  conics(b);
+  texts(b);
+  fills(b);
+  hatch(b);
+  raster(b);
+  points(b);
+  grid_and_place(b);
+  status = b.status;
+}
