@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_session.h"
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "display/dparea.h"
@@ -26,45 +27,14 @@ namespace {
 
 constexpr int32_t kFormat = 41;  // a format of 12 fields added to the catalogue's
 
-std::string install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
-}
-
-void quiet_catinit() {
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) {
-    dup2(null, 1);
-    close(null);
-  }
-  int32_t st = 0;
-  ms_catinit("/nonexistent-start", st);
-  std::fflush(stdout);
-  if (saved >= 0) {
-    dup2(saved, 1);
-    close(saved);
-  }
-}
-
 // The session up to the screen areas and the message area's structures, once.
 void start() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("ZLD_ROOT", install_root().c_str(), 1);
-  rootcache_start();
-  phigs_reset();
-  kernel32_set_locale(1252, "English");
-  blkall();
-  int32_t st = 0;
-  cs_langinit(st);
-  quiet_catinit();
-  int32_t len = 0, mem = 0;
-  copph(&len, "", &mem);
-  phstat.wdomode = 2;
-  gi_iniwk(st);
+  int32_t st = bench_langstart(bench_install_root(), true);
+  bench_catinit();
+  bench_screenwk(st);
   GIINIT(1, st);
   ms_areaids(st);
   gi_setscrn();

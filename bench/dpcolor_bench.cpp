@@ -42,79 +42,54 @@ void fresh_structure() {
 
 const float kX[2] = {0.0f, 1.0f}, kY[2] = {0.0f, 1.0f};
 
-void BM_SetclrOneColour(benchmark::State& s) {
+// n elements placed by place(k) into a fresh structure per iteration, its set-up and close
+// outside the timing. pointer: the element pointer is first moved off the colour blocks
+// (what the bare pairs start from).
+template <typename Place>
+void place_run(benchmark::State& s, bool pointer, Place place) {
   open_phigs();
   const int64_t n = s.range(0);
   for (auto _ : s) {
     s.PauseTiming();
     fresh_structure();
+    if (pointer) gi_psep(99999);
     s.ResumeTiming();
-    for (int64_t k = 0; k < n; ++k) {
-      setclr(5, 0, 0, 0);
-      gi_ppl(2, kX, kY);
-    }
+    for (int64_t k = 0; k < n; ++k) place(k);
     s.PauseTiming();
     gi_clsst();
     s.ResumeTiming();
   }
   s.SetItemsProcessed(s.iterations() * n);
+}
+
+void BM_SetclrOneColour(benchmark::State& s) {
+  place_run(s, false, [](int64_t) {
+    setclr(5, 0, 0, 0);
+    gi_ppl(2, kX, kY);
+  });
 }
 
 void BM_BareColourAndPolyline(benchmark::State& s) {
-  open_phigs();
-  const int64_t n = s.range(0);
-  for (auto _ : s) {
-    s.PauseTiming();
-    fresh_structure();
-    gi_psep(99999);
-    s.ResumeTiming();
-    for (int64_t k = 0; k < n; ++k) {
-      gi_psplci(5);
-      gi_ppl(2, kX, kY);
-    }
-    s.PauseTiming();
-    gi_clsst();
-    s.ResumeTiming();
-  }
-  s.SetItemsProcessed(s.iterations() * n);
+  place_run(s, true, [](int64_t) {
+    gi_psplci(5);
+    gi_ppl(2, kX, kY);
+  });
 }
 
 void BM_SetclrTwoColours(benchmark::State& s) {
-  open_phigs();
-  const int64_t n = s.range(0);
-  for (auto _ : s) {
-    s.PauseTiming();
-    fresh_structure();
-    s.ResumeTiming();
-    for (int64_t k = 0; k < n; ++k) {
-      setclr((k & 1) != 0 ? 6 : 5, 0, 0, 0);
-      gi_ppl(2, kX, kY);
-    }
-    s.PauseTiming();
-    gi_clsst();
-    s.ResumeTiming();
-  }
-  s.SetItemsProcessed(s.iterations() * n);
+  place_run(s, false, [](int64_t k) {
+    setclr((k & 1) != 0 ? 6 : 5, 0, 0, 0);
+    gi_ppl(2, kX, kY);
+  });
 }
 
 void BM_LabelSearchTwoColours(benchmark::State& s) {
-  open_phigs();
-  const int64_t n = s.range(0);
-  for (auto _ : s) {
-    s.PauseTiming();
-    fresh_structure();
-    s.ResumeTiming();
-    for (int64_t k = 0; k < n; ++k) {
-      gi_psep(0);
-      gi_pseplb((k & 1) != 0 ? -6 : -5);
-      gi_posep(-1);
-      gi_ppl(2, kX, kY);
-    }
-    s.PauseTiming();
-    gi_clsst();
-    s.ResumeTiming();
-  }
-  s.SetItemsProcessed(s.iterations() * n);
+  place_run(s, false, [](int64_t k) {
+    gi_psep(0);
+    gi_pseplb((k & 1) != 0 ? -6 : -5);
+    gi_posep(-1);
+    gi_ppl(2, kX, kY);
+  });
 }
 
 BENCHMARK(BM_SetclrOneColour)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // element display driver over a selection of elements of one owner.
 #include <benchmark/benchmark.h>
 
+#include "bench_display.h"
 #include "bench_store.h"
 #include "display/dpdisp.h"
 #include "display/dpelem.h"
@@ -147,49 +148,22 @@ void pick_counted(const DP_DRWCALL& c, const ELEM_REF& e, int32_t& drawn) {
   drawn = 1;
 }
 
-void dp_none(int32_t*, int32_t*) {}
-
 // The driver over the selection (kind 4): n lines of one main view, all selected, shown
 // in one window; every line routed to a routine writing its pick identifier. The driver's
 // road per element (selection walk, structure choice, dispatch) against the bare calls.
 void BM_ElemKindFourOverTheSelection(benchmark::State& s) {
   const int32_t n = static_cast<int32_t>(s.range(0));
-  phigs_reset();
-  phigs_log_enable(0);
-  blkall();
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
-  int32_t st = 0;
-  GIINIT(1, st);
-  DPINIT();
-  md_micainit(md_anchor(), st);
-  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  ELEM_REF ref{0, 0};
-  md_allocrec(1, sizes, ref, st);
-  md_select(1);
-  const int32_t view = bench_rawelem(1, 20600, 0);
-  md_recptr(1)[MR_MAINVIEW] = view;
-  sel_clear();
-  int32_t first = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t e = bench_rawelem(1, 12, 4);
-    if (k == 0) first = e;
-    int32_t* hd = el_hdrw(ELEM_REF{1, e});
-    hd[EH_TYPE] = 12 | (1 << 16) | (1 << 24);  // conics: their display records its call
-    hd[EH_OWNER] = view;
-    sel_addnew(ELEM_REF{1, e}, st);
-  }
-  const int32_t every[1] = {0};
-  ctx_setdefault(every, ctx_scopeword(0), 0, -99, st);
   int32_t key = 0;
-  el_scopekey(ELEM_REF{1, first}, key, st);
-  const float ll[3] = {0, 0, 0}, ur[3] = {1, 1, 1};
-  int32_t wdo = 0;
-  WMCRTWDO(wdo, ll, ur, 1, st);
-  WMADDMDL(wdo, key, dp_none, nullptr, st);
-  wm_droppending();
+  bench_selection(
+      n,
+      [](int32_t, int32_t view) {
+        const int32_t e = bench_rawelem(1, 12, 4);
+        int32_t* hd = el_hdrw(ELEM_REF{1, e});
+        hd[EH_TYPE] = 12 | (1 << 16) | (1 << 24);  // conics: their display records its call
+        hd[EH_OWNER] = view;
+        return e;
+      },
+      key);
   dp_drwhook = pick_counted;
   for (auto _ : s) {
     s.PauseTiming();

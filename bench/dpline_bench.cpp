@@ -5,6 +5,7 @@
 
 #include "base/blkall.h"
 #include "base/words.h"
+#include "bench_display.h"
 #include "bench_store.h"
 #include "display/dpattr.h"
 #include "display/dpelem.h"
@@ -21,8 +22,6 @@
 #include "phigs/phigs.h"
 
 namespace {
-
-void dp_none(int32_t*, int32_t*) {}
 
 // A line of display state 1 from (k, 0) to (k, 1) with the end codes start, end.
 int32_t line(int32_t k, int32_t owner, int32_t start, int32_t end) {
@@ -45,39 +44,7 @@ int32_t line(int32_t k, int32_t owner, int32_t start, int32_t end) {
 
 // Model 1 with a main view, n lines of it all selected, shown in one window.
 int32_t build_selection(int32_t n, int32_t& key) {
-  phigs_reset();
-  phigs_log_enable(0);
-  blkall();
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
-  int32_t st = 0;
-  GIINIT(1, st);
-  DPINIT();
-  md_micainit(md_anchor(), st);
-  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  ELEM_REF ref{0, 0};
-  md_allocrec(1, sizes, ref, st);
-  md_select(1);
-  const int32_t view = bench_rawelem(1, 20600, 0);
-  md_recptr(1)[MR_MAINVIEW] = view;
-  sel_clear();
-  int32_t first = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t e = line(k, view, 0, 0);
-    if (k == 0) first = e;
-    sel_addnew(ELEM_REF{1, e}, st);
-  }
-  const int32_t every[1] = {0};
-  ctx_setdefault(every, ctx_scopeword(0), 0, -99, st);
-  el_scopekey(ELEM_REF{1, first}, key, st);
-  const float ll[3] = {0, 0, 0}, ur[3] = {1, 1, 1};
-  int32_t wdo = 0;
-  WMCRTWDO(wdo, ll, ur, 1, st);
-  WMADDMDL(wdo, key, dp_none, nullptr, st);
-  wm_droppending();
-  return first;
+  return bench_selection(n, [](int32_t k, int32_t view) { return line(k, view, 0, 0); }, key);
 }
 
 void BM_ElemKindFourOverLines(benchmark::State& s) {

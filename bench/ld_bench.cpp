@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_session.h"
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "display/dparea.h"
@@ -29,46 +30,15 @@ constexpr int32_t W = 12;
 std::vector<char> texts;
 std::vector<int32_t> attrs;
 
-std::string install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
-}
-
-void quiet_catinit() {
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) {
-    dup2(null, 1);
-    close(null);
-  }
-  int32_t st = 0;
-  ms_catinit("/nonexistent-start", st);
-  std::fflush(stdout);
-  if (saved >= 0) {
-    dup2(saved, 1);
-    close(saved);
-  }
-}
-
 // The environment and one list of N items, drawn once; returns the record.
 LST_REC* start() {
   static bool done = false;
   static LST_REC* rec = nullptr;
   if (done) return rec;
   done = true;
-  setenv("ZLD_ROOT", install_root().c_str(), 1);
-  rootcache_start();
-  phigs_reset();
-  kernel32_set_locale(1252, "English");
-  blkall();
-  int32_t st = 0;
-  cs_langinit(st);
-  quiet_catinit();
-  int32_t len = 0, mem = 0;
-  copph(&len, "", &mem);
-  phstat.wdomode = 2;
-  gi_iniwk(st);
+  int32_t st = bench_langstart(bench_install_root(), true);
+  bench_catinit();
+  bench_screenwk(st);
   gi_setscrn();
   GIINIT(1, st);
   dp_iniareas(st);  // message area, menu band and prompt strip

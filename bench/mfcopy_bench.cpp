@@ -79,62 +79,42 @@ void copy_all(const std::vector<ELEM_REF>& src, int32_t mode, bool placed) {
   }
 }
 
+// One copy of n elements per iteration, the build paused. relink: the copies are relinked
+// (mf_vsetmain) inside the timing; otherwise the copy map is emptied outside it. dims:
+// dimensions (else arcs) as every third element.
+void copy_run(benchmark::State& state, int32_t mode, bool placed, bool relink, bool dims) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<ELEM_REF> src = build(n, dims);
+    state.ResumeTiming();
+    copy_all(src, mode, placed);
+    if (relink) {
+      int32_t st = 0;
+      mf_vsetmain(mode, st);
+      benchmark::DoNotOptimize(st);
+    } else {
+      state.PauseTiming();
+      mf_vsmapstart();
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_CopyPass(benchmark::State& state) {
-  const int32_t n = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::vector<ELEM_REF> src = build(n);
-    state.ResumeTiming();
-    copy_all(src, 1, false);
-    state.PauseTiming();
-    mf_vsmapstart();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  copy_run(state, 1, false, false, true);
 }
-
 void BM_CopyAndRelink(benchmark::State& state) {
-  const int32_t n = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::vector<ELEM_REF> src = build(n, state.range(1) != 0);
-    state.ResumeTiming();
-    copy_all(src, 1, false);
-    int32_t st = 0;
-    mf_vsetmain(1, st);
-    benchmark::DoNotOptimize(st);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  copy_run(state, 1, false, true, state.range(1) != 0);
 }
-
 void BM_PlacedCopy(benchmark::State& state) {
-  const int32_t n = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::vector<ELEM_REF> src = build(n, state.range(1) != 0);
-    state.ResumeTiming();
-    copy_all(src, 1, true);
-    int32_t st = 0;
-    mf_vsetmain(1, st);
-    benchmark::DoNotOptimize(st);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  copy_run(state, 1, true, true, state.range(1) != 0);
 }
-
 // Dimensions are looked up member by member over the whole element array (el_dimparts),
 // so a model of dimensions is measured at the smaller sizes only.
 void BM_MirroredPlacedCopy(benchmark::State& state) {
-  const int32_t n = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::vector<ELEM_REF> src = build(n, state.range(1) != 0);
-    state.ResumeTiming();
-    copy_all(src, 6, true);
-    int32_t st = 0;
-    mf_vsetmain(6, st);
-    benchmark::DoNotOptimize(st);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  copy_run(state, 6, true, true, state.range(1) != 0);
 }
 
 }  // namespace
@@ -148,17 +128,10 @@ BENCHMARK(BM_CopyAndRelink)
     ->Args({50001, 0})
     ->Args({100002, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlacedCopy)
-    ->Args({25002, 0})
-    ->Args({50001, 0})
-    ->Args({100002, 0})
-    ->Args({6000, 1})
-    ->Args({12000, 1})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MirroredPlacedCopy)
-    ->Args({25002, 0})
-    ->Args({50001, 0})
-    ->Args({100002, 0})
-    ->Args({6000, 1})
-    ->Args({12000, 1})
-    ->Unit(benchmark::kMillisecond);
+// The placed copies: three sizes of lines and arcs, two of dimensions.
+void placed_sizes(benchmark::internal::Benchmark* b) {
+  b->Args({25002, 0})->Args({50001, 0})->Args({100002, 0})->Args({6000, 1})->Args({12000, 1});
+  b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_PlacedCopy)->Apply(placed_sizes);
+BENCHMARK(BM_MirroredPlacedCopy)->Apply(placed_sizes);

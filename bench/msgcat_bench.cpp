@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_session.h"
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "tavrin.h"
@@ -24,52 +25,23 @@
 
 namespace {
 
-std::string install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
-}
-
 // The language environment on the given installation root; catalogues not read.
 void start(const std::string& root) {
-  setenv("ZLD_ROOT", root.c_str(), 1);
-  rootcache_start();
-  kernel32_set_locale(1252, "English");
-  blkall();
-  int32_t st = 0;
-  cs_langinit(st);
+  const int32_t st = bench_langstart(root, false);
   if (st != 0) std::fprintf(stderr, "language start-up failed: %d\n", st);
 }
 
-// ms_catinit with standard output kept quiet.
-int32_t catinit() {
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) {
-    dup2(null, 1);
-    close(null);
-  }
-  int32_t st = 0;
-  ms_catinit("/nonexistent-start", st);
-  std::fflush(stdout);
-  if (saved >= 0) {
-    dup2(saved, 1);
-    close(saved);
-  }
-  return st;
-}
-
 void BM_CatInitSample(benchmark::State& s) {
-  start(install_root());
+  start(bench_install_root());
   for (auto _ : s) {
     ms_catstart();
-    benchmark::DoNotOptimize(catinit());
+    benchmark::DoNotOptimize(bench_catinit());
   }
 }
 BENCHMARK(BM_CatInitSample);
 
 void BM_FgetsSample(benchmark::State& s) {
-  const std::string dir = install_root() + "/En_US/MSGFILS";
+  const std::string dir = bench_install_root() + "/En_US/MSGFILS";
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
   char line[256];
@@ -94,7 +66,7 @@ struct Full {
   Full() {
     char tmpl[] = "/tmp/msgcat-bench-XXXXXX";
     root = mkdtemp(tmpl);
-    std::filesystem::copy(install_root() + "/PROFILE", root + "/PROFILE",
+    std::filesystem::copy(bench_install_root() + "/PROFILE", root + "/PROFILE",
                           std::filesystem::copy_options::recursive);
     const std::string dir = root + "/En_US/MSGFILS";
     std::filesystem::create_directories(dir);
@@ -142,7 +114,7 @@ std::vector<int32_t> random_numbers() {
 void BM_GetmsgRandom(benchmark::State& s) {
   Full& f = full();
   start(f.root);
-  catinit();
+  bench_catinit();
   const std::vector<int32_t> nums = random_numbers();
   TEXT16 t[CV_MAXUNITS + 1];
   char name[MS_NAMELEN + 1];
@@ -186,7 +158,7 @@ void BM_Memory100Categories(benchmark::State& s) {
   for (auto _ : s) {
     ms_catstart();
     const size_t before = mallinfo2().uordblks;
-    catinit();
+    bench_catinit();
     const size_t after = mallinfo2().uordblks;
     ratio = static_cast<double>(after - before) / static_cast<double>(f.filebytes);
   }

@@ -109,8 +109,9 @@ int32_t ev_mdlkeyint() {
   return n >= 1 ? v : 0;
 }
 
-bool ev_mdlanswer(const int32_t& state, int32_t& chosen) {
+bool ev_mdlanswer(const int32_t& state, int32_t& chosen, int32_t* last) {
   chosen = 0;
+  if (last != nullptr) *last = state;
   switch (state) {
     case 1: {
       ELEM_REF e{0, 0}, picked{0, 0};
@@ -136,6 +137,7 @@ bool ev_mdlanswer(const int32_t& state, int32_t& chosen) {
       ev_mdlchoice(code, value, chosen, cst);
       if (chosen > 0) return true;
       chosen = 0;
+      if (cst != 0 && last != nullptr) *last = cst;
       return cst != 0;
     }
     case 6:
@@ -153,7 +155,11 @@ void ev_mdlprompt(const int32_t& /*mode*/, int32_t& chosen, int32_t& state) {
     ms_clrline(2);
     ms_clrline(3);
     if (state == 0) return;  // no host can deliver input any more
-    if (ev_mdlanswer(state, chosen)) return;
+    int32_t last = state;
+    if (ev_mdlanswer(state, chosen, &last)) {
+      state = last;
+      return;
+    }
   }
 }
 

@@ -71,8 +71,10 @@ enum : int32_t { EVP_TABLE = 10016000, EVP_OVMODE = 10016001, EVP_SETS = 1001600
 void ev_mdlloop(const int32_t& mode, int32_t& result);
 void ev_mdlprompt(const int32_t& mode, int32_t& chosen, int32_t& state);
 // One input of the prompt, read from the last input state: answered true with chosen set,
-// or false when the prompt asks again.
-bool ev_mdlanswer(const int32_t& state, int32_t& chosen);
+// or false when the prompt asks again. last, when given, receives the state of the input
+// that answered: a dialogue the choice started (the stored sets) may have ended on an input
+// of its own, whose state is passed on in place of the choice's.
+bool ev_mdlanswer(const int32_t& state, int32_t& chosen, int32_t* last = nullptr);
 void ev_mdlchoice(const int32_t& code, const int32_t& value, int32_t& chosen, int32_t& state);
 void ev_setactive(const int32_t& mode, const int32_t& model, int32_t& status);
 void ev_mdlview(const int32_t& mode);

@@ -38,6 +38,16 @@ class OverlayTest : public SessionTest {
     md_setovmd(1, st);
   }
 
+  // The models live on in the store after the session's end: the next test starts with
+  // none of them.
+  void TearDown() override {
+    int32_t st = 0;
+    for (int32_t s = 1; s <= MD_USERSLOTS; ++s)
+      if (md_recptr(s) != nullptr) md_close(s, st);
+    if (md_recptr(MD_SLOT_OVERLAY) != nullptr) md_close(MD_SLOT_OVERLAY, st);
+    SessionTest::TearDown();
+  }
+
   // A root element (type 4000, 20 words) in the current model.
   ELEM_REF mkroot() {
     int32_t st = 0, idx = 0;

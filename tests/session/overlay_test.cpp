@@ -11,11 +11,17 @@
 #include "model/symref.h"
 #include "model/sellist.h"
 #include "modelfile/mfupgw.h"
+#include "session/evdisp.h"
+#include "session/evinput.h"
+#include "session/evpop.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
 #include "session/input_fixture.h"
 #include "session/overlay_fixture.h"
+#include "session/pending_evctx.h"
+#include "session/popup.h"
 #include "tasks/pending_vwwinrel.h"
+#include "display/dparea.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -448,6 +454,304 @@ TEST_F(Overlay, PriorityQuestionInAndOutOfRange) {
   int32_t e[DT_ENTRYWORDS];
   ASSERT_TRUE(entry(3, e));
   EXPECT_EQ(e[3], 50);
+}
+
+// ---- the stored sets' dialogue on the engine fiber -------------------------------------
+
+// The user's hand on the screen: a host choice of kPick stands for a pick of g_pick (view,
+// structure, pick identifier). The handler turns the choice into that pick and hands it on
+// along the real chain, so pop-up titles, inactive items, closed menus, the menus' closing
+// on a pick and the table's screen areas behave as on the screen.
+constexpr int32_t kPick = 1000;
+struct Pick {
+  int32_t view, strid, pickid;
+};
+Pick g_pick{};
+EV_HANDLER g_chain0 = nullptr;
+
+void screen_hand(int32_t& pick, int32_t& key, int32_t& handled, int32_t& result,
+                 int32_t& status) {
+  if (ev_input.cls == 4 && ev_input.device == 1 && ev_input.chvalue == kPick) {
+    ev_input.cls = 5;
+    ev_input.depth = 1;
+    ev_input.viewidx = g_pick.view;
+    ev_input.path[0][0] = g_pick.strid;
+    ev_input.path[0][1] = g_pick.pickid;
+    ev_input.path[0][2] = 1;
+  }
+  g_chain0(pick, key, handled, result, status);
+}
+
+// The pick of a pop-up's title on the bar, and of item n of its open menu.
+Pick title_of(int32_t number) {
+  int32_t index = 0, group = 0;
+  ev_popindex(number, index, group);
+  const int32_t first[4] = {0, 0, 10, 25};
+  return Pick{AR_MENU, ev_barstrid(group), index - first[group]};
+}
+Pick item_of(int32_t number, int32_t n) {
+  int32_t index = 0, group = 0;
+  ev_popindex(number, index, group);
+  const int32_t open = index != 0 ? ev_poptab.rec[index - 1].openarea : 0;
+  return Pick{open != 0 ? open : 30, EV_POPMENU0 + index, n};
+}
+
+// A session whose change dialogue runs on the engine fiber, its three pop-ups on the bar
+// and the screen hand in the chain.
+class ChangeDialogue : public Overlay {
+ protected:
+  void SetUp() override {
+    Overlay::SetUp();
+    test_keys({44}, nullptr);  // button 1: function key 44
+    box(2);
+    for (int32_t number : {EVP_TABLE, EVP_OVMODE, EVP_SETS}) {
+      ev_popshow(number);
+      int32_t k = 0, g = 0;
+      ev_popindex(number, k, g);
+      ASSERT_NE(k, 0) << number << " is on the bar";
+    }
+    g_chain0 = ev_chain[0];
+    ev_chain[0] = screen_hand;
+    loop_result = -1;
+    eng.start([] { ev_mdlloop(1, loop_result); });
+  }
+  void TearDown() override {
+    ev_chain[0] = g_chain0;
+    Overlay::TearDown();
+  }
+  void pick(const Pick& p) {
+    g_pick = p;
+    eng.send(13, kPick);
+  }
+  static const EV_POPREC& rec(int32_t number) {
+    int32_t k = 0, g = 0;
+    ev_popindex(number, k, g);
+    return ev_poptab.rec[k - 1];
+  }
+  // The bar pick of a pop-up's title. The screen areas of the pop-up menus are a stand-in
+  // that takes a new area number at every opening and gives none back, so after eleven
+  // openings no item could be picked; each opening here starts from the first number.
+  void open_menu(int32_t number) {
+    ev_ext.nextarea = 20;
+    pick(title_of(number));
+    ASSERT_NE(rec(number).openarea, 0) << "the bar pick opens the menu";
+    ASSERT_FALSE(eng.done()) << "opening the menu is no input";
+  }
+  // Opens the menu from the bar and picks item n.
+  void choose(int32_t number, int32_t n) {
+    open_menu(number);
+    pick(item_of(number, n));
+  }
+  // Whether a message of that name is shown on any line.
+  static bool shown(const char* name) {
+    for (int l = 0; l < 3; ++l)
+      for (int f = 0; f < MS_FIELDS; ++f)
+        if (std::strncmp(msgarea.names[l][f], name, 6) == 0) return true;
+    return false;
+  }
+  EngineFiber eng;
+};
+
+TEST_F(ChangeDialogue, ThroughItsPopUpsAndTheTable) {
+  // The table's pop-up shows the table; the prompt asks again.
+  pick(title_of(EVP_TABLE));
+  ASSERT_FALSE(eng.done());
+  EXPECT_EQ(ev_mdllist_a.shown, 1);
+  EXPECT_TRUE(shown("MDLPRM"));
+  // Overlay mode 2: the item is the pop-up's one inactive item.
+  choose(EVP_OVMODE, 2);
+  ASSERT_FALSE(eng.done());
+  EXPECT_EQ(md_ctl.ovmode, 2);
+  EXPECT_EQ(rec(EVP_OVMODE).inactive, 1 << 1);
+  EXPECT_TRUE(shown("OVLMD2"));
+  // A pick of the active model's slot number in the table changes nothing.
+  const int32_t rows = ev_mdllist_a.areas[1];
+  ASSERT_NE(rows, 0);
+  pick(Pick{rows, ev_mdlrowstr(), 10 * 1 + 1});
+  ASSERT_FALSE(eng.done());
+  EXPECT_EQ(active(), 1);
+  // A pick of slot 7's name makes it the active model and ends the dialogue.
+  pick(Pick{rows, ev_mdlrowstr(), 10 * 7 + 2});
+  ASSERT_TRUE(eng.done());
+  EXPECT_EQ(loop_result, 10);
+  EXPECT_EQ(active(), 7);
+  EXPECT_LT(md_getw20(7), 0);
+  EXPECT_GT(md_getw20(1), 0);
+}
+
+TEST_F(ChangeDialogue, FunctionKeyAtThePromptEndsIt) {
+  eng.send(16, 1);
+  ASSERT_TRUE(eng.done());
+  EXPECT_EQ(loop_result, 6);
+  EXPECT_EQ(ev_state.keycode, 44);
+  EXPECT_EQ(active(), 1);
+}
+
+// ---- the stored sets' dialogue on the engine fiber -------------------------------------
+
+class SetsDialogue : public ChangeDialogue {
+ protected:
+  static const EV_POPREC& rec() { return ChangeDialogue::rec(EVP_SETS); }
+  void open_menu() { ChangeDialogue::open_menu(EVP_SETS); }
+  void choose(int32_t n) { ChangeDialogue::choose(EVP_SETS, n); }
+  void title() { pick(title_of(EVP_SETS)); }
+  void item(int32_t n) { pick(item_of(EVP_SETS, n)); }
+  // The inactive mask the sets of a page give: bit item - 1 for each number item whose set
+  // is not stored.
+  static int32_t empty_items(int32_t page) {
+    int32_t mask = 0;
+    for (int32_t item = 2; item <= 12; ++item) {
+      const int32_t k = ev_setofitem(page, item);
+      ELEM_REF set{0, 0};
+      std::vector<int32_t> words;
+      if (k != 0 && !ev_setread(k, set, words)) mask |= 1 << (item - 1);
+    }
+    return mask;
+  }
+  static bool stored(int32_t n) {
+    ELEM_REF set{0, 0};
+    std::vector<int32_t> words;
+    return ev_setread(n, set, words);
+  }
+  // Ends the change dialogue with a change to a member slot.
+  void finish(const char* slot = "3") {
+    eng.send_text(slot);
+    ASSERT_TRUE(eng.done());
+    EXPECT_EQ(loop_result, 10);
+  }
+};
+
+TEST_F(SetsDialogue, StoresFromEitherPage) {
+  // Items picked after the start item (1, store mode) and the set they store.
+  struct Case {
+    std::vector<int32_t> items;
+    int32_t set;
+  } cases[] = {{{5}, 4}, {{2}, 1}, {{11}, 10}, {{12, 3}, 11}, {{12, 12}, 20},
+               {{12, 2, 11}, 10}, {{12, 1, 1, 7}, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.items));
+    const int32_t none = 0;
+    el_putwords(list, 1, 1, &none);  // the model list names no directory: nothing stored
+    ms_clrline(3);
+    choose(1);
+    EXPECT_TRUE(shown("SETSTO")) << "store mode asks for a number";
+    EXPECT_EQ(rec().inactive, 0) << "every number may be stored to";
+    for (int32_t item : c.items) {
+      choose(item);
+      ASSERT_FALSE(eng.done());
+    }
+    for (int32_t k = 1; k <= 20; ++k) EXPECT_EQ(stored(k), k == c.set) << k;
+    EXPECT_TRUE(shown("SETSTD"));
+    EXPECT_TRUE(shown("MDLPRM")) << "the prompt asks again";
+    EXPECT_EQ(rec().openarea, 0) << "the menu is closed";
+    EXPECT_EQ(rec().inactive, empty_items(1)) << "page 1's empty numbers are inactive";
+  }
+  ELEM_REF set{0, 0};
+  std::vector<int32_t> words;
+  ASSERT_TRUE(ev_setread(15, set, words));
+  EXPECT_EQ(words.size(), 5u) << "slots 1, 3, 4 and 7 have entries";
+  EXPECT_EQ(static_cast<uint32_t>(words[0]), 4u + (1u << 16)) << "four entries, slot 1 active";
+  finish();
+}
+
+TEST_F(SetsDialogue, RecallsFromEitherPage) {
+  int32_t st = -1;
+  ev_setstore(2, st);
+  ASSERT_EQ(st, 0);
+  ev_setstore(15, st);
+  ASSERT_EQ(st, 0);
+  // The overlay set changes: 3 leaves it, 7 gets priority 9, 4 joins it.
+  ev_mdlact(0, 3);
+  int32_t p = 9;
+  md_w20(2, 7, p);
+  int32_t w = 4;
+  md_w20(2, 4, w);
+  ev_mdlact(1, 4);
+  auto recalled = [this] {
+    EXPECT_NE(md_getsetflag(3), 0);
+    EXPECT_EQ(md_getsetflag(4), 0);
+    EXPECT_EQ(md_getw20(7), 7);
+    EXPECT_EQ(active(), 1);
+    int32_t e[DT_ENTRYWORDS];
+    ASSERT_TRUE(entry(3, e));
+    EXPECT_EQ(e[0], 1);
+  };
+  // Store mode, then recall mode: the empty numbers of page 1 are inactive, and picking one
+  // is no input.
+  choose(1);
+  choose(1);
+  EXPECT_TRUE(shown("SETRCL"));
+  EXPECT_EQ(rec().inactive, empty_items(1));
+  EXPECT_EQ(rec().inactive & (1 << 2), 0) << "item 3, set 2, may be picked";
+  choose(4);  // set 3: inactive
+  EXPECT_NE(rec().openarea, 0) << "an inactive item leaves the menu open";
+  EXPECT_EQ(md_getsetflag(3), 0);
+  item(3);
+  ASSERT_FALSE(eng.done());
+  recalled();
+  EXPECT_TRUE(shown("MDLPRM")) << "the prompt asks again";
+  // Again, changed, and recalled through page 2 ("11-20" at the start is recall mode).
+  ev_mdlact(0, 3);
+  choose(12);
+  EXPECT_TRUE(shown("SETRCL"));
+  EXPECT_EQ(rec().inactive, empty_items(2));
+  EXPECT_EQ(rec().inactive & (1 << 6), 0) << "item 7, set 15, may be picked";
+  choose(7);
+  recalled();
+  // At once from the start: item 3 recalls set 2.
+  ev_mdlact(0, 3);
+  choose(3);
+  ASSERT_FALSE(eng.done());
+  recalled();
+  EXPECT_EQ(rec().inactive, empty_items(1));
+  finish();
+}
+
+TEST_F(SetsDialogue, SetNotStoredChangesNothing) {
+  // Before any dialogue has marked the empty numbers, a number without a set can be picked
+  // at the start: the recall finds nothing and the prompt asks again.
+  ASSERT_EQ(rec().inactive, 0);
+  ev_mdlact(0, 3);
+  choose(6);
+  ASSERT_FALSE(eng.done());
+  EXPECT_EQ(md_getsetflag(3), 0);
+  EXPECT_EQ(md_getw20(7), 7);
+  EXPECT_EQ(active(), 1);
+  EXPECT_FALSE(stored(5));
+  EXPECT_EQ(rec().inactive, empty_items(1)) << "without a directory all ten numbers";
+  EXPECT_EQ(rec().inactive, 0x7FE);
+  // From then on they are inactive: the pick is no input at all.
+  open_menu();
+  item(6);
+  EXPECT_FALSE(eng.done());
+  EXPECT_NE(rec().openarea, 0);
+  finish("7");
+}
+
+TEST_F(SetsDialogue, CancelledChoiceStoresNothingAndEndsTheChange) {
+  // Store mode, then the pop-up's title picked with its menu open: a choice of no item.
+  choose(1);
+  open_menu();
+  title();
+  EXPECT_EQ(rec().openarea, 0);
+  ASSERT_TRUE(eng.done()) << "the unanswered choice ends the prompt with no model";
+  EXPECT_EQ(loop_result, 5);
+  EXPECT_EQ(ev_state.state, 5);
+  EXPECT_EQ(ev_state.chcode, EVP_SETS);
+  EXPECT_EQ(ev_state.chvalue, 0);
+  for (int32_t k = 1; k <= 20; ++k) EXPECT_FALSE(stored(k)) << k;
+  EXPECT_EQ(active(), 1);
+  EXPECT_EQ(rec().inactive, 0x7FE) << "page 1's empty numbers are inactive at the end";
+}
+
+TEST_F(SetsDialogue, FunctionKeyEndsTheDialogueWithItsState) {
+  choose(1);
+  eng.send(16, 1);  // function key 44
+  ASSERT_TRUE(eng.done());
+  EXPECT_EQ(loop_result, 6) << "the caller gets the function key, not the earlier choice";
+  EXPECT_EQ(ev_state.state, 6);
+  EXPECT_EQ(ev_state.keycode, 44);
+  for (int32_t k = 1; k <= 20; ++k) EXPECT_FALSE(stored(k)) << k;
 }
 
 }  // namespace

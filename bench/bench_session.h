@@ -1,0 +1,66 @@
+// What the session benchmarks share: the sample installation as the root, the language
+// environment and the message catalogues read with standard output kept quiet, and the
+// PHIGS workstation of the screen.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/blkall.h"
+#include "base/instroot.h"
+#include "graphics/graphics.h"
+#include "phigs/phigs.h"
+#include "ui/cstab.h"
+#include "ui/msgcat.h"
+#include "win32/win32.h"
+
+// The installation of the source tree.
+inline std::string bench_install_root() {
+  std::string f = __FILE__;
+  return f.substr(0, f.rfind('/')) + "/../installation";
+}
+
+// The shared areas and the language environment on installation root; reset_phigs: the
+// PHIGS layer is reset first as well. Returns the status of the language start-up.
+inline int32_t bench_langstart(const std::string& root, bool reset_phigs) {
+  setenv("ZLD_ROOT", root.c_str(), 1);
+  rootcache_start();
+  if (reset_phigs) phigs_reset();
+  kernel32_set_locale(1252, "English");
+  blkall();
+  int32_t st = 0;
+  cs_langinit(st);
+  return st;
+}
+
+// ms_catinit with standard output kept quiet; its status.
+inline int32_t bench_catinit() {
+  std::fflush(stdout);
+  const int saved = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  if (null >= 0) {
+    dup2(null, 1);
+    close(null);
+  }
+  int32_t st = 0;
+  ms_catinit("/nonexistent-start", st);
+  std::fflush(stdout);
+  if (saved >= 0) {
+    dup2(saved, 1);
+    close(saved);
+  }
+  return st;
+}
+
+// PHIGS opened and the workstation of the screen in window mode 2.
+inline void bench_screenwk(int32_t& status) {
+  int32_t len = 0, mem = 0;
+  copph(&len, "", &mem);
+  phstat.wdomode = 2;
+  gi_iniwk(status);
+}
