@@ -21,11 +21,7 @@
 
 namespace {
 
-void pick_only(const DP_DRWCALL& c, const ELEM_REF& e, int32_t& drawn) {
-  gi_pspkid(e.off);
-  drawn = 1;
-  (void)c;
-}
+void pick_only(const DP_DRWCALL&, const ELEM_REF& e) { gi_pspkid(e.off); }
 
 // Model 1: one owner record and n lines of display state 1 owned by it.
 std::vector<ELEM_REF> build(int32_t n) {
@@ -59,7 +55,7 @@ void BM_DisplayRoadPerElement(benchmark::State& s) {
     s.PauseTiming();
     dp_drwlog.clear();
     dp_drwlog.reserve(els.size() + 4);
-    dp_drwhook = pick_only;
+    dp_drwwatch = pick_only;
     s.ResumeTiming();
     for (const ELEM_REF& e : els) {
       dp_opnelst(e, 0);
@@ -141,11 +137,10 @@ void BM_EraseAllInOneRange(benchmark::State& s) {
 
 int32_t g_picks = 0;
 
-void pick_counted(const DP_DRWCALL& c, const ELEM_REF& e, int32_t& drawn) {
+void pick_counted(const DP_DRWCALL& c, const ELEM_REF& e) {
   if (c.action != 0) return;
   gi_pspkid(e.off);
   ++g_picks;
-  drawn = 1;
 }
 
 // The driver over the selection (kind 4): n lines of one main view, all selected, shown
@@ -164,7 +159,7 @@ void BM_ElemKindFourOverTheSelection(benchmark::State& s) {
         return e;
       },
       key);
-  dp_drwhook = pick_counted;
+  dp_drwwatch = pick_counted;
   for (auto _ : s) {
     s.PauseTiming();
     dp_drwlog.clear();
@@ -183,7 +178,7 @@ void BM_ElemKindFourOverTheSelection(benchmark::State& s) {
     s.ResumeTiming();
   }
   s.SetItemsProcessed(s.iterations() * s.range(0));
-  dp_drwhook = nullptr;
+  dp_drwwatch = nullptr;
   phigs_reset();
 }
 

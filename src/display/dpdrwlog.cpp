@@ -5,7 +5,6 @@
 #include "graphics/bd_graphics.h"
 
 std::vector<DP_DRWCALL> dp_drwlog;
-void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn) = nullptr;
 void (*dp_drwwatch)(const DP_DRWCALL& call, const ELEM_REF& elref) = nullptr;
 
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action) {
@@ -16,6 +15,5 @@ void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action) 
 
 void dp_drwstart() {
   dp_drwlog.clear();
-  dp_drwhook = nullptr;
   dp_drwwatch = nullptr;
 }

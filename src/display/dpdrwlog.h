@@ -26,14 +26,11 @@ struct DP_DRWCALL {
   int32_t sym_nested;
 };
 extern std::vector<DP_DRWCALL> dp_drwlog;
-// A hook the tests set to act for a display routine (called with the call's record).
-extern void (*dp_drwhook)(const DP_DRWCALL& call, const ELEM_REF& elref, int32_t& drawn);
 // A watcher the tests set to observe every recorded call as it is made.
 extern void (*dp_drwwatch)(const DP_DRWCALL& call, const ELEM_REF& elref);
-
 
 // Records a call of a display routine.
 void dp_drwnote(const char* name, const ELEM_REF& elref, const int32_t& action);
 
-// Start values: an empty log, no watcher and no hook.
+// Start values: an empty log and no watcher.
 void dp_drwstart();
