@@ -32,6 +32,7 @@ constexpr int32_t kStart[4] = {0, 0, 10, 25};  // start value of a group's last 
 constexpr int32_t kLast[4] = {0, 10, 25, 35};  // last record index of a group
 constexpr int32_t kTitleMax = 67;
 constexpr int32_t kMenuBase = 100000;
+constexpr int32_t kMenuAreaLast = 31;  // last screen-area number an open menu may take
 
 int32_t& lastidx(int32_t g) {
   return ev_popwords[g - 1];
@@ -320,7 +321,15 @@ void ev_popview(const int32_t& number) {
   }
   // pending: the screen areas of display generation are not built; the menu gets an area
   // number of its own, its rectangle is kept, and the title gets the marked look.
-  r.openarea = ++ev_ext.nextarea;
+  // The lowest of the menu areas 21-31 that no open menu holds; none free: not opened.
+  int32_t area = 0;
+  for (int32_t a = ev_ext.nextarea + 1; a <= kMenuAreaLast && area == 0; ++a) {
+    bool held = false;
+    for (int32_t k = 1; k <= EV_NPOP && !held; ++k) held = ev_poptab.rec[k - 1].openarea == a;
+    if (!held) area = a;
+  }
+  if (area == 0) return;
+  r.openarea = area;
   ev_ext.menurect[0] = left;
   ev_ext.menurect[1] = right;
   ev_ext.menurect[2] = g[2];

@@ -528,11 +528,8 @@ class ChangeDialogue : public Overlay {
     ev_popindex(number, k, g);
     return ev_poptab.rec[k - 1];
   }
-  // The bar pick of a pop-up's title. The screen areas of the pop-up menus are a stand-in
-  // that takes a new area number at every opening and gives none back, so after eleven
-  // openings no item could be picked; each opening here starts from the first number.
+  // The bar pick of a pop-up's title.
   void open_menu(int32_t number) {
-    ev_ext.nextarea = 20;
     pick(title_of(number));
     ASSERT_NE(rec(number).openarea, 0) << "the bar pick opens the menu";
     ASSERT_FALSE(eng.done()) << "opening the menu is no input";

@@ -190,6 +190,28 @@ TEST_F(PopupTest, MenuWidthAndOpenClose) {
   ev_popview(kZoom);  // unregistered: nothing
 }
 
+// A released menu gives its screen area back: opening and closing a menu many times keeps
+// taking the first menu area, which the area checks accept.
+TEST_F(PopupTest, ReopenedMenusReuseTheirArea) {
+  ev_popshow(kMode);
+  int32_t index = 0, group = 0;
+  ev_popindex(kMode, index, group);
+  ASSERT_NE(index, 0);
+  int32_t first = 0;
+  for (int k = 0; k < 40; ++k) {
+    ev_popview(kMode);
+    const int32_t area = ev_poptab.rec[index - 1].openarea;
+    if (k == 0) first = area;
+    ASSERT_EQ(area, first) << "opening " << k + 1;
+    int32_t f1 = -1, f2 = -1, st = -1;
+    ev_areafld(area, f1, f2, st);
+    ASSERT_EQ(st, 0) << "opening " << k + 1;
+    ev_poprel(kMode);
+  }
+  EXPECT_GE(first, 21);
+  EXPECT_LE(first, 31);
+}
+
 TEST_F(PopupTest, AreaChecks) {
   int32_t f1 = -1, f2 = -1, st = -1;
   ev_areafld(0, f1, f2, st);
