@@ -1,6 +1,8 @@
 // Colour blocks of element structures and the interior style of fill areas.
 #include "display/dpcolor.h"
 
+#include <algorithm>
+
 #include "display/dpattr.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
@@ -49,7 +51,122 @@ bool seek_label(int32_t label) {
   return phstat.lasterr != kLabelNotFound;
 }
 
+// Where the block labels of the open structure were last found. Every element of a colour
+// goes in front of its block's label, so a search from the top passes all the elements of
+// the higher blocks and of the block itself. Between two calls of setclr the display only
+// inserts an element's primitives at the element pointer setclr left, which moves every
+// later label on by as many elements as the pointer advanced; the positions are carried
+// along under that rule and checked on use. They are forgotten when the rule cannot be
+// seen to hold: another structure open, the pointer at the structure's end (a structure is
+// opened there) or behind where setclr left it or far ahead of it, a known label among the
+// elements the pointer passed, and whenever setclr itself inserts blocks.
+struct LabelPlaces {
+  static constexpr int32_t kSize = 16;
+  static constexpr int32_t kReach = 64;  // elements a display routine adds between two calls
+  int32_t sid = 0;
+  int32_t left = -1;  // the element pointer setclr left; -1: nothing known
+  int32_t n = 0;
+  int32_t label[kSize] = {};
+  int32_t place[kSize] = {};  // element number of the first such label from the top
+};
+LabelPlaces places;
+
+void forget_places() {
+  places.left = -1;
+  places.n = 0;
+}
+
+bool label_at(int32_t sid, int32_t k, int32_t& value) {
+  int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
+  pqets(&sid, &k, &err, &type, &il, &rl, &sl);
+  if (err != 0 || type != PHIGS_EL_LABEL || il < 1) return false;
+  const int32_t one = 1, none = 0;
+  int32_t ia[1] = {0}, n = 0, nr = 0, ns = 0, lstr[1] = {0};
+  float ra[1] = {0.0f};
+  char str[1] = {0};
+  pqeco(&sid, &k, &one, &none, &none, &err, &n, ia, &nr, ra, &ns, lstr, str);
+  if (err != 0 || n < 1) return false;
+  value = ia[0];
+  return true;
+}
+
+bool element_at(int32_t sid, int32_t k) {
+  int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
+  pqets(&sid, &k, &err, &type, &il, &rl, &sl);
+  return err == 0;
+}
+
+bool known(int32_t value) {
+  for (int32_t j = 0; j < places.n; ++j)
+    if (places.label[j] == value) return true;
+  return false;
+}
+
+// Carries the known places over the elements inserted since setclr last left the pointer.
+void follow_places() {
+  if (places.left < 0) return;
+  int32_t err = 0, status = 0, sid = 0, ep = 0;
+  pqopst(&err, &status, &sid);
+  if (err != 0 || status != 1 || sid != places.sid) return forget_places();
+  gi_pqep(err, ep);
+  const int32_t from = places.left;
+  if (err != 0 || ep < from || ep - from > LabelPlaces::kReach || !element_at(sid, ep + 1))
+    return forget_places();
+  for (int32_t k = std::max(from, 1); k <= ep; ++k) {
+    int32_t v = 0;
+    if (label_at(sid, k, v) && known(v)) return forget_places();
+  }
+  for (int32_t j = 0; j < places.n; ++j)
+    if (places.place[j] > from) places.place[j] += ep - from;
+  places.left = ep;
+}
+
+// Element pointer onto the first label of the structure, as from position 0.
+bool seek_from_top(int32_t label) {
+  if (places.left >= 0) {
+    for (int32_t j = 0; j < places.n; ++j) {
+      if (places.label[j] != label) continue;
+      int32_t v = 0;
+      const int32_t k = places.place[j];
+      if (label_at(places.sid, k, v) && v == label) {
+        gi_psep(k - 1);
+        if (seek_label(label)) return true;
+      }
+      places.label[j] = places.label[places.n - 1];
+      places.place[j] = places.place[places.n - 1];
+      --places.n;
+      break;
+    }
+  }
+  gi_psep(0);
+  if (!seek_label(label)) return false;
+  if (places.left >= 0 && places.n < LabelPlaces::kSize) {
+    int32_t err = 0, ep = 0;
+    gi_pqep(err, ep);
+    if (err == 0) {
+      places.label[places.n] = label;
+      places.place[places.n] = ep;
+      ++places.n;
+    }
+  }
+  return true;
+}
+
+// Notes where setclr leaves the element pointer of the open structure.
+void leave_places() {
+  int32_t err = 0, status = 0, sid = 0, ep = 0;
+  pqopst(&err, &status, &sid);
+  if (err == 0 && status == 1) gi_pqep(err, ep);
+  if (err != 0 || status != 1) return forget_places();
+  if (sid != places.sid || places.left < 0) {
+    forget_places();
+    places.sid = sid;
+  }
+  places.left = ep;
+}
+
 void insert_block(int32_t c, Kind kind, const float* tm) {
+  forget_places();
   if (kind == Kind::marker) {
     gi_pspmci(c);
     gi_plb(-c);
@@ -73,8 +190,7 @@ void insert_block(int32_t c, Kind kind, const float* tm) {
 // higher block exists gets its block where the descending order puts it: after the block
 // of the nearest higher colour. False when there is no place for it.
 bool enter_block(int32_t colour, Kind kind) {
-  gi_psep(0);
-  if (seek_label(-colour)) return true;
+  if (seek_from_top(-colour)) return true;
   for (int32_t c = colour + 1; c <= kMaxColour; ++c) {
     gi_psep(0);
     if (!seek_label(-c)) continue;
@@ -127,6 +243,14 @@ void setclr(const int32_t& colour, const int32_t& width, const int32_t& keep,
     d.attr_new = 0;
   }
   const Kind kind = kind_of(d.str_class);
+  const int32_t w = width < 1 ? width : 0;  // hardcopy width class
+  const bool idle = colour == d.clr_high &&
+                    (phstat.wkid != 2 || kind == Kind::marker || (w == d.clr_wclass && keep == 0));
+  if (idle) {  // the pointer is in the block already: nothing moves
+    if (was_on != 0) dp_cnton();
+    return;
+  }
+  follow_places();
   bool blocks = true;
   if (colour > d.clr_high) {
     int32_t err = 0, saved = 0, p = 0;
@@ -148,15 +272,14 @@ void setclr(const int32_t& colour, const int32_t& width, const int32_t& keep,
         if (enter_block(colour, kind)) gi_posep(-1);
       }
     } else if (kind != Kind::marker) {
-      const int32_t w = width < 1 ? width : 0;
       if (!(colour == d.clr_high && w == d.clr_wclass && keep == 0)) {
         if (keep == 0) d.clr_wclass = w;
         const int32_t label = (w - 1) * 128 - colour;
-        gi_psep(0);
-        if (!seek_label(label)) {
+        if (!seek_from_top(label)) {
           phstat.lasterr = 0;
           if (enter_block(colour, kind)) {
             gi_posep(-1);
+            forget_places();
             gi_pslwsc(width_scale(w));
             gi_plb(label);
           }
@@ -166,7 +289,12 @@ void setclr(const int32_t& colour, const int32_t& width, const int32_t& keep,
     }
     d.clr_high = colour;
   }
+  leave_places();
   if (was_on != 0) dp_cnton();
+}
+
+void setclr_forget() {
+  forget_places();
 }
 
 void dp_intstyle(const int32_t& code) {
