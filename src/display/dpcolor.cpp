@@ -17,6 +17,7 @@ constexpr int32_t kBlocks = 1300;        // the colour blocks follow this label
 constexpr int32_t kTextEnd = -99999;     // second label of a text-class block
 constexpr int32_t kLabelNotFound = 205;  // PHIGS error of a label search
 constexpr int32_t kMaxColour = 255;      // colour indexes of the workstation
+constexpr int32_t kEnd = 99999;          // element pointer: the end of the structure
 
 enum class Kind { text, marker, other };
 
@@ -55,19 +56,26 @@ bool seek_label(int32_t label) {
 // goes in front of its block's label, so a search from the top passes all the elements of
 // the higher blocks and of the block itself. Between two calls of setclr the display only
 // inserts an element's primitives at the element pointer setclr left, which moves every
-// later label on by as many elements as the pointer advanced; the positions are carried
-// along under that rule and checked on use. They are forgotten when the rule cannot be
-// seen to hold: another structure open, the pointer at the structure's end (a structure is
-// opened there) or behind where setclr left it or far ahead of it, a known label among the
-// elements the pointer passed, and whenever setclr itself inserts blocks.
+// later label on by as many elements as the pointer advanced; the places are carried along
+// under that rule and checked on use (a label of that value must stand there). They are
+// forgotten when the rule cannot be seen to hold: another structure open; the pointer at
+// the structure's end (a structure is opened there), behind where setclr left it or far
+// ahead of it; the structure grown by another count than the pointer advanced; the label
+// setclr left the pointer in front of no longer just after it; a known label among the
+// elements the pointer passed; and whenever setclr itself inserts blocks. Labels reach
+// element structures only through their header (dp_elattr, which makes setclr forget) and
+// setclr.
 struct LabelPlaces {
   static constexpr int32_t kSize = 16;
   static constexpr int32_t kReach = 64;  // elements a display routine adds between two calls
   int32_t sid = 0;
   int32_t left = -1;  // the element pointer setclr left; -1: nothing known
+  int32_t size = 0;   // elements of the structure then
+  int32_t next = 0;   // the label just after that pointer
   int32_t n = 0;
   int32_t label[kSize] = {};
   int32_t place[kSize] = {};  // element number of the first such label from the top
+  bool alone[kSize] = {};     // the structure holds no other label of this value
 };
 LabelPlaces places;
 
@@ -90,10 +98,14 @@ bool label_at(int32_t sid, int32_t k, int32_t& value) {
   return true;
 }
 
-bool element_at(int32_t sid, int32_t k) {
-  int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
-  pqets(&sid, &k, &err, &type, &il, &rl, &sl);
-  return err == 0;
+// Elements of the open structure; the pointer stays.
+int32_t structure_size() {
+  int32_t err = 0, ep = 0, n = 0;
+  gi_pqep(err, ep);
+  gi_psep(kEnd);
+  gi_pqep(err, n);
+  gi_psep(ep);
+  return n;
 }
 
 bool known(int32_t value) {
@@ -104,13 +116,17 @@ bool known(int32_t value) {
 
 // Carries the known places over the elements inserted since setclr last left the pointer.
 void follow_places() {
-  if (places.left < 0) return;
   int32_t err = 0, status = 0, sid = 0, ep = 0;
   pqopst(&err, &status, &sid);
-  if (err != 0 || status != 1 || sid != places.sid) return forget_places();
+  const bool same = err == 0 && status == 1 && sid == places.sid;
+  places.sid = err == 0 && status == 1 ? sid : 0;
+  if (places.left < 0) return;
+  if (!same) return forget_places();
   gi_pqep(err, ep);
   const int32_t from = places.left;
-  if (err != 0 || ep < from || ep - from > LabelPlaces::kReach || !element_at(sid, ep + 1))
+  int32_t next = 0;
+  if (err != 0 || ep < from || ep - from > LabelPlaces::kReach || !label_at(sid, ep + 1, next) ||
+      next != places.next || structure_size() - places.size != ep - from)
     return forget_places();
   for (int32_t k = std::max(from, 1); k <= ep; ++k) {
     int32_t v = 0;
@@ -119,33 +135,49 @@ void follow_places() {
   for (int32_t j = 0; j < places.n; ++j)
     if (places.place[j] > from) places.place[j] += ep - from;
   places.left = ep;
+  places.size += ep - from;
+}
+
+// True when no label of that value follows element k (the first one). A place is used only
+// for a label that stands alone: then a label of that value found anywhere is the first,
+// whatever else was inserted or deleted. Looked at once, on the place's first use, and only
+// when the rest is short beside the part before it (a longer look would cost more than the
+// searches it saves).
+bool alone(int32_t k, int32_t label) {
+  const int32_t n = structure_size();
+  if (n - k > std::max(LabelPlaces::kReach, k / 16)) return false;
+  for (int32_t e = k + 1; e <= n; ++e) {
+    int32_t v = 0;
+    if (label_at(places.sid, e, v) && v == label) return false;
+  }
+  return true;
 }
 
 // Element pointer onto the first label of the structure, as from position 0.
 bool seek_from_top(int32_t label) {
-  if (places.left >= 0) {
-    for (int32_t j = 0; j < places.n; ++j) {
-      if (places.label[j] != label) continue;
-      int32_t v = 0;
-      const int32_t k = places.place[j];
-      if (label_at(places.sid, k, v) && v == label) {
-        gi_psep(k - 1);
-        if (seek_label(label)) return true;
-      }
-      places.label[j] = places.label[places.n - 1];
-      places.place[j] = places.place[places.n - 1];
-      --places.n;
-      break;
+  for (int32_t j = 0; j < places.n; ++j) {
+    if (places.label[j] != label) continue;
+    int32_t v = 0;
+    const int32_t k = places.place[j];
+    if (label_at(places.sid, k, v) && v == label && (places.alone[j] || alone(k, label))) {
+      places.alone[j] = true;
+      gi_psep(k - 1);
+      if (seek_label(label)) return true;
     }
+    places.label[j] = places.label[places.n - 1];
+    places.place[j] = places.place[places.n - 1];
+    --places.n;
+    break;
   }
   gi_psep(0);
   if (!seek_label(label)) return false;
-  if (places.left >= 0 && places.n < LabelPlaces::kSize) {
+  if (places.n < LabelPlaces::kSize) {
     int32_t err = 0, ep = 0;
     gi_pqep(err, ep);
     if (err == 0) {
       places.label[places.n] = label;
       places.place[places.n] = ep;
+      places.alone[places.n] = false;
       ++places.n;
     }
   }
@@ -154,15 +186,14 @@ bool seek_from_top(int32_t label) {
 
 // Notes where setclr leaves the element pointer of the open structure.
 void leave_places() {
-  int32_t err = 0, status = 0, sid = 0, ep = 0;
+  int32_t err = 0, status = 0, sid = 0, ep = 0, next = 0;
   pqopst(&err, &status, &sid);
   if (err == 0 && status == 1) gi_pqep(err, ep);
-  if (err != 0 || status != 1) return forget_places();
-  if (sid != places.sid || places.left < 0) {
-    forget_places();
-    places.sid = sid;
-  }
+  if (err != 0 || status != 1 || !label_at(sid, ep + 1, next)) return forget_places();
+  places.sid = sid;  // what is known now was found in it
   places.left = ep;
+  places.size = structure_size();
+  places.next = next;
 }
 
 void insert_block(int32_t c, Kind kind, const float* tm) {
