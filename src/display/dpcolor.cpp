@@ -75,7 +75,9 @@ struct LabelPlaces {
   int32_t n = 0;
   int32_t label[kSize] = {};
   int32_t place[kSize] = {};  // element number of the first such label from the top
-  bool alone[kSize] = {};     // the structure holds no other label of this value
+  // 1: the structure holds no other label of this value; -1: it may (or the rest of the
+  // structure was too long to look through); 0: not looked yet
+  int32_t alone[kSize] = {};
 };
 LabelPlaces places;
 
@@ -157,15 +159,26 @@ bool alone(int32_t k, int32_t label) {
 bool seek_from_top(int32_t label) {
   for (int32_t j = 0; j < places.n; ++j) {
     if (places.label[j] != label) continue;
-    int32_t v = 0;
     const int32_t k = places.place[j];
-    if (label_at(places.sid, k, v) && v == label && (places.alone[j] || alone(k, label))) {
-      places.alone[j] = true;
-      gi_psep(k - 1);
-      if (seek_label(label)) return true;
+    int32_t v = 0;
+    if (places.alone[j] >= 0 && label_at(places.sid, k, v) && v == label) {
+      if (places.alone[j] == 0) places.alone[j] = alone(k, label) ? 1 : -1;
+      if (places.alone[j] == 1) {
+        gi_psep(k - 1);
+        if (seek_label(label)) return true;
+      }
+    }
+    if (places.alone[j] == -1) {  // searched from the top; the place is kept for its mark
+      gi_psep(0);
+      if (!seek_label(label)) return false;
+      int32_t err = 0, ep = 0;
+      gi_pqep(err, ep);
+      places.place[j] = ep;
+      return true;
     }
     places.label[j] = places.label[places.n - 1];
     places.place[j] = places.place[places.n - 1];
+    places.alone[j] = places.alone[places.n - 1];
     --places.n;
     break;
   }
@@ -177,7 +190,7 @@ bool seek_from_top(int32_t label) {
     if (err == 0) {
       places.label[places.n] = label;
       places.place[places.n] = ep;
-      places.alone[places.n] = false;
+      places.alone[places.n] = 0;
       ++places.n;
     }
   }
