@@ -293,8 +293,7 @@ class SetClrPlaces : public SetClr, public ::testing::WithParamInterface<int32_t
     const std::vector<std::string> log = phigs_log();
     int32_t n = 0;
     for (std::size_t k = 0; k + 1 < log.size(); ++k)
-      n += log[k] == "psep 0" && log[k + 1].rfind("pseplb ", 0) == 0 &&
-           log[k + 1] != "pseplb 1300";
+      n += log[k] == "psep 0" && log[k + 1].rfind("pseplb ", 0) == 0 && log[k + 1] != "pseplb 1300";
     return n;
   }
   struct Run {
