@@ -7,6 +7,7 @@
 
 #include "base/packword.h"
 #include "datatran/parmblk.h"
+#include "display/dpcolor.h"
 #include "display/dpshade.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
@@ -429,6 +430,7 @@ void dp_elattr(const int32_t& group, const int32_t& id) {
   const bool hardcopy = phstat.wkid == 2;
   int32_t handle = 0;
   const int32_t cls = structure_class(id, handle);
+  setclr_forget();
   gi_opnst(id);
   int32_t err = 0, ep = 0;
   gi_pqep(err, ep);

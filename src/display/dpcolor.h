@@ -16,3 +16,5 @@ void setclr(const int32_t& colour, const int32_t& width, const int32_t& keep,
 // Interior style: -1 solid; -2 hatch with index 8045; -3 hatch with index 8135; other codes
 // nothing.
 void dp_intstyle(const int32_t& code);
+// Forgets where setclr last found the block labels of a structure (its header is rewritten).
+void setclr_forget();

@@ -1,4 +1,7 @@
 // Colour blocks of element structures and the interior style of fill areas.
+#include <algorithm>
+#include <random>
+
 #include "dpattr_fixture.h"
 #include "graphics/giattr.h"
 
@@ -249,4 +252,200 @@ TEST_F(SetClr, HardcopyHatchIndexIsWrittenBack) {
     }
   phstat.wkid = 1;
   gi_clsst();
+}
+
+// setclr keeps where it found the block labels and carries them over the elements inserted
+// at its pointer; whatever else happens to the structure, it must end where a search from
+// the top ends. The same edits are made twice: once as they come, once with the places
+// forgotten before every call (the search from the top), and the pointers and the
+// structures must agree.
+class SetClrPlaces : public SetClr, public ::testing::WithParamInterface<int32_t> {
+ protected:
+  // Label 1300, blocks 5 to 1, block 3 twice (two display colours alike), and label 1000.
+  void build(int32_t strid) {
+    gi_opnst(strid);
+    gi_plb(1300);
+    for (int32_t c : {5, 4, 3, 3, 2, 1}) {
+      gi_psplci(c);
+      gi_psici(c);
+      gi_psedci(c);
+      gi_plb(-c);
+    }
+    gi_plb(1000);
+    dspstat.str_class = 6;
+    dspstat.str_id = strid;
+    dspstat.attr_new = 1;
+  }
+  static int32_t pointer() {
+    int32_t err = 0, ep = 0;
+    gi_pqep(err, ep);
+    return ep;
+  }
+  static int32_t size() {
+    const int32_t ep = pointer();
+    gi_psep(99999);
+    const int32_t n = pointer();
+    gi_psep(ep);
+    return n;
+  }
+  // Block label searches from the top (label 1300 is always looked for there).
+  static int32_t top_searches() {
+    const std::vector<std::string> log = phigs_log();
+    int32_t n = 0;
+    for (std::size_t k = 0; k + 1 < log.size(); ++k)
+      n += log[k] == "psep 0" && log[k + 1].rfind("pseplb ", 0) == 0 && log[k + 1] != "pseplb 1300";
+    return n;
+  }
+  struct Run {
+    std::vector<int32_t> pointers;
+    std::string structure;
+    int32_t searches = 0;
+  };
+  Run run(int32_t strid, bool forget) {
+    build(strid);
+    phigs_log_clear();
+    std::mt19937 rng(41);
+    auto pick = [&](int32_t lo, int32_t hi) {
+      return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+    };
+    Run r;
+    for (int32_t step = 0; step < 600; ++step) {
+      const int32_t op = pick(0, 19);
+      if (op < 12) {  // an element: its colour, then its primitive at the pointer
+        if (pick(0, 1) == 0) dspstat.attr_new = 1;
+        const int32_t widths[4] = {0, -1, 3, -2};
+        if (forget) setclr_forget();
+        const int32_t ww = widths[pick(0, 3)];
+        const int32_t cc = pick(1, 7);
+        setclr(cc, ww, 0, 0);
+        r.pointers.push_back(pointer());
+        if (pick(0, 9) == 0) gi_plb(-pick(1, 7));  // a label where setclr left the pointer
+        line();
+        if (pick(0, 3) == 0) line();
+      } else if (op == 12) {  // an element deleted somewhere, the pointer left there
+        gi_psep(pick(1, size()));
+        gi_pdel();
+      } else if (op == 13) {  // an element deleted right behind the pointer
+        gi_pdel();
+      } else if (op == 14) {  // an element inserted elsewhere, the pointer put back near
+        const int32_t ep = pointer();
+        gi_psep(pick(0, size()));
+        line();
+        gi_psep(ep + pick(0, 2));
+      } else if (op == 15) {  // an element deleted behind the pointer, another inserted
+        gi_pdel();
+        line();
+      } else if (op == 16) {  // an element inserted elsewhere, the pointer moved on by one
+        const int32_t ep = pointer();
+        gi_psep(pick(0, size()));
+        line();
+        gi_psep(ep + 1);
+      } else if (op == 17) {  // closed and opened again
+        gi_clsst();
+        gi_opnst(strid);
+        dspstat.attr_new = 1;
+      } else if (op == 18) {  // another structure worked in meanwhile
+        gi_clsst();
+        const int32_t other = strid + 1000;
+        build(other);
+        setclr(pick(1, 7), 0, 0, 0);
+        line();
+        gi_clsst();
+        gi_pdst(other);
+        gi_opnst(strid);
+        dspstat.str_id = strid;
+        dspstat.attr_new = 1;
+      } else {  // the pointer moved a little
+        gi_psep(pointer() + pick(-2, 2));
+      }
+    }
+    r.searches = top_searches();
+    r.structure = closed_listing();
+    return r;
+  }
+};
+
+TEST_P(SetClrPlaces, KeptPlacesEndWhereASearchFromTheTopEnds) {
+  phstat.wkid = GetParam();
+  id = sid(6, 70);
+  const Run kept = run(id, false);
+  id = sid(6, 71);
+  const Run searched = run(id, true);
+  phstat.wkid = 1;
+  ASSERT_EQ(kept.pointers.size(), searched.pointers.size());
+  for (std::size_t k = 0; k < kept.pointers.size(); ++k)
+    ASSERT_EQ(kept.pointers[k], searched.pointers[k]) << "element " << k;
+  EXPECT_EQ(kept.structure, searched.structure);
+  EXPECT_LT(kept.searches, searched.searches) << "searches start at a kept place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Workstations, SetClrPlaces, ::testing::Values(1, 2));
+
+// Elements of one colour, each with the colour forgotten (as fill elements do): the first
+// finds the label from the top, the others at the kept place; one inserted in front of
+// the block, one deleted from it and a label of the colour put in front of the block are
+// all seen.
+TEST_F(SetClr, KeptPlaceFollowsEditsInFrontOfTheBlock) {
+  header321(6);
+  auto element = [&] {
+    dspstat.attr_new = 1;
+    setclr(2, 0, 0, 0);
+    int32_t err = 0, ep = 0;
+    gi_pqep(err, ep);
+    line();
+    return ep;
+  };
+  auto first_label = [&](int32_t v) {
+    const std::vector<std::string> l = listing(id);
+    for (std::size_t k = 0; k < l.size(); ++k)
+      if (l[k] == "67 " + std::to_string(v)) return static_cast<int32_t>(k) + 1;
+    return 0;
+  };
+  element();
+  phigs_log_clear();
+  int32_t at = element();
+  EXPECT_EQ(at, first_label(-2) - 2);
+  const std::vector<std::string> moves = calls("psep");
+  EXPECT_EQ(std::count(moves.begin(), moves.end(), "psep 0"), 1) << "label 1300 from the top";
+  EXPECT_NE(std::find(moves.begin(), moves.end(), "psep " + std::to_string(at)), moves.end())
+      << "then straight at the block's label";
+  // A line inserted into block 3, the pointer put back where it was.
+  int32_t err = 0, ep = 0;
+  gi_pqep(err, ep);
+  gi_psep(4);
+  line();
+  gi_psep(ep);
+  at = element();
+  EXPECT_EQ(at, first_label(-2) - 2);
+  // An element of block 3 deleted.
+  gi_pqep(err, ep);
+  gi_psep(5);
+  gi_pdel();
+  gi_psep(ep - 1);
+  at = element();
+  EXPECT_EQ(at, first_label(-2) - 2);
+  // A label -2 in front of the block's own.
+  gi_plb(-2);
+  at = element();
+  EXPECT_EQ(at, first_label(-2) - 2);
+  const std::string l = closed_listing();
+  EXPECT_NE(l.find(kLine + kLine + "67 -2;67 -2;"), std::string::npos) << l;
+}
+
+// The header written again under the same structure id: the kept places go with the old one.
+TEST_F(SetClr, AHeaderWrittenAgainForgetsTheKeptPlaces) {
+  id = sid(25, 72);
+  for (int32_t round = 0; round < 2; ++round) {
+    dp_elattr(4, id);
+    gi_opnst(id);
+    open_as(25);
+    for (int32_t k = 0; k < 3; ++k) {
+      dspstat.attr_new = 1;
+      setclr(6, 0, 0, 0);
+      line();
+    }
+    const std::string l = closed_listing();
+    EXPECT_NE(l.find("67 3120;" + kLine + kLine + kLine + "67 -6;"), std::string::npos) << l;
+    EXPECT_EQ(l.find(kLine + kLine + kLine + kLine), std::string::npos) << l;
+  }
 }
