@@ -1,17 +1,24 @@
 #include "modelfile/mfupgdim24.h"
 
+#include <cstring>
 #include <vector>
 
 #include "annotation/dimlink.h"
+#include "annotation/pending_dimca.h"
+#include "annotation/pending_dimsvc.h"
+#include "annotation/pending_dimtext.h"
+#include "annotation/pending_txtrec.h"
 #include "base/vec2.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "model/names.h"
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/vsrel.h"
+#include "modelfile/mfdimtext.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfupgdim.h"
 #include "modelfile/mfupgval.h"
@@ -20,6 +27,13 @@
 #include "tavrin.h"
 
 namespace {
+
+// The mode of the last text exchange, for mode -1.
+int32_t g_swapmode = 0;
+
+bool is_dimtype(int32_t t) {
+  return t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022;
+}
 
 // t of a point along the direction (n_y, -n_x) of a line's normal.
 double along(const double* dir, const double* p) {
@@ -156,4 +170,75 @@ void mf_upg_dim24(const int32_t& handle, const int32_t& level, int32_t& status) 
     }
   }
   status = 0;
+}
+
+void dim_textswap1(const int32_t& mode, const ELEM_REF& dim, int32_t& status) {
+  status = 103;
+  if (el_hdrw(dim) == nullptr || !is_dimtype(el_gettype(dim))) return;
+  ELEM_REF note{0, 0}, parts[8];
+  int32_t st = 0;
+  dim_findtext(dim, note, st);
+  if (st != 0 || note.off == 0) return;
+  el_dimparts(dim, parts, st);
+  const ELEM_REF text = parts[5];
+  if (text.off == 0 || text.off == note.off) return;
+  status = 0;
+  // The note shows what the dimension text showed; the hold bit is set last, since a held
+  // element keeps its display state.
+  const int32_t disp = el_getdisp(text), hold = el_getbit27(text);
+  el_setbit27(0, note);
+  el_setattrs(disp, note);
+  el_setbit27(hold, note);
+  el_setbit27(1, text);
+  el_dropvsrefs(-1, text, st);
+  // Placement and attributes: the first 9 values of the text record.
+  if (el_datlen(text) >= 9 && el_datlen(note) >= 9) {
+    int32_t w[9];
+    el_getints(text, 9, 0, w);
+    el_putints(note, 9, 0, w);
+  }
+  if (mode != 0) {
+    double value = 0.0;
+    int32_t w[2] = {0, 0}, form = 0, nread = 0;
+    el_propget(note, 100, 0, 2, 0, form, w, nread, st);
+    if (st == 0 && nread >= 2) std::memcpy(&value, w, sizeof value);
+    TEXT16 name[EL_NAME16MAX + 1] = {};
+    el_getname16(note, name, st);
+    if (st != 0) name[0] = TX_END;
+    std::vector<TEXT16> label(TXT_MAXUNITS + 1);
+    mf_upg_w2(mode, name, value, 0, label.data(), TXT_MAXUNITS + 1);
+    const int32_t types[2] = {1002, el_getsubtype(note)};
+    modtxt(3, note, types, nullptr, nullptr, label.data(), status);
+    if (status != 0) return;
+  }
+  dim_update(0, dim, status);
+}
+
+void dim_textswap(const int32_t& mode, const ELEM_REF& dim, int32_t& status) {
+  if (mode < -1 || mode > 2) {
+    status = 12;
+    return;
+  }
+  if (mode != -1) g_swapmode = mode;
+  const int32_t m = g_swapmode;
+  if (m != 0) dim_setopt(m);
+  status = 0;
+  if (dim.off != 0) {
+    dim_textswap1(m, dim, status);
+    return;
+  }
+  const int32_t h = md_curhdl();
+  for (int32_t off : mf_liveslots(h, true)) {
+    int32_t sub = 0;
+    if (!is_dimtype(mf_slottype(h, off, sub))) continue;
+    const ELEM_REF d{h, off};
+    // A dimension without a generated value keeps its note's text.
+    int32_t a = 0, b = 0, c = 0, dd = 0, kind = 0, st = 0;
+    dim_getrelw(d, 0, a, b, c, dd, kind, st);
+    dim_textswap1(st == 0 && kind > 0 ? 0 : m, d, st);
+    if (st < 0) {
+      status = st;
+      return;
+    }
+  }
 }

@@ -15,3 +15,14 @@ void el_get34010(const ELEM_REF& dim, int32_t& kind1, int32_t& kind2, int32_t& s
 void mf_upg_att34010(const ELEM_REF& circle, const double* p1, const double* p2,
                      const int32_t& kind1, const int32_t& kind2, const double* dir, int32_t& new1,
                      int32_t& new2, int32_t& status);
+
+// Exchanges the roles of a dimension's two texts. Mode 0 keeps the note's text, 1 and 2
+// rebuild it (the name alone, name " = " value); -1 takes the mode of the last call. A
+// dimension offset of 0 treats every dimension of the current model (one whose text kind
+// is above 0 with mode 0). Status 0, 12 a bad mode, or that of the one dimension, or the
+// negative one that ended the walk.
+void dim_textswap(const int32_t& mode, const ELEM_REF& dim, int32_t& status);
+// For a dimension that holds both its note text (1002/50-52) and its dimension text
+// (1002/10), 103 otherwise: the note takes the dimension text's display state, hold bit
+// and first 9 values; the dimension text is held and loses its view-set relations.
+void dim_textswap1(const int32_t& mode, const ELEM_REF& dim, int32_t& status);
