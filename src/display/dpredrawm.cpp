@@ -262,8 +262,10 @@ void dp_sortlst(const ELEM_REF& elref, const int32_t& kind, const int32_t& count
   const int32_t n = el_datlen(part);
   mf_upg_8(0, part, count + 1, -1, nullptr, status);
   if (status != 0) return;
-  const int32_t hdr = static_cast<int32_t>((static_cast<uint32_t>(count + 1) << 16) |
-                                           (static_cast<uint32_t>(kind) & 0xFFFFu));
+  // The group header as the hatch display and stored parts read it: word count of the
+  // group (header included) in the low half, kind in the high half.
+  const int32_t hdr = static_cast<int32_t>((static_cast<uint32_t>(kind) << 16) |
+                                           (static_cast<uint32_t>(count + 1) & 0xFFFFu));
   el_putwords(part, 1, n, &hdr);
   if (count > 0) el_putwords(part, count, n + 1, values);
 }

@@ -18,8 +18,8 @@ void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status);
 // block's 1-based index relative to base, 0 when it could not be had (the old block stays).
 void dp_lstgrow(const int32_t& handle, const int32_t& count, const int32_t* base,
                 const int32_t& index, int32_t& newindex, int32_t& status);
-// Appends a record (header word: kind in the low half, count + 1 in the high half, then
-// the count values) to the type-2011 part of an area fill, creating the part when the fill
+// Appends a hatch group (header word: count + 1, the group's word count, in the low half,
+// kind in the high half; then the count values) to the type-2011 part of an area fill, creating the part when the fill
 // (type 3025) has none; elref is the fill or the part. Status 1 for other types, else the
 // status of the failing step.
 void dp_sortlst(const ELEM_REF& elref, const int32_t& kind, const int32_t& count,

@@ -659,12 +659,15 @@ void vsclean_round(const ELEM_REF& e, int32_t n, int32_t& count) {
     }
   }
   dp_redrawm(2, e, st);
+  // -104: no member was left and the redraw deleted the fill; its node goes, and nothing
+  // is read from the deleted element to make it again.
+  const bool deleted = st == -104;
   note(st);
   md_vsnoderm(e, st);
   note(st);
   if (!failed) {
     ++count;
-    md_vsnode(e, st);
+    if (!deleted) md_vsnode(e, st);
   }
   sel_clearq();
   sel_pop(st);
@@ -690,16 +693,19 @@ void el_vsclean(int32_t& count) {
     if (ctx_stack.top > depth) ctx_pop(st);
     return;
   }
-  ELEM_REF kept{0, 0}, p{0, 0}, e{0, 0};
+  ELEM_REF kept{0, 0}, e{0, 0}, ahead{0, 0};
   const int64_t cap = vsclean_cap();
-  for (int64_t g = 0; g < cap && ctx_next(p, e) != 0; ++g) {
-    p = e;
+  int32_t more = ctx_next(ELEM_REF{0, 0}, e);
+  for (int64_t g = 0; g < cap && more != 0; ++g, e = ahead) {
     if (kept.off != 0) {
       // The walk has moved past it: deleting it now leaves the walk's cursor alone.
       el_delete(kept, st);
       kept = ELEM_REF{0, 0};
       if (el_hdrc(e)[EH_DATA] == 0) break;  // went with it: the cursor is gone
     }
+    // The walk steps past e before e's round, which may delete e (a fill left without
+    // members).
+    more = ctx_next(e, ahead);
     int32_t value = 0, vst = 0;
     el_vsgetval(e, value, vst);
     if (vst != 0) continue;
@@ -711,6 +717,7 @@ void el_vsclean(int32_t& count) {
       continue;
     }
     vsclean_round(e, n, count);
+    if (more != 0 && el_hdrc(ahead)[EH_DATA] == 0) break;  // the round deleted it
   }
   if (kept.off != 0) el_delete(kept, st);
   ctx_pop(st);

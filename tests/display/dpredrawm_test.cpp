@@ -5,9 +5,13 @@
 
 #include <cstring>
 #include <numbers>
+#include <tuple>
+#include <vector>
 
 #include "base/arena.h"
 #include "base/memory.h"
+#include "base/words.h"
+#include "display/dphatch.h"
 #include "display/dpelem.h"
 #include "model/complist.h"
 #include "model/delete.h"
@@ -259,11 +263,11 @@ TEST_F(Redraw, OtherModesReportOne) {
 
 // ---- list helpers ----------------------------------------------------------------------------
 
-class SortList : public ::testing::Test {
+class SortList : public CurveTest {
  protected:
   SelModel m;
   void SetUp() override {
-    blkall();
+    CurveTest::SetUp();
     store_start();
     int32_t st = 0;
     md_micainit(md_anchor(), st);
@@ -299,15 +303,50 @@ TEST_F(SortList, TheHatchPartIsMadeOnceAndTakesRecords) {
   ASSERT_EQ(el_datlen(part), 7);
   int32_t w[7];
   el_getwords(part, 7, 0, w);
-  EXPECT_EQ(w[0], (4 << 16) | 2);
+  EXPECT_EQ(w[0], (2 << 16) | 4);
   EXPECT_EQ(std::vector<int32_t>(w + 1, w + 4), (std::vector<int32_t>{11, 12, 13}));
-  EXPECT_EQ(w[4], (2 << 16) | 1);
+  EXPECT_EQ(w[4], (1 << 16) | 2);
   EXPECT_EQ(w[5], 21);
-  EXPECT_EQ(w[6], (1 << 16) | 7);
+  EXPECT_EQ(w[6], (7 << 16) | 1);
   EXPECT_EQ(md_check(m.h), "");
   ELEM_REF l = tm_newelem(m.h, 2, 0, 5);
   dp_sortlst(l, 1, 1, v2, st);
   EXPECT_EQ(st, 1);
+}
+
+// The groups appended to an area fill's hatch part read back through the hatch display as
+// the lines and dashes they were written with.
+TEST_F(SortList, GroupsAppendedToTheHatchPartDrawAsWritten) {
+  ELEM_REF a = tm_newelem(m.h, 3025, 0, 0);
+  tm_addcomp(a, tm_newelem(m.h, 2010, 0, 10));
+  const auto f = [](float v) { return word_fromflt(v); };
+  // Solid, normal (0, 1): y = 1 from x 0 to 2, y = 3 from x 4 to 6.
+  const int32_t solid[8] = {f(0), f(1), f(1), f(0), f(2), f(3), f(4), f(6)};
+  // Dashed: 2 dash values (dash 2, gap 1), phase 0, scale 1, normal (0, 1), y = 5 over 0..10.
+  const int32_t dashed[10] = {0, 2, (2 << 16) | 1, f(0), f(1), f(0), f(1), f(5), f(0), f(10)};
+  int32_t st = 0;
+  dp_sortlst(a, 1, 8, solid, st);
+  ASSERT_EQ(st, 0);
+  dp_sortlst(a, 2, 10, dashed, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF fe{0, 0}, part{0, 0};
+  el_fillparts(a, fe, part, st);
+  ASSERT_NE(part.off, 0);
+  EXPECT_EQ(md_check(m.h), "");
+  int32_t drawn = 0;
+  dspstat.mask_on = 0;
+  gi_plb(3000);  // the label the part's output goes before
+  dp_drw2011(part, el_datablk(part) + 1, drawn, 0, 0);
+  EXPECT_EQ(drawn, 1);
+  using Seg = std::tuple<float, float, float>;  // y, x0, x1
+  std::vector<Seg> segs;
+  for (const El& e : of(PHIGS_EL_X_POLYLINE_SET))
+    for (int32_t end : e.i) {
+      EXPECT_FLOAT_EQ(e.y(end - 2), e.y(end - 1));
+      segs.emplace_back(e.y(end - 2), e.x(end - 2), e.x(end - 1));
+    }
+  EXPECT_EQ(segs, (std::vector<Seg>{{1, 0, 2}, {3, 4, 6}, {5, 0, 1}, {5, 2, 4}, {5, 5, 7},
+                                    {5, 8, 10}}));
 }
 
 TEST_F(SortList, GrowingKeepsTheWordsOrTheOldBlock) {

@@ -82,6 +82,7 @@ TEST(Fiber, DeepRecursionAndAnExceptionOnAFiber) {
 }
 
 TEST(Fiber, RunningAndThreadFibersAreNotDeleted) {
+  ConvertFiberToThread();  // an earlier test may have made the thread a fiber already
   g_main = ConvertThreadToFiber(reinterpret_cast<void*>(7));
   DeleteFiber(g_main);
   EXPECT_EQ(GetCurrentFiber(), g_main);

@@ -125,6 +125,39 @@ TEST_F(VsClean, DeletesMemberlessFillsAfterTheWalkMovedOn) {
   EXPECT_EQ(check(), "");
 }
 
+// A fill whose members all belong to another fill's view set is deleted by its redraw:
+// its node goes and is not made again from the deleted element, it is counted, and the
+// walk goes on to the next fill.
+TEST_F(VsClean, AFillDeletedByItsRedrawLosesItsNode) {
+  ELEM_REF m = ring();
+  ELEM_REF a = fill(true, 3);
+  give_fill_element(a);
+  ELEM_REF b = fill(true, 5);
+  give_fill_element(b);
+  link(b, {m});
+  link(a, {m});  // listed by a too, but m's own view set stays b
+  ELEM_REF set{0, 0};
+  ASSERT_NE(el_vsref(m, set), 0);
+  ASSERT_EQ(set.off, b.off);
+  int32_t st = 0;
+  md_vsnode(a, st);
+  md_vsnode(b, st);
+  ASSERT_EQ(md_vscount(), 2);
+  el_vssetval(b, 8, st);
+
+  int32_t count = 0;
+  el_vsclean(count);
+  EXPECT_FALSE(alive(a));
+  EXPECT_TRUE(alive(b));
+  EXPECT_TRUE(alive(m));
+  EXPECT_EQ(md_vsfindnode(a), 0);
+  EXPECT_EQ(nodeval(b), 8) << "the next fill is still renewed";
+  EXPECT_EQ(md_vscount(), 1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(kind5(), std::vector<int32_t>{b.off});
+  EXPECT_EQ(check(), "");
+}
+
 // The caller's context, reference list (with its cursor) and save depth come back as
 // they were; a second call finds nothing more to delete.
 TEST_F(VsClean, LeavesTheCallersContextAndListAlone) {

@@ -42,6 +42,7 @@ class Recover : public GiTest {
     GiTest::SetUp();
     store_start();
     mf_storestart();
+    dm_lastmsg = 0;  // the last data-management message: an earlier failed recovery sets it
     int32_t st = 0;
     ASSERT_EQ(start_ws(), 0);
     GIINIT(1, st);

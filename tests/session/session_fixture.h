@@ -14,6 +14,7 @@
 #include "fiber/fiber.h"
 #include "phigs/phigs.h"
 #include "session/evrec.h"
+#include "support/model_checker.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
 #include "win32/user32.h"
@@ -34,6 +35,8 @@ class SessionTest : public ::testing::Test {
     phigs_reset();
     winlib_reset();
     user32_reset_screen_size();
+    // The model store starts empty: start-up keeps the models of an earlier test's session.
+    store_start();
     blkall();
   }
   void TearDown() override {
