@@ -45,6 +45,26 @@ MDLINFO* find_model(WDO_REC* w, int32_t token, WM_DPFN dp) {
   return nullptr;
 }
 
+void queue_one(WDO_REC* w, int32_t wdoid, int32_t token, WM_DPFN dp, int32_t code,
+               int32_t& status);
+
+// A request for one token of a window: with no routine, one per record of that token with its
+// own routine. The token is taken as it is, so a record whose token is 0 is reached without
+// fanning out over every record again.
+void queue_token(WDO_REC* w, int32_t wdoid, int32_t token, WM_DPFN dp, int32_t code,
+                 int32_t& status) {
+  if (dp != nullptr) {
+    queue_one(w, wdoid, token, dp, code, status);
+    return;
+  }
+  for (SLLQEL* q = w->models.head; q != nullptr; q = q->next) {
+    auto* m = reinterpret_cast<MDLINFO*>(q);
+    int32_t st = 0;
+    if (m->token == token) queue_one(w, wdoid, token, m->dp, code, st);
+  }
+  status = 0;
+}
+
 void dprq(int32_t wdoid, int32_t token, WM_DPFN dp, int32_t code, int32_t& status) {
   if (wdoid == 0) {
     for (DLLQEL* e = wmca.wdoq.fwd; e != nullptr; e = e->fwd) {
@@ -59,18 +79,21 @@ void dprq(int32_t wdoid, int32_t token, WM_DPFN dp, int32_t code, int32_t& statu
     status = 3;
     return;
   }
-  if (token == 0 || dp == nullptr) {
+  if (token == 0) {
     for (SLLQEL* q = w->models.head; q != nullptr; q = q->next) {
       auto* m = reinterpret_cast<MDLINFO*>(q);
       int32_t st = 0;
-      if (token == 0)
-        dprq(wdoid, m->token, dp, code, st);
-      else if (m->token == token)
-        dprq(wdoid, token, m->dp, code, st);
+      queue_token(w, wdoid, m->token, dp, code, st);
     }
     status = 0;
     return;
   }
+  queue_token(w, wdoid, token, dp, code, status);
+}
+
+// One request for the window's record (token, routine), merged with a pending one.
+void queue_one(WDO_REC* w, int32_t wdoid, int32_t token, WM_DPFN dp, int32_t code,
+               int32_t& status) {
   if (w->wdo_vsby == 0 && code == 3) {
     status = 0;
     return;

@@ -87,6 +87,16 @@ void md_setrootent(const int32_t& kind, const int32_t& p, const ELEM_REF& cont,
     if (status != 0) return;
   }
   el_putwords(cont, 1, idx, &elem.off);
+  // An element that stands in another owner's chained member list (a view's or a group's)
+  // leaves it first: a member whose owner link names someone else would end that list's walk.
+  const int32_t* eh = el_hdrc(elem);
+  if (eh[EH_OWNER] != 0 && eh[EH_OWNER] != cont.off && eh[EH_PREV] != 0 && eh[EH_NEXT] != 0) {
+    int32_t okind = -1, otype = 0, st = 0;
+    ELEM_REF old{0, 0};
+    el_ownerkind(elem, okind, old, otype, st);
+    int32_t from = 0;
+    if (st == 0 && (okind == 0 || okind == 1)) el_unlinkowner(elem, from);
+  }
   el_hdrw(elem)[EH_OWNER] = cont.off;
 }
 

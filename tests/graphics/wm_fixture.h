@@ -28,7 +28,7 @@ class WmTest : public GiTest {
     GiTest::SetUp();
     md_hookstart();
     int32_t st = 0;
-    md_hookinit(10, st);
+    md_hookinit(16, st);  // room for every model event, the model reader's included
     ASSERT_EQ(start_ws(), 0);
     GIINIT(1, st);
     ASSERT_EQ(st, 0);

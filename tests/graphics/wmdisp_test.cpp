@@ -2,6 +2,8 @@
 #include "display/dpgen.h"
 #include "model/scopekey.h"
 #include "wm_fixture.h"
+#include "support/mf_fixture.h"
+#include "support/model_checker.h"
 
 namespace {
 
@@ -95,6 +97,36 @@ TEST_F(WmRequests, FanOutsInListOrder) {
   EXPECT_EQ(pending(), (std::vector<std::string>{B + " 7 1", A + " 5 1", A + " 5 1", A + " 6 1"}));
   wmupd(&st);
   EXPECT_EQ(dp_calls(), (std::vector<std::string>{"b 7 1", "b 5 1", "a 5 1", "a 6 1"}));
+}
+
+// A record may carry token 0; "every record" then reaches it once instead of fanning out again.
+TEST_F(WmRequests, RecordWithTokenZeroIsReachedWithoutFanningOutAgain) {
+  const int32_t a = window(0, 0, 1, 1);
+  int32_t st = -1;
+  WMADDMDL(a, 0, dp_a, pp_x, st);  // its own draw request goes through the token-0 fan-out
+  EXPECT_EQ(st, 0);
+  const std::string A = std::to_string(a);
+  EXPECT_EQ(pending(), (std::vector<std::string>{A + " 0 1"}));
+  WMADDMDL(a, 4, dp_b, pp_x, st);
+  wm_droppending();
+  struct Case {
+    int32_t token;
+    WM_DPFN dp;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {0, nullptr, {A + " 4 3", A + " 0 3"}},  // every record, head first
+      {0, dp_a, {A + " 0 3"}},                  // every record with dp_a
+      {0, dp_b, {A + " 4 3"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rq(a, c.token, c.dp, 3), 0);
+    EXPECT_EQ(pending(), c.want);
+    wm_droppending();
+  }
+  EXPECT_EQ(rq(0, 0, nullptr, 1), 0);  // every window as well
+  wmupd(&st);
+  EXPECT_EQ(dp_calls(), (std::vector<std::string>{"b 4 1", "a 0 1"}));
 }
 
 int32_t g_window = 0;
@@ -347,3 +379,24 @@ TEST_F(WmDisplayList, ResetOfTheDisplayedModels) {
 }
 
 }  // namespace
+
+// The fixture's model events include the one the reader's upgrade raises, so a test of the
+// window manager can read a model file.
+class WmModelFile : public WmTest {
+ protected:
+  void SetUp() override {
+    store_start();  // the model table, before the window manager starts
+    WmTest::SetUp();
+    bd_mfcastart();
+  }
+};
+
+TEST_F(WmModelFile, FixtureReadsAnOlderModelFile) {
+  const int32_t src = mf_testmodel(5);
+  ASSERT_NE(src, 0);
+  MfFile f;
+  f.level = 24;
+  mf_arrays(src, f.elem, f.data, f.freehead);
+  EXPECT_EQ(mf_loadbytes(mf_filebytes(f), 2, 6), 0);  // with the upgrade steps
+  EXPECT_EQ(md_check(6), "");
+}

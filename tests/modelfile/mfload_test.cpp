@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
+#include "modelfile/mfupg.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 
@@ -252,4 +253,40 @@ TEST_F(MfLoad, ModelSetsAndNamesAndTheCurrentElement) {
   mf_clrcur(0);
   EXPECT_EQ(el_gettype(extra), 0);
   EXPECT_EQ(md_check(16), "");
+}
+
+namespace {
+// The handle a step is given and the current model while it runs.
+int32_t g_stephdl = 0, g_stepcur = 0, g_stepanswer = 0;
+void seen_lt26(const int32_t& handle, const int32_t& level, int32_t& st) {
+  g_stephdl = handle;
+  g_stepcur = md_curhdl();
+  mf_upg_lt26(handle, level, st);
+  if (g_stepanswer != 0) st = g_stepanswer;
+}
+}  // namespace
+
+// An older file read into a slot that is not current: preparing the slot makes it the current
+// model, so the upgrade steps work on it; the model that was current is left as it was.
+TEST_F(MfLoad, UpgradeWorksOnTheSlotBeingReadNotOnTheCurrentModel) {
+  for (int32_t answer : {0, -1}) {
+    md_select(src);
+    ASSERT_EQ(md_curhdl(), src);
+    g_stephdl = g_stepcur = 0;
+    g_stepanswer = answer;
+    mf_upgsteps.lt26 = seen_lt26;
+    const int32_t st = mf_loadbytes(mf_filebytes(file(24)), 2, 7);
+    mf_upgstart();
+    EXPECT_EQ(st, answer) << answer;
+    EXPECT_EQ(g_stephdl, 7);
+    EXPECT_EQ(g_stepcur, 7);
+    expect_arrays(src);  // the other model untouched
+    EXPECT_EQ(md_check(src), "");
+    if (answer == 0) {
+      EXPECT_EQ(md_curhdl(), 7);  // the model read stays current
+      EXPECT_EQ(md_check(7), "");
+    } else {
+      EXPECT_EQ(md_recaddr(7), 0u);  // a failed upgrade keeps nothing
+    }
+  }
 }
