@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "base/words.h"
 #include "display/dpcurve.h"
@@ -33,32 +35,50 @@ void make_room(const ELEM_REF& mask) {
   if (dp_ptbuf.n >= DP_PTMAX) dp_partflush(mask);
 }
 
-// The lines of a group from its first triple on, solid. The point count is kept in a local
-// while the buffer fills.
+// The lines of a group from its first triple on, solid; a line of zero length is left out.
+// The lines go into the buffer in runs as long as its free room: each run is written in one
+// pass without a test per line (so the compiler can vectorise it), and only a run that held
+// a zero-length line is compacted afterwards. The buffer is flushed when it is full and a
+// line is left, as a line-by-line fill would do. The run's words are first copied as floats
+// into a buffer of their own (reading each word through a copy blocks vectorising).
+float g_runwords[3 * (DP_PTMAX / 2)];
+
 void solid_lines(const ELEM_REF& mask, const Line& l, const int32_t* triples, int32_t n) {
   DP_PTBUF& b = dp_ptbuf;
   const float a = l.a, bb = l.b;
-  float* const x = b.x;
-  float* const y = b.y;
-  int32_t m = b.n;
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t* t = triples + 3 * k;
-    const float c = word_getflt(t), s0 = word_getflt(t + 1), s1 = word_getflt(t + 2);
-    if (m >= DP_PTMAX) {
-      b.n = m;
-      dp_partflush(mask);
-      m = b.n;
+  for (int32_t k = 0; k < n;) {
+    if (b.n >= DP_PTMAX) dp_partflush(mask);
+    const int32_t run = std::min((DP_PTMAX - b.n) / 2, n - k);
+    const float* const t = g_runwords;
+    std::memcpy(g_runwords, triples + 3 * k, sizeof(float) * 3 * static_cast<std::size_t>(run));
+    float* const x = b.x + b.n;
+    float* const y = b.y + b.n;
+    int32_t zero = 0;
+    for (int32_t j = 0; j < run; ++j) {
+      const float c = t[3 * j], s0 = t[3 * j + 1], s1 = t[3 * j + 2];
+      zero |= static_cast<int32_t>(s1 - s0 == 0.0f);
+      const float lo = std::min(s0, s1), hi = std::max(s0, s1);
+      const float cx = c * a, cy = c * bb;
+      x[2 * j] = cx + lo * bb;
+      y[2 * j] = cy - lo * a;
+      x[2 * j + 1] = cx + hi * bb;
+      y[2 * j + 1] = cy - hi * a;
     }
-    if (s1 - s0 == 0.0f) continue;
-    const float lo = std::min(s0, s1), hi = std::max(s0, s1);
-    const float cx = c * a, cy = c * bb;
-    x[m] = cx + lo * bb;
-    y[m] = cy - lo * a;
-    x[m + 1] = cx + hi * bb;
-    y[m + 1] = cy - hi * a;
-    m += 2;
+    int32_t kept = run;
+    if (zero != 0) {
+      kept = 0;
+      for (int32_t j = 0; j < run; ++j) {
+        if (t[3 * j + 2] - t[3 * j + 1] == 0.0f) continue;
+        x[2 * kept] = x[2 * j];
+        y[2 * kept] = y[2 * j];
+        x[2 * kept + 1] = x[2 * j + 1];
+        y[2 * kept + 1] = y[2 * j + 1];
+        ++kept;
+      }
+    }
+    b.n += 2 * kept;
+    k += run;
   }
-  b.n = m;
 }
 
 // Words of the dashed group at group: m (values), p (words of values).

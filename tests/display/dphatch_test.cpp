@@ -142,6 +142,27 @@ TEST_F(DpHatch, ManyLinesAreSplitAtTheBufferLimit) {
   EXPECT_EQ(s[1].i.size(), 1u);
 }
 
+TEST_F(DpHatch, SkippedLinesFreeBufferRoomAcrossGroups) {
+  // Two groups; every third line of the first has equal ends. The drawn lines keep their
+  // order and fill each polyline set to the limit, whatever run of the buffer they fall in.
+  std::vector<Line3> first, second;
+  Sets want{{}};
+  auto add = [&](std::vector<Line3>& g, float c, float s0, float s1) {
+    g.push_back({c, s0, s1});
+    if (s0 == s1) return;
+    if (want.back().size() == 1250) want.emplace_back();
+    want.back().emplace_back(std::min(s0, s1), std::max(s0, s1));
+  };
+  for (int k = 0; k < 2000; ++k)
+    add(first, static_cast<float>(k), static_cast<float>(k % 5), k % 3 == 0 ? k % 5 : -1.5f);
+  for (int k = 0; k < 1000; ++k) add(second, static_cast<float>(k), 0.25f, 2.0f + k);
+  draw(part({solid(0, 1, first), solid(0, 1, second)}));
+  EXPECT_EQ(sets(), want);
+  const auto s = of(PHIGS_EL_X_POLYLINE_SET);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_FLOAT_EQ(s[0].y(1), 1.0f) << "line 0 is left out, line 1 is the first drawn";
+}
+
 TEST_F(DpHatch, MaskedLinesGoOneByOneThroughTheMasking) {
   ELEM_REF p = part({solid(0, 1, {{1, 0, 2}, {2, 1, 3}, {3, 4, 5}})});
   ELEM_REF area = tm_newelem(h, 3025, 0, 0);

@@ -11,11 +11,14 @@
 #include <string>
 
 #include "host/script.h"
+#include "support/ipckey.h"
 #include "support/tempdir.h"
 
 namespace {
 
-constexpr key_t kKey = 0x5A4C4801;
+// The registry key of the sessions this test process starts: its own, so a host test run
+// elsewhere at the same time neither meets nor leaves objects under it.
+const key_t kKey = test_ipckey(0x5A);
 
 struct HostRun {
   int status;
@@ -26,6 +29,10 @@ struct HostRun {
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Objects an ended process of the same id may have left under the key.
+    if (const int s = semget(kKey, 0, 0); s >= 0) semctl(s, 0, IPC_RMID);
+    if (const int m = shmget(kKey, 0, 0); m >= 0) shmctl(m, IPC_RMID, nullptr);
+    if (const int q = msgget(kKey, 0); q >= 0) msgctl(q, IPC_RMID, nullptr);
     std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/installation", root.path,
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directory(outdir.path + "/pictures");

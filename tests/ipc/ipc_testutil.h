@@ -18,12 +18,13 @@
 #include <string>
 
 #include "base/ipcreg.h"
+#include "support/ipckey.h"
 
 namespace ipctest {
 
 // A key no real session uses: derived from the test process id.
 inline int32_t test_key() {
-  return static_cast<int32_t>(0x7A000000u | (getpid() & 0xFFFFFF));
+  return test_ipckey(0x7A);
 }
 
 inline bool queue_exists(int id) {

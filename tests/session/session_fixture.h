@@ -14,14 +14,17 @@
 #include "fiber/fiber.h"
 #include "phigs/phigs.h"
 #include "session/evrec.h"
+#include "support/ipckey.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
 #include "win32/user32.h"
 #include "winlib/winlib.h"
 
-// The IPC key of the session tests (the host tests use another).
-constexpr const char* kSessionIpcKey = "0x5A4C5301";
+// The IPC key of the session tests: the test process's own (the host tests use another tag).
+inline std::string session_ipckey() {
+  return std::to_string(test_ipckey(0x53));
+}
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -30,7 +33,7 @@ class SessionTest : public ::testing::Test {
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
     root_env.set(root.path);
-    key_env.set(kSessionIpcKey);
+    key_env.set(session_ipckey());
     rootcache_start();
     phigs_reset();
     winlib_reset();
