@@ -1,5 +1,6 @@
 #include "sample_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -150,27 +151,78 @@ void fills(Builder& b) {
   fill(b, {{115, 95, 125, 95, 120, 105}}, 2, 5);
 }
 
-void hatch(Builder& b) {
-  // A hatch part of one solid group of lines at 45 degrees, and a dashed outline.
-  const double a = std::sqrt(0.5), bb = -std::sqrt(0.5);
+// Hatch lines of normal (cos t, sin t) spaced d apart (layout units), cut to the box
+// x0..x1, y0..y1: triples c, s0, s1 in drawing units, the line running from c(a, b) + s0(b, -a)
+// to c(a, b) + s1(b, -a).
+std::vector<int32_t> hatch_lines(double t, double d, double x0, double y0, double x1, double y1) {
+  const double a = std::cos(t), bb = std::sin(t);
+  x0 = (x0 + kOX) * kS;
+  x1 = (x1 + kOX) * kS;
+  y0 = (y0 + kOY) * kS;
+  y1 = (y1 + kOY) * kS;
+  d *= kS;
+  const double cs[4] = {a * x0 + bb * y0, a * x1 + bb * y0, a * x0 + bb * y1, a * x1 + bb * y1};
+  const double cmin = std::min(std::min(cs[0], cs[1]), std::min(cs[2], cs[3]));
+  const double cmax = std::max(std::max(cs[0], cs[1]), std::max(cs[2], cs[3]));
   std::vector<int32_t> w;
-  const int32_t nlines = 8;
-  w.push_back(static_cast<int32_t>((1u << 16) | static_cast<uint32_t>(3 + 3 * nlines)));
-  w.push_back(word_fromflt(static_cast<float>(a)));
-  w.push_back(word_fromflt(static_cast<float>(bb)));
-  for (int32_t k = 0; k < nlines; ++k) {
-    const double c = 50.0 + 6.0 * k + a * kOX + bb * kOY;
-    const double shift = bb * kOX - a * kOY;
-    w.push_back(word_fromflt(static_cast<float>(kS * c)));
-    w.push_back(word_fromflt(static_cast<float>(kS * (shift - 220.0 + 2.0 * k))));
-    w.push_back(word_fromflt(static_cast<float>(kS * (shift - 190.0 - 2.0 * k))));
+  for (double c = std::ceil(cmin / d) * d; c < cmax; c += d) {
+    // The parameters s of the points inside each slab of the box.
+    double lo = -1e30, hi = 1e30;
+    auto slab = [&](double p0, double dir, double mn, double mx) {
+      if (std::fabs(dir) < 1e-12) {
+        if (p0 < mn || p0 > mx) lo = 1.0, hi = 0.0;
+        return;
+      }
+      double s0 = (mn - p0) / dir, s1 = (mx - p0) / dir;
+      if (s0 > s1) std::swap(s0, s1);
+      lo = std::max(lo, s0);
+      hi = std::min(hi, s1);
+    };
+    slab(c * a, bb, x0, x1);
+    slab(c * bb, -a, y0, y1);
+    if (hi > lo) {
+      w.push_back(word_fromflt(static_cast<float>(c)));
+      w.push_back(word_fromflt(static_cast<float>(lo)));
+      w.push_back(word_fromflt(static_cast<float>(hi)));
+    }
+  }
+  return w;
+}
+
+void hatch(Builder& b) {
+  // A hatch part of a solid group of lines at 45 degrees over the cell's left part and a
+  // dashed group at -30 degrees (dash 4, gap 2, phase 0) over its right part, each cut to
+  // its box; the solid outline of both boxes.
+  std::vector<int32_t> w;
+  {
+    const double t = kPi / 4 + kPi / 2;
+    const std::vector<int32_t> l = hatch_lines(t, 4.0, 210.0, 90.0, 260.0, 150.0);
+    w.push_back(static_cast<int32_t>((1u << 16) | static_cast<uint32_t>(3 + l.size())));
+    w.push_back(word_fromflt(static_cast<float>(std::cos(t))));
+    w.push_back(word_fromflt(static_cast<float>(std::sin(t))));
+    w.insert(w.end(), l.begin(), l.end());
+  }
+  {
+    const double t = -kPi / 6 + kPi / 2;
+    const std::vector<int32_t> l = hatch_lines(t, 5.0, 240.0, 100.0, 290.0, 140.0);
+    const std::size_t at = w.size();
+    w.insert(w.end(), {0, 0, 2, (4 << 16) | 2, word_fromflt(0.0f),
+                       word_fromflt(static_cast<float>(kS * 0.75)),
+                       word_fromflt(static_cast<float>(std::cos(t))),
+                       word_fromflt(static_cast<float>(std::sin(t)))});
+    w.insert(w.end(), l.begin(), l.end());
+    w[at] = static_cast<int32_t>((2u << 16) | static_cast<uint32_t>(w.size() - at));
   }
   w.push_back(0);
   b.add_words(2011, 0, w, 4);
-  b.line(210.0, 90.0, 290.0, 90.0, 4, 0, 0, 0, 0);
-  b.line(290.0, 90.0, 290.0, 150.0, 4, 0, 0, 0, 0);
-  b.line(290.0, 150.0, 210.0, 150.0, 4, 0, 0, 0, 0);
-  b.line(210.0, 150.0, 210.0, 90.0, 4, 0, 0, 0, 0);
+  const double box[2][4] = {{210.0, 90.0, 260.0, 150.0}, {240.0, 100.0, 290.0, 140.0}};
+  for (int32_t k = 0; k < 2; ++k) {
+    const double* r = box[k];
+    b.line(r[0], r[1], r[2], r[1], 4 - k, 0, 0, 0, 0);
+    b.line(r[2], r[1], r[2], r[3], 4 - k, 0, 0, 0, 0);
+    b.line(r[2], r[3], r[0], r[3], 4 - k, 0, 0, 0, 0);
+    b.line(r[0], r[3], r[0], r[1], 4 - k, 0, 0, 0, 0);
+  }
 }
 
 void raster(Builder& b) {
