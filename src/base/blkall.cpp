@@ -21,7 +21,6 @@
 #include "model/colrtab.h"
 #include "model/eltype.h"
 #include "model/hatch.h"
-#include "model/mdtab.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfsession.h"
 #include "modelfile/mfstore.h"
@@ -202,7 +201,6 @@ void blkall_steps() {
   dll_chkstart();
   gi_castart();        // graphics interface debug switch word (bitmap checks)
   bsp_cachestart();    // the element store's curve evaluation cache
-  md_anchorstart();    // the model store's anchor block, when there is none yet
   bd_regen();          // 1 profile, pattern and regeneration values
   bd_versionstart();   // 2 version block and title field
   bd_scrareas();       // 3 screen area layout

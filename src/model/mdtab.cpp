@@ -110,7 +110,11 @@ void md_micainit(int32_t* anchor, int32_t& status) {
     return;
   }
   status = 0;
-  md_ctl.anchor = arena_addr(anchor);
+  // Without an anchor block (none made yet) the store makes its own.
+  if (anchor != nullptr)
+    md_ctl.anchor = arena_addr(anchor);
+  else
+    md_anchorstart();
   md_eventinit(14);
   el_fltinit_pending();
   AT_CUR();
