@@ -1,5 +1,6 @@
 #include "sample_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -8,6 +9,7 @@
 
 #include "annotation/txtattr.h"
 #include "base/words.h"
+#include "model/complist.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -15,6 +17,7 @@
 #include "model/root.h"
 #include "modelfile/mfstart.h"
 #include "tavrin.h"
+
 #include "ui/text16.h"
 
 namespace {
@@ -27,6 +30,10 @@ constexpr double kS = SAMPLE_SCALE;
 
 struct Builder {
   int32_t status = 0;
+  // While set, the elements made are collected here as the next composite's components.
+  // They stay members of the view: the view's walk draws them, not the composite.
+  bool collect = false;
+  std::vector<ELEM_REF> made;
 
   // An element of the current view with values, colour and end codes.
   ELEM_REF add(int32_t type, int32_t sub, const std::vector<double>& v, int32_t colour = 0,
@@ -36,6 +43,7 @@ struct Builder {
     int32_t id = 0;
     ELEM_REF r{0, 0};
     el_newrec(d, static_cast<int32_t>(v.size()), v.data(), id, r, status);
+    if (status == 0 && collect) made.push_back(r);
     return r;
   }
   // The same with raw value words.
@@ -58,9 +66,18 @@ struct Builder {
     const double s0 = b * x0 - a * y0, s1 = b * x1 - a * y1;
     add(2, 0, {a, b, c, s0, s1}, colour, font, width, start, end);
   }
+  // A composite of the type with the elements collected since the last one as components.
+  ELEM_REF composite(int32_t type, int32_t sub, int32_t colour) {
+    collect = false;
+    ELEM_REF c = add(type, sub, {}, colour);
+    if (status == 0 && !made.empty())
+      el_insrels(c, static_cast<int32_t>(made.size()), -1, made.data(), status);
+    made.clear();
+    return c;
+  }
   // A text of one line or more (U+F700 breaks lines) at (x, y).
   void text(const std::u16string& s, float x, float y, float ch, int32_t colour,
-            int32_t angle = 0) {
+            int32_t angle = 0, int32_t sub = 0) {
     const int32_t n = 9 + (2 * static_cast<int32_t>(s.size()) + 3) / 4;
     std::vector<int32_t> v(static_cast<std::size_t>(n), 0);
     ch *= static_cast<float>(kS);
@@ -76,7 +93,7 @@ struct Builder {
     std::vector<TEXT16> u(static_cast<std::size_t>(2 * (n - 9)), TX_END);
     for (std::size_t k = 0; k < s.size(); ++k) u[k] = TEXT16::of(static_cast<uint16_t>(s[k]));
     std::memcpy(v.data() + 9, u.data(), 4u * static_cast<std::size_t>(n - 9));
-    add_words(1002, 0, v, colour);
+    add_words(1002, sub, v, colour);
   }
 };
 
@@ -123,9 +140,11 @@ void texts(Builder& b) {
 }
 
 // A fill element: loops of (x, y) points, the first outer, the others holes.
-void fill(Builder& b, const std::vector<std::vector<double>>& loops, int32_t interior,
-          int32_t colour) {
+// Values 5 to 9 place a pattern over it: origin, angle, tile size.
+ELEM_REF fill(Builder& b, const std::vector<std::vector<double>>& loops, int32_t interior,
+              int32_t colour, const std::vector<double>& place = {}) {
   std::vector<double> v(10, 0.0);
+  for (std::size_t k = 0; k < place.size() && k < 5; ++k) v[5 + k] = place[k];
   std::vector<int32_t> hdrs, lens;
   for (const auto& l : loops) {
     hdrs.push_back(static_cast<int32_t>(v.size()));
@@ -134,7 +153,7 @@ void fill(Builder& b, const std::vector<std::vector<double>>& loops, int32_t int
     for (std::size_t k = 0; k < l.size(); ++k) v.push_back(kS * (l[k] + (k % 2 == 0 ? kOX : kOY)));
   }
   ELEM_REF e = b.add(2010, 0, v, colour);
-  if (b.status != 0) return;
+  if (b.status != 0) return e;
   const int32_t packed = static_cast<int32_t>((static_cast<uint32_t>(interior) << 16) | (1u << 8) |
                                               static_cast<uint32_t>(loops.size()));
   el_putwords(e, 1, 2, &packed);
@@ -143,6 +162,7 @@ void fill(Builder& b, const std::vector<std::vector<double>>& loops, int32_t int
         static_cast<int32_t>((k > 0 ? 1u << 16 : 0u) | (static_cast<uint32_t>(lens[k]) & 0xFFFFu));
     el_putwords(e, 1, hdrs[k], &h);
   }
+  return e;
 }
 
 void fills(Builder& b) {
@@ -150,27 +170,78 @@ void fills(Builder& b) {
   fill(b, {{115, 95, 125, 95, 120, 105}}, 2, 5);
 }
 
-void hatch(Builder& b) {
-  // A hatch part of one solid group of lines at 45 degrees, and a dashed outline.
-  const double a = std::sqrt(0.5), bb = -std::sqrt(0.5);
+// Hatch lines of normal (cos t, sin t) spaced d apart (layout units), cut to the box
+// x0..x1, y0..y1: triples c, s0, s1 in drawing units, the line running from c(a, b) + s0(b, -a)
+// to c(a, b) + s1(b, -a).
+std::vector<int32_t> hatch_lines(double t, double d, double x0, double y0, double x1, double y1) {
+  const double a = std::cos(t), bb = std::sin(t);
+  x0 = (x0 + kOX) * kS;
+  x1 = (x1 + kOX) * kS;
+  y0 = (y0 + kOY) * kS;
+  y1 = (y1 + kOY) * kS;
+  d *= kS;
+  const double cs[4] = {a * x0 + bb * y0, a * x1 + bb * y0, a * x0 + bb * y1, a * x1 + bb * y1};
+  const double cmin = std::min(std::min(cs[0], cs[1]), std::min(cs[2], cs[3]));
+  const double cmax = std::max(std::max(cs[0], cs[1]), std::max(cs[2], cs[3]));
   std::vector<int32_t> w;
-  const int32_t nlines = 8;
-  w.push_back(static_cast<int32_t>((1u << 16) | static_cast<uint32_t>(3 + 3 * nlines)));
-  w.push_back(word_fromflt(static_cast<float>(a)));
-  w.push_back(word_fromflt(static_cast<float>(bb)));
-  for (int32_t k = 0; k < nlines; ++k) {
-    const double c = 50.0 + 6.0 * k + a * kOX + bb * kOY;
-    const double shift = bb * kOX - a * kOY;
-    w.push_back(word_fromflt(static_cast<float>(kS * c)));
-    w.push_back(word_fromflt(static_cast<float>(kS * (shift - 220.0 + 2.0 * k))));
-    w.push_back(word_fromflt(static_cast<float>(kS * (shift - 190.0 - 2.0 * k))));
+  for (double c = std::ceil(cmin / d) * d; c < cmax; c += d) {
+    // The parameters s of the points inside each slab of the box.
+    double lo = -1e30, hi = 1e30;
+    auto slab = [&](double p0, double dir, double mn, double mx) {
+      if (std::fabs(dir) < 1e-12) {
+        if (p0 < mn || p0 > mx) lo = 1.0, hi = 0.0;
+        return;
+      }
+      double s0 = (mn - p0) / dir, s1 = (mx - p0) / dir;
+      if (s0 > s1) std::swap(s0, s1);
+      lo = std::max(lo, s0);
+      hi = std::min(hi, s1);
+    };
+    slab(c * a, bb, x0, x1);
+    slab(c * bb, -a, y0, y1);
+    if (hi > lo) {
+      w.push_back(word_fromflt(static_cast<float>(c)));
+      w.push_back(word_fromflt(static_cast<float>(lo)));
+      w.push_back(word_fromflt(static_cast<float>(hi)));
+    }
+  }
+  return w;
+}
+
+void hatch(Builder& b) {
+  // A hatch part of a solid group of lines at 45 degrees over the cell's left part and a
+  // dashed group at -30 degrees (dash 4, gap 2, phase 0) over its right part, each cut to
+  // its box; the solid outline of both boxes.
+  std::vector<int32_t> w;
+  {
+    const double t = kPi / 4 + kPi / 2;
+    const std::vector<int32_t> l = hatch_lines(t, 4.0, 210.0, 90.0, 260.0, 150.0);
+    w.push_back(static_cast<int32_t>((1u << 16) | static_cast<uint32_t>(3 + l.size())));
+    w.push_back(word_fromflt(static_cast<float>(std::cos(t))));
+    w.push_back(word_fromflt(static_cast<float>(std::sin(t))));
+    w.insert(w.end(), l.begin(), l.end());
+  }
+  {
+    const double t = -kPi / 6 + kPi / 2;
+    const std::vector<int32_t> l = hatch_lines(t, 5.0, 240.0, 100.0, 290.0, 140.0);
+    const std::size_t at = w.size();
+    w.insert(w.end(), {0, 0, 2, (4 << 16) | 2, word_fromflt(0.0f),
+                       word_fromflt(static_cast<float>(kS * 0.75)),
+                       word_fromflt(static_cast<float>(std::cos(t))),
+                       word_fromflt(static_cast<float>(std::sin(t)))});
+    w.insert(w.end(), l.begin(), l.end());
+    w[at] = static_cast<int32_t>((2u << 16) | static_cast<uint32_t>(w.size() - at));
   }
   w.push_back(0);
   b.add_words(2011, 0, w, 4);
-  b.line(210.0, 90.0, 290.0, 90.0, 4, 0, 0, 0, 0);
-  b.line(290.0, 90.0, 290.0, 150.0, 4, 0, 0, 0, 0);
-  b.line(290.0, 150.0, 210.0, 150.0, 4, 0, 0, 0, 0);
-  b.line(210.0, 150.0, 210.0, 90.0, 4, 0, 0, 0, 0);
+  const double box[2][4] = {{210.0, 90.0, 260.0, 150.0}, {240.0, 100.0, 290.0, 140.0}};
+  for (int32_t k = 0; k < 2; ++k) {
+    const double* r = box[k];
+    b.line(r[0], r[1], r[2], r[1], 4 - k, 0, 0, 0, 0);
+    b.line(r[2], r[1], r[2], r[3], 4 - k, 0, 0, 0, 0);
+    b.line(r[2], r[3], r[0], r[3], 4 - k, 0, 0, 0, 0);
+    b.line(r[0], r[3], r[0], r[1], 4 - k, 0, 0, 0, 0);
+  }
 }
 
 void raster(Builder& b) {
@@ -227,6 +298,52 @@ void grid_and_place(Builder& b) {
         {kS * (kOX + 250.0), kS * (kOY + 200.0), std::cos(kPi / 6), std::sin(kPi / 6), 1.0}, 6);
 }
 
+int32_t dw(double v, int32_t k) {
+  int32_t w[2];
+  word_putdbl(w, v);
+  return w[k];
+}
+
+void pattern(Builder& b) {
+  // A hollow area of a fill with a hole and a pattern part: a tile of one line and two arcs,
+  // turned by 30 degrees, cut to the area.
+  b.collect = true;
+  fill(b,
+       {{310, 10, 390, 15, 385, 70, 340, 72, 312, 55}, {335, 28, 365, 28, 365, 52, 335, 52}}, 0,
+       2, {kS * (kOX + 310.0), kS * (kOY + 10.0), kPi / 6, kS * 8.0, 0.0});
+  std::vector<int32_t> pw = {dw(1.0, 0), dw(1.0, 1), dw(1.0, 0), dw(1.0, 1)};
+  auto entry = [&](int32_t type, std::initializer_list<double> v) {
+    pw.insert(pw.end(), {type, 0, 0, 5, 0, 0, 0, 0});
+    for (double x : v) pw.insert(pw.end(), {dw(x, 0), dw(x, 1)});
+  };
+  entry(2, {0.0, 1.0, 0.5, 0.0, 1.0});       // the line y = 0.5 across the tile
+  entry(3, {0.5, 0.5, 0.3, 0.0, kPi});       // an upper half circle
+  entry(3, {0.0, 0.0, 0.25, 0.0, 2 * kPi});  // a full circle about the tile's corner
+  pw.push_back(0);
+  b.add_words(2012, 0, pw, 6);
+  b.composite(3025, 0, 2);
+}
+
+void dimension(Builder& b) {
+  // A linear dimension of the bar below it: two extension lines, a dimension line with an
+  // arrow at each end and its text, stored as the dimension's components.
+  b.line(315.0, 195.0, 385.0, 195.0, 1, 0, 2, 0, 0);
+  b.collect = true;
+  b.line(315.0, 198.0, 315.0, 222.0, 3, 0, 0, 0, 0);
+  b.line(385.0, 198.0, 385.0, 222.0, 3, 0, 0, 0, 0);
+  b.line(315.0, 215.0, 385.0, 215.0, 3, 0, 0, 0, 0);
+  // The arrows: filled triangles with their tips on the extension lines.
+  for (const double tip : {315.0, 385.0}) {
+    const double back = tip + (tip < 350.0 ? 6.0 : -6.0);
+    b.add(21, 0,
+          {0.0, kS * (kOX + tip), kS * (kOY + 215.0), kS * (kOX + back), kS * (kOY + 217.0),
+           kS * (kOX + back), kS * (kOY + 213.0)},
+          3, -1);
+  }
+  b.text(u"2.10", 343.0f, 218.0f, 4.0f, 3, 0, 10);
+  b.composite(3015, 0, 3);
+}
+
 }  // namespace
 
 void sample_build(const char* name, int32_t& status) {
@@ -246,5 +363,7 @@ void sample_build(const char* name, int32_t& status) {
   raster(b);
   points(b);
   grid_and_place(b);
+  pattern(b);
+  dimension(b);
   status = b.status;
 }

@@ -9,21 +9,16 @@ struct SAMPLE_CELL {
   const char* name;
   float x0, y0, x1, y1;
 };
-constexpr int32_t SAMPLE_NCELLS = 9;
-// The drawing is laid out in units of 1/25 inch and stored in inches, so that its sheet
-// (12 by 9.6 inches, centred on the origin) fills a window at the session's start-up view.
-constexpr float SAMPLE_SCALE = 0.04f;
-// Cells of 4 by 3.2 inches, three in a row, from the bottom left of the sheet.
+constexpr int32_t SAMPLE_NCELLS = 11;
+constexpr float SAMPLE_SCALE = 0.03f;
 inline constexpr SAMPLE_CELL sample_cells[SAMPLE_NCELLS] = {
-    {"lines", -6.0f, -4.8f, -2.0f, -1.6f}, {"circles", -2.0f, -4.8f, 2.0f, -1.6f},
-    {"conics", 2.0f, -4.8f, 6.0f, -1.6f},  {"texts", -6.0f, -1.6f, -2.0f, 1.6f},
-    {"fills", -2.0f, -1.6f, 2.0f, 1.6f},   {"hatch", 2.0f, -1.6f, 6.0f, 1.6f},
-    {"raster", -6.0f, 1.6f, -2.0f, 4.8f},  {"points", -2.0f, 1.6f, 2.0f, 4.8f},
-    {"grid", 2.0f, 1.6f, 6.0f, 4.8f},
+    {"lines", -6.0f, -3.6f, -3.0f, -1.2f},    {"circles", -3.0f, -3.6f, 0.0f, -1.2f},
+    {"conics", 0.0f, -3.6f, 3.0f, -1.2f},     {"pattern", 3.0f, -3.6f, 6.0f, -1.2f},
+    {"texts", -6.0f, -1.2f, -3.0f, 1.2f},     {"fills", -3.0f, -1.2f, 0.0f, 1.2f},
+    {"hatch", 0.0f, -1.2f, 3.0f, 1.2f},       {"raster", -6.0f, 1.2f, -3.0f, 3.6f},
+    {"points", -3.0f, 1.2f, 0.0f, 3.6f},      {"grid", 0.0f, 1.2f, 3.0f, 3.6f},
+    {"dimension", 3.0f, 1.2f, 6.0f, 3.6f},
 };
-// The whole sheet.
-constexpr float SAMPLE_X0 = -6.0f, SAMPLE_Y0 = -4.8f, SAMPLE_W = 12.0f, SAMPLE_H = 9.6f;
+constexpr float SAMPLE_X0 = -6.0f, SAMPLE_Y0 = -3.6f, SAMPLE_W = 12.0f, SAMPLE_H = 7.2f;
 
-// Starts a new drawing in model 1 under the name and fills it with the sample elements.
-// Status 0, else that of the first step that failed.
 void sample_build(const char* name, int32_t& status);

@@ -81,15 +81,20 @@ void save_live(MD_PAGE* pg) {
 
 }  // namespace
 
+void md_anchorstart() {
+  if (md_ctl.anchor != 0) return;
+  int32_t st = 0;
+  int32_t a = ut_getmem(0, 4 * MD_ANCHOR_WORDS, &st);
+  if (a != 0) std::memset(arena_ptr(static_cast<addr32>(a)), 0, 4 * MD_ANCHOR_WORDS);
+  md_ctl.anchor = static_cast<addr32>(a);
+}
+
 void md_ctlstart() {
   md_ctl = MD_CTL{};
   md_ctl.curpage = 1;
   md_numtab = MD_NUMTAB{};
   for (auto& r : md_insig) r = MD_INSIG{};
-  int32_t st = 0;
-  int32_t a = ut_getmem(0, 4 * MD_ANCHOR_WORDS, &st);
-  if (a != 0) std::memset(arena_ptr(static_cast<addr32>(a)), 0, 4 * MD_ANCHOR_WORDS);
-  md_ctl.anchor = static_cast<addr32>(a);
+  md_anchorstart();
   sel_liststart();
   el_fltstart();
   ctx_start();
@@ -105,7 +110,11 @@ void md_micainit(int32_t* anchor, int32_t& status) {
     return;
   }
   status = 0;
-  md_ctl.anchor = arena_addr(anchor);
+  // Without an anchor block (none made yet) the store makes its own.
+  if (anchor != nullptr)
+    md_ctl.anchor = arena_addr(anchor);
+  else
+    md_anchorstart();
   md_eventinit(14);
   el_fltinit_pending();
   AT_CUR();

@@ -73,6 +73,9 @@ extern MD_INSIG md_insig[2];
 // Start values of MD_CTL, MD_NUMTAB, the insignia records and a fresh MD_ANCHOR block
 // in the arena (blkall order; tests call it after arena_reset_for_tests).
 void md_ctlstart();
+// Makes the anchor block when there is none yet (md_micainit without an anchor); an
+// existing one and the models addressed through it are kept.
+void md_anchorstart();
 // Address of the anchor block made by md_ctlstart, as a word pointer for md_micainit.
 int32_t* md_anchor();
 

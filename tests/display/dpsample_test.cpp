@@ -78,10 +78,12 @@ class DpSample : public WmTest {
     int32_t id = 0, st = -1;
     WMCRTWDO(id, ll, ur, 1, st);
     EXPECT_EQ(st, 0);
-    // Scale: world units per screen millimetre of the 320-millimetre-wide screen.
-    const float w = x1 - x0, h = y1 - y0, scale = w / 320.0f;
+    // Scale: world units per screen inch of the 320-millimetre-wide screen, as the session's
+    // views have it (a scale of 1 shows 12.6 inches across that screen).
+    const float w = x1 - x0, h = y1 - y0, scale = w / (320.0f / 25.4f);
     const float view[6] = {scale, 0.0f, (x0 + x1) / 2, (y0 + y1) / 2, w, h};
-    const int32_t parms[2] = {fbits(scale * 0.2f), fbits(scale)};
+    // The first view value: the world size of one screen pixel (a millimetre here).
+    const int32_t parms[2] = {fbits(scale / 25.4f), fbits(scale)};
     WMSETVW2(id, view, 2, parms, st);
     EXPECT_EQ(st, 0);
     wm_walkmdl(0, 2, 1, &id, st);
