@@ -112,8 +112,10 @@ void dp_hatchdash(const ELEM_REF& elref, const int32_t* group, int32_t& drawn,
     const int32_t* t3 = triples + 3 * j;
     const float c = word_getflt(t3), f0 = word_getflt(t3 + 1), f1 = word_getflt(t3 + 2);
     const double lo = std::min(f0, f1), hi = std::max(f0, f1);
-    // A period that is not positive (or not finite) never ends the walk: the line is solid.
-    if (!(period > 0.0) || !std::isfinite(period) || !((hi - lo) / period < kMaxPeriods)) {
+    // A period that is not positive (or not finite) never ends the walk, and one below the
+    // resolution of the line's parameters does not move it: the line is solid.
+    if (!(period > 0.0) || !std::isfinite(period) || !((hi - lo) / period < kMaxPeriods) ||
+        !(lo + period > lo) || !(hi - period < hi)) {
       solid_lines(mask, l, t3, 1);
       continue;
     }
@@ -123,7 +125,11 @@ void dp_hatchdash(const ELEM_REF& elref, const int32_t* group, int32_t& drawn,
     if (t >= lo) t -= (std::floor((t - lo) / period) + 1.0) * period;
     for (int32_t i = 0; t >= lo && i < 4; ++i) t -= period;
     if (t < lo - period) t += std::floor((lo - t) / period - 1.0) * period;
-    for (int32_t k = 1;; k = k + 2 > m ? 1 : k + 2) {
+    // Rounding of far-apart dash values can keep the walk from advancing as the period
+    // says: it ends after the dashes that many periods hold.
+    const double steps = 2.0 * (kMaxPeriods + 8.0) * std::max(p, 1);
+    for (int32_t k = 1, step = 0;; k = k + 2 > m ? 1 : k + 2) {
+      if (++step > steps) break;
       make_room(mask);
       double e = t + value(k);
       if (t > hi) break;

@@ -131,6 +131,11 @@ TEST_F(DpHatch, APeriodThatIsNotPositiveDrawsTheLinesSolid) {
   // A phase far from the line gives the same dashes as the phase one period away.
   draw(part({dashed({{2, 1}}, 2, 3.0e4f, 1.0f, 0, 1, {{0, 0, 10}})}));
   EXPECT_EQ(sets(), (Sets{{{0, 1}, {2, 4}, {5, 7}, {8, 10}}}));
+  clear();
+  // A line far out whose period lies below the resolution of its parameters: adding a dash
+  // does not move the walk, so it is not walked (this one has no length: nothing drawn).
+  draw(part({dashed({{1, 1}}, 2, 0.0f, 1e-4f, 0, 1, {{0, 1e20f, 1e20f}})}));
+  EXPECT_TRUE(sets().empty());
 }
 
 TEST_F(DpHatch, ManyLinesAreSplitAtTheBufferLimit) {
