@@ -13,6 +13,7 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/root.h"
 #include "modelfile/mfstart.h"
@@ -30,6 +31,8 @@ constexpr double kS = SAMPLE_SCALE;
 
 struct Builder {
   int32_t status = 0;
+  // The origin of the layout in layout units: the sheet's, or (0, 0) inside a definition.
+  double ox = kOX, oy = kOY;
   // While set, the elements made are collected here as the next composite's components.
   // They stay members of the view: the view's walk draws them, not the composite.
   bool collect = false;
@@ -56,10 +59,10 @@ struct Builder {
             int32_t start, int32_t end) {
     // A line is stored as its unit normal, its distance from the origin and the two
     // parameters of its ends along the direction (b, -a).
-    x0 = (x0 + kOX) * kS;
-    x1 = (x1 + kOX) * kS;
-    y0 = (y0 + kOY) * kS;
-    y1 = (y1 + kOY) * kS;
+    x0 = (x0 + ox) * kS;
+    x1 = (x1 + ox) * kS;
+    y0 = (y0 + oy) * kS;
+    y1 = (y1 + oy) * kS;
     const double len = std::hypot(x1 - x0, y1 - y0);
     const double a = -(y1 - y0) / len, b = (x1 - x0) / len;
     const double c = a * x0 + b * y0;
@@ -84,8 +87,8 @@ struct Builder {
     v[0] = word_fromflt(ch);
     int32_t a = angle, vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, slant = 0, last = 0, font = 0;
     txt_unpkattr(0, v[1], a, vd, f1, f2, j, ha, va);
-    v[2] = word_fromflt(static_cast<float>((x + kOX) * kS));
-    v[3] = word_fromflt(static_cast<float>((y + kOY) * kS));
+    v[2] = word_fromflt(static_cast<float>((x + ox) * kS));
+    v[3] = word_fromflt(static_cast<float>((y + oy) * kS));
     v[4] = word_fromflt(ch * 0.7f);
     txt_unpkfont(0, v[5], slant, last, font);
     v[6] = word_fromflt(ch * 0.85f);
@@ -344,6 +347,58 @@ void dimension(Builder& b) {
   b.composite(3015, 0, 3);
 }
 
+// A symbol definition on the model's root list; the elements made until the next
+// end_definition are its members.
+ELEM_REF definition(Builder& b) {
+  ELEM_REF d{0, 0};
+  if (b.status != 0) return d;
+  int32_t pos = 0;
+  el_createfull(1, 0, d, pos, b.status);
+  b.ox = 0.0;
+  b.oy = 0.0;
+  return d;
+}
+void end_definition(Builder& b, const ELEM_REF& d) {
+  md_setauxview(0, d);
+  b.ox = kOX;
+  b.oy = kOY;
+}
+// An instance of the definition at (x, y) in the current origin, turned by a, scaled by k,
+// mirrored when mirror is 1.
+ELEM_REF instance(Builder& b, const ELEM_REF& def, double x, double y, double a, double k,
+                  int32_t mirror, int32_t colour) {
+  ELEM_REF e = b.add(2001, 0, {kS * (x + b.ox), kS * (y + b.oy), std::cos(a), std::sin(a), k, 0.0},
+                     colour, 0, mirror);
+  if (b.status != 0) return e;
+  el_putwords(e, 1, el_isdouble(e) != 0 ? 10 : 5, &def.off);
+  return e;
+}
+
+void symbols(Builder& b) {
+  // A flag of lines and a text; a plain instance, one turned and scaled, one mirrored; and a
+  // second definition holding an instance of the first, itself placed once.
+  const ELEM_REF flag = definition(b);
+  b.line(0.0, 0.0, 0.0, 14.0, 1, 0, 0, 0, 0);
+  b.line(0.0, 14.0, 10.0, 11.0, 1, 0, 0, 0, 0);
+  b.line(10.0, 11.0, 0.0, 8.0, 1, 0, 0, 0, 0);
+  b.line(-3.0, 0.0, 3.0, 0.0, 1, 0, 0, 0, 0);
+  b.text(u"F", 2.0f, 1.0f, 4.0f, 2);
+  end_definition(b, flag);
+  const ELEM_REF pair = definition(b);
+  b.line(-4.0, -2.0, 30.0, -2.0, 5, 0, 0, 0, 0);
+  b.line(30.0, -2.0, 30.0, 18.0, 5, 0, 0, 0, 0);
+  b.line(30.0, 18.0, -4.0, 18.0, 5, 0, 0, 0, 0);
+  b.line(-4.0, 18.0, -4.0, -2.0, 5, 0, 0, 0, 0);
+  instance(b, flag, 4.0, 0.0, 0.0, 1.0, 0, 3);
+  instance(b, flag, 20.0, 14.0, 0.0, 1.0, 1, 3);
+  end_definition(b, pair);
+  instance(b, flag, 310.0, 130.0, 0.0, 1.0, 0, 1);
+  instance(b, flag, 345.0, 125.0, kPi / 6, 1.5, 0, 2);
+  instance(b, flag, 380.0, 145.0, 0.0, 1.0, 1, 4);
+  instance(b, pair, 320.0, 92.0, 0.0, 1.0, 0, 6);
+  b.text(u"symbols", 358.0f, 95.0f, 4.0f, 1);
+}
+
 }  // namespace
 
 void sample_build(const char* name, int32_t& status) {
@@ -365,5 +420,6 @@ void sample_build(const char* name, int32_t& status) {
   grid_and_place(b);
   pattern(b);
   dimension(b);
+  symbols(b);
   status = b.status;
 }

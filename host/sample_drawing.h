@@ -9,7 +9,7 @@ struct SAMPLE_CELL {
   const char* name;
   float x0, y0, x1, y1;
 };
-constexpr int32_t SAMPLE_NCELLS = 11;
+constexpr int32_t SAMPLE_NCELLS = 12;
 constexpr float SAMPLE_SCALE = 0.03f;
 inline constexpr SAMPLE_CELL sample_cells[SAMPLE_NCELLS] = {
     {"lines", -6.0f, -3.6f, -3.0f, -1.2f},    {"circles", -3.0f, -3.6f, 0.0f, -1.2f},
@@ -17,7 +17,7 @@ inline constexpr SAMPLE_CELL sample_cells[SAMPLE_NCELLS] = {
     {"texts", -6.0f, -1.2f, -3.0f, 1.2f},     {"fills", -3.0f, -1.2f, 0.0f, 1.2f},
     {"hatch", 0.0f, -1.2f, 3.0f, 1.2f},       {"raster", -6.0f, 1.2f, -3.0f, 3.6f},
     {"points", -3.0f, 1.2f, 0.0f, 3.6f},      {"grid", 0.0f, 1.2f, 3.0f, 3.6f},
-    {"dimension", 3.0f, 1.2f, 6.0f, 3.6f},
+    {"dimension", 3.0f, 1.2f, 6.0f, 3.6f},   {"symbols", 3.0f, -1.2f, 6.0f, 1.2f},
 };
 constexpr float SAMPLE_X0 = -6.0f, SAMPLE_Y0 = -3.6f, SAMPLE_W = 12.0f, SAMPLE_H = 7.2f;
 
