@@ -66,23 +66,44 @@ void el_datcut(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t& s
   el_deldata(e, f * n, f * i, status);
 }
 
-void el_newgroup(const int32_t& type, const int32_t& subtype, const int32_t& count, ELEM_REF& ref,
-                 int32_t& words, int32_t& status) {
+bool el_istbltype(const int32_t& type) {
+  return (type >= 15000 && type <= 15999) || (type >= 17000 && type < 17900) || type == 31400;
+}
+
+void el_mkempty(const int32_t* desc, const int32_t& w, const int32_t& n, EL_ORDINARY ordinary,
+                ELEM_REF& ref, int32_t& status) {
   ref = ELEM_REF{0, 0};
-  words = 0;
-  const int32_t n = count < 2 ? 2 : count;
-  int32_t desc[8] = {type, subtype, 0, 0, 0, 0, 0, 0};
-  if ((type >= 15000 && type <= 15999) || (type >= 17000 && type < 17900) || type == 31400) {
-    std::vector<int32_t> zeros(static_cast<std::size_t>(n), 0);
+  const int32_t type = desc[0], subtype = desc[1];
+  if (el_istbltype(type)) {
+    std::vector<int32_t> zeros(static_cast<std::size_t>(n) * static_cast<std::size_t>(w), 0);
     int32_t number = 0;
-    el_mkrec(1, desc, 1, n, zeros.data(), number, ref, status);
+    el_mkrec(1, desc, w, n, zeros.data(), number, ref, status);
   } else {
-    int32_t owner = 0;
-    mf_upg_w1(0, desc, n, nullptr, owner, ref, status);
+    ordinary(desc, n, ref, status);
   }
-  if (status != 0) return;
+  if (status != 0) {
+    // A record that the table made but could not link or number is not left behind.
+    int32_t st = 0;
+    if (ref.off != 0) el_delete(ref, st);
+    ref = ELEM_REF{0, 0};
+    return;
+  }
   // A 3012 or 17000 of subtype 1 keeps that subtype whatever the template made of it.
   if ((type == 3012 || type == 17000) && subtype == 1) el_setsubtype(1, ref);
+}
+
+void el_newgroup(const int32_t& type, const int32_t& subtype, const int32_t& count, ELEM_REF& ref,
+                 int32_t& words, int32_t& status) {
+  words = 0;
+  const int32_t n = count < 2 ? 2 : count;
+  const int32_t desc[8] = {type, subtype, 0, 0, 0, 0, 0, 0};
+  el_mkempty(desc, 1, n,
+             [](const int32_t* d, const int32_t& k, ELEM_REF& r, int32_t& st) {
+               int32_t owner = 0;
+               mf_upg_w1(0, d, k, nullptr, owner, r, st);
+             },
+             ref, status);
+  if (status != 0) return;
   words = el_datlen(ref);
 }
 

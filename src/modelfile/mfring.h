@@ -19,6 +19,19 @@ bool el_ringadd3(const ELEM_REF& e, const int32_t& owner, const int32_t& group);
 // Removes n values from value i on (both doubled for 8-byte values); the freed words at
 // the end of the block become a free fragment. Status 0; 1 out of range.
 void el_datcut(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t& status);
+// True for the kinds that the upgrade's empty elements take from the record table: types
+// 15000 to 15999, 17000 to 17899 and 31400.
+bool el_istbltype(const int32_t& type);
+// Makes the element of an ordinary type: descriptor, value count, element out, status.
+using EL_ORDINARY = void (*)(const int32_t* desc, const int32_t& n, ELEM_REF& ref,
+                             int32_t& status);
+// An empty element of the descriptor's type and subtype with n zero values: a record-table
+// kind (el_istbltype) is made as a record of its owner by type (el_mkrec mode 1, w words a
+// value; 31400 has no such owner and is refused with status 2), every other type through
+// ordinary. A 3012 or 17000 made with subtype 1 is marked subtype 1. On a failure nothing
+// stays made and ref is (0, 0).
+void el_mkempty(const int32_t* desc, const int32_t& w, const int32_t& n, EL_ORDINARY ordinary,
+                ELEM_REF& ref, int32_t& status);
 // A group element of the type and subtype with room for count (at least 2) members in the
 // current model and view; words receives its data word count.
 void el_newgroup(const int32_t& type, const int32_t& subtype, const int32_t& count, ELEM_REF& ref,
