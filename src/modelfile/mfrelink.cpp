@@ -23,6 +23,7 @@
 #include "model/viewset.h"
 #include "model/vsrel.h"
 #include "modelfile/mfcopy.h"
+#include "modelfile/mfdvrec.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfpackel.h"
 #include "modelfile/mfrectbl.h"
@@ -219,8 +220,19 @@ void mf_vslink0(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, 
     mf_pvrename(copy, name, view_of(src), st);
     ELEM_REF ct{0, 0};
     dim_findtext(copy, ct, st);
-    if (st == 0 && ct.off != 0) el_setsubtype(el_getsubtype(text), ct);
-    // pending: the drafting-view records (kinds 300 and 100) of the text are not carried.
+    if (st == 0 && ct.off != 0) {
+      el_setsubtype(el_getsubtype(text), ct);
+      // The text's own records: its expression (300) and, for a named value, the value (100).
+      int32_t code = 300, sub = 0;
+      mf_dvrec1(1, text, ct, code, sub, st);
+      int32_t tt = 0, ts = 0;
+      el_gettypes(text, tt, ts);
+      if (tt == 1002 && ts >= 50 && ts <= 52) {
+        code = 100;
+        sub = 0;
+        mf_dvrec1(1, text, ct, code, sub, st);
+      }
+    }
   }
   status = 0;
 }

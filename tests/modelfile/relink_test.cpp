@@ -363,3 +363,62 @@ TEST_F(Relink, SymmetricPartnersAndInstanceTiesAreRebuilt) {
     EXPECT_EQ(el_getbit9(tc), mode == 6 ? 1 : 0);
   }
 }
+
+// A dimension copied into another model, whose copy's text starts without records: the
+// relinking gives that text the source text's sub-type, its expression record (300/0) and,
+// for a named value, its value record (100/0).
+TEST_F(Relink, ADimensionCopyKeepsItsTextsRecords) {
+  ELEM_REF l1 = line(0, 0, 2, 0), l2 = line(0, 0, 0, 2);
+  ELEM_REF dim = mk(3015, 0, {0.0, 0.0});
+  // A named-value note (made as a plain text: the main view keeps no list of notes).
+  ELEM_REF txt = text(0, 1, 1, u"d1");
+  el_setsubtype(51, txt);
+  el_putints(dim, 1, 0, &txt.off);
+  const ELEM_REF pair[2] = {l1, l2};
+  int32_t st = 0;
+  el_linkvset(3, 0, dim, 2, 0, pair, st);
+  ASSERT_EQ(st, 0);
+  const int32_t expr[3] = {0x00410042, 0x00430000, 0};
+  el_putsub(txt, 300, 0, 7, 3, expr, st);
+  ASSERT_EQ(st, 0);
+  const double value = 12.5;
+  el_putsub_v(txt, 100, 0, 6, 2, &value, st);
+  ASSERT_EQ(st, 0);
+
+  md_select(h2);
+  mf_vsetinit(1, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF c[4] = {};
+  const ELEM_REF src[4] = {l1, l2, dim, txt};
+  for (int i = 0; i < 4; ++i) {
+    el_copyrec(2, src[i], c[i], st);
+    ASSERT_EQ(st, 0);
+  }
+  // The copy's own text: a plain note without the records.
+  const ELEM_REF ct = c[3];
+  el_putints(c[2], 1, 0, &ct.off);
+  el_setsubtype(50, ct);
+  for (int32_t code : {300, 100}) {
+    el_subcut(ct, code, 0, 0, -1, st);
+    ASSERT_EQ(st, 0);
+  }
+  int32_t f = 0, n = 0, fs = 0;
+  ASSERT_EQ(el_findsub(ct, 300, 0, f, n, fs, st), 0);
+  ASSERT_EQ(el_findsub(ct, 100, 0, f, n, fs, st), 0);
+  mf_vsetmain(1, st);
+  EXPECT_EQ(st, 0);
+  md_select(h);
+
+  EXPECT_EQ(list(c[2], 34001, 0), (std::vector<int32_t>{c[0].off, c[1].off}));
+  EXPECT_EQ(el_getsubtype(ct), 51);
+  int32_t got[3] = {}, nread = 0;
+  el_propget(ct, 300, 0, 3, 0, f, got, nread, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(f, 7);
+  EXPECT_EQ(std::vector<int32_t>(got, got + nread), std::vector<int32_t>(expr, expr + 3));
+  double v = 0;
+  el_propget_v(ct, 100, 0, 2, 0, f, &v, nread, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(nread, 2);
+  EXPECT_EQ(v, 12.5);
+}
