@@ -9,9 +9,11 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/eltype.h"
+#include "model/geom.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "model/root.h"
+#include "modelfile/mfsaveref.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfupggeom.h"
@@ -31,6 +33,27 @@ ELEM_REF rootent(int32_t h, int32_t n) {
 
 bool is_dimension(int32_t t) {
   return t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022;
+}
+
+// The element that a symbol instance designates: the instance's designation gives the
+// number of the symbol model in the model's root list (a model reference) and the number
+// of the element in that model's root list. False, with nothing made current but that
+// model, when the model is not loaded or either number names no live element.
+bool designated(const ELEM_REF& inst, ELEM_REF& target) {
+  int32_t index = 0, word = 0;
+  el_reftgtvals(inst, index, word);
+  int32_t n = index & 0xFFFFFF, st = 0;
+  if (n < 1 || word < 1) return false;
+  ELEM_REF mref{0, 0};
+  md_mdlbyno(n, mref, st);
+  if (st != 0 || !mf_liveslot(mref.hdl, mref.off)) return false;
+  const int32_t t = el_gettype(mref);
+  if (t != 3101 && t != 4700) return false;
+  const int32_t slot = mf_refslot(mref);
+  if (slot == 0 || md_recptr(slot) == nullptr) return false;
+  md_select(slot);
+  md_mdlbyno(word, target, st);
+  return st == 0 && mf_liveslot(target.hdl, target.off);
 }
 
 }  // namespace
@@ -86,9 +109,22 @@ void mf_upg_xform13(const int32_t& handle, int32_t& status) {
   mf_upg_6(x, 1, 0, status);
   if (status != 0) return;
   el_setsubtype(1, x);
-  // pending: the mark (bit 29 of header word 1) on the elements that type-2002 subtype-10
-  // symbols designate in other models is not set: the designation tables of symbol
-  // models are not resolved here.
+  // Each instance of subtype 10 marks the element that it designates in its symbol model.
+  const int32_t saved = md_curhdl();
+  md_select(handle);
+  for (int32_t off : mf_liveslots(handle, true)) {
+    int32_t sub = 0;
+    if (mf_slottype(handle, off, sub) != 2002 || sub != 10) continue;
+    ELEM_REF target{0, 0};
+    if (designated(ELEM_REF{handle, off}, target)) {
+      int32_t* rec = nullptr;
+      int32_t* hd = el_hdrw(target, &rec);
+      hd[EH_ATTR] = static_cast<int32_t>(static_cast<uint32_t>(hd[EH_ATTR]) | (1u << 29));
+      md_markrec(rec);
+    }
+    md_select(handle);
+  }
+  md_select(saved);
 }
 
 void mf_upg_tree13(const int32_t& handle, int32_t& status) {

@@ -194,3 +194,89 @@ TEST_F(MfUpg13, Level12DimensionGroupAndNarrowedTexts) {
   EXPECT_EQ(el_datlen(grp2), 5);
   EXPECT_EQ(md_check(h), "");
 }
+
+namespace {
+
+// Offsets of the elements of a model whose header word 1 has bit 29 set.
+std::vector<int32_t> marked(int32_t handle) {
+  std::vector<int32_t> out;
+  const int32_t* rec = md_recptr(handle);
+  if (rec == nullptr) return out;
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const int32_t* hd = el_hdrp(const_cast<int32_t*>(rec), off);
+    if (hd[EH_DATA] != 0 && (static_cast<uint32_t>(hd[EH_ATTR]) >> 29 & 1u) != 0)
+      out.push_back(off);
+  }
+  return out;
+}
+
+// Gives the model of e a root list (root entry 1) of a line and e; e is member 2.
+int32_t listed(const ELEM_REF& e) {
+  const ELEM_REF first = tm_newelem(e.hdl, 2, 0, 5);
+  const ELEM_REF list = tm_newelem(e.hdl, 3002, 0, 2);
+  const int32_t members[2] = {first.off, e.off};
+  el_putwords(list, 2, 0, members);
+  el_putwords(ELEM_REF{e.hdl, 1}, 1, 1, &list.off);
+  return 2;
+}
+
+}  // namespace
+
+// A level-12 model whose instances of subtype 10 designate elements of a symbol model: the
+// transform step marks each designated element there, and nothing when the symbol model
+// is not loaded or the designation names no element of it.
+TEST_F(MfUpg13, InstancesMarkTheElementTheyDesignate) {
+  struct Row {
+    const char* what;
+    bool loaded;
+    int32_t sub;     // the instance's subtype
+    int32_t offset;  // added to the designated root-list number
+    bool marks;
+  } rows[] = {{"loaded symbol model", true, 10, 0, true},
+              {"symbol model not loaded", false, 10, 0, false},
+              {"no such root-list entry", true, 10, 5, false},
+              {"an instance of subtype 0", true, 0, 0, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    store_start();
+    bd_mfcastart();
+    int32_t sym = 0;
+    ELEM_REF target{0, 0};
+    int32_t word = 2;
+    if (r.loaded) {
+      sym = mf_testmodel(6);
+      ASSERT_NE(sym, 0);
+      target = tm_newelem(sym, 2, 0, 5);
+      word = listed(target);
+    }
+    h = mf_testmodel(5);
+    ASSERT_NE(h, 0);
+    md_select(h);
+    // The model reference of slot 6 in the root list.
+    ELEM_REF mref = tm_newelem(h, 4700, 0, 13);
+    const int32_t w0 = 6 << 8;
+    el_putwords(mref, 1, 0, &w0);
+    const int32_t index = listed(mref);
+    // The transform record is also the designation table: its first value goes, and then
+    // entry 1 names (index, word).
+    ELEM_REF x = tm_newelem(h, 3100, 0, 9);
+    const int32_t xv[9] = {99, 0, index, word + r.offset, 0, 0, 0, 0, 0};
+    el_putwords(x, 9, 0, xv);
+    set_root(2, x);
+    ELEM_REF inst = tm_newelem(h, 2002, r.sub, 8);
+    const int32_t one = 1;
+    el_putints(inst, 1, 5, &one);
+    md_select(h);
+    int32_t st = -1;
+    mf_upg_lt13(h, 12, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(el_getsubtype(x), 1);
+    EXPECT_EQ(marked(h), std::vector<int32_t>{});
+    if (r.loaded) {
+      EXPECT_EQ(marked(sym), r.marks ? std::vector<int32_t>{target.off} : std::vector<int32_t>{});
+      EXPECT_EQ(md_check(sym), "");
+    }
+    EXPECT_EQ(md_curhdl(), h);
+    EXPECT_EQ(md_check(h), "");
+  }
+}
