@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
@@ -124,8 +125,19 @@ void mf_loadref(MF_READER reader, const int32_t& flags, const int32_t& setslot,
     md_w20(2, f, w);
     md_setw19(f);
     md_select(f);
-    md_symresolve(st);
-    if (st == -1) status = 82;
+    // The symbol references of every member: a context whose model scope is the set, with
+    // a view scope that takes the members whether they are shown or not.
+    const int32_t keep[2] = {-1, 0};
+    const int32_t depth = ctx_stack.top;
+    ctx_push(-1, keep, ctx_scopeword(2), -2, -99, st);
+    if (st != 0) {
+      status = 82;
+    } else {
+      md_symresolve(st);
+      if (st == -1) status = 82;
+    }
+    int32_t ps = 0;
+    ctx_popto(depth, ps);
   }
   if (keep != 0) status = keep;
 }

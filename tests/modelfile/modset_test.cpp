@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/blkall.h"
+#include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
@@ -15,6 +16,7 @@
 #include "model/root.h"
 #include "modelfile/mfmodset.h"
 #include "modelfile/mfnewdrw.h"
+#include "modelfile/mfsymtab.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 
@@ -30,6 +32,8 @@ struct Member {
 std::map<std::string, int32_t> reader_status;
 std::vector<std::pair<int32_t, std::string>> reader_calls;
 std::vector<int32_t> reader_flags;
+// A local symbol designation (index, element number) that the reader gives a member.
+std::map<std::string, std::pair<int32_t, int32_t>> reader_symbol;
 
 void fake_reader(const int32_t& flags, const int32_t& slot, const char* /*directory*/,
                  const char* /*name*/, const char* member, int32_t& status) {
@@ -41,6 +45,17 @@ void fake_reader(const int32_t& flags, const int32_t& slot, const char* /*direct
   int32_t st = 0;
   mf_newdrw(slot, 0, member, st);
   status = st;
+  auto sym = reader_symbol.find(member);
+  if (status != 0 || sym == reader_symbol.end()) return;
+  // One more entry of the designation table: unresolved, local.
+  ELEM_REF tab{0, 0};
+  md_rootent(slot, 2, tab, st);
+  ASSERT_EQ(st, 0);
+  const int32_t n = el_datlen(tab);
+  el_datresize(1, tab, n + 4, st);
+  ASSERT_EQ(st, 0);
+  const int32_t entry[4] = {0, sym->second.first, sym->second.second, 0};
+  el_putwords(tab, 4, n, entry);
 }
 
 class ModSet : public ::testing::Test {
@@ -51,6 +66,7 @@ class ModSet : public ::testing::Test {
     reader_status.clear();
     reader_calls.clear();
     reader_flags.clear();
+    reader_symbol.clear();
   }
 
   // A set model in slot 5 whose model list names the members (visibility in the value
@@ -172,6 +188,25 @@ TEST_F(ModSet, RecordedActiveMemberWhenVisible) {
     actvmd(&mode, &active);
     EXPECT_EQ(active, c.active) << c.recorded;
   }
+}
+
+// The symbol references are resolved for every member of the set, not only for the active
+// one: each member's designation finds or adds its master entry in the alias model.
+TEST_F(ModSet, SymbolReferencesOfEveryMember) {
+  make_set({{"Bolt", true, 1}, {"Nut", true, 1}, {"Hidden", false, 1}});
+  reader_symbol["Bolt"] = {7, 3};
+  reader_symbol["Nut"] = {8, 4};
+  EXPECT_EQ(load(), 0);
+  for (const auto& [name, sym] : reader_symbol) {
+    int32_t pos = 0, st = -1;
+    mf_symfind(MD_SLOT_ALIAS, 0, 0, sym.first, sym.second, pos, st);
+    EXPECT_EQ(st, 0) << name;
+  }
+  int32_t mode = 1, active = 0;
+  actvmd(&mode, &active);
+  EXPECT_EQ(active, 1);
+  EXPECT_EQ(md_curhdl() & 0xFF, 1) << "the active member stays current";
+  EXPECT_EQ(ctx_stack.top, 0) << "the context is popped";
 }
 
 TEST_F(ModSet, MoreThanTwoHundredEntriesStopAtSlot200) {
