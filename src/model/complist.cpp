@@ -207,6 +207,10 @@ void el_dropref(const ELEM_REF& m, const ELEM_REF& o, int32_t& status) {
   md_markrec(md_recptr(m.hdl));
 }
 
+void el_hasrels(const ELEM_REF& m, const ELEM_REF& o, int32_t& status) {
+  el_dropref(m, o, status);
+}
+
 void el_owngroup(const ELEM_REF& e, ELEM_REF& ref) {
   ref = ELEM_REF{0, 0};
   int32_t* b = el_datablk(e);

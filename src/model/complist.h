@@ -16,6 +16,9 @@ void el_findrel(const int32_t* pair, const ELEM_REF& e, const int32_t& n, const 
                 ELEM_REF* refs);
 int32_t el_relfind(const ELEM_REF& e, ELEM_REF& ref);
 void el_dropref(const ELEM_REF& m, const ELEM_REF& o, int32_t& status);
+// el_dropref under its second name: m's back-reference list loses o (status 0 when it
+// held o, 1 when it did not); a list left empty is released.
+void el_hasrels(const ELEM_REF& m, const ELEM_REF& o, int32_t& status);
 void el_delmember(const ELEM_REF& o, const ELEM_REF& m, int32_t& status);
 // el_delmember without its last step: m's back-reference list is left as it is (deletion
 // releases that list whole once every referencing element has let go). Status 1, nothing

@@ -316,7 +316,6 @@ void sym_unwrap(const ELEM_REF& group, int32_t& status) {
   el_unrelate(group, m, st);
   const int32_t zero0 = 0;
   el_putwords(group, 1, 0, &zero0);
-  el_dropref(m, group, st);
   h = hw(group);
   hm = hw(m);
   const uint32_t m0 = static_cast<uint32_t>(hm[EH_TYPE]);
@@ -351,6 +350,23 @@ void sym_unwrap(const ELEM_REF& group, int32_t& status) {
   if (el_datlen(m) > 0) {
     const int32_t zero = 0;
     el_putwords(m, 1, 0, &zero);
+  }
+  // M's back-references lose the group: a block that held only the group is released.
+  el_hasrels(m, group, st);
+  // G leaves its owner's table (link group 15) for link group 4, where M stood; an owner
+  // without that group takes it into its list of the instance's kind.
+  const int32_t owner = hw(group)[EH_OWNER];
+  if (owner != 0) {
+    int32_t code = 0, rec5[5] = {};
+    el_unlinktab(group, code, rec5, st);
+    const int32_t g4[5] = {group.hdl, owner, 4, -1, 0};
+    el_ringadd(1, group, g4, st);
+    if (st != 0) {
+      int32_t kind = 0;
+      el_reckind(2002, 0, kind);
+      const int32_t link[5] = {group.hdl, owner, kind, -1, 0};
+      el_ringadd(1, group, link, st);
+    }
   }
   el_settype(3997, m);
   el_delete(m, status);

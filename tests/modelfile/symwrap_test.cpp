@@ -1,5 +1,5 @@
 // Wrapping an instance into a text group: the group and the instance join their owner's
-// link groups 15 and 4.
+// link groups 15 and 4; unwrapping gives the instance back in group 4.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -50,6 +50,34 @@ TEST_F(SymWrap, GroupAndInstanceJoinTheOwnersGroups15And4) {
   EXPECT_EQ(el_getsubtype(n), 10);
   EXPECT_EQ(el_getlink(n), view.off);
   EXPECT_NE(n.off, other.off);
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(SymWrap, UnwrapRestoresTheInstanceInGroup4) {
+  ELEM_REF inst = line(2002, 0, 5);
+  ELEM_REF other = line(2002, 0, 5);
+  std::vector<double> placement(5);
+  el_getpts(inst, 5, 0, placement.data());
+  int32_t st = -1;
+  sym_wrap(inst, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(check(), "");
+  const std::vector<int32_t> wrapped = group(view, 4);
+  ASSERT_EQ(wrapped.size(), 2u);
+  const ELEM_REF n{h, wrapped.back()};
+  sym_unwrap(inst, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(el_gettype(inst), 2002);
+  EXPECT_EQ(el_getsubtype(inst), 0);
+  std::vector<double> now(5);
+  el_getpts(inst, 5, 0, now.data());
+  EXPECT_EQ(now, placement) << "the placement is the instance's again";
+  EXPECT_EQ(group(view, 15), std::vector<int32_t>{}) << "the group left link group 15";
+  EXPECT_EQ(group(view, 4), (std::vector<int32_t>{other.off, inst.off}))
+      << "the instance stands in group 4 in place of its wrapped element";
+  EXPECT_EQ(el_getw4hi(inst), 4);
+  EXPECT_EQ(el_getlink(inst), view.off);
+  EXPECT_EQ(el_hdrc(n)[EH_DATA], 0) << "the wrapped element is deleted";
   EXPECT_EQ(check(), "");
 }
 
