@@ -36,7 +36,7 @@
 #include "model/usecount.h"
 #include "modelfile/mflayer.h"
 #include "modelfile/mfsymtab.h"
-#include "modelfile/pending_txtbox.h"
+#include "modelfile/mftxtbox.h"
 #include "regen/pending_afbnd.h"
 #include "tasks/pending_hilite.h"
 #include "tasks/pending_vwtext.h"

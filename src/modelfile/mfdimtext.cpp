@@ -21,6 +21,7 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfnames.h"
+#include "modelfile/mftxtbox.h"
 #include "modelfile/mftxcodes.h"
 #include "regen/pending_pasym.h"
 #include "tavrin.h"
@@ -103,12 +104,7 @@ void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts,
 }
 
 void mf_upg_w11(const ELEM_REF& e, double* box) {
-  double origin[2] = {0.0, 0.0};
-  int32_t attr[TXT_ATTRWORDS] = {}, bytes = 0, st = 0;
-  std::vector<TEXT16> t(TXT_MAXUNITS + 1);
-  txt_getattr(origin, attr, bytes, t.data(), e, st);
-  const int32_t one = 1;
-  el_txtbox(&one, origin, attr, bytes, t.data(), box);
+  txt_boxcorners(e, box);
 }
 
 void mf_upg_w2(const int32_t& mode, const TEXT16* name, const double& value,

@@ -13,6 +13,7 @@
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "modelfile/mfhdr.h"
+#include "modelfile/mftxtbox.h"
 #include "tavrin.h"
 
 // pending: the drawing parameters are not read from the drafting settings yet; the
@@ -108,8 +109,8 @@ void dim_georec(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* recor
   int32_t st = 0;
   el_dimparts(dim, P.p, st);
   double* r = record;
-  // pending: the text point of part 6 (the text routines' placement) is not worked out;
-  // positions 0 to 3 hold 0 with or without a text part.
+  // pending: the dimension and text subsystem, whose text routines place part 6: its text
+  // point (positions 0 to 3) and attribute value A below stay 0 with or without a text.
   r[0] = r[1] = 0.0;
   double V = 0.0;
   {
@@ -256,10 +257,14 @@ void dim_georec(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* recor
         if (kind == 9) r[3] = !P.has(1) && lv[3] < tC && R < lv[4] - lv[3] ? 1.0 : 0.0;
         const double U = curupi();
         double E = mf_dimext * U;
-        // pending: the half width H of the text box (its corners from the text routines)
-        // is taken as 0.
         double H = 0.0;
         if (P.has(8)) {
+          // Half the length of the text's box: its first two corners span the text.
+          if (P.has(6)) {
+            double c[8];
+            txt_boxcorners(P(6), c);
+            H = 0.5 * (c[2] - c[0]);
+          }
           double m[5];
           vals(P(8), 5, m);
           const double tX = m[1] * r[0] - m[0] * r[1];
@@ -268,7 +273,7 @@ void dim_georec(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* recor
         }
         r[8] = E;
         if (type == 3016 && tolform == 3) {
-          const double A = 0.0;  // the text's second attribute value; see H above
+          const double A = 0.0;  // the text's second attribute value; see the text point
           const double d = static_cast<double>(0.004f) * U;
           r[4] = H - A + d;
           r[8] = E + A - d;

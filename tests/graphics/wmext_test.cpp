@@ -1,5 +1,6 @@
 // Element extents by type, of a selection context, nested symbol definitions, bounded
 // member walks, the chosen-element list and the fit command.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -510,7 +511,52 @@ TEST_F(WmExt, PropertyBoxOfSubtypes40And41AndTheTextBox) {
     ASSERT_EQ(st, 0);
     expect_box(one(e), 5, 15, 15, 25, "key 1");
   }
-  expect_box(one(elem(1002, 0, {3, 4, 0, 0})), 3, 4, 3, 4, "text at its point");
+  expect_box(one(elem(1002, 0, {3, 4, 0, 0})), 3, 4, 3, 4, "a text without its record: its point");
+}
+
+// A text element at (x, y) turned by deg degrees: its nine fixed words (height, attribute
+// word with the angle in tenths of a degree, the point, width, font word, pitch, line
+// pitch, weight) and its characters two to a word.
+ELEM_REF text_at(int32_t h, double x, double y, int32_t deg, const std::u16string& s) {
+  std::vector<TEXT16> units;
+  for (char16_t c : s) units.push_back(TEXT16::of(c));
+  const int32_t n = static_cast<int32_t>(units.size());
+  std::vector<int32_t> w(static_cast<std::size_t>(9 + (n + 1) / 2), 0);
+  w[0] = word_fromflt(2.0f);
+  w[1] = static_cast<int32_t>(static_cast<uint32_t>(deg * 10) << 16);
+  w[2] = word_fromflt(static_cast<float>(x));
+  w[3] = word_fromflt(static_cast<float>(y));
+  w[4] = word_fromflt(1.5f);
+  w[6] = word_fromflt(1.8f);
+  w[7] = word_fromflt(3.0f);
+  std::memcpy(w.data() + 9, units.data(), sizeof(TEXT16) * units.size());
+  ELEM_REF e = tm_newelem(h, 1002, 0, static_cast<int32_t>(w.size()));
+  el_putwords(e, static_cast<int32_t>(w.size()), 0, w.data());
+  return e;
+}
+
+// The extent of a text is the whole of its box: the box of the unturned text, turned
+// about the text's point by 30 degrees, bounds the turned text.
+TEST_F(WmExt, ATurnedTextWidensByItsWholeBox) {
+  const double x = 10, y = 20;
+  const Box flat = one(text_at(m.h, x, y, 0, u"ABCD"));
+  ASSERT_FALSE(flat.empty());
+  EXPECT_GT(flat.x1 - flat.x0, 4 * 1.5) << "four characters wide";
+  EXPECT_GT(flat.y1 - flat.y0, 0.0);
+  EXPECT_GT(flat.x1 - flat.x0, flat.y1 - flat.y0);
+  const double a = M_PI / 6, c = std::cos(a), s = std::sin(a);
+  Box want;
+  for (double px : {flat.x0, flat.x1})
+    for (double py : {flat.y0, flat.y1}) {
+      const double dx = px - x, dy = py - y;
+      const double qx = x + c * dx - s * dy, qy = y + s * dx + c * dy;
+      want.x0 = std::min(want.x0, qx);
+      want.y0 = std::min(want.y0, qy);
+      want.x1 = std::max(want.x1, qx);
+      want.y1 = std::max(want.y1, qy);
+    }
+  expect_box(one(text_at(m.h, x, y, 30, u"ABCD")), want.x0, want.y0, want.x1, want.y1,
+             "the turned box");
 }
 
 }  // namespace

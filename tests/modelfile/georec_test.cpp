@@ -4,16 +4,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "annotation/dimlink.h"
 #include "base/blkall.h"
+#include "base/words.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/model.h"
 #include "model/propblk.h"
+#include "modelfile/mftxtbox.h"
 #include "modelfile/mfupgdim.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
@@ -101,6 +104,47 @@ TEST_F(GeoRec, RadiusAndDiameterOfType3016) {
     if (row.kind == 9) {
       EXPECT_EQ(r[3], 0.0);  // part 1 is there: no flag
     }
+  }
+}
+
+// A radius dimension with a shoulder (part 8): H is half the length of its text's box,
+// the x difference of the box's first two corners, and the extension takes it off.
+TEST_F(GeoRec, RadiusShoulderTakesHalfTheTextBox) {
+  double H0 = 0.0;
+  for (int32_t deg : {0, 30}) {
+    SCOPED_TRACE(deg);
+    ELEM_REF d = dim(3016, 9);
+    value(d, 2.0);
+    centre(d, 1.0, 2.0);
+    part(d, 2, 1, {0.0, 1.0, 2.0, 1.0, 5.0});
+    part(d, 2, 5, {0.0, 1.0, 0.0, -5.0, -1.0});  // s1 -5, s2 -1
+    // The dimension's text: height 2, width 1.5, pitch 1.8, line pitch 3, turned by deg.
+    std::vector<TEXT16> units;
+    for (char16_t c : std::u16string(u"R12.5")) units.push_back(TEXT16::of(c));
+    std::vector<int32_t> w(9 + 3, 0);
+    w[0] = word_fromflt(2.0f);
+    w[1] = static_cast<int32_t>(static_cast<uint32_t>(deg * 10) << 16);
+    w[4] = word_fromflt(1.5f);
+    w[6] = word_fromflt(1.8f);
+    w[7] = word_fromflt(3.0f);
+    std::memcpy(w.data() + 9, units.data(), sizeof(TEXT16) * units.size());
+    ELEM_REF t = tm_newelem(h, 1002, 10, static_cast<int32_t>(w.size()));
+    el_putwords(t, static_cast<int32_t>(w.size()), 0, w.data());
+    el_setlink(d.off, t);
+    int32_t type = 0, kind = 0;
+    std::vector<double> r = rec_of(d, type, kind);
+    const double H = r[4];
+    if (deg == 0) {
+      H0 = H;
+      EXPECT_GT(H, 0.5 * 5 * 1.5) << "half of five characters at least";
+      double c[8];
+      txt_boxcorners(t, c);
+      EXPECT_DOUBLE_EQ(H, 0.5 * (c[2] - c[0]));
+    } else {
+      EXPECT_NEAR(H, H0 * std::cos(M_PI / 6), 1e-5) << "the x difference of a turned box";
+    }
+    // The text point is 0: t_X = 0 lies above s2, so E = t_X - s1 - H.
+    EXPECT_NEAR(r[8], 5.0 - H, 1e-12);
   }
 }
 
