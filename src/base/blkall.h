@@ -64,6 +64,12 @@ static_assert(offsetof(DIMPARM, d) == 4 * 4 && offsetof(DIMPARM, i) == 38 * 4 &&
               offsetof(DIMPARM, w) == 56 * 4 && offsetof(DIMPARM, text) == 60 * 4);
 extern DIMPARM dm_cur;  // current parameters
 extern DIMPARM dm_def;  // their defaults (dminit resets from them)
+// Entries (1-based) that the dimension upgrade reads from the current block: D14 the
+// extension parameter (inches, 0.5), I3 the end code of new witness lines (10) and I14
+// the switch that turns dimension tolerances on (1; 0 off).
+constexpr int DM_DEXTPARM = 14;
+constexpr int DM_IWITEND = 3;
+constexpr int DM_ITOLON = 14;
 
 // Plot and data-management panel words and display option flags.
 struct BD_PANEL {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "annotation/dimlink.h"
+#include "base/blkall.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/elarray.h"
@@ -15,10 +16,6 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mftxtbox.h"
 #include "tavrin.h"
-
-// pending: the drawing parameters are not read from the drafting settings yet; the
-// extension parameter keeps its start value.
-double mf_dimext = 0.5;
 
 namespace {
 
@@ -256,7 +253,7 @@ void dim_georec(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* recor
         r[7] = R;
         if (kind == 9) r[3] = !P.has(1) && lv[3] < tC && R < lv[4] - lv[3] ? 1.0 : 0.0;
         const double U = curupi();
-        double E = mf_dimext * U;
+        double E = dm_cur.d[DM_DEXTPARM - 1] * U;
         double H = 0.0;
         if (P.has(8)) {
           // Half the length of the text's box: its first two corners span the text.

@@ -10,5 +10,3 @@
 // an element that is no dimension. record: 11 doubles (22 words); a position the kind
 // does not fill keeps what the caller left there.
 void dim_georec(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* record);
-// The extension parameter in inches (drawing parameter, 0.5 at start).
-extern double mf_dimext;

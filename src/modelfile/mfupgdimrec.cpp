@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotation/dimlink.h"
+#include "base/blkall.h"
 #include "base/words.h"
 #include "calc/calc.h"
 #include "model/complist.h"
@@ -19,12 +20,8 @@
 #include "modelfile/mfring.h"
 #include "ui/txfmt.h"
 
-// pending: the drawing parameters are not read from the drafting settings yet; the end
-// code of new witness lines keeps its start value.
-int32_t mf_witend = 10;
-
 int32_t mf_witcode() {
-  return mf_witend;
+  return dm_cur.i[DM_IWITEND - 1];
 }
 
 namespace {
@@ -100,8 +97,6 @@ void mf_dimvalcls(const int32_t& mode, const TEXT16* text, int32_t& format, int3
     format = k < e ? 100 + number_after(t, k) : 0;
   }
 }
-
-int32_t mf_dimtolon = 1;
 
 namespace {
 
@@ -225,7 +220,7 @@ int32_t move_tolerance(std::vector<uint16_t>& value, std::vector<uint16_t>& tol,
   double up = 0, low = 0;
   const bool a = tol_value(std::vector<uint16_t>(tol.begin() + 1, tol.begin() + sep), up);
   const bool b = tol_value(std::vector<uint16_t>(tol.begin() + sep + 1, tol.begin() + end), low);
-  if (mf_dimtolon == 0 || !a || !b || up == 0 || low == 0) return 0;
+  if (dm_cur.i[DM_ITOLON - 1] == 0 || !a || !b || up == 0 || low == 0) return 0;
   pair[0] = up;
   pair[1] = low;
   std::vector<uint16_t> part(tol.begin(), tol.begin() + end + 1);

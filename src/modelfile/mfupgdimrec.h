@@ -8,18 +8,14 @@
 
 // Mode 2 also reads the unit characters at the end (feet, inches, degrees).
 void mf_dimvalcls(const int32_t& mode, const TEXT16* text, int32_t& format, int32_t& status);
-// The end code of new witness lines (drawing parameter, 10 at start).
+// The end code of new witness lines: the current drawing parameter I3 (10 at start).
 int32_t mf_witcode();
-extern int32_t mf_witend;
 
 #include "model/mdtab.h"
 
-// pending: the drawing parameter that switches dimension tolerances on is not read from
-// the drafting settings yet; tolerances count as on.
-extern int32_t mf_dimtolon;
-
 // The settings of a dimension's old record and text (counts and forms of up to two value
-// texts); pair1 and pair2 receive the upper and lower tolerance values.
+// texts); pair1 and pair2 receive the upper and lower tolerance values. A tolerance is cut
+// out of a value text only while the current drawing parameter I14 is not 0.
 void mf_upg_dimset18(const ELEM_REF& dim, int32_t& count, int32_t& kind, int32_t& format1,
                      int32_t& tol1, double* pair1, int32_t& format2, int32_t& tol2,
                      double* pair2, int32_t& status);

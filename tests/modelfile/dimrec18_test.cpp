@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "annotation/dimlink.h"
+#include "base/blkall.h"
+#include "tavrin.h"
 #include "model/complist.h"
 #include "model/propblk.h"
 #include "modelfile/mfupgdimrec.h"
@@ -120,6 +122,54 @@ TEST_F(DimRec18, TextKindBySignOfTheOldValue) {
     EXPECT_TRUE(sub(d, 102, 1, 2).empty());
     EXPECT_EQ(readtext(tx).s, kTolText);
   }
+}
+
+// The upgrade reads the current drawing parameters: I14 switches the tolerance cut out of
+// the value text on, I3 is the end code of the new witness lines. dminit gives both their
+// defaults back.
+TEST_F(DimRec18, DrawingParametersThatDminitResets) {
+  EXPECT_EQ(dm_cur.i[DM_ITOLON - 1], 1) << "tolerances on at start";
+  EXPECT_EQ(dm_cur.i[DM_IWITEND - 1], 10);
+  const struct Row {
+    const char* what;
+    int32_t tolon, witend;
+    bool reset;  // dminit mode 5 before the upgrade
+    bool cut;
+    uint32_t code;
+  } rows[] = {{"tolerances off", 0, 7, false, false, 7},
+              {"dminit resets both", 0, 7, true, true, 10},
+              {"tolerances on", 1, 3, false, true, 3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    dm_cur.i[DM_ITOLON - 1] = r.tolon;
+    dm_cur.i[DM_IWITEND - 1] = r.witend;
+    if (r.reset) {
+      int32_t mode = 5, index = 0;
+      dminit(&mode, &index);
+      EXPECT_EQ(dm_cur.i[DM_ITOLON - 1], 1);
+      EXPECT_EQ(dm_cur.i[DM_IWITEND - 1], 10);
+    }
+    ELEM_REF dl = line(0, 0, 10, 0, 1);
+    ELEM_REF tx = text(0, 1, 1, kTolText);
+    ELEM_REF d = dim(3015, 7, 12.5, 0x01020000u, true, {dl, tx});
+    int32_t st = 0;
+    mf_upg_dimrec18(d, st);
+    ASSERT_EQ(st, 0);
+    if (r.cut) {
+      EXPECT_EQ(subd(d, 101, 0, 2), (std::vector<double>{0.1, 0.2}));
+      EXPECT_EQ(readtext(tx).s, u"L\uF70112.50\uF7100.1\uF7000.2\uF711\uF701");
+    } else {
+      EXPECT_TRUE(sub(d, 101, 0, 2).empty());
+      EXPECT_EQ(sub(d, 102, 0, 2), (std::vector<int32_t>{(1 << 16) | 2, 0}))
+          << "tolerance form 0";
+    }
+    ELEM_REF parts[8];
+    el_dimparts(d, parts, st);
+    ASSERT_NE(parts[3].off, 0);
+    EXPECT_EQ((el_hw(parts[3], EH_COLR) >> 8) & 0xFFu, r.code);
+    EXPECT_EQ(mf_witcode(), static_cast<int32_t>(r.code));
+  }
+  EXPECT_EQ(check(), "");
 }
 
 TEST_F(DimRec18, RefusalsAndDimensionsWithoutNewWitnessLines) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/blkall.h"
 #include "modelfile/mfupgdimrec.h"
 
 namespace {
@@ -38,5 +39,6 @@ TEST(DimValCls, FormatsByMode) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(f, r.want) << r.mode << " " << std::string(r.text.begin(), r.text.end());
   }
-  EXPECT_EQ(mf_witcode(), 10);
+  blkall();
+  EXPECT_EQ(mf_witcode(), 10) << "the drawing parameter's start value";
 }

@@ -29,6 +29,7 @@ constexpr double kTwoPi = 6.283185307179586;
 class GeoRec : public ::testing::Test {
  protected:
   void SetUp() override {
+    blkall();
     store_start();
     bd_mfcastart();
     h = mf_testmodel(5);
@@ -145,6 +146,32 @@ TEST_F(GeoRec, RadiusShoulderTakesHalfTheTextBox) {
     }
     // The text point is 0: t_X = 0 lies above s2, so E = t_X - s1 - H.
     EXPECT_NEAR(r[8], 5.0 - H, 1e-12);
+  }
+}
+
+// The extension parameter is the current drawing parameter D14 (0.5 inch at start), in
+// model units; dminit gives it its default back.
+TEST_F(GeoRec, ExtensionParameterIsTheDrawingParameterD14) {
+  EXPECT_EQ(dm_cur.d[DM_DEXTPARM - 1], 0.5);
+  const struct {
+    double d14;
+    bool reset;
+    double want;
+  } rows[] = {{2.0, false, 2.0}, {2.0, true, 0.5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reset);
+    dm_cur.d[DM_DEXTPARM - 1] = row.d14;
+    if (row.reset) {
+      int32_t mode = 3, index = DM_DEXTPARM;
+      dminit(&mode, &index);
+    }
+    ELEM_REF d = dim(3016, 10);
+    value(d, 2.0);
+    centre(d, 1.0, 2.0);
+    part(d, 2, 1, {0.0, 1.0, 2.0, 1.0, 5.0});
+    int32_t type = 0, kind = 0;
+    std::vector<double> r = rec_of(d, type, kind);
+    EXPECT_DOUBLE_EQ(r[8], row.want * curupi());
   }
 }
 
