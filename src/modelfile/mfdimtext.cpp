@@ -21,8 +21,8 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfnames.h"
-#include "modelfile/mftxtbox.h"
 #include "modelfile/mftxcodes.h"
+#include "modelfile/mftxtbox.h"
 #include "regen/pending_pasym.h"
 #include "tavrin.h"
 

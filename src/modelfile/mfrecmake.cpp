@@ -17,12 +17,13 @@ void mf_upg_txt(const int32_t& type, const int32_t& subtype, const int32_t& capa
   const int32_t* mrec = md_recptr(md_ctl.curmdl);
   const int32_t w = mrec != nullptr && md_flagbyte(mrec, 0) == 1 ? 2 : 1;
   rec = 0;
-  el_mkempty(desc, w, n,
-             [](const int32_t* d, const int32_t& k, ELEM_REF& r, int32_t& st) {
-               const std::vector<double> zeros(static_cast<size_t>(k), 0.0);
-               int32_t id = 0;
-               el_newrec(d, k, zeros.data(), id, r, st);
-             },
-             e, status);
+  el_mkempty(
+      desc, w, n,
+      [](const int32_t* d, const int32_t& k, ELEM_REF& r, int32_t& st) {
+        const std::vector<double> zeros(static_cast<size_t>(k), 0.0);
+        int32_t id = 0;
+        el_newrec(d, k, zeros.data(), id, r, st);
+      },
+      e, status);
   if (status == 0) rec = el_getid(e);
 }

@@ -97,12 +97,13 @@ void el_newgroup(const int32_t& type, const int32_t& subtype, const int32_t& cou
   words = 0;
   const int32_t n = count < 2 ? 2 : count;
   const int32_t desc[8] = {type, subtype, 0, 0, 0, 0, 0, 0};
-  el_mkempty(desc, 1, n,
-             [](const int32_t* d, const int32_t& k, ELEM_REF& r, int32_t& st) {
-               int32_t owner = 0;
-               mf_upg_w1(0, d, k, nullptr, owner, r, st);
-             },
-             ref, status);
+  el_mkempty(
+      desc, 1, n,
+      [](const int32_t* d, const int32_t& k, ELEM_REF& r, int32_t& st) {
+        int32_t owner = 0;
+        mf_upg_w1(0, d, k, nullptr, owner, r, st);
+      },
+      ref, status);
   if (status != 0) return;
   words = el_datlen(ref);
 }

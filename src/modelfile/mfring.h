@@ -23,8 +23,7 @@ void el_datcut(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t& s
 // 15000 to 15999, 17000 to 17899 and 31400.
 bool el_istbltype(const int32_t& type);
 // Makes the element of an ordinary type: descriptor, value count, element out, status.
-using EL_ORDINARY = void (*)(const int32_t* desc, const int32_t& n, ELEM_REF& ref,
-                             int32_t& status);
+using EL_ORDINARY = void (*)(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t& status);
 // An empty element of the descriptor's type and subtype with n zero values: a record-table
 // kind (el_istbltype) is made as a record of its owner by type (el_mkrec mode 1, w words a
 // value; 31400 has no such owner and is refused with status 2), every other type through

@@ -10,11 +10,11 @@
 
 #include "annotation/dimlink.h"
 #include "base/blkall.h"
-#include "tavrin.h"
 #include "model/complist.h"
 #include "model/propblk.h"
 #include "modelfile/mfupgdimrec.h"
 #include "modelfile/mfupglt18.h"
+#include "tavrin.h"
 #include "xf_fixture.h"
 
 namespace {
@@ -160,8 +160,7 @@ TEST_F(DimRec18, DrawingParametersThatDminitResets) {
       EXPECT_EQ(readtext(tx).s, u"L\uF70112.50\uF7100.1\uF7000.2\uF711\uF701");
     } else {
       EXPECT_TRUE(sub(d, 101, 0, 2).empty());
-      EXPECT_EQ(sub(d, 102, 0, 2), (std::vector<int32_t>{(1 << 16) | 2, 0}))
-          << "tolerance form 0";
+      EXPECT_EQ(sub(d, 102, 0, 2), (std::vector<int32_t>{(1 << 16) | 2, 0})) << "tolerance form 0";
     }
     ELEM_REF parts[8];
     el_dimparts(d, parts, st);
