@@ -127,10 +127,18 @@ TEST_F(IpcRegTest, FirstOpenerBuildsRegistry) {
 TEST_F(IpcRegTest, EveryObjectIsTheUsersOwn) {
   auto r = run_child([&] {
     CHILD_CHECK(sys_ipcreg() == 0);
-    int32_t status = -1;
+    int32_t status = -1, slot = -1;
+    // The objects go again however the checks end.
+    struct Cleanup {
+      int32_t& slot;
+      ~Cleanup() {
+        int32_t st = 0;
+        if (slot >= 0) sys_semsetrm(slot, st);
+        sys_ipcclean(st);
+      }
+    } cleanup{slot};
     sys_msgqcreate(64, status);
     CHILD_CHECK(status == 0);
-    int32_t slot = -1;
     sys_semsetnew(2, slot, status);
     CHILD_CHECK(status == 0);
     IPC_ENTRY e{};
@@ -175,8 +183,6 @@ TEST_F(IpcRegTest, EveryObjectIsTheUsersOwn) {
       CHILD_CHECK(waitpid(p, &w, 0) == p);
       CHILD_CHECK(WIFEXITED(w) && WEXITSTATUS(w) == 0);
     }
-    sys_semsetrm(slot, status);
-    sys_ipcclean(status);
     return 0;
   });
   EXPECT_EQ(r.status, 0) << r.err;
