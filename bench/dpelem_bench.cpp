@@ -53,8 +53,6 @@ void BM_DisplayRoadPerElement(benchmark::State& s) {
   const auto els = build(static_cast<int32_t>(s.range(0)));
   for (auto _ : s) {
     s.PauseTiming();
-    dp_drwlog.clear();
-    dp_drwlog.reserve(els.size() + 4);
     dp_drwwatch = pick_only;
     s.ResumeTiming();
     for (const ELEM_REF& e : els) {
@@ -162,8 +160,6 @@ void BM_ElemKindFourOverTheSelection(benchmark::State& s) {
   dp_drwwatch = pick_counted;
   for (auto _ : s) {
     s.PauseTiming();
-    dp_drwlog.clear();
-    dp_drwlog.reserve(static_cast<std::size_t>(n) + 4);
     g_picks = 0;
     s.ResumeTiming();
     int32_t result = 0;

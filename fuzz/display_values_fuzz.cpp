@@ -102,10 +102,13 @@ void raster(const uint8_t* data, std::size_t size) {
   if (e.off == 0) return;
   int32_t* v = el_datablk(e) + 2;
   if (nvals > 0) std::memcpy(v, data, 4 * nvals);
-  // Images that load are drawn; keep the drawing work bounded.
+  // Images that load are drawn; keep the drawing work and the bitmap bounded (at most 16 bit
+  // planes: a small element may claim thousands, and their bitmap then takes gigabytes).
   if (nvals >= 7) {
     v[2] = v[2] % 600;
     v[3] = v[3] % 3000;
+    const uint32_t coding = static_cast<uint32_t>(v[4]);
+    v[4] = static_cast<int32_t>((((coding >> 16) % 16) << 16) | (coding & 0xFFFFu));
   }
   int32_t bm = 0, st = 0;
   dp_rasload(e, bm, st);

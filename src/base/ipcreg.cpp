@@ -162,9 +162,9 @@ int32_t build(int semid) {
   int shmid = -1, msqid = -1;
   void* a = reinterpret_cast<void*>(-1);
   bool ok = sem_setval(semid, 0);
-  if (ok) ok = (shmid = shmget(g_key, IPC_SEGSIZE, IPC_CREAT | IPC_EXCL | 0666)) >= 0;
+  if (ok) ok = (shmid = shmget(g_key, IPC_SEGSIZE, IPC_CREAT | IPC_EXCL | IPC_MODE)) >= 0;
   if (ok) ok = (a = shmat(shmid, nullptr, 0)) != reinterpret_cast<void*>(-1);
-  if (ok) ok = (msqid = msgget(g_key, IPC_CREAT | IPC_EXCL | 0666)) >= 0;
+  if (ok) ok = (msqid = msgget(g_key, IPC_CREAT | IPC_EXCL | IPC_MODE)) >= 0;
   if (!ok) {
     sem_setval(semid, 0);
     semctl(semid, 0, IPC_RMID);
@@ -193,15 +193,15 @@ int32_t build(int semid) {
 // Removes whatever exists under the key, unless another process is attached to the
 // segment: a registry in use by a live session is never wiped.
 void wipe() {
-  int shmid = shmget(g_key, 0, 0666);
+  int shmid = shmget(g_key, 0, IPC_MODE);
   if (shmid >= 0) {
     struct shmid_ds ds;
     if (shmctl(shmid, IPC_STAT, &ds) == 0 && ds.shm_nattch > 0) return;
   }
-  int semid = semget(g_key, 0, 0666);
+  int semid = semget(g_key, 0, IPC_MODE);
   if (semid >= 0) semctl(semid, 0, IPC_RMID);
   if (shmid >= 0) shmctl(shmid, IPC_RMID, nullptr);
-  int msqid = msgget(g_key, 0666);
+  int msqid = msgget(g_key, IPC_MODE);
   if (msqid >= 0) msgctl(msqid, IPC_RMID, nullptr);
 }
 
@@ -267,17 +267,17 @@ void sys_ipcdrop() {
 int32_t sys_ipcinit(int32_t attempt) {
   int32_t code = 0;
   forget_ids();
-  int semid = semget(g_key, 2, IPC_CREAT | IPC_EXCL | 0666);
+  int semid = semget(g_key, 2, IPC_CREAT | IPC_EXCL | IPC_MODE);
   if (semid >= 0) {
     code = build(semid);
-  } else if ((semid = semget(g_key, 2, 0666)) < 0) {
+  } else if ((semid = semget(g_key, 2, IPC_MODE)) < 0) {
     code = 4;
   } else if (!take_lock_on(semid)) {
     code = 2;
   } else {
-    int shmid = shmget(g_key, IPC_SEGSIZE, 0666);
+    int shmid = shmget(g_key, IPC_SEGSIZE, IPC_MODE);
     void* a = shmid >= 0 ? shmat(shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-    int msqid = msgget(g_key, 0666);
+    int msqid = msgget(g_key, IPC_MODE);
     if (shmid < 0 || a == reinterpret_cast<void*>(-1) || msqid < 0) {
       release_lock_on(semid);
       if (a != reinterpret_cast<void*>(-1)) shmdt(a);
@@ -402,7 +402,7 @@ void sys_msgqcreate(int32_t msgsize, int32_t& status) {
     return;
   }
   // The session queue is the session's own: owner-only permissions.
-  int q = msgget(IPC_PRIVATE, IPC_CREAT | 0600);
+  int q = msgget(IPC_PRIVATE, IPC_CREAT | IPC_MODE);
   if (q < 0) {
     status = 12;
     return;

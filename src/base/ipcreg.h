@@ -10,6 +10,9 @@
 
 // Layout of the registry segment (32-bit integers in the machine's byte order).
 constexpr int32_t IPC_REGKEY = static_cast<int32_t>(0xF8B2D2DCu);  // default key
+// Permissions of every System V object the engine makes, and of its look-ups: the objects
+// are their user's own (the sessions and child processes that share them run as that user).
+constexpr int IPC_MODE = 0600;
 constexpr int IPC_SEGSIZE = 3028;
 constexpr int IPC_NSLOTS = 50;     // entries per table
 constexpr int IPC_ENTSIZE = 20;    // bytes per entry

@@ -245,7 +245,7 @@ void sys_semsetnew(int32_t n, int32_t& slot, int32_t& status) {
     return;
   }
   // Private sets are the session's own: owner-only permissions.
-  int id = semget(IPC_PRIVATE, n, IPC_CREAT | 0600);
+  int id = semget(IPC_PRIVATE, n, IPC_CREAT | IPC_MODE);
   if (id < 0) {
     status = 12;
     return;

@@ -175,6 +175,149 @@ TEST_F(FileunitTest, AccessRightsAreChecked) {
   EXPECT_EQ(filopn((tmp / "ro").c_str(), &unit, &mode, &perm), EACCES);
 }
 
+// Every open mode against every kind of path: the function result, the unit (-1 after a
+// failure, no descriptor left open), the position-inside flag, the kind, the position, what
+// the file holds afterwards, and what the error history gained (each failure once, the
+// mode's -2 never; a created file keeps the 2 of the stat that found it missing).
+TEST_F(FileunitTest, EveryModeOnEveryKindOfPath) {
+  enum State { kMissing, kEmpty, kFull, kDir, kFifo, kReadOnly, kStates };
+  const char* names[kStates] = {"missing", "empty", "full", "directory", "fifo", "read-only"};
+  struct Want {
+    int32_t status;
+    int32_t inside;  // bit 15 set (1) or clear (0)
+    int32_t kind;
+    int32_t pos;   // position after the open
+    int32_t size;  // bytes the file holds afterwards (-1: it does not exist)
+  };
+  // [state][mode]
+  const Want want[kStates][6] = {
+      // missing: created in the creating modes (0, 2, 3, 5), 2 in the others
+      {{0, 0, 1, 0, 0}, {2, 0, 0, 0, -1}, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {2, 0, 0, 0, -1},
+       {0, 0, 1, 0, 0}},
+      // empty: opened outside the file in every mode
+      {{0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0},
+       {0, 0, 1, 0, 0}},
+      // ten bytes: inside unless appending or truncated
+      {{0, 1, 1, 0, 10}, {0, 1, 1, 0, 10}, {0, 0, 1, 0, 0}, {0, 0, 1, 10, 10}, {0, 1, 1, 0, 10},
+       {0, 0, 1, 0, 0}},
+      // a directory opens only in the reading modes
+      {{13, 0, 0, 0, 0}, {0, 1, 4, 0, 0}, {13, 0, 0, 0, 0}, {13, 0, 0, 0, 0}, {0, 1, 4, 0, 0},
+       {13, 0, 0, 0, 0}},
+      // neither a regular file nor a directory
+      {{13, 0, 0, 0, 0}, {13, 0, 0, 0, 0}, {13, 0, 0, 0, 0}, {13, 0, 0, 0, 0}, {13, 0, 0, 0, 0},
+       {13, 0, 0, 0, 0}},
+      // someone else's file that this user may only read
+      {{13, 0, 0, 0, 10}, {0, 1, 1, 0, 10}, {13, 0, 0, 0, 10}, {13, 0, 0, 0, 10},
+       {0, 1, 1, 0, 10}, {13, 0, 0, 0, 10}},
+  };
+  for (int s = 0; s < kStates; ++s) {
+    for (int32_t mode = 0; mode < 6; ++mode) {
+      const Want& w = want[s][mode];
+      const std::string p = tmp / (std::to_string(s) + "_" + std::to_string(mode) + "/f");
+      fs::create_directories(fs::path(p).parent_path());
+      if (s == kEmpty) write_file(p, "");
+      if (s == kFull || s == kReadOnly) write_file(p, "0123456789");
+      if (s == kDir) fs::create_directories(p);
+      if (s == kFifo) {
+        ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+      }
+      sysids_start();
+      if (s == kReadOnly) {
+        chmod(p.c_str(), 0644);
+        struct stat st {};
+        ASSERT_EQ(stat(p.c_str(), &st), 0);
+        sysids.recorded = 1;
+        sysids.uid = static_cast<int32_t>(st.st_uid) + 1;
+        sysids.gid = static_cast<int32_t>(st.st_gid) + 1;
+        sysids.name_looked = 1;
+      }
+      errhist_start();
+      sys_saverr(0, 0);  // a started, empty history
+      const int before = open_fds();
+      const std::string at = std::string(names[s]) + " mode " + std::to_string(mode);
+      int32_t unit = 12345, m = mode, perm = 0;
+      EXPECT_EQ(filopn(p.c_str(), &unit, &m, &perm), w.status) << at;
+      int recorded = 0;
+      for (int32_t e : errhist.entry) recorded += e != -1;
+      if (w.status != 0) {
+        EXPECT_EQ(unit, FU_NOFILE) << at;
+        EXPECT_EQ(open_fds(), before) << at;
+        EXPECT_EQ(recorded, 1) << at;
+        EXPECT_EQ(errhist.entry[0], w.status) << at;
+      } else {
+        ASSERT_NE(unit, FU_NOFILE) << at;
+        EXPECT_EQ((unit & FU_INSIDE) != 0, w.inside != 0) << at;
+        EXPECT_EQ(fu_kind(unit), w.kind) << at;
+        int32_t pos = -9;
+        EXPECT_EQ(sys_seek(0, unit, pos), 0) << at;
+        EXPECT_EQ(pos, w.pos) << at;
+        EXPECT_EQ(recorded, s == kMissing ? 1 : 0) << at;
+        if (s == kMissing) {
+          EXPECT_EQ(errhist.entry[0], ENOENT) << at;
+        }
+        sys_close(unit);
+        EXPECT_EQ(unit, FU_NOFILE) << at;
+        EXPECT_EQ(open_fds(), before) << at;
+      }
+      if (s != kDir && s != kFifo) {
+        std::error_code ec;
+        const auto size = fs::file_size(p, ec);
+        EXPECT_EQ(ec ? -1 : static_cast<int32_t>(size), w.size) << at;
+      }
+      // The unit the caller passed is -1 even for a mode outside 0-5, and nothing is
+      // recorded for it.
+      errhist_start();
+      sys_saverr(0, 0);
+      int32_t bad = mode == 0 ? -1 : 5 + mode;
+      unit = 12345;
+      EXPECT_EQ(filopn(p.c_str(), &unit, &bad, &perm), -2) << at;
+      EXPECT_EQ(unit, FU_NOFILE) << at;
+      for (int32_t e : errhist.entry) EXPECT_EQ(e, -1) << at;
+    }
+  }
+  sysids_start();
+}
+
+// A descriptor closed directly (not through the unit routines) is handed out again by the
+// next open: whatever the mode, the unit reads and writes the file it names now, never lines
+// of the file that held the descriptor before.
+TEST_F(FileunitTest, ReusedDescriptorServesTheNewFileInEveryMode) {
+  const std::string a = tmp / "a", b = tmp / "b";
+  for (int32_t mode = 0; mode < 6; ++mode) {
+    const std::string at = "mode " + std::to_string(mode);
+    write_file(a, "alpha\nbeta\n");
+    write_file(b, "gamma\ndelta\n");
+    int32_t ua = open_unit(a, 1);
+    char line[16];
+    int32_t len = 0, st = -9;
+    sys_rdrec(ua, line, len, 1, st, 3, 8);
+    ASSERT_EQ(st, 0) << at;
+    ASSERT_EQ(std::string(line, 5), "alpha") << at;
+    close(fu_fd(ua));
+    int32_t ub = open_unit(b, mode);
+    ASSERT_EQ(fu_fd(ub), fu_fd(ua)) << at << ": the descriptor was not reused";
+    std::string want = "gamma";
+    if (mode == 2 || mode == 5) {  // truncated: write a line first
+      sys_wrrec(ub, "omega", 5, 1, 0, st, 3, 1, 8);
+      ASSERT_EQ(st, 0) << at;
+      want = "omega";
+    }
+    if (mode == 5) {
+      sys_close(ub);
+      EXPECT_EQ(read_file(b), "omega\n") << at;
+      continue;
+    }
+    int32_t zero = 0;
+    ASSERT_EQ(sys_seek(1, ub, zero), 0) << at;
+    std::memset(line, 0, sizeof line);
+    sys_rdrec(ub, line, len, 1, st, 3, 8);
+    EXPECT_EQ(st, 0) << at;
+    EXPECT_EQ(len, 5) << at;
+    EXPECT_EQ(std::string(line, 5), want) << at;
+    sys_close(ub);
+  }
+}
+
 TEST_F(FileunitTest, DescriptorBeyondTwelveBitsIsRefused) {
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);

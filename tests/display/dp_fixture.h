@@ -38,6 +38,7 @@ class DpTest : public ::testing::Test {
     const int32_t on = 1;
     pserhm(&on);
     gi_seterrhnd();
+    dp_drwrecord(true);  // the tests read the display routines' calls
   }
   void TearDown() override { phigs_reset(); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "curve_fixture.h"
+#include "display/dpdrwlog.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdtab.h"
@@ -25,6 +26,7 @@ class DrawTest : public CurveTest {
     store_start();
     h = tm_newmodel(1);
     md_select(h);
+    dp_drwrecord(true);  // the tests read the display routines' calls
   }
 
   using Attr = DrawAttr;

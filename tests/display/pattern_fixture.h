@@ -9,6 +9,7 @@
 
 #include "base/words.h"
 #include "curve_fixture.h"
+#include "display/dpdrwlog.h"
 #include "display/dppattern.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -49,6 +50,7 @@ class PatternTest : public CurveTest {
     md_select(h);
     dspstat.mask_on = 0;
     gi_plb(3000);  // the label the parts' output goes before
+    dp_drwrecord(true);  // the tests read the display routines' calls
   }
 
   // The fill element (doubles): loops, placement origin, angle, scale.

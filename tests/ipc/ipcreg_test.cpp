@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/sigproc.h"
+#include "base/spawn.h"
 #include "ipc/ipc_testutil.h"
 
 namespace {
@@ -96,18 +97,19 @@ std::vector<std::string> ipcs_line(const char* kind, int32_t key) {
 
 TEST_F(IpcRegTest, FirstOpenerBuildsRegistry) {
   ASSERT_EQ(sys_ipcreg(), 0);
-  // Seen independently: semaphore set of 2, segment of 3028 bytes, queue, all mode 666.
+  // Seen independently: semaphore set of 2, segment of 3028 bytes, queue, all the user's own
+  // (mode 600).
   auto sem = ipcs_line("-s", key_);
   auto shm = ipcs_line("-m", key_);
   auto msg = ipcs_line("-q", key_);
   ASSERT_EQ(sem.size(), 5u);
-  EXPECT_EQ(sem[3], "666");
+  EXPECT_EQ(sem[3], "600");
   EXPECT_EQ(sem[4], "2");
   ASSERT_GE(shm.size(), 5u);
-  EXPECT_EQ(shm[3], "666");
+  EXPECT_EQ(shm[3], "600");
   EXPECT_EQ(shm[4], "3028");
   ASSERT_GE(msg.size(), 4u);
-  EXPECT_EQ(msg[3], "666");
+  EXPECT_EQ(msg[3], "600");
   // Contents: both signatures, counts 0, every owner 0, the lock free.
   EXPECT_EQ(std::memcmp(sys_ipcstate.seg, "vevidi\0", 7), 0);
   EXPECT_EQ(std::memcmp(sys_ipcstate.seg + IPC_OFF_SIG2, "vevidi\0", 7), 0);
@@ -117,6 +119,73 @@ TEST_F(IpcRegTest, FirstOpenerBuildsRegistry) {
   }
   EXPECT_EQ(semctl(sys_ipcstate.semid, 0, GETVAL), 1);
   EXPECT_FALSE(sys_ipclocked());
+}
+
+// Every object the session makes is created owner-only: the registry's three, the session
+// queue and a private semaphore set. A process of another user can open none of them (seen
+// when the tests run as the superuser, which can become another user).
+TEST_F(IpcRegTest, EveryObjectIsTheUsersOwn) {
+  auto r = run_child([&] {
+    CHILD_CHECK(sys_ipcreg() == 0);
+    int32_t status = -1, slot = -1;
+    // The objects go again however the checks end.
+    struct Cleanup {
+      int32_t& slot;
+      ~Cleanup() {
+        int32_t st = 0;
+        if (slot >= 0) sys_semsetrm(slot, st);
+        sys_ipcclean(st);
+      }
+    } cleanup{slot};
+    sys_msgqcreate(64, status);
+    CHILD_CHECK(status == 0);
+    sys_semsetnew(2, slot, status);
+    CHILD_CHECK(status == 0);
+    IPC_ENTRY e{};
+    CHILD_CHECK(sys_ipcgetentry(IPC_TSEMSET, slot, e));
+    const int sets[2] = {sys_ipcstate.semid, e.id};
+    const int queues[2] = {sys_ipcstate.msqid, sys_ipcstate.sessq};
+    for (int id : sets) {
+      struct semid_ds ds;
+      semun_arg a;
+      a.buf = &ds;
+      CHILD_CHECK(semctl(id, 0, IPC_STAT, a) == 0);
+      CHILD_CHECK((ds.sem_perm.mode & 0777) == 0600);
+    }
+    for (int id : queues) {
+      struct msqid_ds ds;
+      CHILD_CHECK(msgctl(id, IPC_STAT, &ds) == 0);
+      CHILD_CHECK((ds.msg_perm.mode & 0777) == 0600);
+    }
+    struct shmid_ds ds;
+    CHILD_CHECK(shmctl(sys_ipcstate.shmid, IPC_STAT, &ds) == 0);
+    CHILD_CHECK((ds.shm_perm.mode & 0777) == 0600);
+    if (geteuid() == 0) {
+      const int key = sys_ipckey(), shmid = sys_ipcstate.shmid, sessq = sys_ipcstate.sessq;
+      pid_t p = fork();
+      if (p == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(9);
+        // Another user: no look-up that asks for access, no attachment, no lock, no message.
+        const int semid = semget(key, 0, 0);  // asks for nothing, so it is answered
+        struct sembuf take = {0, -1, IPC_NOWAIT};
+        const bool none = semget(key, 0, 0600) < 0 && msgget(key, 0600) < 0 &&
+                          shmget(key, 0, 0600) < 0 &&
+                          shmat(shmid, nullptr, SHM_RDONLY) == reinterpret_cast<void*>(-1) &&
+                          (semid < 0 || semop(semid, &take, 1) != 0);
+        struct {
+          long type;
+          char text[8];
+        } m{1, "x"};
+        _exit(none && msgsnd(sessq, &m, sizeof m.text, IPC_NOWAIT) != 0 && errno == EACCES ? 0
+                                                                                           : 1);
+      }
+      int w = -1;
+      CHILD_CHECK(waitpid(p, &w, 0) == p);
+      CHILD_CHECK(WIFEXITED(w) && WEXITSTATUS(w) == 0);
+    }
+    return 0;
+  });
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(IpcRegTest, NextOpenerPurgesDeadOwnersOnly) {

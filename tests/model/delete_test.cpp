@@ -260,6 +260,55 @@ TEST_F(Delete, DamagedBackReferenceLengthIsRefused) {
   EXPECT_EQ(check(), "");
 }
 
+// Every damaged length word of an element's own back-reference list (owner word naming the
+// element) is refused before anything is read through it: the element stays, its owner keeps
+// it, and the words around the array's end are never reached (AddressSanitizer watches the
+// arena's slack in the checked build). The list is the last block of the array, so a length
+// one word too long already reaches past the words in use.
+TEST_F(Delete, EveryDamagedBackReferenceLengthIsRefused) {
+  struct Case {
+    const char* what;
+    int64_t len;  // the damaged length; relative to the room left when rel is set
+    bool rel;
+  };
+  const Case cases[] = {
+      {"zero", 0, false},          {"one", 1, false},
+      {"negative", -1, false},     {"most negative", INT32_MIN, false},
+      {"largest", INT32_MAX, false}, {"one past the end", 1, true},
+      {"past the allocation", 9000, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ELEM_REF a = line(), b = line();
+    ELEM_REF g = make(3018, 1, 0);
+    ins(g, {a, b});
+    // b's list is the last block of the array.
+    const int32_t out = el_hdrc(b)[EH_BREF];
+    int32_t* rec = md_recptr(h);
+    ASSERT_EQ(out + md_datw(rec, out)[0], rec[MR_DATAEND]) << c.what;
+    int32_t* lw = md_datw(rec, out);
+    const int32_t good = lw[0];
+    const int64_t room = rec[MR_DATAEND] - out;
+    lw[0] = static_cast<int32_t>(c.rel ? room + c.len : c.len);
+    int32_t st = 0;
+    el_delete(b, st);
+    EXPECT_EQ(st, 1) << c.what;
+    EXPECT_TRUE(alive(b)) << c.what;
+    EXPECT_EQ(comps(g), (std::vector<int32_t>{a.off, b.off})) << c.what;
+    lw = md_datw(md_recptr(h), out);
+    lw[0] = good;
+    EXPECT_EQ(check(), "") << c.what;
+    // Deleting the owner reaches b's list through the component detachment: it is left as
+    // it is, and b stays.
+    lw[0] = static_cast<int32_t>(c.rel ? room + c.len : c.len);
+    el_delete(g, st);
+    EXPECT_TRUE(alive(b)) << c.what;
+    lw = md_datw(md_recptr(h), out);
+    EXPECT_EQ(lw[0], static_cast<int32_t>(c.rel ? room + c.len : c.len)) << c.what;
+    EXPECT_EQ(lw[1], b.off) << c.what;
+  }
+}
+
 TEST_F(Delete, DamagedComponentListLengthIsRefused) {
   ELEM_REF a = line(), b = line();
   ELEM_REF g = make(3018, 1, 0);
