@@ -35,6 +35,7 @@
 #include "model/sellist.h"
 #include "model/usecount.h"
 #include "modelfile/mflayer.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/mfsymtab.h"
 #include "modelfile/pending_txtbox.h"
 #include "regen/pending_afbnd.h"
@@ -367,7 +368,8 @@ void arc_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
   double v[5];
   if (!values(e, cnt, 5, 0, v)) return;
   const double cx = v[0], cy = v[1], r = v[2], a1 = v[3], a2 = v[4];
-  if (cx - r > b[0] && cy - r > b[1] && cx + r < b[2] && cy + r < b[3]) return;
+  // A circle inside the box, its edges included, adds nothing.
+  if (cx - r >= b[0] && cy - r >= b[1] && cx + r <= b[2] && cy + r <= b[3]) return;
   if (a2 >= a1 + kTwoPi) {
     widen(b, cx - r, cy - r);
     widen(b, cx + r, cy + r);
@@ -465,14 +467,23 @@ void wm_ctxext(const int32_t& mode, double& xmin, double& ymin, double& xmax, do
   ++wm_extnest;
   if (wm_extnest <= kMaxNest) {
     const bool all = mode == 2 || mode == 3;
+    // The layer of an element linked to none is the first layer of the layer owner; it is
+    // looked up once for each owner met in the walk.
+    int32_t owner = -1;
+    ELEM_REF first{0, 0};
     ELEM_REF cur{0, 0};
     while (ctx_next(cur, cur) != 0 && cur.off != 0) {
       if (!all) {
         if (el_getdisp(cur) == 0) continue;
-        int32_t number = 0, st = 0;
-        ELEM_REF layer{0, 0};
-        mf_txtfind(cur, number, layer, st);
-        if (st == 0 && layer.off != 0 && el_getdisp(layer) == 0) continue;
+        ELEM_REF layer = mf_txtlink(cur);
+        if (layer.off == 0 && mf_txttest(cur) != 0) {
+          if (mf_txtowner() != owner) {
+            owner = mf_txtowner();
+            mf_txtcur(0, first);
+          }
+          layer = first;
+        }
+        if (layer.off != 0 && el_getdisp(layer) == 0) continue;
       }
       const ELEM_REF e = cur;
       wm_elmext(e, xmin, ymin, xmax, ymax);
