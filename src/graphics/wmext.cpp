@@ -109,6 +109,21 @@ void widen(double b[4], double x, double y) {
   b[3] = std::max(b[3], y);
 }
 
+// Type, subtype and value count of an element from one look-up of its model (the fields
+// el_gethdr gives).
+void kind_of(const ELEM_REF& e, int32_t& type, int32_t& sub, int32_t& count) {
+  type = sub = count = 0;
+  const int32_t* rec = md_recptr(e.hdl);
+  if (rec == nullptr || e.off <= 0) return;
+  const int32_t* h = el_hdrp(rec, e.off);
+  const uint32_t w = static_cast<uint32_t>(h[EH_TYPE]);
+  type = static_cast<int32_t>(w & 0xFFFFu);
+  sub = static_cast<int32_t>((w >> 16) & 0xFFu);
+  if (h[EH_DATA] == 0) return;
+  count = md_datw(rec, h[EH_DATA])[0] - 2;
+  if ((w >> 31) != 0) count /= 2;
+}
+
 int32_t count_of(const ELEM_REF& e) {
   int32_t t = 0, s = 0, d = 0, n = 0;
   el_gethdr(e, t, s, d, n);
@@ -395,8 +410,8 @@ void arc_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
 
 void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, double& ymax) {
   PassScope scope;
-  int32_t type = 0, sub = 0, disp = 0, n = 0;
-  el_gethdr(e, type, sub, disp, n);
+  int32_t type = 0, sub = 0, n = 0;
+  kind_of(e, type, sub, n);
   double b[4] = {xmin, ymin, xmax, ymax};
   switch (type) {
     case 1:
