@@ -111,17 +111,35 @@ void widen(double b[4], double x, double y) {
 
 // Type, subtype and value count of an element from one look-up of its model (the fields
 // el_gethdr gives).
-void kind_of(const ELEM_REF& e, int32_t& type, int32_t& sub, int32_t& count) {
-  type = sub = count = 0;
+// The element's data block and whether its values are doubles come with them.
+struct Kind {
+  int32_t type = 0, sub = 0, count = 0;
+  const int32_t* blk = nullptr;
+  bool dbl = false;
+};
+Kind kind_of(const ELEM_REF& e) {
+  Kind k;
   const int32_t* rec = md_recptr(e.hdl);
-  if (rec == nullptr || e.off <= 0) return;
+  if (rec == nullptr || e.off <= 0) return k;
   const int32_t* h = el_hdrp(rec, e.off);
   const uint32_t w = static_cast<uint32_t>(h[EH_TYPE]);
-  type = static_cast<int32_t>(w & 0xFFFFu);
-  sub = static_cast<int32_t>((w >> 16) & 0xFFu);
-  if (h[EH_DATA] == 0) return;
-  count = md_datw(rec, h[EH_DATA])[0] - 2;
-  if ((w >> 31) != 0) count /= 2;
+  k.type = static_cast<int32_t>(w & 0xFFFFu);
+  k.sub = static_cast<int32_t>((w >> 16) & 0xFFu);
+  if (h[EH_DATA] == 0) return k;
+  k.blk = md_datw(rec, h[EH_DATA]);
+  k.dbl = (w >> 31) != 0;
+  k.count = k.blk[0] - 2;
+  if (k.dbl) k.count /= 2;
+  return k;
+}
+
+// The first five values of the element read from its block (as el_getpts reads them);
+// false when it holds fewer.
+bool five_values(const Kind& k, double v[5]) {
+  if (k.blk == nullptr || k.count < 5) return false;
+  for (int i = 0; i < 5; ++i)
+    v[i] = k.dbl ? word_getdbl(k.blk + 2 + 2 * i) : static_cast<double>(word_getflt(k.blk + 2 + i));
+  return true;
 }
 
 int32_t count_of(const ELEM_REF& e) {
@@ -151,9 +169,7 @@ double far_limit() {
   return 9500.0 * curupi();
 }
 
-void line_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
-  double v[5];
-  if (!values(e, cnt, 5, 0, v)) return;
+void line_ext(const double v[5], double b[4]) {
   const double L = far_limit(), u = curupi();
   const double a = v[0], bb = v[1], d = v[2];
   double t1 = v[3], t2 = v[4];
@@ -379,9 +395,7 @@ void members_ext(const ELEM_REF& e, double b[4]) {
   --p.memdepth;
 }
 
-void arc_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
-  double v[5];
-  if (!values(e, cnt, 5, 0, v)) return;
+void arc_ext(const double v[5], double b[4]) {
   const double cx = v[0], cy = v[1], r = v[2], a1 = v[3], a2 = v[4];
   // A circle inside the box, its edges included, adds nothing.
   if (cx - r >= b[0] && cy - r >= b[1] && cx + r <= b[2] && cy + r <= b[3]) return;
@@ -410,8 +424,8 @@ void arc_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
 
 void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, double& ymax) {
   PassScope scope;
-  int32_t type = 0, sub = 0, n = 0;
-  kind_of(e, type, sub, n);
+  const Kind k = kind_of(e);
+  const int32_t type = k.type, sub = k.sub, n = k.count;
   double b[4] = {xmin, ymin, xmax, ymax};
   switch (type) {
     case 1:
@@ -422,11 +436,15 @@ void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, doub
       break;
     }
     case 2:
-      line_ext(e, n, b);
+    case 3: {
+      double v[5];
+      if (!five_values(k, v)) break;
+      if (type == 2)
+        line_ext(v, b);
+      else
+        arc_ext(v, b);
       break;
-    case 3:
-      arc_ext(e, n, b);
-      break;
+    }
     case 21:
       for (int32_t i = 1; i + 1 < n; i += 2) {
         double v[2];
@@ -468,7 +486,8 @@ void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, doub
 }
 
 void wm_arcext(const ELEM_REF& e, double box[4]) {
-  arc_ext(e, count_of(e), box);
+  double v[5];
+  if (five_values(kind_of(e), v)) arc_ext(v, box);
 }
 
 void wm_ctxext(const int32_t& mode, double& xmin, double& ymin, double& xmax, double& ymax) {
