@@ -18,8 +18,8 @@
 #include "modelfile/mfvset.h"
 #include "regen/pending_regen.h"
 #include "session/fkbox.h"
-#include "ui/cstab.h"
 #include "tavrin.h"
+#include "ui/cstab.h"
 
 namespace {
 

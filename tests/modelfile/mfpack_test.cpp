@@ -257,7 +257,8 @@ TEST(MfPack, LongStreamsDecodeByWindowsAndTheirEnds) {
   };
   const std::size_t lengths[] = {16383, 16384, 16385, 16391, 16392, 16393, 65539};
   for (std::size_t n : lengths) {
-    const Bytes inputs[] = {skewed(n, 7u), xorshift(n, 99u), Bytes(n, 0x41), gen(static_cast<int>(n), 1)};
+    const Bytes inputs[] = {skewed(n, 7u), xorshift(n, 99u), Bytes(n, 0x41),
+                            gen(static_cast<int>(n), 1)};
     for (const Bytes& in : inputs) {
       int32_t st = -1;
       Bytes s = pack(in, st);
