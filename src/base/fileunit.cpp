@@ -18,6 +18,34 @@ namespace {
 
 constexpr int32_t kMaxFd = FU_FDMASK;  // the largest descriptor a unit word can carry
 
+int raw_fd(int32_t unit) {
+  return unit & FU_FDMASK;
+}
+
+// The position of a unit whose text lines are read from a regular file. Each line is read
+// with pread at this position, so every line comes from what the file holds at the time
+// of the call (lines another writer appended or rewrote meanwhile included) at the cost
+// of one call of the system; the descriptor's own position is moved to it only when
+// something else uses the descriptor. The file's identity is kept beside it, so a
+// descriptor closed and opened again on another file is left alone.
+struct LinePos {
+  bool held = false;
+  off_t pos = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+LinePos g_linepos[kMaxFd + 1];
+
+// Moves the descriptor to the position its line reads reached and ends the keeping.
+void settle(int fd) {
+  LinePos& lp = g_linepos[fd];
+  if (!lp.held) return;
+  lp.held = false;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_dev == lp.dev && st.st_ino == lp.ino)
+    lseek(fd, lp.pos, SEEK_SET);
+}
+
 // Writes n bytes; result 0 or the error number (28 for a short write without one).
 int32_t write_all(int fd, const void* data, std::size_t n) {
   const char* p = static_cast<const char*>(data);
@@ -138,17 +166,23 @@ int32_t rewrite_framed(int32_t& unit, const char* data, int32_t length, bool& ag
   return length > old ? REC_CUT : 0;
 }
 
-// Ends a line read from a regular file: `over` bytes were read past the line feed, so
-// the position goes back to just after it. Result 0 or the error number.
-int32_t give_back(int fd, ssize_t over) {
-  if (over <= 0) return 0;
-  return lseek(fd, -static_cast<off_t>(over), SEEK_CUR) < 0 ? errno_or(EIO) : 0;
-}
-
-// Text line from a regular file: reads up to `width` bytes at the position straight into
-// the field, finds the line feed and repositions just after it. Nothing is kept between
-// calls, so every line comes from what the file holds at the time of the call.
+// Text line from a regular file at the unit's position: reads up to `width` bytes straight
+// into the field, finds the line feed, and keeps the position just after it.
 void read_line_regular(int fd, char* out, int32_t width, int32_t& lenread, int32_t& status) {
+  LinePos& lp = g_linepos[fd];
+  if (!lp.held) {
+    struct stat st {};
+    const off_t p = lseek(fd, 0, SEEK_CUR);
+    if (p < 0 || fstat(fd, &st) != 0) {
+      status = errno_or(EIO);
+      lenread = 0;
+      return;
+    }
+    lp.held = true;
+    lp.pos = p;
+    lp.dev = st.st_dev;
+    lp.ino = st.st_ino;
+  }
   int64_t count = 0;
   int32_t stored = 0;
   bool any = false, ended = false;
@@ -158,7 +192,7 @@ void read_line_regular(int fd, char* out, int32_t width, int32_t& lenread, int32
     char* to = full ? rest : out + stored;
     const std::size_t room = full ? sizeof rest : static_cast<std::size_t>(width - stored);
     ssize_t r;
-    do r = read(fd, to, room);
+    do r = pread(fd, to, room, lp.pos);
     while (r < 0 && errno == EINTR);
     if (r < 0) {
       status = errno_or(EIO);
@@ -169,15 +203,8 @@ void read_line_regular(int fd, char* out, int32_t width, int32_t& lenread, int32
     any = true;
     const void* lf = std::memchr(to, '\n', static_cast<std::size_t>(r));
     ssize_t chunk = lf == nullptr ? r : static_cast<const char*>(lf) - to;
-    if (lf != nullptr) {
-      ended = true;
-      int32_t rc = give_back(fd, r - chunk - 1);
-      if (rc != 0) {
-        status = rc;
-        lenread = stored;
-        return;
-      }
-    }
+    ended = lf != nullptr;
+    lp.pos += ended ? chunk + 1 : r;
     if (!full) stored += static_cast<int32_t>(chunk);
     count += chunk;
   }
@@ -232,6 +259,12 @@ void read_line_bytes(int fd, char* out, int32_t width, int32_t& lenread, int32_t
 }
 
 }  // namespace
+
+int32_t fu_fd(int32_t unit) {
+  const int fd = raw_fd(unit);
+  settle(fd);
+  return fd;
+}
 
 int32_t fu_readfull(int fd, void* buffer, int32_t n) {
   char* p = static_cast<char*>(buffer);
@@ -404,7 +437,7 @@ void sys_rdrec(int32_t& unit, void* buffer, int32_t& lenread, int32_t recindex, 
     status = sys_saverr(EBADF, 0);
     return;
   }
-  int fd = fu_fd(unit);
+  int fd = raw_fd(unit);
   char* out = static_cast<char*>(buffer);
   bool regular = sys_fstat(unit) == FU_KIND_REGULAR;
   bool positioned = regular && (format == 0 || format == 1 || recindex == 0);
@@ -413,6 +446,7 @@ void sys_rdrec(int32_t& unit, void* buffer, int32_t& lenread, int32_t recindex, 
     if (status > 0) status = sys_saverr(status, 0);
     return;
   }
+  settle(fd);
   int32_t rc = position_record(unit, format, recindex, size);
   if (rc != 0) {
     status = rc;
@@ -519,7 +553,7 @@ int32_t sys_fstat(int32_t& unit) {
   int32_t kind = fu_kind(unit);
   if (kind != FU_KIND_UNKNOWN) return kind;
   struct stat st {};
-  if (fstat(fu_fd(unit), &st) != 0) return 0;
+  if (fstat(raw_fd(unit), &st) != 0) return 0;
   if (S_ISREG(st.st_mode))
     kind = FU_KIND_REGULAR;
   else if (S_ISFIFO(st.st_mode))
@@ -546,7 +580,11 @@ int32_t sys_ftrunc(int32_t& unit, int32_t length) {
 }
 
 void sys_close(int32_t& unit) {
-  if (unit != FU_NOFILE) close(fu_fd(unit));
+  if (unit != FU_NOFILE) {
+    const int fd = raw_fd(unit);
+    g_linepos[fd].held = false;
+    close(fd);
+  }
   unit = FU_NOFILE;
 }
 

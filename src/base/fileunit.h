@@ -17,9 +17,12 @@ constexpr int32_t FU_KIND_REGULAR = 1;
 constexpr int32_t FU_KIND_FIFO = 2;
 constexpr int32_t FU_KIND_DEVICE = 3;
 constexpr int32_t FU_KIND_DIR = 4;
-inline int32_t fu_fd(int32_t unit) {
-  return unit & FU_FDMASK;
-}
+// The descriptor of a unit. Text-line reads of a regular file keep the unit's position
+// beside the descriptor and leave the descriptor's own position behind; asking for the
+// descriptor moves it to the unit's position first, so a caller that reads, writes or
+// seeks the descriptor itself starts where the unit stands. Ask again after further
+// line reads.
+int32_t fu_fd(int32_t unit);
 inline int32_t fu_kind(int32_t unit) {
   return (unit >> 12) & 7;
 }

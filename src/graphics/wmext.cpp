@@ -35,6 +35,7 @@
 #include "model/sellist.h"
 #include "model/usecount.h"
 #include "modelfile/mflayer.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/mfsymtab.h"
 #include "modelfile/mftxtbox.h"
 #include "regen/pending_afbnd.h"
@@ -108,6 +109,39 @@ void widen(double b[4], double x, double y) {
   b[3] = std::max(b[3], y);
 }
 
+// Type, subtype and value count of an element from one look-up of its model (the fields
+// el_gethdr gives).
+// The element's data block and whether its values are doubles come with them.
+struct Kind {
+  int32_t type = 0, sub = 0, count = 0;
+  const int32_t* blk = nullptr;
+  bool dbl = false;
+};
+Kind kind_of(const ELEM_REF& e) {
+  Kind k;
+  const int32_t* rec = md_recptr(e.hdl);
+  if (rec == nullptr || e.off <= 0) return k;
+  const int32_t* h = el_hdrp(rec, e.off);
+  const uint32_t w = static_cast<uint32_t>(h[EH_TYPE]);
+  k.type = static_cast<int32_t>(w & 0xFFFFu);
+  k.sub = static_cast<int32_t>((w >> 16) & 0xFFu);
+  if (h[EH_DATA] == 0) return k;
+  k.blk = md_datw(rec, h[EH_DATA]);
+  k.dbl = (w >> 31) != 0;
+  k.count = k.blk[0] - 2;
+  if (k.dbl) k.count /= 2;
+  return k;
+}
+
+// The first five values of the element read from its block (as el_getpts reads them);
+// false when it holds fewer.
+bool five_values(const Kind& k, double v[5]) {
+  if (k.blk == nullptr || k.count < 5) return false;
+  for (int i = 0; i < 5; ++i)
+    v[i] = k.dbl ? word_getdbl(k.blk + 2 + 2 * i) : static_cast<double>(word_getflt(k.blk + 2 + i));
+  return true;
+}
+
 int32_t count_of(const ELEM_REF& e) {
   int32_t t = 0, s = 0, d = 0, n = 0;
   el_gethdr(e, t, s, d, n);
@@ -135,9 +169,7 @@ double far_limit() {
   return 9500.0 * curupi();
 }
 
-void line_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
-  double v[5];
-  if (!values(e, cnt, 5, 0, v)) return;
+void line_ext(const double v[5], double b[4]) {
   const double L = far_limit(), u = curupi();
   const double a = v[0], bb = v[1], d = v[2];
   double t1 = v[3], t2 = v[4];
@@ -363,11 +395,10 @@ void members_ext(const ELEM_REF& e, double b[4]) {
   --p.memdepth;
 }
 
-void arc_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
-  double v[5];
-  if (!values(e, cnt, 5, 0, v)) return;
+void arc_ext(const double v[5], double b[4]) {
   const double cx = v[0], cy = v[1], r = v[2], a1 = v[3], a2 = v[4];
-  if (cx - r > b[0] && cy - r > b[1] && cx + r < b[2] && cy + r < b[3]) return;
+  // A circle inside the box, its edges included, adds nothing.
+  if (cx - r >= b[0] && cy - r >= b[1] && cx + r <= b[2] && cy + r <= b[3]) return;
   if (a2 >= a1 + kTwoPi) {
     widen(b, cx - r, cy - r);
     widen(b, cx + r, cy + r);
@@ -393,8 +424,8 @@ void arc_ext(const ELEM_REF& e, int32_t cnt, double b[4]) {
 
 void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, double& ymax) {
   PassScope scope;
-  int32_t type = 0, sub = 0, disp = 0, n = 0;
-  el_gethdr(e, type, sub, disp, n);
+  const Kind k = kind_of(e);
+  const int32_t type = k.type, sub = k.sub, n = k.count;
   double b[4] = {xmin, ymin, xmax, ymax};
   switch (type) {
     case 1:
@@ -405,11 +436,15 @@ void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, doub
       break;
     }
     case 2:
-      line_ext(e, n, b);
+    case 3: {
+      double v[5];
+      if (!five_values(k, v)) break;
+      if (type == 2)
+        line_ext(v, b);
+      else
+        arc_ext(v, b);
       break;
-    case 3:
-      arc_ext(e, n, b);
-      break;
+    }
     case 21:
       for (int32_t i = 1; i + 1 < n; i += 2) {
         double v[2];
@@ -451,7 +486,8 @@ void wm_elmext(const ELEM_REF& e, double& xmin, double& ymin, double& xmax, doub
 }
 
 void wm_arcext(const ELEM_REF& e, double box[4]) {
-  arc_ext(e, count_of(e), box);
+  double v[5];
+  if (five_values(kind_of(e), v)) arc_ext(v, box);
 }
 
 void wm_ctxext(const int32_t& mode, double& xmin, double& ymin, double& xmax, double& ymax) {
@@ -465,14 +501,23 @@ void wm_ctxext(const int32_t& mode, double& xmin, double& ymin, double& xmax, do
   ++wm_extnest;
   if (wm_extnest <= kMaxNest) {
     const bool all = mode == 2 || mode == 3;
+    // The layer of an element linked to none is the first layer of the layer owner; it is
+    // looked up once for each owner met in the walk.
+    int32_t owner = -1;
+    ELEM_REF first{0, 0};
     ELEM_REF cur{0, 0};
     while (ctx_next(cur, cur) != 0 && cur.off != 0) {
       if (!all) {
         if (el_getdisp(cur) == 0) continue;
-        int32_t number = 0, st = 0;
-        ELEM_REF layer{0, 0};
-        mf_txtfind(cur, number, layer, st);
-        if (st == 0 && layer.off != 0 && el_getdisp(layer) == 0) continue;
+        ELEM_REF layer = mf_txtlink(cur);
+        if (layer.off == 0 && mf_txttest(cur) != 0) {
+          if (mf_txtowner() != owner) {
+            owner = mf_txtowner();
+            mf_txtcur(0, first);
+          }
+          layer = first;
+        }
+        if (layer.off != 0 && el_getdisp(layer) == 0) continue;
       }
       const ELEM_REF e = cur;
       wm_elmext(e, xmin, ymin, xmax, ymax);

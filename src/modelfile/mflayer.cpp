@@ -193,6 +193,10 @@ void mf_txtcopy(const int32_t& handle, const TEXT16* name, int32_t& n, ELEM_REF&
   }
 }
 
+ELEM_REF mf_txtlink(const ELEM_REF& e) {
+  return member_record(e);
+}
+
 void mf_txtfind(const ELEM_REF& e, int32_t& number, ELEM_REF& rec, int32_t& status) {
   rec = member_record(e);
   if (rec.off != 0) {

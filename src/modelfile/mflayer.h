@@ -25,6 +25,9 @@ void mf_txtcopy(const int32_t& handle, const TEXT16* name, int32_t& n, ELEM_REF&
                 int32_t& status);
 // The record of an element; 12 (n = -1) it takes no part; 201 no record 0 either.
 void mf_txtfind(const ELEM_REF& e, int32_t& number, ELEM_REF& rec, int32_t& status);
+// The layer record the element is linked to, offset 0 when it is linked to none (the first
+// step of mf_txtfind, without the record's number).
+ELEM_REF mf_txtlink(const ELEM_REF& e);
 // Assigns an element (its members first) to record n of its own model.
 void mf_txtfix(const ELEM_REF& e, const int32_t& n, int32_t& status);
 // Copies record src of another model into the model of handle; rec receives the copy.

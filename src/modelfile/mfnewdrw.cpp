@@ -10,6 +10,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "model/member.h"
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/symref.h"
@@ -18,10 +19,11 @@
 #include "regen/pending_regen.h"
 #include "session/fkbox.h"
 #include "tavrin.h"
+#include "ui/cstab.h"
 
 namespace {
 
-constexpr int32_t kRootWords = 20;  // root entries 0 to 19
+constexpr int32_t kRootWords = 14;  // the directory grows when a later entry is stored
 constexpr int32_t kAttrWords = 28;  // the attribute record, doubled in double precision
 
 ELEM_REF make(int32_t type, int32_t sub, int32_t n, int32_t& status) {
@@ -32,6 +34,14 @@ ELEM_REF make(int32_t type, int32_t sub, int32_t n, int32_t& status) {
   return e;
 }
 
+// A container of the root: stored as the root member at position p, with a property block
+// numbered 1 (the views entered into it take their numbers from there).
+void container(const ELEM_REF& root, int32_t type, int32_t n, int32_t p, int32_t& status) {
+  ELEM_REF c = make(type, 0, n, status);
+  if (status == 0) md_setrootent(1, p, root, c, 0, status);
+  if (status == 0) el_setprop(c, 1, status);
+}
+
 }  // namespace
 
 void md_initrecs(const int32_t& handle) {
@@ -39,13 +49,11 @@ void md_initrecs(const int32_t& handle) {
   md_select(handle);
   int32_t st = 0;
   ELEM_REF root = make(4000, 0, kRootWords, st);
-  // Entry 0 the main-view list, entry 1 the root list (three zero values), entry 2 the
-  // designation table with its three permanent entries.
-  ELEM_REF views = make(3002, 0, 0, st);
-  if (st == 0) md_setrootent(1, 1, root, views, 0, st);
-  ELEM_REF list = make(3002, 0, 3, st);
-  if (st == 0) md_setrootent(1, 2, root, list, 0, st);
-  ELEM_REF table = make(3003, 0, 12, st);
+  // Entry 0 the main-view list, entry 1 the root list, entry 2 the symbol table with its
+  // three header entries.
+  container(root, 3002, 2, 1, st);
+  container(root, 3003, 1, 2, st);
+  ELEM_REF table = make(3004, 1, 12, st);
   if (st == 0) md_setrootent(1, 3, root, table, 0, st);
   if (st == 0 && handle != MD_SLOT_ALIAS) md_initxform(handle);
   // The main view "PV" with the 2-D placement (origin 0, 0, direction 1, 0, scale 1) and
@@ -76,7 +84,8 @@ void md_initrecs(const int32_t& handle) {
   int32_t words[4] = {0, 0, 0, 0}, state = 0;
   if (st == 0) at_ctlrec(-1, 0, words, state, st);
   st = 0;
-  md_mkhdr(handle, 0, 0, st);
+  // The header record carries the two input code-set words of the session.
+  md_mkhdr(handle, langwords.input, langwords.input2, st);
   update(4, st);
   md_select(saved);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "base/arena.h"
 #include "base/memory.h"
@@ -48,6 +49,16 @@ constexpr std::array<Peek, 2048> make_peek() {
   return t;
 }
 constexpr std::array<Peek, 2048> kPeek = make_peek();
+
+// Up to 8 bytes decoded from one 12-bit window, and the bits their codes take.
+struct Run {
+  uint8_t bytes[8] = {};
+  uint8_t count = 0;
+  uint8_t bits = 0;
+};
+// Outputs from this length on are decoded by windows (building the window table costs
+// about as much as decoding a few thousand bytes one by one).
+constexpr int64_t kRunMin = 16384;
 
 uint32_t be32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -179,7 +190,49 @@ void mf_decompress(const uint8_t* in, const int64_t& inlen, uint8_t* out, const 
   int64_t used = 0;
   uint64_t win = 0;
   int32_t held = 0;  // valid bits at the top of win
-  for (int64_t i = 0; i < n; ++i) {
+  int64_t i = 0;
+  int64_t written = 0;  // end of the bytes stored so far (the run steps store 8 at a time)
+  if (n >= kRunMin) {
+    // Long outputs: each 12-bit window gives every whole code it holds, up to 8 bytes, in
+    // one step. A window that starts with a rank at or above the symbol count gives no
+    // byte and leaves the damage to the byte-by-byte steps below.
+    std::vector<Run> runs(4096);
+    for (uint32_t x = 0; x < 4096; ++x) {
+      Run& r = runs[x];
+      while (r.count < 8) {
+        const uint32_t at = r.bits;
+        const Peek pk = kPeek[((x << at) >> 1) & 0x7FFu];
+        if (at + pk.len > 12 || pk.rank >= s) break;
+        r.bytes[r.count++] = sym[pk.rank];
+        r.bits = static_cast<uint8_t>(at + pk.len);
+      }
+    }
+    while (i + 8 <= n) {
+      if (held < 12) {
+        if (end - p >= 4) {
+          uint64_t w = be32(p);
+          p += 4;
+          win |= w << (32 - held);
+          held += 32;
+        } else {
+          while (held <= 56) {
+            uint64_t b = p < end ? *p++ : 0;
+            win |= b << (56 - held);
+            held += 8;
+          }
+        }
+      }
+      const Run& r = runs[win >> 52];
+      if (r.count == 0) break;
+      std::memcpy(out + i, r.bytes, 8);
+      written = i + 8;
+      i += r.count;
+      win <<= r.bits;
+      held -= r.bits;
+      used += r.bits;
+    }
+  }
+  for (; i < n; ++i) {
     if (held < 11) {
       if (end - p >= 4) {
         uint64_t w = be32(p);
@@ -196,7 +249,7 @@ void mf_decompress(const uint8_t* in, const int64_t& inlen, uint8_t* out, const 
     }
     const Entry e = tab[win >> 53];
     if (e.len == 0) {
-      std::memset(out, 0, static_cast<std::size_t>(i));
+      std::memset(out, 0, static_cast<std::size_t>(std::max(i, written)));
       status = 4;
       return;
     }

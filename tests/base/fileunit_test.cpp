@@ -552,6 +552,79 @@ TEST_F(FileunitTest, TextLinesSeeChangesMadeMeanwhile) {
   sys_close(u);
 }
 
+// Lines that another writer appends after the end was reached are read; a truncation
+// meanwhile ends the lines without harm.
+TEST_F(FileunitTest, TextLinesAppendedOrCutByAnotherWriter) {
+  write_file(tmp / "grow", "one\n");
+  int32_t u = open_unit(tmp / "grow", 1);
+  char buf[8];
+  int32_t len = 0, st = 0;
+  auto line = [&] {
+    sys_rdrec(u, buf, len, 1, st, 3, 8);
+    return st == 0 ? std::string(buf, static_cast<std::size_t>(len)) : "#" + std::to_string(st);
+  };
+  EXPECT_EQ(line(), "one");
+  EXPECT_EQ(line(), "#-1");
+  int fd = open((tmp / "grow").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "two\nthr", 7), 7);
+  EXPECT_EQ(line(), "two");
+  EXPECT_EQ(line(), "thr") << "a last line without its line feed";
+  ASSERT_EQ(write(fd, "ee\nfour\n", 8), 8);
+  EXPECT_EQ(line(), "ee") << "the rest of the line, after what was read";
+  ASSERT_EQ(ftruncate(fd, 2), 0);
+  EXPECT_EQ(line(), "#-1");
+  close(fd);
+  sys_close(u);
+}
+
+// Writes, seeks and position queries through the unit after line reads start right after
+// the last line read; so do reads, writes and seeks through the unit's descriptor.
+TEST_F(FileunitTest, DescriptorUsersAfterLineReads) {
+  write_file(tmp / "mixed", "l1\nl2\nl3\nl4\n");
+  int32_t u = open_unit(tmp / "mixed", 0);
+  char buf[8];
+  int32_t len = 0, st = 0, pos = 0;
+  auto line = [&] {
+    sys_rdrec(u, buf, len, 1, st, 3, 8);
+    return st == 0 ? std::string(buf, static_cast<std::size_t>(len)) : "#" + std::to_string(st);
+  };
+  EXPECT_EQ(line(), "l1");
+  EXPECT_EQ(line(), "l2");
+  sys_wrrec(u, "XX", 2, 1, 0, st, 3, 1, 8);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(sys_seek(0, u, pos), 0);
+  EXPECT_EQ(pos, 9);
+  EXPECT_EQ(line(), "l4");
+  EXPECT_EQ(read_file(tmp / "mixed"), "l1\nl2\nXX\nl4\n");
+  // The descriptor itself: a direct read takes the next line's bytes, the unit goes on
+  // after them; a direct write lands after the last line read.
+  pos = 0;
+  EXPECT_EQ(sys_seek(1, u, pos), 0);
+  EXPECT_EQ(line(), "l1");
+  char raw[4] = {};
+  EXPECT_EQ(read(fu_fd(u), raw, 3), 3);
+  EXPECT_EQ(std::string(raw, 3), "l2\n");
+  EXPECT_EQ(line(), "XX");
+  EXPECT_EQ(lseek(fu_fd(u), 0, SEEK_CUR), 9);
+  EXPECT_EQ(write(fu_fd(u), "L4", 2), 2);
+  EXPECT_EQ(line(), "");
+  EXPECT_EQ(line(), "#-1");
+  sys_close(u);
+  EXPECT_EQ(read_file(tmp / "mixed"), "l1\nl2\nXX\nL4\n");
+  // A descriptor number used again for another file starts at that file's own position.
+  write_file(tmp / "next", "n1\nn2\n");
+  u = open_unit(tmp / "mixed", 1);
+  EXPECT_EQ(line(), "l1");
+  const int first = fu_fd(u);
+  EXPECT_EQ(line(), "l2");
+  sys_close(u);
+  u = open_unit(tmp / "next", 1);
+  ASSERT_EQ(fu_fd(u), first);
+  EXPECT_EQ(line(), "n1");
+  sys_close(u);
+}
+
 // The count of a counted record limits the length, not the field: a wide field with a
 // length that fits 16 bits is written, a length beyond them refused.
 TEST_F(FileunitTest, WideCountedRecords) {

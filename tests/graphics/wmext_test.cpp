@@ -16,6 +16,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "model/sellist.h"
+#include "modelfile/mflayer.h"
 #include "support/selmodel.h"
 #include "wm_fixture.h"
 
@@ -260,6 +261,56 @@ TEST_F(WmExt, ContextModesAndDisplayState) {
   ctx_pop(ps);
   expect_box(b, -10, 0, 1, 3, "mode 1");
   EXPECT_EQ(wm_extnest, 0);
+}
+
+// Mode 0 leaves out the elements of hidden layers: an element linked to no layer counts as
+// one of the first layer, one linked to a layer as one of that layer.
+TEST_F(WmExt, HiddenLayersLeaveTheirElementsOut) {
+  const int32_t o = m.mains[0];
+  int32_t st = -1;
+  mf_txtmklist(st);
+  ASSERT_EQ(st, 0);
+  const ELEM_REF a = member(o, 1, 0, {1, 1});
+  const ELEM_REF b = member(o, 1, 0, {20, -5});
+  const ELEM_REF c = member(o, 1, 0, {-3, 2});
+  std::vector<TEXT16> name;
+  for (char ch : std::string("L1")) name.push_back(TEXT16::of(static_cast<unsigned char>(ch)));
+  name.push_back(TX_END);
+  int32_t out = 0;
+  mf_txtnew(1, name.data(), out, st);
+  ASSERT_EQ(st, 0);
+  mf_txtfix(b, 1, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF l0{0, 0}, l1{0, 0};
+  mf_txtcur(0, l0);
+  mf_txtcur(1, l1);
+  ASSERT_NE(l0.off, 0);
+  ASSERT_NE(l1.off, 0);
+  ASSERT_EQ(mf_txtlink(a).off, 0) << "a is linked to no layer";
+  ASSERT_EQ(mf_txtlink(b).off, l1.off);
+  mf_txtfix(c, 0, st);
+  ASSERT_EQ(mf_txtlink(c).off, l0.off);
+  expect_box(owner_box(o, 0), -3, -5, 20, 2, "all layers shown");
+  set_disp(l0, 0);
+  expect_box(owner_box(o, 0), 20, -5, 20, -5, "the first layer hidden");
+  set_disp(l0, 1);
+  set_disp(l1, 0);
+  expect_box(owner_box(o, 0), -3, 1, 1, 2, "layer 1 hidden");
+  expect_box(owner_box(o, 2), -3, -5, 20, 2, "mode 2 asks no layer");
+}
+
+// A circle that touches the box from inside adds nothing either.
+TEST_F(WmExt, ArcTouchingTheBoxFromInsideAddsNothing) {
+  const ELEM_REF a = elem(3, 0, {0, 0, 1, 0.25, 2.5});
+  double box[4] = {-1, -1, 1, 1};
+  wm_arcext(a, box);
+  EXPECT_EQ(box[0], -1);
+  EXPECT_EQ(box[1], -1);
+  EXPECT_EQ(box[2], 1);
+  EXPECT_EQ(box[3], 1);
+  double wide[4] = {-1, -0.5, 1, 1};
+  wm_arcext(a, wide);
+  EXPECT_NEAR(wide[1], -0.5, 1e-12) << "the arc does not reach down to -1";
 }
 
 TEST_F(WmExt, MirroredRotatedSymbol) {

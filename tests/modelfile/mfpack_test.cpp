@@ -245,3 +245,45 @@ TEST(MfPack, TwoArrayStepRoundTripsAndFailsCleanly) {
   arena_fail_after(-1);
   EXPECT_EQ(st, -1);
 }
+
+// Long outputs are decoded by windows of several codes: lengths at and around the length
+// where that starts and around the last whole window, skewed and even byte mixes, and
+// damage that the window steps meet deep in the stream.
+TEST(MfPack, LongStreamsDecodeByWindowsAndTheirEnds) {
+  auto skewed = [](std::size_t n, uint32_t seed) {
+    Bytes b = xorshift(n, seed);
+    for (uint8_t& c : b) c = c < 200 ? 0 : c < 230 ? 1 : c;  // mostly one-bit codes
+    return b;
+  };
+  const std::size_t lengths[] = {16383, 16384, 16385, 16391, 16392, 16393, 65539};
+  for (std::size_t n : lengths) {
+    const Bytes inputs[] = {skewed(n, 7u), xorshift(n, 99u), Bytes(n, 0x41),
+                            gen(static_cast<int>(n), 1)};
+    for (const Bytes& in : inputs) {
+      int32_t st = -1;
+      Bytes s = pack(in, st);
+      ASSERT_EQ(st, 0) << n;
+      Bytes back = unpack(s, static_cast<int64_t>(n), st);
+      EXPECT_EQ(st, 0) << n;
+      EXPECT_EQ(back, in) << n;
+    }
+  }
+  // Damage: the symbol table cut to two entries (the first rank of 2 or more is damage),
+  // and the stream cut short; the output is cleared whatever the window steps stored.
+  Bytes in = skewed(40000, 3u);
+  in[30000] = 0x77;
+  int32_t st = 0;
+  Bytes s = pack(in, st);
+  ASSERT_EQ(st, 0);
+  Bytes table2 = s;
+  table2[7] = 0;
+  table2[8] = 2;
+  Bytes cut(s.begin(), s.begin() + static_cast<long>(s.size() / 2));
+  for (const Bytes& d : {table2, cut}) {
+    Bytes out = unpack(d, 40000, st);
+    EXPECT_EQ(st, 4);
+    std::size_t bad = 0;
+    for (uint8_t c : out) bad += c != 0 && c != 0xAA ? 1 : 0;
+    EXPECT_EQ(bad, 0u) << "damaged stream left output";
+  }
+}

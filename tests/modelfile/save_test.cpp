@@ -22,6 +22,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
 #include "model/root.h"
 #include "model/vsrel.h"
 #include "modelfile/mfhdr.h"
@@ -33,6 +34,7 @@
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
+#include "ui/cstab.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
 
@@ -178,6 +180,94 @@ TEST_F(MfSave, NewDrawingHasItsStartingRecords) {
   int32_t one = 1;
   gtcslt(&one, name);
   EXPECT_STREQ(name, "Other");
+}
+
+// A model written right after it was started and read back holds its starting records:
+// the root of 14 words, the two containers, the symbol table with its header from the
+// alias model, the main view "PV", the attribute record, the sheet record, the attribute
+// control element and the header record.
+TEST_F(MfSave, NewModelWrittenAndReadBackHoldsItsStartingRecords) {
+  langwords.input = 302;
+  langwords.input2 = 310;
+  for (int32_t dp : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "dp " << dp);
+    int32_t st = -1;
+    mf_newdrw(0, dp, "Start", st);
+    ASSERT_EQ(st, 0);
+    const std::string path = dir / "Drawings/start.rvd";
+    ASSERT_EQ(save(0, path), 0);
+    ASSERT_EQ(load(path, 2), 0);
+    EXPECT_EQ(md_check(2), "");
+    auto entry = [](int32_t n) {
+      ELEM_REF e{2, 0};
+      int32_t s = 0;
+      md_rootent(2, n, e, s);
+      return s == 0 ? e : ELEM_REF{2, 0};
+    };
+    auto kind = [](const ELEM_REF& e) {
+      int32_t t = 0, sub = 0, d = 0, n = 0;
+      el_gethdr(e, t, sub, d, n);
+      return std::make_pair(t, sub);
+    };
+    using P = std::pair<int32_t, int32_t>;
+    const ELEM_REF root{2, 1};
+    EXPECT_EQ(kind(root), P(4000, 0));
+    EXPECT_EQ(el_datlen(root), 14);
+    // Entry 0, the main-view list, holds "PV" as its one member; the view took property
+    // number 1 from it.
+    const ELEM_REF views = entry(0), list = entry(1), table = entry(2);
+    ASSERT_NE(views.off, 0);
+    EXPECT_EQ(kind(views), P(3002, 0));
+    EXPECT_EQ(el_datlen(views), 2);
+    int32_t vw[2] = {-1, -1};
+    el_getwords(views, 2, 0, vw);
+    EXPECT_EQ(vw[1], 0);
+    const ELEM_REF pv{2, vw[0]};
+    EXPECT_EQ(md_recptr(2)[MR_MAINVIEW], pv.off) << "PV is the main view";
+    EXPECT_EQ(kind(pv), P(20600, 0));
+    EXPECT_EQ(el_propword3(pv), 1);
+    EXPECT_EQ(el_propword3(views), 2);
+    // Entry 1, the root list: one zero word and a property block numbered 1.
+    ASSERT_NE(list.off, 0);
+    EXPECT_EQ(kind(list), P(3003, 0));
+    EXPECT_EQ(el_datlen(list), 1);
+    EXPECT_EQ(el_propword3(list), 1);
+    // Entry 2, the symbol table: three header entries seeded from the alias model.
+    ASSERT_NE(table.off, 0);
+    EXPECT_EQ(kind(table), P(3004, 1));
+    ASSERT_EQ(el_datlen(table), 12);
+    int32_t seed[3] = {0, 0, 0}, tv[12] = {};
+    ELEM_REF al{0, 0};
+    md_rootent(MD_SLOT_ALIAS, 1, al, st);
+    if (st == 0 && el_datlen(al) >= 3) el_getints(al, 3, 0, seed);
+    el_getints(table, 12, 0, tv);
+    for (int32_t k = 0; k < 12; ++k) EXPECT_EQ(tv[k], k % 4 == 0 ? seed[k / 4] : 0) << k;
+    // Entry 3, the header record.
+    const ELEM_REF hdr = entry(3);
+    ASSERT_NE(hdr.off, 0);
+    EXPECT_EQ(kind(hdr).first, 4501);
+    ASSERT_EQ(el_datlen(hdr), 13);
+    int32_t hw[13] = {};
+    el_getwords(hdr, 13, 0, hw);
+    float upi = 0;
+    std::memcpy(&upi, &hw[1], 4);
+    EXPECT_FLOAT_EQ(upi, static_cast<float>(curupi()));
+    EXPECT_EQ(hw[2], 302);
+    EXPECT_EQ(hw[3], 310);
+    EXPECT_EQ(hw[10], 29);
+    EXPECT_EQ(hw[11], 29);
+    EXPECT_EQ(hw[12], 0x20000000);
+    // Entry 5 the sheet record, entry 6 the attribute control element, entry 9 the
+    // attribute record.
+    const ELEM_REF sheet = entry(5), ctl = entry(6), attr = entry(9);
+    EXPECT_EQ(kind(sheet).first, 2003);
+    EXPECT_EQ(el_datlen(sheet), dp == 1 ? 24 : 12);
+    EXPECT_EQ(kind(ctl), P(4504, 1));
+    EXPECT_EQ(kind(attr), P(4503, 0));
+    EXPECT_EQ(el_datlen(attr), dp == 1 ? 56 : 28);
+    EXPECT_EQ((el_hdrc(attr)[EH_TYPE] >> 31) & 1, dp);
+    for (int32_t n : {7, 8, 10, 11, 12, 13}) EXPECT_EQ(entry(n).off, 0) << "entry " << n;
+  }
 }
 
 TEST_F(MfSave, RoundTripsWordForWord) {
