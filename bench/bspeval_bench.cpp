@@ -1,5 +1,6 @@
 // Curve evaluation: the cached evaluator at increasing parameters against Horner's rule on
-// the same span polynomials, and at random parameters against a plain de Boor evaluation.
+// the same span polynomials, and at increasing and random parameters against a plain de
+// Boor evaluation on the same ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -107,12 +108,14 @@ void BM_EvalptRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_EvalptRandom)->Unit(benchmark::kMillisecond);
 
-void BM_DeBoorRandom(benchmark::State& state) {
+// A plain de Boor evaluation: the span by binary search, then the triangle on the span's
+// points.
+void deboor(benchmark::State& state, const std::vector<double>& params) {
   Cubic& c = cubic();
   const double* t = c.knots.data();
   for (auto _ : state) {
     double sum = 0;
-    for (double u : c.random) {
+    for (double u : params) {
       // Span: t[s] <= u < t[s + 1] with s in k - 1 .. n - 1 (0-based).
       int32_t s = static_cast<int32_t>(std::upper_bound(t + kK, t + kN, u) - t) - 1;
       double w[kK][kDim];
@@ -130,6 +133,15 @@ void BM_DeBoorRandom(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kParams);
+}
+
+void BM_DeBoorIncreasing(benchmark::State& state) {
+  deboor(state, cubic().increasing);
+}
+BENCHMARK(BM_DeBoorIncreasing)->Unit(benchmark::kMillisecond);
+
+void BM_DeBoorRandom(benchmark::State& state) {
+  deboor(state, cubic().random);
 }
 BENCHMARK(BM_DeBoorRandom)->Unit(benchmark::kMillisecond);
 

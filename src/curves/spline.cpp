@@ -78,6 +78,97 @@ inline void horner_rows(int32_t k, int32_t dim, const double* in, double x, int3
   }
 }
 
+// The span polynomial of orders 2 to 4 without the basis table: de Boor's recurrence run
+// on polynomials in x = u - tlo, each weight (u - t_j) / (t_(j+k-r) - t_j) being linear in
+// x. tw holds the span's 2k - 2 knots as record words (the knot at k - 2 is tlo), pw its k
+// points of dim doubles, made homogeneous on the way in when homog; the k coefficient rows
+// go to the cache words at BC_POLY. Gives false, writing nothing, where the basis table
+// would treat a knot distance as zero (within 1e-12 of tlo but not equal, or a span no
+// longer than 1e-12) or the knots are out of order or not finite, so that the general
+// path serves those spans.
+template <int K>
+bool span_poly_low(int32_t dim, const int32_t* tw, const int32_t* pw, bool homog, double tlo,
+                   int32_t* cw) {
+  double T[2 * K - 2];
+  for (int32_t j = 0; j < 2 * K - 2; ++j) T[j] = word_getdbl(tw + 2 * j);
+  for (int32_t j = 1; j < K; ++j) {
+    const double r = T[K - 2 + j] - tlo, l = tlo - T[K - 1 - j];
+    if (!(r > 1e-12) || !(l == 0.0 || l > 1e-12) || !std::isfinite(r)) return false;
+  }
+  // Weights a0 + a1 x of level r (1 .. K - 1) for points i = r .. K - 1.
+  double a0[K][K], a1[K][K];
+  for (int32_t r = 1; r < K; ++r)
+    for (int32_t i = r; i < K; ++i) {
+      const double d = 1.0 / (T[i + K - 1 - r] - T[i - 1]);
+      a1[r][i] = d;
+      a0[r][i] = (tlo - T[i - 1]) * d;
+    }
+  for (int32_t c = 0; c < dim; ++c) {
+    double q[K][K];  // q[i][e]: coefficient of x^e of point i at the current level
+    for (int32_t i = 0; i < K; ++i) {
+      q[i][0] = word_getdbl(pw + 2 * (i * dim + c));
+      if (homog && c + 1 < dim) q[i][0] *= word_getdbl(pw + 2 * (i * dim + dim - 1));
+      for (int32_t e = 1; e < K; ++e) q[i][e] = 0.0;
+    }
+#pragma GCC unroll 4
+    for (int32_t r = 1; r < K; ++r)
+#pragma GCC unroll 4
+      for (int32_t i = K - 1; i >= r; --i) {
+        // q_i = q_(i-1) + (a0 + a1 x) (q_i - q_(i-1)), of degree r.
+#pragma GCC unroll 4
+        for (int32_t e = r; e >= 1; --e)
+          q[i][e] = q[i - 1][e] + a0[r][i] * (q[i][e] - q[i - 1][e]) +
+                    a1[r][i] * (q[i][e - 1] - q[i - 1][e - 1]);
+        q[i][0] = q[i - 1][0] + a0[r][i] * (q[i][0] - q[i - 1][0]);
+      }
+    for (int32_t e = 0; e < K; ++e) word_putdbl(cw + 2 * (e * dim + c), q[K - 1][e]);
+  }
+  return true;
+}
+
+bool span_poly_fast(int32_t k, int32_t dim, const int32_t* tw, const int32_t* pw, bool homog,
+                    double tlo, int32_t* cw) {
+  switch (k) {
+    case 2:
+      return span_poly_low<2>(dim, tw, pw, homog, tlo, cw);
+    case 3:
+      return span_poly_low<3>(dim, tw, pw, homog, tlo, cw);
+    case 4:
+      return span_poly_low<4>(dim, tw, pw, homog, tlo, cw);
+    default:
+      return false;
+  }
+}
+
+// Rows 0 .. rows - 1 (rows <= K) of the cached span polynomial of order K at x, read
+// straight from the cache words; D is the dimension where it is known here (0: dim).
+template <int K, int D = 0>
+void horner_low(const int32_t* cw, int32_t dim, double x, int32_t rows, double* out) {
+  if (D == 0 && rows == 1 && dim >= 2 && dim <= 4) {
+    if (dim == 2) return horner_low<K, 2>(cw, dim, x, rows, out);
+    if (dim == 3) return horner_low<K, 3>(cw, dim, x, rows, out);
+    return horner_low<K, 4>(cw, dim, x, rows, out);
+  }
+  if (D != 0) dim = D;
+  auto cf = [cw, dim](int32_t j, int32_t col) { return word_getdbl(cw + 2 * (j * dim + col)); };
+  if (rows == 1) {
+    for (int32_t col = 0; col < dim; ++col) {
+      double acc = cf(K - 1, col);
+      for (int32_t j = K - 2; j >= 0; --j) acc = acc * x + cf(j, col);
+      out[col] = acc;
+    }
+    return;
+  }
+  double c[4] = {0, 0, 0, 0};
+  for (int32_t col = 0; col < dim; ++col) {
+    for (int32_t j = 0; j < K; ++j) c[j] = cf(j, col);
+    out[col] = ((c[3] * x + c[2]) * x + c[1]) * x + c[0];
+    out[dim + col] = (3 * c[3] * x + 2 * c[2]) * x + c[1];
+    if (rows > 2) out[2 * dim + col] = 6 * c[3] * x + 2 * c[2];
+    if (rows > 3) out[3 * dim + col] = 6 * c[3];
+  }
+}
+
 }  // namespace
 
 // ---- the cached evaluator ------------------------------------------------------------
@@ -134,19 +225,20 @@ void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_
     double tlo = 0, thi = 0;
     crv_spanof(rec, u, s, tlo, thi, code);
     if (s < 1) return;
-    BSPWORK& w = bspwork;
     // The span's 2k - 2 knots t_(s+1) .. and its k points.
-    if (k > 1)
-      std::memcpy(w.knots, rec.rec + rec.oknot + 2 * s,
-                  sizeof(double) * static_cast<std::size_t>(2 * k - 2));
-    std::memcpy(w.span, rec.rec + rec.ocoord + 2 * (s - 1) * dim,
-                sizeof(double) * static_cast<std::size_t>(k * dim));
-    if (kind == 2) bsp_tohomog(dim, k, w.span);
-    int32_t st = 0;
-    bsp_basisfn(w.knots, k - 1, k, tlo, k - 1, 0, 0, st, w.basis, w.left, w.right);
-    double poly[BSP_MAXSPAN];
-    bsp_ptderiv(2, k, dim, w.span, 0.0, k, w.basis, st, poly, nullptr);
-    std::memcpy(c + BC_POLY, poly, sizeof(double) * static_cast<std::size_t>(k * dim));
+    const int32_t* tw = rec.rec + rec.oknot + 2 * s;
+    const int32_t* pw = rec.rec + rec.ocoord + 2 * (s - 1) * dim;
+    if (!span_poly_fast(k, dim, tw, pw, kind == 2, tlo, c + BC_POLY)) {
+      BSPWORK& w = bspwork;
+      if (k > 1) std::memcpy(w.knots, tw, sizeof(double) * static_cast<std::size_t>(2 * k - 2));
+      std::memcpy(w.span, pw, sizeof(double) * static_cast<std::size_t>(k * dim));
+      if (kind == 2) bsp_tohomog(dim, k, w.span);
+      int32_t st = 0;
+      bsp_basisfn(w.knots, k - 1, k, tlo, k - 1, 0, 0, st, w.basis, w.left, w.right);
+      double poly[BSP_MAXSPAN];
+      bsp_ptderiv(2, k, dim, w.span, 0.0, k, w.basis, st, poly, nullptr);
+      std::memcpy(c + BC_POLY, poly, sizeof(double) * static_cast<std::size_t>(k * dim));
+    }
     word_putdbl(c + BC_TLO, tlo);
     word_putdbl(c + BC_THI, thi);
     c[BC_CODE] = code;
@@ -154,12 +246,25 @@ void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_
   const int32_t k = c[BC_K], kind = c[BC_KIND], dim = c[BC_DIM];
   if (c[BC_CODE] == 0) return;
   if (kind != 0 && (dim < 2 || static_cast<int64_t>(nrows) * dim > BSP_MAXRAT)) return;
-  double poly[BSP_MAXSPAN];
-  for (int32_t q = 0; q < k * dim; ++q) poly[q] = word_getdbl(c + BC_POLY + 2 * q);
   const double x = u - word_getdbl(c + BC_TLO);
   double* out = kind == 0 ? result : bspwork.rat;
   const int32_t rows = std::min(k, nrows);
-  horner_rows(k, dim, poly, x, rows, out);
+  switch (k) {
+    case 2:
+      horner_low<2>(c + BC_POLY, dim, x, rows, out);
+      break;
+    case 3:
+      horner_low<3>(c + BC_POLY, dim, x, rows, out);
+      break;
+    case 4:
+      horner_low<4>(c + BC_POLY, dim, x, rows, out);
+      break;
+    default: {
+      double poly[BSP_MAXSPAN];
+      for (int32_t q = 0; q < k * dim; ++q) poly[q] = word_getdbl(c + BC_POLY + 2 * q);
+      horner_rows(k, dim, poly, x, rows, out);
+    }
+  }
   for (int32_t q = rows * dim; q < nrows * dim; ++q) out[q] = 0.0;  // beyond the degree
   if (kind == 0) {
     outdim = dim;
@@ -175,8 +280,10 @@ void bsp_evalpt(const int32_t* hold, const int32_t& nrows, const double& u, int3
                 double* result, BSPCACHE& cache) {
   bsp_eval(hold, nrows, u, outdim, result, cache.w);
   const int32_t m = outdim * nrows;
-  for (int32_t q = 0; q < m; ++q)
-    if (std::fabs(result[q]) < 1e-16) result[q] = 0.0;
+  for (int32_t q = 0; q < m; ++q) {
+    const double v = result[q];
+    result[q] = std::fabs(v) < 1e-16 ? 0.0 : v;
+  }
 }
 
 // ---- basis functions and span polynomials --------------------------------------------

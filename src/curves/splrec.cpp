@@ -383,8 +383,55 @@ void crv_putknots(int32_t* hold, const int32_t& i, const int32_t& j, const int32
     putd(r.rec, knot_at(r, static_cast<int64_t>(r.n) + r.k), knots[m - 1]);
 }
 
-// Binary searches that give the spans of the linear scans: the knots of a sound curve
-// never decrease.
+namespace {
+
+// First knot in k+1 .. n above x (n + 1 for none), where kt(k) <= x; t is the first knot's
+// words. The search starts where x would lie on evenly spaced knots, gallops out from there
+// to a bracket lo .. hi with kt(lo) <= x < kt(hi) (hi n + 1 standing for above), and halves
+// the bracket without a branch on the knots. On knots that never decrease this is the one
+// answer a binary search gives; on any knots it stays inside k+1 .. n + 1 in O(log n) reads.
+int32_t first_above(const int32_t* t, int32_t k, int32_t n, double x) {
+  auto kt = [t](int32_t q) { return word_getdbl(t + 2 * (q - 1)); };
+  int32_t lo = k, hi = n + 1;
+  const double a = kt(k), b = kt(n);
+  if (n > k && b > a) {
+    const double f = (x - a) / (b - a) * (n - k);
+    const int32_t g = !(f >= 0.0) ? k + 1 : f >= n - k ? n : k + 1 + static_cast<int32_t>(f);
+    if (kt(g) > x) {
+      hi = g;
+      for (int32_t step = 1; hi - step > lo; step *= 2) {
+        if (kt(hi - step) <= x) {
+          lo = hi - step;
+          break;
+        }
+        hi -= step;
+      }
+    } else {
+      lo = g;
+      for (int32_t step = 1; lo + step < hi; step *= 2) {
+        if (kt(lo + step) > x) {
+          hi = lo + step;
+          break;
+        }
+        lo += step;
+      }
+    }
+  }
+  // The answer lies in base .. base + len (= hi).
+  int32_t base = lo + 1, len = hi - lo - 1;
+  while (len > 1) {
+    const int32_t half = len / 2;
+    base = kt(base + half - 1) <= x ? base + half : base;
+    len -= half;
+  }
+  if (len == 1 && kt(base) <= x) ++base;
+  return base;
+}
+
+}  // namespace
+
+// Searches that give the spans of the linear scans: the knots of a sound curve never
+// decrease.
 void crv_findspan(const int32_t* hold, const double& u, int32_t& s, double& tlo, double& thi,
                   int32_t& code) {
   SPLREC r;
@@ -429,14 +476,7 @@ void crv_spanof(const SPLREC& r, const double& u, int32_t& s, double& tlo, doubl
     return;
   }
   const double x = u >= kt(k + 1) ? u : kt(k);
-  int32_t lo = k + 1, hi = n + 1;  // first knot in k+1 .. n above x
-  while (lo < hi) {
-    int32_t mid = lo + (hi - lo) / 2;
-    if (kt(mid) > x)
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
+  const int32_t lo = first_above(t, k, n, x);
   if (lo <= n) {
     s = lo - k;
     tlo = kt(lo - 1);
@@ -671,4 +711,3 @@ bool crv_container(const int32_t* rec, const int32_t& room, const int32_t& id,
   const int64_t alloc = rec[SR_ALLOC], used = rec[SR_USED];
   return used >= least && used <= alloc && alloc <= room;
 }
-

@@ -21,17 +21,6 @@ class BspEval : public ElStore {
   }
 };
 
-// An inline curve over all n + k knots.
-std::vector<int32_t> curve(int32_t k, int32_t kind, int32_t dim, const std::vector<double>& t,
-                           const std::vector<double>& p) {
-  const int32_t n = static_cast<int32_t>(p.size()) / dim;
-  std::vector<int32_t> hold = inline_holder(rec_len(k, std::max(n, 1), dim));
-  int32_t st = -7;
-  crv_newcurve(13, hold.data(), k, kind, dim, n, t.data(), p.data(), st);
-  EXPECT_EQ(st, 0);
-  return hold;
-}
-
 BSPCACHE fresh_cache() {
   BSPCACHE c{};
   c.w[BC_USER] = 500;
@@ -53,7 +42,7 @@ const std::vector<double> kBezT = {0, 0, 0, 0, 1, 1, 1, 1};
 const std::vector<double> kBezP = {0, 0, 1, 2, 3, 2, 4, 0};
 
 TEST_F(BspEval, CubicBezierKnownValues) {
-  std::vector<int32_t> h = curve(4, 0, 2, kBezT, kBezP);
+  std::vector<int32_t> h = inline_curve(4, 0, 2, kBezT, kBezP);
   BSPCACHE c = fresh_cache();
   Eval e = evalpt(h, 3, 0.5, c);
   ASSERT_EQ(e.outdim, 2);
@@ -77,7 +66,7 @@ TEST_F(BspEval, CubicBezierKnownValues) {
 }
 
 TEST_F(BspEval, TinyComponentsBecomeZero) {
-  std::vector<int32_t> h = curve(2, 0, 2, {0, 0, 1, 1}, {1e-17, 1e-16, 1e-17, 1e-16});
+  std::vector<int32_t> h = inline_curve(2, 0, 2, {0, 0, 1, 1}, {1e-17, 1e-16, 1e-17, 1e-16});
   BSPCACHE c = fresh_cache();
   Eval e = evalpt(h, 1, 0.0, c);
   EXPECT_EQ(e.r[0], 0.0);
@@ -91,7 +80,7 @@ TEST_F(BspEval, TinyComponentsBecomeZero) {
 
 TEST_F(BspEval, QuarterCircle) {
   const double w = std::sqrt(0.5);
-  std::vector<int32_t> h = curve(3, 2, 3, {0, 0, 0, 1, 1, 1}, {1, 0, 1, 1, 1, w, 0, 1, 1});
+  std::vector<int32_t> h = inline_curve(3, 2, 3, {0, 0, 0, 1, 1, 1}, {1, 0, 1, 1, 1, w, 0, 1, 1});
   BSPCACHE c = fresh_cache();
   for (int q = 0; q <= 100; ++q) {
     Eval e = evalpt(h, 2, q / 100.0, c);
@@ -234,7 +223,7 @@ TEST_F(BspEval, AgainstDefinitionOverRandomCurves) {
           ++trial;
           RandomCurve rc = random_curve(rng, k, kind, dim, shape);
           const int32_t n = static_cast<int32_t>(rc.p.size()) / dim;
-          std::vector<int32_t> h = curve(k, kind, dim, rc.t, rc.p);
+          std::vector<int32_t> h = inline_curve(k, kind, dim, rc.t, rc.p);
           const int32_t nrows = kind != 0 ? std::min(k + 1, 100 / dim) : k + 1;
           const int32_t od = kind != 0 ? dim - 1 : dim;
           const double lo = rc.t[static_cast<std::size_t>(k - 1)],
@@ -278,8 +267,8 @@ TEST_F(BspEval, AgainstDefinitionOverRandomCurves) {
 }
 
 TEST_F(BspEval, CacheIdentityAndStaleRecords) {
-  std::vector<int32_t> a = curve(4, 0, 2, kBezT, kBezP);
-  std::vector<int32_t> b = curve(2, 0, 3, {0, 0, 1, 1}, {0, 0, 0, 2, 4, 6});
+  std::vector<int32_t> a = inline_curve(4, 0, 2, kBezT, kBezP);
+  std::vector<int32_t> b = inline_curve(2, 0, 3, {0, 0, 1, 1}, {0, 0, 0, 2, 4, 6});
   BSPCACHE c = fresh_cache();
   Eval e = evalpt(a, 1, 0.5, c);
   EXPECT_NEAR(e.r[1], 1.5, 1e-14);
@@ -292,7 +281,7 @@ TEST_F(BspEval, CacheIdentityAndStaleRecords) {
   EXPECT_EQ(c.w[BC_DIM], 3);
   // A changed record without a reset keeps the old span polynomial while u stays in the
   // cached span (the callers' contract).
-  std::vector<int32_t> s = curve(2, 0, 1, {0, 0, 1, 2, 2}, {0, 1, 5});
+  std::vector<int32_t> s = inline_curve(2, 0, 1, {0, 0, 1, 2, 2}, {0, 1, 5});
   c.w[BC_ID0] = c.w[BC_ID1] = 0;
   e = evalpt(s, 1, 0.25, c);
   EXPECT_NEAR(e.r[0], 0.25, 1e-14);
@@ -340,8 +329,8 @@ TEST_F(BspEval, CacheTest) {
 
 TEST_F(BspEval, OneSidedValuesAtKnots) {
   // A cubic with a triple knot at 1 and a corner at its point 4 = (3, 0).
-  std::vector<int32_t> h =
-      curve(4, 0, 2, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}, {0, 0, 1, 1, 2, 1, 3, 0, 4, 2, 5, 2, 6, 0});
+  std::vector<int32_t> h = inline_curve(4, 0, 2, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
+                                        {0, 0, 1, 1, 2, 1, 3, 0, 4, 2, 5, 2, 6, 0});
   auto side = [&](int32_t sd, int32_t s) {
     std::vector<double> r(6, 0.0);
     int32_t od = -1;
@@ -364,7 +353,7 @@ TEST_F(BspEval, OneSidedValuesAtKnots) {
   EXPECT_NEAR(side(1, 1)[1], 0, 1e-14);
   // At a simple knot of a C2 cubic both sides agree up to the second derivative.
   std::vector<int32_t> c2 =
-      curve(4, 0, 2, {0, 0, 0, 0, 1, 2, 2, 2, 2}, {0, 0, 1, 3, 2, -1, 4, 2, 5, 0});
+      inline_curve(4, 0, 2, {0, 0, 0, 0, 1, 2, 2, 2, 2}, {0, 0, 1, 3, 2, -1, 4, 2, 5, 0});
   std::vector<double> a(6), b(6);
   int32_t od = 0;
   evbcjn(0, c2.data(), 1, 0, 3, 2, od, a.data());
@@ -376,8 +365,8 @@ TEST_F(BspEval, OneSidedValuesAtKnots) {
 
 TEST_F(BspEval, OutputModes) {
   const double w = std::sqrt(0.5);
-  std::vector<int32_t> poly = curve(4, 0, 2, kBezT, kBezP);
-  std::vector<int32_t> rat = curve(3, 2, 3, {0, 0, 0, 1, 1, 1}, {1, 0, 1, 1, 1, w, 0, 1, 1});
+  std::vector<int32_t> poly = inline_curve(4, 0, 2, kBezT, kBezP);
+  std::vector<int32_t> rat = inline_curve(3, 2, 3, {0, 0, 0, 1, 1, 1}, {1, 0, 1, 1, 1, w, 0, 1, 1});
   struct {
     const std::vector<int32_t>* h;
     int32_t mode, outdim;
@@ -411,21 +400,21 @@ TEST_F(BspEvalDeath, BeyondTheDerivativeWorkAreas) {
   const char* line = "^evbcjn: requested computation exceeds static array allocation\\.\n$";
   std::vector<double> r(200);
   int32_t od = 0;
-  std::vector<int32_t> d5 = curve(2, 0, 5, {0, 0, 1, 1}, std::vector<double>(10, 1.0));
+  std::vector<int32_t> d5 = inline_curve(2, 0, 5, {0, 0, 1, 1}, std::vector<double>(10, 1.0));
   EXPECT_EXIT(bsp_evalderv(0, d5.data(), 0, 1, 0.5, od, r.data()),
               ::testing::KilledBySignal(SIGABRT), line);
   std::vector<double> t25(50, 0.0);
   for (int q = 25; q < 50; ++q) t25[static_cast<std::size_t>(q)] = 1.0;
-  std::vector<int32_t> k25 = curve(25, 0, 1, t25, std::vector<double>(25, 1.0));
+  std::vector<int32_t> k25 = inline_curve(25, 0, 1, t25, std::vector<double>(25, 1.0));
   EXPECT_EXIT(evbcjn(0, k25.data(), 2, 0, 1, 1, od, r.data()), ::testing::KilledBySignal(SIGABRT),
               line);
-  std::vector<int32_t> ok = curve(4, 0, 2, kBezT, kBezP);
+  std::vector<int32_t> ok = inline_curve(4, 0, 2, kBezT, kBezP);
   EXPECT_EXIT(bsp_evalderv(0, ok.data(), 0, 25, 0.5, od, r.data()),
               ::testing::KilledBySignal(SIGABRT), line);
   // Just inside: 24 rows of order 24 in 4-D.
   std::vector<double> t24(48, 0.0);
   for (int q = 24; q < 48; ++q) t24[static_cast<std::size_t>(q)] = 1.0;
-  std::vector<int32_t> k24 = curve(24, 0, 4, t24, std::vector<double>(96, 1.0));
+  std::vector<int32_t> k24 = inline_curve(24, 0, 4, t24, std::vector<double>(96, 1.0));
   bsp_evalderv(0, k24.data(), 0, 24, 0.5, od, r.data());
   EXPECT_EQ(od, 4);
   EXPECT_NEAR(r[0], 1.0, 1e-12);
@@ -437,7 +426,7 @@ TEST_F(BspEval, LimitsOfTheWorkAreas) {
     std::vector<double> t(static_cast<std::size_t>(2 * k), 0.0);
     for (int32_t q = k; q < 2 * k; ++q) t[static_cast<std::size_t>(q)] = 1.0;
     std::vector<double> p(static_cast<std::size_t>(k * dim), 1.0);
-    std::vector<int32_t> hc = curve(k, kind, dim, t, p);
+    std::vector<int32_t> hc = inline_curve(k, kind, dim, t, p);
     std::vector<double> r(sentinel);
     BSPCACHE c = fresh_cache();
     int32_t od = -1;
@@ -454,7 +443,7 @@ TEST_F(BspEval, LimitsOfTheWorkAreas) {
   EXPECT_EQ(run(4, 0, 4, 0).first, 0);    // no row
   EXPECT_EQ(run(4, 0, 4, 200).first, 4);  // polynomial rows have no limit
   // Fewer points than the order is no curve.
-  std::vector<int32_t> few = curve(4, 0, 2, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 1});
+  std::vector<int32_t> few = inline_curve(4, 0, 2, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 1});
   BSPCACHE c = fresh_cache();
   std::vector<double> rr(sentinel);
   int32_t o = -1;
@@ -467,7 +456,7 @@ TEST_F(BspEval, LimitsOfTheWorkAreas) {
 
 TEST_F(BspEval, ZeroWeightGivesNoResult) {
   // Weights 1 and -1 (stored homogeneous): the weight is 0 at u = 0.5.
-  std::vector<int32_t> h = curve(2, 1, 3, {0, 0, 1, 1}, {1, 0, 1, -1, 0, -1});
+  std::vector<int32_t> h = inline_curve(2, 1, 3, {0, 0, 1, 1}, {1, 0, 1, -1, 0, -1});
   BSPCACHE c = fresh_cache();
   std::vector<double> r(9, -7.0);
   int32_t od = -1;
@@ -480,7 +469,7 @@ TEST_F(BspEval, ZeroWeightGivesNoResult) {
   bsp_evalpt(h.data(), 1, 0.25, od, r.data(), c);
   EXPECT_EQ(od, 2) << "elsewhere the curve has points";
   // A non-finite weight as well.
-  std::vector<int32_t> g = curve(2, 1, 3, {0, 0, 1, 1}, {1, 0, INFINITY, 1, 1, 1});
+  std::vector<int32_t> g = inline_curve(2, 1, 3, {0, 0, 1, 1}, {1, 0, INFINITY, 1, 1, 1});
   c = fresh_cache();
   bsp_evalpt(g.data(), 1, 0.0, od, r.data(), c);
   EXPECT_EQ(od, 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -94,4 +95,16 @@ inline std::string shape_check(const std::vector<int32_t>& w, RecShape& s) {
 // The store's record length for k, cap and dim.
 inline int32_t rec_len(int32_t k, int32_t cap, int32_t dim) {
   return 24 + 2 * (k + cap + 2) + 2 * dim * cap;
+}
+
+// An inline curve over all n + k knots (n from the points given).
+inline std::vector<int32_t> inline_curve(int32_t k, int32_t kind, int32_t dim,
+                                         const std::vector<double>& t,
+                                         const std::vector<double>& p) {
+  const int32_t n = static_cast<int32_t>(p.size()) / dim;
+  std::vector<int32_t> hold = inline_holder(rec_len(k, std::max(n, 1), dim));
+  int32_t st = -7;
+  crv_newcurve(13, hold.data(), k, kind, dim, n, t.data(), p.data(), st);
+  EXPECT_EQ(st, 0);
+  return hold;
 }

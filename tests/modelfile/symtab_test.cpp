@@ -1,6 +1,8 @@
 // Symbol tables and model-reference lists of models and of the symbol model.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "model/elarray.h"
@@ -64,7 +66,7 @@ TEST_F(SymTab, EntriesMatchOnEveryField) {
   EXPECT_EQ(e, 6);
   struct Case {
     int32_t ext, par, index, key, entry, status;
-  } cases[] = {{0, 0, 5, 0, 4, 0}, {0, 1, 5, 0, 5, 0}, {0, 0, 5, 3, 6, 0},
+  } cases[] = {{0, 0, 5, 0, 4, 0},   {0, 1, 5, 0, 5, 0},   {0, 0, 5, 3, 6, 0},
                {1, 0, 5, 0, 0, 201}, {0, 0, 6, 0, 0, 201}, {0, 1, 5, 3, 0, 201}};
   for (const Case& c : cases) {
     sym_findentry(h, c.ext, c.par, c.index, c.key, e, st);
@@ -96,6 +98,101 @@ TEST_F(SymTab, TheIndexFollowsATableRewrittenInPlace) {
   EXPECT_EQ(e, 54) << "the later entry of symbol 7 is now the first";
   sym_findentry(h, 0, 0, 1000, 0, e, st);
   EXPECT_EQ(st, 201);
+}
+
+// The first entry (from 4) of a table with these words 1 (flags and index) and 2, read
+// straight from the table.
+int32_t scan_first(const ELEM_REF& dt, uint32_t w1, int32_t key) {
+  const int32_t n = el_datlen(dt);
+  for (int32_t p = 12; p + 3 < n; p += 4) {
+    int32_t w[2] = {};
+    el_getints(dt, 2, p + 1, w);
+    const uint32_t mask = SYM_EXTERNAL | SYM_VIEWS | SYM_INDEXMASK;
+    if ((static_cast<uint32_t>(w[0]) & mask) == (w1 & mask) && w[1] == key) return p / 4 + 1;
+  }
+  return 0;
+}
+
+// Look-ups of every symbol a table holds or held agree with a scan of the table after each
+// change that another path makes to it: the index is never asked again first.
+TEST_F(SymTab, TheIndexFollowsEveryWriterOfTheTable) {
+  ELEM_REF dt = table(h);
+  int32_t e = 0, st = 0;
+  for (int32_t k = 0; k < 40; ++k) sym_addentry(h, k % 3 == 0 ? 1 : 0, k % 2, k, k % 5, e, st);
+  std::vector<std::pair<uint32_t, int32_t>> keys;
+  auto word1 = [](int32_t ext, int32_t par, int32_t idx) {
+    return (ext != 0 ? SYM_EXTERNAL : 0u) | (par != 0 ? SYM_VIEWS : 0u) |
+           (static_cast<uint32_t>(idx) & SYM_INDEXMASK);
+  };
+  for (int32_t k = 0; k < 60; ++k) keys.push_back({word1(k % 3 == 0, k % 2, k), k % 5});
+  auto put_entry = [&](int32_t entry, uint32_t w1, int32_t key) {
+    const int32_t w[2] = {static_cast<int32_t>(w1), key};
+    el_putints(dt, 2, 4 * (entry - 1) + 1, w);
+    keys.push_back({w1, key});
+  };
+  auto agree = [&](const char* step) {
+    for (const auto& [w1, key] : keys) {
+      const int32_t ext = (w1 & SYM_EXTERNAL) != 0, par = (w1 & SYM_VIEWS) != 0;
+      const int32_t idx = static_cast<int32_t>(w1 & SYM_INDEXMASK);
+      int32_t got = -1, gst = -1;
+      int32_t* p = sym_findentry(h, ext, par, idx, key, got, gst);
+      const int32_t want = scan_first(dt, w1, key);
+      ASSERT_EQ(got, want) << step << ": symbol " << idx << " key " << key;
+      EXPECT_EQ(gst, want != 0 ? 0 : 201) << step;
+      if (want != 0) {
+        EXPECT_EQ(p, el_datablk(dt) + 2 + 4 * (want - 1)) << step;
+      }
+    }
+  };
+  agree("as added");
+  struct Step {
+    const char* name;
+    std::function<void()> write;
+  } steps[] = {
+      {"an entry rewritten to a new symbol", [&] { put_entry(9, word1(0, 0, 500), 2); }},
+      {"a later entry rewritten to an earlier entry's symbol",
+       [&] { put_entry(30, word1(0, 1, 7), 2); }},
+      {"the earlier entry of that symbol rewritten away",
+       [&] { put_entry(11, word1(0, 0, 501), 1); }},
+      {"the table grown by two entries",
+       [&] {
+         const int32_t n = el_datlen(dt);
+         el_datresize(1, dt, n + 8, st);
+         ASSERT_EQ(st, 0);
+         dt = ELEM_REF{h, dt.off};
+         const int32_t w[8] = {0, static_cast<int32_t>(word1(0, 0, 600)), 4, 0,
+                               0, static_cast<int32_t>(word1(1, 0, 601)), 3, 0};
+         el_putints(dt, 8, n, w);
+         keys.push_back({word1(0, 0, 600), 4});
+         keys.push_back({word1(1, 0, 601), 3});
+       }},
+      {"the table moved by a growth behind another block",
+       [&] {
+         ELEM_REF other = tm_newelem(h, 2002, 0, 6);  // data behind the table's
+         ASSERT_NE(other.off, 0);
+         const int32_t before = el_dataidx(dt), n = el_datlen(dt);
+         el_datresize(1, dt, n + 4000, st);
+         ASSERT_EQ(st, 0);
+         el_datresize(1, dt, n, st);
+         EXPECT_NE(el_dataidx(dt), before) << "the block moved";
+       }},
+      {"the last entry deleted",
+       [&] {
+         el_datresize(1, dt, el_datlen(dt) - 4, st);
+         ASSERT_EQ(st, 0);
+       }},
+      {"an entry added again", [&] { sym_addentry(h, 0, 0, 700, 1, e, st); }},
+      {"the table replaced by another table",
+       [&] {
+         dt = table(h);
+         for (int32_t k = 20; k > 0; --k) sym_addentry(h, 0, k % 2, k, k % 5, e, st);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.write();
+    agree(step.name);
+  }
+  EXPECT_EQ(check(), "");
 }
 
 TEST_F(SymTab, ModelReferenceListStatuses) {
