@@ -38,6 +38,7 @@
 #include "modelfile/mfsymtab.h"
 #include "modelfile/pending_txtbox.h"
 #include "regen/pending_afbnd.h"
+#include "regen/rgxfhelp.h"
 #include "tasks/pending_hilite.h"
 #include "tasks/pending_vwtext.h"
 #include "tavrin.h"

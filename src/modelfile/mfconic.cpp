@@ -18,6 +18,7 @@
 #include "modelfile/mfxform.h"
 #include "modelfile/pending_modelfile.h"
 #include "regen/pending_rgcopy.h"
+#include "regen/rgconic.h"
 #include "tasks/edptonel.h"
 
 namespace {

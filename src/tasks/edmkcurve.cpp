@@ -14,7 +14,7 @@
 #include "model/geom.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/mfxform.h"
-#include "regen/pending_rggeom.h"
+#include "regen/rgconic.h"
 #include "tasks/edptonel.h"
 #include "tavrin.h"
 
