@@ -411,7 +411,11 @@ void rg_tan2conic(const double* a1, const double* b1, const double* c1, double* 
     }
     if (!fresh) {
       if (std::fabs(dt) + std::fabs(du) < 5e-6 && step > 1) {
+        // Converged. The last correction is below 5e-6; it is taken as well, which only
+        // sharpens the touch points (the residuals drop from about 1e-7 to rounding).
         result = step - 1;
+        t = std::fmod(t + dt, kTwoPi);
+        u = std::fmod(u + du, kTwoPi);
         break;
       }
       if (std::fabs(dt) >= kTwoPi || std::fabs(du) >= kTwoPi) fresh = true;
