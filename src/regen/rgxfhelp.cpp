@@ -143,13 +143,12 @@ void pl_mksketch(const int32_t& mode, ELEM_REF& e, const double& s, const int32_
     }
     if (status != 0) return;
   } else {
+    // Made at once with its V + 1 values (slot 0 and V empty slots): the same element as
+    // one value grown by V, without moving its data block.
     const int32_t desc[8] = {21, 2, 1, 0, 0, 0, 0, 0};
-    const double zero = 0.0;
+    const std::vector<double> zeros(static_cast<std::size_t>(V + 1), 0.0);
     int32_t id = 0;
-    el_newrec(desc, 1, &zero, id, e, status);
-    if (status != 0) return;
-    const std::vector<double> zeros(static_cast<std::size_t>(V), 0.0);
-    el_putvals(1, e, V, -1, zeros.data(), status);
+    el_newrec(desc, V + 1, zeros.data(), id, e, status);
     if (status != 0) return;
   }
 
@@ -188,36 +187,32 @@ void pl_mksketch(const int32_t& mode, ELEM_REF& e, const double& s, const int32_
     }
   }
 
-  double buf[100];
-  int32_t nb = 0, at = 1;
-  buf[nb++] = P[0][0];
-  buf[nb++] = P[0][1];
-  auto flush = [&]() {
-    if (nb == 0) return;
-    el_putpts(e, nb, at, buf);
-    at += nb;
-    nb = 0;
-  };
+  // The points in one pass, written with one store call: the values are those the span
+  // by span writes of at most 100 values would leave.
+  std::vector<double> out(static_cast<std::size_t>(V));
+  std::size_t nb = 0;
+  out[nb++] = P[0][0];
+  out[nb++] = P[0][1];
   for (int32_t j = 0; j < m; ++j) {
     if (q[j] <= 0) continue;
-    const double coef[12] = {A[j][0][0], A[j][0][1], 0.0, A[j][1][0], A[j][1][1], 0.0,
-                             A[j][2][0], A[j][2][1], 0.0, P[j][0],    P[j][1],    1.0};
     int32_t idx = 2;
     double t = 0.0;
     for (int32_t i = 1; i <= q[j]; ++i) {
       t += 1.0 / q[j];
+      // The polynomial segment (weight 1) and its derivative, as the segment evaluation
+      // forms them.
       double Q[2], T[2];
-      const double none = 0.0;
-      el_geom3011b(t, coef, none, Q, T);
+      for (int c = 0; c < 2; ++c) {
+        Q[c] = ((A[j][0][c] * t + A[j][1][c]) * t + A[j][2][c]) * t + P[j][c];
+        T[c] = (3.0 * A[j][0][c] * t + 2.0 * A[j][1][c]) * t + A[j][2][c];
+      }
       const double v = i == q[j] ? PL_JITTER[0] : PL_JITTER[idx - 1];
-      buf[nb++] = Q[0] - v * a * T[1];
-      buf[nb++] = Q[1] + v * a * T[0];
-      if (nb == 100) flush();
+      out[nb++] = Q[0] - v * a * T[1];
+      out[nb++] = Q[1] + v * a * T[0];
       if (++idx > 100) idx = 1;
     }
-    flush();
   }
-  flush();
+  el_putpts(e, static_cast<int32_t>(nb), 1, out.data());
   status = 0;
 }
 
