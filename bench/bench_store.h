@@ -8,6 +8,7 @@
 #include "base/blkall.h"
 #include "model/eltype.h"
 #include "model/hooks.h"
+#include "model/mdrec.h"
 #include "model/model.h"
 #include "modelfile/mfstore.h"
 #include "raster/rasstate.h"
@@ -42,4 +43,14 @@ inline int32_t bench_rawelem(int32_t h, int32_t type, int32_t nvals) {
   el_blkaddr(1, e, 0, nvals, out, st);
   el_hdrw(e)[EH_DATA] = out;
   return off;
+}
+
+// The store started, with an empty model in slot 1 made current.
+inline void bench_model1() {
+  bench_store_start();
+  int32_t sizes[10] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF r{0, 0};
+  int32_t st = 0;
+  md_allocrec(1, sizes, r, st);
+  md_select(1);
 }

@@ -39,6 +39,7 @@
 #include "modelfile/mfsymtab.h"
 #include "modelfile/mftxtbox.h"
 #include "regen/pending_afbnd.h"
+#include "regen/rgxfhelp.h"
 #include "tasks/pending_hilite.h"
 #include "tasks/pending_vwtext.h"
 #include "tavrin.h"

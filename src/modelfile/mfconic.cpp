@@ -18,6 +18,7 @@
 #include "modelfile/mfxform.h"
 #include "modelfile/pending_modelfile.h"
 #include "regen/pending_rgcopy.h"
+#include "regen/rgconic.h"
 #include "tasks/edptonel.h"
 
 namespace {
@@ -272,9 +273,9 @@ void mf_openel9(const double* arc, ELEM_REF& conic, int32_t& status) {
   double hdr[4] = {1.0, 0.0, 4.0, 1.0};
   const double tol = 0.0001 * drwunits.upi;
   if (vec_dist2(S, E) > tol) {
-    double foot[2], t = 0;
+    double foot[2], tan[2], t = 0;
     int32_t k = 0, st = 0;
-    ed_ptonelem(2, S, conic, foot, k, t, st);
+    ed_ptonelem(ED_PT_RANGE, S, conic, S, foot, tan, k, t, st);
     if (st == 0) {
       if (std::fabs(t - 1.0) <= 0.0001 && k < 4) ++k, t = 0.0;
       hdr[0] = k, hdr[1] = t;
@@ -282,7 +283,7 @@ void mf_openel9(const double* arc, ELEM_REF& conic, int32_t& status) {
     double prov[4];
     header_for(pe, prov);
     el_putpts(conic, 4, 0, prov);
-    ed_ptonelem(2, E, conic, foot, k, t, st);
+    ed_ptonelem(ED_PT_RANGE, E, conic, E, foot, tan, k, t, st);
     if (st == 0) {
       if (t < 0.0001 && k > 1) --k, t = 1.0;
       hdr[2] = k, hdr[3] = t;

@@ -22,9 +22,12 @@
 DRAFT_REC mf_draftrec;
 uint8_t mf_draftgateb = 0;
 
+int32_t mf_symscalesw = 0;
+
 void mf_draftstart() {
   std::memset(&mf_draftrec, 0, sizeof mf_draftrec);
   mf_draftgateb = 0;
+  mf_symscalesw = 0;
 }
 
 namespace {

@@ -35,7 +35,10 @@ struct DRAFT_REC {
 
 extern DRAFT_REC mf_draftrec;
 extern uint8_t mf_draftgateb;  // the draft switch gate
-// Start values: every field 0, gate 0.
+// The symbol-scaling switch: 1 when the element transformation scales the size value of
+// symbol references (3018/2) by the scale factor.
+extern int32_t mf_symscalesw;
+// Start values: every field 0, gate 0, symbol-scaling switch 0.
 void mf_draftstart();
 
 void draft_encode(const DRAFT_REC& r, uint8_t* bytes);

@@ -28,6 +28,7 @@
 #include "modelfile/mfxform.h"
 #include "modelfile/pending_mfxtext.h"
 #include "regen/pending_rgcopy.h"
+#include "regen/rgxfhelp.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"
 
@@ -253,12 +254,14 @@ void mf_mir21(const ELEM_REF& e, const double* m) {
     for (int k = 0; k < 5; ++k) v[2 * k] += M1[0] - M[0], v[2 * k + 1] += M1[1] - M[1];
     el_putpts(e, 10, 1, v);
   } else if (sub == 2) {
-    double real = 0, last = 0;
-    int32_t count = 0;
-    std::vector<double> pts;
-    pa_getval(e, real, count, pts, last);
-    for (int32_t k = 0; k < count; ++k) mpt(m, &pts[static_cast<std::size_t>(2 * k)]);
-    pa_regcomp(2, e, -real, count, pts, last);
+    double s = 0, pts[8];
+    int32_t count = 0, st = 0;
+    pl_getsketch(e, s, count, pts, st);
+    if (st == 0) {
+      for (int32_t k = 0; k < count; ++k) mpt(m, &pts[2 * k]);
+      ELEM_REF r = e;
+      pl_mksketch(2, r, -s, count, pts, st);
+    }
   } else {
     const int32_t n = (value_count(e) - 1) / 2;
     if (n <= 0) return;

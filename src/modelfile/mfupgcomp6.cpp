@@ -20,7 +20,7 @@
 #include "modelfile/mfsavealias.h"
 #include "modelfile/mfupgnames.h"
 #include "modelfile/mfupgval.h"
-#include "regen/pending_rggeom.h"
+#include "regen/rgconic.h"
 #include "tavrin.h"
 
 namespace {

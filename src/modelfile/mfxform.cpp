@@ -33,6 +33,7 @@
 #include "modelfile/pending_mfxtext.h"
 #include "modelfile/pending_modelfile.h"
 #include "regen/pending_rgcopy.h"
+#include "regen/rgxfhelp.h"
 #include "ui/angfmt.h"
 
 namespace {
@@ -425,12 +426,14 @@ void mf_openel3(const int32_t& op, const double* par, const double* m, const ELE
       xf_points(m, e, 1, 5);
     }
   } else if (type == 21 && sub == 2) {
-    double real = 0, last = 0;
-    int32_t count = 0;
-    std::vector<double> pts;
-    pa_getval(e, real, count, pts, last);
-    for (int32_t k = 0; k < count; ++k) xpt(m, &pts[static_cast<std::size_t>(2 * k)]);
-    pa_regcomp(2, e, real, count, pts, last);
+    double s = 0, pts[8];
+    int32_t count = 0, st = 0;
+    pl_getsketch(e, s, count, pts, st);
+    if (st == 0) {
+      for (int32_t k = 0; k < count; ++k) xpt(m, &pts[2 * k]);
+      ELEM_REF r = e;
+      pl_mksketch(2, r, s, count, pts, st);
+    }
   } else if (type == 12 && sub == 3) {
     xf_points(m, e, 4, (nv - 4) / 2);
   } else if (type == 21) {

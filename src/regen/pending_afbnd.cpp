@@ -40,16 +40,6 @@ void af_bndstart(const ELEM_REF& e, const int32_t& k, int32_t& start, int32_t& s
   status = 0;
 }
 
-void el_getvals6(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* out,
-                 int32_t& status) {
-  if (n < 0 || i < 0 || i + n > 6 || i + n > count_of(e) || el_datablk(e) == nullptr) {
-    status = 1;
-    return;
-  }
-  el_getints(e, n, i, out);
-  status = 0;
-}
-
 void af_setfill(const int32_t& op, const ELEM_REF& e, const int32_t& k, const int32_t& max,
                 double* values, int32_t& count, int32_t& second, int32_t& status) {
   count = second = 0;

@@ -12,10 +12,6 @@
 // lower 16 bits, signed, count the boundary's values with that word). Status 1 for another
 // type, 2 when boundary k does not lie within the element's values.
 void af_bndstart(const ELEM_REF& e, const int32_t& k, int32_t& start, int32_t& status);
-// n integer words from index i, as el_getints; status 1 when i + n exceeds 6 or the
-// element has fewer values.
-void el_getvals6(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* out,
-                 int32_t& status);
 // Operation 0 (read) of the fill-record service: boundary loop k (1-based) of an area fill
 // (type 3025) or fill element (type 2010) as x, y doubles alternately, at most max values;
 // count := the loop's full value count (twice its points), second := the loop header's upper

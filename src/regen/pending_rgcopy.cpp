@@ -1,5 +1,4 @@
-// pending: see pending_rgcopy.h. The copiers, the segment writer and rg_conicpts are
-// complete.
+// pending: see pending_rgcopy.h. The copiers are complete.
 #include "regen/pending_rgcopy.h"
 
 #include <cmath>
@@ -166,53 +165,6 @@ void el_copyrec5(const ELEM_REF& e, const int32_t& /*options*/, ELEM_REF& copy, 
   copy_record(e, md_curhdl(), copy, status);
 }
 
-void pa_symref(const ELEM_REF& e, const int32_t& k, const double* v) {
-  int32_t type = 0, sub = 0;
-  el_gettypes(e, type, sub);
-  if (k < 1) return;
-  const int32_t base = 10 * (k - 1);
-  ELEM_REF target{0, 0};
-  int32_t pos = 0;
-  if (type == 12 && (sub == 1 || sub == 4)) {
-    target = e, pos = base + 4;
-  } else if (type == 12 && (sub == 2 || sub == 5 || sub == 6 || sub == 7)) {
-    ELEM_REF b{0, 0};
-    el_getrels(e, 1, 0, &b);
-    if (b.off != 0) el_owngroup(b, target);
-    pos = base;
-  } else if (type == 3011 && sub == 1) {
-    el_owngroup(e, target);
-    pos = base;
-  } else if (type == 12 && sub == 3) {
-    el_putpts(e, 2, 2 * k + 2, v);
-    el_putpts(e, 2, 2 * k + 4, v + 10);
-    return;
-  }
-  if (target.off == 0) return;
-  const int32_t n = value_count(target) - pos;
-  if (n <= 0) return;
-  el_putpts(target, n < 12 ? n : 12, pos, v);
-}
-
-void rg_conicpts(const int32_t& mode, const double* u, const double* v, const double& start,
-                 const double& end, double* u2, double* v2, double& start2, double& end2,
-                 int32_t& status) {
-  status = 1;
-  if (mode != 1) return;
-  const double uu = u[0] * u[0] + u[1] * u[1], vv = v[0] * v[0] + v[1] * v[1];
-  const double uv = u[0] * v[0] + u[1] * v[1];
-  const double cross = u[0] * v[1] - u[1] * v[0];
-  if (!(std::fabs(cross) > 1e-12 * (uu + vv)) || !std::isfinite(cross)) return;
-  const double t0 = 0.5 * std::atan2(2.0 * uv, uu - vv);
-  const double c = std::cos(t0), s = std::sin(t0);
-  const double a[2] = {c * u[0] + s * v[0], c * u[1] + s * v[1]};
-  const double b[2] = {-s * u[0] + c * v[0], -s * u[1] + c * v[1]};
-  u2[0] = a[0], u2[1] = a[1], v2[0] = b[0], v2[1] = b[1];
-  start2 = start - t0;
-  end2 = end - t0;
-  status = 0;
-}
-
 void pa_owner(const ELEM_REF& e, ELEM_REF& owner) {
   owner = ELEM_REF{e.hdl, 0};
   if (e.off == 0) return;
@@ -311,31 +263,6 @@ void pa_rebuild(const int32_t& type, const int32_t& /*mode*/, const double* from
   a[5] += static_cast<int32_t>(std::lround(m.turn() * 1800.0 / M_PI));
   ELEM_REF r = e;
   txt_mkrecord(2, q, a, b, t.data(), r, st);
-}
-
-void pa_getval(const ELEM_REF& e, double& real, int32_t& count, std::vector<double>& pts,
-               double& last) {
-  const int32_t nv = value_count(e);
-  real = last = 0.0;
-  count = 0;
-  pts.clear();
-  if (nv < 2) return;
-  el_getpts(e, 1, 0, &real);
-  el_getints(e, 1, 1, &count);
-  if (count < 0 || 2 + 2 * count > nv) count = nv > 2 ? (nv - 2) / 2 : 0;
-  pts.resize(static_cast<std::size_t>(2 * count));
-  if (count > 0) el_getpts(e, 2 * count, 2, pts.data());
-  if (2 + 2 * count < nv) el_getpts(e, 1, 2 + 2 * count, &last);
-}
-
-void pa_regcomp(const int32_t& mode, const ELEM_REF& e, const double& real, const int32_t& count,
-                const std::vector<double>& pts, const double& last) {
-  if (mode != 2) return;
-  const int32_t nv = value_count(e);
-  if (nv < 2 + 2 * count) return;
-  el_putpts(e, 1, 0, &real);
-  if (count > 0) el_putpts(e, 2 * count, 2, pts.data());
-  if (2 + 2 * count < nv) el_putpts(e, 1, 2 + 2 * count, &last);
 }
 
 void pa_textcomp(const ELEM_REF& /*e*/, const double& /*cx*/, const double& /*cy*/,

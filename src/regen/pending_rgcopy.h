@@ -1,7 +1,6 @@
 // Services of associative regeneration that the model copy and the element transformation
-// call: the element copiers (which record every pair in the copy map), the curve segment
-// writer, the conversion of conjugate semi-diameters into principal axes, and the least of
-// the parametric and area-fill services.
+// call: the element copiers (which record every pair in the copy map) and the least of the
+// parametric and area-fill services.
 // pending: parametric elements, area fills and raster images are not regenerated; the
 // pa_* and af_* services below only read and write the values they are given (pa_regen,
 // pa_textcomp and pa_textcomp2 count their calls; pa_regenel maps points, lines, circles,
@@ -30,18 +29,6 @@ void el_copyrec3(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int3
 void el_copyrec1(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);
 void el_copyrec5(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);
 
-// Writes segment k (1-based) of a conic or composite curve back from its 12 values (start
-// point, start tangent, shape values, two further values, end tangent, end point); the end
-// point is the next segment's start point.
-void pa_symref(const ELEM_REF& e, const int32_t& k, const double* values);
-
-// Mode 1: the principal semi-axes of the ellipse of the conjugate semi-diameters U and V and
-// the parameter angles that name the same points. Status 1 (outputs unchanged) when U and V
-// are parallel or one is empty.
-void rg_conicpts(const int32_t& mode, const double* u, const double* v, const double& start,
-                 const double& end, double* u2, double* v2, double& start2, double& end2,
-                 int32_t& status);
-
 // The owner record (type 3998) of a parametric component, offset 0 when none.
 void pa_owner(const ELEM_REF& e, ELEM_REF& owner);
 void pa_regen(const int32_t& mode, const double* params, const double* m, const ELEM_REF& e,
@@ -51,12 +38,6 @@ void pa_regen(const int32_t& mode, const double* params, const double* m, const 
 void pa_regenel(const double* from, const double* to, const ELEM_REF& e);
 void pa_rebuild(const int32_t& type, const int32_t& mode, const double* from, const double* to,
                 const ELEM_REF& e);
-// Type 21/2: value 0 a real, value 1 the point count, the points from value 2, then a last
-// value.
-void pa_getval(const ELEM_REF& e, double& real, int32_t& count, std::vector<double>& pts,
-               double& last);
-void pa_regcomp(const int32_t& mode, const ELEM_REF& e, const double& real, const int32_t& count,
-                const std::vector<double>& pts, const double& last);
 void pa_textcomp(const ELEM_REF& e, const double& cx, const double& cy, const double& angle,
                  int32_t& status);
 void pa_textcomp2(const ELEM_REF& e, const double& factor, int32_t& status);

@@ -1,74 +1,357 @@
-// Point projection onto the pieces of a curve: a coarse scan of each piece, then a bounded
-// golden-section refinement of the best bracket.
+// Perpendicular feet on conics and curve containers: the foot condition is the zero of the
+// unit tangent dotted with the unit vector from the curve point to P, bracketed on nine
+// sub-intervals of every segment and refined by false position (Illinois rule).
 #include "tasks/edptonel.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "base/vec2.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/geom.h"
 
 namespace {
 
-double dist2_at(const double* coef, double t, const double* p, double* at) {
-  double tan[2];
-  const double d = 0.0;
-  el_geom3011b(t, coef, d, at, tan);
-  const double dx = at[0] - p[0], dy = at[1] - p[1];
+constexpr double kTol = 0.000001;      // root, bracket and on-curve tolerance
+constexpr double kRepeat = 0.000001;   // squared distance of a repeated foot
+constexpr double kTie = 1e-12;         // squared distances this close are equal
+constexpr double kEndNear = 0.0001;    // Q at an end (bit 4)
+constexpr int32_t kMaxSteps = 100;     // false-position steps on one sub-interval
+constexpr int32_t kMaxPasses = 100000; // continuation passes (each finds a new foot)
+
+// f(t) of the foot condition and the distance |C(t) - P|; point and unit tangent at t.
+struct Probe {
+  double f = 0.0, dist = 0.0;
+  double pt[2] = {0.0, 0.0}, tan[2] = {0.0, 0.0};
+};
+
+Probe probe(const double* p, const double* coef, double t, double offset) {
+  Probe r;
+  el_geom3011b(t, coef, offset, r.pt, r.tan);
+  double len = 0.0;
+  vec_unit2(r.tan, r.tan, len);
+  double d[2] = {p[0] - r.pt[0], p[1] - r.pt[1]};
+  vec_unit2(d, d, r.dist);
+  r.f = vec_dot2(r.tan, d);
+  return r;
+}
+
+bool finite(const Probe& r) {
+  return std::isfinite(r.f) && std::isfinite(r.dist) && std::isfinite(r.pt[0]) &&
+         std::isfinite(r.pt[1]);
+}
+
+// D(t) . (C(t) - P): zero where f is, but smooth also where the curve passes through P.
+double hval(const double* p, const double* coef, double t, double offset) {
+  double pt[2], der[2];
+  el_geom3011b(t, coef, offset, pt, der);
+  return der[0] * (pt[0] - p[0]) + der[1] * (pt[1] - p[1]);
+}
+
+// The false-position answer is good to the 1e-6 of its stopping rules; the root of the
+// smooth h next to it, kept inside [lo, hi], gives the foot to rounding. t is left as it
+// is when h does not change sign around it.
+double polish(const double* p, const double* coef, double lo, double hi, double offset,
+              double t) {
+  constexpr double kReach = 4e-6;
+  double a = std::max(lo, t - kReach), b = std::min(hi, t + kReach);
+  if (!(a <= b)) return t;
+  double ha = hval(p, coef, a, offset), hb = hval(p, coef, b, offset);
+  if (!std::isfinite(ha) || !std::isfinite(hb) || ha * hb > 0.0) return t;
+  if (ha == 0.0) return a;
+  if (hb == 0.0) return b;
+  double side = 0.0, m = t;
+  for (int i = 0; i < 60 && b - a > 1e-15; ++i) {
+    m = (ha * b - hb * a) / (ha - hb);
+    if (!(m > a && m < b)) m = 0.5 * (a + b);
+    const double hm = hval(p, coef, m, offset);
+    if (!std::isfinite(hm)) return t;
+    if (hm == 0.0) return m;
+    if (ha * hm < 0.0) {
+      b = m, hb = hm;
+      if (side < 0.0) ha *= 0.5;
+      side = -1.0;
+    } else {
+      a = m, ha = hm;
+      if (side > 0.0) hb *= 0.5;
+      side = 1.0;
+    }
+  }
+  return m;
+}
+
+void answer(const double* p, const double* coef, double lo, double hi, double offset, double t,
+            double* point, double* tangent, double& tout) {
+  const double tp = polish(p, coef, lo, hi, offset, t);
+  const Probe r = probe(p, coef, tp, offset);
+  point[0] = r.pt[0], point[1] = r.pt[1];
+  tangent[0] = r.tan[0], tangent[1] = r.tan[1];
+  tout = tp;
+}
+
+double qdist2(const CRVPT& c, const double* q) {
+  const double dx = c.x - q[0], dy = c.y - q[1];
   return dx * dx + dy * dy;
+}
+
+// True when candidate c is to replace cur as the record nearest q.
+bool better(const CRVPT& c, const CRVPT& cur, const double* q, bool tie_last) {
+  const double dc = qdist2(c, q), dk = qdist2(cur, q);
+  if (std::fabs(dc - dk) <= kTie) return tie_last;
+  return dc < dk;
+}
+
+// Segment number of the j-th segment (1-based) of a run from first over a chain of n.
+int32_t run_segment(int32_t first, int32_t j, int32_t n) {
+  int32_t s = first + j - 1;
+  return s > n ? s - n : s;
+}
+
+// The feet of a run; seed (may be null) is the record before the run, for the repeat test.
+// lastj receives the run position of the last record written.
+void run_feet(const double* p, const ELEM_REF& e, int32_t n, int32_t first, int32_t count,
+              double t0, double t1, double offset, int32_t max, const CRVPT* seed,
+              int32_t& found, CRVPT* list, int32_t& lastj, int32_t& status) {
+  found = 0;
+  lastj = 0;
+  status = 9;
+  if (n < 1 || first < 1 || first > n || count < 1 || count > n + 1 || max < 1) return;
+  const CRVPT* last = seed;
+  for (int32_t j = 1; j <= count; ++j) {
+    const int32_t seg = run_segment(first, j, n);
+    const double ta = j == 1 ? t0 : 0.0, tb = j == count ? t1 : 1.0;
+    double c[12];
+    el_geom3011(e, seg, c);
+    el_geom3011c(c, c);
+    const double step = (tb - ta) / 9.0;
+    for (int32_t i = 0; i < 9; ++i) {
+      const double a = ta + i * step, b = i == 8 ? tb : ta + (i + 1) * step;
+      double pt[2], tan[2], t = 0.0;
+      int32_t st = 1;
+      ed_perproot(p, c, a, b, offset, pt, tan, t, st);
+      if (st != 0) continue;
+      if (last != nullptr) {
+        const double dx = pt[0] - last->x, dy = pt[1] - last->y;
+        if (dx * dx + dy * dy < kRepeat) continue;
+      }
+      if (found >= max) {
+        status = 1;
+        return;
+      }
+      list[found] = CRVPT{pt[0], pt[1], tan[0], tan[1], static_cast<double>(seg), t};
+      last = &list[found];
+      ++found;
+      lastj = j;
+    }
+  }
+  status = 0;
+}
+
+// Start of segment 1 or end of segment n, with the unit tangent and the offset applied.
+bool chain_end(const ELEM_REF& e, int32_t seg, double t, double offset, CRVPT& r) {
+  double c[12], pt[2], tan[2];
+  el_geom3011(e, seg, c);
+  el_geom3011c(c, c);
+  el_geom3011b(t, c, offset, pt, tan);
+  double len = 0.0;
+  vec_unit2(tan, tan, len);
+  r = CRVPT{pt[0], pt[1], tan[0], tan[1], static_cast<double>(seg), t};
+  return std::isfinite(pt[0]) && std::isfinite(pt[1]) && std::isfinite(tan[0]) &&
+         std::isfinite(tan[1]);
+}
+
+void put(const CRVPT& r, double* point, double* tangent, int32_t& segment, double& param) {
+  point[0] = r.x, point[1] = r.y;
+  tangent[0] = r.tx, tangent[1] = r.ty;
+  segment = static_cast<int32_t>(std::lround(r.seg));
+  param = r.t;
+}
+
+bool finite_all(const double* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// The foot on a line's carrier; the tangent is the line's direction (b, -a).
+void line_foot(const double* p, const ELEM_REF& e, double* point, double* tangent,
+               int32_t& segment, double& param, int32_t& status) {
+  double v[5];
+  el_getpts(e, 5, 0, v);
+  if (!finite_all(v, 5) || !finite_all(p, 2)) return;
+  const LINE2N l{v[0], v[1], v[2], v[3], v[4]};
+  vec_ptonln2(p, l, point);
+  tangent[0] = v[1], tangent[1] = -v[0];
+  segment = 0, param = 0.0;
+  status = 0;
+}
+
+// The point of the whole circle on the ray from the centre through P, or its diametral
+// point when that is nearer Q; the tangent (-sin, cos) there.
+void circle_foot(const double* p, const ELEM_REF& e, const double* q, double* point,
+                 double* tangent, int32_t& segment, double& param, int32_t& status) {
+  double v[3];
+  el_getpts(e, 3, 0, v);
+  if (!finite_all(v, 3) || !finite_all(p, 2) || !finite_all(q, 2)) return;
+  const CIRCLE2 c{v[0], v[1], v[2]};
+  double pp[2] = {p[0], p[1]}, r[2];
+  int32_t st = 0;
+  vec_cirpt2(pp, c, q, r, st);
+  if (st != 0) return;
+  double dir[2] = {r[0] - c.cx, r[1] - c.cy};
+  if (std::hypot(dir[0], dir[1]) <= 0.0) dir[0] = pp[0] - c.cx, dir[1] = pp[1] - c.cy;
+  const double a = std::atan2(dir[1], dir[0]);
+  point[0] = r[0], point[1] = r[1];
+  tangent[0] = -std::sin(a), tangent[1] = std::cos(a);
+  segment = 0, param = 0.0;
+  status = 0;
 }
 
 }  // namespace
 
-void ed_ptonelem(const int32_t& mode, const double* point, const ELEM_REF& e, double* foot,
-                 int32_t& piece, double& param, int32_t& status) {
+void ed_perproot(const double* p, const double* coef, const double& ta_in, const double& tb_in,
+                 const double& offset, double* point, double* tangent, double& t,
+                 int32_t& status) {
   status = 1;
-  if (mode != 2) return;
+  double ta = ta_in, tb = tb_in;
+  if (!std::isfinite(ta) || !std::isfinite(tb)) return;
+  const Probe a = probe(p, coef, ta, offset);
+  if (!finite(a)) return;
+  if (std::fabs(a.f) < kTol || a.dist < kTol) {
+    answer(p, coef, ta, tb, offset, ta, point, tangent, t);
+    status = 0;
+    return;
+  }
+  const Probe b = probe(p, coef, tb, offset);
+  if (!finite(b)) return;
+  if (std::fabs(b.f) < kTol || b.dist < kTol) {
+    answer(p, coef, ta, tb, offset, tb, point, tangent, t);
+    status = 0;
+    return;
+  }
+  double fa = a.f, fb = b.f;
+  if (fa * fb > 0.0) return;
+  double fp = fa;
+  for (int32_t step = 0; step < kMaxSteps; ++step) {
+    const double width = std::fabs(tb - ta);
+    const double tn = (fa * tb - fb * ta) / (fa - fb);
+    if (!std::isfinite(tn)) return;
+    const Probe m = probe(p, coef, tn, offset);
+    if (!finite(m)) return;
+    if (width < kTol || std::fabs(m.f) < kTol || m.dist < kTol) {
+      answer(p, coef, ta_in, tb_in, offset, tn, point, tangent, t);
+      status = 0;
+      return;
+    }
+    const double fm = m.f;
+    if (fa * fm > 0.0) {
+      if (fm * fb > 0.0) return;
+      ta = tn, fa = fm;
+      if (fm * fp > 0.0) fb *= 0.5;
+    } else {
+      tb = tn, fb = fm;
+      if (fm * fp > 0.0) fa *= 0.5;
+    }
+    fp = fm;
+  }
+  // The bracket did not close within the step bound: no foot.
+}
+
+void ed_perpfeet(const double* p, const ELEM_REF& e, const int32_t& first, const int32_t& count,
+                 const double& t0, const double& t1, const double& offset, const int32_t& max,
+                 int32_t& found, CRVPT* list, int32_t& status) {
   int32_t n = 0, k1 = 0, k2 = 0;
-  double t1 = 0, t2 = 0, d = 0;
-  el_geomcurve(e, n, k1, t1, k2, t2, d);
-  if (n < 1) return;
-  if (k1 < 1 || k1 > n) k1 = 1;
-  if (k2 < k1 || k2 > n) k2 = n;
-  double best = INFINITY;
-  for (int32_t k = k1; k <= k2; ++k) {
-    double c[12];
-    el_geom3011(e, k, c);
-    el_geom3011c(c, c);
-    constexpr int kSteps = 64;
-    int ib = 0;
-    double db = INFINITY, at[2];
-    for (int i = 0; i <= kSteps; ++i) {
-      const double di = dist2_at(c, static_cast<double>(i) / kSteps, point, at);
-      if (di < db) db = di, ib = i;
+  double a = 0.0, b = 0.0, d = 0.0;
+  el_geomcurve(e, n, k1, a, k2, b, d);
+  int32_t lastj = 0;
+  run_feet(p, e, n, first, count, t0, t1, offset, max, nullptr, found, list, lastj, status);
+}
+
+void ed_ptonelem(const int32_t& mask, const double* p, const ELEM_REF& e, const double* q,
+                 double* point, double* tangent, int32_t& segment, double& param,
+                 int32_t& status) {
+  status = 1;
+  if (mask < 0 || mask > 15 || (mask & (ED_PT_ENDNEAR | ED_PT_ENDS)) ==
+                                   (ED_PT_ENDNEAR | ED_PT_ENDS))
+    return;
+  if (e.off == 0) return;
+  int32_t type = 0, sub = 0;
+  el_gettypes(e, type, sub);
+  if (type == 2) {
+    line_foot(p, e, point, tangent, segment, param, status);
+    return;
+  }
+  if (type == 3) {
+    circle_foot(p, e, q, point, tangent, segment, param, status);
+    return;
+  }
+  if (!(type == 12 && sub >= 1 && sub <= 7) && !(type == 3011 && sub == 1)) return;
+  if (!finite_all(p, 2) || !finite_all(q, 2)) return;
+
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double t1 = 0.0, t2 = 0.0, off = 0.0;
+  el_geomcurve(e, n, k1, t1, k2, t2, off);
+  if (n < 1 || !std::isfinite(off)) return;
+  const bool tie_last = (mask & ED_PT_TIELAST) != 0;
+  const bool ends = (mask & (ED_PT_ENDNEAR | ED_PT_ENDS)) != 0;
+  CRVPT start{}, end{};
+  if (ends && (!chain_end(e, 1, 0.0, off, start) || !chain_end(e, n, 1.0, off, end))) return;
+
+  int32_t first = 1, count = n;
+  double ta = 0.0, tb = 1.0;
+  if ((mask & ED_PT_RANGE) != 0) {
+    if (k1 < 1 || k1 > n || k2 < 1 || k2 > n || !std::isfinite(t1) || !std::isfinite(t2))
+      return;
+    first = k1, ta = t1, tb = t2;
+    count = k2 - k1 + 1;
+    if (count < 1 || (count == 1 && t2 < t1)) count += n;
+  }
+
+  CRVPT ans{}, seedrec{};
+  const CRVPT* seed = nullptr;
+  CRVPT list[10];
+  for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
+    int32_t found = 0, lastj = 0, st = 0;
+    run_feet(p, e, n, first, count, ta, tb, off, 10, seed, found, list, lastj, st);
+    if (st == 9) return;
+    if (found == 0) {
+      if (pass > 0) break;
+      if (!ends) return;
+      ans = better(end, start, q, tie_last) ? end : start;
+      put(ans, point, tangent, segment, param);
+      status = -1;
+      return;
     }
-    double lo = ib > 0 ? (ib - 1.0) / kSteps : 0.0, hi = ib < kSteps ? (ib + 1.0) / kSteps : 1.0;
-    const double g = 0.6180339887498949;
-    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-    double f1 = dist2_at(c, x1, point, at), f2 = dist2_at(c, x2, point, at);
-    for (int it = 0; it < 80; ++it) {
-      if (f1 < f2) {
-        hi = x2, x2 = x1, f2 = f1;
-        x1 = hi - g * (hi - lo);
-        f1 = dist2_at(c, x1, point, at);
-      } else {
-        lo = x1, x1 = x2, f1 = f2;
-        x2 = lo + g * (hi - lo);
-        f2 = dist2_at(c, x2, point, at);
-      }
-    }
-    double t = 0.5 * (lo + hi);
-    // The ends of the piece are taken when they are as near as the refined point.
-    const double ends[2] = {0.0, 1.0};
-    double dt = dist2_at(c, t, point, at);
-    for (double te : ends) {
-      const double de = dist2_at(c, te, point, at);
-      if (de <= dt + 1e-18) t = te, dt = de;
-    }
-    if (dt < best - 1e-18) {
-      best = dt;
-      piece = k;
-      param = t;
-      dist2_at(c, t, point, foot);
+    CRVPT best = list[0];
+    for (int32_t i = 1; i < found; ++i)
+      if (better(list[i], best, q, tie_last)) best = list[i];
+    if (pass == 0 || better(best, ans, q, tie_last)) ans = best;
+    if (st == 0) break;
+    // The list was full: go on strictly after its last record, over the rest of the run.
+    seedrec = list[found - 1];
+    seed = &seedrec;
+    first = static_cast<int32_t>(std::lround(seedrec.seg));
+    ta = seedrec.t;
+    count = count - lastj + 1;
+  }
+
+  status = 0;
+  if (ends) {
+    const bool near_only = (mask & ED_PT_ENDNEAR) != 0;
+    const CRVPT* cand[2] = {&start, &end};
+    for (const CRVPT* c : cand) {
+      if (!better(*c, ans, q, tie_last)) continue;
+      if (near_only && std::sqrt(qdist2(*c, q)) > kEndNear) continue;
+      ans = *c;
+      status = -1;
     }
   }
-  status = 0;
+  put(ans, point, tangent, segment, param);
+}
+
+void ed_ptonelem0(const double* p, const ELEM_REF& e, const double* q, double* point,
+                  double* tangent, int32_t& segment, double& param, int32_t& status) {
+  const int32_t mask = 0;
+  ed_ptonelem(mask, p, e, q, point, tangent, segment, param, status);
 }

@@ -9,6 +9,7 @@
 #include "model/propblk.h"
 #include "modelfile/mfconic.h"
 #include "regen/pending_rgcopy.h"
+#include "regen/rgconic.h"
 #include "xf_fixture.h"
 
 namespace {

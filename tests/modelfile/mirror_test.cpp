@@ -12,6 +12,7 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfmirror.h"
+#include "regen/rgxfhelp.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfxform.h"
 #include "xf_fixture.h"
@@ -83,6 +84,32 @@ class Mirror : public XfModel {
 };
 
 }  // namespace
+
+TEST_F(Mirror, SketchLineIsRegeneratedFromItsMirroredControlPoints) {
+  // Across the x axis: every generated point is the mirror image of the original, the
+  // jitter included (its factor changes sign with the turned direction).
+  const double cp[6] = {0, 1, 2, 3, 5, 2};
+  ELEM_REF e{0, 0};
+  int32_t st = 9;
+  pl_mksketch(0, e, 1.5, 3, cp, st);
+  ASSERT_EQ(st, 0);
+  const std::vector<double> before = vals(e);
+  EXPECT_EQ(mirror(xaxis, e).off, e.off);
+  const std::vector<double> after = vals(e);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 1; i + 1 < after.size(); i += 2) {
+    EXPECT_NEAR(after[i], before[i], 1e-9) << i;
+    EXPECT_NEAR(after[i + 1], -before[i + 1], 1e-9) << i;
+  }
+  double s = 0, p[8];
+  int32_t n = 0;
+  pl_getsketch(e, s, n, p, st);
+  EXPECT_EQ(n, 3);
+  EXPECT_NEAR(s, -1.5, 1e-6);
+  EXPECT_EQ(p[3], -3);
+  mirror(xaxis, e);
+  near(vals(e), before);
+}
 
 TEST_F(Mirror, EveryKindMirroredTwiceComesBack) {
   const ELEM_REF elems[] = {

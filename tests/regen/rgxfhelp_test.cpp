@@ -1,0 +1,239 @@
+// Curve segments written back per curve kind, integer words of the first six values, and
+// sketch lines generated from their control points.
+#include "regen/rgxfhelp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/complist.h"
+#include "model/geom.h"
+#include "model/propblk.h"
+#include "modelfile/mfdraft.h"
+#include "modelfile/xf_fixture.h"
+#include "tasks/edmkcurve.h"
+
+namespace {
+
+class RgXfHelp : public XfModel {
+ protected:
+  std::vector<double> seg(const ELEM_REF& e, int32_t k) {
+    std::vector<double> v(12);
+    el_geom3011(e, k, v.data());
+    return v;
+  }
+  // The points a sketch line holds (value 1 on).
+  std::vector<double> pts(const ELEM_REF& e) {
+    std::vector<double> v = vals(e);
+    return std::vector<double>(v.begin() + 1, v.end());
+  }
+  ELEM_REF sketch(const std::vector<double>& p, double s = 0.0) {
+    ELEM_REF e{0, 0};
+    int32_t st = 9;
+    pl_mksketch(0, e, s, static_cast<int32_t>(p.size() / 2), p.data(), st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
+};
+
+TEST_F(RgXfHelp, SegmentsComeBackPerCurveKind) {
+  // Subtype 4 keeps its segments in its own values; a copy (12/2) in its container's value
+  // member; the container (3011/1) itself; subtype 3 only end points.
+  const ELEM_REF c4 = mk(12, 4, {1, 0, 2, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, -1, 2, 0, 1, -1, 1, 0,
+                                 1, 0, 1, 1, 4, 0});
+  ELEM_REF c2{0, 0};
+  int32_t st = 9;
+  ed_mkcurve(0, c4, 0.0, c2, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF cont{0, 0};
+  el_getrels(c2, 1, 0, &cont);
+  const ELEM_REF c3 = mk(12, 3, {1, 0, 3, 1, 0, 0, 1, 1, 2, 0, 3, 1});
+  const double s[12] = {7, 8, 1, 2, 1, 0, 1, 0, 3, 4, 9, 10};
+  for (const ELEM_REF& e : {c4, c2, cont, c3}) {
+    SCOPED_TRACE(el_gettype(e) * 10 + el_getsubtype(e));
+    crv_putseg(e, 2, s);
+    const std::vector<double> got = seg(e, 2);
+    EXPECT_EQ(got[0], 7);
+    EXPECT_EQ(got[1], 8);
+    EXPECT_EQ(got[10], 9);
+    EXPECT_EQ(got[11], 10);
+    if (el_gettype(e) != 12 || el_getsubtype(e) != 3) {
+      EXPECT_EQ(got[8], 3);
+    }
+    // Neighbours share the end values: segment 1 ends where segment 2 starts, segment 3
+    // starts where it ends.
+    EXPECT_EQ(seg(e, 1)[10], 7);
+    EXPECT_EQ(seg(e, 3)[0], 9);
+    EXPECT_EQ(seg(e, 3)[1], 10);
+  }
+  // Other kinds are left alone; a second name writes the same.
+  const ELEM_REF ln = line(0, 0, 1, 1);
+  const std::vector<double> before = vals(ln);
+  crv_putseg(ln, 1, s);
+  EXPECT_EQ(vals(ln), before);
+  pa_symref(c4, 1, s);
+  EXPECT_EQ(seg(c4, 1)[0], 7);
+}
+
+TEST_F(RgXfHelp, IntegerWordsOfTheFirstSix) {
+  const ELEM_REF e = mk(2050, 7, {0, 0, 0, 0, 0, 0, 0});
+  const int32_t w[3] = {5, -6, 7};
+  int32_t st = 9;
+  el_putintst(e, 3, 2, w, st);
+  EXPECT_EQ(st, 0);
+  int32_t r[6] = {};
+  el_getints6(e, 3, 2, r, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r[1], -6);
+  r[0] = 99;
+  for (auto [n, i] : {std::pair{2, 5}, {7, 0}, {-1, 0}, {1, -1}}) {
+    el_getints6(e, n, i, r, st);
+    EXPECT_EQ(st, 1) << n << " " << i;
+  }
+  EXPECT_EQ(r[0], 99);
+  for (auto f : {el_getvals6, pa_addvals, pa_getints}) {
+    f(e, 1, 3, r, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(r[0], -6);
+  }
+  const ELEM_REF small = mk(2050, 7, {0, 0});
+  el_getints6(small, 3, 0, r, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(RgXfHelp, SketchStepsAndValues) {
+  struct Row {
+    std::vector<double> p;
+    int32_t values;  // 2 (sum of steps) + 2
+  };
+  const Row rows[] = {
+      {{0, 0, 1, 0}, 24},        // sqrt(124) = 11.1: 11 steps
+      {{0, 0, 0.1, 0}, 12},      // sqrt(34) = 5.8: 5 steps, not 6
+      {{0, 0, 0, 0}, 2},         // coinciding points add nothing
+      {{0, 0, 1, 0, 1, 0}, 24},  // the second span is empty
+  };
+  for (const Row& r : rows) {
+    const ELEM_REF e = sketch(r.p);
+    EXPECT_EQ(static_cast<int32_t>(vals(e).size()), r.values + 1) << r.p[2];
+    const std::vector<double> q = pts(e);
+    EXPECT_EQ(q[0], r.p[0]);
+    EXPECT_EQ(q[1], r.p[1]);
+    // The last point is the last control point (up to the accumulated parameter).
+    EXPECT_NEAR(q[q.size() - 2], r.p[r.p.size() - 2], 1e-12);
+  }
+  // Four points close on P1.
+  const ELEM_REF c = sketch({0, 0, 2, 0, 2, 2, 0, 2});
+  const std::vector<double> q = pts(c);
+  EXPECT_NEAR(q[q.size() - 2], 0, 1e-12);
+  EXPECT_NEAR(q[q.size() - 1], 0, 1e-12);
+}
+
+TEST_F(RgXfHelp, SketchSpansWithoutJitter) {
+  // Three points: the natural cubic spline (uniform parameter per span, zero second
+  // derivative at both ends) through them, computed here from its moments.
+  {
+    const double P[3][2] = {{0, 0}, {2, 2}, {5, 1}};
+    const ELEM_REF e = sketch({0, 0, 2, 2, 5, 1});
+    const std::vector<double> q = pts(e);
+    std::size_t at = 2;
+    for (int j = 0; j < 2; ++j) {
+      const int32_t steps = static_cast<int32_t>(
+          std::sqrt(100 * std::hypot(P[j + 1][0] - P[j][0], P[j + 1][1] - P[j][1]) + 24));
+      double t = 0;
+      for (int i = 1; i <= steps; ++i) {
+        t += 1.0 / steps;
+        for (int c = 0; c < 2; ++c) {
+          const double M1 = 1.5 * (P[0][c] - 2 * P[1][c] + P[2][c]);  // moments 0, M1, 0
+          const double m0 = j == 0 ? 0.0 : M1, m1 = j == 0 ? M1 : 0.0, u = 1 - t;
+          const double want = u * P[j][c] + t * P[j + 1][c] + (u * u * u - u) * m0 / 6 +
+                              (t * t * t - t) * m1 / 6;
+          EXPECT_NEAR(q[at + static_cast<std::size_t>(c)], want, 1e-12) << j << " " << i;
+        }
+        at += 2;
+      }
+    }
+    EXPECT_EQ(at, q.size());
+  }
+  // Four points: closed C1 spans, Hermite pieces with tangent 0.75 (next - previous).
+  {
+    const double P[5][2] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+    const ELEM_REF e = sketch({0, 0, 4, 0, 4, 3, 0, 3});
+    const std::vector<double> q = pts(e);
+    auto T = [&](int k, int c) { return 0.75 * (P[(k + 1) % 4][c] - P[(k + 3) % 4][c]); };
+    std::size_t at = 2;
+    for (int j = 0; j < 4; ++j) {
+      const int32_t steps = static_cast<int32_t>(
+          std::sqrt(100 * std::hypot(P[j + 1][0] - P[j][0], P[j + 1][1] - P[j][1]) + 24));
+      double t = 0;
+      for (int i = 1; i <= steps; ++i) {
+        t += 1.0 / steps;
+        const double h00 = 2 * t * t * t - 3 * t * t + 1, h10 = t * t * t - 2 * t * t + t,
+                     h01 = -2 * t * t * t + 3 * t * t, h11 = t * t * t - t * t;
+        for (int c = 0; c < 2; ++c) {
+          const double want =
+              h00 * P[j][c] + h10 * T(j, c) + h01 * P[j + 1][c] + h11 * T((j + 1) % 4, c);
+          EXPECT_NEAR(q[at + static_cast<std::size_t>(c)], want, 1e-12) << j << " " << i;
+        }
+        at += 2;
+      }
+    }
+    EXPECT_EQ(at, q.size());
+  }
+}
+
+TEST_F(RgXfHelp, SketchRecordAndRewrite) {
+  const ELEM_REF e = sketch({0, 0, 3, 0, 3, 2}, 1.5);
+  double s = 0, p[8] = {};
+  int32_t n = 0, st = 9;
+  pl_getsketch(e, s, n, p, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(n, 3);
+  EXPECT_NEAR(s, 1.5, 1e-6);
+  EXPECT_EQ(p[2], 3);
+  EXPECT_EQ(p[5], 2);
+  // Jitter moves inner points off the curve but not the span ends.
+  const std::vector<double> q = pts(e);
+  EXPECT_NEAR(q[q.size() - 2], 3, 1e-12);
+  // Rewriting with fewer points shrinks to V + 1 values; slot 0 keeps its value.
+  const int32_t word0 = 4242;
+  el_putints(e, 1, 0, &word0);
+  ELEM_REF r = e;
+  const double fewer[4] = {0, 0, 0.5, 0};
+  pl_mksketch(2, r, 0.0, 2, fewer, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(r.off, e.off);
+  const int32_t steps = static_cast<int32_t>(std::sqrt(100 * 0.5 + 24));
+  EXPECT_EQ(static_cast<int32_t>(vals(e).size()), 2 * steps + 2 + 1);
+  int32_t w = 0;
+  el_getints(e, 1, 0, &w);
+  EXPECT_EQ(w, 4242);
+  pl_getsketch(e, s, n, p, st);
+  EXPECT_EQ(n, 2);
+  // A control record of 7 words: n = 3 and s = 500 x word 0.
+  const float rec[7] = {0.01f, 0, 0, 1, 1, 2, 0};
+  el_subset_v(e, 6, 0, 5, 7, rec, st);
+  ASSERT_EQ(st, 0);
+  pa_getval(e, s, n, p, st);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(s, static_cast<double>(0.01f * 500.0f));
+  // Five points: status 2 and the element unchanged.
+  const std::vector<double> before = vals(e);
+  const double five[10] = {0, 0, 1, 0, 2, 0, 3, 0, 4, 0};
+  pa_regcomp(2, r, 0.0, 5, five, st);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(vals(e), before);
+  // No control record: status 1.
+  pl_getsketch(line(0, 0, 1, 1), s, n, p, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(RgXfHelp, SymbolScalingSwitch) {
+  EXPECT_EQ(xf_scalesw(), 0);
+  mf_symscalesw = 1;
+  EXPECT_EQ(xf_scalesw(), 1);
+  mf_draftstart();
+  EXPECT_EQ(xf_scalesw(), 0);
+}
+
+}  // namespace
