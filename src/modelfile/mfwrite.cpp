@@ -24,6 +24,7 @@
 #include "model/elhdr.h"
 #include "model/filter.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
 #include "model/root.h"
 #include "model/vsrel.h"
 #include "modelfile/mfcheck.h"
@@ -187,6 +188,33 @@ void check_arrays(const MF_HDR& hdr, const int32_t* inbuf, const int32_t* packed
   release(back[1]);
 }
 
+// What the reader's upgrade needs of a model of the current level beyond its structure,
+// looked for in the model being written (whose words the file holds): the id counters of
+// the root element, the "PV  " view element and a header record of 13 values. Status 80
+// when one is missing: the reader would refuse the file.
+void check_model(int32_t handle, int32_t& status) {
+  const ELEM_REF root{handle, 1};
+  int32_t vals[10] = {}, form = 0, nread = 0, st = 0;
+  el_propget(root, 7, 0, 10, 0, form, vals, nread, st);
+  ELEM_REF hdrrec{handle, 0};
+  int32_t hst = 0;
+  md_rootent(handle, 3, hdrrec, hst);
+  if (st != 0 || hst != 0 || el_datlen(hdrrec) < 13) {
+    status = 80;
+    return;
+  }
+  const int32_t saved = md_ctl.curmdl, savedpage = md_ctl.curpage;
+  md_select(handle);
+  char name[4] = {'P', 'V', ' ', ' '};
+  ELEM_REF pv{0, 0};
+  el_byname4(0, name, pv, st);
+  // The element must be the written model's own, found while that model is current.
+  const bool found = st == 0 && pv.off != 0 && md_same(pv.hdl, handle) != 0;
+  if (md_ctl.curpage != savedpage) md_setpage(savedpage);
+  md_select(saved);
+  if (!found) status = 80;
+}
+
 // Step 2 of the writer: a numbered member's number may not be taken by another file.
 void member_check(const char* path, int32_t filetype, int32_t& status) {
   std::string name = file_part(path);
@@ -274,6 +302,7 @@ void write_model(int32_t flags, int32_t handle, const char* path, int32_t& statu
     hdr.w[MH_DATAPACK] = 0;
   }
   if (status == 0) check_arrays(hdr, inbuf, out == packed ? packed : nullptr, status);
+  if (status == 0) check_model(handle, status);
   int32_t zero = 0;
   if (status == 0) {
     int32_t slot = 0;

@@ -434,3 +434,34 @@ TEST_F(MfDamage, FixtureModelsAndTheSampleRoundTrip) {
   SCOPED_TRACE("sample");
   round_trip_file(std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd", 2 | 16);
 }
+
+// A file whose main-view list has a type the upgrade does not keep in root entry 0 loads
+// (the main view is found before the upgrade clears the entry), but what it would save
+// has no "PV  " element left: the writer refuses it and keeps the file on disk, rather
+// than report success for a file the reader refuses with status 1.
+TEST_F(MfDamage, SaveRefusesAModelTheReaderCannotOpenAgain) {
+  MfFile crafted = mf_levelfile(20);
+  const int32_t rootdata = crafted.elem[EH_DATA];
+  const int32_t list = crafted.data[static_cast<std::size_t>(rootdata - 1 + 2)];
+  ASSERT_EQ(crafted.elem[hw(list, EH_TYPE)] & 0xFFFF, 3002);
+  crafted.elem[hw(list, EH_TYPE)] = (crafted.elem[hw(list, EH_TYPE)] & ~0xFFFF) | 2994;
+  const std::vector<uint8_t> cb = mf_filebytes(crafted);
+  const std::string fuzzed =
+      read_file(std::string(TAVRIN_SOURCE_DIR) + "/fuzz/corpus/mfresave_fuzz/resave-loses-main-view");
+  for (const std::string& bytes : {std::string(cb.begin(), cb.end()), fuzzed}) {
+    const std::string in = dir / "Drawings/in.rvd", out = dir / "Drawings/out.rvd";
+    write_file(in, bytes);
+    write_file(out, "previous");
+    int32_t st = -1;
+    mf_newdrw(1, 0, "first", st);
+    md_select(1);
+    ASSERT_EQ(load(in, 1, 2 | 16 | 32), 0);
+    ELEM_REF l{1, 0};
+    md_rootent(1, 0, l, st);
+    EXPECT_EQ(l.off, 0) << "the upgrade cleared the main-view list";
+    EXPECT_EQ(save(1, out), 80);
+    EXPECT_EQ(read_file(out), "previous");
+    EXPECT_EQ(files(), (std::vector<std::string>{"in.rvd", "out.rvd"}));
+    md_free(1, st);
+  }
+}
