@@ -396,22 +396,26 @@ TEST_F(MfDamage, SaveNeverReplacesAGoodFileByOneTheReaderRefuses) {
 TEST_F(MfDamage, OldRingEndsThatAreNoHeader) {
   for (int32_t level : {1, 2, 3})
     for (int32_t end : {55, 57, 61, 68})
-      for (int32_t word : {0, 1, 2}) {
+      for (int32_t word : {0, 1, 2, 3}) {  // 3: both ring ends
         SCOPED_TRACE(testing::Message() << "level " << level << " value " << word << " := " << end);
         OldModel m = mf_oldmodel(level);
         int32_t view = 0;
         for (std::size_t s = 0; s < m.hdrs.size(); ++s)
           if ((m.hdrs[s][0] & 0xFFFF) == 3005) view = static_cast<int32_t>(1 + 11 * s);
         ASSERT_NE(view, 0);
-        m.val(view, word) = end;
+        if (word == 3)
+          m.val(view, 0) = m.val(view, 1) = end;
+        else
+          m.val(view, word) = end;
         int32_t st = -1;
         mf_newdrw(kLoad, 0, "x", st);
         md_select(kLoad);
         st = mf_loadbytes(mf_filebytes(m.file()), 2, kLoad);
-        // Below level 3 the link upgrade mends a group broken at one end from the other;
-        // at level 3 the rings are taken as they stand, and a ring end that is no header
-        // refuses the file. The third word of a group is no ring end.
-        EXPECT_EQ(st, level == 3 && word < 2 ? 80 : 0);
+        // Below level 3 the link upgrade mends a group broken at one end from the other
+        // (and empties one broken at both); at level 3 the rings are taken as they stand,
+        // and a ring end that is no header refuses the file. The third word of a group is
+        // no ring end.
+        EXPECT_EQ(st, level == 3 && word != 2 ? 80 : 0);
         if (st == 0) {
           EXPECT_EQ(md_check(kLoad), "");
         }
