@@ -302,7 +302,9 @@ void write_model(int32_t flags, int32_t handle, const char* path, int32_t& statu
     hdr.w[MH_DATAPACK] = 0;
   }
   if (status == 0) check_arrays(hdr, inbuf, out == packed ? packed : nullptr, status);
-  if (status == 0) check_model(handle, status);
+  // Drawings and model sets are opened with the upgrade; members of the symbol and font
+  // directories are read by the symbol services with flags of their own.
+  if (status == 0 && filetype != 3 && filetype != 4) check_model(handle, status);
   int32_t zero = 0;
   if (status == 0) {
     int32_t slot = 0;
