@@ -13,6 +13,7 @@
 #include "bench_store.h"
 #include "model/elarray.h"
 #include "modelfile/mfhdr.h"
+#include "modelfile/mfnewdrw.h"
 #include "modelfile/mfpack.h"
 #include "modelfile/mfpackel.h"
 #include "modelfile/mfwrite.h"
@@ -25,10 +26,10 @@ namespace {
 void build_model(int32_t h, int32_t n) {
   int32_t st = 0;
   md_free(h, st);
-  int32_t sizes[10] = {1, 1, 1, 0, 1, 0, 0, 0, 0, 29};
-  ELEM_REF idx{0, 0};
-  md_allocrec(h, sizes, idx, st);
-  bench_rawelem(h, 4000, 20);
+  // A new drawing (root, main view, header record, id counters), so that the file written
+  // is one the reader opens again.
+  mf_newdrw(h, 1, "bench", st);
+  md_select(h);
   std::vector<int32_t> offs;
   for (int32_t i = 0; i < n; ++i) {
     int32_t off = bench_rawelem(h, 2 | static_cast<int32_t>(0x80000000u), 10);
@@ -56,6 +57,7 @@ std::string target() {
 }
 
 void BM_SaveHalfFreeModel(benchmark::State& state) {
+  blkall();
   bench_store_start();
   const int32_t n = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {

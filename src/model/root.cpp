@@ -24,11 +24,16 @@ int32_t model_of(int32_t h) {
   return (h & 0xFFFF) == 0 ? md_ctl.curmdl : h;
 }
 
+// Whether off is a header slot (1, 12, 23, ...) inside the used part of the element array.
+bool slot_at(const int32_t* rec, int32_t off) {
+  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
+         int64_t{off} + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+}
+
 // A header slot in use in the element's model.
 bool live(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
-         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, e.off)[EH_DATA] != 0;
+  return slot_at(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
 // The member words of a list element (its data values), nullptr when it has none.
@@ -62,10 +67,7 @@ void md_rootent(const int32_t& handle, const int32_t& n, ELEM_REF& ref, int32_t&
   if (w == nullptr || n < 0 || n >= len) return;
   ref.off = w[n];
   // An entry of a damaged model that names no header of the element array counts as empty.
-  const int32_t* rec = md_recptr(handle);
-  if (ref.off != 0 &&
-      (rec == nullptr || ref.off < 1 || ref.off + EL_HDRWORDS - 1 >= rec[MR_ELEMEND]))
-    ref.off = 0;
+  if (ref.off != 0 && !slot_at(md_recptr(handle), ref.off)) ref.off = 0;
   status = ref.off != 0 ? 0 : -1;
 }
 
@@ -168,9 +170,11 @@ void md_nextroot(const ELEM_REF& e, ELEM_REF& next) {
         break;
       }
   // From the element's position (or before the first), wrapping from the last to the first.
+  // A word that names no header slot (a damaged directory) counts as empty.
+  const int32_t* rec = md_recptr(m);
   for (int32_t k = 1; k <= n; ++k) {
     int32_t i = from < 0 ? k - 1 : (from + k) % n;
-    if (w[i] != 0) {
+    if (w[i] != 0 && slot_at(rec, w[i])) {
       next.off = w[i];
       return;
     }

@@ -58,17 +58,43 @@ bool check(const int32_t* rec) {
   // Below level 4 the owner words and the bits 28 to 31 of word 0 hold what the root
   // directory upgrade clears.
   const bool olddir = level >= 1 && level < 4;
+  // Each block belongs to the one header word that names it, and its owner word names
+  // that header: compaction moves a block by the header word that holds its offset and
+  // drops one whose owner does not name it, so any other block would be lost on a save.
+  std::vector<bool> claimed(static_cast<std::size_t>(dend), false);
+  auto owned = [&](int32_t w, int32_t off) {
+    if (w == 0) return true;
+    if (claimed[static_cast<std::size_t>(w)] || md_datw(rec, w)[1] != off) return false;
+    claimed[static_cast<std::size_t>(w)] = true;
+    return true;
+  };
   for (int64_t s = 0; s < nslots; ++s) {
     const int32_t off = static_cast<int32_t>(1 + s * EL_HDRWORDS);
     const int32_t* h = el_hdrp(rec, off);
     if (freed[static_cast<std::size_t>(s)]) continue;  // checked with the chain
     const uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]);
+    const bool relation = relation_type(static_cast<int32_t>(w0 & 0xFFFFu));
+    const bool property = !olddir && ((w0 >> 30) & 1u) != 0;
     if (!block_ok(h[EH_DATA]) || !block_ok(h[EH_BREF])) return false;
-    if (!relation_type(static_cast<int32_t>(w0 & 0xFFFFu)) && !block_ok(h[EH_REL])) return false;
-    if (!olddir && ((w0 >> 30) & 1u) != 0 && !block_ok(h[EH_ID])) return false;
+    if (!relation && !block_ok(h[EH_REL])) return false;
+    if (property && !block_ok(h[EH_ID])) return false;
+    if (h[EH_DATA] != 0) {
+      if (!owned(h[EH_DATA], off) || !owned(h[EH_BREF], off)) return false;
+      if (!relation && !owned(h[EH_REL], off)) return false;
+      if (property && !owned(h[EH_ID], off)) return false;
+      // Compaction also takes the word 8 of a relation element for a block offset.
+      if (relation && h[EH_REL] != 0 &&
+          (h[EH_REL] == h[EH_DATA] || h[EH_REL] == h[EH_BREF] || (property && h[EH_REL] == h[EH_ID])))
+        return false;
+    }
+    // Member and owner links name live headers: a link to a freed header would thread a
+    // live element onto the free list when its neighbour is deleted.
     const int ws[3] = {EH_OWNER, EH_PREV, EH_NEXT};
-    for (int w : ws)
-      if (h[w] != 0 && !(olddir && w == EH_OWNER) && !slot_ok(h[w])) return false;
+    for (int w : ws) {
+      if (h[w] == 0 || (olddir && w == EH_OWNER)) continue;
+      if (!slot_ok(h[w])) return false;
+      if (h[EH_DATA] != 0 && freed[static_cast<std::size_t>((h[w] - 1) / EL_HDRWORDS)]) return false;
+    }
   }
   // The root element is live and has a data block.
   return !freed[0] && el_hdrp(rec, 1)[EH_DATA] != 0;
@@ -77,6 +103,9 @@ bool check(const int32_t* rec) {
 }  // namespace
 
 void mf_validate(const int32_t& handle, int32_t& status) {
-  const int32_t* rec = md_recptr(handle);
+  mf_validrec(md_recptr(handle), status);
+}
+
+void mf_validrec(const int32_t* rec, int32_t& status) {
   if (rec == nullptr || rec[MR_ELEM] == 0 || rec[MR_DATA] == 0 || !check(rec)) status = 80;
 }

@@ -8,3 +8,6 @@
 // Status 80 when the arrays of the model in the slot break a rule; status is left as
 // given otherwise.
 void mf_validate(const int32_t& handle, int32_t& status);
+// The same check of arrays described by a model record (words 0 to 8 and the level word
+// 21), in a slot or not: the writer checks with it the arrays it is about to store.
+void mf_validrec(const int32_t* rec, int32_t& status);

@@ -1,5 +1,6 @@
 #include "modelfile/mfload.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -301,12 +302,14 @@ void mf_unitsub1(const ELEM_REF& ref, const int32_t& kind, const int32_t& sub, d
   }
   int32_t head[2] = {0, 0};
   el_getwords(ref, 2, pos, head);
-  const int32_t words = (head[0] & 0xFFFF) - 2;
   const int32_t form = head[1] & 0xFF;
+  const bool dbl = form == 6 || (form == 4 && md_getflag88(ref.hdl) != 0);
+  // The record holds seven values: the words of any further values are not read, so a
+  // longer entry (a damaged or foreign file) cannot run past the caller's seven.
+  const int32_t words = std::min((head[0] & 0xFFFF) - 2, MF_DRVALUES * (dbl ? 2 : 1));
   if (words < 1) return;
   std::vector<int32_t> w(static_cast<std::size_t>(words));
   el_getwords(ref, words, pos + 2, w.data());
-  const bool dbl = form == 6 || (form == 4 && md_getflag88(ref.hdl) != 0);
   if (dbl) {
     for (int32_t k = 0; 2 * k + 1 < words; ++k) std::memcpy(&values[k], &w[2 * static_cast<std::size_t>(k)], 8);
     count = words / 2;

@@ -41,8 +41,11 @@ void mf_setname(const int32_t& handle, const int32_t& flagword, const char* name
 void mf_clrcur(const int32_t& dummy);
 double mf_getreal(const int32_t& handle);
 void mf_unitcvt(const int32_t& mode, const double& value, int32_t& status);
-// Real values of the property entry (kind, sub) of an element as doubles; count receives
-// how many were read (status 1 when the entry is missing).
+// Values of the drafting parameter record.
+inline constexpr int32_t MF_DRVALUES = 7;
+// Real values of the property entry (kind, sub) of an element as doubles, at most
+// MF_DRVALUES of them (values holds that many; further values of a longer entry are
+// ignored); count receives how many were read (status 1 when the entry is missing).
 void mf_unitsub1(const ELEM_REF& ref, const int32_t& kind, const int32_t& sub, double* values,
                  int32_t& count, int32_t& status);
 // Writes count values, growing or shrinking the entry; status 3 for a negative count.

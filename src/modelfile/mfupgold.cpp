@@ -110,6 +110,11 @@ void mf_upg_links3(const int32_t& handle, int32_t& status) {
         mf_setvalword(E, v0 + 2, F);
       }
       mf_chainlink(ELEM_REF{handle, B}, ELEM_REF{handle, F});
+      // An absent end is linked to the group's owner: the owner word that the link
+      // service would take is not yet set in these formats.
+      rec = md_recptr(handle);
+      if (F == 0 && B != 0 && mf_liveslot(handle, B)) el_hdrp(rec, B)[EH_PREV] = off;
+      if (B == 0 && F != 0 && mf_liveslot(handle, F)) el_hdrp(rec, F)[EH_NEXT] = off;
     }
   }
   status = 0;
@@ -224,6 +229,14 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     if (off == 1) continue;
     el_setlink(named ? e0 : e1, E);
     if (el_datlen(E) < kGroupWords) continue;
+    // A ring end that lies inside the element array but names no header is a damaged
+    // file: its members would keep a chain that no walk can follow.
+    for (int32_t v = 0; v < kGroupWords; v += 3)
+      for (int32_t end : {mf_valword(E, v), mf_valword(E, v + 1)})
+        if (end >= 1 && end < mf_slotend(handle) && end != off && !mf_liveslot(handle, end)) {
+          status = 80;
+          return;
+        }
     for (int32_t g = 1; g <= 16; g += 3) {
       int32_t st = 0;
       mf_chainown(g, E, st);

@@ -24,8 +24,10 @@
 #include "model/elhdr.h"
 #include "model/filter.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
 #include "model/root.h"
 #include "model/vsrel.h"
+#include "modelfile/mfcheck.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfmember.h"
 #include "modelfile/mfpack.h"
@@ -143,6 +145,76 @@ std::string runtime_form(const char* p) {
   return out;
 }
 
+// The arrays as the file is about to hold them, checked as the reader checks them before
+// the old file is replaced: compressed arrays are expanded again and must give back the
+// model's words, and the words must pass the reader's structural check at the level the
+// header states. Status 80 when the reader would refuse them, -1 without memory.
+void check_arrays(const MF_HDR& hdr, const int32_t* inbuf, const int32_t* packed, int32_t& status) {
+  const int32_t e = hdr.w[MH_ELEMUSED], d = hdr.w[MH_DATAUSED];
+  if (e < 1 || d < 1) {
+    status = 80;
+    return;
+  }
+  int32_t rec[MR_WORDS] = {};
+  rec[MR_ELEM] = inbuf[0];
+  rec[MR_DATA] = inbuf[1];
+  int32_t back[2] = {0, 0};
+  if (packed != nullptr) {
+    int64_t lens[2] = {4 * int64_t{e}, 4 * int64_t{d}};
+    int32_t st = 0;
+    for (int k = 0; k < 2 && status == 0; ++k) {
+      back[k] = ut_getmem(0, static_cast<int32_t>(lens[k]), &st);
+      if (back[k] == 0) status = -1;
+    }
+    if (status == 0) {
+      MF_HDR tmp = hdr;
+      mf_pack(2, tmp, packed, back, lens, st);
+      if (st != 0 || lens[0] != 4 * int64_t{e} || lens[1] != 4 * int64_t{d} ||
+          std::memcmp(arena_as<uint8_t>(static_cast<addr32>(back[0])),
+                      arena_as<uint8_t>(static_cast<addr32>(inbuf[0])), 4u * static_cast<uint32_t>(e)) != 0 ||
+          std::memcmp(arena_as<uint8_t>(static_cast<addr32>(back[1])),
+                      arena_as<uint8_t>(static_cast<addr32>(inbuf[1])), 4u * static_cast<uint32_t>(d)) != 0)
+        status = 80;
+    }
+  }
+  if (status == 0) {
+    rec[MR_ELEMEND] = rec[MR_ELEMALLOC] = e;
+    rec[MR_DATAEND] = rec[MR_DATAALLOC] = d;
+    rec[MR_FREE] = hdr.w[MH_FREE];
+    rec[MR_LEVEL] = hdr.w[MH_LEVEL];
+    mf_validrec(rec, status);
+  }
+  release(back[0]);
+  release(back[1]);
+}
+
+// What the reader's upgrade needs of a model of the current level beyond its structure,
+// looked for in the model being written (whose words the file holds): the id counters of
+// the root element, the "PV  " view element and a header record of 13 values. Status 80
+// when one is missing: the reader would refuse the file.
+void check_model(int32_t handle, int32_t& status) {
+  const ELEM_REF root{handle, 1};
+  int32_t vals[10] = {}, form = 0, nread = 0, st = 0;
+  el_propget(root, 7, 0, 10, 0, form, vals, nread, st);
+  ELEM_REF hdrrec{handle, 0};
+  int32_t hst = 0;
+  md_rootent(handle, 3, hdrrec, hst);
+  if (st != 0 || hst != 0 || el_datlen(hdrrec) < 13) {
+    status = 80;
+    return;
+  }
+  const int32_t saved = md_ctl.curmdl, savedpage = md_ctl.curpage;
+  md_select(handle);
+  char name[4] = {'P', 'V', ' ', ' '};
+  ELEM_REF pv{0, 0};
+  el_byname4(0, name, pv, st);
+  // The element must be the written model's own, found while that model is current.
+  const bool found = st == 0 && pv.off != 0 && md_same(pv.hdl, handle) != 0;
+  if (md_ctl.curpage != savedpage) md_setpage(savedpage);
+  md_select(saved);
+  if (!found) status = 80;
+}
+
 // Step 2 of the writer: a numbered member's number may not be taken by another file.
 void member_check(const char* path, int32_t filetype, int32_t& status) {
   std::string name = file_part(path);
@@ -229,6 +301,10 @@ void write_model(int32_t flags, int32_t handle, const char* path, int32_t& statu
     hdr.w[MH_ELEMPACK] = 0;
     hdr.w[MH_DATAPACK] = 0;
   }
+  if (status == 0) check_arrays(hdr, inbuf, out == packed ? packed : nullptr, status);
+  // Drawings and model sets are opened with the upgrade; members of the symbol and font
+  // directories are read by the symbol services with flags of their own.
+  if (status == 0 && filetype != 3 && filetype != 4) check_model(handle, status);
   int32_t zero = 0;
   if (status == 0) {
     int32_t slot = 0;
