@@ -16,20 +16,20 @@
 #include "session/evinput.h"
 #include "session/evstate.h"
 #include "session/fktab.h"
-#include "session/pending_msgin.h"
 #include "session/popup.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"
-#include "ui/pending_ldarea.h"
+#include "ui/ldlist.h"
+#include "ui/pnpanel.h"
 #include "winlib/winlib.h"
 
 void ev_areaevt(int32_t&, int32_t&, int32_t& handled, int32_t& result, int32_t& status) {
   status = 0;
   if (handled != 0) return;
-  // pending: the panel manager's own event entry is not built; panels are not offered the
-  // event here.
+  pn_popuprun(handled, result);
+  if (handled != 0) return;
   if (ev_input.cls == 1) ev_arealoc(handled, result, status);
   if (ev_input.cls == 5) ev_areapick(handled, result, status);
 }
@@ -137,14 +137,20 @@ void menuevent(const float& x, int32_t& handled, int32_t& result) {
   }
 }
 
+// The list display takes an event in its view; a hit on an entry is a pick whose words are
+// the entry and its column, from the list's window.
 bool listevent(int32_t& handled, int32_t& result) {
-  int32_t h = 0, r = 0;
-  ld_areageo(h, r);
-  if (h == 0 || r == 0) return false;
-  handled = h;
-  result = r;
+  int32_t h = 0, r = 0, list = 0, entry = 0, value = 0, st = 0;
+  ld_areageo(h, r, list, entry, value, st);
+  if (h == 0) return false;
+  handled = 1;
+  if (r == 0) return true;
+  result = 1;
   ev_state.state = 1;
   ev_state.source = 6;
+  ev_state.wdoid = list;
+  ev_state.pickmdl = entry;
+  ev_state.pickoff = value;
   ev_state.viewidx = ev_input.viewidx;
   return true;
 }

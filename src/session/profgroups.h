@@ -11,6 +11,14 @@
 
 constexpr int32_t PF_MAXWIDTHS = 10;  // name-field widths the data-management layout holds
 
+// The profile's colour-model name (256 characters, blank-padded; tag 58) and the switch
+// that asks for the colour table at start-up (tag 36).
+struct PF_COLRMODEL {
+  char name[256];
+  int32_t ask;
+};
+extern PF_COLRMODEL pf_colrmodel;
+
 // pending: display state (DSPSTAT), data translation (DTCOM), the attribute control's
 // colour sources, the window fit factor and the key box id have no area of their own
 // yet; their profile values are kept here until their subsystems take them.
@@ -35,9 +43,7 @@ struct PF_STORE {
   int32_t txtswitch;
   int32_t crvopt;  // curve option word (tag 55)
   // display
-  float dspreal[4];  // in the display state's order
   double dsptol[2];
-  int32_t dspword[3];
   int32_t dspopt[2];
   // data translation
   int32_t dtword[7];

@@ -31,9 +31,9 @@
 #include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/input_fixture.h"
-#include "session/pending_evctx.h"
-#include "session/pending_screen.h"
+#include "session/fkbox.h"
 #include "session/popup.h"
+#include "session/profgroups.h"
 #include "session/session_fixture.h"
 #include "session/setupfile.h"
 #include "tasks/pending_vwedit.h"
@@ -339,8 +339,7 @@ TEST_F(ScreenTest, ViewKeyInActiveWindowChangesCurrentWindow) {
   WMACTWDO(b, st);
   WMQCURWD(cur, st);
   ASSERT_EQ(cur, b);
-  ev_ext.wmcaready = 1;
-  ev_ext.wmcaactive = a;
+  wmca.ovwdo = a;  // the overview window
   ev_input = EV_INPUT{};
   ev_input.cls = 4;
   ev_input.chvalue = 0x10002;
@@ -471,6 +470,12 @@ class PopevtTest : public ScreenTest {
     r.nitems = items;
     r.enabled = 1;
     ev_poptab.width[k - 1] = 3.0f;
+    if (kind >= 1) {
+      // The menu's display structure, which opening the menu posts.
+      gi_opnst(EV_POPMENU0 + k);
+      gi_plb(1);
+      gi_clsst();
+    }
   }
   // A pick of (structure, pick id) in the view; returns handled * 10 + result.
   static int32_t pick(int32_t view, int32_t s, int32_t p, int32_t handled = 0) {

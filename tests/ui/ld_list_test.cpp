@@ -254,8 +254,8 @@ TEST_F(LdList, PickAtEveryItemPosition) {
       float x = 0, y = 0;
       ld_itempos(r, i, x, y);
       ev_locview = r->vpid;
-      ev_locx = x + r->cw * 0.5f;
-      ev_locy = y + static_cast<float>(r->page - r->first) * r->h;
+      ev_locxyz[0] = x + r->cw * 0.5f;
+      ev_locxyz[1] = y + static_cast<float>(r->page - r->first) * r->h;
       int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
       ld_pickitem(in, hit, id, item, col, st);
       EXPECT_EQ(hit, 1) << "round " << round << " item " << i;
@@ -264,8 +264,8 @@ TEST_F(LdList, PickAtEveryItemPosition) {
       EXPECT_EQ(id, r->hdr.id);
     }
     ev_locview = r->vpid;
-    ev_locx = r->cw;  // left of the margin
-    ev_locy = r->firsty;
+    ev_locxyz[0] = r->cw;  // left of the margin
+    ev_locxyz[1] = r->firsty;
     int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
     ld_pickitem(in, hit, id, item, col, st);
     EXPECT_EQ(in, 1);
@@ -526,8 +526,8 @@ TEST_F(LdList, LayoutCases) {
   r->width = 0;
   ld_drawrows(r, st);
   ev_locview = r->vpid;
-  ev_locx = r->left;
-  ev_locy = r->firsty;
+  ev_locxyz[0] = r->left;
+  ev_locxyz[1] = r->firsty;
   int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
   ld_pickitem(in, hit, id, item, col, st);
   EXPECT_EQ(in, 1);
