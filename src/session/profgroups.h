@@ -19,9 +19,10 @@ struct PF_COLRMODEL {
 };
 extern PF_COLRMODEL pf_colrmodel;
 
-// pending: display state (DSPSTAT), data translation (DTCOM), the attribute control's
-// colour sources, the window fit factor and the key box id have no area of their own
-// yet; their profile values are kept here until their subsystems take them.
+// pending: data translation (DTCOM, subsystem 19), the attribute control's colour
+// sources, the window fit factor and the key box id have no area of their own yet; their
+// profile values are kept here until their subsystems take them. The display tolerances
+// and display words (tags 50, 59, 60, 68, 70) stay here until a display routine reads them.
 struct PF_STORE {
   // data management
   int32_t stdflag;   // the model directory is the standard one

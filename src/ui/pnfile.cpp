@@ -312,6 +312,15 @@ void pn_msgpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, int32_
   pn_place(*p);
 }
 
+void pn_close(const int32_t& lines, const int32_t& length, const TEXT16* texts, int32_t& status) {
+  status = 0;
+  if (lines < 1 || length < 1 || texts == nullptr) {
+    status = 1;
+    return;
+  }
+  pn_msgpanel(lines, length, texts, status);
+}
+
 void pn_listpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, const TEXT16* title,
                   int32_t& panel, int32_t& status) {
   PN_PANEL* p = new_built(status);

@@ -20,6 +20,9 @@ void pn_delwidget(const int32_t& panel, const int32_t& widget, int32_t& status);
 void pn_msgpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, int32_t& status);
 void pn_msgclose(EV_STATE& result, int32_t& panel, int32_t& widget, int32_t& value,
                  int32_t& report);
+// A panel centred on the screen with the lines (count x length units) and a "CLOSE"
+// button, which deletes it (the message panel).
+void pn_close(const int32_t& lines, const int32_t& length, const TEXT16* texts, int32_t& status);
 void pn_listpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, const TEXT16* title,
                   int32_t& panel, int32_t& status);
 

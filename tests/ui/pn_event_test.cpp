@@ -6,8 +6,8 @@
 #include "../session/input_fixture.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giecho.h"
-#include "graphics/giview.h"
 #include "pn_fixture.h"
+#include "support/devpoint.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -21,24 +21,6 @@ constexpr float kPixel = 2e-3f;
 
 void record(EV_STATE& r, int32_t& panel, int32_t& widget, int32_t& value, int32_t&) {
   g_calls.push_back({panel, widget, value, r.state});
-}
-
-// The device point (host event coordinates) that the workstation's locator turns into the
-// normalised point (nx, ny): the locator is linear in each direction, so two probes give it.
-std::pair<int32_t, int32_t> device_of(float nx, float ny) {
-  auto npc = [](float dx, float dy) {
-    int32_t wk = phstat.wkid, one = 1, view = 0, m0 = 0;
-    const float d[2] = {dx, dy};
-    float w[3] = {0, 0, 0};
-    pxlocator3(&wk, &one, d, &view, w);
-    float n[3] = {w[0], w[1], w[2]};
-    cvtwc(&m0, &view, &w[0], &w[1], &w[2], &n[0], &n[1], &n[2]);
-    return std::pair<float, float>{n[0], n[1]};
-  };
-  const auto a = npc(0, 0), b = npc(1000, 1000);
-  const float sx = 1000.0f / (b.first - a.first), sy = 1000.0f / (b.second - a.second);
-  return {static_cast<int32_t>(std::lround((nx - a.first) * sx)),
-          static_cast<int32_t>(std::lround((ny - a.second) * sy))};
 }
 
 class PnEvent : public PnTest {
@@ -313,7 +295,7 @@ TEST_F(PnEvent, DragSizeToALocatorPosition) {
   qrygeo(&xmin, &xmax, &ymin, &ymax);
   place_small();
   // The host's next locator: the new lower-right corner.
-  const auto d = device_of(xmin + 0.4f, ymin + 0.05f);
+  const auto d = device_of(0, xmin + 0.4f, ymin + 0.05f);
   winlib_clear_log();
   std::pair<int32_t, int32_t> got{-1, -1};
   EngineFiber engine;
@@ -342,7 +324,7 @@ TEST_F(PnEvent, DragMoveByTheLocatorOffsetWithinTheScreen) {
   qrygeo(&xmin, &xmax, &ymin, &ymax);
   place_small();
   for (const float dx : {0.1f, 5.0f}) {
-    const auto d = device_of(xmin + 0.11f + dx, ymin + 0.16f);
+    const auto d = device_of(0, xmin + 0.11f + dx, ymin + 0.16f);
     const float x1 = p->ext[0];
     EngineFiber engine;
     engine.start([&] {
