@@ -321,9 +321,10 @@ void ev_popparm(const int32_t& number, const int32_t& count, const char* texts,
                 const int32_t& width) {
   // Each native text of the field width, as 16-bit text, into the text entries 1..count of
   // the message parameters (at most their length; the rest of an entry is its 0 unit).
-  const int32_t n = count < 0 ? 0 : count < MP_MAX ? count : MP_MAX;
-  const int32_t w = width < 0 ? 0 : width < CV_MAXBYTES ? width : CV_MAXBYTES;
-  for (int32_t k = 0; k < n && texts != nullptr; ++k) {
+  // Without texts or a field width nothing is converted.
+  const int32_t n = texts == nullptr || width <= 0 ? 0 : count < 0 ? 0 : count < MP_MAX ? count : MP_MAX;
+  const int32_t w = width < CV_MAXBYTES ? width : CV_MAXBYTES;
+  for (int32_t k = 0; k < n; ++k) {
     char field[CV_MAXBYTES + 2] = {};
     std::memcpy(field, texts + static_cast<std::ptrdiff_t>(k) * width, static_cast<size_t>(w));
     TEXT16 units[CV_MAXUNITS + 1];

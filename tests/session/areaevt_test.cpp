@@ -120,7 +120,7 @@ TEST_F(AreaEvents, TextTypedIntoAPanelFieldArrives) {
   std::pair<int32_t, int32_t> at;
   PN_PANEL* p = reporting_panel(at);
   const float pos[2] = {1, 1};
-  const auto value = u16("old", 3);
+  const auto value = u16("old", 8);  // the field's capacity
   int32_t st = -1;
   pn_mkparm(p->id, 5, pos, 0, nullptr, 8, value.data(), st);
   ASSERT_EQ(st, 0);

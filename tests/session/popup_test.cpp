@@ -256,6 +256,8 @@ TEST_F(PopupTest, ParametersFillTheMessageParametersAndTheItems) {
   // A bad count or field width changes nothing outside the 32 entries.
   ev_popparm(kMode, 99, nullptr, 8);
   ev_popparm(kMode, -1, texts, -5);
+  ev_popparm(kMode, 3, texts, -5);
+  ev_popparm(kMode, 3, texts, 0);
   EXPECT_EQ(entry(0), "alpha   ");
 }
 
