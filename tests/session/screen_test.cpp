@@ -36,6 +36,7 @@
 #include "session/profgroups.h"
 #include "session/session_fixture.h"
 #include "session/setupfile.h"
+#include "support/devpoint.h"
 #include "tasks/pending_vwedit.h"
 #include "ui/msgarea.h"
 
@@ -146,6 +147,36 @@ TEST_F(ScreenTest, LocatorGivesPositionInput) {
   EXPECT_EQ(ev_state.wdoid, id);
   EXPECT_FLOAT_EQ(ev_state.x, 3.0f);
   EXPECT_FLOAT_EQ(ev_state.y, 4.0f);
+}
+
+// A host position in slot 2's window is the last position input; wm_rstview (0) then moves
+// the session from it to the current window's model.
+TEST_F(ScreenTest, HostPositionInSlotTwoThenRestoreViewMovesTheSession) {
+  const int32_t a = window(0.1f, 0.1f, 0.4f, 0.5f), b = window(0.5f, 0.1f, 0.9f, 0.5f);
+  phstat.ses_multi = 1;
+  phstat.ses_nslots = 2;
+  phstat.ses_slot[0][0] = a;
+  phstat.ses_slot[1][0] = b;
+  phstat.ses_slot[0][1] = 5;
+  phstat.ses_slot[1][1] = 6;
+  int32_t st = 0;
+  WMACTWDO(a, st);
+  ASSERT_EQ(ev_lastwdo(), 0);
+  const auto d = device_of(wdo_vp(b), 0.0f, 0.0f);  // the middle of window b's view
+  EngineFiber engine;
+  engine.start([] { ev_gwindisp(1, 0, 0); });
+  ASSERT_FALSE(engine.done());
+  engine.send(5, d.first, d.second);
+  ASSERT_TRUE(engine.done());
+  EXPECT_EQ(ev_state.state, 2);
+  EXPECT_EQ(ev_state.source, 1);
+  EXPECT_EQ(ev_lastwdo(), b);
+  const int32_t calls0 = wm_startwincalls;
+  wm_rstview(0);
+  EXPECT_EQ(wm_startwincalls, calls0 + 1) << "the current window's model is started";
+  EXPECT_EQ(wm_startwinkey, 5);
+  phstat.ses_multi = 0;
+  phstat.ses_nslots = 0;
 }
 
 TEST_F(ScreenTest, StrokeCompletesAtOnceAndOutsideEventsGoOn) {
