@@ -10,6 +10,7 @@
 #include "session/evstate.h"
 #include "session/fktab.h"
 #include "support/model_checker.h"
+#include "support/sessionslots.h"
 #include "wm_fixture.h"
 
 namespace {
@@ -222,14 +223,7 @@ TEST_F(WmQuery, WindowSetMarker) {
 
 TEST_F(WmQuery, RestoreViewToTheCurrentWindow) {
   const int32_t a = window(0.1f, 0.1f, 0.5f, 0.5f), b = window(0.5f, 0.1f, 0.9f, 0.5f);
-  phstat.ses_multi = 1;
-  phstat.ses_nslots = 2;
-  phstat.ses_slot[0][0] = a;
-  phstat.ses_slot[1][0] = b;
-  phstat.ses_slot[0][1] = 5;
-  phstat.ses_slot[1][1] = 6;
-  int32_t st = 0;
-  WMACTWDO(a, st);
+  two_slots(a, b);
   phstat.ses_curwdo = 0;
   const int32_t calls0 = wm_startwincalls;
   wm_rstview(a);

@@ -37,6 +37,7 @@
 #include "session/session_fixture.h"
 #include "session/setupfile.h"
 #include "support/devpoint.h"
+#include "support/sessionslots.h"
 #include "tasks/pending_vwedit.h"
 #include "ui/msgarea.h"
 
@@ -153,14 +154,7 @@ TEST_F(ScreenTest, LocatorGivesPositionInput) {
 // the session from it to the current window's model.
 TEST_F(ScreenTest, HostPositionInSlotTwoThenRestoreViewMovesTheSession) {
   const int32_t a = window(0.1f, 0.1f, 0.4f, 0.5f), b = window(0.5f, 0.1f, 0.9f, 0.5f);
-  phstat.ses_multi = 1;
-  phstat.ses_nslots = 2;
-  phstat.ses_slot[0][0] = a;
-  phstat.ses_slot[1][0] = b;
-  phstat.ses_slot[0][1] = 5;
-  phstat.ses_slot[1][1] = 6;
-  int32_t st = 0;
-  WMACTWDO(a, st);
+  two_slots(a, b);
   ASSERT_EQ(ev_lastwdo(), 0);
   const auto d = device_of(wdo_vp(b), 0.0f, 0.0f);  // the middle of window b's view
   EngineFiber engine;
