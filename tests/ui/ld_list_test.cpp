@@ -694,4 +694,32 @@ TEST_F(LdList, HostLocatorOnARowPicksItsItem) {
   ld_free(r, st);
 }
 
+// A running list waits for the host; a host locator on item 2 runs the pick handler with
+// item 2, whose status 2 ends the list with a pick.
+TEST_F(LdList, HostLocatorOnAnItemRunsThePickHandler) {
+  make(25, 10);
+  init();
+  pickret = 2;
+  pickcalls = 0;
+  int32_t st = 0, cls = -1;
+  EngineFiber engine;
+  engine.start([&] {
+    int32_t page = 1, word = 1;
+    ld_draw(page, word, fill, nullptr, pick, cls, st);
+  });
+  ASSERT_FALSE(engine.done()) << "the list waits for the host";
+  LST_REC* r = ldca.current;
+  ASSERT_NE(r, nullptr);
+  float x = 0, y = 0;
+  ld_itempos(r, 2, x, y);
+  const auto d = device_of(r->vpid, x + 0.5f * r->cw, y + 0.25f * r->ch);
+  engine.send(5, d.first, d.second);
+  ASSERT_TRUE(engine.done());
+  EXPECT_EQ(pickcalls, 1);
+  EXPECT_EQ(lastpick, 2);
+  EXPECT_EQ(cls, 1);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(ldca.current, nullptr);
+}
+
 }  // namespace
