@@ -139,7 +139,8 @@ TEST_F(WmQuery, MultiWindowSwitchAndItsUse) {
   struct C {
     int32_t multi, lay, mark, prev, cur, want;
   } cases[] = {{1, 2, 0, 0, 0, 1},  {1, 1, 0, 0, 0, 0},   {0, 2, 0, 0, 0, 0},  {0, 1, 1, 0, 0, 1},
-               {0, 1, 0, 56, 0, 1}, {0, 1, 0, 29, 56, 1}, {0, 1, 0, 29, 29, 0}};
+               {0, 1, 0, 56, 0, 1}, {0, 1, 0, 56, 29, 1}, {0, 1, 0, 29, 56, 1},
+               {0, 1, 0, 29, 29, 0}, {0, 1, 0, 0, 56, 0}};
   for (const C& c : cases) {
     phstat.ses_multi = c.multi;
     phstat.ses_laycode = c.lay;
