@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t id = w->id;
     w = w->next;
     for (int32_t item = 1; item <= 3; ++item) {
-      ev_event.cls = 5;
-      ev_event.depth = 2;
-      ev_event.path[0][0] = p->id;
-      ev_event.path[0][1] = id;
-      ev_event.path[1][1] = item;
+      ev_input.cls = 5;
+      ev_input.depth = 2;
+      ev_input.path[0][0] = p->id;
+      ev_input.path[0][1] = id;
+      ev_input.path[1][1] = item;
       int32_t used = 0, report = 0;
       pn_event(used, report);
     }

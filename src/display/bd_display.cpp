@@ -4,6 +4,7 @@
 #include "display/dpchart.h"
 #include "display/dpcurve.h"
 #include "display/dpelem.h"
+#include "display/dpgen.h"
 #include "display/dpmark.h"
 #include "display/dpraster.h"
 #include "display/dspstat.h"
@@ -16,6 +17,7 @@
 
 void bd_dspstat() {
   dsp_statstart();
+  dp_dpgenstart();
   dp_elemstart();
   dp_drwstart();
   dp_curvestart();

@@ -1,7 +1,6 @@
 #include "graphics/bd_graphics.h"
 
 #include "display/dsplist.h"
-#include "display/dpgen.h"
 #include "display/dparea.h"
 #include "graphics/giecho.h"
 #include "graphics/giscreen.h"
@@ -10,7 +9,6 @@
 #include "graphics/vm.h"
 #include "graphics/wmlayout.h"
 #include "graphics/wm.h"
-#include "session/pending_screen.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
 
@@ -38,7 +36,4 @@ void gi_areastart() {
   SLLINITQ(&wm_picklist);
   ms_areastart();  // the message area with its catalogues and parameters
   bd_scrareas();  // the screen areas of display generation, with their geometry words
-  // pending: these belong to display generation and the input code.
-  dp_dpgenstart();
-  ev_screenstart();
 }

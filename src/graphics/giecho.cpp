@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "graphics/bd_graphics.h"
-#include "session/pending_wmkeys.h"
+#include "session/evinput.h"
 #include "session/setupfile.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
@@ -71,8 +71,9 @@ void gi_qechost(int32_t& type, int32_t& anchor, float box[3], int32_t& viewi, fl
   status = 0;
 }
 
-void gi_locat(const int32_t&, const int32_t&, int32_t& viewi, float& x, float& y, float& z) {
-  ev_locpoint(viewi, x, y, z);
+void gi_locat(const int32_t& wk, const int32_t& device, int32_t& viewi, float& x, float& y,
+              float& z) {
+  ev_locpoint(wk, device, viewi, x, y, z);
 }
 
 namespace {

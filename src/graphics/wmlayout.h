@@ -50,16 +50,11 @@ void WMQVW3D(const int32_t& wdoid, const int32_t& max, float* view, int32_t& cou
              int32_t& status);
 void WMSETCFX(const int32_t& cfgid, const float* icon, const float* ll, const float* ur,
               int32_t& status);
-// The drawing-context message 24020 (scale / units per inch, angle modulo 2 pi for space 1).
+// Shows the drawing-context message 24020 with two numbers: the scale divided by the
+// session's units per inch, and for space 1 the angle reduced modulo 2 pi in degrees (0 for
+// space 2).
 void wm_setvwctx(const int32_t& space, const int32_t& wdoid, const float& scale,
                  const float& angle, int32_t& status);
-// pending: the message area shows message 24020 with the two numbers; until the number
-// formatter's display form is built the last message is kept here.
-struct WM_VWCTXMSG {
-  int32_t msgno, wdoid, count;
-  double scale, angle;
-};
-extern WM_VWCTXMSG wm_vwctxmsg;
 void wm_qscrsz(float& width, float& height);
 void wm_wlset(const int32_t& wk, const int32_t& device, const int32_t& mode, const int32_t& echo);
 void wm_wltext(const int32_t& wk, const int32_t& device, const int32_t& strdev, const char* initial,
@@ -90,9 +85,6 @@ void wm_qwndset(int32_t& present);
 // Moves the session from a window (0: that of the last pick or position input) to the
 // current window's model page.
 void wm_rstview(const int32_t& wdoid);
-// pending: display generation's two display-state words are not built; wm_rstview sets
-// these instead.
-extern int32_t wm_dpstate[2];
 // The number of window model starts (mf_startwin) by wm_rstview and the last key started.
 extern int32_t wm_startwincalls, wm_startwinkey;
 

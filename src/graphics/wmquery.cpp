@@ -14,7 +14,9 @@
 #include "model/scopekey.h"
 #include "modelfile/mfstart.h"
 #include "modelfile/pending_msgview.h"
-#include "session/pending_wmkeys.h"
+#include "display/dspstat.h"
+#include "session/evstate.h"
+#include "session/fktab.h"
 #include "session/fkbox.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
@@ -29,7 +31,6 @@ int32_t current_box() {
 }  // namespace
 
 
-int32_t wm_dpstate[2] = {0, 0};
 int32_t wm_startwincalls = 0, wm_startwinkey = 0;
 
 namespace {
@@ -139,8 +140,9 @@ void lmultm(int32_t* flag) {
     *flag = 1;
     return;
   }
-  int32_t key = fk_prevkey();
-  if (key == 29) key = fk_curkey();
+  int32_t key = 0;
+  fk_prevkey(key);
+  if (key == 29) fk_curkey(key);
   *flag = key == 56 ? 1 : 0;
 }
 
@@ -252,8 +254,8 @@ void wm_rstview(const int32_t& wdoid) {
   } else if (cs2 >= 0) {
     want = phstat.ses_slot[cs2][3];
     phstat.ses_secwdo = cur;
-    wm_dpstate[0] = 1;
-    wm_dpstate[1] = 2;
+    dspstat.rst_view[0] = 1;
+    dspstat.rst_view[1] = 2;
   } else {
     return;
   }

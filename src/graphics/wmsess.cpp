@@ -1,6 +1,7 @@
 // Building the session layout from a preset or a stored layout, saving it into the model,
 // deleting every session window, the window layout commands and the set-up of a model's
 // windows.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "model/hooks.h"
 #include "model/mdtab.h"
 #include "model/scopekey.h"
+#include "modelfile/mfload.h"
 #include "tavrin.h"
 
 namespace {
@@ -137,8 +139,12 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status) {
     return;
   }
   status = 3;
-  // pending: the model's own units per inch (mf_getreal) is not built; the session's.
-  const float u = static_cast<float>(curupi());
+  // The current model's units per inch; a model without them (0) takes the session's.
+  int32_t mdl = 0;
+  getmdl(&mdl);
+  double upi = mf_getreal(mdl);
+  if (!(upi > 0.0) || !std::isfinite(upi)) upi = curupi();
+  const float u = static_cast<float>(upi);
   const Geo g = geometry();
   const float e[4] = {g.x0 + g.W * ll[0], g.x0 + g.W * ur[0], g.y0 + g.H * ll[1],
                       g.y0 + g.H * ur[1]};

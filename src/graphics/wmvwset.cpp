@@ -13,6 +13,8 @@
 #include "modelfile/pending_msgview.h"
 #include "session/fkbox.h"
 #include "tavrin.h"
+#include "ui/angfmt.h"
+#include "ui/msgparm.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -25,7 +27,6 @@ int32_t current_box() {
 }  // namespace
 
 
-WM_VWCTXMSG wm_vwctxmsg;
 
 namespace {
 
@@ -294,7 +295,7 @@ void WMSETCFX(const int32_t& cfgid, const float* icon, const float* ll, const fl
   status = 0;
 }
 
-void wm_setvwctx(const int32_t& space, const int32_t& wdoid, const float& scale,
+void wm_setvwctx(const int32_t& space, const int32_t& /*wdoid*/, const float& scale,
                  const float& angle, int32_t& status) {
   const double u = curupi();
   double a = 0.0;
@@ -302,11 +303,12 @@ void wm_setvwctx(const int32_t& space, const int32_t& wdoid, const float& scale,
     a = std::fmod(static_cast<double>(angle), 2 * M_PI);
     if (a < 0) a += 2 * M_PI;
   }
-  wm_vwctxmsg.msgno = 24020;
-  wm_vwctxmsg.wdoid = wdoid;
-  wm_vwctxmsg.scale = u != 0.0 ? scale / u : 0.0;
-  wm_vwctxmsg.angle = a;
-  ++wm_vwctxmsg.count;
+  // The angle in the formatter's mode-1 form: decimal degrees.
+  double degrees = 0.0;
+  int32_t dms[4] = {};
+  if (space == 1) tx_num2fmt(1, a, degrees, dms);
+  const double values[2] = {u != 0.0 ? scale / u : 0.0, degrees};
+  ms_shownum(24020, 2, values);
   status = 0;
 }
 

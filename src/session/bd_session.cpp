@@ -8,7 +8,6 @@
 #include "session/fktab.h"
 #include "session/hostopt.h"
 #include "session/inizel.h"
-#include "session/pending_evctx.h"
 #include "session/evchoice.h"
 #include "session/evdisp.h"
 #include "session/evinit.h"
@@ -29,7 +28,6 @@ void bd_evwin() {
   fkb_init();
   fk_init();
   ev_poptabstart();
-  ev_extstart();
   ini_sessionstart();
   ui_statsstart();
   mf_autosavestart();

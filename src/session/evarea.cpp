@@ -11,25 +11,28 @@
 #include "graphics/vm.h"
 #include "model/colrtab.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/names.h"
 #include "model/propblk.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
 #include "session/evstate.h"
 #include "session/fktab.h"
-#include "session/pending_msgin.h"
 #include "session/popup.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
+#include "ui/cvtext.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"
-#include "ui/pending_ldarea.h"
+#include "ui/ldlist.h"
+#include "ui/pnpanel.h"
 #include "winlib/winlib.h"
 
 void ev_areaevt(int32_t&, int32_t&, int32_t& handled, int32_t& result, int32_t& status) {
   status = 0;
   if (handled != 0) return;
-  // pending: the panel manager's own event entry is not built; panels are not offered the
-  // event here.
+  pn_popuprun(handled, result);
+  if (handled != 0) return;
   if (ev_input.cls == 1) ev_arealoc(handled, result, status);
   if (ev_input.cls == 5) ev_areapick(handled, result, status);
 }
@@ -137,20 +140,107 @@ void menuevent(const float& x, int32_t& handled, int32_t& result) {
   }
 }
 
+// The list display takes an event in its view; a hit on an entry is a pick whose words are
+// the entry and its column, from the list's window.
 bool listevent(int32_t& handled, int32_t& result) {
-  int32_t h = 0, r = 0;
-  ld_areageo(h, r);
-  if (h == 0 || r == 0) return false;
-  handled = h;
-  result = r;
+  int32_t h = 0, r = 0, list = 0, entry = 0, value = 0, st = 0;
+  ld_areageo(h, r, list, entry, value, st);
+  if (h == 0) return false;
+  handled = 1;
+  if (r == 0) return true;
+  result = 1;
   ev_state.state = 1;
   ev_state.source = 6;
+  ev_state.wdoid = list;
+  ev_state.pickmdl = entry;
+  ev_state.pickoff = value;
   ev_state.viewidx = ev_input.viewidx;
   return true;
 }
 
 bool isarea(int32_t area) {
   return area != 0 && ev_input.viewidx == area;
+}
+
+// The information panel's line: message texts with one parameter each, separated and
+// ended by a blank.
+constexpr int32_t kInfoMax = 2 * MP_RESULT + 2;
+
+void info_append(TEXT16* line, int32_t& n, const TEXT16* text) {
+  for (int32_t k = 0; !text[k].is_end() && n < kInfoMax - 1; ++k) line[n++] = text[k];
+  if (n < kInfoMax - 1) line[n++] = TX_BLANK;
+  line[n] = TX_END;
+}
+
+// Message n with the 16-bit text as its parameter.
+void info_message(int32_t n, const TEXT16* text, TEXT16* line, int32_t& len) {
+  ms_stagetext(1, text);
+  TEXT16 msg[MP_RESULT + 1];
+  ms_msgtext(n, 3, 1, msg);
+  info_append(line, len, msg);
+}
+
+void info_panel(const TEXT16* line, int32_t len) {
+  if (len <= 0) return;
+  int32_t st = 0;
+  pn_close(1, len, line, st);
+}
+
+// Item 5: the current view: a main view's name and description, another view's member
+// position and name.
+void view_info() {
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  const ELEM_REF v{ref[0], ref[1]};
+  if (v.hdl == 0 || v.off == 0) return;
+  TEXT16 line[kInfoMax];
+  int32_t len = 0;
+  int32_t st = 0;
+  if (kind == 0) {
+    char name[41] = {};
+    el_getname40(v, name, st, 40);
+    TEXT16 uname[CV_MAXUNITS + 1];
+    int32_t cs = 0;
+    cs_nat2ucs(2, 0, name, uname, cs);
+    if (st != 0 || cs != 0) uname[0] = TX_END;
+    info_message(25052, uname, line, len);
+    TEXT16 desc[81];
+    ev_getvwtxt(v, desc, st);
+    desc[80] = TX_END;
+    if (st != 0) desc[0] = TX_END;
+    info_message(25051, desc, line, len);
+  } else {
+    int32_t member = 0;
+    md_findmember(v, member);
+    MSGPARM.i[0] = member;
+    TEXT16 msg[MP_RESULT + 1];
+    ms_msgtext(25053, 1, 1, msg);
+    info_append(line, len, msg);
+    TEXT16 name[EL_NAME16MAX];
+    el_getname16(v, name, st);
+    if (st != 0) name[0] = TX_END;
+    info_message(25054, name, line, len);
+  }
+  info_panel(line, len);
+}
+
+// Item 6: the text of the element that the model's record word 29 designates.
+void element_info() {
+  TEXT16 text[EL_NAME16MAX] = {};
+  int32_t index = 0;
+  ELEM_REF e{0, 0};
+  md_getw29(text, index, e);
+  if (e.off == 0) return;
+  if (text[0].is_end()) {
+    int32_t st = 0;
+    el_getname16(e, text, st);
+    if (st != 0) return;
+  }
+  if (text[0].is_end()) return;
+  TEXT16 line[kInfoMax];
+  int32_t len = 0;
+  info_message(25054, text, line, len);
+  info_panel(line, len);
 }
 
 }  // namespace
@@ -299,6 +389,8 @@ void ev_areapick(int32_t& handled, int32_t& result, int32_t& status) {
     handled = 1;
     result = 0;
     if (p / 1000 == 1 && p % 1000 == 2) ev_keynotify(0, nullptr);
+    if (p / 1000 == 1 && p % 1000 == 5) view_info();
+    if (p / 1000 == 1 && p % 1000 == 6) element_info();
   } else if (isarea(AR_KEYBOX)) {
     ev_state.source = 3;
     ev_state.viewidx = ev_input.viewidx;

@@ -16,7 +16,8 @@
 #include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/hostopt.h"
-#include "session/pending_msgin.h"
+#include "session/evreq.h"
+#include "session/evseam.h"
 #include "session/popup.h"
 #include "tasks/pending_tasks.h"
 #include "tavrin.h"
@@ -91,8 +92,9 @@ void ev_gwindisp(const int32_t& pick, const int32_t& key, const int32_t& other) 
     ev_statevt(2);
     ev_statevt(1);
     ev_winstate(0);
-    if (ev_takescripted()) break;
-    ev_waitcls(ev_gwin.wk, ev_gwin.timeout);
+    const EV_SEAMTAKE scripted = ev_takescripted();
+    if (scripted == EV_SEAMSTATE) break;
+    if (scripted == EV_SEAMNONE) ev_waitcls(ev_gwin.wk, ev_gwin.timeout);
     ev_statevt(4);
     if (ev_input.cls == 0) {
       if (ev_nohost != 0) {
@@ -119,6 +121,7 @@ void ev_gwindisp(const int32_t& pick, const int32_t& key, const int32_t& other) 
     if (done) break;
     zelupw();
   }
+  ev_notelast();
   zelupw();
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/wmlayout.h"
 #include "session/evchoice.h"
 #include "session/evdisp.h"
+#include "session/evseam.h"
 #include "session/evinput.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
@@ -230,4 +231,15 @@ void ev_strinit(const int32_t& length, const char* text, const int32_t& position
 
 void ev_strinit2(const int32_t& length, const char* text, const int32_t& position) {
   ev_strinit(length, text, position);
+}
+
+void ev_msgstart() {
+  MSGPARM = MSGPARM_AREA{};
+  for (int k = 0; k < 3; ++k) {
+    msgarea.fmt[k] = 0;
+    msgarea.ifield[k] = 0;
+    msgarea.modified[k] = 0;
+  }
+  ev_ldclear();
+  ev_dragecho = 0;
 }

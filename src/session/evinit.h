@@ -23,6 +23,10 @@ extern INP_WORDS inp_words;
 void inp_wordsstart();
 
 void ev_init(int32_t& status);
+// The event-handling start: the message parameters, the message-line format, input-field
+// and modified words to zero, the drag-echo word cleared and the dispatcher's test seam
+// emptied.
+void ev_msgstart();
 void inp_setup(const int32_t* options, int32_t& status);
 void pf_applysetup(int32_t& status);
 void wm_wlset3(const int32_t& wk, const int32_t& cls, const int32_t& mode, const int32_t& value);

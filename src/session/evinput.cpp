@@ -17,7 +17,6 @@
 #include "phigs/phigs.h"
 #include "session/evrec.h"
 #include "session/evstate.h"
-#include "session/pending_wmkeys.h"
 #include "session/setupfile.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
@@ -30,6 +29,11 @@ float ev_devpos[2];
 int32_t ev_waitms = 0;
 int32_t ev_nohost = 0;
 EV_CLOCK ev_clock = nullptr;
+int32_t ev_locview = 0;
+float ev_locxyz[3] = {0, 0, 0};
+int32_t ev_dragecho = 0;
+std::vector<TEXT16> ev_keybuf;
+std::vector<TEXT16> ev_echo;
 
 namespace {
 
@@ -238,6 +242,10 @@ void ev_inputstart() {
   ev_drag = EV_ECHO{};
   std::memset(echo_sep, 0, sizeof echo_sep);
   ev_devpos[0] = ev_devpos[1] = 0.0f;
+  ev_locview = 0;
+  ev_locxyz[0] = ev_locxyz[1] = ev_locxyz[2] = 0.0f;
+  ev_keybuf.clear();
+  ev_echo.clear();
   ev_waitms = 0;
   ev_nohost = 0;
   clock_start = 0.0;
@@ -406,6 +414,22 @@ void ev_echostart(const int32_t& viewi) {
 void ev_echostop() {
   gi_pxupostv(phstat.openwk, ev_drag.view, ev_drag.strid);
   wm_winkey(0);
+}
+
+void ev_catstr(const int32_t& length, const TEXT16* text) {
+  for (int32_t k = 0; k < length && text != nullptr && !text[k].is_end(); ++k)
+    ev_keybuf.push_back(text[k]);
+}
+
+void ev_fmtprompt(const int32_t& length, const TEXT16* text, const int32_t&) {
+  ev_echo.clear();
+  for (int32_t k = 0; k < length && text != nullptr && !text[k].is_end(); ++k)
+    ev_echo.push_back(text[k]);
+}
+
+void ev_echooff() {
+  ev_devrec.echorun = 0;
+  ev_echostop();
 }
 
 double ev_elapsed(const int32_t& mode) {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "ui/text16.h"
 
 constexpr int32_t EV_PATHMAX = 16;
 constexpr int32_t EV_STRMAX = 512;
@@ -59,6 +62,10 @@ extern EV_ECHO ev_drag;
 
 // The last device position (x, y), device coordinates.
 extern float ev_devpos[2];
+// The last locator input: the view index and the point in that view's world coordinates
+// (written by each conversion of the device position; the list display reads it).
+extern int32_t ev_locview;
+extern float ev_locxyz[3];
 
 // Timeout in milliseconds handed to the window library with the last wait (ordinal 21).
 extern int32_t ev_waitms;
@@ -77,6 +84,18 @@ void ev_locpoint(const int32_t& wk, const int32_t& spare, int32_t& viewi, float&
 void ev_echostep(const int32_t& viewi, const float& x, const float& y);
 void ev_echostart(const int32_t& viewi);
 void ev_echostop();
+// The drag-echo word: set while a drag echo is shown during an input wait.
+extern int32_t ev_dragecho;
+// Unposts the drag-echo structure from its screen area and switches the echo off.
+void ev_echooff();
+
+// The keyboard string buffer and the current input-field echo (16-bit text).
+extern std::vector<TEXT16> ev_keybuf;
+extern std::vector<TEXT16> ev_echo;
+// Appends the text (up to its 0 unit) to the keyboard string buffer.
+void ev_catstr(const int32_t& length, const TEXT16* text);
+// Shows the text in the input field as the current echo (length 0 with a blank clears it).
+void ev_fmtprompt(const int32_t& length, const TEXT16* text, const int32_t& flag);
 // Mode 0 starts the clock (result 0); any other mode gives the seconds since.
 double ev_elapsed(const int32_t& mode);
 

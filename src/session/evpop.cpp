@@ -17,8 +17,6 @@
 #include "session/evstate.h"
 #include "session/evwin.h"
 #include "session/fktab.h"
-#include "session/pending_evctx.h"
-#include "session/pending_screen.h"
 #include "session/popup.h"
 #include "tasks/pending_tasks.h"
 #include "tasks/pending_vwedit.h"

@@ -30,7 +30,6 @@
 #include "ui/cvtext.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"
-#include "ui/pending_msgremove.h"
 #include "ui/txnat.h"
 #include "winlib/winlib.h"
 

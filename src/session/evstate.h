@@ -26,3 +26,9 @@ extern EV_STATE ev_state;
 
 // Start values of the event-handling start-up: all 0, text blank, idle flag 1.
 void ev_statestart();
+
+// Notes the window of a completed pick (state 1) or position (state 2) input that came
+// from a graphics window (source 1); other inputs leave the noted window as it is.
+void ev_notelast();
+// The window of the last pick or position input, 0 none.
+int32_t ev_lastwdo();

@@ -9,7 +9,6 @@
 #include "graphics/giscreen.h"
 #include "model/colrtab.h"
 #include "phigs/phigs.h"
-#include "session/pending_screen.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/msgarea.h"
@@ -42,7 +41,10 @@ void bevels(int32_t fbo, float& left, float& right) {
 
 }  // namespace
 
+int32_t fk_drawboxcalls = 0;
+
 void fkb_init() {
+  fk_drawboxcalls = 0;
   for (FKBOX& b : fkb_tab.box) free_entries(b);
   fkb_tab = FKB_TABLE{};
   for (FKBOX& b : fkb_tab.box) SLLINITQ(&b.entries);

@@ -56,6 +56,8 @@ void fkb_entryfns(const int32_t& owner, const int32_t& id, FK_TASK& after, FK_TA
                   int32_t& status);
 void inifkb(int32_t& status);
 void fk_drawbox(const int32_t& mode);
+// Calls of fk_drawbox since the key-box start values (any mode).
+extern int32_t fk_drawboxcalls;
 // The message area's key structure: the key column and, between its labels 4000 and 5000,
 // the current key's label.
 int32_t fk_keyareaid();

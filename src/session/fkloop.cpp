@@ -9,7 +9,6 @@
 #include "session/evreq.h"
 #include "tavrin.h"
 #include "ui/msgarea.h"
-#include "ui/pending_msgremove.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "session/fkbox.h"
 #include "session/inisig.h"
 #include "session/parseopt.h"
-#include "session/pending_screen.h"
+#include "session/profgroups.h"
 #include "session/evinit.h"
 #include "session/popup.h"
 #include "session/profile.h"

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "display/dparea.h"
+#include "display/dpstruct.h"
+#include "graphics/wm.h"
+#include "model/mdtab.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
@@ -11,11 +14,12 @@
 #include "phigs/phigs.h"
 #include "session/evstate.h"
 #include "session/fktab.h"
-#include "session/pending_evctx.h"
-#include "session/pending_screen.h"
 #include "tavrin.h"
 #include "ui/msgarea.h"
+#include "ui/ldlist.h"
+#include "ui/cvtext.h"
 #include "ui/msgcat.h"
+#include "ui/msgparm.h"
 
 EV_POPTAB ev_poptab;
 
@@ -32,7 +36,6 @@ constexpr int32_t kStart[4] = {0, 0, 10, 25};  // start value of a group's last 
 constexpr int32_t kLast[4] = {0, 10, 25, 35};  // last record index of a group
 constexpr int32_t kTitleMax = 67;
 constexpr int32_t kMenuBase = 100000;
-constexpr int32_t kMenuAreaLast = 31;  // last screen-area number an open menu may take
 
 int32_t& lastidx(int32_t g) {
   return ev_popwords[g - 1];
@@ -112,8 +115,13 @@ int32_t ev_barstrid(int32_t group) {
   return msgarea.strids[4 + group - 1];
 }
 
+int32_t ev_popwords[3] = {0, 10, 25};
+
 void ev_poptabstart() {
   ev_poptab = EV_POPTAB{};
+  ev_popwords[0] = 0;
+  ev_popwords[1] = 10;
+  ev_popwords[2] = 25;
 }
 
 void ev_popindex(const int32_t& number, int32_t& index, int32_t& group) {
@@ -244,18 +252,37 @@ void ev_popenabled(const int32_t& number, int32_t& state) {
   state = registered(number, index, group) ? rec(index).enabled : 0;
 }
 
-void ev_popdisp(const int32_t& number, const int32_t& /*parmkind*/, const int32_t& /*parms*/) {
+void ev_popdisp(const int32_t& number, const int32_t& parmkind, const int32_t& parms) {
   int32_t index = 0, group = 0;
   if (!registered(number, index, group)) return;
   EV_POPREC& r = rec(index);
-  TEXT16 items[MS_POPITEMS + 1] = {};
+  TEXT16 items[MP_RESULT + 1] = {};
   int32_t n = 0;
   ms_popitem(number, n, items);
-  // pending: parameter substitution (ms_subst) is not built; the texts are used as they are.
+  if (parmkind != 0) {
+    // The parameters substituted into the item texts; the longest item is measured again.
+    TEXT16 substituted[MP_RESULT + 1] = {};
+    int32_t count = parms, st = 0;
+    ms_subst(count, parmkind, items, substituted, st);
+    if (st == 0) {
+      std::memcpy(items, substituted, sizeof items);
+      n = 0;
+      for (int32_t k = 0, len = 0; k <= MP_RESULT; ++k) {
+        if (items[k].is_end() || items[k] == TX_SLASH) {
+          if (len > n) n = len;
+          len = 0;
+          if (items[k].is_end()) break;
+        } else {
+          ++len;
+        }
+      }
+    }
+  }
   const float cw = msgarea.cellw, cg = msgarea.cellg;
   const float width = (static_cast<float>(n) + 1.0f) * (cw + cg) + cg;
   ev_poptab.width[index - 1] = width;
   const int32_t strid = kMenuBase + index;
+  if (r.openarea != 0) gi_pxupostv(phstat.wkid, r.openarea, strid);
   gi_opnst(strid);
   gi_pemst(strid);
   const int32_t name1[1] = {1};
@@ -287,11 +314,28 @@ void ev_popdisp(const int32_t& number, const int32_t& /*parmkind*/, const int32_
     start = items[end].is_end() ? end : end + 1;
   }
   gi_clsst();
+  if (r.openarea != 0) gi_postvw(1, r.openarea, strid, 1.0f);
 }
 
-void ev_popparm(const int32_t& number, const int32_t& count, const char* /*texts*/,
-                const int32_t& /*width*/) {
-  // pending: the message parameter area is not built; the texts are not converted.
+void ev_popparm(const int32_t& number, const int32_t& count, const char* texts,
+                const int32_t& width) {
+  // Each native text of the field width, as 16-bit text, into the text entries 1..count of
+  // the message parameters (at most their length; the rest of an entry is its 0 unit).
+  // Without texts or a field width nothing is converted.
+  const int32_t n = texts == nullptr || width <= 0 ? 0 : count < 0 ? 0 : count < MP_MAX ? count : MP_MAX;
+  const int32_t w = width < CV_MAXBYTES ? width : CV_MAXBYTES;
+  for (int32_t k = 0; k < n; ++k) {
+    char field[CV_MAXBYTES + 2] = {};
+    std::memcpy(field, texts + static_cast<std::ptrdiff_t>(k) * width, static_cast<size_t>(w));
+    TEXT16 units[CV_MAXUNITS + 1];
+    int32_t cs = 0;
+    cs_nat2ucs(1, 0, field, units, cs);
+    TEXT16* entry = MSGPARM.t[k];
+    int32_t u = 0;
+    for (; cs == 0 && u < MP_TEXTLEN && u < CV_MAXUNITS && !units[u].is_end(); ++u)
+      entry[u] = units[u];
+    entry[u] = TX_END;
+  }
   int32_t index = 0, group = 0, st = 0;
   if (!registered(number, index, group)) {
     ev_popadd(number, index, st);
@@ -304,7 +348,11 @@ void ev_popview(const int32_t& number) {
   int32_t index = 0, group = 0;
   if (!registered(number, index, group)) return;
   EV_POPREC& r = rec(index);
+  const int32_t strid = kMenuBase + index;
+  int32_t exists = 0;
   if (r.openarea != 0 || ev_poptab.width[index - 1] <= 0.0f) return;
+  gi_pqstst(strid, exists);
+  if (exists == 0) return;
   // The menu's rectangle: under its title, from the bottom of the graphics area up.
   float g[4] = {};
   qrygeo(&g[0], &g[1], &g[2], &g[3]);
@@ -319,21 +367,17 @@ void ev_popview(const int32_t& number) {
     right = index == kFirst[group] ? g[1] : g[0] + (g[1] - g[0]) * pos(index - 1) / 50.0f;
     left = right - width;
   }
-  // pending: the screen areas of display generation are not built; the menu gets an area
-  // number of its own, its rectangle is kept, and the title gets the marked look.
-  // The lowest of the menu areas 21-31 that no open menu holds; none free: not opened.
-  int32_t area = 0;
-  for (int32_t a = ev_ext.nextarea + 1; a <= kMenuAreaLast && area == 0; ++a) {
-    bool held = false;
-    for (int32_t k = 1; k <= EV_NPOP && !held; ++k) held = ev_poptab.rec[k - 1].openarea == a;
-    if (!held) area = a;
-  }
-  if (area == 0) return;
+  const float bottom = g[2], top = g[2] + static_cast<float>(r.nitems) * (b4 - b3);
+  // A screen area of its own with its viewport; none free: the menu is not opened.
+  int32_t area = 0, st = 0;
+  dp_areavpset(1, backcolr(), 1, framecolr(), area, st);
+  if (st != 0 || area == 0) return;
   r.openarea = area;
-  ev_ext.menurect[0] = left;
-  ev_ext.menurect[1] = right;
-  ev_ext.menurect[2] = g[2];
-  ev_ext.menurect[3] = g[2] + static_cast<float>(r.nitems) * (b4 - b3);
+  ev_areaflag(area, 1, st);
+  const float win[4] = {0.0f, width, bottom, top};
+  const float vp[4] = {left, right, bottom, top};
+  dp_arealay(2, area, win, vp);
+  gi_postvw(1, area, strid, 1.0f);
   gi_opnst(ev_barstrid(group));
   recolour(local(index, group), markcolr(), framecolr());
   gi_clsst();
@@ -344,6 +388,8 @@ void ev_poprel(const int32_t& number) {
   if (!registered(number, index, group)) return;
   EV_POPREC& r = rec(index);
   if (r.openarea == 0) return;
+  int32_t st = 0;
+  dp_areavp(r.openarea, st);
   r.openarea = 0;
   gi_opnst(ev_barstrid(group));
   recolour(local(index, group), menucolr(), backcolr());
@@ -475,14 +521,16 @@ void ev_popbld2(const int32_t& number, const int32_t& count, const int32_t* item
 }
 
 void ev_areafld(const int32_t& area, int32_t& field1, int32_t& field2, int32_t& status) {
-  if (area < 1 || area > EV_NAREA) {
+  const AREAREC* r = dp_arearec(area);
+  if (r == nullptr) {
     status = 3;
     return;
   }
-  if (ev_ext.areaslot[area - 1] == 0) {
+  if (dp_areaslot(*r) == 0) {
     field1 = field2 = 1;
   } else {
-    int32_t w = ev_ext.areaword2[area - 1], b3 = 0, b2 = 0, b1 = 0, b0 = 0;
+    // The second packed word: picks become choices, positions are taken.
+    int32_t w = r->classes, b3 = 0, b2 = 0, b1 = 0, b0 = 0;
     upacki(&w, &b3, &b2, &b1, &b0);
     field1 = b3;
     field2 = b2;
@@ -491,56 +539,80 @@ void ev_areafld(const int32_t& area, int32_t& field1, int32_t& field2, int32_t& 
 }
 
 void ev_areaflag(const int32_t& area, const int32_t& flag, int32_t& status) {
-  if ((flag != 0 && flag != 1) || area < 1 || area > EV_NAREA || ev_ext.areaslot[area - 1] == 0) {
+  AREAREC* r = dp_arearec(area);
+  if ((flag != 0 && flag != 1) || r == nullptr || dp_areaslot(*r) == 0) {
     status = 1;
     return;
   }
-  if (ev_ext.areaonoff[area - 1] != flag) ev_ext.areaonoff[area - 1] = flag;
+  if (r->onoff != flag) r->onoff = flag;
   status = 0;
 }
 
 void ev_ldcachk(int32_t& word1, int32_t& word2, int32_t& status) {
-  if (ev_ext.ldcaready == 0) {
+  if (!ld_ready() || ldca.current == nullptr) {
     status = 4;
     return;
   }
-  word1 = ev_ext.ldcaw7;
-  word2 = ev_ext.ldcaw8;
+  // Words 7 and 8 of the current list record: its viewport and its item structure.
+  word1 = ldca.current->vpid;
+  word2 = ldca.current->itemstr;
   status = 0;
 }
 
 void ev_wmready(int32_t& multi, int32_t& status) {
-  if (ev_ext.wmcaready == 0) {
+  if (!wm_ready()) {
     status = 4;
     return;
   }
-  multi = ev_ext.wmcamulti;
+  multi = (wmca.flags & WM_MULTI) != 0 ? 1 : 0;
   status = 0;
 }
 
+// The overview window of WMCA: the window that shows the frame of the current window's view,
+// whose inputs steer the current window.
 int32_t ev_findwmca() {
-  return ev_ext.wmcaready != 0 ? ev_ext.wmcaactive : 0;
+  return wm_ready() ? wmca.ovwdo : 0;
 }
 
+namespace {
+
+// The windows of the session slots in use (main and second windows).
+int32_t session_windows() {
+  int32_t n = 0;
+  const int32_t slots = phstat.ses_nslots < 0 ? 0 : phstat.ses_nslots < 4 ? phstat.ses_nslots : 4;
+  for (int32_t i = 0; i < slots; ++i) n += (phstat.ses_slot[i][0] != 0) + (phstat.ses_slot[i][2] != 0);
+  return n;
+}
+
+}  // namespace
+
 int32_t ev_curwdo() {
-  if (ev_ext.multimode == 0 || ev_ext.nwdo < 2 || ev_state.source != 1) return 1;
+  int32_t multi = 0;
+  qmultm(&multi);
+  if (multi == 0 || session_windows() < 2 || ev_state.source != 1) return 1;
   int32_t w = ev_state.wdoid;
   if (w == 0) return 0;
   const int32_t active = ev_findwmca();
   if (active != 0 && w == active) return 1;
-  if (ev_ext.subst != 0 && w == ev_ext.subst) w = ev_ext.substfor;
-  if (w == ev_ext.curwdo) return 1;
-  const int32_t n = ev_ext.nwdo < EV_NWDO ? ev_ext.nwdo : EV_NWDO;
-  for (int32_t i = 0; i < n; ++i) {
-    if (ev_ext.mainwdo[i] == w) {
-      if (ev_ext.curpage != i + 1) return 0;
-      return ev_ext.secview == 1 ? 0 : 1;
+  if (phstat.ses_auxwdo != 0 && w == phstat.ses_auxwdo) w = phstat.ses_auxorg;
+  int32_t cur = 0, st = 0;
+  WMQCURWD(cur, st);
+  if (w == cur) return 1;
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  const bool secview = kind == 1;
+  const int32_t slots = phstat.ses_nslots < 0 ? 0 : phstat.ses_nslots < 4 ? phstat.ses_nslots : 4;
+  for (int32_t i = 0; i < slots; ++i) {
+    const int32_t* e = phstat.ses_slot[i];
+    if (e[0] == w) {
+      if (md_ctl.curpage != i + 1) return 0;
+      return secview ? 0 : 1;
     }
-    if (ev_ext.secwdo[i] == w) {
-      if (ev_ext.curpage != i + 1) return 0;
-      if (ev_ext.secview != 1) return 0;
-      for (int32_t e = 0; e < n; ++e)
-        if (ev_ext.secwdo[e] == ev_ext.curwdo && ev_ext.third[e] == ev_ext.third[i]) return 1;
+    if (e[2] == w) {
+      if (md_ctl.curpage != i + 1) return 0;
+      if (!secview) return 0;
+      for (int32_t k = 0; k < slots; ++k)
+        if (phstat.ses_slot[k][2] == cur && phstat.ses_slot[k][3] == e[3]) return 1;
       return 0;
     }
   }

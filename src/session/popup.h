@@ -21,15 +21,18 @@ struct EV_POPREC {
 
 constexpr int32_t EV_NPOP = 35;
 
-// The pop-up table; the last used index of each group is ev_popwords (session/
-// pending_screen.h): group 1 records 1-10 (start 0), group 2 11-25 (start 10), group 3
-// 26-35 (start 25).
+// The pop-up table; the last used index of each group is ev_popwords: group 1 records
+// 1-10 (start 0), group 2 11-25 (start 10), group 3 26-35 (start 25).
 struct EV_POPTAB {
   EV_POPREC rec[EV_NPOP];  // record k at rec[k - 1]
   float pos[EV_NPOP];      // group 1: right end of the title; groups 2, 3: left end
   float width[EV_NPOP];    // menu width
 };
 extern EV_POPTAB ev_poptab;
+// The last used record index of pop-up groups 1, 2 and 3; the second is the pop-up table's
+// count word (10: no pop-up shown). The text-attribute step sets them to 0, 10 and 25.
+extern int32_t ev_popwords[3];
+// Start values: an empty table, pop-up words 0, 10, 25.
 void ev_poptabstart();
 
 void ev_popindex(const int32_t& number, int32_t& index, int32_t& group);
@@ -54,7 +57,8 @@ void ev_areaflag(const int32_t& area, const int32_t& flag, int32_t& status);
 void ev_ldcachk(int32_t& word1, int32_t& word2, int32_t& status);
 void ev_wmready(int32_t& multi, int32_t& status);
 int32_t ev_curwdo();
-// The active window of WMCA, 0 none.
+// The overview window of WMCA (inputs in it steer the current window); 0 when there is none
+// or WMCA is not ready.
 int32_t ev_findwmca();
 
 // The structure of the bar of a group (1-3).

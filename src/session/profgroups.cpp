@@ -6,12 +6,12 @@
 #include "base/blkall.h"
 #include "base/units.h"
 #include "datatran/parmblk.h"
+#include "display/dspstat.h"
 #include "model/colrtab.h"
 #include "modelfile/mfcompat.h"
 #include "modelfile/pending_warmstart.h"
 #include "session/dminit.h"
 #include "session/fkbox.h"
-#include "session/pending_screen.h"
 #include "session/profile.h"
 #include "session/setupfile.h"
 #include "ui/angfmt.h"
@@ -458,23 +458,34 @@ void pf_wrtext() {
 
 namespace {
 
-constexpr int kDspOrder[4] = {0, 2, 1, 3};  // record order -> display state order
+// The display state's four reals in the record order of tag 9: the dash, the gap, the
+// shortest dash and the arrow length.
+float* disp_real(int k) {
+  float* const order[4] = {&dspstat.pat_dash, &dspstat.pat_gap, &dspstat.pat_min,
+                           &dspstat.arrow_len};
+  return order[k];
+}
+
+// The three display state words of tag 56: those rg_dispst1-3 return.
+int32_t* disp_words() {
+  return bd_draft.dspstate + 1;
+}
 
 }  // namespace
 
 void pf_rddisp() {
   PF_STORE& s = pf_store;
   Buf b;
-  for (int k = 0; k < 4; ++k) pf_putreal(b + 4 * k, s.dspreal[kDspOrder[k]]);
+  for (int k = 0; k < 4; ++k) pf_putreal(b + 4 * k, *disp_real(k));
   if (fetch(9, b, 16) > 0)
-    for (int k = 0; k < 4; ++k) s.dspreal[kDspOrder[k]] = pf_real(b + 4 * k);
+    for (int k = 0; k < 4; ++k) *disp_real(k) = pf_real(b + 4 * k);
   pf_putdbl(b, s.dsptol[0]);
   pf_putdbl(b + 8, s.dsptol[1]);
   if (fetch(50, b, 16) > 0) {
     s.dsptol[0] = pf_dbl(b);
     s.dsptol[1] = pf_dbl(b + 8);
   }
-  get_words(56, s.dspword, 3);
+  get_words(56, disp_words(), 3);
   get_words(62, s.dspopt, 2);
   get_word(63, s.angw63);
 }
@@ -482,12 +493,12 @@ void pf_rddisp() {
 void pf_wrdisp() {
   const PF_STORE& s = pf_store;
   Buf b;
-  for (int k = 0; k < 4; ++k) pf_putreal(b + 4 * k, s.dspreal[kDspOrder[k]]);
+  for (int k = 0; k < 4; ++k) pf_putreal(b + 4 * k, *disp_real(k));
   put(9, b, 16);
   pf_putdbl(b, s.dsptol[0]);
   pf_putdbl(b + 8, s.dsptol[1]);
   put(50, b, 16);
-  put_words(56, s.dspword, 3);
+  put_words(56, disp_words(), 3);
   put_words(62, s.dspopt, 2);
   put_word(63, s.angw63);
 }
@@ -824,8 +835,12 @@ extern "C" TAVRIN_API void profrd(void) {
   }
 }
 
+PF_COLRMODEL pf_colrmodel;
+
 void bd_profdef() {
   pf_start();
+  std::memset(pf_colrmodel.name, ' ', sizeof pf_colrmodel.name);
+  pf_colrmodel.ask = 0;
   PF_STORE& s = pf_store;
   s = PF_STORE{};
   s.stdflag = 1;
@@ -840,9 +855,6 @@ void bd_profdef() {
   static constexpr int32_t kPrio[5] = {4, 3, 2, 1, 5};
   std::memcpy(s.csrcsw, kSw, sizeof kSw);
   std::memcpy(s.csrcprio, kPrio, sizeof kPrio);
-  s.dspword[0] = 1;
-  s.dspword[1] = 2;
-  s.dspword[2] = 1;
   s.keybox = 1;
   s.fitfac = 1.0f;
   s.fitrecip = 1.0f;

@@ -11,9 +11,18 @@
 
 constexpr int32_t PF_MAXWIDTHS = 10;  // name-field widths the data-management layout holds
 
-// pending: display state (DSPSTAT), data translation (DTCOM), the attribute control's
-// colour sources, the window fit factor and the key box id have no area of their own
-// yet; their profile values are kept here until their subsystems take them.
+// The profile's colour-model name (256 characters, blank-padded; tag 58) and the switch
+// that asks for the colour table at start-up (tag 36).
+struct PF_COLRMODEL {
+  char name[256];
+  int32_t ask;
+};
+extern PF_COLRMODEL pf_colrmodel;
+
+// pending: data translation (DTCOM, subsystem 19), the attribute control's colour
+// sources, the window fit factor and the key box id have no area of their own yet; their
+// profile values are kept here until their subsystems take them. The display tolerances
+// and display words (tags 50, 59, 60, 68, 70) stay here until a display routine reads them.
 struct PF_STORE {
   // data management
   int32_t stdflag;   // the model directory is the standard one
@@ -35,9 +44,7 @@ struct PF_STORE {
   int32_t txtswitch;
   int32_t crvopt;  // curve option word (tag 55)
   // display
-  float dspreal[4];  // in the display state's order
   double dsptol[2];
-  int32_t dspword[3];
   int32_t dspopt[2];
   // data translation
   int32_t dtword[7];

@@ -11,7 +11,7 @@
 #include "base/fsops.h"
 #include "datatran/pending_dtstatus.h"
 #include "graphics/gica.h"
-#include "session/pending_msgin.h"
+#include "session/evreq.h"
 #include "tavrin.h"
 #include "ui/ldlist.h"
 #include "ui/msgarea.h"

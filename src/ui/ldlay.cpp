@@ -10,7 +10,7 @@
 #include "graphics/graphics.h"
 #include "graphics/wm.h"
 #include "phigs/phigs.h"
-#include "session/pending_ldinput.h"
+#include "session/evinput.h"
 #include "ui/cstab.h"
 #include "ui/cvtext.h"
 #include "ui/ldlist.h"
@@ -522,7 +522,7 @@ void ld_pickitem(int32_t& inlist, int32_t& hit, int32_t& listid, int32_t& item, 
   inlist = 1;
   const int32_t span = r->gap + r->width;
   if (span <= 0 || r->cw <= 0 || r->pitch <= 0) return;
-  const float x = ev_locx, y = ev_locy;
+  const float x = ev_locxyz[0], y = ev_locxyz[1];
   const float fc = (x - 3.0f * r->cw) / (static_cast<float>(span) * r->cw) + 1.0f;
   const float fr = (r->firsty + r->ch - y) / r->pitch + 1.0f;
   if (fc < 1.0f || fr < 1.0f) return;
@@ -551,6 +551,15 @@ void ld_pickitem(int32_t& inlist, int32_t& hit, int32_t& listid, int32_t& item, 
   column = static_cast<int32_t>(
       (x - (r->left + static_cast<float>(span) * static_cast<float>(c - 1) * r->cw)) / r->cw +
       1.0f);
+}
+
+void ld_areageo(int32_t& handled, int32_t& result, int32_t& list, int32_t& entry, int32_t& value,
+                int32_t& status) {
+  int32_t inlist = 0, hit = 0, st = 0;
+  ld_pickitem(inlist, hit, list, entry, value, st);
+  handled = inlist;
+  result = hit;
+  status = 0;
 }
 
 void ld_upastv(const int32_t& wkid, const int32_t& viewi) {

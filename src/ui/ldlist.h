@@ -151,6 +151,11 @@ void ld_delitems(const int32_t& n, const int32_t* indexes, int32_t& status);
 void ld_settexts(const int32_t& n, const int32_t* indexes, const char* texts, int32_t& status);
 void ld_pickitem(int32_t& inlist, int32_t& hit, int32_t& listid, int32_t& item, int32_t& column,
                  int32_t& status);
+// The list display's handler of a locator or pick event: handled 1 when the last locator
+// input lies in the view of the current list; then on an entry, result 1 with the list's
+// id, the entry number and its character column. Status 0.
+void ld_areageo(int32_t& handled, int32_t& result, int32_t& list, int32_t& entry, int32_t& value,
+                int32_t& status);
 void ld_upastv(const int32_t& wkid, const int32_t& viewi);
 
 // ---- running a list --------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "graphics/graphics.h"
 #include "graphics/vm.h"
 #include "graphics/wm.h"
-#include "session/pending_ldinput.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/ldlist.h"
@@ -24,7 +23,6 @@ void ld_areastart() {
 void ld_start() {
   ld_areastart();
   ld_filestart();
-  ev_ldclear();
 }
 
 bool ld_ready() {

@@ -4,8 +4,9 @@
 
 #include "graphics/graphics.h"
 #include "graphics/wm.h"
-#include "session/pending_ldinput.h"
-#include "session/pending_pnev.h"
+#include "session/evinput.h"
+#include "session/evreq.h"
+#include "session/popup.h"
 #include "tavrin.h"
 #include "ui/ldlist.h"
 #include "ui/menuline.h"
@@ -29,7 +30,6 @@ void ld_keyprompt(int32_t& iclass) {
   char mask[11];
   ld_mask(ldca.current, mask);
   ms_keyprompt(mask, 7, iclass);
-  ev_ldtake();
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include "display/dparea.h"
 #include "graphics/giphigs.h"
 #include "phigs/phigs.h"
-#include "session/pending_msgin.h"
+#include "session/evreq.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 #include "ui/msgarea.h"

@@ -14,8 +14,9 @@
 #include "modelfile/pending_msgview.h"
 #include "session/evdisp.h"
 #include "session/fkbox.h"
-#include "session/pending_msgin.h"
-#include "session/pending_screen.h"
+#include "session/evinit.h"
+#include "session/evinput.h"
+#include "session/popup.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 #include "ui/menuline.h"
@@ -301,6 +302,14 @@ void ms_clearmsg(const int32_t& n) {
   }
   msgarea.modified[line - 1] = 1;
   if (flag == 1) msgarea.ifield[line - 1] = 0;
+}
+
+void ms_remove(const int32_t& number) {
+  if (number == 0) {
+    ms_clrline(1);
+    return;
+  }
+  ms_clearmsg(number);
 }
 
 void ms_clrline(const int32_t& line) {

@@ -59,6 +59,9 @@ void ms_fieldpos(const int32_t& first, const int32_t& last, const int32_t& just,
 // out needs room for the text and its terminator.
 void ms_coordltr(const TEXT16* in, TEXT16* out);
 void ms_clearmsg(const int32_t& n);
+// Removes a message from the message line: its field (ms_clearmsg); number 0 clears the
+// whole message line.
+void ms_remove(const int32_t& number);
 void ms_clrline(const int32_t& line);
 void statem(const int32_t& op);
 // Snapshots on the stack (for tests).

@@ -1,6 +1,7 @@
 // List-layout words: the field layout of a list (count, widths with their start and end
 // columns) and three further words.
-// pending: the list display that reads the layout; the layout words are only kept here.
+// pending: the model lists of data management (subsystem 16), which read the layout, are
+// not built; the layout words are only kept here.
 #pragma once
 
 #include <cstdint>

@@ -8,19 +8,27 @@
 #include "graphics/giphigs.h"
 #include "graphics/giecho.h"
 #include "graphics/wm.h"
+#include "session/evdisp.h"
+#include "session/evinput.h"
+#include "session/evreq.h"
+#include "session/evstate.h"
 #include "tavrin.h"
+#include "ui/cstab.h"
 #include "ui/cvtext.h"
 #include "ui/pndraw.h"
 #include "ui/pnpanel.h"
 
 namespace {
 
-INEVENT& event_area() {
-  return ev_event;
+// The input event area and the input result area: the device input of the wait and the
+// last-input state (state := result class, window := panel, choice code := widget, choice
+// value := value, source 7).
+EV_INPUT& event_area() {
+  return ev_input;
 }
 
-INRESULT& result_area() {
-  return ev_result;
+EV_STATE& result_area() {
+  return ev_state;
 }
 
 const TEXT16 kBlank[2] = {TX_BLANK, TX_END};
@@ -46,7 +54,7 @@ int32_t trunc_int(double v) {
   return static_cast<int32_t>(v);
 }
 
-void pick_widget(PN_PANEL& p, PN_WIDGET& w, const INEVENT& ev, int32_t item, int32_t& cls,
+void pick_widget(PN_PANEL& p, PN_WIDGET& w, const EV_INPUT& ev, int32_t item, int32_t& cls,
                  int32_t& value, int32_t& report) {
   report = 1;
   cls = 5;
@@ -88,7 +96,7 @@ void pick_widget(PN_PANEL& p, PN_WIDGET& w, const INEVENT& ev, int32_t item, int
         v -= b.step;
       else if (item >= 105 && item <= 108) {
         const float span = b.trough[1] - b.trough[0];
-        const float at = b.dir == 0 ? ev.pickpos[0] : ev.pickpos[1];
+        const float at = b.dir == 0 ? ev.pickpt[0] : ev.pickpt[1];
         // A trough without length leaves the value as it is.
         if (span > 0 && std::isfinite(at)) v = (at - b.trough[0]) * b.range / span;
       }
@@ -121,23 +129,23 @@ void pick_widget(PN_PANEL& p, PN_WIDGET& w, const INEVENT& ev, int32_t item, int
         case 105:
         case 107:
           if (hs > 0)
-            c = trunc_int(static_cast<double>(trunc_int(ev.pickpos[0] - w.hbar.trough[0])) *
+            c = trunc_int(static_cast<double>(trunc_int(ev.pickpt[0] - w.hbar.trough[0])) *
                           w.hbar.range / hs);
           break;
         case 106:
         case 108:
           if (vs > 0)
-            r = trunc_int(static_cast<double>(trunc_int(w.vbar.trough[1] - ev.pickpos[1])) *
+            r = trunc_int(static_cast<double>(trunc_int(w.vbar.trough[1] - ev.pickpt[1])) *
                           w.vbar.range / vs);
           break;
         case 109: {
           cls = 5;
           report = 1;
-          int32_t row = trunc_int((w.ext[3] - ev.pickpos[1]) / 2.0 + w.rowoff + 1);
+          int32_t row = trunc_int((w.ext[3] - ev.pickpt[1]) / 2.0 + w.rowoff + 1);
           row = std::min(row, w.rowcap);
           value = row;
           pnca.lastrow = row;
-          pnca.lastcol = trunc_int(ev.pickpos[0] - w.ext[0] + w.coloff);
+          pnca.lastcol = trunc_int(ev.pickpt[0] - w.ext[0] + w.coloff);
           break;
         }
         default:
@@ -174,8 +182,8 @@ void pick_widget(PN_PANEL& p, PN_WIDGET& w, const INEVENT& ev, int32_t item, int
 
 void pn_event(int32_t& used, int32_t& report) {
   if (used != 0) return;
-  INEVENT& ev = event_area();
-  INRESULT& res = result_area();
+  EV_INPUT& ev = event_area();
+  EV_STATE& res = result_area();
   report = 0;
   int32_t panel = 0, widget = 0, value = 0, cls = 0;
   int32_t item = 0;
@@ -190,14 +198,21 @@ void pn_event(int32_t& used, int32_t& report) {
     int32_t st = 0;
     pn_hiwidget(panel, widget, 0, st);
     pnca.editpanel = pnca.editwidget = 0;
-    const int32_t n = std::clamp(ev.textlen, 0, EV_TEXTMAX);
-    res.cls = 3;
-    res.textlen = n;
-    std::memcpy(res.text, ev.text, static_cast<std::size_t>(n) * sizeof(TEXT16));
-    res.text[n] = TX_END;
-    res.widget = widget;
-    res.value = 0;
-    ev_catstr(n, ev.text);
+    // The typed text as the key-in of the result, and as 16-bit text for the keyboard
+    // string buffer.
+    const int32_t n = std::clamp(ev.strlen, 0, EV_STRMAX);
+    res.state = 3;
+    ev_setkeytext(n, ev.str);
+    res.chcode = widget;
+    res.chvalue = 0;
+    char native[EV_STRMAX + 2] = {};
+    std::memcpy(native, ev.str, static_cast<std::size_t>(n));
+    TEXT16 typed[CV_MAXUNITS + 1];
+    int32_t cs = 0;
+    cs_nat2ucs(1, 0, native, typed, cs);
+    int32_t units = 0;
+    while (cs == 0 && units < CV_MAXUNITS && !typed[units].is_end()) ++units;
+    ev_catstr(units, typed);
     reset_echo();
   } else {
     if (ev.cls != 5 || ev.depth <= 0) return;
@@ -245,9 +260,9 @@ void pn_event(int32_t& used, int32_t& report) {
         }
       }
       if (report) {
-        res.cls = cls;
-        res.widget = widget;
-        res.value = value;
+        res.state = cls;
+        res.chcode = widget;
+        res.chvalue = value;
       }
     }
     // Callback, then the result's common words; the callback may delete the panel.
@@ -256,8 +271,8 @@ void pn_event(int32_t& used, int32_t& report) {
       int32_t pid = panel, wid = widget, val = value;
       p->callback(res, pid, wid, val, report);
     }
-    res.view = ev.view;
-    res.panel = panel;
+    res.viewidx = ev.viewidx;
+    res.wdoid = panel;
     res.source = 7;
     if (close_panel && pn_findpanel(panel) != nullptr) {
       int32_t st = 0;
@@ -277,33 +292,38 @@ void pn_event(int32_t& used, int32_t& report) {
   }
 }
 
-void pn_waitpos(INEVENT& event, int32_t& cancelled, float point[2]) {
+void pn_waitpos(EV_INPUT& event, int32_t& cancelled, float point[2]) {
   cancelled = 0;
-  const int32_t view = event.view;
+  const int32_t view = event.viewidx;
   for (int32_t guard = 0; guard < 100000; ++guard) {
-    ev_waitcls(nullptr, 0);
-    INEVENT& e = event_area();
+    ev_waitcls(ev_gwin.wk, ev_gwin.timeout);
+    EV_INPUT& e = event_area();
+    // Without a host nothing can arrive: as the cancelling button.
+    if (ev_nohost != 0) {
+      cancelled = 1;
+      return;
+    }
     float x, y, z;
     if (e.cls == 5) {
       e.depth = 0;
-      x = e.pickpos[0], y = e.pickpos[1], z = e.pickpos[2];
+      x = e.pickpt[0], y = e.pickpt[1], z = e.pickpt[2];
     } else if (e.cls == 1) {
-      x = e.loc[0], y = e.loc[1], z = e.loc[2];
-    } else if (e.cls == 4 && e.device == 2 && e.button[0] == e.button[1]) {
+      x = e.pt[0], y = e.pt[1], z = e.pt[2];
+    } else if (e.cls == 4 && e.chdev == 2 && e.chvalue == e.buttons[EV_CHDOWN]) {
       cancelled = 1;
       return;
     } else {
       continue;
     }
-    int32_t m0 = 0, m1 = 1, ev = e.view, v = view;
+    int32_t m0 = 0, m1 = 1, ev = e.viewidx, v = view;
     float nx = x, ny = y, nz = z;
     cvtwc(&m0, &ev, &x, &y, &z, &nx, &ny, &nz);
     float wx = nx, wy = ny, wz = nz;
     cvtwc(&m1, &v, &nx, &ny, &nz, &wx, &wy, &wz);
-    e.pickpos[0] = e.loc[0] = wx;
-    e.pickpos[1] = e.loc[1] = wy;
-    e.pickpos[2] = e.loc[2] = wz;
-    e.view = view;
+    e.pickpt[0] = e.pt[0] = wx;
+    e.pickpt[1] = e.pt[1] = wy;
+    e.pickpt[2] = e.pt[2] = wz;
+    e.viewidx = view;
     point[0] = pn_finite(nx);
     point[1] = pn_finite(ny);
     return;
@@ -311,7 +331,7 @@ void pn_waitpos(INEVENT& event, int32_t& cancelled, float point[2]) {
   cancelled = 1;
 }
 
-void pn_dragmove(PN_PANEL& p, INEVENT& event) {
+void pn_dragmove(PN_PANEL& p, EV_INPUT& event) {
   int32_t id = 0, st = 0;
   VIDget(id, st);
   if (st != 0) return;
@@ -332,8 +352,8 @@ void pn_dragmove(PN_PANEL& p, INEVENT& event) {
   gi_ppl(5, wx, wy);
   gi_clsst();
   gi_pxpostv(1, 0, id, 1.0f);
-  int32_t m0 = 0, m1 = 1, ev = event.view, v0 = 0;
-  float x = event.pickpos[0], y = event.pickpos[1], z = event.pickpos[2];
+  int32_t m0 = 0, m1 = 1, ev = event.viewidx, v0 = 0;
+  float x = event.pickpt[0], y = event.pickpt[1], z = event.pickpt[2];
   float ax = x, ay = y, az = z;
   cvtwc(&m0, &ev, &x, &y, &z, &ax, &ay, &az);
   float wax = ax, way = ay, waz = az;
@@ -365,7 +385,7 @@ void pn_dragmove(PN_PANEL& p, INEVENT& event) {
   gi_inpecho(2, 1, 0, box, 0, anchor);
 }
 
-void pn_dragsize(PN_PANEL& p, INEVENT& event) {
+void pn_dragsize(PN_PANEL& p, EV_INPUT& event) {
   int32_t m1 = 1, area = p.area;
   float x = p.ext[0], y = p.ext[3], z = 0, wx = x, wy = y, wz = 0;
   cvtwc(&m1, &area, &x, &y, &z, &wx, &wy, &wz);
@@ -386,4 +406,12 @@ void pn_dragsize(PN_PANEL& p, INEVENT& event) {
     pn_setextent(p.id, ll, ur, st);
   }
   gi_inpecho(2, 1, 0, box, p.area, anchor);
+}
+
+void pn_popuprun(int32_t& handled, int32_t& result) {
+  if (handled != 0) return;
+  int32_t used = 0, report = 0;
+  pn_event(used, report);
+  handled = used;
+  result = used != 0 ? report : 0;
 }

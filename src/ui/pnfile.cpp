@@ -244,7 +244,7 @@ void pn_delwidget(const int32_t& panel, const int32_t& widget, int32_t& status) 
   status = 2;
 }
 
-void pn_msgclose(INRESULT&, int32_t& panel, int32_t&, int32_t&, int32_t& report) {
+void pn_msgclose(EV_STATE&, int32_t& panel, int32_t&, int32_t&, int32_t& report) {
   int32_t st = 0;
   pn_delete(panel, st);
   report = 0;
@@ -312,6 +312,15 @@ void pn_msgpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, int32_
   pn_place(*p);
 }
 
+void pn_close(const int32_t& lines, const int32_t& length, const TEXT16* texts, int32_t& status) {
+  status = 0;
+  if (lines < 1 || length < 1 || texts == nullptr) {
+    status = 1;
+    return;
+  }
+  pn_msgpanel(lines, length, texts, status);
+}
+
 void pn_listpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, const TEXT16* title,
                   int32_t& panel, int32_t& status) {
   PN_PANEL* p = new_built(status);
@@ -332,10 +341,10 @@ void pn_listpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, const
   const float dw = static_cast<float>(longest + 2), dh = 2.0f * static_cast<float>(n) + 3;
   p->dsize[0] = dw;
   p->dsize[1] = dh;
-  INEVENT* ev = &ev_event;
-  if (ev != nullptr && ev->cls == 5 && ev->depth > 0) {
-    int32_t mode = 0, view = ev->view;
-    float x = ev->pickpos[0], y = ev->pickpos[1], z = ev->pickpos[2], xo = 0, yo = 0, zo = 0;
+  const EV_INPUT* ev = &ev_input;
+  if (ev->cls == 5 && ev->depth > 0) {
+    int32_t mode = 0, view = ev->viewidx;
+    float x = ev->pickpt[0], y = ev->pickpt[1], z = ev->pickpt[2], xo = 0, yo = 0, zo = 0;
     xo = pnca.listanchor[0];
     yo = pnca.listanchor[1];
     cvtwc(&mode, &view, &x, &y, &z, &xo, &yo, &zo);

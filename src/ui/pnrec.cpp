@@ -4,7 +4,6 @@
 
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
-#include "session/pending_pnev.h"
 #include "ui/pmparse.h"
 
 PNCA pnca;
@@ -13,7 +12,6 @@ void pn_areastart() {
   std::memset(&pnca, 0, sizeof pnca);
   delete[] pm_cur.rowbuf;
   std::memset(&pm_cur, 0, sizeof pm_cur);
-  ev_pnclear();
 }
 
 namespace {

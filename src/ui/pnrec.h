@@ -82,9 +82,9 @@ struct PN_WIDGET {
   int32_t* rowcolr;  // rowcap colour indexes
 };
 
-struct INRESULT;
+struct EV_STATE;
 // Callback of a panel: (result area, panel id, widget id, value, report flag).
-using PN_CALLBACK = void (*)(INRESULT& result, int32_t& panel, int32_t& widget, int32_t& value,
+using PN_CALLBACK = void (*)(EV_STATE& result, int32_t& panel, int32_t& widget, int32_t& value,
                              int32_t& report);
 
 struct PN_PANEL {

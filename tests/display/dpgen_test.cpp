@@ -11,7 +11,6 @@
 #include "session/evinput.h"
 #include "session/evstate.h"
 #include "session/evwin.h"
-#include "session/pending_evctx.h"
 #include "tasks/pending_vwtext.h"
 
 namespace {
@@ -209,8 +208,7 @@ TEST_F(DpPick, PopupPickRefitsTheCurrentWindowAtThePoint) {
   pick_context(true);
   const int32_t other = view_window(0.5f, 0, 1, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, 20.0f, 15.0f);
   wmca.curwdo = w;
-  ev_ext.wmcaready = 1;
-  ev_ext.wmcaactive = other;
+  wmca.ovwdo = other;  // the overview window
   pick_at(line.off, 6.5f, -2.0f);
   int32_t accept = 0, found = 9, st = 9;
   dp_txtcb(other, 0, 0, accept, found, st);

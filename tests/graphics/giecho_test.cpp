@@ -6,7 +6,8 @@
 #include "gi_fixture.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giscreen.h"
-#include "session/pending_wmkeys.h"
+#include "phigs/phigs.h"
+#include "session/evinput.h"
 #include "session/setupfile.h"
 
 namespace {
@@ -47,20 +48,28 @@ TEST_F(GiEcho, SaveOnceRestoreOnce) {
   EXPECT_EQ(st, 0) << "saving is possible again";
 }
 
-TEST_F(GiEcho, LocatorPosition) {
-  ev_locview = 4;
-  ev_locxyz[0] = 1.5f;
-  ev_locxyz[1] = -2.0f;
-  ev_locxyz[2] = 0.25f;
-  int32_t view = 0;
-  float x = 0, y = 0, z = 0;
-  gi_locat(1, 1, view, x, y, z);
-  EXPECT_EQ(view, 4);
-  EXPECT_EQ(x, 1.5f);
-  EXPECT_EQ(y, -2.0f);
-  EXPECT_EQ(z, 0.25f);
-  ev_locview = 0;
-  ev_locxyz[0] = ev_locxyz[1] = ev_locxyz[2] = 0;
+// The last locator position is the input wait's: the stored device position through the
+// workstation's locator device, which also becomes the last locator input.
+TEST_F(GiEcho, LocatorPositionIsTheInputWaitsPoint) {
+  for (const float dx : {10.0f, 300.0f, 700.0f}) {
+    ev_devpos[0] = dx;
+    ev_devpos[1] = 0.5f * dx;
+    int32_t wk = phstat.wkid, one = 1, want_view = -1;
+    float want[3] = {0, 0, 0};
+    pxlocator3(&wk, &one, ev_devpos, &want_view, want);
+    int32_t view = -1, wview = -1;
+    float x = 0, y = 0, z = 0, wx = 0, wy = 0, wz = 0;
+    gi_locat(wk, 1, view, x, y, z);
+    ev_locpoint(wk, 0, wview, wx, wy, wz);
+    EXPECT_EQ(view, want_view) << dx;
+    EXPECT_EQ(view, wview) << dx;
+    EXPECT_FLOAT_EQ(x, want[0]) << dx;
+    EXPECT_FLOAT_EQ(y, want[1]) << dx;
+    EXPECT_FLOAT_EQ(z, want[2]) << dx;
+    EXPECT_EQ(ev_locview, view);
+    EXPECT_FLOAT_EQ(ev_locxyz[0], x);
+    EXPECT_FLOAT_EQ(ev_locxyz[1], y);
+  }
 }
 
 }  // namespace

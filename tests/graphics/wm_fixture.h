@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "gi_fixture.h"
+#include "ui/cstab.h"
+#include "ui/msgcat.h"
 #include "model/hooks.h"
 
 // Display routines of the tests: each call is recorded as "<name> <token> <code>".
@@ -21,6 +23,19 @@ inline void dp_b(int32_t* token, int32_t* code) {
 }
 inline void pp_x(int32_t*, int32_t*) {}
 inline void pp_y(int32_t*, int32_t*) {}
+
+// The shipped message catalogues of the sample installation, read into the message area;
+// the root stays at the installation (for the converters) while root_env lives.
+inline void load_catalogues(EnvGuard& root_env, const std::string& workdir) {
+  root_env.set(std::string(TAVRIN_SOURCE_DIR) + "/installation");
+  rootcache_start();
+  int32_t cst = -1;
+  cs_langinit(cst);
+  ASSERT_EQ(cst, 0);
+  ms_catinit(workdir.c_str(), cst);
+  rootcache_start();
+  ASSERT_EQ(cst, 0);
+}
 
 class WmTest : public GiTest {
  protected:

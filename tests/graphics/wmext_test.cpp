@@ -448,14 +448,17 @@ TEST_F(WmExt, PickSetTakesHighlightedElementsOrTheirOwners) {
 }
 
 // The message numbers a fit shows (without a catalogue each is reported on standard output
-// as not found).
+// as not found), besides the drawing-context message 24020 that every view change of the
+// current window shows.
 std::vector<int32_t> fit_messages(int32_t mode) {
   testing::internal::CaptureStdout();
   wm_fitall(mode);
   const std::string out = testing::internal::GetCapturedStdout();
   std::vector<int32_t> r;
-  for (size_t at = out.find("message "); at != std::string::npos; at = out.find("message ", at + 1))
-    r.push_back(std::atoi(out.c_str() + at + 8));
+  for (size_t at = out.find("message "); at != std::string::npos; at = out.find("message ", at + 1)) {
+    const int32_t n = std::atoi(out.c_str() + at + 8);
+    if (n != 24020) r.push_back(n);
+  }
   return r;
 }
 

@@ -261,17 +261,10 @@ TEST_F(WmIcons, RemovingAnIconAbsentFromTheRootChangesNothingThere) {
 TEST_F(WmIcons, ActiveIconOfCurrentAndOtherWindows) {
   // The icon texts are messages 3037 and 3038 of the shipped catalogues.
   EnvGuard root_env{"ZLD_ROOT"};
-  root_env.set(std::string(TAVRIN_SOURCE_DIR) + "/installation");
-  rootcache_start();
   TempDir work;
-  int32_t cst = -1;
-  cs_langinit(cst);
-  ASSERT_EQ(cst, 0);
-  ms_catinit(work.path.c_str(), cst);
-  rootcache_start();
+  load_catalogues(root_env, work.path);
   int32_t closed = 0;
   cs_closecv(0, 0, closed);  // the texts are read; the converters are not needed again
-  ASSERT_EQ(cst, 0);
   const int32_t a = window(0, 0, 0.5f, 0.5f), b = window(0.5f, 0.5f, 1, 1, 2);
   wmca.curwdo = a;
   int32_t st = -1;

@@ -7,11 +7,27 @@
 #include "model/mdtab.h"
 #include "modelfile/pending_msgview.h"
 #include "session/fkbox.h"
-#include "session/pending_wmkeys.h"
+#include "session/evstate.h"
+#include "session/fktab.h"
 #include "support/model_checker.h"
+#include "support/sessionslots.h"
 #include "wm_fixture.h"
 
 namespace {
+
+// A key set whose slots 1 and 2 (0-based 0 and 1) hold keys 56 and 29; slot 11 is empty.
+void key_slots() {
+  int32_t st = 0;
+  fk_init();
+  fk_newset(1, st);
+  const int32_t slots[2] = {1, 2}, keys[2] = {56, 29}, zero[2] = {0, 0};
+  FK_TASK fns[2] = {nullptr, nullptr};
+  fk_regtask(1, 1, 2, slots, keys, zero, zero, fns, zero, st);
+  fk_selset(1, st);
+}
+int32_t slot_of_key(int32_t key) {
+  return key == 56 ? 0 : key == 29 ? 1 : 10;
+}
 
 class WmQuery : public WmTest {
  protected:
@@ -19,7 +35,8 @@ class WmQuery : public WmTest {
   void SetUp() override {
     WmTest::SetUp();
     for (int k = 0; k < 3; ++k) saved[k] = md_ctl.pages[k];
-    fk_prevkeyno = fk_curkeyno = ev_lastwdono = 0;
+    fk_init();
+    ev_statestart();
   }
   void TearDown() override {
     for (int k = 0; k < 3; ++k) md_ctl.pages[k] = saved[k];
@@ -122,13 +139,15 @@ TEST_F(WmQuery, MultiWindowSwitchAndItsUse) {
   struct C {
     int32_t multi, lay, mark, prev, cur, want;
   } cases[] = {{1, 2, 0, 0, 0, 1},  {1, 1, 0, 0, 0, 0},   {0, 2, 0, 0, 0, 0},  {0, 1, 1, 0, 0, 1},
-               {0, 1, 0, 56, 0, 1}, {0, 1, 0, 29, 56, 1}, {0, 1, 0, 29, 29, 0}};
+               {0, 1, 0, 56, 0, 1}, {0, 1, 0, 56, 29, 1}, {0, 1, 0, 29, 56, 1},
+               {0, 1, 0, 29, 29, 0}, {0, 1, 0, 0, 56, 0}};
   for (const C& c : cases) {
     phstat.ses_multi = c.multi;
     phstat.ses_laycode = c.lay;
     wm_setmdlflg(c.mark);
-    fk_prevkeyno = c.prev;
-    fk_curkeyno = c.cur;
+    key_slots();
+    fk_tab.prev = slot_of_key(c.prev);
+    fk_tab.curslot = slot_of_key(c.cur);
     int32_t r = -1;
     lmultm(&r);
     EXPECT_EQ(r, c.want) << c.multi << c.lay << c.mark << " " << c.prev << " " << c.cur;
@@ -205,21 +224,21 @@ TEST_F(WmQuery, WindowSetMarker) {
 
 TEST_F(WmQuery, RestoreViewToTheCurrentWindow) {
   const int32_t a = window(0.1f, 0.1f, 0.5f, 0.5f), b = window(0.5f, 0.1f, 0.9f, 0.5f);
-  phstat.ses_multi = 1;
-  phstat.ses_nslots = 2;
-  phstat.ses_slot[0][0] = a;
-  phstat.ses_slot[1][0] = b;
-  phstat.ses_slot[0][1] = 5;
-  phstat.ses_slot[1][1] = 6;
-  int32_t st = 0;
-  WMACTWDO(a, st);
+  two_slots(a, b);
   phstat.ses_curwdo = 0;
   const int32_t calls0 = wm_startwincalls;
   wm_rstview(a);
   EXPECT_EQ(phstat.ses_curwdo, a);
   EXPECT_EQ(phstat.ses_slot[0][1], 5) << "same window: only the current window word";
   EXPECT_EQ(wm_startwincalls, calls0);
-  ev_lastwdono = b;
+  // A pick in slot 2's window: the window of the last pick input.
+  ev_state.state = 1;
+  ev_state.source = 1;
+  ev_state.wdoid = b;
+  ev_notelast();
+  ev_state.state = 3;  // a later key-in leaves it
+  ev_notelast();
+  EXPECT_EQ(ev_lastwdo(), b);
   wm_rstview(0);
   EXPECT_EQ(wm_startwincalls, calls0 + 1) << "the current window's model is started";
   EXPECT_EQ(wm_startwinkey, 5);
@@ -251,7 +270,8 @@ class WmQuerySecondary : public WmQuery {
     DPINIT();
     md_select(h);
     for (int k = 0; k < 3; ++k) saved[k] = md_ctl.pages[k];
-    fk_prevkeyno = fk_curkeyno = ev_lastwdono = 0;
+    fk_init();
+    ev_statestart();
     leak_mark();
   }
 };

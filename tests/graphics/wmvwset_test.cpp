@@ -4,12 +4,67 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/instroot.h"
+#include "base/units.h"
 #include "graphics/wmlayout.h"
+#include "support/tempdir.h"
+#include "ui/cstab.h"
+#include "ui/cvmap.h"
+#include "ui/msgarea.h"
+#include "ui/msgcat.h"
+#include "ui/msgparm.h"
 #include "wm_fixture.h"
 
 namespace {
 
 class WmViewSet : public WmTest {};
+
+// The message line that holds a text, as ASCII ("" when none does).
+std::string line_with(const std::string& what) {
+  for (int32_t line = 1; line <= 3; ++line) {
+    std::string s;
+    const TEXT16* row = ms_row(line);
+    for (int32_t c = 0; c < MS_COLS && !row[c].is_end(); ++c)
+      s += static_cast<char>(row[c].value() < 128 ? row[c].value() : '?');
+    if (s.find(what) != std::string::npos) return s;
+  }
+  return "";
+}
+
+// Message 24020 shows the scale over the units per inch and the angle in degrees (0 for a
+// 3-D window).
+TEST_F(WmViewSet, DrawingContextMessageShowsItsNumbers) {
+  EnvGuard root_env{"ZLD_ROOT"};
+  TempDir work;
+  load_catalogues(root_env, work.path);
+  drwunits.upi = 4.0;
+  struct Case {
+    int32_t space;
+    float scale, angle;
+    double want_scale, want_angle;
+    const char* shown;
+  } cases[] = {
+      {1, 10.0f, static_cast<float>(2.0 * M_PI + M_PI / 2), 2.5, 90.0, "90"},
+      {1, 2.0f, static_cast<float>(-M_PI / 4), 0.5, 315.0, "315"},
+      {2, 8.0f, 1.0f, 2.0, 0.0, "2.0"},
+  };
+  for (const Case& c : cases) {
+    int32_t st = -1;
+    ms_clrline(1);
+    ms_clrline(2);
+    ms_clrline(3);
+    wm_setvwctx(c.space, 0, c.scale, c.angle, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_NEAR(MSGPARM.d[0], c.want_scale, 1e-6) << c.space;
+    EXPECT_NEAR(MSGPARM.d[1], c.want_angle, 1e-3) << c.space;
+    const std::string shown = line_with("Scale");
+    EXPECT_NE(shown.find("angle"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('~'), std::string::npos) << "every marker filled: " << shown;
+  }
+  int32_t closed = 0;
+  cs_closecv(0, 0, closed);
+}
 
 int32_t fb(float f) {
   int32_t w;
@@ -133,11 +188,9 @@ TEST_F(WmViewSet, CurrentWindowViewQueuesTheOverviewFrame) {
   WMSETVW2(a, v, 0, nullptr, st);
   EXPECT_TRUE(pending().empty()) << "not the current window";
   wmca.curwdo = a;
-  const int32_t count0 = wm_vwctxmsg.count;
   WMSETVW2(a, v, 0, nullptr, st);
   EXPECT_EQ(pending(), (std::vector<std::string>{std::to_string(ov) + " 5 3"}));
-  EXPECT_EQ(wm_vwctxmsg.count, count0 + 1);
-  EXPECT_EQ(wm_vwctxmsg.msgno, 24020);
+  EXPECT_DOUBLE_EQ(MSGPARM.d[0], 1.0 / curupi()) << "message 24020 with the scale";
   (void)tok;
   (void)code;
   (void)r;

@@ -18,7 +18,6 @@
 #include "session/fkbox.h"
 #include "session/input_fixture.h"
 #include "session/overlay_fixture.h"
-#include "session/pending_evctx.h"
 #include "session/popup.h"
 #include "tasks/pending_vwwinrel.h"
 #include "display/dparea.h"

@@ -8,8 +8,14 @@
 #include "graphics/giphigs.h"
 #include "session/evstate.h"
 #include "session/fktab.h"
-#include "session/pending_evctx.h"
-#include "session/pending_screen.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/wm.h"
+#include "model/mdrec.h"
+#include "model/mdtab.h"
+#include "ui/ldlist.h"
+#include "ui/msgparm.h"
+#include "session/fkbox.h"
+#include "session/profgroups.h"
 #include "session/session_fixture.h"
 #include "ui/msgarea.h"
 
@@ -177,26 +183,41 @@ TEST_F(PopupTest, MenuWidthAndOpenClose) {
   EXPECT_FLOAT_EQ(ev_poptab.width[index - 1], 14.0f * (cw + cg) + cg)
       << "longest item 12 characters and its separator";
   ev_popview(kMode);
-  EXPECT_NE(ev_poptab.rec[index - 1].openarea, 0);
+  const int32_t area = ev_poptab.rec[index - 1].openarea;
+  ASSERT_NE(area, 0);
   float g[4] = {}, b[4] = {};
   qrygeo(&g[0], &g[1], &g[2], &g[3]);
   dp_qbox4(b[0], b[1], b[2], b[3]);
-  EXPECT_FLOAT_EQ(ev_ext.menurect[1], g[1]) << "the first group-3 menu ends at the area's right";
-  EXPECT_FLOAT_EQ(ev_ext.menurect[0], g[1] - ev_poptab.width[index - 1]);
-  EXPECT_FLOAT_EQ(ev_ext.menurect[2], g[2]) << "directly above the bar";
-  EXPECT_FLOAT_EQ(ev_ext.menurect[3], g[2] + 3.0f * (b[3] - b[2])) << "three rows";
+  // The menu's own screen area: switched on, its viewport the menu's rectangle, its window
+  // 0 to the menu width, the menu structure posted on its view.
+  const AREAREC* r = dp_arearec(area);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->onoff, 1);
+  EXPECT_FLOAT_EQ(r->vp[1], g[1]) << "the first group-3 menu ends at the area's right";
+  EXPECT_FLOAT_EQ(r->vp[0], g[1] - ev_poptab.width[index - 1]);
+  EXPECT_FLOAT_EQ(r->vp[2], g[2]) << "directly above the bar";
+  EXPECT_FLOAT_EQ(r->vp[3], g[2] + 3.0f * (b[3] - b[2])) << "three rows";
+  const float* win = areatb.view[area - 1].win;
+  EXPECT_FLOAT_EQ(win[0], 0.0f);
+  EXPECT_FLOAT_EQ(win[1], ev_poptab.width[index - 1]);
+  EXPECT_EQ(areatb.view[area - 1].posted, 100000 + index);
+  int32_t f1 = 0, f2 = 0, st = -1;
+  ev_areafld(area, f1, f2, st);
+  EXPECT_EQ(f1, 1) << "picks in the menu's area become choices";
   ev_poprel(kMode);
   EXPECT_EQ(ev_poptab.rec[index - 1].openarea, 0);
+  EXPECT_FALSE(dp_validarea(area)) << "the area is given back";
   ev_popview(kZoom);  // unregistered: nothing
 }
 
 // A released menu gives its screen area back: opening and closing a menu many times keeps
-// taking the first menu area, which the area checks accept.
+// taking the same area and leaves the area stack as it was.
 TEST_F(PopupTest, ReopenedMenusReuseTheirArea) {
   ev_popshow(kMode);
   int32_t index = 0, group = 0;
   ev_popindex(kMode, index, group);
   ASSERT_NE(index, 0);
+  const AREASTK before = areatb.stk;
   int32_t first = 0;
   for (int k = 0; k < 40; ++k) {
     ev_popview(kMode);
@@ -208,8 +229,36 @@ TEST_F(PopupTest, ReopenedMenusReuseTheirArea) {
     ASSERT_EQ(st, 0) << "opening " << k + 1;
     ev_poprel(kMode);
   }
-  EXPECT_GE(first, 21);
+  EXPECT_GE(first, 1);
   EXPECT_LE(first, 31);
+  EXPECT_EQ(areatb.stk.bottom, before.bottom);
+  EXPECT_EQ(areatb.stk.top, before.top);
+  EXPECT_EQ(std::vector<int32_t>(areatb.stk.slot, areatb.stk.slot + AREA_NSLOT),
+            std::vector<int32_t>(before.slot, before.slot + AREA_NSLOT));
+}
+
+// Pop-up texts as parameters: converted into the message parameters' text entries, and
+// substituted into the menu's items.
+TEST_F(PopupTest, ParametersFillTheMessageParametersAndTheItems) {
+  const char texts[] = "alpha   beta    gamma   ";
+  ev_popparm(kMode, 3, texts, 8);
+  auto entry = [](int k) {
+    std::string s;
+    for (const TEXT16* t = MSGPARM.t[k]; !t->is_end(); ++t) s += static_cast<char>(t->value());
+    return s;
+  };
+  EXPECT_EQ(entry(0), "alpha   ");
+  EXPECT_EQ(entry(1), "beta    ");
+  EXPECT_EQ(entry(2), "gamma   ");
+  int32_t index = 0, group = 0;
+  ev_popindex(kMode, index, group);
+  ASSERT_NE(index, 0) << "registered by the parameters";
+  // A bad count or field width changes nothing outside the 32 entries.
+  ev_popparm(kMode, 99, nullptr, 8);
+  ev_popparm(kMode, -1, texts, -5);
+  ev_popparm(kMode, 3, texts, -5);
+  ev_popparm(kMode, 3, texts, 0);
+  EXPECT_EQ(entry(0), "alpha   ");
 }
 
 TEST_F(PopupTest, AreaChecks) {
@@ -218,27 +267,71 @@ TEST_F(PopupTest, AreaChecks) {
   EXPECT_EQ(st, 3);
   ev_areafld(32, f1, f2, st);
   EXPECT_EQ(st, 3);
-  ev_areafld(5, f1, f2, st);
+  // An area not in use: both fields 1; a made area: its second packed word.
+  int32_t unused = 0;
+  for (int32_t a = 31; a >= 1 && unused == 0; --a)
+    if (!dp_validarea(a)) unused = a;
+  ASSERT_NE(unused, 0);
+  ev_areafld(unused, f1, f2, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(f1, 1);
   EXPECT_EQ(f2, 1);
-  ev_ext.areaslot[4] = 3;
-  ev_ext.areaword2[4] = 0x01020304;
-  ev_areafld(5, f1, f2, st);
+  ev_areaflag(unused, 1, st);
+  EXPECT_EQ(st, 1) << "area not in use";
+  int32_t area = 0;
+  dp_areavpset(1, 1, 1, 1, area, st);
+  ASSERT_EQ(st, 0);
+  AREAREC* r = dp_arearec(area);
+  ev_areafld(area, f1, f2, st);
+  EXPECT_EQ(f1, 1) << "made by dp_areavpset";
+  EXPECT_EQ(f2, 0);
+  r->classes = 0x01020304;
+  ev_areafld(area, f1, f2, st);
   EXPECT_EQ(f1, 1);
   EXPECT_EQ(f2, 2);
-  ev_areaflag(5, 2, st);
+  ev_areaflag(area, 2, st);
   EXPECT_EQ(st, 1);
-  ev_areaflag(6, 1, st);
-  EXPECT_EQ(st, 1) << "area not in use";
-  ev_areaflag(5, 1, st);
+  ev_areaflag(area, 1, st);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(ev_ext.areaonoff[4], 1);
-  int32_t w1 = 0, w2 = 0, multi = 0;
-  ev_ldcachk(w1, w2, st);
-  EXPECT_EQ(st, 4);
-  ev_wmready(multi, st);
-  EXPECT_EQ(st, 4);
+  EXPECT_EQ(r->onoff, 1);
+  dp_areavp(area, st);
+}
+
+// The list-display and window-manager checks over LDCA and WMCA as they are.
+TEST_F(PopupTest, ListAndWindowManagerChecks) {
+  struct Case {
+    const char* name;
+    bool ldready, list, wmready, multi;
+    int32_t ldst, wmst, multiword;
+  } cases[] = {
+      {"nothing ready", false, false, false, false, 4, 4, -1},
+      {"LDCA ready without a list", true, false, true, false, 4, 0, 0},
+      {"a current list, multi-window", true, true, true, true, 0, 0, 1},
+      {"a list record of an uninitialised LDCA", false, true, true, false, 4, 0, 0},
+  };
+  const LDCA ldsaved = ldca;
+  const WMCA wmsaved = wmca;
+  LST_REC list{};
+  list.vpid = 17;
+  list.itemstr = 4242;
+  for (const Case& c : cases) {
+    std::memcpy(ldca.insig, c.ldready ? "LDCA\0\0\0\0" : "XXXX\0\0\0\0", 8);
+    ldca.flags = c.ldready ? LDCA_READY : 0;
+    ldca.current = c.list ? &list : nullptr;
+    wmca.flags = (c.wmready ? WM_READY : 0) | (c.multi ? WM_MULTI : 0);
+    int32_t w1 = -1, w2 = -1, st = -1, multi = -1;
+    ev_ldcachk(w1, w2, st);
+    EXPECT_EQ(st, c.ldst) << c.name;
+    if (st == 0) {
+      EXPECT_EQ(w1, 17) << c.name;
+      EXPECT_EQ(w2, 4242) << c.name;
+    }
+    ev_wmready(multi, st);
+    EXPECT_EQ(st, c.wmst) << c.name;
+    EXPECT_EQ(multi, c.multiword) << c.name;
+  }
+  ldca = ldsaved;
+  wmca = wmsaved;
 }
 
 TEST_F(PopupTest, CurrentWindowAcceptance) {
@@ -259,30 +352,60 @@ TEST_F(PopupTest, CurrentWindowAcceptance) {
       {"second window, the current one matches", 1, 3, 1, 12, 22, 1, 1, 1},
       {"not in the list", 1, 3, 1, 77, 99, 1, 0, 1},
   };
-  for (const Case& c : cases) {
-    ev_extstart();
-    ev_ext.multimode = c.multi;
-    ev_ext.nwdo = c.nwdo;
+  const PHSTAT phsaved = phstat;
+  const WMCA wmsaved = wmca;
+  const int32_t pagesaved = md_ctl.curpage;
+  int32_t mdl = 0;
+  getmdl(&mdl);
+  int32_t* rec = md_recptr(mdl);
+  ASSERT_NE(rec, nullptr);
+  const int32_t auxsaved = rec[MR_AUXVIEW];
+  // Three session slots: main windows 11, 21, 31, second windows 12, 22, 32 whose models
+  // carry the keys 5, 5 and 6.
+  auto slots = [](int32_t n) {
     const int32_t mains[3] = {11, 21, 31}, secs[3] = {12, 22, 32}, third[3] = {5, 5, 6};
+    phstat.ses_nslots = n;
     for (int i = 0; i < 3; ++i) {
-      ev_ext.mainwdo[i] = mains[i];
-      ev_ext.secwdo[i] = secs[i];
-      ev_ext.third[i] = third[i];
+      phstat.ses_slot[i][0] = mains[i];
+      phstat.ses_slot[i][2] = n > 1 ? secs[i] : 0;
+      phstat.ses_slot[i][3] = third[i];
     }
-    ev_ext.curwdo = c.curwdo;
-    ev_ext.curpage = c.curpage;
-    ev_ext.secview = c.secview;
+  };
+  for (const Case& c : cases) {
+    phstat.ses_multi = c.multi;
+    slots(c.nwdo);
+    wmca.curwdo = c.curwdo;
+    wmca.ovwdo = 0;
+    md_ctl.curpage = c.curpage;
+    rec[MR_AUXVIEW] = c.secview == 1 ? 7 : 0;  // a secondary view is current
+    int32_t kind = -1, ref[2] = {0, 0};
+    getvdt(&kind, ref);
+    ASSERT_EQ(kind == 1 ? 1 : 0, c.secview) << c.name;
     ev_state.source = c.source;
     ev_state.wdoid = c.wdo;
     EXPECT_EQ(ev_curwdo(), c.want) << c.name;
   }
-  ev_extstart();
-  ev_ext.multimode = 1;
-  ev_ext.nwdo = 3;
-  ev_ext.wmcaready = 1;
-  ev_ext.wmcaactive = 21;
+  // The overview window is accepted; the auxiliary window stands for its origin window.
+  rec[MR_AUXVIEW] = 0;
+  phstat.ses_multi = 1;
+  slots(3);
+  md_ctl.curpage = 2;
+  wmca.curwdo = 99;
+  wmca.ovwdo = 41;
   ev_state.source = 1;
-  ev_state.wdoid = 21;
-  EXPECT_EQ(ev_curwdo(), 1) << "the active window of the window manager";
-  EXPECT_EQ(ev_findwmca(), 21);
+  ev_state.wdoid = 41;
+  EXPECT_EQ(ev_findwmca(), 41);
+  EXPECT_EQ(ev_curwdo(), 1) << "the overview window";
+  phstat.ses_auxwdo = 51;
+  ev_state.wdoid = 51;
+  phstat.ses_auxorg = 21;
+  EXPECT_EQ(ev_curwdo(), 1) << "auxiliary window of the main window of the current page";
+  phstat.ses_auxorg = 11;
+  EXPECT_EQ(ev_curwdo(), 0) << "auxiliary window of a main window of another page";
+  wmca.flags &= ~WM_READY;
+  EXPECT_EQ(ev_findwmca(), 0) << "WMCA not ready";
+  rec[MR_AUXVIEW] = auxsaved;
+  md_ctl.curpage = pagesaved;
+  wmca = wmsaved;
+  phstat = phsaved;
 }

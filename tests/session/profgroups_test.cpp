@@ -1,3 +1,4 @@
+#include "display/dspstat.h"
 #include "session/profgroups.h"
 
 #include <gtest/gtest.h>
@@ -158,10 +159,10 @@ TEST_F(ProfileTest, GroupRulesBetweenTags) {
       {"59 is 1 only for 1", rec(59, words({5})), [] { EXPECT_EQ(pf_store.dspsw59, 0); }},
       {"9 in the display state's order", rec(9, flt(1) + flt(2) + flt(3) + flt(4)),
        [] {
-         EXPECT_EQ(pf_store.dspreal[0], 1.0f);
-         EXPECT_EQ(pf_store.dspreal[2], 2.0f);
-         EXPECT_EQ(pf_store.dspreal[1], 3.0f);
-         EXPECT_EQ(pf_store.dspreal[3], 4.0f);
+         EXPECT_EQ(dspstat.pat_dash, 1.0f);
+         EXPECT_EQ(dspstat.pat_gap, 2.0f);
+         EXPECT_EQ(dspstat.pat_min, 3.0f);
+         EXPECT_EQ(dspstat.arrow_len, 4.0f);
        }},
       {"35 only with 13, 40 only with 35",
        rec(35, words({1, 2, 3})) + rec(40, flt(2.5f)) + rec(61, words({9})),

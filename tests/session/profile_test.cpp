@@ -10,11 +10,13 @@
 #include "base/blkall.h"
 #include "base/units.h"
 #include "datatran/parmblk.h"
+#include "display/dspstat.h"
 #include "model/colrtab.h"
 #include "modelfile/pending_warmstart.h"
 #include "profile_fixture.h"
 #include "session/dminit.h"
-#include "session/pending_screen.h"
+#include "session/fkbox.h"
+#include "session/popup.h"
 #include "session/profgroups.h"
 #include "session/setupfile.h"
 
@@ -92,10 +94,13 @@ void set_distinct() {
   s.txtswitch = n++;
   ev_keyin.textmode = 2;
   s.crvopt = n++;
-  for (int k = 0; k < 4; ++k) s.dspreal[k] = 1.5f + static_cast<float>(k);
+  dspstat.pat_dash = 1.5f;
+  dspstat.pat_min = 2.5f;
+  dspstat.pat_gap = 3.5f;
+  dspstat.arrow_len = 4.5f;
   s.dsptol[0] = 0.25;
   s.dsptol[1] = 0.75;
-  for (int32_t& w : s.dspword) w = n++;
+  for (int k = 1; k <= 3; ++k) bd_draft.dspstate[k] = n++;
   for (int32_t& w : s.dspopt) w = n++;
   s.angw63 = n++;
   std::memcpy(bd_version.wkid, "WK01", 4);
@@ -185,6 +190,38 @@ TEST_F(ProfileTest, EverySettingSurvivesAWriteAndARead) {
   EXPECT_EQ(pf_colrmodel.ask, 1);
   EXPECT_EQ(std::string(pf_colrmodel.name), "/srv/colours");
   EXPECT_FALSE(pf_state.loaded);
+}
+
+TEST_F(ProfileTest, DisplayTagsReadIntoTheDisplayStateAndBackByteForByte) {
+  // Tag 9 in record order: dash, gap, shortest dash, arrow length; tag 56 the three display
+  // state words.
+  auto reals = [](std::initializer_list<float> v) {
+    std::string s;
+    for (float f : v) s.append(reinterpret_cast<const char*>(&f), sizeof f);
+    return s;
+  };
+  const std::string t9 = rec(9, reals({0.25f, 0.5f, 0.125f, 2.0f}));
+  const std::string t56 = rec(56, words({7, 8, 9}));
+  write_profile(t9 + t56);
+  blkall();
+  profrd();
+  EXPECT_FLOAT_EQ(dspstat.pat_dash, 0.25f);
+  EXPECT_FLOAT_EQ(dspstat.pat_gap, 0.5f);
+  EXPECT_FLOAT_EQ(dspstat.pat_min, 0.125f);
+  EXPECT_FLOAT_EQ(dspstat.arrow_len, 2.0f);
+  EXPECT_EQ(rg_dispst1(), 7);
+  EXPECT_EQ(rg_dispst2(), 8);
+  EXPECT_EQ(rg_dispst3(), 9);
+  const std::string file = write_now(*this, profile_path());
+  EXPECT_NE(file.find(t9), std::string::npos);
+  EXPECT_NE(file.find(t56), std::string::npos);
+  // Without the tags the start values are written: 0.15, 0.15, 0.1, 0.15 and 1, 2, 1.
+  write_profile("");
+  blkall();
+  profrd();
+  const std::string plain = write_now(*this, profile_path());
+  EXPECT_NE(plain.find(rec(9, reals({0.15f, 0.15f, 0.1f, 0.15f}))), std::string::npos);
+  EXPECT_NE(plain.find(rec(56, words({1, 2, 1}))), std::string::npos);
 }
 
 TEST_F(ProfileTest, RecordsOfTheStartValuesHaveTheirTableBytes) {

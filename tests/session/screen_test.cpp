@@ -31,11 +31,13 @@
 #include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/input_fixture.h"
-#include "session/pending_evctx.h"
-#include "session/pending_screen.h"
+#include "session/fkbox.h"
 #include "session/popup.h"
+#include "session/profgroups.h"
 #include "session/session_fixture.h"
 #include "session/setupfile.h"
+#include "support/devpoint.h"
+#include "support/sessionslots.h"
 #include "tasks/pending_vwedit.h"
 #include "ui/msgarea.h"
 
@@ -146,6 +148,29 @@ TEST_F(ScreenTest, LocatorGivesPositionInput) {
   EXPECT_EQ(ev_state.wdoid, id);
   EXPECT_FLOAT_EQ(ev_state.x, 3.0f);
   EXPECT_FLOAT_EQ(ev_state.y, 4.0f);
+}
+
+// A host position in slot 2's window is the last position input; wm_rstview (0) then moves
+// the session from it to the current window's model.
+TEST_F(ScreenTest, HostPositionInSlotTwoThenRestoreViewMovesTheSession) {
+  const int32_t a = window(0.1f, 0.1f, 0.4f, 0.5f), b = window(0.5f, 0.1f, 0.9f, 0.5f);
+  two_slots(a, b);
+  ASSERT_EQ(ev_lastwdo(), 0);
+  const auto d = device_of(wdo_vp(b), 0.0f, 0.0f);  // the middle of window b's view
+  EngineFiber engine;
+  engine.start([] { ev_gwindisp(1, 0, 0); });
+  ASSERT_FALSE(engine.done());
+  engine.send(5, d.first, d.second);
+  ASSERT_TRUE(engine.done());
+  EXPECT_EQ(ev_state.state, 2);
+  EXPECT_EQ(ev_state.source, 1);
+  EXPECT_EQ(ev_lastwdo(), b);
+  const int32_t calls0 = wm_startwincalls;
+  wm_rstview(0);
+  EXPECT_EQ(wm_startwincalls, calls0 + 1) << "the current window's model is started";
+  EXPECT_EQ(wm_startwinkey, 5);
+  phstat.ses_multi = 0;
+  phstat.ses_nslots = 0;
 }
 
 TEST_F(ScreenTest, StrokeCompletesAtOnceAndOutsideEventsGoOn) {
@@ -339,8 +364,7 @@ TEST_F(ScreenTest, ViewKeyInActiveWindowChangesCurrentWindow) {
   WMACTWDO(b, st);
   WMQCURWD(cur, st);
   ASSERT_EQ(cur, b);
-  ev_ext.wmcaready = 1;
-  ev_ext.wmcaactive = a;
+  wmca.ovwdo = a;  // the overview window
   ev_input = EV_INPUT{};
   ev_input.cls = 4;
   ev_input.chvalue = 0x10002;
@@ -471,6 +495,12 @@ class PopevtTest : public ScreenTest {
     r.nitems = items;
     r.enabled = 1;
     ev_poptab.width[k - 1] = 3.0f;
+    if (kind >= 1) {
+      // The menu's display structure, which opening the menu posts.
+      gi_opnst(EV_POPMENU0 + k);
+      gi_plb(1);
+      gi_clsst();
+    }
   }
   // A pick of (structure, pick id) in the view; returns handled * 10 + result.
   static int32_t pick(int32_t view, int32_t s, int32_t p, int32_t handled = 0) {

@@ -254,8 +254,8 @@ TEST_F(LdList, PickAtEveryItemPosition) {
       float x = 0, y = 0;
       ld_itempos(r, i, x, y);
       ev_locview = r->vpid;
-      ev_locx = x + r->cw * 0.5f;
-      ev_locy = y + static_cast<float>(r->page - r->first) * r->h;
+      ev_locxyz[0] = x + r->cw * 0.5f;
+      ev_locxyz[1] = y + static_cast<float>(r->page - r->first) * r->h;
       int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
       ld_pickitem(in, hit, id, item, col, st);
       EXPECT_EQ(hit, 1) << "round " << round << " item " << i;
@@ -264,8 +264,8 @@ TEST_F(LdList, PickAtEveryItemPosition) {
       EXPECT_EQ(id, r->hdr.id);
     }
     ev_locview = r->vpid;
-    ev_locx = r->cw;  // left of the margin
-    ev_locy = r->firsty;
+    ev_locxyz[0] = r->cw;  // left of the margin
+    ev_locxyz[1] = r->firsty;
     int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
     ld_pickitem(in, hit, id, item, col, st);
     EXPECT_EQ(in, 1);
@@ -526,8 +526,8 @@ TEST_F(LdList, LayoutCases) {
   r->width = 0;
   ld_drawrows(r, st);
   ev_locview = r->vpid;
-  ev_locx = r->left;
-  ev_locy = r->firsty;
+  ev_locxyz[0] = r->left;
+  ev_locxyz[1] = r->firsty;
   int32_t in = 0, hit = 0, id = 0, item = 0, col = 0;
   ld_pickitem(in, hit, id, item, col, st);
   EXPECT_EQ(in, 1);
@@ -628,4 +628,98 @@ TEST_F(LdList, ItemTextsOfBothCodeSets) {
   t = texts(r->itemstr);
   EXPECT_NE(std::find(t.begin(), t.end(), "OK"), t.end());
 }
+}  // namespace
+
+#include "../session/input_fixture.h"
+#include "session/evdisp.h"
+#include "session/evinput.h"
+#include "session/evstate.h"
+#include "support/devpoint.h"
+
+namespace {
+
+// A host locator on row 3 of a shown list: the screen-area handler makes it a pick of item
+// 3 with the character column, from the list's window; outside the list the handler does
+// not take the event.
+TEST_F(LdList, HostLocatorOnARowPicksItsItem) {
+  make(6, 8);
+  LST_REC* r = init();
+  ASSERT_NE(r, nullptr);
+  r->items = tab.text.data();
+  r->attrs = tab.attr.data();
+  r->count = 6;
+  r->width = tab.width;
+  r->gap = 0;
+  r->perrow = 1;
+  r->rows = 5;
+  int32_t st = 0;
+  ld_drawrows(r, st);
+  float x = 0, y = 0;
+  ld_itempos(r, 3, x, y);
+  // The middle of the fourth character of item 3.
+  const auto d = device_of(r->vpid, x + 3.5f * r->cw, y + 0.25f * r->ch);
+  EngineFiber engine;
+  engine.start([] { ev_gwindisp(1, 0, 0); });
+  ASSERT_FALSE(engine.done());
+  engine.send(5, d.first, d.second);
+  ASSERT_TRUE(engine.done());
+  EXPECT_EQ(ev_locview, r->vpid) << "the locator lies in the list's view";
+  EXPECT_EQ(ev_state.state, 1);
+  EXPECT_EQ(ev_state.source, 6);
+  EXPECT_EQ(ev_state.wdoid, r->hdr.id);
+  EXPECT_EQ(ev_state.pickmdl, 3);
+  EXPECT_EQ(ev_state.pickoff, 4);
+  int32_t model = 0, offset = 0;
+  ev_pickwords(model, offset, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(model, 3);
+  EXPECT_EQ(offset, 4);
+  // A locator in another view: not the list's.
+  ev_input = EV_INPUT{};
+  ev_input.cls = 1;
+  ev_input.viewidx = 0;
+  ev_locview = 0;
+  int32_t pk = 0, key = 0, handled = 0, result = 0;
+  ev_areaevt(pk, key, handled, result, st);
+  EXPECT_EQ(handled, 0);
+  EXPECT_EQ(result, 0);
+  // In the list's view but beside every item: taken, no input.
+  ev_input.viewidx = r->vpid;
+  ev_locview = r->vpid;
+  ev_locxyz[0] = r->cw;  // left of the margin
+  ev_locxyz[1] = r->firsty;
+  ev_areaevt(pk, key, handled, result, st);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(result, 0);
+  ld_free(r, st);
+}
+
+// A running list waits for the host; a host locator on item 2 runs the pick handler with
+// item 2, whose status 2 ends the list with a pick.
+TEST_F(LdList, HostLocatorOnAnItemRunsThePickHandler) {
+  make(25, 10);
+  init();
+  pickret = 2;
+  pickcalls = 0;
+  int32_t st = 0, cls = -1;
+  EngineFiber engine;
+  engine.start([&] {
+    int32_t page = 1, word = 1;
+    ld_draw(page, word, fill, nullptr, pick, cls, st);
+  });
+  ASSERT_FALSE(engine.done()) << "the list waits for the host";
+  LST_REC* r = ldca.current;
+  ASSERT_NE(r, nullptr);
+  float x = 0, y = 0;
+  ld_itempos(r, 2, x, y);
+  const auto d = device_of(r->vpid, x + 0.5f * r->cw, y + 0.25f * r->ch);
+  engine.send(5, d.first, d.second);
+  ASSERT_TRUE(engine.done());
+  EXPECT_EQ(pickcalls, 1);
+  EXPECT_EQ(lastpick, 2);
+  EXPECT_EQ(cls, 1);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(ldca.current, nullptr);
+}
+
 }  // namespace

@@ -11,8 +11,10 @@
 #include "msg_fixture.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
-#include "session/pending_msgin.h"
-#include "session/pending_screen.h"
+#include "session/evinit.h"
+#include "session/evseam.h"
+#include "session/popup.h"
+#include "session/profgroups.h"
 #include "ui/menuline.h"
 #include "ui/msgparm.h"
 

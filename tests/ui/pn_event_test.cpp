@@ -1,10 +1,13 @@
-// Panel input dispatch with scripted events: picks on items, parameters, sliders, scroll
-// areas, selection boxes and the frame; typed text; callbacks that delete their panel.
+// Panel input dispatch over the device input of the wait and the last-input state: picks
+// on items, parameters, sliders, scroll areas, selection boxes and the frame; typed text;
+// callbacks that delete their panel; the drags' nested waits fed by host events.
 #include <cmath>
 
+#include "../session/input_fixture.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giecho.h"
 #include "pn_fixture.h"
+#include "support/devpoint.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -13,9 +16,11 @@ struct Call {
   int32_t panel, widget, value, cls;
 };
 std::vector<Call> g_calls;
+// One device pixel in normalised coordinates, with room to spare.
+constexpr float kPixel = 2e-3f;
 
-void record(INRESULT& r, int32_t& panel, int32_t& widget, int32_t& value, int32_t&) {
-  g_calls.push_back({panel, widget, value, r.cls});
+void record(EV_STATE& r, int32_t& panel, int32_t& widget, int32_t& value, int32_t&) {
+  g_calls.push_back({panel, widget, value, r.state});
 }
 
 class PnEvent : public PnTest {
@@ -31,14 +36,20 @@ class PnEvent : public PnTest {
     p->callback = record;
   }
   static void pick(int32_t panel, int32_t widget, int32_t item = 0, float x = 0, float y = 0) {
-    std::memset(&ev_event, 0, sizeof ev_event);
-    ev_event.cls = 5;
-    ev_event.depth = item != 0 ? 2 : 1;
-    ev_event.path[0][0] = panel;
-    ev_event.path[0][1] = widget;
-    ev_event.path[1][1] = item;
-    ev_event.pickpos[0] = x;
-    ev_event.pickpos[1] = y;
+    ev_input = EV_INPUT{};
+    ev_input.cls = 5;
+    ev_input.depth = item != 0 ? 2 : 1;
+    ev_input.path[0][0] = panel;
+    ev_input.path[0][1] = widget;
+    ev_input.path[1][1] = item;
+    ev_input.pickpt[0] = x;
+    ev_input.pickpt[1] = y;
+  }
+  static void typed(const char* text) {
+    ev_input = EV_INPUT{};
+    ev_input.cls = 6;
+    ev_input.strlen = static_cast<int32_t>(std::strlen(text));
+    std::memcpy(ev_input.str, text, std::strlen(text));
   }
   static std::pair<int32_t, int32_t> dispatch() {
     int32_t used = 0, report = -1;
@@ -53,6 +64,18 @@ class PnEvent : public PnTest {
       if (c.ordinal == 21 && c.detail.rfind("echo ", 0) == 0) r.push_back(c.detail);
     return r;
   }
+  // The panel as a 0.1 square at (0.1, 0.1) above the graphics area's lower-left corner.
+  void place_small() {
+    float xmin, xmax, ymin, ymax;
+    qrygeo(&xmin, &xmax, &ymin, &ymax);
+    p->dsize[0] = p->dsize[1] = 10;
+    p->scale = 100;
+    p->ext[0] = xmin + 0.1f;
+    p->ext[1] = ymin + 0.1f;
+    p->ext[2] = xmin + 0.2f;
+    p->ext[3] = ymin + 0.2f;
+    pn_place(*p);
+  }
   PN_PANEL* p = nullptr;
 };
 
@@ -64,11 +87,11 @@ TEST_F(PnEvent, RadioPickMovesTheMarkAndReportsOnce) {
   pick(p->id, 4, 3);
   EXPECT_EQ(dispatch(), (std::pair<int32_t, int32_t>{1, 1}));
   EXPECT_EQ(pn_findwidget(p->id, 4)->selected, 3);
-  EXPECT_EQ(ev_result.cls, 5);
-  EXPECT_EQ(ev_result.value, 3);
-  EXPECT_EQ(ev_result.widget, 4);
-  EXPECT_EQ(ev_result.panel, p->id);
-  EXPECT_EQ(ev_result.source, 7);
+  EXPECT_EQ(ev_state.state, 5);
+  EXPECT_EQ(ev_state.chvalue, 3);
+  EXPECT_EQ(ev_state.chcode, 4);
+  EXPECT_EQ(ev_state.wdoid, p->id);
+  EXPECT_EQ(ev_state.source, 7);
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].value, 3);
   // Not pickable: used, not reported, nothing changes.
@@ -80,8 +103,7 @@ TEST_F(PnEvent, RadioPickMovesTheMarkAndReportsOnce) {
   // A pick on a panel that does not exist, and typed text with no edit, are not used.
   pick(p->id + 1000, 4, 2);
   EXPECT_EQ(dispatch().first, 0);
-  std::memset(&ev_event, 0, sizeof ev_event);
-  ev_event.cls = 6;
+  typed("abc");
   EXPECT_EQ(dispatch().first, 0);
 }
 
@@ -96,15 +118,12 @@ TEST_F(PnEvent, ParameterEditByPickAndText) {
   EXPECT_EQ(pnca.editwidget, 3);
   EXPECT_EQ(ev_echo.size(), 4u);
   EXPECT_EQ(ev_echo[0].value(), 'o');
-  std::memset(&ev_event, 0, sizeof ev_event);
-  ev_event.cls = 6;
-  const auto typed = u16("new");
-  ev_event.textlen = 3;
-  std::memcpy(ev_event.text, typed.data(), 4 * sizeof(TEXT16));
+  typed("new");
   EXPECT_EQ(dispatch(), (std::pair<int32_t, int32_t>{1, 1}));
-  EXPECT_EQ(ev_result.cls, 3);
-  EXPECT_EQ(ev_result.textlen, 3);
-  EXPECT_EQ(ev_result.text[2].value(), 'w');
+  EXPECT_EQ(ev_state.state, 3);
+  EXPECT_EQ(ev_state.txtlen, 3);
+  EXPECT_EQ(std::string(ev_state.text, 3), "new");
+  EXPECT_EQ(ev_state.chcode, 3);
   EXPECT_EQ(pnca.editpanel, 0);
   EXPECT_EQ(ev_keybuf.size(), 3u);
   EXPECT_TRUE(ev_echo.empty() || ev_echo[0] == TX_BLANK);
@@ -158,7 +177,7 @@ TEST_F(PnEvent, ScrollAreaPicks) {
   // Row text 2.5 below the top with row offset 4: row 6.
   pick(p->id, 6, 109, 3.0f, 22 - 2.5f);
   EXPECT_EQ(dispatch(), (std::pair<int32_t, int32_t>{1, 1}));
-  EXPECT_EQ(ev_result.value, 6);
+  EXPECT_EQ(ev_state.chvalue, 6);
   int32_t row = 0, col = 0;
   pn_qlastpick(row, col, st);
   EXPECT_EQ(row, 6);
@@ -243,7 +262,7 @@ TEST_F(PnEvent, DragMoveAndCancel) {
   std::copy(ur, ur + 2, p->ext + 2);
   pn_place(*p);
   const std::vector<float> before(p->ext, p->ext + 4);
-  // No event: the cancelling button.
+  // No host to wait on: as the cancelling button.
   winlib_clear_log();
   pick(p->id, PN_FRAMEPICK + 1);
   dispatch();
@@ -254,31 +273,46 @@ TEST_F(PnEvent, DragMoveAndCancel) {
   EXPECT_EQ(gi_echost.type, 1);
 }
 
+// The cancelling button (the choice button's press) ends a drag: the panel stays.
+TEST_F(PnEvent, TheCancellingButtonEndsADrag) {
+  float xmin, xmax, ymin, ymax;
+  qrygeo(&xmin, &xmax, &ymin, &ymax);
+  place_small();
+  const std::vector<float> before(p->ext, p->ext + 4);
+  EngineFiber engine;
+  engine.start([&] {
+    pick(p->id, PN_FRAMEPICK + 2);
+    dispatch();
+  });
+  ASSERT_FALSE(engine.done());
+  engine.send(2, 10, 10);
+  ASSERT_TRUE(engine.done());
+  EXPECT_EQ(std::vector<float>(p->ext, p->ext + 4), before);
+}
+
 TEST_F(PnEvent, DragSizeToALocatorPosition) {
   float xmin, xmax, ymin, ymax;
   qrygeo(&xmin, &xmax, &ymin, &ymax);
-  p->dsize[0] = p->dsize[1] = 10;
-  p->scale = 100;
-  p->ext[0] = xmin + 0.1f;
-  p->ext[1] = ymin + 0.1f;
-  p->ext[2] = xmin + 0.2f;
-  p->ext[3] = ymin + 0.2f;
-  pn_place(*p);
-  // A locator event in view 0 (normalised coordinates): the new lower-right corner.
-  INEVENT loc{};
-  loc.cls = 1;
-  loc.view = 0;
-  loc.loc[0] = xmin + 0.4f;
-  loc.loc[1] = ymin + 0.05f;
-  ev_script.push_back(loc);
+  place_small();
+  // The host's next locator: the new lower-right corner.
+  const auto d = device_of(0, xmin + 0.4f, ymin + 0.05f);
   winlib_clear_log();
-  pick(p->id, PN_FRAMEPICK + 2);
-  ev_event.view = 0;
-  EXPECT_EQ(dispatch(), (std::pair<int32_t, int32_t>{1, 1}));
+  std::pair<int32_t, int32_t> got{-1, -1};
+  EngineFiber engine;
+  engine.start([&] {
+    pick(p->id, PN_FRAMEPICK + 2);
+    ev_input.viewidx = 0;
+    got = dispatch();
+  });
+  ASSERT_FALSE(engine.done()) << "the drag waits for the host";
+  engine.send(5, d.first, d.second);
+  ASSERT_TRUE(engine.done());
+  EXPECT_EQ(got, (std::pair<int32_t, int32_t>{1, 1}));
   EXPECT_NEAR(p->ext[0], xmin + 0.1f, 1e-5);
   EXPECT_NEAR(p->ext[3], ymin + 0.2f, 1e-5);
-  EXPECT_NEAR(p->ext[2], xmin + 0.4f, 1e-4);
-  EXPECT_NEAR(p->ext[1], ymin + 0.05f, 1e-4);
+  // Host positions are whole device pixels.
+  EXPECT_NEAR(p->ext[2], xmin + 0.4f, kPixel);
+  EXPECT_NEAR(p->ext[1], ymin + 0.05f, kPixel);
   // The rubber box (type 5) anchored at the panel's upper-left corner, then the cursor.
   EXPECT_EQ(echoes(), (std::vector<std::string>{"echo 5", "echo 1"}));
   EXPECT_EQ(gi_echost.locflag, 1);
@@ -288,25 +322,24 @@ TEST_F(PnEvent, DragSizeToALocatorPosition) {
 TEST_F(PnEvent, DragMoveByTheLocatorOffsetWithinTheScreen) {
   float xmin, xmax, ymin, ymax;
   qrygeo(&xmin, &xmax, &ymin, &ymax);
-  p->dsize[0] = p->dsize[1] = 10;
-  p->scale = 100;
-  p->ext[0] = xmin + 0.1f;
-  p->ext[1] = ymin + 0.1f;
-  p->ext[2] = xmin + 0.2f;
-  p->ext[3] = ymin + 0.2f;
-  pn_place(*p);
+  place_small();
   for (const float dx : {0.1f, 5.0f}) {
-    INEVENT loc{};
-    loc.cls = 1;
-    loc.loc[0] = xmin + 0.11f + dx;
-    loc.loc[1] = ymin + 0.16f;
-    ev_script.push_back(loc);
+    const auto d = device_of(0, xmin + 0.11f + dx, ymin + 0.16f);
     const float x1 = p->ext[0];
-    pick(p->id, PN_FRAMEPICK + 1, 0, xmin + 0.11f, ymin + 0.11f);
-    dispatch();
+    EngineFiber engine;
+    engine.start([&] {
+      pick(p->id, PN_FRAMEPICK + 1, 0, xmin + 0.11f, ymin + 0.11f);
+      dispatch();
+    });
+    ASSERT_FALSE(engine.done());
+    // A choice of another device first: no position, the wait goes on.
+    engine.send(13, 7);
+    ASSERT_FALSE(engine.done()) << "a choice other than the cancelling button is passed over";
+    engine.send(5, d.first, d.second);
+    ASSERT_TRUE(engine.done());
     if (dx < 1) {
-      EXPECT_NEAR(p->ext[0], x1 + dx, 1e-4);
-      EXPECT_NEAR(p->ext[1], ymin + 0.15f, 1e-4);
+      EXPECT_NEAR(p->ext[0], x1 + dx, kPixel);
+      EXPECT_NEAR(p->ext[1], ymin + 0.15f, kPixel);
     } else {
       EXPECT_NEAR(p->ext[2], xmax, 1e-4);  // kept on the screen
     }

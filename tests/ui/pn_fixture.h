@@ -17,7 +17,8 @@
 #include "display/dparea.h"
 #include "graphics/graphics.h"
 #include "phigs/phigs.h"
-#include "session/pending_pnev.h"
+#include "session/evinput.h"
+#include "session/evstate.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
@@ -64,7 +65,6 @@ class PnTest : public ::testing::Test {
     gi_iniwk(st);
     gi_setscrn();
     GIINIT(1, st);
-    ev_pnstart();
     pn_init((root / "work").c_str());
   }
   // Runs after the areas' start values, before the workstation opens.
