@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "display/dspstat.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
@@ -24,17 +25,15 @@
 
 char mf_startedmark = '0';
 int32_t mf_startedword = 0;
-int32_t mf_redrawmode = 0;
 
 void mf_startstart() {
   mf_startedmark = '0';
   mf_startedword = 0;
-  mf_redrawmode = 0;
 }
 
 int32_t mf_stepflag(const int32_t& mode, const int32_t& value) {
-  if (mode == 0) mf_redrawmode = value;
-  return mf_redrawmode;
+  if (mode == 0) dspstat.txt_mode = value;
+  return dspstat.txt_mode;
 }
 
 void mf_curview(const char* name, int32_t& status) {

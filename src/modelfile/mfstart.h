@@ -9,11 +9,10 @@
 extern char mf_startedmark;
 // 0 while strmod runs, 1 after.
 extern int32_t mf_startedword;
-// pending: display generation's redraw mode word is not built; it is kept here.
-extern int32_t mf_redrawmode;
 void mf_startstart();
 
-// Mode 0 stores value as the redraw mode word; any other mode returns it.
+// The redraw mode word is the text display mode of the display state (DSPSTAT's txt_mode):
+// mode 0 stores value into it; any other mode returns it.
 int32_t mf_stepflag(const int32_t& mode, const int32_t& value);
 // Makes the view element with the 4-character name the main view of the current model;
 // status 1 when there is none.
