@@ -7,8 +7,9 @@
 // four doubles after the coincidence tolerance, the zero-length tolerance. Readers go by
 // name.
 //
-// pending: the unit conversion publishes the zero-length, coincidence and parallel
-// tolerances only; coincide2 and merge stay 0 until it publishes them too.
+// The unit conversion publishes the zero-length, coincidence and parallel tolerances and,
+// as the merge tolerance, the point tolerance.
+// pending: coincide2 stays 0 until the curve subsystem (18) gives it a source.
 #pragma once
 
 #include <cstddef>
