@@ -13,7 +13,6 @@
 #include "model/mdtab.h"
 #include "model/scopekey.h"
 #include "modelfile/mfstart.h"
-#include "modelfile/pending_msgview.h"
 #include "session/pending_wmkeys.h"
 #include "session/fkbox.h"
 #include "tavrin.h"

@@ -17,8 +17,9 @@
 #include "model/root.h"
 #include "model/usecount.h"
 #include "model/viewset.h"
+#include "modelfile/mfstart.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_modelfile.h"
+#include "modelfile/mfupg.h"
 #include "raster/rastmp.h"
 
 

@@ -8,7 +8,7 @@
 #include "model/vsrel.h"
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_modelfile.h"
+#include "modelfile/mfupg.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include "modelfile/mfswap.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfnewdrw.h"
-#include "modelfile/pending_mfgeom.h"
 #include "modelfile/vectol.h"
 
 MF_DRPARM mf_drparm;

@@ -28,3 +28,13 @@ extern VECTOL vectol;
 
 // Start values: all 0.
 void mf_vectolstart();
+
+// Drawing-parameter tolerances of the loaded model, which mf_unitcvt publishes with the
+// others: a length (the point tolerance) and the cosine of an angle.
+struct MF_PTTOL {
+  double length;
+  double angcos;
+};
+extern MF_PTTOL mf_pttol;
+// Start values: length 0.0001, angle cosine 0.99999.
+void mf_pttolstart();

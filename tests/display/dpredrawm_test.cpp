@@ -204,9 +204,18 @@ TEST_F(Redraw, ATextMemberGivesItsRunBox) {
   // Height 1, width 0.8, pitch 1, line pitch 1.5, "ab" at (2, 3).
   ELEM_REF t = tm_newelem(h, 1002, 0, 10);
   int32_t* hd = el_hdrw(t);
-  hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
-  int32_t v[10] = {word_fromflt(1.0f), 0, word_fromflt(2.0f), word_fromflt(3.0f),
-                   word_fromflt(0.8f), 0, word_fromflt(1.0f), word_fromflt(1.5f), 0, 0};
+  hd[EH_TYPE] =
+      static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
+  int32_t v[10] = {word_fromflt(1.0f),
+                   0,
+                   word_fromflt(2.0f),
+                   word_fromflt(3.0f),
+                   word_fromflt(0.8f),
+                   0,
+                   word_fromflt(1.0f),
+                   word_fromflt(1.5f),
+                   0,
+                   0};
   int32_t a0 = 0, vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, s0 = 0, last = 0, font = 0;
   txt_unpkattr(0, v[1], a0, vd, f1, f2, j, ha, va);
   txt_unpkfont(0, v[5], s0, last, font);

@@ -15,7 +15,6 @@
 #include "model/model.h"
 #include "model/root.h"
 #include "modelfile/mfload.h"
-#include "modelfile/pending_mfgeom.h"
 #include "modelfile/vectol.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"

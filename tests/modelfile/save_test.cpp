@@ -564,7 +564,8 @@ TEST_F(MfSave, ProfileSettingsReachTheWriter) {
   // Records: tag, version 0, length, then the data (little-endian words).
   auto word_rec = [](int tag, int32_t w) {
     std::string r{static_cast<char>(tag), '\0', '\4'};
-    for (int k = 0; k < 4; ++k) r += static_cast<char>((static_cast<uint32_t>(w) >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+      r += static_cast<char>((static_cast<uint32_t>(w) >> (8 * k)) & 0xFF);
     return r;
   };
   write_file(dir / "PROFILE/installation", word_rec(42, 5) + word_rec(51, 1));

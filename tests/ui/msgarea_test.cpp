@@ -6,11 +6,11 @@
 
 #include "base/packword.h"
 #include "model/colrtab.h"
-#include "modelfile/pending_msgview.h"
-#include "session/fkbox.h"
+#include "modelfile/mfstart.h"
 #include "msg_fixture.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
+#include "session/fkbox.h"
 #include "session/pending_msgin.h"
 #include "session/pending_screen.h"
 #include "ui/menuline.h"
