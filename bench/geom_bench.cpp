@@ -18,7 +18,7 @@
 #include "model/root.h"
 #include "model/symref.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_mfsym.h"
+#include "modelfile/mfsymtab.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "curves/splgrow.h"
-#include "modelfile/pending_mfdata.h"
+#include "modelfile/mfwarm.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "curves/blkabort.h"
 #include "curves/splrec.h"
 #include "model/elarray.h"
-#include "modelfile/pending_mfdata.h"
+#include "modelfile/mfupgw.h"
 
 namespace {
 

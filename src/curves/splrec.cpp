@@ -9,7 +9,7 @@
 #include "model/elhdr.h"
 #include "model/mkrec.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_mfdata.h"
+#include "modelfile/mfupgw.h"
 
 namespace {
 

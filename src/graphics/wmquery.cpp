@@ -13,7 +13,6 @@
 #include "model/mdtab.h"
 #include "model/scopekey.h"
 #include "modelfile/mfstart.h"
-#include "modelfile/pending_msgview.h"
 #include "display/dspstat.h"
 #include "session/evstate.h"
 #include "session/fktab.h"

@@ -10,7 +10,6 @@
 #include "graphics/giview.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
-#include "modelfile/pending_msgview.h"
 #include "session/fkbox.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"

@@ -11,7 +11,7 @@
 #include "model/elhdr.h"
 #include "model/filter.h"
 #include "model/mdrec.h"
-#include "model/pending_store.h"
+#include "model/names.h"
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/sellist.h"

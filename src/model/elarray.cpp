@@ -4,8 +4,10 @@
 
 #include "base/memory.h"
 #include "curves/blkabort.h"
-#include "model/pending_store.h"
+#include "model/complist.h"
 #include "model/propblk.h"
+#include "model/vsrel.h"
+#include "model/walkrels.h"
 #include "modelfile/mfstore.h"
 #include "ui/txcopy.h"
 

@@ -1,8 +1,10 @@
 #include "model/elhdr.h"
 
+#include "model/complist.h"
 #include "model/elarray.h"
-#include "model/pending_store.h"
 #include "model/propblk.h"
+#include "model/vsrel.h"
+#include "model/weight.h"
 #include "modelfile/mfstore.h"
 
 namespace {

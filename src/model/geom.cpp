@@ -19,8 +19,10 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/usecount.h"
-#include "modelfile/pending_mfgeom.h"
-#include "modelfile/pending_modelfile.h"
+#include "modelfile/mfcopy.h"
+#include "modelfile/mfupg.h"
+#include "modelfile/mfxform.h"
+#include "modelfile/vectol.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The cached id model and the two record readers that the type-information serial uses.
+#include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/hooks.h"
-#include "model/pending_store.h"
+#include "model/root.h"
 
 MD_IDMODEL md_idmdl;
 

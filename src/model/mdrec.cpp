@@ -12,11 +12,15 @@
 #include "model/elhdr.h"
 #include "model/eltype.h"
 #include "model/mdevent.h"
-#include "model/pending_store.h"
-#include "raster/rastmp.h"
+#include "model/names.h"
 #include "model/propblk.h"
+#include "model/root.h"
+#include "model/usecount.h"
+#include "model/viewset.h"
+#include "modelfile/mfstart.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_modelfile.h"
+#include "modelfile/mfupg.h"
+#include "raster/rastmp.h"
 
 
 namespace {
@@ -247,7 +251,9 @@ void md_close(const int32_t& handle, int32_t& status) {
     // The image handles and bitmaps the raster code holds for the model's elements.
     ras_mdrelease(h);
   }
-  // pending: the model's view-set node list is discarded by the view-set Part.
+  // The view-set nodes of the model go with it: a model loaded later into this slot must
+  // not find them as its own set elements.
+  md_vslistm(0, handle);
   md_free(handle, status);
 }
 
@@ -492,8 +498,19 @@ void md_getw29(TEXT16* name, int32_t& index, ELEM_REF& ref) {
   int32_t* rec = md_recptr(m);
   ref = ELEM_REF{m, rec != nullptr ? rec[MR_TEXTREC] : 0};
   index = rec != nullptr ? rec[MR_TEXTIDX] : 0;
-  // pending: the 16-bit name of the text record comes from the element-name Part.
-  if (name != nullptr) name[0] = TX_END;
+  if (name == nullptr) return;
+  name[0] = TX_END;
+  if (ref.off == 0) return;
+  // The name is given up to 21 characters.
+  TEXT16 full[EL_NAME16MAX + 1];
+  int32_t st = 0;
+  el_getname16(ref, full, st);
+  int32_t n = 0;
+  while (n < 21 && full[n] != TX_END) {
+    name[n] = full[n];
+    ++n;
+  }
+  name[n] = TX_END;
 }
 
 void md_setw29(const int32_t& index, const ELEM_REF& ref, int32_t& status) {

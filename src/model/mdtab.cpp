@@ -5,12 +5,21 @@
 #include "base/memory.h"
 #include "base/words.h"
 #include "datamgmt/pending_datamgmt.h"
+#include "model/alias.h"
 #include "model/attr.h"
+#include "model/complist.h"
+#include "model/ctx.h"
+#include "model/ctxnext.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/filter.h"
 #include "model/mdevent.h"
 #include "model/mdrec.h"
-#include "model/pending_store.h"
-#include "modelfile/pending_modelfile.h"
+#include "model/root.h"
+#include "model/sellist.h"
+#include "model/stdrecs.h"
+#include "model/symref.h"
+#include "modelfile/mfstart.h"
 
 MD_CTL md_ctl;
 MD_NUMTAB md_numtab;
@@ -116,7 +125,8 @@ void md_micainit(int32_t* anchor, int32_t& status) {
   else
     md_anchorstart();
   md_eventinit(14);
-  el_fltinit_pending();
+  int32_t fst = 0;
+  el_fltinit(fst);
   AT_CUR();
   int32_t dst = 0;
   dm_inienv(dst);
@@ -151,7 +161,8 @@ void md_reset() {
   md_mkalias(st);
   if (cur_block()->rec[MD_SLOT_SYS228] != 0) {
     md_select(MD_SLOT_SYS228);
-    md_symresolve_pending();
+    int32_t rst = 0;
+    md_symresolve(rst);
   }
   md_event(0, 0, nullptr, 0, nullptr, 0, nullptr);
 }
@@ -341,13 +352,57 @@ extern "C" TAVRIN_API void gtovmd(int32_t* mode) {
   if (mode != nullptr) *mode = md_ctl.ovmode;
 }
 
+namespace {
+
+// Leaving overlay mode 3: every copy-link record (type 3998) of the current model names, in
+// its first integer, a group of the model; when the record's related element is a named
+// group (3012), the group of that name takes over the first group's members.
+void merge_linked_groups(int32_t& status) {
+  const int32_t cur = md_ctl.curmdl;
+  // Relation records are kept under record kind 15.
+  const int32_t kinds[2] = {15, 0};
+  const int32_t depth = ctx_stack.top;
+  int32_t st = 0;
+  ctx_push(0, kinds, ctx_scopeword(0), cur, -99, st);
+  if (st != 0 || ctx_stack.top <= depth) {
+    ctx_popto(depth, st);
+    return;
+  }
+  ELEM_REF p{0, 0}, e{0, 0};
+  while (ctx_next(p, e) != 0) {
+    p = e;
+    if (el_gettype(e) != 3998) continue;
+    int32_t off = 0;
+    el_getints(e, 1, 0, &off);
+    const ELEM_REF first{cur, off};
+    int32_t s1 = 0;
+    if (off > 0) el_packmembers(first, s1);
+    ELEM_REF rel{0, 0};
+    el_getrellist(e, 1, 0, &rel);
+    if (rel.off == 0 || el_gettype(rel) != 3012) continue;
+    char name[20];
+    int32_t ns = 0;
+    el_getname40(rel, name, ns, 20);
+    if (ns != 0) continue;
+    md_select(cur);
+    ELEM_REF group{0, 0};
+    md_findnamedgrp(name, cur, group, 20);
+    int32_t ms = 0;
+    if (group.off != 0 && off > 0) el_mergegrp(group, first, ms);
+    md_select(rel.hdl);
+    if (ms == -1) {
+      status = -1;
+      break;
+    }
+  }
+  ctx_popto(depth, st);
+}
+
+}  // namespace
+
 void md_setovmd(const int32_t& mode, int32_t& status) {
   status = 0;
-  if (md_ctl.ovmode == 3) {
-    // pending: leaving overlay mode 3 resolves group merges of the type-3998 relation
-    // records; that walk needs selection contexts, el_packmembers, el_getrellist,
-    // md_findnamedgrp and el_mergegrp of later Parts.
-  }
+  if (md_ctl.ovmode == 3) merge_linked_groups(status);
   md_ctl.ovmode = mode;
 }
 

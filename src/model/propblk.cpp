@@ -2,9 +2,13 @@
 
 #include <cstring>
 
-#include "model/pending_store.h"
+#include "model/complist.h"
+#include "model/delete.h"
+#include "model/geom.h"
+#include "model/vsrel.h"
+#include "model/weight.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_modelfile.h"
+#include "modelfile/mfupg.h"
 
 namespace {
 

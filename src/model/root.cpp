@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "model/create.h"
+#include "model/ctx.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/member.h"
-#include "model/pending_store.h"
 #include "model/propblk.h"
 #include "model/stdrecs.h"
 #include "model/usecount.h"

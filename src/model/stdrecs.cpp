@@ -14,8 +14,8 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/walkrels.h"
+#include "modelfile/mfstart.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_modelfile.h"
 
 namespace {
 

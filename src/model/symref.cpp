@@ -17,7 +17,10 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/usecount.h"
-#include "modelfile/pending_mfsym.h"
+#include "modelfile/mfsymload.h"
+#include "modelfile/mfsymmerge.h"
+#include "modelfile/mfsymstub.h"
+#include "modelfile/mfsymtab.h"
 #include "regen/pending_regen.h"
 
 SYM_STATE sym_state{0, -1, 0};

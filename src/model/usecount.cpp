@@ -5,7 +5,7 @@
 
 #include "model/delete.h"
 #include "model/elarray.h"
-#include "model/pending_store.h"
+#include "model/names.h"
 #include "model/propblk.h"
 #include "model/root.h"
 

@@ -16,7 +16,6 @@
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfxform.h"
-#include "modelfile/pending_modelfile.h"
 #include "regen/pending_rgcopy.h"
 #include "regen/rgconic.h"
 #include "tasks/edptonel.h"

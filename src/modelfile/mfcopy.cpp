@@ -184,3 +184,12 @@ void mf_openvw3(const int32_t& mode, const ELEM_REF& source, const ELEM_REF& tar
 }
 
 void mf_openhook(const ELEM_REF& /*a*/, const ELEM_REF& /*b*/, const int32_t& /*options*/) {}
+
+void mf_identxf(const int32_t& mode, double* values) {
+  if (mode == 2) {
+    const double p[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
+    for (int k = 0; k < 5; ++k) values[k] = p[k];
+  } else if (mode == 3) {
+    for (int k = 0; k < 12; ++k) values[k] = (k == 0 || k == 4 || k == 8) ? 1.0 : 0.0;
+  }
+}

@@ -22,3 +22,6 @@ void mf_openvw3(const int32_t& mode, const ELEM_REF& source, const ELEM_REF& tar
                 int32_t& status);
 // Called after a view record is copied without its third option bit; does nothing.
 void mf_openhook(const ELEM_REF& a, const ELEM_REF& b, const int32_t& options);
+
+// Mode 2: (0, 0, 1, 0, 1); mode 3: the 12-value identity transformation.
+void mf_identxf(const int32_t& mode, double* values);

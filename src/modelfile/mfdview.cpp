@@ -32,7 +32,6 @@
 #include "modelfile/mfwalk.h"
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfcopyref.h"
-#include "modelfile/pending_mfsym.h"
 #include "regen/pending_regen.h"
 #include "tasks/vwplt.h"
 #include "ui/cvtext.h"

@@ -24,7 +24,6 @@
 #include "modelfile/mfswap.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfnewdrw.h"
-#include "modelfile/pending_mfgeom.h"
 #include "modelfile/vectol.h"
 
 MF_DRPARM mf_drparm;
@@ -48,6 +47,7 @@ void publish(const double* r) {
   vectol.zerolen = mf_drparm.r[0];
   vectol.coincide = mf_drparm.r[2];
   vectol.parallel = mf_drparm.sin3;
+  vectol.merge = mf_pttol.length;
 }
 
 // Bytes a segment of b significant bytes takes in the file.

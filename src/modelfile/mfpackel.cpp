@@ -14,7 +14,7 @@
 #include "model/sellist.h"
 #include "model/usecount.h"
 #include "model/vsrel.h"
-#include "modelfile/pending_modelfile.h"
+#include "modelfile/mfupg.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Model-file services used by the element store. mf_strvprec3, mf_walkel, mf_rdhdr and
-// mf_dvrec3 are complete; the others are stand-ins.
+// Model-file services used by the element store: the base record (mf_strvprec3), the size
+// walk (mf_walkel), the view-record count (mf_rdhdr) and the sub-record rewrite (mf_dvrec3).
 #include "modelfile/mfrecs.h"
 
 #include <cstring>

@@ -4,7 +4,9 @@
 #include "modelfile/mfmodset.h"
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "datamgmt/pending_dmomfl.h"
 #include "model/create.h"
@@ -217,4 +219,18 @@ void sym_loadrefs(const int32_t& mode, const int32_t& model, const int32_t& /*ig
 
 void mf_symload(const int32_t& mode, const int32_t& model, int32_t& status) {
   sym_loadrefs(mode, model, 0, 0, status);
+}
+
+namespace {
+std::set<std::pair<int32_t, int32_t>> g_walked;  // (model record, element) taken this pass
+}  // namespace
+
+int32_t mf_symwalk(const ELEM_REF& e) {
+  const int32_t* rec = md_recptr(e.hdl);
+  int32_t key = rec == nullptr ? 0 : static_cast<int32_t>(arena_addr(rec));
+  return g_walked.insert({key, e.off}).second ? 0 : 1;
+}
+
+void mf_symwalkreset() {
+  g_walked.clear();
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "model/mdtab.h"
+
 // Reader flags of symbol loading beside those of mf_load.
 enum : int32_t {
   SYM_LFONTREC = 4096,   // a font member's empty main record gets a record of its own
@@ -35,3 +37,8 @@ void sym_loadrefs(const int32_t& mode, const int32_t& model, const int32_t& igno
                   const int32_t& ignored2, int32_t& status);
 // The store's name.
 void mf_symload(const int32_t& mode, const int32_t& model, int32_t& status);
+
+// Walk marks of symbol sources: 0 when the element has not been taken as a symbol source in
+// this pass (then it is), else 1; the reset starts a new pass.
+int32_t mf_symwalk(const ELEM_REF& e);
+void mf_symwalkreset();

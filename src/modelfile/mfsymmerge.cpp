@@ -39,8 +39,6 @@
 #include "modelfile/mfvset.h"
 #include "modelfile/mfwalk.h"
 #include "modelfile/mfxform.h"
-#include "modelfile/pending_mfgeom.h"
-#include "modelfile/pending_mfsym.h"
 #include "regen/pending_regen.h"
 #include "regen/pending_rgcopy.h"
 #include "tavrin.h"
@@ -175,8 +173,8 @@ void mf_copyctx(const ELEM_REF& src, const ELEM_REF& def, int32_t& status) {
 }
 
 void mf_xf17010(const ELEM_REF& e, const double* /*place*/, int32_t& status) {
-  // pending: where a 17010/4 record keeps its view transformation is not known here; the
-  // copy keeps the values as they are.
+  // Where a 17010/4 record keeps a view transformation is not laid down, so the copy keeps
+  // its values as they are.
   status = el_gettype(e) == 17010 ? 0 : 12;
 }
 

@@ -19,7 +19,6 @@
 #include "model/vsrel.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mflayer.h"
-#include "modelfile/pending_mfvs.h"
 #include "modelfile/mfupgsplit.h"
 #include "modelfile/mfupghdr.h"
 #include "modelfile/mfupgat18.h"
@@ -150,6 +149,14 @@ void mf_cur2000(const int32_t& mode, ELEM_REF& ref) {
 int32_t md_getcur2000(const int32_t& handle) {
   const int32_t* rec = md_recptr(handle);
   return rec == nullptr ? 0 : rec[MR_PLACE];
+}
+
+int32_t mf_ctxinit(const int32_t& handle) {
+  return md_getcur2000(handle);
+}
+
+void mf_marktype2000(const int32_t& mode, ELEM_REF& e) {
+  mf_cur2000(mode, e);
 }
 
 void mf_upgrade(MF_HDR& hdr, int32_t& status) {
@@ -283,6 +290,18 @@ void mf_upgrade(MF_HDR& hdr, int32_t& status) {
       md_hookrun(10, 1, &a1, 0, &z2, 0, &z3, S);
     }
   }
+}
+
+// The companion of two or more elements: its geometry and its builder. The upgrade passes
+// one element only, and no rule says what a companion of several elements holds, so both
+// report status 1 and nothing is made.
+void mf_vsgeom(const int32_t& /*n*/, const ELEM_REF* /*refs*/, int32_t& status) {
+  status = 1;
+}
+
+void mf_vsbuild(const int32_t& /*n*/, const ELEM_REF* refs, ELEM_REF& made, int32_t& status) {
+  made = ELEM_REF{refs != nullptr ? refs[0].hdl : 0, 0};
+  status = 1;
 }
 
 void mf_upg_26(const int32_t& mode, const int32_t& n, const ELEM_REF* refs, ELEM_REF& made,

@@ -33,11 +33,19 @@ void mf_find2000(const ELEM_REF& ref, ELEM_REF& found);
 void mf_cur2000(const int32_t& mode, ELEM_REF& ref);
 // Model record word 28 of the model; 0 for an empty slot.
 int32_t md_getcur2000(const int32_t& handle);
+// Word 28 of the model's record (its current type-2000 element), 0 for an empty slot: the
+// name the geometry readers call md_getcur2000 by.
+int32_t mf_ctxinit(const int32_t& handle);
+// The current type-2000 element: the name the store calls mf_cur2000 by.
+void mf_marktype2000(const int32_t& mode, ELEM_REF& e);
 
 void mf_upg_lt26(const int32_t& handle, const int32_t& level, int32_t& status);
 void mf_upg_vslink26(const ELEM_REF& ref, int32_t& status);
 void mf_upg_26(const int32_t& mode, const int32_t& n, const ELEM_REF* refs, ELEM_REF& made,
                int32_t& status);
+// Geometry and builder of the companion of two or more elements (status 1: not made).
+void mf_vsgeom(const int32_t& n, const ELEM_REF* refs, int32_t& status);
+void mf_vsbuild(const int32_t& n, const ELEM_REF* refs, ELEM_REF& made, int32_t& status);
 void mf_upg_lt28(const int32_t& handle, const int32_t& level, int32_t& status);
 void mf_upg_pri30(const int32_t& handle, const int32_t& level, int32_t& status);
 void mf_upg_mid(const int32_t& handle, const int32_t& level, int32_t& status);

@@ -85,8 +85,8 @@ void mf_upg_att34010(const ELEM_REF& circle, const double* p1, const double* p2,
 }
 
 void mf_upg_rtbl24(const int32_t& /*handle*/, int32_t& status) {
-  // pending: which entries of the model record tables of the root entry 1 list change
-  // below level 24 (through mf_upg_w12) is not settled; the tables are left as loaded.
+  // The tables are left as loaded. The two descriptions of mf_upg_w12 differ, and removing
+  // every entry would delete the code-10 sub-record that the level-18 step adds.
   status = 0;
 }
 

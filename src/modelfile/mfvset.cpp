@@ -16,7 +16,6 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfupg.h"
-#include "modelfile/pending_modelfile.h"
 #include "tavrin.h"
 
 namespace {

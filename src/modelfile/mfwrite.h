@@ -16,8 +16,8 @@ enum : int32_t {
   MF_WCHKPT = 16    // checkpoint copy: the model is left as it was
 };
 
-// The owner-stamp switch: when not 0 the writer puts the login name into the description.
-// pending: the profile reader (tag 51) does not set it yet.
+// The model write word (the owner-stamp switch), set by the profile reader from tag 51: when
+// not 0 the writer puts the login name into the description.
 extern int32_t mf_ownstamp;
 // The local date and time the date stamp reads: year, day of the year, hour, minute.
 // Status not 0 when the time is not available. Tests install their own clock; nullptr

@@ -31,7 +31,6 @@
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/pending_mfxtext.h"
-#include "modelfile/pending_modelfile.h"
 #include "regen/pending_rgcopy.h"
 #include "regen/rgxfhelp.h"
 #include "ui/angfmt.h"
@@ -806,4 +805,43 @@ void mf_upg_w6(const ELEM_REF& e, const int32_t& i1, const double& d2, const int
   } else if (sub == 1 || sub == 3 || sub == 4) {
     el_putpts(e, 4, 0, v);
   }
+}
+
+namespace {
+// n values from value 0; values the element does not hold read as 0.
+void read_first(const ELEM_REF& e, int32_t n, double* v) {
+  int32_t type = 0, sub = 0, disp = 0, count = 0;
+  el_gethdr(e, type, sub, disp, count);
+  for (int32_t k = 0; k < n; ++k) v[k] = 0.0;
+  if (count > 0) el_getpts(e, count < n ? count : n, 0, v);
+}
+}  // namespace
+
+void mf_upg_w4(const int32_t& kind, const ELEM_REF& e, double* values, int32_t& status) {
+  if (kind != 1 && kind != 11 && kind != 21) {
+    status = 102;
+    return;
+  }
+  double v[8];
+  read_first(e, 8, v);
+  status = 0;
+  if (kind == 1) {
+    for (int k = 0; k < 8; ++k) values[k] = v[k];
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    values[k] = v[k] + v[6] * v[3 + k];
+    values[3 + k] = v[k] + v[7] * v[3 + k];
+  }
+  if (kind == 21)
+    for (int k = 0; k < 3; ++k) values[3 + k] -= values[k];
+}
+
+void mf_upg_w5(const int32_t& kind, const ELEM_REF& e, double* values, int32_t& status) {
+  if (kind != 1) {
+    status = 102;
+    return;
+  }
+  read_first(e, 11, values);
+  status = 0;
 }

@@ -50,3 +50,9 @@ void mf_upg_w3(const int32_t& mode, ELEM_REF& e, const double* values, int32_t& 
 // Writes the range of a conic part (five values for subtypes 2, 5, 6, 7, four for 1, 3, 4).
 void mf_upg_w6(const ELEM_REF& e, const int32_t& i1, const double& d2, const int32_t& i3,
                const double& d4, const double& d5);
+
+// Kind 1: the first 8 values of a 3-D line (origin, direction, two parameters). Kinds 11
+// and 21: the two end points (kind 21: the second replaced by end minus start).
+void mf_upg_w4(const int32_t& kind, const ELEM_REF& e, double* values, int32_t& status);
+// Kind 1: the first 11 values of a 3-D arc.
+void mf_upg_w5(const int32_t& kind, const ELEM_REF& e, double* values, int32_t& status);

@@ -1,4 +1,4 @@
-// pending: see pending_mfdraw.h.
+// pending: the initial records of a new drawing (subsystems 14 and 20); see the header.
 #include "modelfile/pending_mfdraw.h"
 
 #include "base/packword.h"

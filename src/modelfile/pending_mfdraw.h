@@ -1,8 +1,9 @@
 // Starting an empty model in a slot.
-// pending: the drawing templates of the model files are not built: mf_readdrw starts the
-// model with a root element of type 4000 (20 directory words) holding a main-view list
-// (entry 0), a root list (entry 1, three zero values) and a designation table (entry 2,
-// the three permanent entries), which the store's constructors need.
+// pending: the initial records of a new drawing come with the task subsystem (14) and data
+// translation (20); until then mf_readdrw starts the model with a root element of type
+// 4000 (20 directory words) holding a main-view list (entry 0), a root list (entry 1, three
+// zero values) and a designation table (entry 2, the three permanent entries), which the
+// store's constructors need.
 #pragma once
 
 #include <cstdint>

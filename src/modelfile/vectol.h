@@ -7,8 +7,9 @@
 // four doubles after the coincidence tolerance, the zero-length tolerance. Readers go by
 // name.
 //
-// pending: the unit conversion publishes the zero-length, coincidence and parallel
-// tolerances only; coincide2 and merge stay 0 until it publishes them too.
+// The unit conversion publishes the zero-length, coincidence and parallel tolerances and,
+// as the merge tolerance, the point tolerance.
+// pending: coincide2 stays 0 until the curve subsystem (18) gives it a source.
 #pragma once
 
 #include <cstddef>
@@ -27,3 +28,13 @@ extern VECTOL vectol;
 
 // Start values: all 0.
 void mf_vectolstart();
+
+// Drawing-parameter tolerances of the loaded model, which mf_unitcvt publishes with the
+// others: a length (the point tolerance) and the cosine of an angle.
+struct MF_PTTOL {
+  double length;
+  double angcos;
+};
+extern MF_PTTOL mf_pttol;
+// Start values: length 0.0001, angle cosine 0.99999.
+void mf_pttolstart();

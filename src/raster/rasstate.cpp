@@ -7,7 +7,7 @@
 ELEM_REF ras_curelem{0, 0};
 int32_t ras_hdlmode = 0;
 
-// pending: the raster code's own base array; the anchor of the model arrays serves.
+// The raster code has no base array of its own: the anchor of the model arrays serves.
 int32_t* ras_arrbase() {
   return md_anchor();
 }

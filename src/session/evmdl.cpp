@@ -20,8 +20,6 @@
 #include "model/symref.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstart.h"
-#include "modelfile/pending_modelfile.h"
-#include "modelfile/pending_msgview.h"
 #include "session/evreq.h"
 #include "session/popup.h"
 #include "tasks/pending_vwwinrel.h"

@@ -9,7 +9,7 @@
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "modelfile/mfnewdrw.h"
-#include "modelfile/pending_modelfile.h"
+#include "modelfile/mfstart.h"
 #include "plot/pending_hcopy.h"
 #include "session/evchoice.h"
 #include "session/evdisp.h"

@@ -9,7 +9,8 @@
 #include "display/dspstat.h"
 #include "model/colrtab.h"
 #include "modelfile/mfcompat.h"
-#include "modelfile/pending_warmstart.h"
+#include "modelfile/mfmember.h"
+#include "modelfile/mfwrite.h"
 #include "session/dminit.h"
 #include "session/fkbox.h"
 #include "session/profile.h"
@@ -194,9 +195,10 @@ void pf_rddm() {
     get_text(39, s.colrname2, true);
     get_text(58, pf_colrmodel.name, true);
   }
-  int32_t warm = ws_wrmlimit(0, 0);
+  int32_t warm = 0;
+  ws_wrmlimit(0, warm);
   if (get_word(42, warm)) ws_wrmlimit(1, warm);
-  get_word(51, s.mdlwrite);
+  get_word(51, mf_ownstamp);
   get_word(65, s.dmword65);
 
   ut_setfldlay(s.nfields, s.widths, bd_draft.filewords[kFilePerm], bd_draft.filewords[kDirPerm1],
@@ -232,8 +234,10 @@ void pf_wrdm() {
   put_text(38, s.colrname1, 14);
   put_text(39, s.colrname2, 14);
   put_text(58, pf_colrmodel.name, 254);
-  put_word(42, ws_wrmlimit(0, 0));
-  put_word(51, s.mdlwrite);
+  int32_t warm = 0;
+  ws_wrmlimit(0, warm);
+  put_word(42, warm);
+  put_word(51, mf_ownstamp);
   put_word(65, s.dmword65);
 }
 
@@ -871,8 +875,6 @@ void bd_profdef() {
     for (int32_t& w : row) w = 100;
   s.tabflag = 1;
   pf_stddirs();
-  // The settings of other areas that only the profile changes start here too.
-  ws_wrmlimit(1, 0);
   ut_setfldlay(s.nfields, s.widths, bd_draft.filewords[kFilePerm], bd_draft.filewords[kDirPerm1],
                bd_draft.filewords[kDirPerm2]);
 }

@@ -33,7 +33,6 @@ struct PF_STORE {
   int32_t dmswitch;    // 2 on, 1 off
   char colrname1[15];  // colour model names (the switch and path: pf_colrmodel)
   char colrname2[15];
-  int32_t mdlwrite;  // model write word (tag 51)
   int32_t dmword65;
   // units and attributes
   int32_t csrcsw[5];    // colour source switches

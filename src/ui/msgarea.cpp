@@ -11,7 +11,7 @@
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
 #include "model/colrtab.h"
-#include "modelfile/pending_msgview.h"
+#include "modelfile/mfstart.h"
 #include "session/evdisp.h"
 #include "session/fkbox.h"
 #include "session/evinit.h"

@@ -13,7 +13,8 @@
 
 #include "curves/blkabort.h"
 #include "curves/splrec_support.h"
-#include "modelfile/pending_mfdata.h"
+#include "modelfile/mfupgw.h"
+#include "modelfile/mfwarm.h"
 #include "support/elstore_fixture.h"
 
 namespace {

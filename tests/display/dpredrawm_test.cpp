@@ -3,16 +3,21 @@
 // restored display state on every way out, the loop limits; and the two list helpers.
 #include "display/dpredrawm.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 #include <tuple>
 #include <vector>
 
+#include "annotation/txtattr.h"
 #include "base/arena.h"
 #include "base/memory.h"
 #include "base/words.h"
-#include "display/dphatch.h"
+#include "display/dpcollect.h"
 #include "display/dpelem.h"
+#include "display/dphatch.h"
+#include "display/dptext.h"
+#include "display/dspstat.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/eltype.h"
@@ -188,6 +193,74 @@ TEST_F(Redraw, AnElementOfAnotherFillIsDroppedAndTheRebuildRuns) {
   ASSERT_EQ(loops_of(a).size(), 1u);
   EXPECT_EQ(loops_of(a)[0].size(), 6u);
   EXPECT_EQ(md_check(h), "");
+}
+
+// A text among the boundary elements hands its run box to the collector: the rebuild draws
+// texts as run boxes (text mode 1) even where texts are not drawn, and puts the mode back.
+TEST_F(Redraw, ATextMemberGivesItsRunBox) {
+  DSPSTAT& d = dspstat;
+  d.devscl.ratioa = d.devscl.ratiob = d.devscl.unit = 1.0f;  // the default font's metrics
+  d.devscl.bottom = d.devscl.top = 0.0f;
+  // Height 1, width 0.8, pitch 1, line pitch 1.5, "ab" at (2, 3).
+  ELEM_REF t = tm_newelem(h, 1002, 0, 10);
+  int32_t* hd = el_hdrw(t);
+  hd[EH_TYPE] =
+      static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
+  int32_t v[10] = {word_fromflt(1.0f),
+                   0,
+                   word_fromflt(2.0f),
+                   word_fromflt(3.0f),
+                   word_fromflt(0.8f),
+                   0,
+                   word_fromflt(1.0f),
+                   word_fromflt(1.5f),
+                   0,
+                   0};
+  int32_t a0 = 0, vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, s0 = 0, last = 0, font = 0;
+  txt_unpkattr(0, v[1], a0, vd, f1, f2, j, ha, va);
+  txt_unpkfont(0, v[5], s0, last, font);
+  const TEXT16 c[2] = {TEXT16::of('a'), TEXT16::of('b')};
+  std::memcpy(&v[9], c, sizeof c);
+  el_putwords(t, 10, 0, v);
+  // The run box the text display hands over.
+  d.txt_hlbox = 1;
+  dp_collreset();
+  int32_t drawn = 0;
+  dp_drwtxt(t, 4, drawn);
+  ASSERT_EQ(d.piece_count, 1);
+  float bx[2] = {1e9f, -1e9f}, by[2] = {1e9f, -1e9f};
+  for (int32_t k = dp_coll.first[0]; k <= dp_coll.last[0]; ++k) {
+    bx[0] = std::min(bx[0], dp_coll.x[k - 1]);
+    bx[1] = std::max(bx[1], dp_coll.x[k - 1]);
+    by[0] = std::min(by[0], dp_coll.y[k - 1]);
+    by[1] = std::max(by[1], dp_coll.y[k - 1]);
+  }
+  d.txt_hlbox = 0;
+  d.piece_count = 0;
+  ASSERT_LT(bx[0], bx[1]);
+
+  ELEM_REF a = area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+  list({t});
+  mf_stepflag(0, 0);  // texts are not drawn
+  int32_t st = 0;
+  dp_redrawm(2, a, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(d.txt_mode, 0) << "the text mode is put back";
+  const auto lp = loops_of(a);
+  ASSERT_EQ(lp.size(), 1u);
+  double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+  for (size_t k = 0; k + 1 < lp[0].size(); k += 2) {
+    minx = std::min(minx, lp[0][k]);
+    maxx = std::max(maxx, lp[0][k]);
+    miny = std::min(miny, lp[0][k + 1]);
+    maxy = std::max(maxy, lp[0][k + 1]);
+  }
+  EXPECT_NEAR(minx, bx[0], 1e-5);
+  EXPECT_NEAR(maxx, bx[1], 1e-5);
+  EXPECT_NEAR(miny, by[0], 1e-5);
+  EXPECT_NEAR(maxy, by[1], 1e-5);
+  EXPECT_EQ(md_check(h), "");
+  mf_stepflag(0, 2);
 }
 
 // Every way out puts back the chord tolerance, the text mode and the text box switch; the

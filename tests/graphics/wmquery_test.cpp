@@ -5,7 +5,6 @@
 #include "graphics/wmlayout.h"
 #include "model/mdrec.h"
 #include "model/mdtab.h"
-#include "modelfile/pending_msgview.h"
 #include "session/fkbox.h"
 #include "session/evstate.h"
 #include "session/fktab.h"

@@ -1,5 +1,11 @@
+#include <cstring>
+#include <vector>
+
+#include "model/elarray.h"
 #include "model/hooks.h"
+#include "model/propblk.h"
 #include "model/sellist.h"
+#include "support/elstore_fixture.h"
 #include "support/model_checker.h"
 
 namespace {
@@ -244,6 +250,73 @@ TEST_F(MdTab, ActiveModelStoredInTheModelList) {
   int32_t a = 0;
   actvmd(&mode, &a);
   EXPECT_EQ(a, 3);
+}
+
+// Leaving overlay mode 3: a copy-link record (3998) whose first integer names a group and
+// whose related element is a named group moves that group's members into the group of the
+// name; leaving another mode, or a related element of another type, merges nothing.
+class OverlayMerge : public ElStore {
+ protected:
+  // A record linked as el_newrec links it: under its type's record kind in the main view.
+  ELEM_REF rec(int32_t type, int32_t n) {
+    int32_t d[8] = {type, 0, 0, 0, 0, 0, 0, 0};
+    double v[1] = {0.0};
+    int32_t id = 0, st = 0;
+    ELEM_REF r{0, 0};
+    el_newrec(d, n, v, id, r, st);
+    EXPECT_EQ(st, 0);
+    return r;
+  }
+};
+
+TEST_F(OverlayMerge, LeavingModeThreeMergesLinkedGroups) {
+  struct Case {
+    const char* what;
+    int32_t from;
+    int32_t reltype;
+    bool merged;
+  };
+  const Case cases[] = {
+      {"mode 3, named group", 3, 3012, true},
+      {"mode 2", 2, 3012, false},
+      {"related element not a named group", 3, 3013, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ELEM_REF m1 = line(), m2 = line(), m3 = line();
+    ELEM_REF first = rec(3012, 0);
+    tm_addcomp(first, m1);
+    tm_addcomp(first, m2);
+    ELEM_REF named = rec(c.reltype, 0);
+    tm_addcomp(named, m3);
+    char name[21] = "NAMED               ";
+    name[5] = static_cast<char>('0' + (&c - cases));
+    int32_t words[5];
+    std::memcpy(words, name, sizeof words);
+    int32_t st = 0;
+    el_putsub(named, 3, 0, 0, 5, words, st);
+    ASSERT_EQ(st, 0);
+    ELEM_REF link = rec(3998, 1);
+    el_putints(link, 1, 0, &first.off);
+    relate(link, named);
+    ASSERT_EQ(check(), "");
+    md_setovmd(c.from, st);
+    md_setovmd(0, st);
+    EXPECT_EQ(st, 0);
+    int32_t mode = -1;
+    gtovmd(&mode);
+    EXPECT_EQ(mode, 0);
+    if (c.merged) {
+      EXPECT_FALSE(alive(first));
+      std::vector<int32_t> got = comps(named);
+      while (!got.empty() && got.back() == 0) got.pop_back();  // free places at the end
+      EXPECT_EQ(got, (std::vector<int32_t>{m3.off, m1.off, m2.off}));
+    } else {
+      EXPECT_TRUE(alive(first));
+      EXPECT_EQ(comps(named), std::vector<int32_t>{m3.off});
+    }
+    EXPECT_EQ(check(), "");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "model/pending_store.h"
 #include "base/blkall.h"
+#include "model/usecount.h"
 #include "modelfile/mfstore.h"
 #include "support/model_checker.h"
 #include "ui/txcopy.h"

@@ -233,4 +233,34 @@ TEST_F(SetChain, ModelsAddedAndRemoved) {
   EXPECT_EQ(md_vscount(), 0);
 }
 
+// Closing a model discards its view-set nodes: the chain is back to where it was, and the
+// model that next takes the slot finds only its own set elements.
+TEST_F(SetChain, ClosingAModelDiscardsItsNodes) {
+  ELEM_REF kept = set(1, "KEPT", {line()});
+  md_vslistm(1, h);
+  const int32_t before = md_vscount();
+  ASSERT_EQ(before, 1);
+  int32_t st = 0;
+  const int32_t h2 = tm_newmodel(5);
+  for (int k = 0; k < 2; ++k) {
+    md_vsnode(tm_newelem(h2, 3025, 0, 2), st);
+    ASSERT_EQ(st, 0);
+  }
+  EXPECT_EQ(md_vscount(), before + 2);
+  md_close(h2, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(md_vscount(), before);
+  EXPECT_NE(md_vsfindnode(kept), 0);
+  const int32_t h3 = tm_newmodel(5);
+  ASSERT_NE(md_same(h3, h2), 0) << "the next model takes the same slot";
+  ELEM_REF own = tm_newelem(h3, 3025, 0, 2);
+  md_vsnode(own, st);
+  std::vector<int32_t> mine;
+  for (int32_t n = md_vsnext(0), k = 0; n != 0 && k < 100; n = md_vsnext(n), ++k) {
+    const int32_t* w = arena_as<int32_t>(static_cast<addr32>(n));
+    if (md_same(w[VS_ELEM], h3) != 0) mine.push_back(w[VS_ELEM + 1]);
+  }
+  EXPECT_EQ(mine, std::vector<int32_t>{own.off});
+}
+
 }  // namespace

@@ -13,7 +13,6 @@
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_mfgeom.h"
 #include "modelfile/pending_mfxtext.h"
 #include "regen/pending_rgcopy.h"
 #include "xf_fixture.h"

@@ -107,6 +107,9 @@ TEST_F(Layers, ListStartsWithLayerZeroHoldingTheModelsElements) {
   md_getw29(nm, idx, cur);
   EXPECT_EQ(idx, 0);
   EXPECT_EQ(cur.off, l0.off);
+  std::string got;
+  for (int i = 0; i < 22 && !nm[i].is_end(); ++i) got.push_back(static_cast<char>(nm[i].value()));
+  EXPECT_EQ(got, "LAYER 0") << "md_getw29 gives the layer's name";
   mf_txtmklist(st);
   EXPECT_EQ(st, 104);
   EXPECT_EQ(check(), "");

@@ -12,7 +12,7 @@
 #include "modelfile/mfcompat.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfsize.h"
-#include "modelfile/pending_mfsym.h"
+#include "modelfile/mfsymtab.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 

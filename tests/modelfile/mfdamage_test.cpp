@@ -32,7 +32,6 @@
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfwrite.h"
-#include "modelfile/pending_mfgeom.h"
 #include "modelfile/vectol.h"
 #include "support/mf_fixture.h"
 #include "support/mf_oldfixture.h"

@@ -15,7 +15,6 @@
 #include "model/model.h"
 #include "model/root.h"
 #include "modelfile/mfload.h"
-#include "modelfile/pending_mfgeom.h"
 #include "modelfile/vectol.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
@@ -96,11 +95,14 @@ TEST_F(MfRead, DraftingParametersAndUnits) {
   EXPECT_EQ(st, 0);
   EXPECT_DOUBLE_EQ(mf_drparm.r[1], 1e-4);
   EXPECT_DOUBLE_EQ(mf_pttol.length, 1e-4);
+  EXPECT_DOUBLE_EQ(vectol.merge, 1e-4) << "the merge tolerance is the point tolerance";
+  EXPECT_EQ(vectol.coincide2, 0.0);
   EXPECT_NEAR(vectol.parallel, std::sin(0.01 * 3.14159265358979323846 / 180.0), 1e-15);
   // Mode 4 sets r1 from a length in session units; mode 6 the angle as given.
   drwunits.upi = 25.4;
   mf_unitcvt(4, 0.0254, st);
   EXPECT_NEAR(mf_drparm.r[1], 0.0254, 1e-12);
+  EXPECT_EQ(vectol.merge, mf_pttol.length);
   mf_unitcvt(6, 0.5, st);
   EXPECT_DOUBLE_EQ(mf_drparm.r[3], 0.5);
   EXPECT_NEAR(mf_drparm.cos3, std::cos(0.5 * 3.14159265358979323846 / 180.0), 1e-15);

@@ -15,7 +15,6 @@
 #include "modelfile/mfupg.h"
 #include "modelfile/mfupgdim24.h"
 #include "modelfile/mfupgview.h"
-#include "modelfile/pending_modelfile.h"
 #include "support/mf_fixture.h"
 #include "support/mf_oldfixture.h"
 #include "support/model_checker.h"

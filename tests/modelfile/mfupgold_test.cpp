@@ -27,7 +27,6 @@
 #include "modelfile/mfupggeom.h"
 #include "modelfile/mfupghdr.h"
 #include "modelfile/mfupgnames.h"
-#include "modelfile/pending_modelfile.h"
 #include "support/mf_fixture.h"
 #include "support/mf_oldfixture.h"
 #include "modelfile/mfupgval.h"

@@ -31,6 +31,7 @@
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
+#include "session/profile.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
@@ -641,6 +642,32 @@ TEST_F(MfSave, WarmStartOptionWords) {
   EXPECT_EQ(ws_wrmflag(), 1);
   EXPECT_EQ(ws_wrmenable(0), 1);
   EXPECT_EQ(ws_wrmflag(), 0);
+}
+
+// The profile's warm-start interval (tag 42) and model write word (tag 51) are the words the
+// warm start and the writer read.
+TEST_F(MfSave, ProfileSettingsReachTheWriter) {
+  int32_t v = 0;
+  ws_wrmlimit(1, v);
+  ASSERT_EQ(ws_wrmflag(), 0);
+  mkdir((dir / "PROFILE").c_str(), 0700);
+  // Records: tag, version 0, length, then the data (little-endian words).
+  auto word_rec = [](int tag, int32_t w) {
+    std::string r{static_cast<char>(tag), '\0', '\4'};
+    for (int k = 0; k < 4; ++k)
+      r += static_cast<char>((static_cast<uint32_t>(w) >> (8 * k)) & 0xFF);
+    return r;
+  };
+  write_file(dir / "PROFILE/installation", word_rec(42, 5) + word_rec(51, 1));
+  pf_stddirs();  // the profile directory under this test's root
+  profrd();
+  ws_wrmlimit(0, v);
+  EXPECT_EQ(v, 5);
+  EXPECT_EQ(ws_wrmflag(), 1) << "warm start is on";
+  drawing(0);
+  ASSERT_EQ(save(0, dir / "Drawings/owned.rvd"), 0);
+  EXPECT_EQ(text_of(1).substr(58, 5), "alice") << "the login name is in the description";
+  pf_free();
 }
 
 TEST_F(MfSave, MemberAndViewChecks) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/blkall.h"
+#include "display/dspstat.h"
 #include "graphics/bd_graphics.h"
 #include "model/colrtab.h"
 #include "model/elhdr.h"
@@ -53,12 +54,14 @@ TEST_F(Start, StrmodTwiceStartsAFreshModel) {
   ELEM_REF extra = tm_newelem(1, 2, 0, 5);
   ASSERT_NE(extra.off, 0);
   mf_newdrw(2, 0, "Other", st);
+  dspstat.txt_mode = 0;  // texts not drawn until the set-up
   strmod("Second", &st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(name_of(1), "Second");
   EXPECT_EQ(md_elemused(1), used) << "a fresh model 1";
   EXPECT_EQ(md_exists(2), 0) << "the model store was reset";
   EXPECT_EQ(mf_stepflag(1, 0), 2) << "mdlstp set the redraw mode word";
+  EXPECT_EQ(dspstat.txt_mode, 2) << "the set-up leaves the texts drawn";
 }
 
 TEST_F(Start, MdlstpLeavesTheWindowsWithKeyBox2) {
@@ -109,9 +112,14 @@ TEST_F(Start, MainViewByName) {
   EXPECT_EQ(st, 1);
 }
 
+// The redraw mode word is the text display mode that the text display reads.
 TEST_F(Start, RedrawModeWord) {
   EXPECT_EQ(mf_stepflag(0, 5), 5);
+  EXPECT_EQ(dspstat.txt_mode, 5);
   EXPECT_EQ(mf_stepflag(1, 9), 5) << "any other mode returns the word";
+  dspstat.txt_mode = 1;
+  EXPECT_EQ(mf_stepflag(1, 0), 1);
+  mf_stepflag(0, 2);
 }
 
 }  // namespace

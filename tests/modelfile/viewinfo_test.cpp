@@ -7,8 +7,8 @@
 #include "model/mdrec.h"
 #include "modelfile/mflayer.h"
 #include "modelfile/mfnewdrw.h"
+#include "modelfile/mfstart.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_msgview.h"
 #include "support/model_checker.h"
 #include "ui/msg_fixture.h"
 

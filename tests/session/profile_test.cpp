@@ -12,7 +12,8 @@
 #include "datatran/parmblk.h"
 #include "display/dspstat.h"
 #include "model/colrtab.h"
-#include "modelfile/pending_warmstart.h"
+#include "modelfile/mfmember.h"
+#include "modelfile/mfwrite.h"
 #include "profile_fixture.h"
 #include "session/dminit.h"
 #include "session/fkbox.h"
@@ -63,8 +64,9 @@ void set_distinct() {
   setf(s.colrname1, "colr1");
   setf(s.colrname2, "colr2");
   setf(pf_colrmodel.name, "/srv/colours");
-  ws_wrmlimit(1, 15);
-  s.mdlwrite = n++;
+  int32_t warm = 15;
+  ws_wrmlimit(1, warm);
+  mf_ownstamp = n++;
   s.dmword65 = n++;
   bd_panel.dpflag = n++;
   for (int32_t& w : bd_panel.vwconv) w = n++;
@@ -186,7 +188,10 @@ TEST_F(ProfileTest, EverySettingSurvivesAWriteAndARead) {
   EXPECT_EQ(pf_store.nfields, 3);
   EXPECT_EQ(pf_store.totalwidth, 24);
   EXPECT_EQ(std::memcmp(bd_version.wkid, "WK01", 4), 0);
-  EXPECT_EQ(ws_wrmlimit(0, 0), 15);
+  int32_t warm = 0;
+  ws_wrmlimit(0, warm);
+  EXPECT_EQ(warm, 15);
+  EXPECT_EQ(ws_wrmflag(), 1);
   EXPECT_EQ(pf_colrmodel.ask, 1);
   EXPECT_EQ(std::string(pf_colrmodel.name), "/srv/colours");
   EXPECT_FALSE(pf_state.loaded);

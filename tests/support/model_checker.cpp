@@ -5,7 +5,6 @@
 
 #include "base/arena.h"
 #include "model/hooks.h"
-#include "model/pending_store.h"
 #include "modelfile/mfstore.h"
 
 void store_start() {
