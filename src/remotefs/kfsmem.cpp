@@ -1,9 +1,10 @@
 #include "remotefs/kfsmem.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <unordered_map>
 
 #include "base/arena.h"
@@ -67,8 +68,7 @@ void add_total(int32_t d) {
 
 // A check word that is unlikely to stand by chance before a foreign block.
 int32_t choose_authword() {
-  const auto t = static_cast<uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto t = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   uint64_t x = t ^ (static_cast<uint64_t>(getpid()) << 32) ^ 0x9e3779b97f4a7c15ull;
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdull;
@@ -96,14 +96,15 @@ void kfs_memstart() {
 int32_t GetMem(int32_t size) {
   if (kfs_memstate.authword == -1) kfs_memstate.authword = choose_authword();
   if (size < 1 || size > KFS_MEMMAX) {
-    report(kfs_fmt("memory request error - invalid length value: %ld bytes\n", static_cast<long>(size)));
+    report(kfs_fmt("memory request error - invalid length value: %ld bytes\n",
+                   static_cast<long>(size)));
     return 0;
   }
   const int32_t blk = blocksize(size);
   if (TrcTest(TRC_MEMORY) != 0)
     trace(kfs_fmt("GetMem,     #%ld, size %ld, user size %ld\n",
-              static_cast<long>(kfs_memstate.highserial) + 1, static_cast<long>(blk),
-              static_cast<long>(size)));
+                  static_cast<long>(kfs_memstate.highserial) + 1, static_cast<long>(blk),
+                  static_cast<long>(size)));
   int32_t st = 0;
   const auto hdr = static_cast<addr32>(ut_getmem(0, blk, &st));
   if (hdr == 0) {
@@ -119,7 +120,9 @@ int32_t GetMem(int32_t size) {
   return static_cast<int32_t>(hdr + KFS_MEMHDR);
 }
 
-void* kfs_getblock(int32_t size) { return arena_ptr(static_cast<addr32>(GetMem(size))); }
+void* kfs_getblock(int32_t size) {
+  return arena_ptr(static_cast<addr32>(GetMem(size)));
+}
 
 void* ReallocMem(void* block, int32_t size) {
   if (block == nullptr) {
@@ -128,7 +131,7 @@ void* ReallocMem(void* block, int32_t size) {
   }
   if (size < 1 || size > KFS_MEMMAX) {
     report(kfs_fmt("memory request error - invalid realloc length value: %ld bytes\n",
-               static_cast<long>(size)));
+                   static_cast<long>(size)));
     return nullptr;
   }
   BlockInfo* b = lookup(block);
@@ -139,16 +142,17 @@ void* ReallocMem(void* block, int32_t size) {
     return nullptr;
   }
   if (b->serial <= 0) {
-    report(kfs_fmt("memory error - attempt to reallocate memory block #%ld previously freed by FreeMem\n",
-               -static_cast<long>(b->serial)));
+    report(kfs_fmt(
+        "memory error - attempt to reallocate memory block #%ld previously freed by FreeMem\n",
+        -static_cast<long>(b->serial)));
     return nullptr;
   }
   const int32_t blk = blocksize(size);
   if (TrcTest(TRC_MEMORY) != 0) {
     trace(kfs_fmt("ReallocMem, #%ld, from size %ld, user size %ld\n", static_cast<long>(b->serial),
-              static_cast<long>(b->blksize), static_cast<long>(b->usersize)));
+                  static_cast<long>(b->blksize), static_cast<long>(b->usersize)));
     trace(kfs_fmt("       to:            size %ld, user size %ld\n", static_cast<long>(blk),
-              static_cast<long>(size)));
+                  static_cast<long>(size)));
   }
   addr32 hdr = user - KFS_MEMHDR;
   if (blk > b->blksize) {
@@ -185,12 +189,12 @@ void FreeMem(const void* block) {
   }
   if (b->serial <= 0) {
     report(kfs_fmt("memory error - attempt to free memory block #%ld previously freed by FreeMem\n",
-               -static_cast<long>(b->serial)));
+                   -static_cast<long>(b->serial)));
     return;
   }
   if (TrcTest(TRC_MEMORY) != 0)
     trace(kfs_fmt("FreeMem,    #%ld, size %ld, user size %ld\n", static_cast<long>(b->serial),
-              static_cast<long>(b->blksize), static_cast<long>(b->usersize)));
+                  static_cast<long>(b->blksize), static_cast<long>(b->usersize)));
   b->serial = -b->serial;
   put_header(user - KFS_MEMHDR, *b);
   int32_t z = 0;

@@ -22,7 +22,9 @@ int32_t get32(const unsigned char* p) {
   return v;
 }
 
-void put32(unsigned char* p, int32_t v) { std::memcpy(p, &v, 4); }
+void put32(unsigned char* p, int32_t v) {
+  std::memcpy(p, &v, 4);
+}
 
 const unsigned char* bytes_of(const KFS_MSG* obj) {
   return reinterpret_cast<const unsigned char*>(obj);
@@ -55,7 +57,9 @@ int32_t add_member(KFS_MBUF* msg, const KFS_MSG* obj) {
   return off;
 }
 
-int32_t as_status(int32_t off) { return off < 0 ? KFS_RC_NOMEMORY : 0; }
+int32_t as_status(int32_t off) {
+  return off < 0 ? KFS_RC_NOMEMORY : 0;
+}
 
 }  // namespace
 
@@ -71,21 +75,30 @@ KFS_MSG* ObjAlloc(int32_t id, int32_t datalen) {
 KFS_MSG* ObjNew(int32_t id, const void* data, int32_t datalen) {
   if (datalen > 0 && data == nullptr) return nullptr;
   KFS_MSG* obj = ObjAlloc(id, datalen);
-  if (obj != nullptr && datalen > 0) std::memcpy(ObjData(obj), data, static_cast<std::size_t>(datalen));
+  if (obj != nullptr && datalen > 0)
+    std::memcpy(ObjData(obj), data, static_cast<std::size_t>(datalen));
   return obj;
 }
 
-void ObjFree(KFS_MSG* obj) { FreeMem(obj); }
+void ObjFree(KFS_MSG* obj) {
+  FreeMem(obj);
+}
 
-int32_t ObjId(const KFS_MSG* obj) { return obj == nullptr ? 0 : get32(obj->id); }
+int32_t ObjId(const KFS_MSG* obj) {
+  return obj == nullptr ? 0 : get32(obj->id);
+}
 
-int32_t ObjLen(const KFS_MSG* obj) { return obj == nullptr ? 0 : get32(obj->length); }
+int32_t ObjLen(const KFS_MSG* obj) {
+  return obj == nullptr ? 0 : get32(obj->length);
+}
 
 unsigned char* ObjData(const KFS_MSG* obj) {
   return obj == nullptr ? nullptr : const_cast<unsigned char*>(bytes_of(obj)) + 8;
 }
 
-int32_t ObjDataLen(const KFS_MSG* obj) { return obj == nullptr ? 0 : ObjLen(obj) - 8; }
+int32_t ObjDataLen(const KFS_MSG* obj) {
+  return obj == nullptr ? 0 : ObjLen(obj) - 8;
+}
 
 KFS_MSG* ObjEnd(const KFS_MSG* obj) {
   if (obj == nullptr) return nullptr;
@@ -182,7 +195,9 @@ KFS_MBUF* MsgNew(int32_t id) {
   return msg;
 }
 
-KFS_MBUF* MsgNewRequest() { return MsgNew(oidCLIENT_REQUEST); }
+KFS_MBUF* MsgNewRequest() {
+  return MsgNew(oidCLIENT_REQUEST);
+}
 
 void MsgFree(KFS_MBUF* msg) {
   if (msg == nullptr) return;
@@ -237,7 +252,9 @@ int32_t MsgBufOverwrite(KFS_MBUF* msg, int32_t offset, const void* bytes, int32_
   return 0;
 }
 
-int32_t MsgCopyObjAt(KFS_MBUF* msg, const KFS_MSG* obj) { return add_member(msg, obj); }
+int32_t MsgCopyObjAt(KFS_MBUF* msg, const KFS_MSG* obj) {
+  return add_member(msg, obj);
+}
 
 int32_t MsgAppendObjAt(KFS_MBUF* msg, KFS_MSG* obj) {
   // An object inside the message is not a block of its own and cannot be taken over.
@@ -247,9 +264,13 @@ int32_t MsgAppendObjAt(KFS_MBUF* msg, KFS_MSG* obj) {
   return off;
 }
 
-int32_t MsgCopyObj(KFS_MBUF* msg, const KFS_MSG* obj) { return as_status(MsgCopyObjAt(msg, obj)); }
+int32_t MsgCopyObj(KFS_MBUF* msg, const KFS_MSG* obj) {
+  return as_status(MsgCopyObjAt(msg, obj));
+}
 
-int32_t MsgAppendObj(KFS_MBUF* msg, KFS_MSG* obj) { return as_status(MsgAppendObjAt(msg, obj)); }
+int32_t MsgAppendObj(KFS_MBUF* msg, KFS_MSG* obj) {
+  return as_status(MsgAppendObjAt(msg, obj));
+}
 
 int32_t MsgCopyAt(KFS_MBUF* msg, const KFS_MBUF* src) {
   if (src == nullptr || src->used < 8) return KFS_RC_MSGBUFFERFULL;
@@ -264,9 +285,13 @@ int32_t MsgAppendAt(KFS_MBUF* msg, KFS_MBUF* src) {
   return off;
 }
 
-int32_t MsgCopy(KFS_MBUF* msg, const KFS_MBUF* src) { return as_status(MsgCopyAt(msg, src)); }
+int32_t MsgCopy(KFS_MBUF* msg, const KFS_MBUF* src) {
+  return as_status(MsgCopyAt(msg, src));
+}
 
-int32_t MsgAppend(KFS_MBUF* msg, KFS_MBUF* src) { return as_status(MsgAppendAt(msg, src)); }
+int32_t MsgAppend(KFS_MBUF* msg, KFS_MBUF* src) {
+  return as_status(MsgAppendAt(msg, src));
+}
 
 namespace {
 

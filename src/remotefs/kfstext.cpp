@@ -119,7 +119,8 @@ std::string kfs_fmt(const char* format, ...) {
   const int n = std::vsnprintf(small, sizeof small, format, ap);
   va_end(ap);
   if (n < 0) return std::string();
-  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+  if (static_cast<std::size_t>(n) < sizeof small)
+    return std::string(small, static_cast<std::size_t>(n));
   std::string s(static_cast<std::size_t>(n) + 1, '\0');
   va_start(ap, format);
   std::vsnprintf(s.data(), s.size(), format, ap);

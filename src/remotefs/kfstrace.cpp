@@ -52,9 +52,13 @@ int32_t TrcSetState(int32_t state) {
   return old;
 }
 
-int32_t TrcGetState() { return kfs_trcstate.state; }
+int32_t TrcGetState() {
+  return kfs_trcstate.state;
+}
 
-int32_t TrcTest(int32_t mask) { return kfs_trcstate.state & mask; }
+int32_t TrcTest(int32_t mask) {
+  return kfs_trcstate.state & mask;
+}
 
 void TrcSetFile(const char* name) {
   if (name == nullptr) return;

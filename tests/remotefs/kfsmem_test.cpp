@@ -1,5 +1,7 @@
 // The numbered-block memory manager: block sizes and numbers, counters and high-water
 // marks, resizing, refusals of foreign and released blocks, traces and dumps.
+#include "remotefs/kfsmem.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,10 +10,9 @@
 
 #include "base/arena.h"
 #include "base/memory.h"
-#include "remotefs/kfsmem.h"
+#include "remotefs/kfs_fixture.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstrace.h"
-#include "remotefs/kfs_fixture.h"
 
 namespace {
 
@@ -34,8 +35,9 @@ TEST_F(Mem, BlockSizesAndLimits) {
   struct Case {
     int32_t size;
     int32_t block;  // 0: refused
-  } cases[] = {{1, 24}, {8, 24}, {9, 32}, {16, 32}, {17, 40}, {KFS_MEMMAX, 16777232},
-               {0, 0},  {-1, 0}, {KFS_MEMMAX + 1, 0}};
+  } cases[] = {{1, 24},  {8, 24},  {9, 32},
+               {16, 32}, {17, 40}, {KFS_MEMMAX, 16777232},
+               {0, 0},   {-1, 0},  {KFS_MEMMAX + 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     const auto before = stats();

@@ -1,5 +1,7 @@
 // Protocol objects and messages: the byte layout, the growth rule, the append family and
 // its ownership rules, refusals, short memory and the diagnostic prints.
+#include "remotefs/kfsmsg.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,9 +11,8 @@
 #include <vector>
 
 #include "base/arena.h"
-#include "remotefs/kfsmem.h"
-#include "remotefs/kfsmsg.h"
 #include "remotefs/kfs_fixture.h"
+#include "remotefs/kfsmem.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ static_assert(std::endian::native == std::endian::little,
 using Msg = KfsTest;
 using Bytes = std::vector<unsigned char>;
 
-Bytes bytes_of(const KFS_MBUF* m) { return Bytes(m->data, m->data + m->used); }
+Bytes bytes_of(const KFS_MBUF* m) {
+  return Bytes(m->data, m->data + m->used);
+}
 
 std::string read_all(std::FILE* f) {
   std::rewind(f);
@@ -102,12 +105,12 @@ TEST_F(Msg, ACompositeBuiltDepthFirst) {
   ASSERT_EQ(MsgAppend(req, fam), 0);  // fam is taken over
   ASSERT_EQ(ObjAddField(1004, nullptr, 0, req), 0);
   const Bytes want = {
-      0x34, 0, 0, 0, 0x01, 0, 0, 0,                  // request, 52 bytes
-      0x24, 0, 0, 0, 0xe9, 0x03, 0, 0,               // family 1001, 36 bytes
-      0x0c, 0, 0, 0, 0xea, 0x03, 0, 0, 7, 0, 0, 0,   // integer 1002
-      0x10, 0, 0, 0, 0xeb, 0x03, 0, 0,               // text 1003, 16 bytes
-      'a', 'b', 'c', 'd', 'e', ' ', ' ', ' ',        //
-      0x08, 0, 0, 0, 0xec, 0x03, 0, 0,               // empty 1004
+      0x34, 0,   0,   0,   0x01, 0,    0,   0,                // request, 52 bytes
+      0x24, 0,   0,   0,   0xe9, 0x03, 0,   0,                // family 1001, 36 bytes
+      0x0c, 0,   0,   0,   0xea, 0x03, 0,   0,   7, 0, 0, 0,  // integer 1002
+      0x10, 0,   0,   0,   0xeb, 0x03, 0,   0,                // text 1003, 16 bytes
+      'a',  'b', 'c', 'd', 'e',  ' ',  ' ', ' ',              //
+      0x08, 0,   0,   0,   0xec, 0x03, 0,   0,                // empty 1004
   };
   EXPECT_EQ(bytes_of(req), want);
   // Walking the members by their lengths.
@@ -165,8 +168,10 @@ TEST_F(Msg, TheAppendFamily) {
     return sm;
   };
   auto free_src = [](Src s, void* p) {
-    if (s == kObj) ObjFree(static_cast<KFS_MSG*>(p));
-    else MsgFree(static_cast<KFS_MBUF*>(p));
+    if (s == kObj)
+      ObjFree(static_cast<KFS_MSG*>(p));
+    else
+      MsgFree(static_cast<KFS_MBUF*>(p));
   };
   for (const Member& f : family) {
     SCOPED_TRACE(f.name);
@@ -198,11 +203,14 @@ TEST_F(Msg, TheAppendFamily) {
     arena_fail_after(0);
     EXPECT_EQ(f.call(m, s), f.offset ? KFS_RC_MSGBUFFERFULL : KFS_RC_NOMEMORY);
     arena_fail_after(-1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr().find("memory error - unable to reallocate "), 5u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("memory error - unable to reallocate "),
+              5u);
     EXPECT_EQ(bytes_of(m), before);
     EXPECT_EQ(m->allocated, alloc);
-    if (f.src == kObj) EXPECT_EQ(ObjLen(static_cast<KFS_MSG*>(s)), 208);
-    else EXPECT_EQ(MsgBufUsed(static_cast<KFS_MBUF*>(s)), 208);
+    if (f.src == kObj)
+      EXPECT_EQ(ObjLen(static_cast<KFS_MSG*>(s)), 208);
+    else
+      EXPECT_EQ(MsgBufUsed(static_cast<KFS_MBUF*>(s)), 208);
     free_src(f.src, s);  // reported nothing: it was still a live block
     MsgFree(m);
     expect_baseline();
@@ -217,7 +225,7 @@ TEST_F(Msg, RefusedAppendsLeaveTheMessage) {
   EXPECT_EQ(MsgCopyObj(m, nullptr), KFS_RC_NOMEMORY);
   EXPECT_EQ(MsgCopyObjAt(nullptr, MsgData(m)), KFS_RC_MSGBUFFERFULL);
   EXPECT_EQ(MsgCopy(m, nullptr), KFS_RC_NOMEMORY);
-  EXPECT_EQ(MsgAppend(m, m), KFS_RC_NOMEMORY);           // would free the message itself
+  EXPECT_EQ(MsgAppend(m, m), KFS_RC_NOMEMORY);              // would free the message itself
   EXPECT_EQ(MsgAppendObj(m, MsgData(m)), KFS_RC_NOMEMORY);  // not a block of its own
   EXPECT_EQ(bytes_of(m), before);
   MsgFree(m);
@@ -297,8 +305,8 @@ TEST_F(Msg, OverwriteOnlyInsideTheUsedPart) {
   const unsigned char x[4] = {9, 9, 9, 9};
   struct Case {
     int32_t offset, count, rc;
-  } cases[] = {{-1, 4, 105}, {0, 0, 105},  {16, 5, 105}, {20, 1, 105},
-               {INT32_MAX, 4, 105}, {16, 4, 0}, {0, 1, 0}};
+  } cases[] = {{-1, 4, 105},        {0, 0, 105}, {16, 5, 105}, {20, 1, 105},
+               {INT32_MAX, 4, 105}, {16, 4, 0},  {0, 1, 0}};
   for (const Case& c : cases) {
     const Bytes before = bytes_of(m);
     EXPECT_EQ(MsgBufOverwrite(m, c.offset, x, c.count), c.rc) << c.offset << " " << c.count;
@@ -381,21 +389,32 @@ bool build_three_levels(KFS_MBUF*& out) {
   };
   const int32_t v = 11;
   const Bytes blob(300, 0x5e);
-  step(inner, [&] { return ObjAddField(2003, &v, 4, inner); }, KFS_RC_NOMEMORY);
-  step(inner, [&] { return ObjAddField(2004, blob.data(), 300, inner); }, KFS_RC_NOMEMORY);
-  step(fam, [&] { return ObjAddField(2003, &v, 4, fam); }, KFS_RC_NOMEMORY);
-  step(fam, [&] { return ObjAddPaddedText(2005, "subgroup", fam); }, KFS_RC_NOMEMORY);
-  step(fam, [&] {
-    const int32_t off = MsgAppendAt(fam, inner);
-    if (off >= 0) inner = nullptr;
-    return off >= 0 ? 0 : off;
-  }, KFS_RC_MSGBUFFERFULL);
-  step(req, [&] {
-    const int32_t rc = MsgAppend(req, fam);
-    if (rc == 0) fam = nullptr;
-    return rc;
-  }, KFS_RC_NOMEMORY);
-  step(req, [&] { return ObjAddField(2006, blob.data(), 300, req); }, KFS_RC_NOMEMORY);
+  step(
+      inner, [&] { return ObjAddField(2003, &v, 4, inner); }, KFS_RC_NOMEMORY);
+  step(
+      inner, [&] { return ObjAddField(2004, blob.data(), 300, inner); }, KFS_RC_NOMEMORY);
+  step(
+      fam, [&] { return ObjAddField(2003, &v, 4, fam); }, KFS_RC_NOMEMORY);
+  step(
+      fam, [&] { return ObjAddPaddedText(2005, "subgroup", fam); }, KFS_RC_NOMEMORY);
+  step(
+      fam,
+      [&] {
+        const int32_t off = MsgAppendAt(fam, inner);
+        if (off >= 0) inner = nullptr;
+        return off >= 0 ? 0 : off;
+      },
+      KFS_RC_MSGBUFFERFULL);
+  step(
+      req,
+      [&] {
+        const int32_t rc = MsgAppend(req, fam);
+        if (rc == 0) fam = nullptr;
+        return rc;
+      },
+      KFS_RC_NOMEMORY);
+  step(
+      req, [&] { return ObjAddField(2006, blob.data(), 300, req); }, KFS_RC_NOMEMORY);
   MsgFree(inner);
   MsgFree(fam);
   if (!ok) {

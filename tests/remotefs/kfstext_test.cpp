@@ -1,14 +1,15 @@
 // Text and output helpers of the protocol package.
+#include "remotefs/kfstext.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <regex>
 #include <string>
 
+#include "remotefs/kfs_fixture.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
-#include "remotefs/kfstext.h"
-#include "remotefs/kfs_fixture.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST_F(Text, PaddedCopies) {
   struct Case {
     const char* text;
     const char* padded;
-  } cases[] = {{"", " "}, {"abcde", "abcde   "}, {"1.11", "1.11 "}, {"abcdefgh", "abcdefgh "},
+  } cases[] = {{"", " "},      {"abcde", "abcde   "},  {"1.11", "1.11 "}, {"abcdefgh", "abcdefgh "},
                {"ab", "ab  "}, {"abcdefg", "abcdefg "}};
   for (const Case& c : cases) {
     char* p = KfsPadText(c.text);
@@ -31,7 +32,10 @@ TEST_F(Text, PaddedCopies) {
     const char* text;
     int32_t n;
     const char* out;
-  } tos[] = {{"abc", 5, "abc  "}, {"abcdef", 4, "abcd"}, {"", 3, "   "}, {"xy", 0, ""},
+  } tos[] = {{"abc", 5, "abc  "},
+             {"abcdef", 4, "abcd"},
+             {"", 3, "   "},
+             {"xy", 0, ""},
              {nullptr, 2, "  "}};
   for (const To& c : tos) {
     char* p = KfsPadTo(c.text, c.n);
@@ -81,7 +85,8 @@ TEST_F(Text, FieldsAndTrimming) {
     const char* text;
     int32_t result;
   } blanks[] = {{nullptr, -1}, {"", -1}, {"    ", -1}, {"  a", 0}, {"a  ", 0}};
-  for (const Blank& c : blanks) EXPECT_EQ(KfsIsBlank(c.text), c.result) << (c.text ? c.text : "null");
+  for (const Blank& c : blanks)
+    EXPECT_EQ(KfsIsBlank(c.text), c.result) << (c.text ? c.text : "null");
 
   char u[] = "abz AZ 09-\xe4";
   KfsUpper(u);
@@ -166,9 +171,9 @@ TEST_F(Text, PrintAndTraceWriteTheTextUnchanged) {
 
 TEST_F(Text, TimeTextHasTheCtimeLayout) {
   const std::string t = KfsTimeText();
-  EXPECT_TRUE(std::regex_match(
-      t, std::regex("(Mon|Tue|Wed|Thu|Fri|Sat|Sun) [A-Z][a-z]{2} [ 0-9][0-9] "
-                    "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n")))
+  EXPECT_TRUE(
+      std::regex_match(t, std::regex("(Mon|Tue|Wed|Thu|Fri|Sat|Sun) [A-Z][a-z]{2} [ 0-9][0-9] "
+                                     "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n")))
       << t;
 }
 

@@ -1,13 +1,14 @@
 // The protocol's trace writer and trace state.
+#include "remotefs/kfstrace.h"
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
 #include <regex>
 #include <string>
 
-#include "remotefs/kfstrace.h"
 #include "remotefs/kfs_fixture.h"
 
 namespace {
@@ -76,9 +77,9 @@ TEST_F(Trace, EnabledAndDisabledLinesAreTimeStamped) {
   EXPECT_EQ(TrcGetState(), 0);
   const std::string t = trace_text();
   const std::string pat = "[0-9]{2}:[0-9]{2}:[0-9]{2} ";
-  EXPECT_TRUE(std::regex_match(t, std::regex(pat + "\n" + pat + "KFS Trace: tracing enabled\n" + pat +
-                                             "\n" + pat + "\n" + pat +
-                                             "KFS Trace: tracing disabled\n" + pat + "\n")))
+  EXPECT_TRUE(std::regex_match(
+      t, std::regex(pat + "\n" + pat + "KFS Trace: tracing enabled\n" + pat + "\n" + pat + "\n" +
+                    pat + "KFS Trace: tracing disabled\n" + pat + "\n")))
       << t;
 }
 
@@ -88,8 +89,7 @@ TEST_F(Trace, StateChangesBetweenNonZeroStatesWriteNothing) {
   EXPECT_EQ(TrcSetState(TRC_MEMORY), 0);
   EXPECT_EQ(TrcSetState(TRC_MEMORY | TRC_STATS), TRC_MEMORY);
   EXPECT_EQ(TrcSetState(0), TRC_MEMORY | TRC_STATS);
-  EXPECT_EQ(trace_text(),
-            "\nKFS Trace: tracing enabled\n\n\nKFS Trace: tracing disabled\n\n");
+  EXPECT_EQ(trace_text(), "\nKFS Trace: tracing enabled\n\n\nKFS Trace: tracing disabled\n\n");
 }
 
 TEST_F(Trace, TestIsTheBitwiseAnd) {
