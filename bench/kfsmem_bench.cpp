@@ -8,7 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/blkall.h"
+#include "base/memory.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
 
@@ -66,6 +68,28 @@ void BM_MallocFree(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPairs);
 }
 BENCHMARK(BM_MallocFree)->Unit(benchmark::kMillisecond);
+
+// The engine memory service alone, same sizes: the share of the manager's own work.
+void BM_ArenaGetFree(benchmark::State& state) {
+  const auto& sz = sizes();
+  int32_t held[kLive] = {};
+  int32_t z = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kPairs; ++i) {
+      int32_t& slot = held[i % kLive];
+      if (slot != 0) rlvmem(&z, slot);
+      int32_t st = 0;
+      slot = ut_getmem(0, sz[static_cast<std::size_t>(i)] + 16, &st);
+      benchmark::DoNotOptimize(slot);
+    }
+    for (int32_t& p : held) {
+      if (p != 0) rlvmem(&z, p);
+      p = 0;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPairs);
+}
+BENCHMARK(BM_ArenaGetFree)->Unit(benchmark::kMillisecond);
 
 constexpr int kObjects = 1000;
 constexpr int32_t kObjBytes = 4096;
