@@ -29,6 +29,9 @@
 #include "plot/bd_plot.h"
 #include "plot/pending_hcopy.h"
 #include "regen/bd_regen.h"
+#include "remotefs/kfsmem.h"
+#include "remotefs/kfsmsg.h"
+#include "remotefs/kfstrace.h"
 #include "session/bd_session.h"
 #include "ui/bd_ui.h"
 #include "ui/ldlist.h"
@@ -242,6 +245,9 @@ void blkall_steps() {
   mc_start();          // standard macro streams and the macro scanner state
   pn_areastart();      // panel manager, panel screen areas and panel input areas
   ld_start();          // list display area, session report and list-file table
+  kfs_trcstart();      // protocol trace state
+  kfs_memstart();      // protocol memory manager counters
+  kfs_mbufstart();     // protocol message-buffer settings
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfpack.h"
 #include "modelfile/mfwrite.h"
-#include "remotefs/pending_rfsmem.h"
+#include "remotefs/kfsmem.h"
 #include "ui/ldlist.h"
 #include "tavrin.h"
 

@@ -15,7 +15,7 @@
 #include "modelfile/mfpack.h"
 #include "datatran/pending_dtrpt.h"
 #include "modelfile/mfumrec.h"
-#include "remotefs/pending_rfsmem.h"
+#include "remotefs/kfsmem.h"
 #include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
 #include "support/model_checker.h"
@@ -213,17 +213,21 @@ TEST_F(UmRec, ProtocolMemoryHoldsTheSameRecord) {
   int32_t l0 = 0, l1 = 0;
   int32_t r0 = mf_putrec(0, 6, 1, 0, "G", "Part A", l0, st);
   ASSERT_EQ(st, 0);
-  const int32_t blocks = rfs_memblocks;
+  int32_t before[5], held[5], after[5];
+  MemStatsGet(before);
   int32_t r1 = mf_putrec(1, 6, 1, 0, "G", "Part A", l1, st);
   ASSERT_EQ(st, 0);
   ASSERT_NE(r1, 0);
-  EXPECT_EQ(rfs_memblocks, blocks + 1);
+  MemStatsGet(held);
+  EXPECT_EQ(held[0], before[0] + 1);
   ASSERT_EQ(l0, l1);
   EXPECT_EQ(std::memcmp(arena_as<uint8_t>(static_cast<addr32>(r0)),
                         arena_as<uint8_t>(static_cast<addr32>(r1)), static_cast<std::size_t>(l0)),
             0);
   int32_t z = 0;
   rlvmem(&z, r0);
-  rfs_freemem(r1);
-  EXPECT_EQ(rfs_memblocks, blocks);
+  FreeMem(arena_ptr(static_cast<addr32>(r1)));
+  MemStatsGet(after);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
 }
