@@ -339,6 +339,9 @@ TAVRIN_API void aschkpnt(int32_t* skip);
 /* Reads every checkpoint of the recovery list into its own window; each model's path
  * becomes the directory of its home file. */
 TAVRIN_API void asrecover(void);
+/* The outcome of the last asrecover: the status of the last checkpoint it could not read
+ * and the number of the message it showed for it (both 0 when every read succeeded). */
+TAVRIN_API void get_recover_status(int32_t* status, int32_t* message);
 
 /* ---- Session: profile and set-up ------------------------------------------ */
 
