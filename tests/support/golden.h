@@ -13,6 +13,27 @@
 
 #include "phigs/phigs.h"
 
+// Pixels of two w x h pictures of 32-bit 0xRRGGBB words (rows stride bytes apart) that have
+// a channel more than tol apart.
+inline int golden_differing(const unsigned char* a, int astride, const unsigned char* b,
+                            int bstride, int w, int h, int tol) {
+  int bad = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = 0, q = 0;
+      std::memcpy(&p, a + y * astride + 4 * x, 4);
+      std::memcpy(&q, b + y * bstride + 4 * x, 4);
+      for (int sh = 0; sh < 24; sh += 8) {
+        const int d = static_cast<int>((p >> sh) & 0xFF) - static_cast<int>((q >> sh) & 0xFF);
+        if (std::abs(d) > tol) {
+          ++bad;
+          break;
+        }
+      }
+    }
+  return bad;
+}
+
 // Compares the picture of workstation ws with tests/<folder>/golden/<name>.png: at most
 // `allowed` pixels may have a channel more than `tol` apart. On a difference the actual picture
 // is written to <build>/<folder>-actual/<name>.png.
@@ -40,18 +61,8 @@ inline ::testing::AssertionResult matches_golden_png(int32_t ws, const std::stri
   const unsigned char* data = cairo_image_surface_get_data(g);
   int bad = 0;
   if (gw == w && gh == h)
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint32_t a = px[static_cast<std::size_t>(y * w + x)], b = 0;
-        std::memcpy(&b, data + y * stride + 4 * x, 4);
-        for (int sh = 0; sh < 24; sh += 8) {
-          const int d = static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF);
-          if (std::abs(d) > tol) {
-            ++bad;
-            break;
-          }
-        }
-      }
+    bad = golden_differing(reinterpret_cast<const unsigned char*>(px.data()), 4 * w, data, stride,
+                           w, h, tol);
   cairo_surface_destroy(g);
   if (gw == w && gh == h && bad <= allowed) return ::testing::AssertionSuccess();
   phigs_write_png(ws, actual.c_str());
@@ -94,21 +105,8 @@ inline ::testing::AssertionResult matches_golden_region_png(int32_t ws, const st
                          cairo_image_surface_get_height(g) == h;
   if (same_size) {
     cairo_surface_flush(g);
-    const unsigned char* gdata = cairo_image_surface_get_data(g);
-    const int gstride = cairo_image_surface_get_stride(g);
-    for (int r = 0; r < h; ++r)
-      for (int c = 0; c < w; ++c) {
-        uint32_t p = 0, q = 0;
-        std::memcpy(&p, adata + r * astride + 4 * c, 4);
-        std::memcpy(&q, gdata + r * gstride + 4 * c, 4);
-        for (int sh = 0; sh < 24; sh += 8) {
-          const int d = static_cast<int>((p >> sh) & 0xFF) - static_cast<int>((q >> sh) & 0xFF);
-          if (std::abs(d) > tol) {
-            ++bad;
-            break;
-          }
-        }
-      }
+    bad = golden_differing(adata, astride, cairo_image_surface_get_data(g),
+                           cairo_image_surface_get_stride(g), w, h, tol);
   }
   cairo_surface_destroy(g);
   if (same_size && bad <= allowed) {
