@@ -209,7 +209,8 @@ TAVRIN_API void uc2nat(int32_t* cset, const uint16_t* source, char* result, int3
 /* Converts a NUL-terminated name between the native code set and the name code set:
  * *direction 0 from the name code set to native, any other from native to the name code
  * set. When a converter is missing or a step fails the name is copied unchanged.
- * result: room 1025 bytes (at most 1024 bytes and a NUL). */
+ * result: room 1026 bytes (at most 1024 bytes, then two NUL bytes, as uc2nat ends its
+ * result). */
 TAVRIN_API void ntxcpy(int32_t* direction, char* result, const char* source);
 /* Catalogue message *n: its format (*a2), field (*a3), message-area line (*a1), flag
  * (*a4), the text as 16-bit units with a 0 unit after them (room 257 units), its length in
