@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,7 +164,13 @@ TEST_F(HostTest, AFailedOpenSaysSo) {
     const std::string line = "tavrin-host: cannot open " + path + ": status " +
                              std::to_string(c.status) + ": " + c.text;
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // One line of the host's own (a sanitizer build adds lines of its own).
+    int own = 0;
+    for (std::size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1) {
+      own += r.err.compare(at, 13, "tavrin-host: ") == 0 ? 1 : 0;
+      if (r.err.find('\n', at) == std::string::npos) break;
+    }
+    EXPECT_EQ(own, 1) << r.err;
     // The engine's message has its text: the message area shows it.
     EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
     // A script that expects the failure ends the run with status 0; one that expects the
