@@ -162,7 +162,8 @@ bool parse_script_line(const std::string& line, ScriptLine& out, std::string& er
       out.text = args[2];
       return true;
     }
-    if (out.what != "state" && out.what != "key" && out.what != "button" && out.what != "locked") {
+    if (out.what != "state" && out.what != "key" && out.what != "button" && out.what != "locked" &&
+        out.what != "open") {
       error = "unknown expectation: " + out.what;
       return false;
     }

@@ -11,7 +11,7 @@ struct ScriptLine {
   int32_t data[2] = {0, 0};  // kEvent: payload words
   std::string text;          // kEvent type 14: the string; kPicture: the file name;
                              // kExpect log: the text looked for
-  std::string what;          // kExpect: state, key, button, locked, log
+  std::string what;          // kExpect: state, key, button, locked, log, open
   int32_t value = 0;         // kExpect: the value (log: the ordinal)
 };
 

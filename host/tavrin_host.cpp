@@ -7,9 +7,13 @@
 //
 // --open hands the model file to the engine after start-up as the one entry of its
 // recovery list (model file and home file), which the engine reads into its window and
-// sets up for the session (asrecover); the window's display requests are then run.
+// sets up for the session (asrecover); the window's display requests are then run. When
+// the engine cannot read the file, the host writes one line to standard error with the
+// file, the engine's status and the text of the message the engine showed, runs the
+// script all the same and then ends with status 1, unless the script expects that status
+// ("expect open STATUS"; "expect open 0" expects the file to be read).
 //
-// Exit status: 0 the script ran and the session ended; 1 a start-up step or an
+// Exit status: 0 the script ran and the session ended; 1 a start-up step, the open or an
 // expectation failed, or the script ended before the session; 2 a malformed script line,
 // a bad option or a library that cannot be loaded.
 #include <dlfcn.h>
@@ -48,6 +52,8 @@ struct Engine {
   int32_t (*fklocked)();
   void (*set_checkpoint_data)(const char*, int32_t*);
   void (*asrecover)();
+  void (*get_recover_status)(int32_t*, int32_t*);
+  void (*ntmsg)(int32_t*, char*);
   void (*wmupd)(int32_t*);
 };
 
@@ -169,7 +175,9 @@ int main(int argc, char** argv) {
                      bind(lib, "SetZelanEvent", eng.SetZelanEvent) && bind(lib, "fkey", eng.fkey) &&
                      bind(lib, "fkbtn", eng.fkbtn) && bind(lib, "fklocked", eng.fklocked) &&
                      bind(lib, "set_checkpoint_data", eng.set_checkpoint_data) &&
-                     bind(lib, "asrecover", eng.asrecover) && bind(lib, "wmupd", eng.wmupd);
+                     bind(lib, "asrecover", eng.asrecover) && bind(lib, "wmupd", eng.wmupd) &&
+                     bind(lib, "get_recover_status", eng.get_recover_status) &&
+                     bind(lib, "ntmsg", eng.ntmsg);
   if (!bound) return 2;
 
   eng.blkall();
@@ -189,6 +197,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  int32_t open_status = 0;  // the engine's status of the --open file
+  bool open_expected = false;
   if (!open.empty()) {
     // One 512-byte entry: the model file, then its home file (the same path).
     char entry[512] = {};
@@ -199,6 +209,14 @@ int main(int argc, char** argv) {
     eng.asrecover();
     int32_t st = 0;
     eng.wmupd(&st);
+    int32_t message = 0;
+    eng.get_recover_status(&open_status, &message);
+    if (open_status != 0) {
+      char text[1026] = {};
+      if (message != 0) eng.ntmsg(&message, text);
+      std::fprintf(stderr, "tavrin-host: cannot open %s: status %d: %s\n", open.c_str(),
+                   open_status, text[0] != '\0' ? text : "(no message)");
+    }
   }
 
   block = EV_FIBERBLK{};
@@ -270,6 +288,10 @@ int main(int argc, char** argv) {
         if (s.what == "key") eng.fkey(&have);
         if (s.what == "button") eng.fkbtn(&have);
         if (s.what == "locked") have = eng.fklocked();
+        if (s.what == "open") {
+          have = open_status;
+          open_expected = true;
+        }
         if (s.what == "log") {
           ok = log_has(s.value, s.text);
         } else {
@@ -293,5 +315,6 @@ int main(int argc, char** argv) {
     return stop_early(1);
   }
   std::fflush(stdout);
-  return 0;
+  // The failed open was reported on standard error before the script ran.
+  return open_status != 0 && !open_expected ? 1 : 0;
 }

@@ -209,7 +209,8 @@ TAVRIN_API void uc2nat(int32_t* cset, const uint16_t* source, char* result, int3
 /* Converts a NUL-terminated name between the native code set and the name code set:
  * *direction 0 from the name code set to native, any other from native to the name code
  * set. When a converter is missing or a step fails the name is copied unchanged.
- * result: room 1025 bytes (at most 1024 bytes and a NUL). */
+ * result: room 1026 bytes (at most 1024 bytes, then two NUL bytes, as uc2nat ends its
+ * result). */
 TAVRIN_API void ntxcpy(int32_t* direction, char* result, const char* source);
 /* Catalogue message *n: its format (*a2), field (*a3), message-area line (*a1), flag
  * (*a4), the text as 16-bit units with a 0 unit after them (room 257 units), its length in
@@ -339,6 +340,9 @@ TAVRIN_API void aschkpnt(int32_t* skip);
 /* Reads every checkpoint of the recovery list into its own window; each model's path
  * becomes the directory of its home file. */
 TAVRIN_API void asrecover(void);
+/* The outcome of the last asrecover: the status of the last checkpoint it could not read
+ * and the number of the message it showed for it (both 0 when every read succeeded). */
+TAVRIN_API void get_recover_status(int32_t* status, int32_t* message);
 
 /* ---- Session: profile and set-up ------------------------------------------ */
 

@@ -417,6 +417,12 @@ void pxcarc(const int32_t* mode, const float* cx, const float* cy, const float* 
  * pxwtx and pxawr hold UCS-2 units stored high byte first (the first byte of a unit is its
  * high byte), whatever the machine's byte order. */
 void pxwtx(const float* x, const float* y, const uint16_t* text, const int32_t* len);
+/* Extension: the width along the base line of the 16-bit text of len units (as pxwtx
+ * takes it) at character height chh and expansion factor chxp, in the units of chh: the
+ * advance of the picture's face for the text, before its glyphs are fitted to whole pixels
+ * (the drawn text may differ from it by about a pixel); 0 for an empty text or a null
+ * argument. */
+float pxqtxw(const uint16_t* text, const int32_t* len, const float* chh, const float* chxp);
 /* Extension: annotation text of len 16-bit units at reference point (rx, ry) offset by
  * (ax, ay) in NPC, with the annotation attributes. */
 void pxawr(const float* rx, const float* ry, const float* ax, const float* ay, const int32_t* len,

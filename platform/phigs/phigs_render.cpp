@@ -606,6 +606,33 @@ void fonts_in_use() {
   }
 }
 
+// The face and size factor of every text the picture draws: the character height is about
+// the capital height of the face, so the font size is kTextEm character heights.
+constexpr double kTextEm = 1.4;
+
+void select_text_font(cairo_t* cr) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 1.0);
+}
+
+// The advance of a text in font sizes, its glyphs' advances not rounded to whole units (at
+// a size of one unit rounding would leave little of them).
+double text_advance(const std::string& utf8) {
+  fonts_in_use();
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(s);
+  select_text_font(cr);
+  cairo_font_options_t* o = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, o);
+  cairo_font_options_destroy(o);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, utf8.c_str(), &ext);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return ext.x_advance;
+}
+
 class CairoSink : public Sink {
  public:
   CairoSink(const Workstation& w, cairo_t* cr) : w_(w), cr_(cr) {}
@@ -699,17 +726,14 @@ class CairoSink : public Sink {
   }
 
   void text(const Attr& a, const Text& t, bool hl) override {
-    double em = 1.4;  // the character height is about the capital height of the face
+    const double em = kTextEm;
     fonts_in_use();
     cairo_save(cr_);
-    cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, 1.0);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr_, t.utf8.c_str(), &ext);
-    double adv = ext.x_advance * em;  // in character heights
-    double dx = 0, dy = 0;
-    if (t.h == 2) dx = -adv / 2;
-    if (t.h == 3) dx = -adv;
+    select_text_font(cr_);
+    // Horizontal alignment: the part of the advance of the text as drawn (in pixels, along
+    // the base line) that goes before the reference point.
+    const double part = t.h == 2 ? 0.5 : t.h == 3 ? 1.0 : 0.0;
+    double dy = 0;
     switch (t.v) {
       case 1:
         dy = -1.3;
@@ -726,12 +750,14 @@ class CairoSink : public Sink {
       default:
         break;
     }
-    double ox = t.origin.x + t.base.x * dx + t.up.x * dy;
-    double oy = t.origin.y + t.base.y * dx + t.up.y * dy;
     cairo_matrix_t fm;
     cairo_matrix_init(&fm, t.base.x * em, t.base.y * em, -t.up.x * em, -t.up.y * em, 0, 0);
     if (std::fabs(fm.xx * fm.yy - fm.xy * fm.yx) > 1e-6) {
       cairo_set_font_matrix(cr_, &fm);
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr_, t.utf8.c_str(), &ext);
+      const double ox = t.origin.x - ext.x_advance * part + t.up.x * dy;
+      const double oy = t.origin.y - ext.y_advance * part + t.up.y * dy;
       colour(a.text_ci, hl);
       cairo_move_to(cr_, ox, oy);
       cairo_show_text(cr_, t.utf8.c_str());
@@ -1053,6 +1079,17 @@ int32_t locate(Workstation& w, double dx, double dy, double wpt[3]) {
 using namespace phigs_impl;
 
 extern "C" {
+
+float pxqtxw(const uint16_t* text, const int32_t* len, const float* chh, const float* chxp) {
+  if (text == nullptr || len == nullptr || chh == nullptr || chxp == nullptr || *len <= 0)
+    return 0.0f;
+  std::vector<int32_t> units;
+  const auto* b = reinterpret_cast<const unsigned char*>(text);
+  for (int32_t k = 0; k < *len && k < 256; ++k) units.push_back(b[2 * k] << 8 | b[2 * k + 1]);
+  const std::string utf8 = utf8_of(units);
+  if (utf8.empty()) return 0.0f;
+  return static_cast<float>(text_advance(utf8) * kTextEm * *chh * *chxp);
+}
 
 void pinpk3(const int32_t* wkid, const int32_t* pkdnr, const int32_t* istat, const int32_t* ippd,
             const int32_t* pp, const int32_t* pet, const float evol[6], const int32_t* ldr,

@@ -20,6 +20,11 @@
 WS_ASCA ws_asca;
 WS_CHKPT ws_chkpt;
 WS_CHKPT ws_chklist;
+
+namespace {
+// The last failed read of asrecover: its status and the message shown for it.
+int32_t rcv_status = 0, rcv_message = 0;
+}  // namespace
 int32_t mf_chkpntcalls = 0;
 
 namespace {
@@ -139,6 +144,7 @@ void mf_autosavestart() {
   ws_asca = WS_ASCA{};
   std::memset(&ws_chkpt, 0, sizeof ws_chkpt);
   std::memset(&ws_chklist, 0, sizeof ws_chklist);
+  rcv_status = rcv_message = 0;
   mf_chkpntcalls = 0;
   written().clear();
 }
@@ -286,6 +292,7 @@ extern "C" TAVRIN_API void aschkpnt(int32_t* skip) {
 
 extern "C" TAVRIN_API void asrecover(void) {
   try {
+    rcv_status = rcv_message = 0;
     WS_CHKPT list{};
     get_checkpoint_data(reinterpret_cast<char*>(list.ent), &list.count);
     const int32_t n = list.count;
@@ -324,7 +331,8 @@ extern "C" TAVRIN_API void asrecover(void) {
         int32_t h = md_curhdl();
         stpath(&h, directory);
       } else {
-        dmmsg(st);
+        rcv_status = st;
+        rcv_message = dmmsg(st);
       }
     }
     int32_t code = 1;
@@ -336,4 +344,9 @@ extern "C" TAVRIN_API void asrecover(void) {
   } catch (...) {
     // Nothing may leave an exported routine.
   }
+}
+
+extern "C" TAVRIN_API void get_recover_status(int32_t* status, int32_t* message) {
+  if (status != nullptr) *status = rcv_status;
+  if (message != nullptr) *message = rcv_message;
 }

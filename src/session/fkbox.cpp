@@ -215,7 +215,7 @@ void drawbox_build() {
   int32_t font = 0, prec = 0;
   cs_langcset(font, prec);
   gi_pstxfn(phstat.wkid, font);
-  gi_pschh(0.4f);
+  gi_pschh(FK_LABELH);
   gi_pschsp(0.0f);
   gi_pstxpr();
   gi_pstxal(2, 3);
@@ -262,6 +262,8 @@ void drawbox_labels() {
   fkqbtn(&one, &key, &s, &st);
   if (st != 0) s = 0;
   if (s >= 1 && s <= 32) fk_redraw(s, 0);
+  int32_t fbo = 0;
+  gi_qfbo(fbo);
   gi_opnst(strid);
   gi_psep(0);
   gi_pdellb(2000, 3000);
@@ -272,14 +274,25 @@ void drawbox_labels() {
     if (labels[k - 1] == 0) continue;
     TEXT16 t[MS_TEXTMAX];
     int32_t bytes = 0;
-    ms_textv(labels[k - 1], t, MS_TEXTMAX, bytes);
-    gi_pxwtx(1.0f, fk_cellbottom(k) + 0.525f, t, bytes);
+    fk_labeltext(labels[k - 1], t, bytes);
+    gi_pxwtx(fk_labelx(fbo), fk_labely(k), t, bytes);
   }
   gi_clsst();
   if (s >= 1 && s <= 32) fk_redraw(0, s);
 }
 
 }  // namespace
+
+void fk_labeltext(const int32_t& n, TEXT16* text, int32_t& bytes) {
+  ms_textv(n, text, MS_TEXTMAX, bytes);
+  int32_t units = bytes / 2;
+  const float h = FK_LABELH, expansion = 1.0f;
+  while (units > 1 &&
+         pxqtxw(reinterpret_cast<const uint16_t*>(text), &units, &h, &expansion) > FK_FACEW)
+    --units;
+  text[units] = TX_END;
+  bytes = 2 * units;
+}
 
 int32_t fk_keyareaid() {
   return msgarea.strids[7];

@@ -7,6 +7,7 @@
 
 #include "base/sllqueue.h"
 #include "session/fktab.h"
+#include "ui/text16.h"
 
 // Display attribute words of the key column: the text, edge and line colour (start 0) and
 // the face colour (start 2); the key colour has no word of its own.
@@ -72,3 +73,17 @@ extern char fkb_choices[32][2];
 inline float fk_cellbottom(int32_t k) {
   return 32.05f - static_cast<float>(k);
 }
+// The labels: their height, the width of the face they stand on, and the horizontal centre
+// of the face (the side bevel is on the right with frame-buffer option 1, else on the left).
+constexpr float FK_LABELH = 0.4f;
+constexpr float FK_FACEW = 1.75f;
+inline float fk_labelx(int32_t fbo) {
+  return fbo == 1 ? 0.925f : 1.075f;
+}
+// The base of the label of cell k: 0.525 above the bottom of the cell.
+inline float fk_labely(int32_t k) {
+  return fk_cellbottom(k) + 0.525f;
+}
+// The text of label message n as it is drawn (text room MS_TEXTMAX units): a text wider
+// than the face is cut at its end to the characters that fit; bytes its length in bytes.
+void fk_labeltext(const int32_t& n, TEXT16* text, int32_t& bytes);

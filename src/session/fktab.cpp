@@ -146,8 +146,8 @@ void fk_redraw(const int32_t& /*previous*/, const int32_t& current) {
   if (changed) gi_setdus(phstat.wkid, 4, 2);
   int32_t fbo = 0;
   gi_qfbo(fbo);
-  const float x = fbo == 1 ? 0.925f : 1.075f;
-  const float y = 32.575f - static_cast<float>(current);
+  const float x = fk_labelx(fbo);
+  const float y = fk_labely(current);
   gi_opnst(strid);
   gi_psep(0);
   gi_pdellb(4000, 5000);
@@ -155,7 +155,7 @@ void fk_redraw(const int32_t& /*previous*/, const int32_t& current) {
   if (r != nullptr && r->label != 0) {
     TEXT16 text[MS_TEXTMAX];
     int32_t bytes = 0;
-    ms_textv(r->label, text, MS_TEXTMAX, bytes);
+    fk_labeltext(r->label, text, bytes);
     gi_pstxci(dspattr.w[FK_TEXTWORD]);
     gi_pxwtx(x, y, text, bytes);
   }

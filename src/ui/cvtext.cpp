@@ -111,11 +111,12 @@ void ucs2nat_sets(int32_t selector, int32_t& primary, int32_t& secondary) {
   }
 }
 
+// A name of at most CV_MAXBYTES bytes into result, ended by two NUL bytes as the
+// converters end their results.
 void copy_name(const char* source, char* result) {
-  std::size_t n = std::strlen(source);
-  if (n > static_cast<std::size_t>(CV_MAXBYTES)) n = CV_MAXBYTES;
+  std::size_t n = strnlen(source, CV_MAXBYTES);
   std::memmove(result, source, n);
-  result[n] = '\0';
+  result[n] = result[n + 1] = '\0';
 }
 
 bool is_hex(char c) {

@@ -4,7 +4,10 @@
 #include <sys/msg.h>
 #include <sys/sem.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,9 +42,16 @@ class HostTest : public ::testing::Test {
   }
 
   HostRun run(const std::string& script, const std::string& options = "") {
+    return run_as("", script, options);
+  }
+
+  // prefix: a command that runs the host (empty: the host itself).
+  HostRun run_as(const std::string& prefix, const std::string& script,
+                 const std::string& options) {
     write_file(root / "test.script", script);
     const std::string cmd = "ZLD_ROOT='" + root.path + "' ZLD_IPCKEY=" + std::to_string(kKey) +
-                            " '" + std::string(TAVRIN_BINARY_DIR) + "/host/tavrin-host' " +
+                            " " + prefix + "'" + std::string(TAVRIN_BINARY_DIR) +
+                            "/host/tavrin-host' " +
                             options + " --out '" + outdir.path + "/pictures' '" +
                             (root / "test.script") + "' >'" + (outdir / "out.txt") + "' 2>'" +
                             (outdir / "err.txt") + "'";
@@ -100,9 +110,86 @@ TEST_F(HostTest, ASampleDrawingOpenedAtStartUpIsInThePicture) {
   const std::string shown = read_file(outdir.path + "/pictures/drawing.png");
   ASSERT_FALSE(shown.empty());
   EXPECT_NE(shown, empty) << "the drawing's elements are on the screen";
-  // A file that cannot be read leaves the session running; an over-long path is refused.
-  EXPECT_EQ(run(script, "--fbo 2 --open '" + (root / "Drawings/none.rvd") + "'").status, 0);
+  // An over-long path is refused.
   EXPECT_EQ(run(script, "--open /" + std::string(300, 'a')).status, 2);
+  EXPECT_FALSE(ipc_left());
+}
+
+// A model file that cannot be read: one line on standard error with the file, the engine's
+// status and the text of the message the engine showed; the script still runs, and the
+// host ends with status 1 unless the script expects that status.
+TEST_F(HostTest, AFailedOpenSaysSo) {
+  const std::string sample = read_file(root / "Drawings/sample.rvd");
+  ASSERT_GT(sample.size(), 1000u);
+  std::string damaged = sample;
+  for (std::size_t i = 112; i < damaged.size(); ++i) damaged[i] = static_cast<char>(0xA5);
+  write_file(root / "Drawings/short.rvd", sample.substr(0, 60));
+  write_file(root / "Drawings/half.rvd", sample.substr(0, sample.size() / 2));
+  write_file(root / "Drawings/damaged.rvd", damaged);
+  write_file(root / "Drawings/locked.rvd", sample);
+  std::filesystem::create_directory(root / "Drawings/folder.rvd");
+  ASSERT_EQ(chmod((root / "Drawings/locked.rvd").c_str(), 0), 0);
+  // Under root the file's mode alone does not keep the host out: it then runs without the
+  // two capabilities that pass over file modes.
+  std::string locked_prefix;
+  if (geteuid() == 0) {
+    locked_prefix = "setpriv --inh-caps=-dac_override,-dac_read_search "
+                    "--bounding-set=-dac_override,-dac_read_search ";
+    const std::string probe = locked_prefix + "cat '" + (root / "Drawings/locked.rvd") +
+                              "' >/dev/null 2>&1";
+    if (std::system(probe.c_str()) == 0)
+      GTEST_SKIP() << "root cannot give up the right to read every file here";
+  }
+  struct Case {
+    const char* name;
+    const char* file;
+    int32_t status;
+    const char* text;  // of the engine's message
+  } cases[] = {
+      {"missing", "none.rvd", 527, "The model file does not exist"},
+      {"a directory", "folder.rvd", 528, "The model file cannot be read"},
+      {"no read permission", "locked.rvd", 528, "The model file cannot be read"},
+      {"shorter than its header", "short.rvd", 528, "The model file cannot be read"},
+      {"truncated", "half.rvd", -1, "The model cannot be read"},
+      {"damaged", "damaged.rvd", -1, "The model cannot be read"},
+  };
+  const std::string script = "expect state 2\nkey 34\nexpect state 3\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = root / (std::string("Drawings/") + c.file);
+    const std::string options = "--fbo 2 --open '" + path + "'";
+    const std::string env = std::string(c.file) == "locked.rvd" ? locked_prefix : "";
+    const HostRun r = run_as(env, script, options);
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string line = "tavrin-host: cannot open " + path + ": status " +
+                             std::to_string(c.status) + ": " + c.text;
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    // One line of the host's own (a sanitizer build adds lines of its own).
+    int own = 0;
+    for (std::size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1) {
+      own += r.err.compare(at, 13, "tavrin-host: ") == 0 ? 1 : 0;
+      if (r.err.find('\n', at) == std::string::npos) break;
+    }
+    EXPECT_EQ(own, 1) << r.err;
+    // The engine's message has its text: the message area shows it.
+    EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+    // A script that expects the failure ends the run with status 0; one that expects the
+    // file to be read fails at that line.
+    const HostRun expected = run_as(
+        env, "expect open " + std::to_string(c.status) + "\n" + script, options);
+    EXPECT_EQ(expected.status, 0) << expected.err;
+    const HostRun wrong = run_as(env, "expect open 0\n" + script, options);
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("test.script:1: expected open 0, found " +
+                             std::to_string(c.status)),
+              std::string::npos)
+        << wrong.err;
+  }
+  // A file that is read: no line, and "expect open 0" holds.
+  const HostRun good = run("expect open 0\n" + script,
+                           "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(good.err.find("cannot open"), std::string::npos) << good.err;
   EXPECT_FALSE(ipc_left());
 }
 

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "graphics/bd_graphics.h"
+#include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
 #include "session/fkbox.h"
 #include "session/fktab.h"
 #include "session/session_fixture.h"
+#include "support/golden.h"
+#include "ui/msgparm.h"
 
 namespace {
 
@@ -187,17 +190,67 @@ TEST_F(SessionTest, KeyColumnForBothFrameBufferOptions) {
       EXPECT_NEAR(f[2], bottom + 0.15f, 1e-5);
       EXPECT_NEAR(f[3], bottom + 0.9f, 1e-5);
     }
-    // The labels of the registered keys in the label band, at the cells' label positions.
-    int labels = 0;
-    bool in_band = false;
+    // The labels of the registered keys in the label band, at the cells' label positions:
+    // the centre of the face, 0.525 above the bottom of the cell.
+    std::vector<Element> band, current;
+    int32_t lb = 0;
     for (const Element& e : els) {
-      if (e.type == PHIGS_EL_LABEL) in_band = e.ints[0] == 2000;
-      if (in_band && e.type == PHIGS_EL_X_TEXT16) {
-        ++labels;
-        EXPECT_FLOAT_EQ(e.reals[0], 1.0f);
-      }
+      if (e.type == PHIGS_EL_LABEL) lb = e.ints[0];
+      if (e.type != PHIGS_EL_X_TEXT16) continue;
+      if (lb == 2000) band.push_back(e);
+      if (lb == 4000) current.push_back(e);
     }
-    EXPECT_EQ(labels, 5) << "keys 19, 23, 29, 32 and 56 have labels";
+    EXPECT_EQ(band.size(), 5u) << "keys 19, 23, 29, 32 and 56 have labels";
+    const float centre = fbo == 1 ? 0.925f : 1.075f;
+    for (const Element& e : band) {
+      EXPECT_FLOAT_EQ(e.reals[0], centre);
+      // Each label fits on its face at the label height.
+      const auto units = static_cast<int32_t>(e.ints.size());
+      std::vector<TEXT16> t;
+      for (int32_t u : e.ints) t.push_back(TEXT16::of(static_cast<uint16_t>(u)));
+      const float h = 0.4f, one = 1.0f;
+      EXPECT_LE(pxqtxw(reinterpret_cast<const uint16_t*>(t.data()), &units, &h, &one), FK_FACEW);
+    }
+    // The current key's label is drawn once more in its own band: in the same place, so
+    // that no second copy shows beside the first.
+    EXPECT_TRUE(current.empty());
+    fk_redraw(0, 23);  // key 23, the file task
+    lb = 0;
+    for (const Element& e : elements(fk_keyareaid())) {
+      if (e.type == PHIGS_EL_LABEL) lb = e.ints[0];
+      if (e.type == PHIGS_EL_X_TEXT16 && lb == 4000) current.push_back(e);
+    }
+    ASSERT_EQ(current.size(), 1u);
+    int matched = 0;
+    for (const Element& e : band)
+      matched += e.reals == current[0].reals && e.ints == current[0].ints ? 1 : 0;
+    EXPECT_EQ(matched, 1);
+  }
+}
+
+TEST_F(SessionTest, ALabelWiderThanItsFaceIsCutAtItsEnd) {
+  ASSERT_EQ(startup(), 0);
+  const float h = FK_LABELH, one = 1.0f;
+  for (int32_t n : {3065, 3101, 3002}) {  // Geom, Models, a prompt far wider than a key
+    SCOPED_TRACE(n);
+    TEXT16 full[MS_TEXTMAX], cut[MS_TEXTMAX];
+    int32_t fb = 0, cb = 0;
+    ms_textv(n, full, MS_TEXTMAX, fb);
+    fk_labeltext(n, cut, cb);
+    ASSERT_GT(cb, 0);
+    const int32_t fu = fb / 2, cu = cb / 2;
+    EXPECT_EQ(std::memcmp(full, cut, sizeof(TEXT16) * static_cast<std::size_t>(cu)), 0)
+        << "the label is the start of its text";
+    EXPECT_TRUE(cut[cu].is_end());
+    const auto* raw = reinterpret_cast<const uint16_t*>(cut);
+    EXPECT_LE(pxqtxw(raw, &cu, &h, &one), FK_FACEW);
+    if (cu < fu) {
+      // One character more would not fit.
+      const int32_t more = cu + 1;
+      EXPECT_GT(pxqtxw(reinterpret_cast<const uint16_t*>(full), &more, &h, &one), FK_FACEW);
+    } else {
+      EXPECT_EQ(n, 3065) << "Geom fits its face whole";
+    }
   }
 }
 
@@ -229,4 +282,34 @@ TEST_F(SessionTest, CurrentKeyLabelIsRedrawnForSlots1To32Only) {
   EXPECT_TRUE(current_labels().empty()) << "slot 33 gets no label";
   fk_redraw(0, 34);
   EXPECT_TRUE(current_labels().empty());
+}
+
+// The key column after a change of the key set: the new set's labels replace the old ones
+// (a slot that only the old set labels is blank), each label stands once in the centre of
+// its face, and a label wider than its face is cut to the face.
+TEST_F(SessionTest, KeyColumnPictureAfterAKeySetChange) {
+  setfbo(2);
+  ASSERT_EQ(startup(), 0);
+  int32_t st = -1;
+  fkb_register(2, 0, 0, 0, st);
+  ASSERT_EQ(st, 0);
+  const int32_t slots[6] = {1, 5, 9, 19, 23, 32};
+  const int32_t keys[6] = {1, 5, 9, 19, 23, 32};
+  const int32_t labels[6] = {3065, 3101, 3002, 3070, 3073, 3074};  // 3002: a whole prompt
+  const int32_t prompts[6] = {};
+  const FK_TASK routines[6] = {t1, t1, t1, t2, t2, t2};
+  const int32_t flags[6] = {};
+  fk_regtask(2, 1, 6, slots, keys, labels, prompts, routines, flags, st);
+  ASSERT_EQ(st, 0);
+  fk_selset(2, st);
+  ASSERT_EQ(st, 0);
+  fk_redraw(0, 23);  // the current key's label drawn again in its own band
+  int texts = 0;
+  for (const Element& e : elements(fk_keyareaid())) texts += e.type == PHIGS_EL_X_TEXT16;
+  EXPECT_EQ(texts, 7) << "six labels and the current key's";
+  gi_updwk(phstat.wkid, 1);
+  // The key column: 6 of the screen's 106 character columns.
+  const int column = phigs_image_width(phstat.wkid) * 6 / 106;
+  EXPECT_TRUE(matches_golden_region_png(phstat.wkid, "session", "keycolumn", 0, 0, column,
+                                        phigs_image_height(phstat.wkid)));
 }

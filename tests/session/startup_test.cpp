@@ -258,3 +258,18 @@ TEST(HostOptions, Words) {
   EXPECT_EQ(phstat.fbo, 255);
   EXPECT_EQ(phstat.wdomode, 2);
 }
+
+// Without the conversion table of code set 1310 (UCS1) the input-device stage cannot open
+// its converter: the converter's own message box, then the stage's text, and the stage's
+// status for a converter that cannot be opened.
+TEST_F(SessionTest, AMissingUcs1TableFailsTheInputDeviceStage) {
+  std::filesystem::remove(root / "PROFILE/convert/tables/UCS1_UCS-2.map");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(startup(), 2);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Unable to open converter UCS1_UCS-2"), std::string::npos) << out;
+  ASSERT_EQ(count_boxes(), 2);
+  EXPECT_EQ(winlib_host_state().message_boxes[0], "Unable to open converter UCS1_UCS-2");
+  EXPECT_EQ(winlib_host_state().message_boxes[1], "Unable to initialize input devices.");
+  EXPECT_EQ(fk_tab.cur, nullptr) << "the stages after it did not run";
+}

@@ -247,7 +247,7 @@ TEST_F(Convert, FallbackKinds) {
 
 TEST_F(Convert, NamesWithoutANameTableAreCopied) {
   ASSERT_EQ(inst.start(932, "Japanese"), 0);
-  char out[CV_MAXBYTES + 1];
+  char out[CV_MAXBYTES + 2];
   for (int32_t dir : {0, 1}) {
     std::memset(out, '#', sizeof out);
     ntxcpy(&dir, out, "MODEL\x82\xA0");
@@ -266,6 +266,38 @@ TEST_F(Convert, NamesWithoutANameTableAreCopied) {
   EXPECT_STREQ(out, "MM");
   ntxcpy(&dir, out, "B");  // not in the name set: the table's default
   EXPECT_STREQ(out, "\x1A");
+}
+
+// A name result ends with two NUL bytes, as uc2nat ends its result, whether the name was
+// converted or copied; nothing after them is written, also for a name of 1024 bytes.
+TEST_F(Convert, NameResultsEndWithTwoNulBytes) {
+  ASSERT_EQ(inst.start(932, "Japanese"), 0);
+  char out[CV_MAXBYTES + 3];
+  auto run = [&](int32_t dir, const std::string& name) {
+    std::memset(out, '#', sizeof out);
+    ntxcpy(&dir, out, name.c_str());
+    return std::string(out, sizeof out);
+  };
+  auto ends = [](const std::string& r, std::size_t n) {
+    return r[n] == '\0' && r[n + 1] == '\0' && r[n + 2] == '#';
+  };
+  // Copied: no name tables.
+  for (int32_t dir : {0, 1}) EXPECT_TRUE(ends(run(dir, "MODEL"), 5)) << dir;
+  const std::string longest(CV_MAXBYTES, 'A'), longer(CV_MAXBYTES + 10, 'A');
+  EXPECT_TRUE(ends(run(1, longest), CV_MAXBYTES));
+  const std::string cut = run(1, longer);
+  EXPECT_EQ(cut.substr(0, CV_MAXBYTES), longest);
+  EXPECT_EQ(cut[CV_MAXBYTES], '\0');
+  EXPECT_EQ(cut[CV_MAXBYTES + 1], '\0');
+  // Converted, in both directions.
+  write_file(inst.tables + "/NAME-932_UCS-2.map", "41 0042\n4D 004D\n");
+  write_file(inst.tables + "/UCS-2_NAME-932.map", "0041 41\n004D 4D\n3042 4D\n");
+  std::string r = run(0, "AM");
+  EXPECT_EQ(r.substr(0, 2), "BM");
+  EXPECT_TRUE(ends(r, 2));
+  r = run(1, "\x82\xA0M");
+  EXPECT_EQ(r.substr(0, 2), "MM");
+  EXPECT_TRUE(ends(r, 2));
 }
 
 TEST(Ebcdic, AgainstGlibcIbm037) {
