@@ -16,7 +16,7 @@
 #include "model/viewset.h"
 #include "modelfile/mfload.h"
 #include "modelfile/pending_msgview.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "session/fkbox.h"
 #include "session/popup.h"
 #include "tavrin.h"
@@ -91,7 +91,8 @@ extern "C" TAVRIN_API void initct(void) {
     if (ctl.off == 0) {
       int32_t words[4] = {0, 0, 0, 0}, state = 0;
       at_ctlrec(1, 0, words, state, st);
-      update(1, st);
+      int32_t um = 1;
+      update(&um);
       return;
     }
     int32_t maxc = 0, cur = 0;

@@ -7,7 +7,7 @@
 #include "base/ipcreg.h"
 #include "graphics/wmlayout.h"
 #include "modelfile/mfautosave.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "session/fkloop.h"
 #include "session/fktab.h"
 #include "session/session_fixture.h"
