@@ -16,12 +16,6 @@ namespace {
 
 constexpr int32_t kAttach = 80;
 
-bool live(const ELEM_REF& e) {
-  const int32_t* rec = md_recptr(e.hdl);
-  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
-         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, e.off)[EH_DATA] != 0;
-}
-
 bool finite(const double* v, int n) {
   for (int i = 0; i < n; ++i)
     if (!std::isfinite(v[i])) return false;
@@ -91,6 +85,12 @@ void stretch(double* l, double want) {
 
 }  // namespace
 
+bool rg_live(const ELEM_REF& e) {
+  const int32_t* rec = md_recptr(e.hdl);
+  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
+         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, e.off)[EH_DATA] != 0;
+}
+
 int32_t md_curvwlink(ELEM_REF& out) {
   const int32_t h = md_curhdl();
   const int32_t* rec = md_recptr(h);
@@ -105,7 +105,7 @@ void rg_geomregen(const ELEM_REF& e, const int32_t& type, const int32_t& subtype
   el_getviewsub(34000, kAttach, e, 2, 0, att, st);
   if (st != 0 || att[0].off == 0) return;
   for (const ELEM_REF& a : att)
-    if (a.off != 0 && !live(a)) return;
+    if (a.off != 0 && !rg_live(a)) return;
   if (type == 3 || (type == 12 && subtype == 1)) {
     el_linkpair(kAttach, e, att[0], st);
     status = st == 0 ? 0 : 1;

@@ -17,6 +17,9 @@ void rg_geomregen(const ELEM_REF& e, const int32_t& type, const int32_t& subtype
 // element twice or no line found; 2 two conics, or an element of no class.
 void rg_line2el(const ELEM_REF& first, const ELEM_REF& second, const double* hint1,
                 const double* hint2, double* line, int32_t& status);
+// True when e names a header slot of its model's element array holding a live element: the
+// check every reference read from a model file gets before use.
+bool rg_live(const ELEM_REF& e);
 // (current model, word 26 of its model record: the element linked to its current
 // secondary view); result 1 when that word is 0, else 0.
 int32_t md_curvwlink(ELEM_REF& out);

@@ -7,7 +7,8 @@
 #include "model/mdrec.h"
 #include "model/member.h"
 #include "model/root.h"
-#include "regen/pending_dispatch.h"
+#include "regen/rgdispatch.h"
+#include "regen/rggeom.h"
 
 int32_t rg_updatecalls[8];
 
@@ -17,13 +18,6 @@ constexpr int32_t kAllKinds[7] = {1, 2, 3, 4, 5, 6, 0};
 constexpr int32_t kTempKinds[2] = {6, 0};
 constexpr int32_t kNoFilter = -99;
 constexpr int32_t kKeep = -1;
-
-// An element header slot of its model that holds a live element.
-bool live(const ELEM_REF& e) {
-  const int32_t* rec = md_recptr(e.hdl);
-  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
-         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, e.off)[EH_DATA] != 0;
-}
 
 // Headers the element array of a model holds (live or free): a bound for chain walks.
 int32_t slots(int32_t hdl) {
@@ -70,7 +64,7 @@ void rg_chgnext(const ELEM_REF& record) {
   // word that names no live element, and after as many steps as the model has headers.
   ELEM_REF e{record.hdl, words[0]};
   const int32_t bound = slots(record.hdl);
-  for (int32_t n = 0; n < bound && live(e); ++n) {
+  for (int32_t n = 0; n < bound && rg_live(e); ++n) {
     el_relreset(e, st);
     const int32_t* h = el_hdrc(e);
     if (h[EH_NEXT] == h[EH_OWNER]) break;

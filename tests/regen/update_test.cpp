@@ -16,7 +16,8 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/member.h"
-#include "regen/pending_dispatch.h"
+#include "regen/pending_regenents.h"
+#include "regen/rgdispatch.h"
 #include "support/selmodel.h"
 
 namespace {
@@ -136,13 +137,31 @@ TEST_F(Update, CleanModelStaysUnmodified) {
   EXPECT_EQ(md_flagbyte(md_recptr(m.h), 1), 0);
 }
 
-// Mode 4 dispatches once per record the walk yields: the two views.
+// Mode 4 dispatches once per record the walk yields, each time over the view the walk
+// stands on: a marked area fill in each of the two views is rebuilt once. A fill whose
+// rebuild answers 1 keeps its mark; one answering 0 loses it.
 TEST_F(Update, Mode4DispatchesPerWalkedRecord) {
   Fixture f = build();
-  const int32_t before = rg_dispatchcalls;
+  rg_dispstart();
+  const ELEM_REF fill0{f.m.h, sm_member(f.m, f.m.mains[0], 31, 3025, 0)};
+  const ELEM_REF fill1{f.m.h, sm_member(f.m, f.m.mains[1], 31, 3025, 0)};
+  el_setbit9(1, fill0);
+  el_setbit9(1, fill1);
+  af_regencalls.clear();
+  af_regenanswer = 1;
   int32_t four = 4;
   update(&four);
-  EXPECT_EQ(rg_dispatchcalls - before, 2);
+  af_regenanswer = 0;
+  ASSERT_EQ(af_regencalls.size(), 2u);
+  EXPECT_EQ(af_regencalls[0].off, fill0.off);
+  EXPECT_EQ(af_regencalls[1].off, fill1.off);
+  EXPECT_EQ(el_getbit9(fill0), 1);
+  EXPECT_EQ(el_getbit9(fill1), 1);
+  af_regencalls.clear();
+  update(&four);
+  EXPECT_EQ(af_regencalls.size(), 2u);
+  EXPECT_EQ(el_getbit9(fill0), 0);
+  EXPECT_EQ(el_getbit9(fill1), 0);
 }
 
 // An element that cannot be deleted is tried once: neither the abandon nor the purge hangs,
