@@ -277,28 +277,44 @@ TEST_F(ChgNext, LoopingOrBrokenChainEnds) {
   EXPECT_FALSE(acc(chain[1]));
 }
 
-// The library's exported update is the engine's: mode 2 deletes a temporary element of the
-// engine's own model.
-TEST(LoadedLibrary, UpdateDeletesATemporary) {
+// The library's exported update is the engine's own, and runs on the library's own store: on
+// a new drawing started through the library, mode 2 (nothing temporary, nothing added)
+// leaves the model unmodified and every mode returns.
+TEST(LoadedLibrary, UpdateIsTheEnginesOwn) {
   void* h = dlopen(TAVRIN_BINARY_DIR "/libTAVRIN.so", RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(h, nullptr) << dlerror();
   using Blkall = void (*)();
   using Update = void (*)(int32_t*);
+  using Strtdr = void (*)(const char*, int32_t*);
+  using Upwasm = void (*)(int32_t*, int32_t*, int32_t*, int32_t*);
+  using Wasmod = int32_t (*)(int32_t*);
   auto blk = reinterpret_cast<Blkall>(dlsym(h, "blkall"));
   auto upd = reinterpret_cast<Update>(dlsym(h, "update"));
-  // The library's own element store, reached through its exported model routines.
-  using Wasmod = int32_t (*)(int32_t*);
+  auto strtdr = reinterpret_cast<Strtdr>(dlsym(h, "strtdr"));
+  auto upwasm = reinterpret_cast<Upwasm>(dlsym(h, "upwasm"));
   auto wasmod = reinterpret_cast<Wasmod>(dlsym(h, "wasmod"));
   ASSERT_NE(blk, nullptr);
   ASSERT_NE(upd, nullptr);
+  ASSERT_NE(strtdr, nullptr);
+  ASSERT_NE(upwasm, nullptr);
   ASSERT_NE(wasmod, nullptr);
   Dl_info info{};
   ASSERT_NE(dladdr(reinterpret_cast<void*>(upd), &info), 0);
   EXPECT_NE(std::string(info.dli_fname).find("libTAVRIN"), std::string::npos);
   blk();
   int32_t two = 2;
-  upd(&two);  // no model: nothing to do, and no crash
-  dlclose(h);
+  upd(&two);  // no model yet: nothing to do
+  int32_t st = -7;
+  strtdr("Loaded", &st);
+  ASSERT_EQ(st, 0);
+  int32_t one = 1, model = 1, zero = 0;
+  upwasm(&one, &model, &one, &st);
+  ASSERT_EQ(wasmod(&model), -1) << "the flag reads back";
+  upwasm(&one, &model, &zero, &st);
+  upd(&two);
+  EXPECT_EQ(wasmod(&model), 0);
+  for (int32_t m : {-1, 0, 1, 3, 4, 5, 6, 7, 99}) upd(&m);
+  // The library stays loaded: the blocks its areas now hold stay reachable through them.
 }
 
 }  // namespace
