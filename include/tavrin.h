@@ -344,6 +344,15 @@ TAVRIN_API void asrecover(void);
  * and the number of the message it showed for it (both 0 when every read succeeded). */
 TAVRIN_API void get_recover_status(int32_t* status, int32_t* message);
 
+/* ---- Associative regeneration -------------------------------------------- */
+
+/* The end-of-command update pass, by *mode: 0 deletes the elements added since the last
+ * accepted state; 1 accepts them; 2 (and 5) deletes the temporary elements, then accepts;
+ * 3 and 6 only delete the temporary elements; 4 deletes them, accepts and rebuilds the
+ * elements marked as changed, then does the same over the active sets. A mode below 0
+ * acts as 1, one above 6 as 2. No status. */
+TAVRIN_API void update(int32_t* mode);
+
 /* ---- Session: profile and set-up ------------------------------------------ */
 
 /* Reads the user profile (installation root + "/PROFILE/" + profile name) once and

@@ -27,6 +27,7 @@ void dsp_statstart() {
   d.upd_mode = 2;
   d.fill_opt = 1;
   d.wth_dsp = 1;
+  d.cl_overshoot = 0.5;
   d.sh_ambient = 0.5f;
   d.sh_diffuse = 0.3f;
   d.sh_specular = 0.5f;

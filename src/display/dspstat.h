@@ -146,6 +146,9 @@ struct DSPSTAT {
   int32_t loop_count;
   int32_t loop_end[255];
   float loop_x[8000], loop_y[8000];
+  // How far an associative centre line reaches beyond its circle or conic, in inches (times
+  // the current units per inch where it is used).
+  double cl_overshoot;
 };
 extern DSPSTAT dspstat;
 

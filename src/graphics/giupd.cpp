@@ -11,7 +11,7 @@
 #include "model/filter.h"
 #include "model/viewset.h"
 #include "phigs/phigs.h"
-#include "regen/pending_dispatch.h"
+#include "regen/rgdispatch.h"
 #include "tavrin.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"

@@ -10,7 +10,7 @@
 #include "model/stdrecs.h"
 #include "model/symref.h"
 #include "modelfile/pending_mfdraw.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 
 const char md_aliasname[21] = "Alias Model         ";
 
@@ -41,8 +41,8 @@ void view() {
 }
 
 void regen() {
-  int32_t st = 0;
-  update(1, st);
+  int32_t um = 1;
+  update(&um);
 }
 
 }  // namespace

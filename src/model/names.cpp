@@ -12,7 +12,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/usecount.h"
-#include "regen/pending_regen.h"
+#include "regen/rggeom.h"
 #include "ui/cvtext.h"
 #include "ui/txcopy.h"
 #include "ui/txfmt.h"

@@ -21,7 +21,7 @@
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfsymstub.h"
 #include "modelfile/mfsymtab.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 
 SYM_STATE sym_state{0, -1, 0};
 
@@ -446,8 +446,8 @@ void md_symrefreshall(int32_t& status) {
         ctx_popto(depth, s3);
       }
     }
-    int32_t su = 0;
-    update(4, su);
+    int32_t um = 4;
+    update(&um);
     return true;
   });
 }

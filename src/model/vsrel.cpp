@@ -327,6 +327,31 @@ void el_linkvset(const int32_t& mode, const int32_t& kind, const ELEM_REF& e, co
   }
 }
 
+void el_linkpair(const int32_t& kind, const ELEM_REF& a, const ELEM_REF& b, int32_t& status) {
+  if (md_recaddr(a.hdl) != md_recaddr(b.hdl)) {
+    status = 702;
+    return;
+  }
+  auto has = [&](const ELEM_REF& x, const ELEM_REF& y) {
+    for (const ELEM_REF& q : partners(x, kDep, kind))
+      if (q.off == y.off) return true;
+    return false;
+  };
+  const bool ab = has(a, b), ba = has(b, a);
+  status = 0;
+  if (!ab && !ba) {
+    el_linkvset(7, kind, a, 1, -1, &b, status);
+    return;
+  }
+  if (!ab) {
+    int32_t off = b.off;
+    el_putsubx(a, kDep, kind, 10, 1, &off, -1, status);
+  } else if (!ba) {
+    int32_t off = a.off;
+    el_putsubx(b, kDep, kind, 10, 1, &off, -1, status);
+  }
+}
+
 void el_unlinkpair(const int32_t& kind, const ELEM_REF& a, const ELEM_REF& b, int32_t& status) {
   if (md_recaddr(a.hdl) != md_recaddr(b.hdl)) {
     status = 702;

@@ -18,6 +18,9 @@ void el_viewsubs(const ELEM_REF& e, const int32_t& m, int32_t& count, int32_t* c
                  int32_t* kinds, int32_t* counts);
 void el_linkvset(const int32_t& mode, const int32_t& kind, const ELEM_REF& e, const int32_t& n,
                  const int32_t& p, const ELEM_REF* partners, int32_t& status);
+// Links a and b to each other in their sub-records 34000 of the kind; a side that lists its
+// partner already is left as it is. Status 0, 702 across models, or the linking status.
+void el_linkpair(const int32_t& kind, const ELEM_REF& a, const ELEM_REF& b, int32_t& status);
 void el_unlinkpair(const int32_t& kind, const ELEM_REF& a, const ELEM_REF& b, int32_t& status);
 void el_vsremove(const ELEM_REF& a, const int32_t& kind, const ELEM_REF& b, int32_t& status);
 void el_dropvsrefs(const int32_t& kind, const ELEM_REF& e, int32_t& status);

@@ -15,7 +15,7 @@
 #include "modelfile/mfdview.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfwalk.h"
-#include "regen/pending_regen.h"
+#include "regen/rggeom.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 

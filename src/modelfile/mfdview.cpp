@@ -32,7 +32,7 @@
 #include "modelfile/mfwalk.h"
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfcopyref.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "tasks/vwplt.h"
 #include "ui/cvtext.h"
 #include "tavrin.h"
@@ -382,16 +382,17 @@ void dv_dropcopies(const ELEM_REF& dview);
 }  // namespace
 
 int32_t mf_draftvu2(const int32_t& flag, const ELEM_REF& dview) {
-  int32_t st = 0;
   int32_t* rec = rec_of(flag == 0 ? md_curhdl() : dview.hdl);
   if (rec == nullptr) return 0;
   if (flag == 0) {
-    update(6, st);
+    int32_t um = 6;
+    update(&um);
     rec[MR_VIEWREC] = 0;
     return 0;
   }
   if (rec[MR_VIEWREC] == dview.off) return 0;
-  update(6, st);
+  int32_t um = 6;
+  update(&um);
   const int32_t owner = el_getowner(dview);
   if (rec[MR_VIEWCONT] != owner) mf_draftvu3(1, ELEM_REF{dview.hdl, owner});
   rec = rec_of(dview.hdl);

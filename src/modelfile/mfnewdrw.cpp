@@ -16,7 +16,7 @@
 #include "model/symref.h"
 #include "modelfile/mfsize.h"
 #include "modelfile/mfvset.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "session/fkbox.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
@@ -86,7 +86,8 @@ void md_initrecs(const int32_t& handle) {
   st = 0;
   // The header record carries the two input code-set words of the session.
   md_mkhdr(handle, langwords.input, langwords.input2, st);
-  update(4, st);
+  int32_t um = 4;
+  update(&um);
   md_select(saved);
 }
 

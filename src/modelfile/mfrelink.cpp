@@ -29,7 +29,7 @@
 #include "modelfile/mfrectbl.h"
 #include "modelfile/mfupgw.h"
 #include "modelfile/pending_mfxtext.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "regen/pending_rgcopy.h"
 #include "tavrin.h"
 
@@ -735,6 +735,6 @@ void mf_vsetmain(const int32_t& mode, int32_t& status) {
     }
   }
   release_map();
-  int32_t st = 0;
-  update(3, st);
+  int32_t um = 3;
+  update(&um);
 }

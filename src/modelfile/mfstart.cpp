@@ -20,7 +20,7 @@
 #include "model/symref.h"
 #include "model/viewset.h"
 #include "modelfile/mfload.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "session/fkbox.h"
 #include "session/popup.h"
 #include "tavrin.h"
@@ -94,7 +94,8 @@ extern "C" TAVRIN_API void initct(void) {
     if (ctl.off == 0) {
       int32_t words[4] = {0, 0, 0, 0}, state = 0;
       at_ctlrec(1, 0, words, state, st);
-      update(1, st);
+      int32_t um = 1;
+      update(&um);
       return;
     }
     int32_t maxc = 0, cur = 0;

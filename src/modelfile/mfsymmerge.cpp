@@ -39,7 +39,7 @@
 #include "modelfile/mfvset.h"
 #include "modelfile/mfwalk.h"
 #include "modelfile/mfxform.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "regen/pending_rgcopy.h"
 #include "tavrin.h"
 
@@ -292,8 +292,8 @@ void sym_merge(const int32_t& flags, const ELEM_REF& src, const int32_t& mirror,
           ELEM_REF ndef = def;
           sym_merge(nflags, nsrc, nm, Qc, target, ndef, st);
           if (st == -1 || st == -3) status = st;
-          int32_t su = 0;
-          update(6, su);
+          int32_t um = 6;
+          update(&um);
           aim_at(target, def);
         }
         continue;
@@ -437,8 +437,8 @@ void sym_mergeviews(const int32_t& flags, const int32_t& source, ELEM_REF& def, 
     if (st == 11) st = 0;
     status = st;
     md_select(target);
-    int32_t su = 0;
-    update(1, su);
+    int32_t um = 1;
+    update(&um);
     md_select(source);
   }
   md_select(saved);
@@ -552,8 +552,8 @@ void sym_mergeset(const int32_t& flags, const ELEM_REF& src, const double* place
         ELEM_REF nd{0, 0};
         sym_mergeset(2, r, id, target, nd, st);
         if (st == -3) status = st;
-        int32_t su = 0;
-        update(1, su);
+        int32_t um = 1;
+        update(&um);
         md_select(target);
         if (nd.off != 0) {
           md_setfiltrec(1, nd, st);
@@ -580,8 +580,8 @@ void sym_mergeset(const int32_t& flags, const ELEM_REF& src, const double* place
         ELEM_REF nd = def;
         sym_mergeset(1, ref, out, target, nd, st);
         if (st == -3) status = st;
-        int32_t su = 0;
-        update(6, su);
+        int32_t um = 6;
+        update(&um);
         md_select(target);
         continue;
       }
@@ -598,8 +598,8 @@ void sym_mergeset(const int32_t& flags, const ELEM_REF& src, const double* place
   --g_merge.setdepth;
   md_select(saved);
   if (g_merge.setdepth == 0) {
-    int32_t su = 0;
-    update(3, su);
+    int32_t um = 3;
+    update(&um);
   }
 }
 

@@ -30,7 +30,7 @@
 #include "modelfile/mfsymtab.h"
 #include "modelfile/mftxcodes.h"
 #include "modelfile/mfwalk.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "regen/pending_rgcopy.h"
 #include "tavrin.h"
 #include "ui/msgparm.h"
@@ -98,8 +98,8 @@ void make_stub(bool internal, const TEXT16* msg, ELEM_REF& def, int32_t& status)
     mf_setstep(0, types, at, blk, 0, text, t, status);
   }
   at_setactive(was);
-  int32_t su = 0;
-  update(status == 0 ? 1 : 0, su);
+  int32_t um = status == 0 ? 1 : 0;
+  update(&um);
   md_select(saved);
 }
 

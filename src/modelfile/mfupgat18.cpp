@@ -13,7 +13,7 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfupgval.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 
 namespace {
 
@@ -126,8 +126,8 @@ void mf_upg_at18(const int32_t& handle, const int32_t& /*level*/, int32_t& statu
       marked = true;
     }
     if (marked) {
-      int32_t st = 0;
-      update(4, st);
+      int32_t um = 4;
+      update(&um);
     }
   }
 }

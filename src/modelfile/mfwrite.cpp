@@ -36,7 +36,7 @@
 #include "modelfile/mfsize.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/vectol.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "tavrin.h"
 
 int32_t mf_ownstamp = 0;
@@ -617,7 +617,8 @@ void mf_setsave(const int32_t& handle) {
   each_elem(handle, [&](const ELEM_REF& e) {
     if (el_gettype(e) == 15110) el_delete(e, st);
   });
-  update(4, st);
+  int32_t um = 4;
+  update(&um);
   md_saveidx(handle, st);
   int32_t faults = 0;
   mf_packelems(handle, faults);

@@ -3,7 +3,7 @@
 #include "graphics/wmlayout.h"
 #include "model/ctx.h"
 #include "modelfile/mfautosave.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "session/evrec.h"
 #include "session/fktab.h"
 #include "session/evreq.h"
@@ -95,8 +95,8 @@ void fk_cycle() {
       ev_reqinput("000001", state);
     }
   }
-  int32_t ust = 0;
-  update(2, ust);
+  int32_t um = 2;
+  update(&um);
 }
 
 extern "C" TAVRIN_API void fkloop(EV_FIBERBLK* block) {

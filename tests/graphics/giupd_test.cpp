@@ -7,7 +7,6 @@
 #include "gi_fixture.h"
 #include "model/ctx.h"
 #include "model/elhdr.h"
-#include "regen/pending_dispatch.h"
 #include "support/elstore_fixture.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
@@ -190,7 +189,6 @@ class Marked : public ElStore {
     phigs_reset();
     dp_elemstart();
     gi_updstart();
-    rg_dispatchcalls = 0;
     for (int k = 0; k < 5; ++k) els.push_back(line(3, 0, 4));
   }
   void TearDown() override { phigs_reset(); }
@@ -202,7 +200,6 @@ TEST_F(Marked, NothingMarkedDrawsNothing) {
   gi_updmark();
   gi_updmark();
   EXPECT_TRUE(dp_elemlog.empty());
-  EXPECT_EQ(rg_dispatchcalls, 0);
   EXPECT_EQ(ctx_stack.top, depth);
   EXPECT_EQ(ctx_dispstack.top, aux);
 }
@@ -216,7 +213,6 @@ TEST_F(Marked, MarkedElementsAreRedrawnAndUnmarked) {
   ASSERT_FALSE(dp_elemlog.empty());
   EXPECT_EQ(dp_elemlog[0], (std::pair<int32_t, int32_t>{1, 1}));
   EXPECT_EQ(dp_elemlog[1], (std::pair<int32_t, int32_t>{1, 0}));
-  EXPECT_GE(rg_dispatchcalls, 1);
   EXPECT_EQ(ctx_stack.top, depth);
   EXPECT_EQ(ctx_dispstack.top, aux);
   EXPECT_EQ(md_check(h), "");

@@ -28,7 +28,7 @@
 #include "modelfile/mfvset.h"
 #include "modelfile/mfwalk.h"
 #include "model/names.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "support/model_checker.h"
 #include "tasks/vwplt.h"
 #include "tavrin.h"

@@ -16,7 +16,7 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfupg.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 

@@ -14,6 +14,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "modelfile/mfconic.h"
 #include "support/elstore_fixture.h"
 
 class XfModel : public ElStore {
@@ -35,6 +36,15 @@ class XfModel : public ElStore {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(el_isdouble(r), 1);
     return r;
+  }
+
+  // An associative conic (type 12 subtype 1) from centre, two semi-diameters and angles.
+  ELEM_REF conic(const double (&in)[8]) {
+    ELEM_REF c{0, 0};
+    int32_t st = -1;
+    mf_openel9(in, c, st);
+    EXPECT_EQ(st, 0);
+    return c;
   }
 
   // An element outside the view's kinds, made directly in the model.

@@ -17,16 +17,7 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 2 * kPi;
 
-class RgConic : public XfModel {
- protected:
-  ELEM_REF conic(const double (&in)[8]) {
-    ELEM_REF c{0, 0};
-    int32_t st = -1;
-    mf_openel9(in, c, st);
-    EXPECT_EQ(st, 0);
-    return c;
-  }
-};
+using RgConic = XfModel;
 
 TEST_F(RgConic, GeomfixGivesCentreSemiAxesAndTheOwnRange) {
   struct Row {

@@ -6,8 +6,10 @@
 
 #include "base/ipcreg.h"
 #include "graphics/wmlayout.h"
+#include "model/create.h"
+#include "model/elhdr.h"
 #include "modelfile/mfautosave.h"
-#include "regen/pending_regen.h"
+#include "regen/update.h"
 #include "session/fkloop.h"
 #include "session/fktab.h"
 #include "session/session_fixture.h"
@@ -170,4 +172,50 @@ TEST_F(SessionTest, EventAfterTheEndIsRefused) {
   EXPECT_EQ(SetZelanEvent(16, &b), -1);
   DeleteFiber(blk.engine);
   blk.engine = nullptr;
+}
+
+namespace {
+
+ELEM_REF g_temp{0, 0}, g_made{0, 0};
+int32_t g_made_st = -7, g_temp_st = -7;
+
+// A command that draws a temporary element and a line; its slot is emptied, so the next
+// cycle waits for a key.
+void draw_command() {
+  const double pt[2] = {1, 2};
+  const int32_t tdesc[8] = {1, 0, 1, 0, 0, 0, 0, 0};
+  el_createv(tdesc, 2, pt, 0, g_temp, g_temp_st);
+  const double ln[5] = {0, 1, 0, -1, 1};
+  const int32_t ldesc[8] = {2, 0, 1, 0, 0, 0, 0, 0};
+  int32_t id = 0;
+  el_newrec(ldesc, 5, ln, id, g_made, g_made_st);
+  fk_slotrec(fk_tab.sel)->task = nullptr;
+}
+
+bool alive(const ELEM_REF& e) {
+  const int32_t* rec = md_recptr(e.hdl);
+  return rec != nullptr && e.off > 0 && el_hdrp(rec, e.off)[EH_DATA] != 0;
+}
+
+}  // namespace
+
+TEST_F(SessionTest, TheCommandsTemporariesGoAndAnAbandonKeepsWhatItMade) {
+  ASSERT_EQ(startup(), 0);
+  int32_t st = -7;
+  strmod("Drawing", &st);
+  ASSERT_EQ(st, 0);
+  FK_KEYREC* slot = fk_slotrec(fk_tab.sel);
+  ASSERT_NE(slot, nullptr);
+  const FK_TASK was = slot->task;
+  slot->task = draw_command;
+  run_engine();
+  ASSERT_EQ(g_temp_st, 0);
+  ASSERT_EQ(g_made_st, 0);
+  EXPECT_EQ(el_getw4hi(g_temp), 0) << "the temporary was deleted";
+  EXPECT_FALSE(alive(g_temp));
+  EXPECT_TRUE(alive(g_made));
+  int32_t zero = 0;
+  update(&zero);
+  EXPECT_TRUE(alive(g_made)) << "accepted by the command's update";
+  fk_slotrec(fk_tab.sel)->task = was;
 }

@@ -1,0 +1,102 @@
+// The end-of-command pass update(2) on a view of 10^5 accepted elements and 100
+// temporaries, against ctx_next walking the same 100-element kind-6 chain: the pass must not
+// touch the accepted elements.
+#include <benchmark/benchmark.h>
+
+#include "bench_store.h"
+#include "model/ctx.h"
+#include "model/ctxnext.h"
+#include "model/delete.h"
+#include "model/elhdr.h"
+#include "model/member.h"
+#include "modelfile/mfstore.h"
+#include "regen/update.h"
+
+namespace {
+
+int32_t g_view = 0;
+
+void add_members(int32_t kind, int32_t n) {
+  int32_t st = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t e = bench_rawelem(1, 2, 0);
+    int32_t link[5] = {1, g_view, kind, -1, -1};
+    mf_upg_view(1, ELEM_REF{1, e}, link, st);
+  }
+}
+
+// Slot 1: a main view with chains of list kinds 1 (n accepted members) and 6 (empty).
+void build(int32_t n) {
+  bench_store_start();
+  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF ref{0, 0};
+  int32_t st = 0;
+  md_allocrec(1, sizes, ref, st);
+  int32_t root = bench_rawelem(1, 4000, 20);
+  g_view = bench_rawelem(1, 20600, 0);
+  ELEM_REF v{1, g_view};
+  el_datresize(0, v, 13, st);
+  int32_t w[13] = {(5 << 16) | 2, 0, 9 << 16, 9 << 16, (9 << 16) | 4, 0, 0, 0, 0, 0, 0, 0, 0};
+  el_putwords(v, 13, 0, w);
+  int32_t hint[2] = {0, 0};
+  mf_strvprec(-1, v, 1, 1, hint, st);
+  mf_strvprec(-1, v, 6, 6, hint, st);
+  int32_t list = bench_rawelem(1, 3002, 1);
+  el_putwords(ELEM_REF{1, list}, 1, 0, &g_view);
+  el_putwords(ELEM_REF{1, root}, 1, 0, &list);
+  md_recptr(1)[MR_MAINVIEW] = g_view;
+  md_select(1);
+  add_members(1, n);
+  el_relreset(v, st);
+}
+
+void BM_Update2(benchmark::State& s) {
+  build(static_cast<int32_t>(s.range(0)));
+  for (auto _ : s) {
+    s.PauseTiming();
+    add_members(6, 100);
+    s.ResumeTiming();
+    int32_t two = 2;
+    update(&two);
+  }
+}
+BENCHMARK(BM_Update2)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The deletions alone: the 100 temporaries deleted one by one, as the purge deletes them.
+void BM_Delete100(benchmark::State& s) {
+  build(100000);
+  for (auto _ : s) {
+    s.PauseTiming();
+    add_members(6, 100);
+    int32_t kind = 0, w[3] = {0, 0, 0}, st = 0;
+    el_typeinfo(ELEM_REF{1, g_view}, 6, kind, w, st);
+    s.ResumeTiming();
+    for (int32_t e = w[0]; e != 0 && e != g_view;) {
+      const int32_t nx = el_hdrp(md_recptr(1), e)[EH_NEXT];
+      el_delete(ELEM_REF{1, e}, st);
+      e = nx;
+    }
+  }
+}
+BENCHMARK(BM_Delete100)->Unit(benchmark::kMicrosecond);
+
+void BM_KindSixWalk(benchmark::State& s) {
+  build(100000);
+  add_members(6, 100);
+  const int32_t kinds[] = {6, 0};
+  for (auto _ : s) {
+    int32_t st = 0;
+    ctx_push(0xFF00, kinds, ctx_scopeword(0), -2, -99, st);
+    ELEM_REF p{0, 0}, q{0, 0};
+    int64_t n = 0;
+    while (ctx_next(p, q) != 0) {
+      p = q;
+      ++n;
+    }
+    ctx_pop(st);
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_KindSixWalk)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
