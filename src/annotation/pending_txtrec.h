@@ -1,33 +1,15 @@
 // pending: the least of the text services of the dimension and text subsystem that the
-// model-file code calls: reading and writing a plain text element (type 1002, 13000) in
-// its record layout, the text generator for plain texts, the loaded model's comparison
-// value and the name-display option of notes. Annotation groups, justification, weights
-// through the attribute control element and the view dependence are not built.
+// model-file code calls: reading and changing a text-bearing element, the text generator
+// for plain texts, the loaded model's comparison value and the name-display option of
+// notes. Annotation groups and the model-rotation correction are not built.
 #pragma once
 
 #include <cstdint>
 
+#include "annotation/txtattr.h"
 #include "model/mdtab.h"
 #include "ui/text16.h"
 
-// The 14-word text attribute record: words 0-4 reals (height, width, pitch, line pitch,
-// weight) as bit patterns, 5 the angle in tenths of a degree, 6 view dependence, 7 font
-// byte, 8 flags, 9-11 justification and alignments, 12 slant, 13 last byte.
-constexpr int32_t TXT_ATTRWORDS = 14;
-// Longest text read or written, in units.
-constexpr int32_t TXT_MAXUNITS = 512;
-
-float txt_real(const int32_t* attr, int32_t i);
-void txt_setreal(int32_t* attr, int32_t i, float v);
-
-// Reads a text element: origin, attributes, byte count (2 per unit) and the text with its
-// 0 unit (room TXT_MAXUNITS + 1). Status 0; 1 not a text element (text empty).
-void txt_getattr(double* origin, int32_t* attr, int32_t& bytes, TEXT16* text, const ELEM_REF& e,
-                 int32_t& status);
-// kind 1 a new 1002, 2 rewrite e, 3 a new 13000, >= 10 a new 1002 of that subtype (a
-// negative kind the same). Status 0, 9 a bad kind, or that of creation.
-void txt_mkrecord(const int32_t& kind, const double* origin, const int32_t* attr,
-                  const int32_t& bytes, const TEXT16* text, ELEM_REF& e, int32_t& status);
 // A note (3018 with at least six values) has three placement points (six values) as its
 // point, no attributes and no text.
 // Modes 0-3 read (0 everything, 1 the point, 2 attributes and text, 3 the text); modes 4-7

@@ -374,7 +374,7 @@ void mf_openel8(const ELEM_REF& dim) {
   mf_upg_w11(txt, box);
   if (type == 3016) {
     const double h = txt_real(at, 0), w = txt_real(at, 1);
-    TEXT16 t[TXT_MAXUNITS + 1];
+    TEXT16 t[TXT_TEXTMAX + 1];
     int32_t len = 0;
     mf_txtstring(txt, t, len);
     if (len > 0 && t[0].value() == 0xF704) {

@@ -13,5 +13,5 @@
 #include "modelfile/mfupgview.h"
 #include "ui/text16.h"
 
-// The text of a text element (0-ended; room TXT_MAXUNITS + 1 units), len its unit count.
+// The text of a text element (0-ended; room TXT_TEXTMAX + 1 units), len its unit count.
 void mf_txtstring(const ELEM_REF& ref, TEXT16* text, int32_t& len);

@@ -56,7 +56,7 @@ class SymHelp : public ElStore {
   }
   void read(const ELEM_REF& e, double* p, int32_t& angle) {
     int32_t a[TXT_ATTRWORDS], type = 0, b = 0, st = 0;
-    TEXT16 t[TXT_MAXUNITS + 1];
+    TEXT16 t[TXT_TEXTMAX + 1];
     txt_settext(0, e, type, p, a, b, t, st);
     angle = a[5];
   }

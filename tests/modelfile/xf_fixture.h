@@ -89,7 +89,7 @@ class XfModel : public ElStore {
   };
   TextRead readtext(const ELEM_REF& e) {
     TextRead r;
-    std::vector<TEXT16> t(TXT_MAXUNITS + 1);
+    std::vector<TEXT16> t(TXT_TEXTMAX + 1);
     int32_t type = 0, bytes = 0;
     txt_settext(0, e, type, r.p, r.a, bytes, t.data(), r.status);
     for (int32_t k = 0; k < bytes / 2; ++k) r.s.push_back(t[static_cast<std::size_t>(k)].value());
