@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "annotation/dimlink.h"
+#include "annotation/dimtxtangle.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_txtrec.h"
 #include "base/place.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/dimlink.h"
+#include "annotation/dimtxtangle.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_txtrec.h"
 #include "model/geom.h"

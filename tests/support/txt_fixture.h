@@ -11,10 +11,29 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
+#include "model/root.h"
 #include "support/elstore_fixture.h"
 
 class TxtModel : public ElStore {
  protected:
+  ELEM_REF hdrrec{0, 0};
+
+  // Gives the model a rotation (radians): property kind 12 of its header record, which
+  // is made (root entry 3) on first use.
+  void rotate(double radians) {
+    int32_t st = 0;
+    if (hdrrec.off == 0) {
+      const int32_t d[8] = {4501, 0, 0, 0, 0, 0, 0, 0};
+      int32_t idx = 0;
+      el_create(d, 13, hdrrec, idx, st);
+      ASSERT_EQ(st, 0);
+      md_setrootent(1, 4, root, hdrrec, 0, st);
+      ASSERT_EQ(st, 0);
+    }
+    el_putsub_v(hdrrec, 12, 0, 6, 2, &radians, st);
+    ASSERT_EQ(st, 0);
+  }
   static std::vector<TEXT16> t16(const std::string& s) {
     std::vector<TEXT16> v;
     for (char c : s) v.push_back(TEXT16::of(static_cast<uint8_t>(c)));
