@@ -9,6 +9,7 @@
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "datatran/parmblk.h"
 #include "model/attr.h"
 #include "model/complist.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/place.h"
 #include "datamgmt/dmpath.h"
 #include "datamgmt/pending_dmomfl.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/numtext.h"
 #include "datatran/parmblk.h"
 #include "model/attr.h"

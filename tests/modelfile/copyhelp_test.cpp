@@ -14,7 +14,10 @@
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/pending_mfgeom.h"
-#include "modelfile/pending_mfxtext.h"
+#include "modelfile/mfdimtext.h"
+#include "modelfile/mfsymhelp.h"
+#include "modelfile/mftxtstr.h"
+#include "modelfile/mfupgview.h"
 #include "regen/pending_rgcopy.h"
 #include "xf_fixture.h"
 

@@ -9,6 +9,7 @@
 #include "annotation/dimtxtangle.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"

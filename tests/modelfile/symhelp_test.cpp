@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "datatran/parmblk.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -9,6 +9,7 @@
 
 #include "../ui/lang_fixture.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/units.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

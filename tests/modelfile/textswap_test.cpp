@@ -13,6 +13,7 @@
 #include "annotation/pending_dimsvc.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/blkall.h"
 #include "model/create.h"
 #include "model/elarray.h"
@@ -82,7 +83,7 @@ class XfModel : public ElStore {
   }
   // A text element read back through the text service.
   struct TextRead {
-    double p[2] = {0.0, 0.0};
+    double p[TXT_QPOINTS] = {};
     int32_t a[TXT_ATTRWORDS] = {};
     std::u16string s;
     int32_t status = -1;
