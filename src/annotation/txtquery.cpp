@@ -201,6 +201,11 @@ void txt_query(const int32_t& mode, const ELEM_REF& e, int32_t* types, double* p
     ELEM_REF frame{0, 0};
     txt_qframe(mode, e, o, code, side, dir, frame, want_attrs ? attrs : nullptr,
                want_text ? text : std::span<TEXT16>{}, status);
+    if (status == 4 && want_text) {
+      // Unreadable parts: no text, as for a group without a text element.
+      bytes = 0;
+      clear_text(text);
+    }
     if (status != 0) return;
     if (want_place) {
       points[0] = o[0];

@@ -276,4 +276,24 @@ TEST_F(TxtQuery, LongTextIntoSmallRoomAndSecondNames) {
   EXPECT_EQ(v, 0.5);
 }
 
+// Member lists that name no live element (a damaged block) are passed over.
+TEST_F(TxtQuery, DamagedMemberListsEndWithAStatus) {
+  const int32_t junk[4] = {999999, -5, 7, 123456789};
+  for (const auto& [type, sub] : {std::pair{3018, 1}, std::pair{3018, 4}, std::pair{3014, 2}}) {
+    ELEM_REF g = tm_newelem(h, type, sub, 4);
+    el_putwords(g, 4, 0, junk);
+    const Q r = query(0, g);
+    EXPECT_EQ(r.st, 4) << type << "/" << sub;
+    EXPECT_EQ(r.s, "");
+  }
+  ELEM_REF g = tm_newelem(h, 3014, 2, 4);
+  el_putwords(g, 4, 0, junk);
+  int32_t count = -1, st = -1;
+  ELEM_REF texts[4], master{0, 0}, frame{0, 0};
+  txt_findtxt(1, g, count, texts, master, frame, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(master.off, 0);
+  EXPECT_EQ(frame.off, 0);
+}
+
 }  // namespace
