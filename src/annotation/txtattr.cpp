@@ -33,7 +33,8 @@ bool in_frame_group(const ELEM_REF& e) {
 // Weight of the strokes: the real under the header's width number of kind 2, else 0.
 float weight_of(const ELEM_REF& e) {
   const int32_t saved = md_curhdl();
-  md_select(e.hdl);
+  const bool other = saved != e.hdl;
+  if (other) md_select(e.hdl);
   int32_t t = 0, entry = 0, code = 0, st = 0;
   el_widthcode(1, e, t, entry, code, st);
   float w = 0.0f;
@@ -43,7 +44,7 @@ float weight_of(const ELEM_REF& e) {
     at_entry(1, 2, entry, flag, value, st);
     if (st == 0) w = static_cast<float>(value);
   }
-  md_select(saved);
+  if (other) md_select(saved);
   return w;
 }
 
