@@ -1,8 +1,6 @@
 // pending: see pending_dimca.h.
 #include "annotation/pending_dimca.h"
 
-#include <cmath>
-
 #include "model/elhdr.h"
 #include "model/propblk.h"
 
@@ -53,11 +51,4 @@ void dim_build(const int32_t& /*mode*/, const ELEM_REF& /*d*/, const double* /*p
                int32_t& status) {
   ++dim_calls[1];
   status = 0;
-}
-
-void dim_txtangle(const int32_t& /*type*/, const int32_t& /*kind*/, const double& dx,
-                  const double& dy, int32_t& angle) {
-  double a = std::atan2(dy, dx) * 1800.0 / 3.141592653589793;
-  if (a < 0) a += 3600.0;
-  angle = static_cast<int32_t>(a);
 }

@@ -3,7 +3,7 @@
 // pending: the dimension subsystem is not built. dim_loadtext fills the unit words from
 // property sub-records 102/0 and 102/1 and the kind and type from the header, and leaves
 // the tolerance values and texts, the prefix and the suffixes as the caller set them;
-// dim_update, dim_build and dim_txtangle count their calls and change nothing. The degree
+// dim_update and dim_build count their calls and change nothing. The degree
 // symbol is kept here until the drawing parameters give it its word.
 #pragma once
 
@@ -39,7 +39,4 @@ void dim_castart();
 void dim_loadtext(const ELEM_REF& d, int32_t& status);
 void dim_update(const int32_t& mode, const ELEM_REF& d, int32_t& status);
 void dim_build(const int32_t& mode, const ELEM_REF& d, const double* place, int32_t& status);
-// The reading angle (tenths of a degree, 0-3600) of a text along (dx, dy).
-void dim_txtangle(const int32_t& type, const int32_t& kind, const double& dx, const double& dy,
-                  int32_t& angle);
 extern int32_t dim_calls[3];  // update, build, loadtext

@@ -40,7 +40,7 @@ void modtxt(const int32_t& mode, const ELEM_REF& e, const int32_t* /*types*/, co
   }
   int32_t units = 0;
   if (m == 0 || m == 3) {
-    while (text != nullptr && units < TXT_MAXUNITS && !text[units].is_end()) ++units;
+    while (text != nullptr && units < TXT_TEXTMAX && !text[units].is_end()) ++units;
   }
   txt_modtxent(m, e, points, attr, 2 * units, text, status);
 }

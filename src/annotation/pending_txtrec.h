@@ -1,49 +1,24 @@
 // pending: the least of the text services of the dimension and text subsystem that the
-// model-file code calls: reading and writing a plain text element (type 1002, 13000) in
-// its record layout, the text generator for plain texts, the loaded model's comparison
-// value and the name-display option of notes. Annotation groups, justification, weights
-// through the attribute control element and the view dependence are not built.
+// model-file code calls: changing a text-bearing element (the placement of an annotation
+// group only, without the model-rotation correction), the text generator for plain texts
+// and the name-display option of notes.
 #pragma once
 
 #include <cstdint>
 
+#include "annotation/txtattr.h"
 #include "model/mdtab.h"
 #include "ui/text16.h"
 
-// The 14-word text attribute record: words 0-4 reals (height, width, pitch, line pitch,
-// weight) as bit patterns, 5 the angle in tenths of a degree, 6 view dependence, 7 font
-// byte, 8 flags, 9-11 justification and alignments, 12 slant, 13 last byte.
-constexpr int32_t TXT_ATTRWORDS = 14;
-// Longest text read or written, in units.
-constexpr int32_t TXT_MAXUNITS = 512;
-
-float txt_real(const int32_t* attr, int32_t i);
-void txt_setreal(int32_t* attr, int32_t i, float v);
-
-// Reads a text element: origin, attributes, byte count (2 per unit) and the text with its
-// 0 unit (room TXT_MAXUNITS + 1). Status 0; 1 not a text element (text empty).
-void txt_getattr(double* origin, int32_t* attr, int32_t& bytes, TEXT16* text, const ELEM_REF& e,
-                 int32_t& status);
-// kind 1 a new 1002, 2 rewrite e, 3 a new 13000, >= 10 a new 1002 of that subtype (a
-// negative kind the same). Status 0, 9 a bad kind, or that of creation.
-void txt_mkrecord(const int32_t& kind, const double* origin, const int32_t* attr,
-                  const int32_t& bytes, const TEXT16* text, ELEM_REF& e, int32_t& status);
-// A note (3018 with at least six values) has three placement points (six values) as its
-// point, no attributes and no text.
-// Modes 0-3 read (0 everything, 1 the point, 2 attributes and text, 3 the text); modes 4-7
-// write the same parts (txt_modtxent with mode - 4). type receives the element type.
-void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* point,
-                 int32_t* attr, int32_t& bytes, TEXT16* text, int32_t& status);
 // Rewrites parts of a text element: 0 everything, 1 the point, 2 the attributes, 3 the text
-// (bytes: its length in bytes; text need not be terminated).
+// (bytes: its length in bytes; text need not be terminated). Of an annotation group
+// (3018) only the placement (modes 0, 1; the points of txt_query) is changed.
 void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const double* point, const int32_t* attr,
                   const int32_t& bytes, const TEXT16* text, int32_t& status);
 // Generates a plain text element (types: type, subtype; only 1002) at points[0..1] from
 // the attributes and the 0-terminated text. Status 0, 12 another type, or the record's.
 void maktxt(const int32_t& mode, const int32_t* types, const double* points, const int32_t* attr,
             const TEXT16* text, ELEM_REF& e, int32_t& status);
-// The real value of a loaded model that the reference loader tests for zero (always 0.0).
-void dim_getcomp(const int32_t& model, double& value, int32_t& status);
 // The name-display option of named-value notes: 1 the name alone, 2 name " = " value.
 extern int32_t dim_nameopt;
 void dim_setopt(const int32_t& mode);

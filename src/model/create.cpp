@@ -167,7 +167,13 @@ void el_newrec(const int32_t* desc, const int32_t& n, const double* values, int3
   el_createraw(tmpl, words, ref, status);
   if (status != 0) return;
   put_values(ref, dbl, n, values);
+  el_linknew(k, view, ref, status);
+  if (status == 0) id = el_getid(ref);
+}
+
+void el_linknew(const int32_t& kind, const int32_t* view, ELEM_REF& ref, int32_t& status) {
   int32_t kb = 0, st = 0;
+  status = 0;
   mf_kindbit(1, kb);
   if (kb != 0) {
     md_addelsize(ref, st);
@@ -178,7 +184,7 @@ void el_newrec(const int32_t* desc, const int32_t& n, const double* values, int3
       return;
     }
   }
-  int32_t link[5] = {view[0], view[1], k, -1, 0};
+  int32_t link[5] = {view[0], view[1], kind, -1, 0};
   mf_upg_view(1, ref, link, st);
   if (st == 1) {
     el_delete(ref, st);
@@ -186,7 +192,6 @@ void el_newrec(const int32_t* desc, const int32_t& n, const double* values, int3
     status = 401;
     return;
   }
-  id = el_getid(ref);
   int32_t* rec = md_recptr(md_ctl.curmdl);
   if (mf_txttest(ref) != 0 && rec != nullptr && rec[MR_TEXTREC] != 0) {
     int32_t value = rec[MR_TEXTIDX];

@@ -31,6 +31,10 @@ void el_createv(const int32_t* desc, const int32_t& n, const double* values, con
 // record kind; -3 model size limit; 401 the view has no list for the kind (ref (0, 0)).
 void el_newrec(const int32_t* desc, const int32_t& n, const double* values, int32_t& id,
                ELEM_REF& ref, int32_t& status);
+// The last steps of el_newrec for a new element: the size charge of the model file, the
+// link into the chain of element kind kind of view (model, view element) and the model's
+// text record. Status 0; -3 or 401 with the element removed (ref (0, 0)).
+void el_linknew(const int32_t& kind, const int32_t* view, ELEM_REF& ref, int32_t& status);
 // A view record (mode 0 main, 1 second, 15 container) in a model (0 = current).
 // Status 0, -4 no further view record allowed, 12 bad mode, or a failing step's status.
 void el_createfull(const int32_t& mode, const int32_t& handle, ELEM_REF& ref, int32_t& pos,

@@ -566,6 +566,14 @@ void el_freeslot(const int32_t& mode, const ELEM_REF& e, int32_t& pos) {
 
 // ---- References in data blocks ---------------------------------------------------
 
+bool el_reflive(const ELEM_REF& r) {
+  const int32_t* rec = md_recptr(r.hdl);
+  if (rec == nullptr || r.off < 1 || (r.off - 1) % EL_HDRWORDS != 0 ||
+      r.off + EL_HDRWORDS - 1 >= rec[MR_ELEMEND])
+    return false;
+  return el_hdrp(rec, r.off)[EH_DATA] != 0;
+}
+
 void el_getrefs(const ELEM_REF& e, const int32_t& n, const int32_t& start, ELEM_REF* refs) {
   for (int32_t i = 0; i < n; ++i) refs[i] = ELEM_REF{0, 0};
   int32_t kind = 0, g = 0;
@@ -591,7 +599,8 @@ void el_resolveref(const ELEM_REF& e, int32_t* typepair, int32_t& count, ELEM_RE
     for (int32_t i = 1; i <= comps; ++i) {
       ELEM_REF r{0, 0};
       el_getrefs(e, 1, i - 1, &r);
-      if (r.off == 0) continue;
+      // A damaged member list may name anything: only live elements count.
+      if (r.off == 0 || !el_reflive(r)) continue;
       if (el_gettype(r) == 1002) {
         ++tcount;
         tref = r;

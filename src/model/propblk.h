@@ -61,7 +61,9 @@ void el_listnext(const ELEM_REF& e, const int32_t& key, int32_t& next, int32_t& 
 void el_delent(const ELEM_REF& e, const int32_t& key, int32_t& status);
 void el_freeslot(const int32_t& mode, const ELEM_REF& e, int32_t& pos);
 
-// References in data blocks.
+// References in data blocks. el_reflive: the reference names a header slot in use of its
+// model's element array (a reference read from a damaged block may name anything).
+bool el_reflive(const ELEM_REF& r);
 void el_getrefs(const ELEM_REF& e, const int32_t& n, const int32_t& start, ELEM_REF* refs);
 // refs receives at most EL_RESOLVEMAX references.
 constexpr int32_t EL_RESOLVEMAX = 64;

@@ -9,6 +9,7 @@
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "datatran/parmblk.h"
 #include "model/attr.h"
 #include "model/complist.h"
@@ -49,7 +50,7 @@ bool get_double(const ELEM_REF& e, int32_t code, int32_t n, double* v) {
 }
 
 void put_text_sub(const ELEM_REF& e, int32_t code, const TEXT16* t, int32_t& status) {
-  const int32_t n = ulen(t, TXT_MAXUNITS);
+  const int32_t n = ulen(t, TXT_TEXTMAX);
   const int32_t nw = (2 * n + 3) / 4;
   std::vector<int32_t> w(static_cast<size_t>(nw > 0 ? nw : 1), 0);
   if (n > 0) std::memcpy(w.data(), t, 2u * static_cast<size_t>(n));
@@ -69,7 +70,7 @@ void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts,
     std::vector<TEXT16> all;
     for (int i = 0; i < 5; ++i)
       for (int32_t k = 0; k < counts[i] && k < MF_PIECEROOM - 1; ++k) all.push_back(pieces[i][k]);
-    if (static_cast<int32_t>(all.size()) > TXT_MAXUNITS) all.resize(TXT_MAXUNITS);
+    if (static_cast<int32_t>(all.size()) > TXT_TEXTMAX) all.resize(TXT_TEXTMAX);
     const int32_t bytes = 2 * static_cast<int32_t>(all.size());
     all.push_back(TX_END);
     txt_modtxent(3, e, nullptr, nullptr, bytes, all.data(), status);
@@ -79,7 +80,7 @@ void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts,
     counts[i] = 0;
     pieces[i][0] = TX_END;
   }
-  std::vector<TEXT16> t(TXT_MAXUNITS + 1);
+  std::vector<TEXT16> t(TXT_TEXTMAX + 1);
   int32_t type = 0, bytes = 0;
   txt_settext(3, e, type, nullptr, nullptr, bytes, t.data(), status);
   if (status != 0) return;
@@ -138,8 +139,8 @@ void pa_mknamedval(const int32_t& subtype, const TEXT16* name, const TEXT16* exp
     status = 11;
     return;
   }
-  std::vector<TEXT16> label(TXT_MAXUNITS + 1);
-  mf_upg_w2(2, name, value, 0, label.data(), TXT_MAXUNITS + 1);
+  std::vector<TEXT16> label(TXT_TEXTMAX + 1);
+  mf_upg_w2(2, name, value, 0, label.data(), TXT_TEXTMAX + 1);
   int32_t attr[TXT_ATTRWORDS] = {};
   dt_parmblk(1, attr);
   const int32_t types[2] = {1002, subtype};

@@ -11,13 +11,17 @@
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/units.h"
 #include "base/words.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mftxcodes.h"
-#include "modelfile/pending_mfxtext.h"
+#include "modelfile/mfdimtext.h"
+#include "modelfile/mfsymhelp.h"
+#include "modelfile/mftxtstr.h"
+#include "modelfile/mfupgview.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"
 
@@ -374,7 +378,7 @@ void mf_openel8(const ELEM_REF& dim) {
   mf_upg_w11(txt, box);
   if (type == 3016) {
     const double h = txt_real(at, 0), w = txt_real(at, 1);
-    TEXT16 t[TXT_MAXUNITS + 1];
+    TEXT16 t[TXT_TEXTMAX + 1];
     int32_t len = 0;
     mf_txtstring(txt, t, len);
     if (len > 0 && t[0].value() == 0xF704) {

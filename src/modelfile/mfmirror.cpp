@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "annotation/dimlink.h"
+#include "annotation/dimtxtangle.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/place.h"
 #include "base/vec2.h"
 #include "model/complist.h"
@@ -26,7 +28,10 @@
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfxform.h"
-#include "modelfile/pending_mfxtext.h"
+#include "modelfile/mfdimtext.h"
+#include "modelfile/mfsymhelp.h"
+#include "modelfile/mftxtstr.h"
+#include "modelfile/mfupgview.h"
 #include "regen/pending_rgcopy.h"
 #include "regen/rgxfhelp.h"
 #include "tavrin.h"

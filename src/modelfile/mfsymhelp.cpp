@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/place.h"
 #include "datamgmt/dmpath.h"
 #include "datamgmt/pending_dmomfl.h"
@@ -170,7 +171,7 @@ void mf_txtmirror(const int32_t& mode, const ELEM_REF& e, const double* mirror) 
   int32_t type = 0, bytes = 0, st = 0;
   double pt[2];
   int32_t attr[TXT_ATTRWORDS];
-  std::vector<TEXT16> text(TXT_MAXUNITS + 1);
+  std::vector<TEXT16> text(TXT_TEXTMAX + 1);
   txt_settext(0, e, type, pt, attr, bytes, text.data(), st);
   if (st != 0) return;
   const bool angles = attr[6] > 1;

@@ -21,6 +21,7 @@
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfsymtab.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/numtext.h"
 #include "datatran/parmblk.h"
 #include "model/attr.h"
@@ -402,7 +403,7 @@ void sym_updtexts(const ELEM_REF& group, int32_t& status) {
   if (TXCODE_INT[TXC_CUT].is_end()) cs_txtcodes();
   const TEXT16 fill = TXCODE_INT[TXC_CUT];
   const int32_t common = n < mcount ? n : mcount;
-  std::vector<TEXT16> dt(TXT_MAXUNITS + 1), it(TXT_MAXUNITS + 1), nt(TXT_MAXUNITS + 1);
+  std::vector<TEXT16> dt(TXT_TEXTMAX + 1), it(TXT_TEXTMAX + 1), nt(TXT_TEXTMAX + 1);
   for (int32_t i = 1; i <= common && status == 0; ++i) {
     const ELEM_REF de = member(tg, i - 1), ie = member(group, i);
     double dp[2];

@@ -12,7 +12,7 @@ void txt_boxcorners(const ELEM_REF& e, double corners[8]) {
   TXT_ATTRW attr{};
   int32_t bytes = 0, st = 0;
   std::vector<TEXT16> text(static_cast<std::size_t>(TXT_TEXTMAX) + 1);
-  txt_getattr(origin, attr, bytes, text.data(), e, st);
+  txt_getattr(origin, attr, bytes, text, e, st);
   if (st == 0) {
     const int32_t box_mode = 1;
     el_txtbox(&box_mode, origin, attr.data(), bytes, text.data(), corners);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "annotation/dimlink.h"
+#include "annotation/txtquery.h"
 #include "base/blkall.h"
 #include "model/complist.h"
 #include "model/create.h"
@@ -106,9 +107,21 @@ void dim_georec(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* recor
   int32_t st = 0;
   el_dimparts(dim, P.p, st);
   double* r = record;
-  // pending: the dimension and text subsystem, whose text routines place part 6: its text
-  // point (positions 0 to 3) and attribute value A below stay 0 with or without a text.
+  // Positions 0 to 3: the text point of part 6, and its record's second value (the width)
+  // as A below; zeros without a text.
   r[0] = r[1] = 0.0;
+  double A = 0.0;
+  if (P.has(6)) {
+    int32_t types[2] = {0, 0}, bytes = 0, ts = 0;
+    double tp[TXT_QPOINTS] = {};
+    TXT_ATTRW ta{};
+    txt_query(0, P(6), types, tp, ta.data(), bytes, std::span<TEXT16>{}, ts);
+    if (ts == 0) {
+      r[0] = tp[0];
+      r[1] = tp[1];
+      A = txt_real(ta.data(), 1);
+    }
+  }
   double V = 0.0;
   {
     int32_t form = 0, nread = 0, s = 0, w[2] = {0, 0};
@@ -270,7 +283,6 @@ void dim_georec(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* recor
         }
         r[8] = E;
         if (type == 3016 && tolform == 3) {
-          const double A = 0.0;  // the text's second attribute value; see the text point
           const double d = static_cast<double>(0.004f) * U;
           r[4] = H - A + d;
           r[8] = E + A - d;

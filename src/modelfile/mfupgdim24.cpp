@@ -205,8 +205,8 @@ void dim_textswap1(const int32_t& mode, const ELEM_REF& dim, int32_t& status) {
     TEXT16 name[EL_NAME16MAX + 1] = {};
     el_getname16(note, name, st);
     if (st != 0) name[0] = TX_END;
-    std::vector<TEXT16> label(TXT_MAXUNITS + 1);
-    mf_upg_w2(mode, name, value, 0, label.data(), TXT_MAXUNITS + 1);
+    std::vector<TEXT16> label(TXT_TEXTMAX + 1);
+    mf_upg_w2(mode, name, value, 0, label.data(), TXT_TEXTMAX + 1);
     const int32_t types[2] = {1002, el_getsubtype(note)};
     modtxt(3, note, types, nullptr, nullptr, label.data(), status);
     if (status != 0) return;

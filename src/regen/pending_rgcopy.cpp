@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/elarray.h"
@@ -255,8 +255,8 @@ void pa_rebuild(const int32_t& type, const int32_t& /*mode*/, const double* from
   }
   double o[2], q[2];
   int32_t a[TXT_ATTRWORDS], b = 0, st = 0;
-  std::vector<TEXT16> t(TXT_MAXUNITS + 1);
-  txt_getattr(o, a, b, t.data(), e, st);
+  std::vector<TEXT16> t(TXT_TEXTMAX + 1);
+  txt_getattr(o, a, b, t, e, st);
   if (st != 0) return;
   m.pt(o, q);
   for (int i = 0; i < 4; ++i) txt_setreal(a, i, static_cast<float>(txt_real(a, i) * m.ratio()));

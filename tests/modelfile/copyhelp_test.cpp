@@ -13,7 +13,11 @@
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/pending_mfxtext.h"
+#include "modelfile/vectol.h"
+#include "modelfile/mfdimtext.h"
+#include "modelfile/mfsymhelp.h"
+#include "modelfile/mftxtstr.h"
+#include "modelfile/mfupgview.h"
 #include "regen/pending_rgcopy.h"
 #include "xf_fixture.h"
 

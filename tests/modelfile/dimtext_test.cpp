@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/names.h"
@@ -114,12 +115,12 @@ TEST_F(DimText, JoiningASplitGivesTheTextBackWithoutTrailingBlanks) {
   mf_upg_w10(2, e, counts, pieces, st);
   ASSERT_EQ(st, 0);
   int32_t type = 0, bytes = 0;
-  TEXT16 t[TXT_MAXUNITS + 1];
+  TEXT16 t[TXT_TEXTMAX + 1];
   txt_settext(3, e, type, nullptr, nullptr, bytes, t, st);
   EXPECT_EQ(ascii(t, bytes / 2, d), "X#1#Y#2#Z");
-  // Not a text element: the read's status, five empty pieces.
+  // Not a text-bearing element: the read's status, five empty pieces.
   mf_upg_w10(1, line(), counts, pieces, st);
-  EXPECT_EQ(st, 1);
+  EXPECT_EQ(st, 3);
   for (int32_t c : counts) EXPECT_EQ(c, 0);
 }
 
@@ -154,7 +155,7 @@ TEST_F(DimText, NamedValueNotes) {
   el_getname16(note, nm, st);
   EXPECT_EQ(ascii(nm), "WIDTH");
   int32_t type = 0, bytes = 0;
-  TEXT16 t[TXT_MAXUNITS + 1];
+  TEXT16 t[TXT_TEXTMAX + 1];
   txt_settext(3, note, type, nullptr, nullptr, bytes, t, st);
   EXPECT_EQ(ascii(t), "WIDTH = 4.25");
   // The name has a value now.

@@ -125,6 +125,8 @@ TEST_F(GeoRec, RadiusShoulderTakesHalfTheTextBox) {
     std::vector<int32_t> w(9 + 3, 0);
     w[0] = word_fromflt(2.0f);
     w[1] = static_cast<int32_t>(static_cast<uint32_t>(deg * 10) << 16);
+    w[2] = word_fromflt(0.5f);
+    w[3] = word_fromflt(3.0f);
     w[4] = word_fromflt(1.5f);
     w[6] = word_fromflt(1.8f);
     w[7] = word_fromflt(3.0f);
@@ -144,8 +146,19 @@ TEST_F(GeoRec, RadiusShoulderTakesHalfTheTextBox) {
     } else {
       EXPECT_NEAR(H, H0 * std::cos(M_PI / 6), 1e-5) << "the x difference of a turned box";
     }
-    // The text point is 0: t_X = 0 lies above s2, so E = t_X - s1 - H.
-    EXPECT_NEAR(r[8], 5.0 - H, 1e-12);
+    // The text point (0.5, 3): t_X = 0.5 lies above s2, so E = t_X - s1 - H.
+    EXPECT_EQ(r[0], 0.5);
+    EXPECT_EQ(r[1], 3.0);
+    EXPECT_NEAR(r[8], 5.5 - H, 1e-12);
+    // Tolerance form 3 takes the text's width A off H and adds it to E.
+    const int32_t w102[2] = {0, 3 << 16};
+    int32_t st = 0;
+    el_putsub(d, 102, 0, 3, 2, w102, st);
+    ASSERT_EQ(st, 0);
+    r = rec_of(d, type, kind);
+    const double off = static_cast<double>(0.004f) * curupi();
+    EXPECT_NEAR(r[4], H - 1.5 + off, 1e-12);
+    EXPECT_NEAR(r[8], 5.5 - H + 1.5 - off, 1e-12);
   }
 }
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "annotation/dimlink.h"
+#include "annotation/dimtxtangle.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
@@ -58,7 +60,7 @@ class Mirror : public XfModel {
     int32_t type = 0, bytes = 0, st = 0;
     double p[2] = {0.0, 0.0};
     int32_t a[TXT_ATTRWORDS] = {};
-    TEXT16 t[TXT_MAXUNITS + 1];
+    TEXT16 t[TXT_TEXTMAX + 1];
     txt_settext(0, e, type, p, a, bytes, t, st);
     EXPECT_EQ(st, 0);
     return {p[0], p[1], static_cast<double>(a[5])};

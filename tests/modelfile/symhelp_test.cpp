@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "datatran/parmblk.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -56,7 +57,7 @@ class SymHelp : public ElStore {
   }
   void read(const ELEM_REF& e, double* p, int32_t& angle) {
     int32_t a[TXT_ATTRWORDS], type = 0, b = 0, st = 0;
-    TEXT16 t[TXT_MAXUNITS + 1];
+    TEXT16 t[TXT_TEXTMAX + 1];
     txt_settext(0, e, type, p, a, b, t, st);
     angle = a[5];
   }

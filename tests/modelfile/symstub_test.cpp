@@ -9,6 +9,7 @@
 
 #include "../ui/lang_fixture.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/units.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -71,7 +72,7 @@ class SymStub : public ElStore {
   std::string text_of(const ELEM_REF& def, double* at = nullptr) {
     std::vector<ELEM_REF> t = members(def, 1002);
     if (t.size() != 1) return "<" + std::to_string(t.size()) + " texts>";
-    TEXT16 s[TXT_MAXUNITS + 1];
+    TEXT16 s[TXT_TEXTMAX + 1];
     int32_t type = 0, b = 0, st = 0;
     double p[2];
     int32_t a[TXT_ATTRWORDS];

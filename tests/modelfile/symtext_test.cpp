@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -91,7 +92,7 @@ class SymText : public ElStore {
   }
   // The text with fill units shown as '_'.
   std::string text(const ELEM_REF& e) {
-    TEXT16 t[TXT_MAXUNITS + 1];
+    TEXT16 t[TXT_TEXTMAX + 1];
     int32_t type = 0, b = 0, st = 0;
     txt_settext(3, e, type, nullptr, nullptr, b, t, st);
     std::string s;
@@ -137,7 +138,7 @@ TEST_F(SymText, WrapAddsTheDefinitionTextsAndUnwrapGivesThePlainInstanceBack) {
   // Placed by the instance: (1, 1) at (100, 50) with scale 2.
   double p[2];
   int32_t a[TXT_ATTRWORDS], type = 0, b = 0;
-  TEXT16 t[TXT_MAXUNITS + 1];
+  TEXT16 t[TXT_TEXTMAX + 1];
   txt_settext(0, member(inst, 1), type, p, a, b, t, st);
   EXPECT_EQ(p[0], 102.0);
   EXPECT_EQ(p[1], 52.0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtquery.h"
 #include "base/blkall.h"
 #include "model/create.h"
 #include "model/elarray.h"
@@ -92,14 +93,14 @@ class XfModel : public ElStore {
   }
   // A text element read back through the text service.
   struct TextRead {
-    double p[2] = {0.0, 0.0};
+    double p[TXT_QPOINTS] = {};
     int32_t a[TXT_ATTRWORDS] = {};
     std::u16string s;
     int32_t status = -1;
   };
   TextRead readtext(const ELEM_REF& e) {
     TextRead r;
-    std::vector<TEXT16> t(TXT_MAXUNITS + 1);
+    std::vector<TEXT16> t(TXT_TEXTMAX + 1);
     int32_t type = 0, bytes = 0;
     txt_settext(0, e, type, r.p, r.a, bytes, t.data(), r.status);
     for (int32_t k = 0; k < bytes / 2; ++k) r.s.push_back(t[static_cast<std::size_t>(k)].value());

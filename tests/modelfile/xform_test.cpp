@@ -10,6 +10,7 @@
 #include "model/delete.h"
 #include "model/geom.h"
 #include "modelfile/mfconic.h"
+#include "modelfile/mfmkraw.h"
 #include "modelfile/mfxform.h"
 #include "regen/pending_rgcopy.h"
 #include "xf_fixture.h"
@@ -396,20 +397,28 @@ TEST_F(Xform, TextOfTheTextServiceIsPlacedTurnedScaledAndMirrored) {
   }
 }
 
-// A note keeps its three placement points; subtype 2 moves only the first.
+// A circle note moves its circle member to the placed centre; the radius stays.
 TEST_F(Xform, NotePointsFollowThePlacement) {
-  ELEM_REF n = raw(3018, 2, {1.0, 0.0, 2.0, 0.0, 3.0, 0.0});
+  const ELEM_REF c = raw(3, 0, {1.0, 0.0, 2.0, 0.0, 6.0});
+  ELEM_REF n{0, 0};
+  int32_t st = -1;
+  el_mkelem(3018, 2, 1, 0, n, st);
+  ASSERT_EQ(st, 0);
+  el_addmember(n, 1, c, st);
+  ASSERT_EQ(st, 0);
   const double origin[5] = {0.0, 0.0, 1.0, 0.0, 1.0}, by[2] = {2.0, 3.0};
   double m[6];
-  int32_t st = 0;
   mf_openel4(1000, origin, by, m, st);
   const double par[4] = {1.0, 0.0, 0.0, 0.0};
   ELEM_REF res{0, 0};
   mf_xfelement(1000, 0, par, m, n, res, st);
   EXPECT_EQ(st, 0);
   const TextRead got = readtext(n);
-  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.status, 4) << "a circle note without a text element";
   EXPECT_EQ(got.s, u"");
-  std::vector<double> want = {3.0, 3.0, 2.0, 0.0, 3.0, 0.0};
-  EXPECT_EQ(vals(n), want);
+  EXPECT_EQ(got.p[0], 3.0);
+  EXPECT_EQ(got.p[1], 3.0);
+  EXPECT_EQ(got.p[2], 2.0);
+  std::vector<double> want = {3.0, 3.0, 2.0, 0.0, 6.0};
+  EXPECT_EQ(vals(c), want);
 }
