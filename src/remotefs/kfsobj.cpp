@@ -154,6 +154,23 @@ KFS_CLASS* copy_entries(const KFS_CLASSTBL* table) {
   return copy;
 }
 
+// The process-request method of a client request: each member's own.
+int32_t request_walk(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
+  return ObjWalkMembers(KFS_MREQUEST, obj, ctx);
+}
+
+// The methods of this package; the others are entered by the packages that define them.
+void enter_methods(KFS_CLASS* types, KFS_CLASS* classes) {
+  KFS_CLASS& comp = types[odtCOMPOSITE - 1];
+  comp.methods[KFS_MIMPORT] = ObjWalkMembers;
+  comp.methods[KFS_MEXPORT] = ObjWalkMembers;
+  comp.methods[KFS_MRESPONSE] = ObjWalkMembers;
+  KFS_CLASS& text = types[odtTEXT - 1];
+  text.methods[KFS_MIMPORT] = TextImport;
+  text.methods[KFS_MEXPORT] = TextExport;
+  classes[0].methods[KFS_MREQUEST] = request_walk;
+}
+
 const KFS_CLASS* class_of(int32_t id) {
   return ObjFindClass(&kfs_classtable, id);
 }
@@ -168,6 +185,7 @@ int32_t ObjRegisterAll() {
   for (int32_t i = 0; i < kClassCount; ++i)
     classes[i] =
         make_entry(kClassRows[i].id, kClassRows[i].name, kClassRows[i].type, kClassRows[i].members);
+  enter_methods(types, classes);
   const KFS_CLASSTBL typetbl{kTypeCount, types};
   const KFS_CLASSTBL classtbl{kClassCount, classes};
   return ObjInit(&typetbl, &classtbl);

@@ -175,3 +175,24 @@ const char* ObjClassName(int32_t id);
 int32_t ObjIdByName(const char* name);
 bool ObjKnown(int32_t id);
 void ObjHandlerDump(std::FILE* stream);
+
+// Dispatch. ObjCallMethod: 102 for an id the class table does not hold, 104 for one
+// outside the given list (null: any), 0 without a method, else the method's result.
+int32_t ObjCallMethod(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx, const int32_t* list);
+// The class entry's own method for the slot, else its type's; null when neither has one.
+KFS_METHOD ObjMethod(int32_t slot, int32_t id);
+// True when the list is null or holds the id.
+bool ObjIsMember(int32_t id, const int32_t* list);
+// Calls the slot for each member of the composite in order, each checked against the
+// composite's list; stops at the first failure with its code after writing a failure
+// report. A member whose length is below 8 or runs past the composite's end (or a
+// composite below 8 bytes) stops the walk with 102 before anything outside is read.
+int32_t ObjWalkMembers(int32_t slot, KFS_MSG* composite, KFS_MCTX* ctx);
+// Import and export of a text: the object is left as it is. 0.
+int32_t TextImport(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx);
+int32_t TextExport(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx);
+// Writes the failure report of a method on the error output.
+void ObjErrReport(int32_t slot, int32_t code, const KFS_MSG* failing, const KFS_MSG* parent,
+                  const KFS_MSG* base);
+// The slot's name; "(Unknown)" for any other number.
+const char* KfsMethodName(int32_t slot);
