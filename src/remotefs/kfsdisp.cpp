@@ -66,25 +66,33 @@ void report(int32_t slot, int32_t code, const char* name, const void* failing,
   }
 }
 
+// The class entry's own method for the slot, else its type's.
+KFS_METHOD method_of(int32_t slot, const KFS_CLASS* entry) {
+  if (entry == nullptr || slot < 0 || slot >= KFS_MSLOTS) return nullptr;
+  if (entry->methods[slot] != nullptr) return entry->methods[slot];
+  const int32_t t = entry->type;
+  // The type table holds the types in code order.
+  if (t >= 1 && t <= kfs_typetable.count && kfs_typetable.entries[t - 1].id == t)
+    return kfs_typetable.entries[t - 1].methods[slot];
+  const KFS_CLASS* type = ObjFindClass(&kfs_typetable, t);
+  return type != nullptr ? type->methods[slot] : nullptr;
+}
+
 }  // namespace
 
 int32_t ObjCallMethod(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx, const int32_t* list) {
   if (obj == nullptr) return KFS_RC_INVALIDOBJID;
   const int32_t id = ObjId(obj);
-  if (!ObjKnown(id)) return KFS_RC_INVALIDOBJID;
+  const KFS_CLASS* entry = ObjFindClass(&kfs_classtable, id);
+  if (entry == nullptr) return KFS_RC_INVALIDOBJID;
   if (!ObjIsMember(id, list)) return KFS_RC_FOREIGNOBJECT;
-  const KFS_METHOD method = ObjMethod(slot, id);
+  const KFS_METHOD method = method_of(slot, entry);
   if (method == nullptr) return 0;
   return method(slot, obj, ctx);
 }
 
 KFS_METHOD ObjMethod(int32_t slot, int32_t id) {
-  if (slot < 0 || slot >= KFS_MSLOTS) return nullptr;
-  const KFS_CLASS* entry = ObjFindClass(&kfs_classtable, id);
-  if (entry == nullptr) return nullptr;
-  if (entry->methods[slot] != nullptr) return entry->methods[slot];
-  const KFS_CLASS* type = ObjFindClass(&kfs_typetable, entry->type);
-  return type != nullptr ? type->methods[slot] : nullptr;
+  return method_of(slot, ObjFindClass(&kfs_classtable, id));
 }
 
 bool ObjIsMember(int32_t id, const int32_t* list) {
