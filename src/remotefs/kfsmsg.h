@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "remotefs/kfsrc.h"
+
 // Data types of the object ids.
 enum : int32_t {
   odtNONE = 1,
@@ -24,11 +26,6 @@ enum : int32_t {
   oidCLIENT_REQUEST = 1,
   oidSERVER_RESPONSE = 2,
 };
-
-// Return codes of this layer.
-constexpr int32_t KFS_RC_MSGBUFFERFULL = -2;
-constexpr int32_t KFS_RC_NOMEMORY = 101;
-constexpr int32_t KFS_RC_INVALIDINPUT = 105;
 
 // An object: its header words in host order, then its data. Only ever used through a
 // pointer; it has no alignment of its own.

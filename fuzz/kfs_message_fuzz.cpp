@@ -1,0 +1,42 @@
+// A received protocol message from outside: the input bytes, held exactly, are converted
+// from wire to host order and, when that succeeds, walked with every method slot; then
+// converted back, which must give the input again.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "base/blkall.h"
+#include "remotefs/kfsobj.h"
+#include "remotefs/kfsswap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    blkall();
+    return ObjRegisterAll() == 0;
+  }();
+  if (!ready) std::abort();
+  if (size > (1u << 20)) return 0;
+  std::unique_ptr<unsigned char[]> buf(new unsigned char[size == 0 ? 1 : size]);
+  if (size > 0) std::memcpy(buf.get(), data, size);
+  auto* top = reinterpret_cast<KFS_MSG*>(buf.get());
+  const auto n = static_cast<int32_t>(size);
+  if (TcpSwapMsg(KFS_WIRETOHOST, top, n) != 0) return 0;
+  // The failure reports of the walks go to a sink (the stream only: the sanitizers write
+  // to the descriptor and stay heard).
+  static std::FILE* const sink = std::fopen("/dev/null", "w");
+  std::FILE* const saved = stderr;
+  if (sink != nullptr) stderr = sink;
+  for (int32_t slot = 0; slot <= KFS_MSLOTS; ++slot) {
+    KFS_MCTX ctx;
+    ctx.top = top;
+    (void)ObjWalkMembers(slot, top, &ctx);
+  }
+  stderr = saved;
+  // The walks change nothing here (no method of this package writes into the message),
+  // so the way back must give the input bytes.
+  if (TcpSwapMsg(KFS_HOSTTOWIRE, top, n) != 0) std::abort();
+  if (size > 0 && std::memcmp(buf.get(), data, size) != 0) std::abort();
+  return 0;
+}
