@@ -210,8 +210,18 @@ int32_t ObjInit(const KFS_CLASSTBL* types, const KFS_CLASSTBL* classes) {
 
 const KFS_CLASS* ObjFindClass(const KFS_CLASSTBL* table, int32_t id) {
   if (table == nullptr || table->entries == nullptr) return nullptr;
+  // A small cache of positions by id: a hit is taken only when the entry at that position
+  // of this table holds the id, so it needs no clearing when a table is replaced (ids are
+  // unique within a table).
+  static int32_t cache[1024] = {};
+  int32_t& slot = cache[static_cast<uint32_t>(id) & 1023u];
+  if (slot >= 0 && slot < table->count && table->entries[slot].id == id)
+    return &table->entries[slot];
   for (int32_t i = 0; i < table->count; ++i)
-    if (table->entries[i].id == id) return &table->entries[i];
+    if (table->entries[i].id == id) {
+      slot = i;
+      return &table->entries[i];
+    }
   return nullptr;
 }
 
