@@ -389,6 +389,13 @@ TAVRIN_API void pltu_reqinf(int32_t* op, int32_t* number, char* plotter, char* g
                             char* comment, int32_t* copies, int32_t* count, char* names,
                             int32_t* placement, int32_t* format, char* formatname,
                             double* values, int32_t* status);
+/* Request file of a request list (a positive op the first list, a negative one the
+ * second): |op| 1 reserves the next free name in the request directory, creates the file
+ * empty and returns the bare file name in name (13 bytes); 2 writes the list into it and
+ * releases list and reservation (status 1 also for an empty list; a file that cannot be
+ * written keeps both); 3 discards the list and removes the file (status 0, or -1 when the
+ * removal fails). Status 1 on every other failure. */
+TAVRIN_API void pltu_reqfil(int32_t* op, char* name, int32_t* status);
 
 #ifdef __cplusplus
 }
