@@ -396,6 +396,11 @@ TAVRIN_API void pltu_reqinf(int32_t* op, int32_t* number, char* plotter, char* g
  * written keeps both); 3 discards the list and removes the file (status 0, or -1 when the
  * removal fails). Status 1 on every other failure. */
 TAVRIN_API void pltu_reqfil(int32_t* op, char* name, int32_t* status);
+/* Starts the scheduler program (a bare name of at most 10 characters under the
+ * installation's BIN directory) on the request file reqfile (a bare name in the request
+ * directory) with the arguments "-rd" and the request file's path, without waiting.
+ * Status 1 when it was started, -1 when it could not be run or a name was refused. */
+TAVRIN_API void schreq(char* reqfile, char* program, int32_t* status);
 
 #ifdef __cplusplus
 }

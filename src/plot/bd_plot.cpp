@@ -2,10 +2,13 @@
 
 #include "base/blkall.h"
 #include "plot/pltreq.h"
+#include "plot/pltsch.h"
 
-// The plot set-up values take their start values and both request lists are emptied.
+// The plot set-up values take their start values, both request lists are emptied and the
+// scheduler program is looked for again at its next start.
 void bd_plotsizes() {
   pltu_inipsu();
+  plt_schstartreset();
   prq_clear(0);
   prq_clear(1);
 }
