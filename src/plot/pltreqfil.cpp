@@ -58,9 +58,14 @@ void add_value(std::string& out, const char* key, const char* text, std::size_t 
   }
   out += key;
   out += "=\"";
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    out += c == '"' ? '\'' : c < 0x20 ? ' ' : static_cast<char>(c);
+  const std::size_t at = out.size();
+  out.append(text, n);
+  for (std::size_t i = at; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c == '"')
+      out[i] = '\'';
+    else if (c < 0x20)
+      out[i] = ' ';
   }
   out += "\";\r\n";
 }
@@ -99,6 +104,7 @@ int32_t write_requests(const char* path, const PRQ_REC* first) {
   const char* shown = _NutPathToWin32(path, win, 0) == 0 ? win : path;
   const PLT_LOGIN who = plt_login();
   std::string out;
+  out.reserve(512 + static_cast<std::size_t>(count) * 256);
   out += "/*\r\n";
   add(out, "    Request File      : %s\r\n", shown);
   add(out, "    Produced on       : %s\r\n", time_text().c_str());
