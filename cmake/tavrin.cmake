@@ -39,6 +39,13 @@ function(tavrin_test_extras target name)
     pkg_check_modules(GEOS REQUIRED IMPORTED_TARGET geos)
     target_link_libraries(${target} PRIVATE PkgConfig::GEOS)
   endif()
+  if(name STREQUAL "plot")
+    # the stand-in scheduler program that the scheduler-start tests run as a real child
+    add_executable(plt_testsched ${CMAKE_SOURCE_DIR}/tests/plot/testsched.cpp)
+    target_include_directories(plt_testsched PRIVATE ${CMAKE_SOURCE_DIR}/src)
+    add_dependencies(${target} plt_testsched)
+    target_compile_definitions(${target} PRIVATE TAVRIN_TESTSCHED="$<TARGET_FILE:plt_testsched>")
+  endif()
   if(name STREQUAL "host")
     # the script reader of the host program, and the host itself for the end-to-end runs
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/host/script.cpp)
@@ -99,5 +106,7 @@ endfunction()
 set(TAVRIN_TEST_PROPS_ipc RESOURCE_LOCK sysv_ipc)
 # The session tests start and end sessions that create the session's message queue.
 set(TAVRIN_TEST_PROPS_session RESOURCE_LOCK sysv_ipc)
+# The plot tests start schedulers that take private semaphore sets of the registry.
+set(TAVRIN_TEST_PROPS_plot RESOURCE_LOCK sysv_ipc)
 # The host tests run whole sessions with the session's IPC objects.
 set(TAVRIN_TEST_PROPS_host RESOURCE_LOCK sysv_ipc)

@@ -374,6 +374,43 @@ TAVRIN_API void stdmdf(int32_t* dir1, int32_t* dir2, int32_t* file, int32_t* ope
  * An index outside its table, or another mode, does nothing. */
 TAVRIN_API void dminit(int32_t* mode, int32_t* index);
 
+/* ---- Plotting: set-up values and plot requests --------------------------- */
+
+/* Gives the nine plot set-up values their start values. */
+TAVRIN_API void pltu_inipsu(void);
+/* Copies out the first eight plot set-up values: sheet switch, copies, hardcopy mode,
+ * plotter number, scheduler program name (12 bytes), request file name (20 bytes),
+ * request number and batch flag. */
+TAVRIN_API void pltu_getpsu(int32_t* sheet, int32_t* copies, int32_t* hardcopy, int32_t* plotter,
+                            char* program, char* reqfile, int32_t* reqnum, int32_t* batch);
+/* Copies the same eight values in. */
+TAVRIN_API void pltu_setpsu(int32_t* sheet, int32_t* copies, int32_t* hardcopy, int32_t* plotter,
+                            char* program, char* reqfile, int32_t* reqnum, int32_t* batch);
+/* Works on a plot request list: a positive op on the first list, a negative one on the
+ * second; |op| 1 add, 2 read by number, 3 replace by number, 4 read the first whose model
+ * name begins with newplot, 5 find the nearest record at or before number that overplots
+ * the name in names (status: its number, 0 none), 6 delete by number. Texts are
+ * zero-terminated (plotter 80, group and subgroup 20, newplot 271, sheet name 48,
+ * comment 128, format name 40 characters at most); names holds *count texts of 272 bytes;
+ * values six doubles. Status 0, or 1 on every failure. */
+TAVRIN_API void pltu_reqinf(int32_t* op, int32_t* number, char* plotter, char* group,
+                            char* subgroup, char* newplot, int32_t* sheetkind, char* sheetname,
+                            char* comment, int32_t* copies, int32_t* count, char* names,
+                            int32_t* placement, int32_t* format, char* formatname,
+                            double* values, int32_t* status);
+/* Request file of a request list (a positive op the first list, a negative one the
+ * second): |op| 1 reserves the next free name in the request directory, creates the file
+ * empty and returns the bare file name in name (13 bytes); 2 writes the list into it and
+ * releases list and reservation (status 1 also for an empty list; a file that cannot be
+ * written keeps both); 3 discards the list and removes the file (status 0, or -1 when the
+ * removal fails). Status 1 on every other failure. */
+TAVRIN_API void pltu_reqfil(int32_t* op, char* name, int32_t* status);
+/* Starts the scheduler program (a bare name of at most 10 characters under the
+ * installation's BIN directory) on the request file reqfile (a bare name in the request
+ * directory) with the arguments "-rd" and the request file's path, without waiting.
+ * Status 1 when it was started, -1 when it could not be run or a name was refused. */
+TAVRIN_API void schreq(char* reqfile, char* program, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -229,7 +229,7 @@ void blkall_steps() {
   mf_sessionstart();   // drafting settings, autosave and warm-start state
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
-  psuca_start();       // plot set-up words of the hard copy
+  plt_hcstart();       // the hard copy's record of its calls
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
   bd_setup();          // 24 personal set-up file values

@@ -1,10 +1,17 @@
 #include "plot/bd_plot.h"
 
 #include "base/blkall.h"
+#include "plot/pltreq.h"
+#include "plot/pltsch.h"
 
-// pending: the plotting sizes are not built yet; their start values are set here once
-// they exist.
-void bd_plotsizes() {}
+// The plot set-up values take their start values, both request lists are emptied and the
+// scheduler program is looked for again at its next start.
+void bd_plotsizes() {
+  pltu_inipsu();
+  plt_schstartreset();
+  prq_clear(0);
+  prq_clear(1);
+}
 
 // pending: the rest of the plot control block. The block writes the feet-inch notation
 // of the drafting settings again, with the same values.

@@ -5,12 +5,9 @@
 
 #include "graphics/bd_graphics.h"
 
-PSUCA psuca;
 PLT_HCLOG plt_hclog;
 
-void psuca_start() {
-  psuca = PSUCA{};
-  std::memset(psuca.plottext, ' ', sizeof psuca.plottext);
+void plt_hcstart() {
   plt_hclog = PLT_HCLOG{};
 }
 

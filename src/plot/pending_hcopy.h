@@ -1,19 +1,9 @@
-// The plot set-up words that the hard copy reads, and the hard copy itself.
-// pending: the plot set-up panel and the hard-copy job (plot script start) are not built;
-// PSUCA holds start values that tests set, and plt_hcopy records its arguments and starts
-// nothing.
+// The hard copy of the current window.
+// pending: the hard-copy job (plot script start) is not built; plt_hcopy records its
+// arguments and starts nothing.
 #pragma once
 
 #include <cstdint>
-
-struct PSUCA {
-  int32_t plotter;      // plotter index chosen for hard copy, 0 none
-  char plottext[80];    // that plotter's text, blank-padded
-  int32_t count;        // entry count of the plot set-up (the hardcopy mode word)
-  int32_t table[8];     // entry table (its first word: the copies)
-};
-extern PSUCA psuca;
-void psuca_start();
 
 // (a word not read, plotter text 80, group 32, user 32, hardcopy mode, copies, model name
 // 132, four words not read, status).
@@ -29,3 +19,5 @@ struct PLT_HCLOG {
   int32_t views[4];
 };
 extern PLT_HCLOG plt_hclog;
+// Forgets the recorded calls.
+void plt_hcstart();

@@ -11,6 +11,7 @@
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstart.h"
 #include "plot/pending_hcopy.h"
+#include "plot/pltreq.h"
 #include "session/evchoice.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
@@ -218,7 +219,7 @@ void ev_hardcopy(const int32_t& mode, int32_t& status) {
     return;
   }
   if (mode == 1) {
-    if (psuca.count > 0) ev_popshow(EV_HCPOP);
+    if (psuca.hardcopy > 0) ev_popshow(EV_HCPOP);
     return;
   }
   if (mode != 2) return;
@@ -240,7 +241,7 @@ void ev_hardcopy(const int32_t& mode, int32_t& status) {
   const int32_t views[4] = {AR_PROMPT, AR_MSG, AR_MENU, AR_KEYBOX};
   const int32_t saved = phstat.wkid;
   phstat.wkid = 2;
-  plt_hcopy(saved, psuca.plottext, t1, t2, psuca.count, psuca.table[0], name, views, status);
+  plt_hcopy(saved, psuca.plottext, t1, t2, psuca.hardcopy, psuca.copies, name, views, status);
   phstat.wkid = saved;
   vw_editstruct(0, EV_HCPOP);
 }

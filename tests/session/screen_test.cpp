@@ -21,6 +21,7 @@
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "plot/pending_hcopy.h"
+#include "plot/pltreq.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
 #include "session/evpop.h"
@@ -598,20 +599,36 @@ TEST_F(PopevtTest, FitRunsInsideTheEchoBracketOnlyUnderKeyBoxOne) {
 
 // ---- hard copy -----------------------------------------------------------------------
 
+// Sets the hardcopy mode, the plotter number and the copies through the set-up export.
+void hardcopy_setup(int32_t mode, int32_t plotter, int32_t copies) {
+  pltu_inipsu();
+  plt_hcstart();
+  int32_t sheet = 0, hc = mode, pl = plotter, cp = copies, reqnum = 1, batch = 0;
+  char program[12] = {}, reqfile[20] = {};
+  pltu_setpsu(&sheet, &cp, &hc, &pl, program, reqfile, &reqnum, &batch);
+}
+
+std::string names_shown() {
+  std::string s;
+  for (const auto& line : msgarea.names)
+    for (const auto& f : line) s += std::string(f, 6) + "|";
+  return s;
+}
+
 TEST_F(ScreenTest, HardCopyWithoutPlotterSaysSoAndCallsNothing) {
-  psuca_start();
+  hardcopy_setup(2, 0, 1);
   int32_t st = -1;
   ev_hardcopy(2, st);
   EXPECT_EQ(plt_hclog.calls, 0);
+  // 9001 and then 9260 take the same line: the second stays in view.
+  const std::string shown = names_shown();
+  EXPECT_NE(shown.find("NOPLOT"), std::string::npos) << shown;
   EXPECT_EQ(vw_calllog.empty() || vw_calllog.back() != "edit 1 10003007", true);
 }
 
 TEST_F(ScreenTest, HardCopyHandsOverItsArgumentsInOrder) {
-  psuca_start();
-  psuca.plotter = 2;
+  hardcopy_setup(1, 2, 3);
   std::memcpy(psuca.plottext, "PLOTTER-A", 9);
-  psuca.count = 1;
-  psuca.table[0] = 3;
   std::memset(dm_pathtx, ' ', sizeof dm_pathtx);
   std::memcpy(dm_pathtx[0], "groupname", 9);
   std::memcpy(dm_pathtx[1], "username", 8);
@@ -637,16 +654,16 @@ TEST_F(ScreenTest, HardCopyHandsOverItsArgumentsInOrder) {
   EXPECT_EQ(vw_calllog, (std::vector<std::string>{"edit 1 10003007", "edit 0 10003007"}));
 }
 
-TEST_F(ScreenTest, HardCopyPopupShownOnlyWithPlotEntries) {
-  psuca_start();
-  ev_poptabstart();
-  int32_t st = 0;
-  ev_hardcopy(1, st);
-  int32_t state = -1;
-  ev_popenabled(EV_HCPOP, state);
-  int32_t index = 0, group = 0;
-  ev_popindex(EV_HCPOP, index, group);
-  EXPECT_EQ(index, 0);
+TEST_F(ScreenTest, HardCopyPopupShownOnlyWithAHardcopyMode) {
+  for (int32_t mode : {0, 1, 2}) {
+    hardcopy_setup(mode, 1, 1);
+    ev_poptabstart();
+    int32_t st = 0;
+    ev_hardcopy(1, st);
+    int32_t index = 0, group = 0;
+    ev_popindex(EV_HCPOP, index, group);
+    EXPECT_EQ(index != 0, mode > 0) << mode;
+  }
 }
 
 // ---- menu lines and the key pad ------------------------------------------------------
