@@ -1,6 +1,7 @@
 #include "base/ipcreg.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstring>
 #include <sstream>
@@ -162,6 +163,11 @@ TEST_F(IpcRegTest, EveryObjectIsTheUsersOwn) {
     CHILD_CHECK((ds.shm_perm.mode & 0777) == 0600);
     if (geteuid() == 0) {
       const int key = sys_ipckey(), shmid = sys_ipcstate.shmid, sessq = sys_ipcstate.sessq;
+      // The engine's child-exit handler would reap the probe before waitpid sees it.
+      struct sigaction dfl {}, old {};
+      dfl.sa_handler = SIG_DFL;
+      sigemptyset(&dfl.sa_mask);
+      sigaction(SIGCHLD, &dfl, &old);
       pid_t p = fork();
       if (p == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(9);
@@ -180,7 +186,9 @@ TEST_F(IpcRegTest, EveryObjectIsTheUsersOwn) {
                                                                                            : 1);
       }
       int w = -1;
-      CHILD_CHECK(waitpid(p, &w, 0) == p);
+      const pid_t got = waitpid(p, &w, 0);
+      sigaction(SIGCHLD, &old, nullptr);
+      CHILD_CHECK(got == p);
       CHILD_CHECK(WIFEXITED(w) && WEXITSTATUS(w) == 0);
     }
     return 0;
