@@ -66,17 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     started = true;
   }
   if (size > (1u << 20)) return 0;
+  auto once = [&] {
+    MF_HDR hdr{};
+    int32_t slot = 0, st = 0;
+    dm_openmem(data, static_cast<int64_t>(size), slot, hdr, st);
+    if (st == 0) {
+      // Moderate sizes only: the reader refuses what the arena cannot hold anyway.
+      mf_load(2 | 64 | 128, 3, "fuzz", slot, hdr, st);
+      if (dm_openslots() != 0) std::abort();
+      md_free(3, st);
+    }
+    arrays(data, size);
+  };
+  // The first pass may set up what the session keeps (the update pass's filters); the second
+  // must leave nothing behind.
+  once();
   const std::size_t before = arena_stats().in_use;
-  MF_HDR hdr{};
-  int32_t slot = 0, st = 0;
-  dm_openmem(data, static_cast<int64_t>(size), slot, hdr, st);
-  if (st == 0) {
-    // Moderate sizes only: the reader refuses what the arena cannot hold anyway.
-    mf_load(2 | 64 | 128, 3, "fuzz", slot, hdr, st);
-    if (dm_openslots() != 0) std::abort();
-    md_free(3, st);
-  }
-  arrays(data, size);
-  if (arena_stats().in_use != before) std::abort();  // nothing left behind
+  once();
+  if (arena_stats().in_use != before) std::abort();
   return 0;
 }
