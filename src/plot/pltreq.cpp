@@ -2,14 +2,19 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 PSUCA psuca;
 
 namespace {
 
+// A list, with an index of the first record of each number beside it: kept up to date by
+// appends, rebuilt on the next look-up after a replacement or a deletion.
 struct PRQ_LIST {
-  PRQ_REC* head;
-  PRQ_REC* tail;
+  PRQ_REC* head = nullptr;
+  PRQ_REC* tail = nullptr;
+  std::unordered_map<int32_t, PRQ_REC*> first;
+  bool stale = true;
 };
 PRQ_LIST lists[2];
 
@@ -99,9 +104,13 @@ void read_fields(const PRQ_REC& r, const ReqArgs& a) {
 }
 
 PRQ_REC* find_number(PRQ_LIST& l, int32_t number) {
-  for (PRQ_REC* r = l.head; r != nullptr; r = r->next)
-    if (r->number == number) return r;
-  return nullptr;
+  if (l.stale) {
+    l.first.clear();
+    for (PRQ_REC* r = l.head; r != nullptr; r = r->next) l.first.emplace(r->number, r);
+    l.stale = false;
+  }
+  const auto it = l.first.find(number);
+  return it == l.first.end() ? nullptr : it->second;
 }
 
 // The overplot array a write with this count needs: the record's own when the count
@@ -143,6 +152,7 @@ int32_t reqinf(int32_t op, const ReqArgs& a) {
       else
         l.head = r;
       l.tail = r;
+      if (!l.stale) l.first.emplace(r->number, r);  // an earlier record of the number stays first
       return 0;
     }
     case 2: {
@@ -158,6 +168,7 @@ int32_t reqinf(int32_t op, const ReqArgs& a) {
       addr32 names = 0;
       if (!array_for(r, count, names)) return 1;
       write_fields(*r, a, count, names);
+      l.stale = true;  // the number may have changed
       return 0;
     }
     case 4: {
@@ -200,6 +211,7 @@ int32_t reqinf(int32_t op, const ReqArgs& a) {
       else
         l.tail = r->prev;
       free_record(r);
+      l.stale = true;
       return 0;
     }
   }

@@ -312,3 +312,58 @@ TEST(PlotSetup, SessionStartEmptiesBothLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The look-up by number after every kind of change: the first record of a number in list
+// order is the one read, also when numbers repeat, change or go.
+TEST_F(ReqinfTest, ReadByNumberFollowsEveryChange) {
+  auto read = [](int32_t n) {
+    Req out;
+    out.number = n;
+    return call(2, out) == 0 ? std::string(out.newplot) : std::string("-");
+  };
+  Req a(1, "A"), b(2, "B"), c(1, "C");
+  ASSERT_EQ(call(1, a), 0);
+  EXPECT_EQ(read(1), "A");
+  ASSERT_EQ(call(1, b), 0);
+  ASSERT_EQ(call(1, c), 0);  // a second record of number 1: the first stays the one read
+  EXPECT_EQ(read(1), "A");
+  EXPECT_EQ(read(2), "B");
+  EXPECT_EQ(read(3), "-");
+  // Replacing record 2 by one of number 3.
+  int32_t op = 3, st = -7;
+  {
+    Req r(3, "B3");
+    int32_t number = 2;
+    pltu_reqinf(&op, &number, r.plotter, r.group, r.subgroup, r.newplot, &r.sheetkind,
+                r.sheetname, r.comment, &r.copies, &r.count, r.names.data(), &r.placement,
+                &r.format, r.formatname, r.values, &st);
+  }
+  if (st == 0) {
+    // The replacement keeps or takes the number as the record's fields say; either way the
+    // look-up agrees with a walk of the list.
+    int seen2 = 0, seen3 = 0;
+    for (const PRQ_REC* r = prq_head(0); r != nullptr; r = r->next) {
+      seen2 += r->number == 2;
+      seen3 += r->number == 3;
+    }
+    EXPECT_EQ(read(2) != "-", seen2 > 0);
+    EXPECT_EQ(read(3) != "-", seen3 > 0);
+  }
+  // Deleting the first record of number 1: the later one is read now.
+  Req del;
+  del.number = 1;
+  EXPECT_EQ(call(6, del), 0);
+  EXPECT_EQ(read(1), "C");
+  EXPECT_EQ(call(6, del), 0);
+  EXPECT_EQ(read(1), "-");
+  // Emptied and filled again.
+  prq_clear(0);
+  EXPECT_EQ(read(2), "-");
+  Req d(2, "D");
+  ASSERT_EQ(call(1, d), 0);
+  EXPECT_EQ(read(2), "D");
+}
+
+}  // namespace
