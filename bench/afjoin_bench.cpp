@@ -28,13 +28,7 @@ ELEM_REF wave(int32_t n) {
       v.push_back(x);
   v.push_back(1.0 * n);
   v.push_back(0.0);
-  const int32_t d[8] = {12, 4, 0, 0, 0, 0, 0, 0};
-  ELEM_REF e{0, 0};
-  int32_t idx = 0, st = 0;
-  el_create(d, 2 * static_cast<int32_t>(v.size()), e, idx, st);
-  el_setdouble(1, e);
-  el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
-  return e;
+  return bench_dblelem(12, 4, v);
 }
 
 std::vector<std::array<double, 5>> lines(int n) {
@@ -85,13 +79,8 @@ constexpr double kSketch[8] = {0, 0, 4, 0.5, 4.5, 3, 0.2, 2.8};
 void BM_PlMkSketch(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    bench_store_start();
-    blkall();
-    mf_storestart();
+    bench_newdrawing();
     int32_t st = 0;
-    strtdr("bench", &st);
-    md_select(1);
-    mf_curview("PV  ", st);
     state.ResumeTiming();
     int failed = 0;
     for (int i = 0; i < 10000; ++i) {
@@ -107,13 +96,8 @@ void BM_PlMkSketch(benchmark::State& state) {
 // Rewriting one sketch line 10^4 times (mode 2): the generation without the growth of the
 // model.
 void BM_PlMkSketchRewrite(benchmark::State& state) {
-  bench_store_start();
-  blkall();
-  mf_storestart();
+  bench_newdrawing();
   int32_t st = 0;
-  strtdr("bench", &st);
-  md_select(1);
-  mf_curview("PV  ", st);
   ELEM_REF e{0, 0};
   pl_mksketch(0, e, 1.0, 4, kSketch, st);
   for (auto _ : state) {

@@ -3,15 +3,20 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "base/arena.h"
 #include "base/blkall.h"
+#include "model/create.h"
+#include "model/elarray.h"
 #include "model/eltype.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"
 #include "model/model.h"
+#include "modelfile/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "raster/rasstate.h"
+#include "tavrin.h"
 
 // Every area the store reads, at its start values, in an empty arena.
 inline void bench_store_start() {
@@ -53,4 +58,27 @@ inline void bench_model1() {
   int32_t st = 0;
   md_allocrec(1, sizes, r, st);
   md_select(1);
+}
+
+// The store and the shared areas started, and a new drawing in slot 1 with its main view
+// "PV" current, so that elements can be made as a session makes them.
+inline void bench_newdrawing() {
+  bench_store_start();
+  blkall();
+  mf_storestart();
+  int32_t st = 0;
+  strtdr("bench", &st);
+  md_select(1);
+  mf_curview("PV  ", st);
+}
+
+// An element of the current model from its type and subtype and double-precision values.
+inline ELEM_REF bench_dblelem(int32_t type, int32_t sub, const std::vector<double>& v) {
+  const int32_t d[8] = {type, sub, 0, 0, 0, 0, 0, 0};
+  ELEM_REF e{0, 0};
+  int32_t idx = 0, st = 0;
+  el_create(d, 2 * static_cast<int32_t>(v.size()), e, idx, st);
+  el_setdouble(1, e);
+  el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
+  return e;
 }

@@ -26,13 +26,7 @@ constexpr int32_t kSegs = 1000;
 ELEM_REF conic(const std::vector<double>& segs, int32_t n) {
   std::vector<double> v = {1, 0.0, static_cast<double>(n), 1.0};
   v.insert(v.end(), segs.begin(), segs.end());
-  const int32_t d[8] = {12, 1, 0, 0, 0, 0, 0, 0};
-  ELEM_REF e{0, 0};
-  int32_t idx = 0, st = 0;
-  el_create(d, 2 * static_cast<int32_t>(v.size()), e, idx, st);
-  el_setdouble(1, e);
-  el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
-  return e;
+  return bench_dblelem(12, 1, v);
 }
 
 void model1() {

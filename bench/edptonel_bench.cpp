@@ -26,13 +26,7 @@ ELEM_REF wave(int32_t n) {
       v.push_back(ny);
     }
   }
-  const int32_t d[8] = {12, 4, 0, 0, 0, 0, 0, 0};
-  ELEM_REF e{0, 0};
-  int32_t idx = 0, st = 0;
-  el_create(d, 2 * static_cast<int32_t>(v.size()), e, idx, st);
-  el_setdouble(1, e);
-  el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
-  return e;
+  return bench_dblelem(12, 4, v);
 }
 
 double hval(const double* c, double t, const double* P, double* pt, double* der) {

@@ -23,13 +23,7 @@
 namespace {
 
 ELEM_REF make(int32_t type, int32_t sub, const std::vector<double>& v) {
-  const int32_t d[8] = {type, sub, 0, 0, 0, 0, 0, 0};
-  ELEM_REF e{0, 0};
-  int32_t idx = 0, st = 0;
-  el_create(d, 2 * static_cast<int32_t>(v.size()), e, idx, st);
-  el_setdouble(1, e);
-  el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
-  return e;
+  return bench_dblelem(type, sub, v);
 }
 
 void BM_GeomMixed(benchmark::State& state) {

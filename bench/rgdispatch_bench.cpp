@@ -26,13 +26,8 @@ struct Drawing {
 
 // A new drawing holding kLines circles, each with a horizontal centre line attached.
 Drawing drawing() {
-  bench_store_start();
-  blkall();
-  mf_storestart();
+  bench_newdrawing();
   int32_t st = 0;
-  strtdr("bench", &st);
-  md_select(1);
-  mf_curview("PV  ", st);
   rg_dispstart();
   Drawing d;
   for (int i = 0; i < kLines; ++i) {

@@ -23,6 +23,7 @@
 #include "modelfile/mfload.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstore.h"
+#include "fuzz_support.h"
 #include "tavrin.h"
 
 namespace {
@@ -30,13 +31,7 @@ namespace {
 std::string target;
 
 void make_root() {
-  char tmpl[] = "/tmp/mfresave_fuzz.XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  if (d == nullptr) std::abort();
-  const std::string root = d;
-  mkdir((root + "/Drawings").c_str(), 0700);
-  setenv("ZLD_ROOT", root.c_str(), 1);
-  target = root + "/Drawings/resave.rvd";
+  target = fuzz_makeroot("mfresave_fuzz", {"Drawings"}) + "/Drawings/resave.rvd";
 }
 
 void arrays(int32_t h, std::vector<int32_t>& e, std::vector<int32_t>& d, int32_t& f) {
@@ -78,13 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (size > (1u << 18)) return 0;
   // Each input starts from an empty store and the session's start values.
-  arena_reset_for_tests();
-  blkall();
-  md_hookstart();
-  md_idmodelstart();
-  md_ctlstart();
+  fuzz_freshstore();
   int32_t st = 0;
-  md_micainit(md_anchor(), st);
   if (load(data, size, 1) != 0) return 0;
   // A previous file that a refused save must keep as it was.
   static const uint8_t kOld[] = "previous file";

@@ -19,20 +19,13 @@
 #include "modelfile/mfload.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstore.h"
+#include "fuzz_support.h"
 
 namespace {
 
 // An empty installation root, so that symbol references resolve against nothing on disk
 // but the fuzzer's own directory.
-void make_root() {
-  char tmpl[] = "/tmp/mfsession_fuzz.XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  if (d == nullptr) std::abort();
-  const std::string root = d;
-  mkdir((root + "/Drawings").c_str(), 0700);
-  mkdir((root + "/Symbols").c_str(), 0700);
-  setenv("ZLD_ROOT", root.c_str(), 1);
-}
+void make_root() { fuzz_makeroot("mfsession_fuzz", {"Drawings", "Symbols"}); }
 
 }  // namespace
 
@@ -44,13 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (size > (1u << 18)) return 0;
   // Each input starts from an empty store and the session's start values.
-  arena_reset_for_tests();
-  blkall();
-  md_hookstart();
-  md_idmodelstart();
-  md_ctlstart();
+  fuzz_freshstore();
   int32_t st = 0;
-  md_micainit(md_anchor(), st);
   MF_HDR hdr{};
   int32_t slot = 0;
   dm_openmem(data, static_cast<int64_t>(size), slot, hdr, st);

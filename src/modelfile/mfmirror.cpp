@@ -259,14 +259,7 @@ void mf_mir21(const ELEM_REF& e, const double* m) {
     for (int k = 0; k < 5; ++k) v[2 * k] += M1[0] - M[0], v[2 * k + 1] += M1[1] - M[1];
     el_putpts(e, 10, 1, v);
   } else if (sub == 2) {
-    double s = 0, pts[8];
-    int32_t count = 0, st = 0;
-    pl_getsketch(e, s, count, pts, st);
-    if (st == 0) {
-      for (int32_t k = 0; k < count; ++k) mpt(m, &pts[2 * k]);
-      ELEM_REF r = e;
-      pl_mksketch(2, r, -s, count, pts, st);
-    }
+    pl_mapsketch(e, -1.0, [&](double* p) { mpt(m, p); });
   } else {
     const int32_t n = (value_count(e) - 1) / 2;
     if (n <= 0) return;

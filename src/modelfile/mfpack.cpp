@@ -192,6 +192,21 @@ void mf_decompress(const uint8_t* in, const int64_t& inlen, uint8_t* out, const 
   int32_t held = 0;  // valid bits at the top of win
   int64_t i = 0;
   int64_t written = 0;  // end of the bytes stored so far (the run steps store 8 at a time)
+  // Tops the window up with the next stream bytes (zeros past the end).
+  auto refill = [&] {
+    if (end - p >= 4) {
+      const uint64_t w = be32(p);
+      p += 4;
+      win |= w << (32 - held);
+      held += 32;
+    } else {
+      while (held <= 56) {
+        const uint64_t b = p < end ? *p++ : 0;
+        win |= b << (56 - held);
+        held += 8;
+      }
+    }
+  };
   if (n >= kRunMin) {
     // Long outputs: each 12-bit window gives every whole code it holds, up to 8 bytes, in
     // one step. A window that starts with a rank at or above the symbol count gives no
@@ -208,20 +223,7 @@ void mf_decompress(const uint8_t* in, const int64_t& inlen, uint8_t* out, const 
       }
     }
     while (i + 8 <= n) {
-      if (held < 12) {
-        if (end - p >= 4) {
-          uint64_t w = be32(p);
-          p += 4;
-          win |= w << (32 - held);
-          held += 32;
-        } else {
-          while (held <= 56) {
-            uint64_t b = p < end ? *p++ : 0;
-            win |= b << (56 - held);
-            held += 8;
-          }
-        }
-      }
+      if (held < 12) refill();
       const Run& r = runs[win >> 52];
       if (r.count == 0) break;
       std::memcpy(out + i, r.bytes, 8);
@@ -233,20 +235,7 @@ void mf_decompress(const uint8_t* in, const int64_t& inlen, uint8_t* out, const 
     }
   }
   for (; i < n; ++i) {
-    if (held < 11) {
-      if (end - p >= 4) {
-        uint64_t w = be32(p);
-        p += 4;
-        win |= w << (32 - held);
-        held += 32;
-      } else {
-        while (held <= 56) {
-          uint64_t b = p < end ? *p++ : 0;
-          win |= b << (56 - held);
-          held += 8;
-        }
-      }
-    }
+    if (held < 11) refill();
     const Entry e = tab[win >> 53];
     if (e.len == 0) {
       std::memset(out, 0, static_cast<std::size_t>(std::max(i, written)));

@@ -431,14 +431,7 @@ void mf_openel3(const int32_t& op, const double* par, const double* m, const ELE
       xf_points(m, e, 1, 5);
     }
   } else if (type == 21 && sub == 2) {
-    double s = 0, pts[8];
-    int32_t count = 0, st = 0;
-    pl_getsketch(e, s, count, pts, st);
-    if (st == 0) {
-      for (int32_t k = 0; k < count; ++k) xpt(m, &pts[2 * k]);
-      ELEM_REF r = e;
-      pl_mksketch(2, r, s, count, pts, st);
-    }
+    pl_mapsketch(e, 1.0, [&](double* p) { xpt(m, p); });
   } else if (type == 12 && sub == 3) {
     xf_points(m, e, 4, (nv - 4) / 2);
   } else if (type == 21) {

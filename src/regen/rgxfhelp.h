@@ -47,5 +47,17 @@ void pl_mksketch(const int32_t& mode, ELEM_REF& e, const double& s, const int32_
                  const double* points, int32_t& status);
 void pa_regcomp(const int32_t& mode, ELEM_REF& e, const double& s, const int32_t& n,
                 const double* points, int32_t& status);
+// Regenerates a sketch line from its control points moved by map(double* point), with its
+// jitter factor times jitter_sign (-1 for a mirror); nothing without a control record.
+template <typename Map>
+void pl_mapsketch(const ELEM_REF& e, const double& jitter_sign, Map map) {
+  double s = 0, pts[8];
+  int32_t count = 0, st = 0;
+  pl_getsketch(e, s, count, pts, st);
+  if (st != 0) return;
+  for (int32_t k = 0; k < count; ++k) map(&pts[2 * k]);
+  ELEM_REF r = e;
+  pl_mksketch(2, r, jitter_sign * s, count, pts, st);
+}
 // The symbol-scaling switch (1: scale the size value of 3018/2 references).
 int32_t xf_scalesw();

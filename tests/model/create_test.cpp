@@ -12,14 +12,6 @@ namespace {
 
 class Create : public ElStore {};
 
-int32_t live_count(int32_t h) {
-  const int32_t* rec = md_recptr(h);
-  int32_t n = 0;
-  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS)
-    if (el_hdrp(rec, off)[EH_DATA] != 0) ++n;
-  return n;
-}
-
 TEST_F(Create, EmptyFreeListTakesTheSlotAtTheEnd) {
   int32_t* rec = md_recptr(h);
   ASSERT_EQ(rec[MR_FREE], rec[MR_ELEMEND]);
@@ -177,7 +169,7 @@ TEST_F(Create, SwapMembersGrowsAndExchanges) {
 }
 
 TEST_F(Create, NewrecRollbacksLeaveNothingBehind) {
-  int32_t before = live_count(h);
+  int32_t before = tm_livecount(h);
   int32_t d[8] = {1002, 50, 1, 0, 0, 0, 0, 0};  // record kind 21: no such list in the view
   double v[4] = {1, 2, 3, 4};
   int32_t id = 0, st = 0;
@@ -186,7 +178,7 @@ TEST_F(Create, NewrecRollbacksLeaveNothingBehind) {
   EXPECT_EQ(st, 401);
   EXPECT_EQ(r.off, 0);
   EXPECT_EQ(r.hdl, 0);
-  EXPECT_EQ(live_count(h), before);
+  EXPECT_EQ(tm_livecount(h), before);
   EXPECT_EQ(check(), "");
 
   // At the size limit (the kind mask asks for accounting).
@@ -196,7 +188,7 @@ TEST_F(Create, NewrecRollbacksLeaveNothingBehind) {
   el_newrec(dl, 4, v, id, r, st);
   EXPECT_EQ(st, -3);
   EXPECT_EQ(r.off, 0);
-  EXPECT_EQ(live_count(h), before);
+  EXPECT_EQ(tm_livecount(h), before);
   EXPECT_EQ(md_getsize(h), 31995);
   EXPECT_EQ(check(), "");
 
@@ -209,7 +201,7 @@ TEST_F(Create, NewrecRollbacksLeaveNothingBehind) {
   int32_t dn[8] = {9000, 0, 0, 0, 0, 0, 0, 0};  // no record kind
   el_newrec(dn, 1, v, id, r, st);
   EXPECT_EQ(st, 1);
-  EXPECT_EQ(live_count(h), before + 1);
+  EXPECT_EQ(tm_livecount(h), before + 1);
 }
 
 TEST_F(Create, CreatefullModes) {

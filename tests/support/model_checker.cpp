@@ -26,6 +26,14 @@ int32_t tm_newmodel(int32_t slot, int32_t precision) {
   return st == 0 ? slot : 0;
 }
 
+int32_t tm_livecount(int32_t h) {
+  const int32_t* rec = md_recptr(h);
+  int32_t n = 0;
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS)
+    if (el_hdrp(rec, off)[EH_DATA] != 0) ++n;
+  return n;
+}
+
 ELEM_REF tm_newelem(int32_t h, int32_t type, int32_t sub, int32_t nvals, bool dbl) {
   int32_t st = 0;
   int32_t words = dbl ? 2 * nvals : nvals;

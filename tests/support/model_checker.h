@@ -27,6 +27,8 @@ int32_t tm_newmodel(int32_t slot, int32_t precision = 0);
 // A new element with a data block of nvals values (zero), taking a freed header first.
 // Offset 0 when room could not be reserved.
 ELEM_REF tm_newelem(int32_t h, int32_t type, int32_t sub, int32_t nvals, bool dbl = false);
+// The headers of model h that hold a data block (live elements).
+int32_t tm_livecount(int32_t h);
 // Releases the element's blocks, clears its header and puts it on the free list.
 void tm_freeelem(const ELEM_REF& e);
 // Gives an element a sectioned data block: directory, section 1 (fixed part of f words

@@ -21,14 +21,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-int32_t live_count(int32_t h) {
-  const int32_t* rec = md_recptr(h);
-  int32_t n = 0;
-  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS)
-    if (el_hdrp(rec, off)[EH_DATA] != 0) ++n;
-  return n;
-}
-
 class EdMkCurve : public XfModel {
  protected:
   void TearDown() override { arena_fail_after(-1); }
@@ -47,11 +39,7 @@ class EdMkCurve : public XfModel {
   }
   ELEM_REF ellipse(double a0, double a1) {
     const double in[8] = {0, 0, 4, 0, 0, 2, a0, a1};
-    ELEM_REF c{0, 0};
-    int32_t st = -1;
-    mf_openel9(in, c, st);
-    EXPECT_EQ(st, 0);
-    return c;
+    return conic(in);
   }
   // Points of an element's whole chain, n samples a segment.
   static std::vector<std::array<double, 2>> samples(const ELEM_REF& e, int n) {
@@ -120,7 +108,7 @@ class EdMkCurve : public XfModel {
 TEST_F(EdMkCurve, ThreePlainSegmentsGiveThirtyPiecesAlongTheSource) {
   const ELEM_REF src = chain({plain(0, 0, 3, 3, 3, -1, 3, 1), plain(3, 1, 3, -1, 2, 2, 6, 0),
                               plain(6, 0, 2, 2, 1, 4, 8, 3)});
-  const int32_t before = live_count(h);
+  const int32_t before = tm_livecount(h);
   ELEM_REF out{0, 0};
   int32_t st = 9;
   ed_mkcurve(0, src, 0.25, out, st);
@@ -143,7 +131,7 @@ TEST_F(EdMkCurve, ThreePlainSegmentsGiveThirtyPiecesAlongTheSource) {
   EXPECT_EQ(el_getsubtype(cont), 1);
   EXPECT_EQ(el_gettype(member), 3009);
   EXPECT_EQ(vals(member).size(), 302u);
-  EXPECT_EQ(live_count(h), before + 3);
+  EXPECT_EQ(tm_livecount(h), before + 3);
   EXPECT_EQ(md_check(h), "");
 }
 
@@ -251,7 +239,7 @@ TEST_F(EdMkCurve, FlagOneMakesTheCopyInTheSourceModel) {
   const ELEM_REF src = chain(segs);
   ASSERT_EQ(src.hdl, h2);
   md_select(h);
-  const int32_t n1 = live_count(h), n2 = live_count(h2);
+  const int32_t n1 = tm_livecount(h), n2 = tm_livecount(h2);
 
   // Every injected store failure leaves both models as they were and model 1 current.
   bool done = false;
@@ -262,11 +250,11 @@ TEST_F(EdMkCurve, FlagOneMakesTheCopyInTheSourceModel) {
     ed_mkcurve(1, src, 0.0, out, st);
     arena_fail_after(-1);
     EXPECT_EQ(md_curhdl(), h) << k;
-    EXPECT_EQ(live_count(h), n1) << k;
+    EXPECT_EQ(tm_livecount(h), n1) << k;
     if (st == 0) {
       done = true;
       EXPECT_EQ(out.hdl, h2);
-      EXPECT_EQ(live_count(h2), n2 + 3);
+      EXPECT_EQ(tm_livecount(h2), n2 + 3);
       ELEM_REF cont{0, 0}, member{0, 0};
       parts(out, cont, member);
       EXPECT_EQ(cont.hdl, h2);
@@ -274,7 +262,7 @@ TEST_F(EdMkCurve, FlagOneMakesTheCopyInTheSourceModel) {
     } else {
       ++failures;
       EXPECT_EQ(out.off, 0) << k;
-      EXPECT_EQ(live_count(h2), n2) << k;
+      EXPECT_EQ(tm_livecount(h2), n2) << k;
     }
     EXPECT_EQ(md_check(h2), "") << k;
   }
@@ -284,19 +272,19 @@ TEST_F(EdMkCurve, FlagOneMakesTheCopyInTheSourceModel) {
 
 TEST_F(EdMkCurve, FailedFootSearchLeavesNothing) {
   const ELEM_REF src = chain({plain(0, 0, 3, 3, 3, -1, 3, 1)});
-  const int32_t before = live_count(h);
+  const int32_t before = tm_livecount(h);
   ELEM_REF out{7, 7};
   int32_t st = 9;
   // With an offset that is not finite the ends of the source have no foot on the copy.
   ed_mkcurve(0, src, std::nan(""), out, st);
   EXPECT_EQ(st, 1);
   EXPECT_EQ(out.off, 0);
-  EXPECT_EQ(live_count(h), before);
+  EXPECT_EQ(tm_livecount(h), before);
   EXPECT_EQ(md_check(h), "");
   // A source of another kind.
   ed_mkcurve(0, line(0, 0, 1, 1), 0.0, out, st);
   EXPECT_EQ(st, 2);
-  EXPECT_EQ(live_count(h), before + 1);
+  EXPECT_EQ(tm_livecount(h), before + 1);
 }
 
 TEST_F(EdMkCurve, ValueMemberIsMadeThenGrown) {

@@ -77,11 +77,7 @@ class EdPtOnElem : public XfModel {
   ELEM_REF ellipse(double cx, double cy, double ux, double uy, double vx, double vy, double a0,
                    double a1) {
     const double in[8] = {cx, cy, ux, uy, vx, vy, a0, a1};
-    ELEM_REF c{0, 0};
-    int32_t st = -1;
-    mf_openel9(in, c, st);
-    EXPECT_EQ(st, 0);
-    return c;
+    return conic(in);
   }
   static Curve ellipse_curve(double cx, double cy, double ux, double uy, double vx, double vy) {
     return [=](double s, double* p, double* d) {
