@@ -121,7 +121,8 @@ void dp_drw2004(int32_t* data, int32_t& drawn, const int32_t& action, const int3
     for (int32_t k = 0; k < ny; ++k) too_dense = too_dense || dense(ry[k]);
     const int64_t ncols = static_cast<int64_t>(hi[0]) - lo[0] + 1;
     const int64_t rows = static_cast<int64_t>(hi[1]) - lo[1] + 1;
-    if (too_dense || ncols * rows > DP_GRIDMAXPTS) {
+    if (too_dense || ncols > DP_GRIDMAXPTS || rows > DP_GRIDMAXPTS ||
+        ncols * rows > DP_GRIDMAXPTS) {
       if (drawn == 0) drawn = 2;
       continue;
     }

@@ -671,7 +671,10 @@ void dp_drw2012(const ELEM_REF& elref, const int32_t& /*one*/, int32_t* data, in
     const double ul = std::hypot(grid.u[0], grid.u[1]), vl = std::hypot(grid.v[0], grid.v[1]);
     const int64_t cols = count(std::hypot(grid.p3[0] - grid.p1[0], grid.p3[1] - grid.p1[1]), ul);
     const int64_t rows = count(std::hypot(grid.p2[0] - grid.p3[0], grid.p2[1] - grid.p3[1]), vl);
-    if (cols < 0 || rows < 0 || cols * rows > DP_PATCELLS) continue;
+    // Each count alone first: two counts near 1e12 would overflow their product.
+    if (cols < 0 || rows < 0 || cols > DP_PATCELLS || rows > DP_PATCELLS ||
+        cols * rows > DP_PATCELLS)
+      continue;
     // Cell selection: cells meeting the outer loop, inside it, or holding it.
     std::vector<double> origins;
     const int32_t on = outer.n();
