@@ -31,6 +31,7 @@
 #include "regen/bd_regen.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
+#include "remotefs/kfsscr.h"
 #include "remotefs/kfstrace.h"
 #include "session/bd_session.h"
 #include "ui/bd_ui.h"
@@ -246,6 +247,7 @@ void blkall_steps() {
   pn_areastart();      // panel manager, panel screen areas and panel input areas
   ld_start();          // list display area, session report and list-file table
   kfs_trcstart();      // protocol trace state
+  kfs_scrstart();      // protocol command-script state
   kfs_memstart();      // protocol memory manager counters
   kfs_mbufstart();     // protocol message-buffer settings
 }

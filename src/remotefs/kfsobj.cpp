@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "base/arena.h"
+#include "remotefs/kfsdump.h"
 #include "remotefs/kfsmem.h"
+#include "remotefs/kfsparse.h"
 #include "remotefs/kfstext.h"
 
 KFS_CLASSTBL kfs_typetable;
@@ -168,6 +170,30 @@ void enter_methods(KFS_CLASS* types, KFS_CLASS* classes) {
   KFS_CLASS& text = types[odtTEXT - 1];
   text.methods[KFS_MIMPORT] = TextImport;
   text.methods[KFS_MEXPORT] = TextExport;
+  // The formatted dump and read of every type, and of the three result fields.
+  const struct {
+    int32_t type;
+    KFS_METHOD dump, read;
+  } formats[] = {
+      {odtNONE, NoneDump, NoneParse},      {odtCOMPOSITE, CompDump, CompParse},
+      {odtUSERTYPE, HexDump, HexParse},    {odtINTEGER32, IntDump, IntParse},
+      {odtFLOAT32, HexDump, HexParse},     {odtFLOAT64, HexDump, HexParse},
+      {odtTEXT, TextDump, TextParse},      {odtZELANMODEL, HexDump, HexParse},
+  };
+  for (const auto& f : formats) {
+    types[f.type - 1].methods[KFS_MDUMP] = f.dump;
+    types[f.type - 1].methods[KFS_MREAD] = f.read;
+  }
+  for (int32_t i = 0; i < kClassCount; ++i) {
+    KFS_CLASS& c = classes[i];
+    if (c.id == oidRSP_REQOID) {
+      c.methods[KFS_MDUMP] = ReqOidDump;
+      c.methods[KFS_MREAD] = ReqOidParse;
+    } else if (c.id == oidRSP_RETURNCODE || c.id == oidRSP_REASONCODE) {
+      c.methods[KFS_MDUMP] = CodeDump;
+      c.methods[KFS_MREAD] = CodeParse;
+    }
+  }
   classes[0].methods[KFS_MREQUEST] = request_walk;
 }
 

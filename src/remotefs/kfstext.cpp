@@ -7,6 +7,7 @@
 #include <string>
 
 #include "remotefs/kfsmem.h"
+#include "remotefs/kfsstats.h"
 
 void KfsBlankFill(char* field, int32_t n) {
   if (field == nullptr || n < 0) return;
@@ -107,7 +108,8 @@ void KfsTrace(const char* text) {
 
 const char* KfsTimeText() {
   static char buf[64];
-  std::time_t now = std::time(nullptr);
+  // The package's clock, so that a set clock also fixes the time texts.
+  std::time_t now = static_cast<std::time_t>(KfsClock());
   if (ctime_r(&now, buf) == nullptr) std::strcpy(buf, "??? ??? ?? ??:??:?? ????\n");
   return buf;
 }

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+
+struct KFS_MSG;
+struct KFS_MBUF;
 
 // Option bits of the trace state.
 enum : int32_t {
@@ -47,3 +51,20 @@ int32_t TrcTest(int32_t mask);
 // Sets the trace file name; a null name leaves it unchanged, as does a name longer than
 // 256 characters.
 void TrcSetFile(const char* name);
+// Starts the trace: a set trace file is created empty; under any option the banner is
+// written.
+void TrcOpen();
+// The most data characters or bytes the dumps show per object: 0, or 105 for a negative
+// count, which is not stored.
+int32_t TrcSetMaxData(int32_t n);
+int32_t TrcGetMaxData();
+// The tree of the top object in its text form, framed as a script: a "!Message" command
+// line before a client request, a "*!Response" comment before a server response. The
+// dump's code; 0 for a null object or a trace that cannot be opened.
+int32_t TrcMessage(KFS_MSG* top, const char* title, const char* kfsname);
+// The request line of a transaction: the class of the first member of the request.
+void TrcRequest(const char* label, const char* kfsname, const KFS_MBUF* request);
+// The result lines of a transaction; words: request object id, return code, reason code.
+void TrcResult(const char* label, const char* kfsname, int32_t result, const int32_t words[3]);
+// The trace state on the stream.
+void TrcDump(std::FILE* stream);
