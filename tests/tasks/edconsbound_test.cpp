@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -202,8 +201,8 @@ TEST_F(EdConsBound, InRangeAtItsSlack) {
   const double zero[5] = {0, 0, 0, 0, 1};
   ed_inrange(p, ak, zero, res, st);
   EXPECT_EQ(st, 1);
-  for (const int32_t* k : {std::array<int32_t, 2>{2, 1}.data(), std::array<int32_t, 2>{3, 2}.data(),
-                           std::array<int32_t, 2>{12, 0}.data()}) {
+  const int32_t others[3][2] = {{2, 1}, {3, 2}, {12, 0}};
+  for (const auto& k : others) {
     st = -5;
     res = 77;
     ed_inrange(p, k, lv, res, st);
