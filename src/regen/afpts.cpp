@@ -60,6 +60,20 @@ int64_t slot_offset(int32_t index) {
   return 8 * static_cast<int64_t>(first_slot(index) - 1) - 4 * static_cast<int64_t>(index - 1);
 }
 
+// Grows the tag array to the size that goes with the store's capacity; the tag start
+// moves with it.
+bool grow_tags() {
+  AFPTS& s = afpts;
+  const int32_t words = af_tagwords(s.cap);
+  if (s.tagcap >= words) return true;
+  int32_t tindex = s.tagindex;
+  if (!grow_array(tindex, words)) return false;
+  afca.elemstart += tindex - s.tagindex;
+  s.tagindex = tindex;
+  s.tagcap = words;
+  return true;
+}
+
 // Doubles the store until it holds need slots; in mode 1 the tag array follows. The loop
 // start and the starts of the loops in the nesting tree move with the store.
 bool grow_store(int64_t need, const int32_t& mode) {
@@ -81,14 +95,7 @@ bool grow_store(int64_t need, const int32_t& mode) {
   const int32_t delta = s.ptsbase - oldbase;
   afca.loopstart += delta;
   for (int32_t k = 1; k < afloops.nextfree && k <= AFLOOPS_MAX; ++k) afloops.start[k - 1] += delta;
-  if (mode != 1) return true;
-  int32_t tindex = s.tagindex;
-  const int32_t words = af_tagwords(s.cap);
-  if (!grow_array(tindex, words)) return false;
-  afca.elemstart += tindex - s.tagindex;
-  s.tagindex = tindex;
-  s.tagcap = words;
-  return true;
+  return mode != 1 || grow_tags();
 }
 
 double cross(const double* u, const double* v) {
@@ -240,6 +247,8 @@ void af_addpt(const int32_t& mode, const ELEM_REF& element, int32_t& status) {
   const int64_t used = first ? 1 : a.loopused;
   const int64_t need = (static_cast<int64_t>(a.loopstart) - s.ptsbase) + used + 2;
   if (need > s.cap && !grow_store(need, mode)) return;
+  // A store that grew while no tags were kept takes its tag array along now.
+  if (mode == 1 && !grow_tags()) return;
   double* pt = nullptr;
   if (first) {
     pt = af_slot(a.loopstart + 1);
