@@ -140,6 +140,10 @@ void BM_AfAddPt(benchmark::State& state) {
 
 void BM_VectorPushBack(benchmark::State& state) {
   const std::vector<double> p = walk();
+  // One block of the final size taken and given back first, so that the heap keeps such
+  // blocks mapped as the arena keeps its pages: both sides then pay for growth, not for
+  // fresh pages.
+  { std::vector<double> warm(4 * static_cast<std::size_t>(kAppend), 1.0); }
   for (auto _ : state) {
     std::vector<double> v;
     for (int i = 0; i < kAppend; ++i) {

@@ -32,10 +32,10 @@ const int32_t* pool_base() {
   return static_cast<const int32_t*>(static_cast<void*>(arena_base()));
 }
 
-// Byte position of slot s above the base; slot numbers are half the word index plus one.
+// Byte position of slot s: the pool's base is the arena's base, so slot s has the address
+// value 8 (s - 1).
 unsigned char* slot_bytes(int32_t s) {
-  const uint32_t word = 2u * static_cast<uint32_t>(s) - 1u;
-  return reinterpret_cast<unsigned char*>(ut_wordat(pool_base(), static_cast<int32_t>(word)));
+  return static_cast<unsigned char*>(arena_ptr(8u * (static_cast<uint32_t>(s) - 1u)));
 }
 
 // Resizes the pool array at index to words (its contents kept); the index follows a move.
@@ -249,24 +249,22 @@ void af_addpt(const int32_t& mode, const ELEM_REF& element, int32_t& status) {
   if (need > s.cap && !grow_store(need, mode)) return;
   // A store that grew while no tags were kept takes its tag array along now.
   if (mode == 1 && !grow_tags()) return;
-  double* pt = nullptr;
-  if (first) {
-    pt = af_slot(a.loopstart + 1);
-  } else {
-    const double* last = af_slot(a.loopstart + a.loopused - 2);
-    if (last == nullptr) return;
+  // The room check keeps every slot of the loop and the two after it in the store.
+  double* loop = reinterpret_cast<double*>(slot_bytes(a.loopstart));
+  double* pt = loop + 1;
+  if (!first) {
+    const double* last = loop + a.loopused - 2;
     if (af_dist2(a.newpt, last) < a.tolsq) {
       status = 0;
       return;
     }
-    pt = af_slot(a.loopstart + a.loopused);
+    pt = loop + a.loopused;
   }
   int32_t* tag = nullptr;
   if (mode == 1) {
     tag = af_tag(a.elemstart + (first ? 1 : a.elemused));
     if (tag == nullptr) return;
   }
-  if (pt == nullptr) return;
   pt[0] = a.newpt[0];
   pt[1] = a.newpt[1];
   a.loopused = first ? 3 : a.loopused + 2;
