@@ -282,7 +282,7 @@ void af_looptree(const int32_t& start, const int32_t& slots, int32_t& status) {
       return;
     }
     const double* pc = loop_points(c);
-    if (pc == nullptr) {
+    if (pc == nullptr || !af_slotsin(t.start[c - 1], t.slots[c - 1])) {
       refuse(placed, 4);
       return;
     }
