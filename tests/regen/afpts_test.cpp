@@ -348,6 +348,13 @@ TEST_F(AfPts, ArcPieceCountsFullCirclesAndCuts) {
   af_arcpts(0, small, 2000, a, b, a, 0, pts.data(), n, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(n, 2);
+  // A tolerance of 0 asks for more pieces than any maximum: cut, not endless.
+  afca.tol = 0.0;
+  af_arcpts(0, c, 50, east, west, east, 0, pts.data(), n, st);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(n, 50);
+  EXPECT_NEAR(pts[98], -10.0, 1e-9);
+  af_init(1);
   // A radius of 0 or below: no point.
   for (double r : {0.0, -5.0}) {
     const ELEM_REF z = mk(3, 0, {0, 0, r, 0, 2 * kPi});

@@ -233,6 +233,16 @@ TEST_F(AfTree, RayLinesTouchingAndCrossingAtVertices) {
 TEST_F(AfTree, NearlyVerticalRayThroughAVertexCrossesOnce) {
   const Poly o = {-20, -20, 20, -20, 20, 40, -3e-6, 30, -20, 40};
   const Poly r = {0, 0, -1e-6, 10, 5, 5};
+  // The side taken from the angle of the foot vector (+1 above 1e-6 or at -pi, else -1)
+  // would put the vertex's two neighbours on one side here.
+  auto foot_side = [&](double vx, double vy) {
+    const double dx = r[2] - r[0], dy = r[3] - r[1], L = std::hypot(dx, dy);
+    const double nx = -dy / L, ny = dx / L, dist = nx * (vx - r[0]) + ny * (vy - r[1]);
+    const double a = std::atan2(dist * ny, dist * nx);
+    return (a <= -kPi || a > 1e-6) ? 1 : -1;
+  };
+  ASSERT_EQ(foot_side(20, 40), -1);
+  ASSERT_EQ(foot_side(-20, 40), -1);
   int32_t code = -1;
   af_loopcmp(o.data(), npts(o), r.data(), npts(r), code);
   EXPECT_EQ(code, 1);
