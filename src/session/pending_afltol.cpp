@@ -1,14 +1,12 @@
 // pending: see pending_afltol.h.
 #include "session/pending_afltol.h"
 
-namespace {
-double g_tolset = 0.0;
-}  // namespace
+#include "regen/afca.h"
 
 void pf_getdspopt(double& tolerance) {
-  tolerance = g_tolset;
+  tolerance = afca.tolset;
 }
 
 void pf_setdspopt(const double& tolerance) {
-  g_tolset = tolerance;
+  afca.tolset = tolerance;
 }
