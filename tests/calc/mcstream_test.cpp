@@ -124,7 +124,9 @@ TEST_F(McRead, ReadingALineElement) {
   EXPECT_EQ(st, 103);
   EXPECT_EQ(value, -5);
   ELEM_REF other{0, 0};
-  maktxt(50, w16("dim").data(), other, st);
+  const int32_t types[2] = {1002, 50};
+  const double at[2] = {0.0, 0.0};
+  maktxt(2, types, at, nullptr, w16("dim").data(), other, st);
   ASSERT_EQ(st, 0);
   mc_rdline(other, t, attrs, value, st);
   EXPECT_EQ(st, 103);
