@@ -268,8 +268,23 @@ void txt_layout(const int32_t& flag, const double* p, const ELEM_REF& text, ELEM
     to[1] = x1[1];
     made = true;
   }
+  // Both ends lie on the shoulder direction: the line keeps that direction's own normal,
+  // turned to run from the first end to the second, so that laying out the same text
+  // again writes the same values.
   double v[5];
-  if (made) made = txt_linevals(from, to, v);
+  if (made) made = vec_dist2(from, to) > kLeastShoulder;
+  if (made) {
+    double a = line.a, b = line.b;
+    if ((to[0] - from[0]) * b - (to[1] - from[1]) * a < 0.0) {
+      a = -a;
+      b = -b;
+    }
+    v[0] = a;
+    v[1] = b;
+    v[2] = a * from[0] + b * from[1];
+    v[3] = b * from[0] - a * from[1];
+    v[4] = b * to[0] - a * to[1];
+  }
   if (!made) {
     if (shoulder.off != 0 && el_reflive(shoulder)) el_delete(shoulder, st);
     shoulder = ELEM_REF{0, 0};

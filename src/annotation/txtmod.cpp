@@ -117,7 +117,8 @@ void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const int32_t* types,
   const bool take_text = m == 3 || (m == 0 && b.has_text);
   const bool read_current = m == 2 || m == 3 || (m == 1 && b.has_text);
   const bool write_text = m == 2 || m == 3 || b.has_text;
-  if ((take_points && !by_current && points == nullptr) || (take_attrs && attrs == nullptr)) {
+  if ((take_points && !by_current && points == nullptr) || (take_attrs && attrs == nullptr) ||
+      (take_text && text == nullptr)) {
     status = 1;
     return;
   }
@@ -159,7 +160,7 @@ void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const int32_t* types,
     const int32_t n = units_of(text);
     bytes = 2 * n;
     if (group && S == 3 && bytes > 4) bytes = 4;
-    t.assign(text == nullptr ? 1u : static_cast<std::size_t>(bytes / 2) + 1u, TX_END);
+    t.assign(static_cast<std::size_t>(bytes / 2) + 1u, TX_END);
     if (bytes > 0) std::memcpy(t.data(), text, static_cast<std::size_t>(bytes));
     t[static_cast<std::size_t>(bytes / 2)] = TX_END;
   }

@@ -3,6 +3,7 @@
 // arrays to show that a refused call changed nothing.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,6 +40,26 @@ class TxtModel : public ElStore {
     std::memcpy(w, &radians, sizeof w);
     el_putsub(hdrrec, 12, 0, 6, 2, w, st);
     if (st == 2) el_subset(hdrrec, 12, 0, 6, 2, w, st);
+    ASSERT_EQ(st, 0);
+  }
+  // A second view record (type 20601), for elements that it owns.
+  ELEM_REF aux_view() {
+    const int32_t d[8] = {20601, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF v{0, 0};
+    int32_t idx = 0, st = -1;
+    el_create(d, 4, v, idx, st);
+    EXPECT_EQ(st, 0);
+    return v;
+  }
+  // Gives the main view a placement record (type 2000 subtype 1): origin, the direction of
+  // its rotation (degrees) and its scale.
+  void place_view(double scale, double degrees = 0.0) {
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    const double v[5] = {0.0, 0.0, std::cos(r), std::sin(r), scale};
+    const int32_t d[8] = {2000, 1, 1, 0, 0, 0, 0, 0};
+    int32_t id = 0, st = -1;
+    ELEM_REF p{0, 0};
+    el_newrec(d, 5, v, id, p, st);
     ASSERT_EQ(st, 0);
   }
   static std::vector<TEXT16> t16(const std::string& s) {
