@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotation/txtmake.h"
@@ -12,7 +13,6 @@
 #include "datatran/parmblk.h"
 #include "model/mdrec.h"
 #include "tavrin.h"
-#include "modelfile/mfupgview.h"
 #include "support/txt_fixture.h"
 
 namespace {
@@ -23,10 +23,7 @@ class TxtMake : public TxtModel {
  protected:
   void SetUp() override {
     TxtModel::SetUp();
-    // The view gets its lists of texts, as a model's first note would give it.
-    int32_t st = -1;
-    mf_upg_pv2(view, st);
-    ASSERT_EQ(st, 0);
+    text_lists();
   }
   struct Made {
     int32_t st = -9;
@@ -34,19 +31,9 @@ class TxtMake : public TxtModel {
   };
   Made make(int32_t mode, int32_t type, int32_t sub, std::vector<double> pts, const std::string& s,
             const TXT_ATTRW& a = attrs()) {
-    pts.resize(TXT_QPOINTS, 0.0);
-    const std::vector<TEXT16> t = t16(s);
-    const int32_t types[2] = {type, sub};
     Made m;
-    maktxt(mode, types, pts.data(), a.data(), t.data(), m.e, m.st);
+    m.e = made(mode, type, sub, std::move(pts), s, a, m.st);
     return m;
-  }
-  std::vector<ELEM_REF> members(const ELEM_REF& g) {
-    int32_t type = 0, comps = 0, groups = 0;
-    el_getmembers(g, type, comps, groups);
-    std::vector<ELEM_REF> v(static_cast<std::size_t>(comps));
-    for (int32_t k = 0; k < comps; ++k) el_getrefs(g, 1, k, &v[static_cast<std::size_t>(k)]);
-    return v;
   }
   // The text element's origin and record.
   void read(const ELEM_REF& t, double* o, TXT_ATTRW& a) {

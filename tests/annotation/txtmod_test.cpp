@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotation/txtmake.h"
@@ -10,7 +11,6 @@
 #include "annotation/txtquery.h"
 #include "model/ctx.h"
 #include "model/geom.h"
-#include "modelfile/mfupgview.h"
 #include "support/txt_fixture.h"
 
 namespace {
@@ -21,31 +21,14 @@ class TxtMod : public TxtModel {
  protected:
   void SetUp() override {
     TxtModel::SetUp();
-    int32_t st = -1;
-    mf_upg_pv2(view, st);
-    ASSERT_EQ(st, 0);
+    text_lists();
   }
   ELEM_REF make(int32_t type, int32_t sub, std::vector<double> pts, const std::string& s,
                 const TXT_ATTRW& a = attrs()) {
-    pts.resize(TXT_QPOINTS, 0.0);
-    const std::vector<TEXT16> t = t16(s);
-    const int32_t types[2] = {type, sub};
-    ELEM_REF e{0, 0};
     int32_t st = -1;
-    maktxt(4, types, pts.data(), a.data(), t.data(), e, st);
+    const ELEM_REF e = made(4, type, sub, std::move(pts), s, a, st);
     EXPECT_EQ(st, 0) << type << "/" << sub;
     return e;
-  }
-  std::vector<ELEM_REF> members(const ELEM_REF& g) {
-    int32_t type = 0, comps = 0, groups = 0;
-    el_getmembers(g, type, comps, groups);
-    std::vector<ELEM_REF> v;
-    for (int32_t k = 0; k < comps; ++k) {
-      ELEM_REF r{0, 0};
-      el_getrefs(g, 1, k, &r);
-      if (r.off != 0) v.push_back(r);
-    }
-    return v;
   }
   int32_t mod(int32_t mode, const ELEM_REF& e, const double* p, const TXT_ATTRW* a,
               const std::string* s) {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
 #include "base/vec2.h"
 #include "base/words.h"
 #include "model/complist.h"
 #include "modelfile/mfmkraw.h"
+#include "modelfile/mfupgview.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
@@ -61,6 +63,34 @@ class TxtModel : public ElStore {
     ELEM_REF p{0, 0};
     el_newrec(d, 5, v, id, p, st);
     ASSERT_EQ(st, 0);
+  }
+  // The main view gets its lists of texts, as a model's first note would give it.
+  void text_lists() {
+    int32_t st = -1;
+    mf_upg_pv2(view, st);
+    ASSERT_EQ(st, 0);
+  }
+  // A text element or group made by maktxt from up to three points.
+  ELEM_REF made(int32_t mode, int32_t type, int32_t sub, std::vector<double> pts,
+                const std::string& s, const TXT_ATTRW& a, int32_t& status) {
+    pts.resize(6, 0.0);
+    const std::vector<TEXT16> t = t16(s);
+    const int32_t types[2] = {type, sub};
+    ELEM_REF e{0, 0};
+    maktxt(mode, types, pts.data(), a.data(), t.data(), e, status);
+    return e;
+  }
+  // The members of a group, in order.
+  static std::vector<ELEM_REF> members(const ELEM_REF& g) {
+    int32_t type = 0, comps = 0, groups = 0;
+    el_getmembers(g, type, comps, groups);
+    std::vector<ELEM_REF> v;
+    for (int32_t k = 0; k < comps; ++k) {
+      ELEM_REF r{0, 0};
+      el_getrefs(g, 1, k, &r);
+      if (r.off != 0) v.push_back(r);
+    }
+    return v;
   }
   static std::vector<TEXT16> t16(const std::string& s) {
     std::vector<TEXT16> v;
