@@ -135,7 +135,9 @@ void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const int32_t* types,
   double o[2] = {0.0, 0.0};
   TXT_ATTRW rec{};
   int32_t bytes = 0;
-  std::vector<TEXT16> t;
+  // One text buffer for every call: a change reads and writes one text at a time.
+  static thread_local std::vector<TEXT16> t;
+  t.clear();
   if (read_current) {
     const int32_t n = el_datlen(b.text);
     t.assign(n > TXT_FIXEDWORDS ? 2u * static_cast<std::size_t>(n - TXT_FIXEDWORDS) + 1 : 1u,
@@ -147,9 +149,10 @@ void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const int32_t* types,
       return;
     }
   }
+  // The model rotation matters only where the record or the placement is taken.
   double r = 0.0;
   int32_t st = 0;
-  md_rotangle(e, r, st);
+  if (rot && (take_attrs || take_points)) md_rotangle(e, r, st);
   if (take_attrs) {
     std::memcpy(rec.data(), attrs, sizeof rec);
     if (!group && rot && rec[6] != 2 && rec[6] != 3) rec[5] += txt_wholetenths(r);
