@@ -49,6 +49,15 @@ const std::vector<ELEM_REF>& texts() {
       txt_mkrecord(1, o, a, 10, t.data(), e, st);
       r.push_back(e);
     }
+    // One pass of each rewrite first, so that neither benchmark pays for first touches.
+    const int32_t types[2] = {1002, 0};
+    for (const ELEM_REF& e : r) {
+      ELEM_REF w = e;
+      int32_t st = 0;
+      const double o[2] = {1.0, 2.0};
+      txt_mkrecord(2, o, a, 10, t.data(), w, st);
+      modtxt(3, e, types, nullptr, nullptr, t.data(), st);
+    }
     return r;
   }();
   return v;
@@ -67,7 +76,7 @@ void BM_modtxt_mode3(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kTexts);
 }
-BENCHMARK(BM_modtxt_mode3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_modtxt_mode3)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_mkrecord_kind2(benchmark::State& state) {
   const std::vector<ELEM_REF>& v = texts();
@@ -84,7 +93,7 @@ void BM_mkrecord_kind2(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kTexts);
 }
-BENCHMARK(BM_mkrecord_kind2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_mkrecord_kind2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_maktxt_leader(benchmark::State& state) {
   const TXT_ATTRW a = record();
@@ -105,7 +114,7 @@ void BM_maktxt_leader(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kNotes);
 }
-BENCHMARK(BM_maktxt_leader)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_maktxt_leader)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same elements made one by one: the line, the text and the group with its members.
 void BM_leader_direct(benchmark::State& state) {
@@ -133,6 +142,6 @@ void BM_leader_direct(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kNotes);
 }
-BENCHMARK(BM_leader_direct)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_leader_direct)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -139,11 +139,13 @@ void txt_modtxent(const int32_t& mode, const ELEM_REF& e, const int32_t* types,
   static thread_local std::vector<TEXT16> t;
   t.clear();
   if (read_current) {
-    const int32_t n = el_datlen(b.text);
+    // The current text itself is needed only where the caller's does not replace it.
+    const int32_t n = take_text ? 0 : el_datlen(b.text);
     t.assign(n > TXT_FIXEDWORDS ? 2u * static_cast<std::size_t>(n - TXT_FIXEDWORDS) + 1 : 1u,
              TX_END);
     int32_t st = 0;
-    txt_getattr(o, rec, bytes, t, b.text, st);
+    txt_getattr(o, rec, bytes, take_text ? std::span<TEXT16>{} : std::span<TEXT16>(t), b.text,
+                st);
     if (st != 0) {
       status = 4;
       return;
