@@ -1,8 +1,6 @@
 // pending: see pending_dimsvc.h.
 #include "annotation/pending_dimsvc.h"
 
-#include "annotation/pending_txtrec.h"
-#include "model/elhdr.h"
 #include "model/propblk.h"
 
 void dim_getrelw(const ELEM_REF& dim, const int32_t& sub, int32_t& a, int32_t& b, int32_t& c,
@@ -17,30 +15,4 @@ void dim_getrelw(const ELEM_REF& dim, const int32_t& sub, int32_t& a, int32_t& b
   c = static_cast<int32_t>(w1 >> 16);
   d = static_cast<int32_t>((w1 >> 8) & 0xFFu);
   e = static_cast<int32_t>(w1 & 0xFFu);
-}
-
-void modtxt(const int32_t& mode, const ELEM_REF& e, const int32_t* /*types*/, const double* points,
-            const int32_t* attr, const TEXT16* text, int32_t& status) {
-  if (mode < 0 || mode > 6) {
-    status = 1;
-    return;
-  }
-  if (el_hdrw(e) == nullptr || el_gettype(e) != 1002) {
-    status = 3;
-    return;
-  }
-  const int32_t m = mode >= 4 ? mode - 4 : mode;
-  if ((m == 0 || m == 1) && points == nullptr) {
-    status = 1;
-    return;
-  }
-  if ((m == 0 || m == 2) && attr == nullptr) {
-    status = 1;
-    return;
-  }
-  int32_t units = 0;
-  if (m == 0 || m == 3) {
-    while (text != nullptr && units < TXT_TEXTMAX && !text[units].is_end()) ++units;
-  }
-  txt_modtxent(m, e, points, attr, 2 * units, text, status);
 }

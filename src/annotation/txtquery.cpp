@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtmod.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -319,8 +319,10 @@ void txt_queryw(const int32_t& mode, const ELEM_REF& e, int32_t* types, double* 
 void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* point,
                  int32_t* attr, int32_t& bytes, TEXT16* text, int32_t& status) {
   if (mode >= 4 && mode <= 7) {
-    type = el_hdrc(e) != nullptr ? el_gettype(e) : 0;
-    txt_modtxent(mode - 4, e, point, attr, bytes, text, status);
+    int32_t own[2] = {0, 0};
+    if (el_reflive(e)) el_gettypes(e, own[0], own[1]);
+    type = own[0];
+    txt_modtxent(mode - 4, e, own, point, attr, bytes, text, status);
     return;
   }
   int32_t types[2] = {0, 0};

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "annotation/pending_txtline.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtquery.h"
 #include "base/instroot.h"
 #include "base/memory.h"
 #include "calc/mclex.h"
@@ -25,6 +27,11 @@
 MC_STDSTREAMS mc_std;
 
 namespace {
+
+// Property kind of a text line that holds its 16-bit text.
+constexpr int32_t kLineTextCode = 300;
+// Most units a text line can hold (one data block).
+constexpr std::size_t kLineUnitsMax = 2u * 0xFFFFu;
 
 // Units of a 16-bit text up to its 0 unit, at most cap.
 int32_t units(const TEXT16* t, int32_t cap) {
@@ -323,16 +330,18 @@ void mc_rdline(const ELEM_REF& line, std::vector<TEXT16>& text, int32_t* attrs, 
     return;
   }
   if (text.size() < 2) text.assign(64, TX_END);
-  int32_t count = 0, st = 0;
-  txt_settext(TXT_GET, line, text.data(), static_cast<int32_t>(text.size()), count, st);
-  if (st == 0 && count >= static_cast<int32_t>(text.size())) {
-    text.assign(static_cast<std::size_t>(count) + 1, TX_END);
-    txt_settext(TXT_GET, line, text.data(), static_cast<int32_t>(text.size()), count, st);
+  int32_t types[2] = {0, 0}, bytes = 0, st = 0;
+  txt_query(3, line, types, nullptr, nullptr, bytes, text, st);
+  // A text that fills the room may go on: the room grows until the text ends inside it.
+  while (st == 0 && static_cast<std::size_t>(bytes / 2) + 1 >= text.size() &&
+         text.size() < kLineUnitsMax) {
+    text.assign(2 * text.size(), TX_END);
+    txt_query(3, line, types, nullptr, nullptr, bytes, text, st);
   }
   if (st != 0) text.assign(1, TX_END);
   int32_t form = 0, nread = 0;
   for (int32_t k = 0; k < MC_ATTRWORDS; ++k) attrs[k] = 0;
-  el_propget(line, TXT_TEXTCODE, 0, MC_ATTRWORDS, 0, form, attrs, nread, st);
+  el_propget(line, kLineTextCode, 0, MC_ATTRWORDS, 0, form, attrs, nread, st);
   value = 0;
   el_propget(line, MC_VALUECODE, 0, 1, 0, form, &value, nread, st);
   if (st != 0 || nread != 1) value = 0;
@@ -346,11 +355,31 @@ void mc_wrline(const char* /*native*/, const TEXT16* text16, const int32_t& valu
     status = 103;
     return;
   }
+  std::size_t n = 0;
+  while (text16 != nullptr && n < kLineUnitsMax && !text16[n].is_end()) ++n;
+  // The property entry holds the units and at least one 0 unit in one sub-record.
+  const std::size_t nw = (2 * n + 5) / 4;
+  if (nw > 0xFFFFu - 2u) {
+    status = 3;
+    return;
+  }
   // The line is made in the document's model.
   const int32_t saved = md_ctl.curmdl;
   md_select(doc.hdl);
   ELEM_REF e{0, 0};
-  maktxt(MC_LINESUB, text16, e, status);
+  const int32_t types[2] = {MC_LINETYPE, MC_LINESUB};
+  const double at[2] = {0.0, 0.0};
+  maktxt(2, types, at, nullptr, text16, e, status);
+  if (status == 0) {
+    // The line's text also goes into its property entry.
+    std::vector<int32_t> w(nw, 0);
+    if (n > 0) std::memcpy(w.data(), text16, 2 * n);
+    el_putsub_v(e, kLineTextCode, 0, 7, static_cast<int32_t>(w.size()), w.data(), status);
+    if (status != 0) {
+      int32_t st = 0;
+      el_delete(e, st);
+    }
+  }
   md_select(saved);
   if (status != 0) return;
   el_setattrs(0, e);

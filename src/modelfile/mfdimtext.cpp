@@ -9,6 +9,9 @@
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "datatran/parmblk.h"
 #include "model/attr.h"
@@ -73,7 +76,8 @@ void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts,
     if (static_cast<int32_t>(all.size()) > TXT_TEXTMAX) all.resize(TXT_TEXTMAX);
     const int32_t bytes = 2 * static_cast<int32_t>(all.size());
     all.push_back(TX_END);
-    txt_modtxent(3, e, nullptr, nullptr, bytes, all.data(), status);
+    const int32_t own[2] = {el_gettype(e), el_getsubtype(e)};
+    txt_modtxent(3, e, own, nullptr, nullptr, bytes, all.data(), status);
     return;
   }
   for (int i = 0; i < 5; ++i) {

@@ -10,7 +10,8 @@
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/units.h"
 #include "base/words.h"
@@ -399,5 +400,6 @@ void mf_openel8(const ELEM_REF& dim) {
   double nv[2] = {0, 0};
   el_getpts(line, 2, 0, nv);
   const double pt[2] = {ep[0] + d * nv[1], ep[1] - d * nv[0]};
-  txt_modtxent(1, txt, pt, nullptr, 0, nullptr, st);
+  const int32_t own[2] = {el_gettype(txt), el_getsubtype(txt)};
+  txt_modtxent(1, txt, own, pt, nullptr, 0, nullptr, st);
 }

@@ -10,7 +10,8 @@
 #include "annotation/dimlink.h"
 #include "annotation/dimtxtangle.h"
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "base/vec2.h"
@@ -486,7 +487,8 @@ void mf_mirdim(const int32_t& mode, const double* m, const ELEM_REF& dim, ELEM_R
       int32_t na = 0;
       dim_txtangle(T, K, std::sin(a), -std::cos(a), na);
       at[5] = na;
-      txt_modtxent(2, p[5], nullptr, at, 0, nullptr, st);
+      const int32_t own[2] = {el_gettype(p[5]), el_getsubtype(p[5])};
+      txt_modtxent(2, p[5], own, nullptr, at, 0, nullptr, st);
     }
   }
   auto shoulder = [&](const ELEM_REF& from, int32_t role, bool clear_byte2) {
@@ -661,7 +663,8 @@ void mf_mirref(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
   pl[0][0] = P1[0], pl[0][1] = P1[1];
   pl[1][0] = P2[0], pl[1][1] = P2[1];
   pl[2][0] = P3[0], pl[2][1] = P3[1];
-  txt_modtxent(1, r, &pl[0][0], nullptr, 0, nullptr, st);
+  const int32_t own[2] = {el_gettype(r), el_getsubtype(r)};
+  txt_modtxent(1, r, own, &pl[0][0], nullptr, 0, nullptr, st);
   status = 0;
 }
 

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "datamgmt/dmpath.h"
@@ -175,16 +177,17 @@ void mf_txtmirror(const int32_t& mode, const ELEM_REF& e, const double* mirror) 
   txt_settext(0, e, type, pt, attr, bytes, text.data(), st);
   if (st != 0) return;
   const bool angles = attr[6] > 1;
+  const int32_t own[2] = {el_gettype(e), el_getsubtype(e)};
   double d0[2], d1[2];
   up_of(attr[5], d0);
   mirror_dir(mirror, d0, d1);
   if (mode == 2) {
     double q[2];
     mirror_pt(mirror, pt, q);
-    txt_modtxent(1, e, q, attr, bytes, text.data(), st);
+    txt_modtxent(1, e, own, q, attr, bytes, text.data(), st);
     if (angles) {
       attr[5] = tenths(d1) - 900;
-      txt_modtxent(2, e, q, attr, bytes, text.data(), st);
+      txt_modtxent(2, e, own, q, attr, bytes, text.data(), st);
     }
     return;
   }
@@ -212,10 +215,10 @@ void mf_txtmirror(const int32_t& mode, const ELEM_REF& e, const double* mirror) 
   mirror_pt(mirror, c, cm);
   p[0] += cm[0] - c[0];
   p[1] += cm[1] - c[1];
-  txt_modtxent(1, e, p, attr, bytes, text.data(), st);
+  txt_modtxent(1, e, own, p, attr, bytes, text.data(), st);
   if (angles) {
     attr[5] = an - 900;
-    txt_modtxent(2, e, p, attr, bytes, text.data(), st);
+    txt_modtxent(2, e, own, p, attr, bytes, text.data(), st);
   }
 }
 

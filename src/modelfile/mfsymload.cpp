@@ -20,7 +20,7 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfsymtab.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
 #include "annotation/txtquery.h"
 #include "model/delete.h"
 #include "model/elarray.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/numtext.h"
 #include "datatran/parmblk.h"
@@ -418,7 +419,8 @@ void sym_updtexts(const ELEM_REF& group, int32_t& status) {
     for (int32_t k = 0; k < units; ++k)
       nt[static_cast<size_t>(k)] = k < keep ? it[static_cast<size_t>(k)] : fill;
     nt[static_cast<size_t>(units)] = TX_END;
-    txt_modtxent(0, ie, dp, da, 2 * units, nt.data(), status);
+    const int32_t own[2] = {el_gettype(ie), el_getsubtype(ie)};
+    txt_modtxent(0, ie, own, dp, da, 2 * units, nt.data(), status);
     if (status == 0) pa_rebuild(1002, 2, id, P, ie);
   }
   for (int32_t i = n + 1; i <= mcount && status == 0; ++i) {
@@ -440,6 +442,9 @@ void sym_updtexts(const ELEM_REF& group, int32_t& status) {
       break;
     }
     if (st != 0 || ne.off == 0) continue;
+    // The text generator keeps only subtypes of 10 and more: an instance text is given its
+    // subtype 2 here.
+    el_setsubtype(2, ne);
     el_setcolor(colour != 0 ? colour : el_getcolor(de), ne);
     pa_rebuild(1002, 2, id, P, ne);
     el_insrels(group, 1, 10000, &ne, status);

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
+#include "annotation/txtquery.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -97,8 +100,14 @@ void mf_upg_18(const ELEM_REF& text, const double* values, int32_t& status) {
   std::memcpy(w, values, 8);
   el_putsub(text, 100, 0, 6, 2, w, status);
   if (status == 2) el_subset(text, 100, 0, 6, 2, w, status);
-  // pending: the text element is not laid out again at the new height: that needs the
-  // text routines of the annotation subsystem.
+  if (status != 0) return;
+  // The text element is laid out again at its new height.
+  int32_t types[2] = {0, 0}, bytes = 0, a[TXT_ATTRWORDS] = {};
+  txt_query(6, text, types, nullptr, a, bytes, std::span<TEXT16>{}, st);
+  if (st != 0) return;
+  txt_setreal(a, 0, static_cast<float>(values[0]));
+  modtxt(6, text, types, nullptr, a, nullptr, st);
+  if (st == -1) status = -1;
 }
 
 void mf_upg_at18(const int32_t& handle, const int32_t& /*level*/, int32_t& status) {

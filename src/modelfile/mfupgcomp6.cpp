@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "annotation/txtmod.h"
+#include "annotation/txtquery.h"
 #include "base/numtext.h"
 #include "base/vec2.h"
 #include "model/attr.h"
@@ -128,6 +130,21 @@ void date_stamp(const MF_HDR& hdr) {
   pmdtxt(&h, text);
 }
 
+// An in-line note whose members resolve has its text placed again from its own points.
+void note_text(const ELEM_REF& e) {
+  int32_t pair[2] = {0, 0}, count = 0, tcount = 0, st = 0;
+  ELEM_REF refs[EL_RESOLVEMAX];
+  ELEM_REF tref{0, 0};
+  el_resolveref(e, pair, count, refs, tcount, tref, st);
+  if (st != 0 || tcount == 0) return;
+  int32_t type = 0, bytes = 0;
+  double p[TXT_QPOINTS] = {};
+  txt_settext(1, e, type, p, nullptr, bytes, nullptr, st);
+  if (st != 0) return;
+  const int32_t own[2] = {pair[0], pair[1]};
+  txt_modtxent(1, e, own, p, nullptr, 0, nullptr, st);
+}
+
 }  // namespace
 
 void mf_upg_dimtext(const ELEM_REF& dim, int32_t& status) {
@@ -199,8 +216,6 @@ void mf_upg_comp6(MF_HDR& hdr, int32_t& status) {
     int32_t st = 0;
     mf_upg_old3(h, st);
   }
-  // pending: the texts of notes (3018, subtype 4) are not set again: that needs the note
-  // routines of the text service; they are left as loaded.
   // One walk: composites and dimensions, and the associative conics whose ellipse cannot
   // be recomputed, which become lines (the two sets of elements are disjoint).
   const int32_t end = mf_slotend(h);
@@ -213,6 +228,8 @@ void mf_upg_comp6(MF_HDR& hdr, int32_t& status) {
       name_composite(e);
     } else if (is_dim(t) || (t == 3018 && s == 1)) {
       dimension_members(e);
+    } else if (t == 3018 && s == 4) {
+      note_text(e);
     } else if (t == 12 && s == 1) {
       double v[5];
       int32_t st = 0;

@@ -8,6 +8,8 @@
 #include "annotation/pending_dimsvc.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
 #include "base/vec2.h"
 #include "model/complist.h"
 #include "model/delete.h"

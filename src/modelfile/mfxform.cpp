@@ -10,7 +10,8 @@
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "base/units.h"
@@ -183,8 +184,9 @@ void xf_text(const int32_t& op, const double* f, const double* m, const ELEM_REF
         txt_setreal(at, k, static_cast<float>(txt_real(at, k) * f[0]));
     if (op == -10) status = 104;
   }
-  txt_modtxent(1, e, pt, at, 0, nullptr, st);
-  txt_modtxent(2, e, pt, at, 0, nullptr, st);
+  const int32_t own[2] = {el_gettype(e), el_getsubtype(e)};
+  txt_modtxent(1, e, own, pt, at, 0, nullptr, st);
+  txt_modtxent(2, e, own, pt, at, 0, nullptr, st);
 }
 
 void xf_note(const int32_t& op, const double* f, const double* m, const ELEM_REF& e, int32_t sub,
@@ -238,7 +240,8 @@ void xf_note(const int32_t& op, const double* f, const double* m, const ELEM_REF
       for (auto& q : p) xpt(m, q);
     }
   }
-  txt_modtxent(1, e, &p[0][0], nullptr, 0, nullptr, st);
+  const int32_t own[2] = {el_gettype(e), el_getsubtype(e)};
+  txt_modtxent(1, e, own, &p[0][0], nullptr, 0, nullptr, st);
 }
 
 void xf_fill(const int32_t& op, const double* f, const double* m, const ELEM_REF& e, int32_t sub,

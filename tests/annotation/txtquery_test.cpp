@@ -31,15 +31,6 @@ class TxtQuery : public TxtModel {
     if (!t.empty() && t[0] != TEXT16::of('#')) q.s = narrow(t.data());
     return q;
   }
-  // A second view record (type 20601) to own an element.
-  ELEM_REF second_view() {
-    const int32_t d[8] = {20601, 0, 0, 0, 0, 0, 0, 0};
-    ELEM_REF v{0, 0};
-    int32_t idx = 0, st = -1;
-    el_create(d, 4, v, idx, st);
-    EXPECT_EQ(st, 0);
-    return v;
-  }
 };
 
 // Rotation x view dependence x owner x mode: a text stored at 40 degrees.
@@ -56,7 +47,7 @@ TEST_F(TxtQuery, RotationCorrection) {
         TXT_ATTRW a = attrs(2.0f, 1.0f, 400);
         a[6] = vd;
         const ELEM_REF e = newtext("rot", 1.0, 2.0, a);
-        if (aux) el_hdrw(e)[EH_OWNER] = second_view().off;
+        if (aux) el_hdrw(e)[EH_OWNER] = aux_view().off;
         for (int32_t mode = 0; mode < 8; ++mode) {
           const Q q = query(mode, e);
           const int32_t m = mode % 4;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtline.h"
+#include "annotation/txtmake.h"
 #include "base/arena.h"
 #include "calc/mclex.h"
 #include "calc/mcstream.h"

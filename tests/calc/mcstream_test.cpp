@@ -2,6 +2,7 @@
 // output documents, the standard streams and closing.
 #include <gtest/gtest.h>
 
+#include "annotation/txtquery.h"
 #include "calc/mc_fixture.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/mfupgview.h"
@@ -124,10 +125,41 @@ TEST_F(McRead, ReadingALineElement) {
   EXPECT_EQ(st, 103);
   EXPECT_EQ(value, -5);
   ELEM_REF other{0, 0};
-  maktxt(50, w16("dim").data(), other, st);
+  const int32_t types[2] = {1002, 50};
+  const double at[2] = {0.0, 0.0};
+  maktxt(2, types, at, nullptr, w16("dim").data(), other, st);
   ASSERT_EQ(st, 0);
   mc_rdline(other, t, attrs, value, st);
   EXPECT_EQ(st, 103);
+}
+
+// A line is a text element of its own: its data block and its property entry of kind 300
+// hold the text, and a line longer than the first room is read whole.
+TEST_F(McRead, ALineIsATextElementReadWholeWhateverItsLength) {
+  ELEM_REF d = document("t");
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text.push_back(static_cast<char>('A' + i % 26));
+  const ELEM_REF l = add_line(d, text, 1);
+  int32_t types[2] = {0, 0}, bytes = 0, st = -1;
+  std::vector<TEXT16> q(4000);
+  txt_query(3, l, types, nullptr, nullptr, bytes, q, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(types[0], 1002);
+  EXPECT_EQ(types[1], 60);
+  EXPECT_EQ(bytes, 6000);
+  std::vector<TEXT16> t(10, TX_END);
+  int32_t attrs[MC_ATTRWORDS], value = -1;
+  mc_rdline(l, t, attrs, value, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(ascii(t.data()), text);
+  EXPECT_EQ(value, 1);
+  // The first words of the property entry: the text's first units, two a word.
+  EXPECT_EQ(attrs[0] & 0xFFFF, static_cast<int32_t>(TEXT16::of('A').hi) |
+                                   static_cast<int32_t>(TEXT16::of('A').lo) << 8);
+  const ELEM_REF e = add_line(d, "", 1);
+  mc_rdline(e, t, attrs, value, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(ascii(t.data()), "");
 }
 
 TEST_F(McRead, AFileCharacterByCharacter) {

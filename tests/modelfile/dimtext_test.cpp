@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

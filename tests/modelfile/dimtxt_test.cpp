@@ -6,7 +6,9 @@
 #include <string>
 
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "base/blkall.h"
 #include "model/propblk.h"
 #include "modelfile/mfdimtext.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "annotation/txtattr.h"
 #include "base/blkall.h"
 #include "model/complist.h"
 #include "model/elarray.h"
@@ -146,6 +147,14 @@ TEST_F(MfUpgAt18, HeightFromTheViewElement) {
   double height = 0.0;
   std::memcpy(&height, got, 8);
   EXPECT_EQ(height, 3.5);  // the second value: the name has no U before its last character
+  // The text element is laid out again at that height.
+  double o[2];
+  TXT_ATTRW a{};
+  int32_t bytes = 0;
+  std::vector<TEXT16> t(8);
+  txt_getattr(o, a, bytes, t, e, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(txt_real(a.data(), 0), 3.5f);
   // mf_upg_18 refuses other elements.
   const double x = 1.0;
   mf_upg_18(V, &x, st);

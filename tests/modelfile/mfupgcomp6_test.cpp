@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation/txtattr.h"
 #include "base/blkall.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -258,4 +259,42 @@ TEST_F(MfUpgComp6, CleanUpOfLevels1And2) {
   EXPECT_EQ(el_datlen(pl_dim), 3);
   EXPECT_EQ(el_getsubtype(one), 0);
   EXPECT_EQ(el_getlink(rec), 0);
+}
+
+// An in-line note of an old file has its text placed again: the two pieces are split
+// anew around the text.
+TEST_F(MfUpgComp6, InlineNoteTextsAreSetAgain) {
+  auto piece = [&](int32_t sub, double x1, double x2) {
+    ELEM_REF l = tm_newelem(h, 2, sub, 5);
+    const double v[5] = {0.0, 1.0, 0.0, x1, x2};  // along the x axis
+    el_putpts(l, 5, 0, v);
+    return l;
+  };
+  const ELEM_REF p1 = piece(9, 0.0, 5.0), p2 = piece(10, 15.0, 20.0);
+  TXT_ATTRW a{};
+  txt_setreal(a.data(), 0, 2.0f);
+  txt_setreal(a.data(), 1, 1.5f);
+  txt_setreal(a.data(), 2, 2.0f);
+  const TEXT16 s[3] = {TEXT16::of('a'), TEXT16::of('b'), TX_END};
+  const double o[2] = {8.0, 0.0};
+  ELEM_REF t = tm_newelem(h, 1002, 0, 10);
+  int32_t st = -1;
+  txt_mkrecord(2, o, a, 4, s, t, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF note = tm_newelem(h, 3018, 4, 0);
+  tm_addcomp(note, p1);
+  tm_addcomp(note, p2);
+  tm_addcomp(note, t);
+  MF_HDR hdr{};
+  hdr.w[MH_LEVEL] = 5;
+  mf_upg_comp6(hdr, st);
+  EXPECT_EQ(st, 0);
+  double v[5];
+  el_getpts(p1, 5, 0, v);
+  EXPECT_NEAR(v[3], 0.0, 1e-6);
+  EXPECT_NEAR(v[4], 8.0 - 1.0, 1e-5) << "the first piece ends half a pitch before the text";
+  el_getpts(p2, 5, 0, v);
+  EXPECT_GT(v[3], 8.0) << "the second starts beyond the text";
+  EXPECT_NEAR(v[4], 20.0, 1e-5);
+  EXPECT_EQ(md_check(h), "");
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "datatran/parmblk.h"
 #include "model/elarray.h"
@@ -53,6 +55,11 @@ class SymHelp : public ElStore {
     int32_t st = -1;
     mf_setstep(0, types, at, a, 99, t, e, st);
     EXPECT_EQ(st, 0);
+    // The generator keeps subtypes of 10 and more only; a text of subtype 2 is made so.
+    if (sub > 0 && sub < 10) {
+      EXPECT_EQ(el_getsubtype(e), 0);
+      el_setsubtype(sub, e);
+    }
     return e;
   }
   void read(const ELEM_REF& e, double* p, int32_t& angle) {

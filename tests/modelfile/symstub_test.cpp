@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "../ui/lang_fixture.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/units.h"
 #include "model/elarray.h"

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "model/complist.h"
 #include "model/elarray.h"
@@ -105,7 +107,8 @@ class SymText : public ElStore {
     for (char c : s) t.push_back(TEXT16::of(static_cast<uint8_t>(c)));
     t.push_back(TX_END);
     int32_t st = 0;
-    txt_modtxent(3, e, nullptr, nullptr, 2 * static_cast<int32_t>(s.size()), t.data(), st);
+    const int32_t own[2] = {el_gettype(e), el_getsubtype(e)};
+    txt_modtxent(3, e, own, nullptr, nullptr, 2 * static_cast<int32_t>(s.size()), t.data(), st);
     ASSERT_EQ(st, 0);
   }
 };

@@ -13,6 +13,9 @@
 #include "annotation/pending_dimsvc.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -86,7 +89,8 @@ class TextSwap : public ElStore {
     const ELEM_REF t = dimtext(d);
     if (t.off != 0) {
       const double at[2] = {7.0, -1.0};
-      txt_modtxent(1, t, at, nullptr, 0, nullptr, st);
+      const int32_t own[2] = {el_gettype(t), el_getsubtype(t)};
+      txt_modtxent(1, t, own, at, nullptr, 0, nullptr, st);
       EXPECT_EQ(st, 0);
     }
     return n;

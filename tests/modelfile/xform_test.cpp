@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtmod.h"
 #include "model/delete.h"
 #include "model/geom.h"
 #include "modelfile/mfconic.h"

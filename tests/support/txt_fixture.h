@@ -3,15 +3,18 @@
 // arrays to show that a refused call changed nothing.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
 #include "base/vec2.h"
 #include "base/words.h"
 #include "model/complist.h"
 #include "modelfile/mfmkraw.h"
+#include "modelfile/mfupgview.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
@@ -40,6 +43,54 @@ class TxtModel : public ElStore {
     el_putsub(hdrrec, 12, 0, 6, 2, w, st);
     if (st == 2) el_subset(hdrrec, 12, 0, 6, 2, w, st);
     ASSERT_EQ(st, 0);
+  }
+  // A second view record (type 20601), for elements that it owns.
+  ELEM_REF aux_view() {
+    const int32_t d[8] = {20601, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF v{0, 0};
+    int32_t idx = 0, st = -1;
+    el_create(d, 4, v, idx, st);
+    EXPECT_EQ(st, 0);
+    return v;
+  }
+  // Gives the main view a placement record (type 2000 subtype 1): origin, the direction of
+  // its rotation (degrees) and its scale.
+  void place_view(double scale, double degrees = 0.0) {
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    const double v[5] = {0.0, 0.0, std::cos(r), std::sin(r), scale};
+    const int32_t d[8] = {2000, 1, 1, 0, 0, 0, 0, 0};
+    int32_t id = 0, st = -1;
+    ELEM_REF p{0, 0};
+    el_newrec(d, 5, v, id, p, st);
+    ASSERT_EQ(st, 0);
+  }
+  // The main view gets its lists of texts, as a model's first note would give it.
+  void text_lists() {
+    int32_t st = -1;
+    mf_upg_pv2(view, st);
+    ASSERT_EQ(st, 0);
+  }
+  // A text element or group made by maktxt from up to three points.
+  ELEM_REF made(int32_t mode, int32_t type, int32_t sub, std::vector<double> pts,
+                const std::string& s, const TXT_ATTRW& a, int32_t& status) {
+    pts.resize(6, 0.0);
+    const std::vector<TEXT16> t = t16(s);
+    const int32_t types[2] = {type, sub};
+    ELEM_REF e{0, 0};
+    maktxt(mode, types, pts.data(), a.data(), t.data(), e, status);
+    return e;
+  }
+  // The members of a group, in order.
+  static std::vector<ELEM_REF> members(const ELEM_REF& g) {
+    int32_t type = 0, comps = 0, groups = 0;
+    el_getmembers(g, type, comps, groups);
+    std::vector<ELEM_REF> v;
+    for (int32_t k = 0; k < comps; ++k) {
+      ELEM_REF r{0, 0};
+      el_getrefs(g, 1, k, &r);
+      if (r.off != 0) v.push_back(r);
+    }
+    return v;
   }
   static std::vector<TEXT16> t16(const std::string& s) {
     std::vector<TEXT16> v;
