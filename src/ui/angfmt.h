@@ -9,3 +9,5 @@
 // count above 9999 is divided by 10 until it is at most 9999; a negative angle carries
 // its sign on its first non-zero component. Other modes do nothing.
 void tx_num2fmt(const int32_t& mode, double& radians, double& degrees, int32_t* dms);
+// ut_angconv: the same conversions under the name the geometry task calls.
+void ut_angconv(const int32_t& mode, double& radians, double& degrees, int32_t* dms);
