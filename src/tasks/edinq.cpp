@@ -685,13 +685,15 @@ void ed_view3d(const double* t, int32_t& state) {
   int32_t bytes = 0;
   ms_textv(1206, text, MP_RESULT + 1, bytes);
   line(text);
-  for (int32_t i = 0; i < 3; ++i) {
-    const double* row = t + 3 * i;
-    const double v[4] = {row[0], row[1], row[2],
-                         -(row[0] * t[9] + row[1] * t[10] + row[2] * t[11])};
-    ms_textdbl(1207 + i, 4, v, text);
+  auto row = [&](int32_t n, int32_t i) {
+    const double* r = t + 3 * i;
+    const double v[4] = {r[0], r[1], r[2], -(r[0] * t[9] + r[1] * t[10] + r[2] * t[11])};
+    ms_textdbl(n, 4, v, text);
     line(text);
-  }
+  };
+  row(1207, 0);
+  row(1208, 1);
+  row(1209, 2);
   ms_textdbl(1210, 3, t + 9, text);
   line(text);
   gi_clsst();
