@@ -109,6 +109,8 @@ struct Frame {
 void paged(const std::vector<std::function<void()>>& pages, int32_t& state) {
   std::size_t p = 0;
   for (;;) {
+    // A page shows only its own values: what the page before left goes first.
+    ms_clrline(2);
     pages[p]();
     wait(ED_MASKPAGES, state);
     if (state != 4) break;
@@ -325,6 +327,7 @@ void ed_inqview(const double* a, const double* b, const double* t, int32_t& stat
                                                     [&] { f.show_global(origin, 0.0); }};
   std::size_t p = 0;
   for (;;) {
+    ms_clrline(2);
     if (p < pages.size()) {
       pages[p]();
       wait(ED_MASKPAGES, state);
@@ -382,6 +385,7 @@ void step_points(const Frame& f, int32_t count, int32_t last_head, int32_t betwe
       have_marker = false;
     }
     if (state != 4) break;
+    ms_clrline(2);
     if (i >= count) {
       i = 0;
       totals();

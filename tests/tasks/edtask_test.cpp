@@ -97,14 +97,14 @@ TEST_F(EdTask, StartStateFromBitOne) {
 
 TEST_F(EdTask, MenuOneThousandChoosesModes) {
   const int32_t depth = ctx_pickstack.top;
-  ASSERT_TRUE(run(2, {choice(1000, 2),    // mode 2
-                      choice(1002, 3),    // another menu: mode 1, menu again
-                      choice(1000, 4),    // the command panel, then mode 1 at once
-                      choice(1000, 7),    // no such mode: mode 1, menu again
-                      choice(0, 0),       // no choice pending: mode 1, menu again
-                      choice(1000, 3),    // mode 3
-                      choice(1000, 5),    // mode 5
-                      choice(1000, 1),    // mode 1, menu again
+  ASSERT_TRUE(run(2, {choice(1000, 2),  // mode 2
+                      choice(1002, 3),  // another menu: mode 1, menu again
+                      choice(1000, 4),  // the command panel, then mode 1 at once
+                      choice(1000, 7),  // no such mode: mode 1, menu again
+                      choice(0, 0),     // no choice pending: mode 1, menu again
+                      choice(1000, 3),  // mode 3
+                      choice(1000, 5),  // mode 5
+                      choice(1000, 1),  // mode 1, menu again
                       fkey()}));
   EXPECT_EQ(ed_modelog, (std::vector<int32_t>{1, 2, 1, 1, 1, 1, 3, 5, 1}));
   EXPECT_EQ(vw_calllog, (std::vector<std::string>{"companel"}));

@@ -1,0 +1,275 @@
+// The value pages of the geometry task, read back from the message area at every wait:
+// each class-4 input turns the page, the first page follows the last, any other input ends.
+#include "tasks/edinq.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "base/units.h"
+#include "display/dpelem.h"
+#include "modelfile/mfconic.h"
+#include "regen/rgxfhelp.h"
+#include "tasks/edinq_fixture.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+const double kIdent[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+const double kPlain[5] = {0, 0, 1, 0, 1};
+
+// Values are shown with six significant digits.
+void near(const std::vector<double>& got, const std::vector<double>& want,
+          const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_NEAR(got[i], want[i], 1e-5 * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
+}
+
+// The line form of the element store from p to q.
+std::vector<double> line_values(double px, double py, double qx, double qy) {
+  const double dx = qx - px, dy = qy - py, l = std::hypot(dx, dy);
+  const double a = -dy / l, b = dx / l;
+  return {a, b, a * px + b * py, b * px - a * py, b * qx - a * qy};
+}
+
+TEST_F(EdInq, LineInARotatedViewOfScaleTwo) {
+  const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+  const double a[5] = {1, 2, c, s, 2};
+  ELEM_REF l = make(2, 0, line_values(1, 1, 4, 5));
+  inputs({4, 4, 4, 4, 4, 6});
+  int32_t state = 0;
+  ed_inqline(l, a, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_EQ(ed_shown.size(), 6u);
+  // The direction (0.6, 0.8) turned back by 30 degrees.
+  const double dir = std::atan2(0.8, 0.6) * 180 / kPi - 30;
+  near(at(0, "Length"), {2.5}, "length / scale" + dump(0));
+  near(at(0, "Direction"), {dir}, "direction");
+  near(at(0, "Opposite"), {dir - 180}, "opposite");
+  EXPECT_TRUE(shows(0, "Values; page key: next page"));
+  near(at(1, "Direction"), {23, 7, 48}, "23.1301 degrees" + dump(1));
+  near(at(1, "Opposite"), {-156, 52, 12}, "-156.8699 degrees");
+  near(at(2, "First value"), {-0.8}, "normal" + dump(2));
+  near(at(2, "Second value"), {0.6}, "normal");
+  near(at(2, "Constant"), {(-0.2 + 0.8 - 1.2) / 2}, "constant in the view");
+  // Start (1, 1) and end (4, 5): offset from (1, 2), halved, turned back by 30 degrees.
+  near(at(3, "Start x"), {-0.5 * s}, "start" + dump(3));
+  near(at(3, "Start y"), {-0.5 * c}, "start");
+  near(at(4, "End x"), {1.5 * c + 1.5 * s}, "end" + dump(4));
+  near(at(4, "End y"), {1.5 * c - 1.5 * s}, "end");
+  EXPECT_EQ(ed_shown[5], ed_shown[0]) << "the first page after the last";
+  EXPECT_FALSE(shows(0, "Constant")) << "a page shows only its own values";
+}
+
+TEST_F(EdInq, FullArc) {
+  const double a[5] = {0, 0, 1, 0, 2};
+  ELEM_REF e = make(3, 0, {5, 5, 3, 0, 2 * kPi});
+  inputs({4, 4, 4, 4, 6});
+  int32_t state = 0;
+  ed_inqcircle(e, a, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_EQ(ed_shown.size(), 5u);
+  near(at(0, "x"), {2.5}, "centre" + dump(0));
+  near(at(0, "y"), {2.5}, "centre");
+  near(at(0, "Radius"), {1.5}, "radius");
+  near(at(1, "Start"), {0, 0, 0}, "start angle" + dump(1));
+  near(at(1, "End"), {360, 0, 0}, "end angle");
+  near(at(1, "Arc length"), {2 * kPi * 3 / 2}, "arc length");
+  near(at(2, "Start x"), {4}, "start point" + dump(2));
+  near(at(3, "End x"), {4}, "end point" + dump(3));
+  EXPECT_EQ(ed_shown[4], ed_shown[0]);
+}
+
+TEST_F(EdInq, EllipseEndingAtAngleZero) {
+  const double in[8] = {0, 0, 2, 0, 0, 1, kPi / 2, 2 * kPi};
+  ELEM_REF e{0, 0};
+  int32_t st = -1;
+  mf_openel9(in, e, st);
+  ASSERT_EQ(st, 0);
+  inputs({4, 4, 4, 4, 4, 6});
+  int32_t state = 0;
+  ed_inqellipse(e, kPlain, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_EQ(ed_shown.size(), 6u);
+  near(at(0, "x"), {0}, "centre" + dump(0));
+  near(at(1, "First axis"), {4}, "axes" + dump(1));
+  near(at(1, "Second axis"), {2}, "axes");
+  // Three quarters of the ellipse, worked out by Simpson's rule.
+  double len = 0;
+  const int n = 20000;
+  for (int k = 0; k <= n; ++k) {
+    const double t = kPi / 2 + 1.5 * kPi * k / n;
+    const double w = k == 0 || k == n ? 1 : k % 2 == 1 ? 4 : 2;
+    len += w * std::hypot(2 * std::sin(t), std::cos(t));
+  }
+  len *= 1.5 * kPi / n / 3;
+  ASSERT_EQ(at(1, "Arc length").size(), 1u);
+  EXPECT_NEAR(at(1, "Arc length")[0], len, 1e-3 * len);
+  near(at(2, "Start x"), {0}, "start point" + dump(2));
+  near(at(2, "Start y"), {1}, "start point");
+  near(at(3, "End x"), {2}, "end point" + dump(3));
+  near(at(4, "Start"), {90, 0, 0}, "start angle" + dump(4));
+  near(at(4, "End"), {360, 0, 0}, "an end angle of 0 is 360 degrees");
+  EXPECT_TRUE(shows(0, "Values; page key: next page"));
+  near(at(5, "x"), {0}, "the first page again" + dump(5));
+}
+
+TEST_F(EdInq, EllipseThatCannotBeWorkedOut) {
+  ELEM_REF e = make(3, 0, {0, 0, 1, 0, 1});
+  inputs({6});
+  int32_t state = 0;
+  ed_inqellipse(e, kPlain, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_EQ(ed_rows.size(), 1u);
+  EXPECT_EQ(ed_rows[0][2], "The values cannot be worked out");
+}
+
+TEST_F(EdInq, PointsOfSubtypeFiveAndOthers) {
+  // The view's local axes (0, 1, 0), (-1, 0, 0), (0, 0, 1) at (10, 20, 30).
+  const double t[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 20, 30};
+  for (int32_t sub : {5, 0}) {
+    ed_shown.clear();
+    ed_rows.clear();
+    ELEM_REF p = make(1, sub, {1, 2, 3});
+    inputs({4, 4, 6});
+    int32_t state = 0;
+    ed_inqpoint(p, kPlain, kPlain, t, state);
+    EXPECT_EQ(state, 6);
+    ASSERT_EQ(ed_shown.size(), 3u);
+    near(at(0, "x"), {1}, "page 1" + dump(0));
+    near(at(0, "y"), {2}, "page 1");
+    if (sub == 5) {
+      near(at(0, "z"), {3}, "the stored z");
+    } else {
+      EXPECT_FALSE(shows(0, "z"));
+    }
+    near(at(1, "3-D x"), {8}, "3-D" + dump(1));
+    near(at(1, "y"), {21}, "3-D");
+    near(at(1, "z"), {sub == 5 ? 33.0 : 30.0}, "3-D z");
+    EXPECT_EQ(ed_shown[2], ed_shown[0]) << "class 4 after the last page";
+  }
+}
+
+TEST_F(EdInq, BoxCornersAndSize) {
+  ELEM_REF b = make(21, 1, {0, 1, 2, 9, 2, 7, 6, 1, 6});
+  const double a[5] = {0, 0, 1, 0, 2};
+  inputs({4, 4, 6});
+  int32_t state = 0;
+  ed_inqbox(b, a, kPlain, kIdent, state);
+  near(at(0, "x"), {0.5}, "corner" + dump(0));
+  near(at(1, "Width"), {3}, "width" + dump(1));
+  near(at(1, "Height"), {2}, "height");
+  near(at(2, "3-D x"), {1}, "corner in 3-D" + dump(2));
+}
+
+TEST_F(EdInq, PolylineVisitsEveryPointAndTheLastAlone) {
+  ELEM_REF e = make(21, 0, {0, 0, 0, 3, 0, 3, 4});
+  dp_elemlog.clear();
+  static std::vector<int32_t> alive;
+  alive.clear();
+  for (int k = 0; k < 6; ++k) {
+    LDINPUT in;
+    in.cls = k < 5 ? 4 : 6;
+    in.at_wait = [] {
+      ed_lookrows();
+      int32_t n = 0;
+      for (const auto& c : dp_elemlog) n += c.second == 0 ? 1 : -1;
+      alive.push_back(n);
+    };
+    ev_ldpush(in);
+  }
+  int32_t state = 0;
+  ed_inqpolyline(e, kPlain, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_EQ(ed_shown.size(), 6u);
+  near(at(0, "Segments"), {2}, "totals" + dump(0));
+  near(at(0, "Total length"), {7}, "totals");
+  near(at(1, "Segment"), {1}, "first step" + dump(1));
+  near(at(1, "Length"), {3}, "first segment");
+  near(at(1, "Point"), {1, 1}, "point 1");
+  near(at(1, "x"), {0}, "point 1");
+  near(at(2, "Segment"), {2}, "second step" + dump(2));
+  near(at(2, "Length"), {4}, "second segment");
+  near(at(2, "x"), {3}, "point 2");
+  near(at(2, "y"), {0}, "point 2");
+  EXPECT_FALSE(shows(3, "Segment")) << "the last point has no segment" << dump(3);
+  near(at(3, "Point"), {3, 3}, "point 3");
+  near(at(3, "y"), {4}, "point 3");
+  EXPECT_TRUE(shows(3, "Values; page key: next page"));
+  EXPECT_TRUE(shows(1, "Polyline; page key: next point"));
+  near(at(4, "Segments"), {2}, "the totals again" + dump(4));
+  // One marker while a point is shown, each gone at the next input, none at the end.
+  EXPECT_EQ(alive, (std::vector<int32_t>{0, 1, 1, 1, 0, 1}));
+  int32_t n = 0;
+  for (const auto& c : dp_elemlog) n += c.second == 0 ? 1 : -1;
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(EdInq, PolylineCountBoundedByItsPoints) {
+  // A current-edge word of 50 does not count: two points are held, one segment.
+  ELEM_REF e = make(21, 0, {50, 0, 0, 0, 2});
+  inputs({4, 4, 4, 6});
+  int32_t state = 0;
+  ed_inqpolyline(e, kPlain, kPlain, kIdent, state);
+  near(at(0, "Segments"), {1}, "totals" + dump(0));
+  near(at(0, "Total length"), {2}, "totals");
+  near(at(3, "Segments"), {1}, "the totals again after two points" + dump(3));
+}
+
+TEST_F(EdInq, SketchPoints) {
+  ELEM_REF e{0, 0};
+  const double pts[6] = {0, 0, 2, 2, 4, 0};
+  int32_t st = -1;
+  pl_mksketch(1, e, 0.5, 3, pts, st);
+  ASSERT_EQ(st, 0);
+  inputs({4, 4, 4, 4, 6});
+  int32_t state = 0;
+  ed_inqpoints(e, kPlain, kPlain, kIdent, state);
+  ASSERT_EQ(ed_shown.size(), 5u);
+  near(at(0, "Points"), {3}, "count" + dump(0));
+  near(at(2, "Point"), {2, 2}, "point 2" + dump(2));
+  near(at(2, "x"), {2}, "point 2");
+  near(at(4, "Points"), {3}, "the totals again" + dump(4));
+}
+
+TEST_F(EdInq, ImageValuesAndAResolutionOfZero) {
+  drwunits.upi = 1.0;
+  for (float ppu : {10.0f, 0.0f, -1.0f, NAN}) {
+    ed_shown.clear();
+    ed_rows.clear();
+    ELEM_REF e = make(2050, 0, {0, 0, 0, 0, 0, 0});
+    int32_t w[6] = {0, 0, 100, 200, 0, 0};
+    const float x = 1.0f, y = 2.0f;
+    std::memcpy(&w[0], &x, 4);
+    std::memcpy(&w[1], &y, 4);
+    std::memcpy(&w[5], &ppu, 4);
+    el_putints(e, 6, 0, w);
+    inputs({4, 4, 4, 4, 6});
+    int32_t state = 0;
+    ed_inqimage(e, kPlain, kPlain, kIdent, state);
+    if (ppu != 10.0f) {
+      // One wait that takes no page key: the class-4 inputs are refused.
+      EXPECT_EQ(state, 6) << ppu;
+      ASSERT_FALSE(ed_rows.empty()) << ppu;
+      EXPECT_EQ(ed_rows[0][2], "The values cannot be worked out") << ppu;
+      EXPECT_FALSE(shows(0, "Corner x"));
+      continue;
+    }
+    EXPECT_EQ(state, 6);
+    ASSERT_EQ(ed_shown.size(), 5u);
+    near(at(0, "Corner x"), {1}, "corner" + dump(0));
+    near(at(0, "Resolution"), {10}, "resolution");
+    near(at(1, "Centre x"), {11}, "centre" + dump(1));
+    near(at(1, "Centre y"), {-3}, "centre");
+    near(at(2, "Width"), {20}, "width" + dump(2));
+    near(at(2, "Height"), {10}, "height");
+    near(at(3, "Columns"), {200}, "columns" + dump(3));
+    near(at(3, "Rows"), {100}, "rows");
+    near(at(3, "Pixels"), {20000}, "pixels");
+  }
+}
+
+}  // namespace
