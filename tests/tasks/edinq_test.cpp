@@ -9,9 +9,13 @@
 #include <numbers>
 
 #include "base/units.h"
+#include "display/dparea.h"
 #include "display/dpelem.h"
+#include "graphics/giphigs.h"
 #include "modelfile/mfconic.h"
 #include "regen/rgxfhelp.h"
+#include "session/evinit.h"
+#include "support/golden.h"
 #include "tasks/edinq_fixture.h"
 
 namespace {
@@ -270,6 +274,145 @@ TEST_F(EdInq, ImageValuesAndAResolutionOfZero) {
     near(at(3, "Rows"), {100}, "rows");
     near(at(3, "Pixels"), {20000}, "pixels");
   }
+}
+
+}  // namespace
+
+namespace {
+
+class EdPair : public EdInq {
+ protected:
+  void SetUp() override {
+    EdInq::SetUp();
+    dp_elemlog.clear();
+  }
+  static EdShown now() { return ed_readrows({ed_rowtext(1), ed_rowtext(2), ed_rowtext(3)}); }
+  static std::vector<double> value(const std::string& label) {
+    const EdShown s = now();
+    auto it = s.find(label);
+    return it == s.end() ? std::vector<double>{} : it->second;
+  }
+};
+
+TEST_F(EdPair, ParallelLinesGiveTheNormalDistance) {
+  ELEM_REF l1 = make(2, 0, line_values(0, 0, 10, 0));
+  ELEM_REF l2 = make(2, 0, line_values(0, 3, 10, 3));
+  const double p1[2] = {2, 0.1}, p2[2] = {5, 3};
+  const double a[5] = {0, 0, 1, 0, 2};
+  ed_inqpair(l1, l2, p1, p2, a);
+  EXPECT_EQ(el_getdisp(l1), 2);
+  EXPECT_EQ(el_getdisp(l2), 2);
+  near(value("Distance"), {1.5}, "distance / scale");
+  near(value("dx"), {0}, "x part");
+  near(value("dy"), {1.5}, "y part");
+  // Both highlighted and redrawn, then the measurement line drawn.
+  ASSERT_EQ(dp_elemlog.size(), 5u);
+  EXPECT_EQ(dp_elemlog.back(), (std::pair<int32_t, int32_t>{5, 0}));
+}
+
+TEST_F(EdPair, CrossingLinesGiveTheAngleThroughThePickedSides) {
+  const double c = std::cos(kPi / 3), s = std::sin(kPi / 3);
+  ELEM_REF l1 = make(2, 0, line_values(-5, 0, 5, 0));
+  ELEM_REF l2 = make(2, 0, line_values(-5 * c, -5 * s, 5 * c, 5 * s));
+  struct Case {
+    double p1[2], p2[2];
+    double angle;
+  };
+  // u1 from the crossing to the first pick, u2 to the second: -atan2(u1 x u2, u1 . u2).
+  const Case cases[] = {{{3, 0}, {2 * c, 2 * s}, 300},
+                        {{3, 0}, {-2 * c, -2 * s}, 120},
+                        {{-3, 0.2}, {2 * c, 2 * s}, 120},
+                        {{-3, 0}, {-c, -s}, 300}};
+  for (const Case& k : cases) {
+    ed_inqpair(l1, l2, k.p1, k.p2, kPlain);
+    near(value("Angle"), {k.angle}, "angle");
+    near(value("x"), {0}, "the crossing point");
+    near(value("y"), {0}, "the crossing point");
+  }
+  EXPECT_EQ(el_getdisp(l1), 2);
+}
+
+TEST_F(EdPair, ALineCrossingAnArcAndElementsThatCannotBeCompared) {
+  ELEM_REF l = make(2, 0, line_values(-5, 0, 5, 0));
+  ELEM_REF arc = make(3, 0, {0, 0, 2, 0, kPi});
+  const double p1[2] = {1, 0}, p2[2] = {2, 0.1};
+  ed_inqpair(l, arc, p1, p2, kPlain);
+  EXPECT_EQ(ed_rowtext(3), "The values cannot be worked out");
+  EXPECT_EQ(el_getdisp(l), 1) << "both back to normal";
+  EXPECT_EQ(el_getdisp(arc), 1);
+  ms_clrline(3);
+  ELEM_REF t = make(1002, 0, {0, 0});
+  ed_inqpair(t, l, p1, p2, kPlain);
+  EXPECT_EQ(ed_rowtext(3), "The two elements cannot be compared");
+  EXPECT_EQ(el_getdisp(l), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class EdView3d : public EdInq {};
+
+::testing::AssertionResult panel_picture = ::testing::AssertionFailure() << "no wait";
+int32_t mode_at_wait = -1;
+
+TEST_F(EdView3d, PanelPictureAndTheDeviceModeWord) {
+  DEVSETUP.ready = 1;
+  const double t[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 20, 30};
+  LDINPUT in;
+  in.cls = 6;
+  in.at_wait = [] {
+    mode_at_wait = DEVSETUP.mode;
+    gi_updwk(1, 1);
+    panel_picture = matches_golden_png(1, "tasks", "view3d", 8, 40);
+  };
+  ev_ldpush(in);
+  std::vector<int32_t> before(AREA_NID + 1);
+  const int32_t n_before = dp_areaids(before.data(), AREA_NID);
+  int32_t state = 0;
+  ed_view3d(t, state);
+  EXPECT_EQ(state, 6);
+  EXPECT_TRUE(panel_picture);
+  EXPECT_EQ(mode_at_wait, 0) << "device mode 0 while the panel is shown";
+  EXPECT_EQ(DEVSETUP.mode, 1);
+  std::vector<int32_t> after(AREA_NID + 1);
+  EXPECT_EQ(dp_areaids(after.data(), AREA_NID), n_before) << "the viewport is released";
+}
+
+TEST_F(EdView3d, NoViewportNoPanel) {
+  std::vector<int32_t> ids;
+  for (;;) {
+    int32_t area = 0, s = 0;
+    dp_areavpset(1, 0, 1, 3, area, s);
+    if (s != 0) break;
+    ids.push_back(area);
+  }
+  ASSERT_FALSE(ids.empty());
+  inputs({6});
+  int32_t state = 0;
+  ed_view3d(kIdent, state);
+  EXPECT_EQ(state, 4) << "the caller shows its first page again";
+  EXPECT_TRUE(ed_rows.empty()) << "no wait";
+  EXPECT_EQ(DEVSETUP.mode, 1);
+  int32_t st = 0;
+  for (int32_t id : ids) dp_areavp(id, st);
+  ev_ldclear();
+}
+
+TEST_F(EdView3d, TheViewPagesEndWithThePanel) {
+  const double a[5] = {3, 4, 0.6, 0.8, 2};
+  // Pages 1-3, the panel (class 4 there: the first page again), page 1, then the end.
+  inputs({4, 4, 4, 4, 6});
+  int32_t state = 0;
+  ed_inqview(a, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_EQ(ed_shown.size(), 5u);
+  near(at(0, "x"), {3}, "origin" + dump(0));
+  near(at(1, "Scale"), {2}, "scale" + dump(1));
+  near(at(1, "First value"), {0.6}, "cosine");
+  near(at(2, "3-D x"), {3}, "origin in 3-D" + dump(2));
+  EXPECT_TRUE(shows(3, "View transformation; page key: back")) << dump(3);
+  near(at(4, "x"), {3}, "the first page after the panel" + dump(4));
 }
 
 }  // namespace
