@@ -12,7 +12,9 @@
 #include "display/dparea.h"
 #include "display/dpelem.h"
 #include "graphics/giphigs.h"
+#include "model/complist.h"
 #include "modelfile/mfconic.h"
+#include "modelfile/mfmkraw.h"
 #include "regen/rgxfhelp.h"
 #include "session/evinit.h"
 #include "support/golden.h"
@@ -413,6 +415,54 @@ TEST_F(EdView3d, TheViewPagesEndWithThePanel) {
   near(at(2, "3-D x"), {3}, "origin in 3-D" + dump(2));
   EXPECT_TRUE(shows(3, "View transformation; page key: back")) << dump(3);
   near(at(4, "x"), {3}, "the first page after the panel" + dump(4));
+}
+
+}  // namespace
+
+namespace {
+
+class EdText : public EdInq {
+ protected:
+  static ELEM_REF group(int32_t type, int32_t sub, const std::vector<ELEM_REF>& members) {
+    ELEM_REF g{0, 0};
+    int32_t st = -1;
+    el_mkelem(type, sub, static_cast<int32_t>(members.size()), 0, g, st);
+    EXPECT_EQ(st, 0);
+    el_insrels(g, static_cast<int32_t>(members.size()), 0, members.data(), st);
+    EXPECT_EQ(st, 0);
+    return g;
+  }
+};
+
+TEST_F(EdText, InLineNoteThroughItsSecondReference) {
+  // The first piece has subtype 0, so the direction is that of the second piece, (4, 3).
+  ELEM_REF n =
+      group(3018, 4, {make(2, 0, line_values(0, 0, 4, 0)), make(2, 9, line_values(6, 0, 10, 3))});
+  const double a[5] = {0, 0, 1, 0, 2};
+  inputs({4, 4, 4, 4, 6});
+  int32_t state = 0;
+  ed_inqtext(n, a, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_EQ(ed_shown.size(), 5u);
+  const double dir = std::atan2(3.0, 4.0) * 180 / kPi;
+  near(at(0, "Length"), {std::sqrt(109.0) / 2}, "from the start to the end" + dump(0));
+  near(at(0, "Direction"), {dir}, "the second reference");
+  near(at(0, "Opposite"), {dir - 180}, "opposite");
+  near(at(1, "Direction"), {36, 52, 12}, "36.8699 degrees" + dump(1));
+  near(at(2, "Start x"), {0}, "P" + dump(2));
+  near(at(3, "End x"), {5}, "Q" + dump(3));
+  near(at(3, "End y"), {1.5}, "Q");
+  near(at(4, "Length"), {std::sqrt(109.0) / 2}, "the first page again");
+  EXPECT_EQ(ed_rowtext(2), "") << "lines 2 and 3 cleared at the end";
+}
+
+TEST_F(EdText, ASubtypeNineFirstPieceIsTheLine) {
+  ELEM_REF n =
+      group(3018, 4, {make(2, 9, line_values(0, 0, 4, 0)), make(2, 0, line_values(6, 0, 10, 3))});
+  inputs({6});
+  int32_t state = 0;
+  ed_inqtext(n, kPlain, kPlain, kIdent, state);
+  near(at(0, "Direction"), {0}, "the first reference" + dump(0));
 }
 
 }  // namespace
