@@ -13,6 +13,7 @@
 #include "display/dpelem.h"
 #include "graphics/giphigs.h"
 #include "model/complist.h"
+#include "model/vsrel.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfmkraw.h"
 #include "regen/rgxfhelp.h"
@@ -463,6 +464,46 @@ TEST_F(EdText, ASubtypeNineFirstPieceIsTheLine) {
   int32_t state = 0;
   ed_inqtext(n, kPlain, kPlain, kIdent, state);
   near(at(0, "Direction"), {0}, "the first reference" + dump(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EdText, CircleNoteAndPlainText) {
+  ELEM_REF n = group(3018, 2, {make(3, 0, {4, 6, 3, 0, 2 * kPi})});
+  const double a[5] = {0, 0, 1, 0, 2};
+  inputs({4, 6});  // one wait that takes no page key
+  int32_t state = 0;
+  ed_inqtext(n, a, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_FALSE(ed_shown.empty());
+  EXPECT_TRUE(shows(0, "Values")) << dump(0);
+  near(at(0, "x"), {2}, "centre" + dump(0));
+  near(at(0, "y"), {3}, "centre");
+  near(at(0, "Radius"), {1.5}, "radius / scale");
+  EXPECT_EQ(ed_rowtext(2), "");
+  EXPECT_EQ(ed_rowtext(3), "");
+}
+
+TEST_F(EdInq, LineOfAViewSetSaysSo) {
+  ELEM_REF l = make(2, 0, line_values(0, 0, 1, 0));
+  ELEM_REF other = make(2, 0, line_values(0, 1, 1, 1));
+  int32_t st = -1;
+  el_linkvset(5, 0, l, 1, 0, &other, st);
+  ASSERT_EQ(st, 0);
+  inputs({4, 6});
+  int32_t state = 0;
+  ed_inqline(l, kPlain, kPlain, kIdent, state);
+  ASSERT_EQ(ed_rows.size(), 2u);
+  EXPECT_EQ(ed_rows[0][2], "The line belongs to a view set");
+  EXPECT_EQ(ed_rows[1][2], "") << "gone after the first wait";
+  ed_rows.clear();
+  ed_shown.clear();
+  inputs({6});
+  ed_inqline(other, kPlain, kPlain, kIdent, state);
+  ASSERT_EQ(ed_rows.size(), 1u);
+  EXPECT_EQ(ed_rows[0][2], "");
 }
 
 }  // namespace
