@@ -40,7 +40,7 @@
 #include "modelfile/mftxtbox.h"
 #include "regen/pending_afbnd.h"
 #include "regen/rgxfhelp.h"
-#include "tasks/pending_hilite.h"
+#include "tasks/edmsg.h"
 #include "tasks/pending_vwtext.h"
 #include "tavrin.h"
 #include "ui/msgparm.h"

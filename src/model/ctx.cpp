@@ -742,3 +742,7 @@ void md_filtpartner(ELEM_REF& partner, int32_t& value, int32_t& status) {
   value = v[1];
   status = 0;
 }
+
+void ctx_setaux1kinds(const int32_t* kinds, const int32_t& flag) {
+  ctx_setpickkinds(kinds, flag);
+}

@@ -112,6 +112,8 @@ void ctx_popaux2(int32_t& status);
 void ctx_setdefault(const int32_t* kinds, const int32_t& scope, const int32_t& model,
                     const int32_t& filter, int32_t& status);
 void ctx_setpickkinds(const int32_t* kinds, const int32_t& mscope);
+// ctx_setaux1kinds: ctx_setpickkinds under the name the geometry task calls.
+void ctx_setaux1kinds(const int32_t* kinds, const int32_t& flag);
 void ctx_getpickflag(int32_t& flag);
 void ctx_setpickflag(const int32_t& flag);
 void ctx_nth(const int32_t& n, int32_t& count);

@@ -22,7 +22,7 @@
 #include "model/usecount.h"
 #include "model/vsrel.h"
 #include "model/walkrels.h"
-#include "tasks/pending_hilite.h"
+#include "tasks/edmsg.h"
 #include "winlib/winlib.h"
 
 SEL_LIST sel_list;

@@ -448,3 +448,8 @@ void mf_upg_txtel(const ELEM_REF& e, const int32_t& n, const double* values, int
     if (st == -3) status = -3;
   }
 }
+
+double el_curvelen(const ELEM_REF& e, const int32_t& seg1, const double& t1, const int32_t& seg2,
+                   const double& t2) {
+  return mf_upg_w15(e, seg1, t1, seg2, t2);
+}

@@ -29,6 +29,9 @@ void mf_conicline(const ELEM_REF& conic, double* values, int32_t& flag);
 // Length from (seg1, t1) to (seg2, t2) along a conic or composite curve; 0 for other types.
 double mf_upg_w15(const ELEM_REF& e, const int32_t& seg1, const double& t1, const int32_t& seg2,
                   const double& t2);
+// el_curvelen: the same length under the name the geometry task calls.
+double el_curvelen(const ELEM_REF& e, const int32_t& seg1, const double& t1, const int32_t& seg2,
+                   const double& t2);
 // Length of segment seg between two parameters.
 double mf_upg_w17(const ELEM_REF& e, const int32_t& seg, const double& from, const double& to);
 

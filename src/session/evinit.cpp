@@ -27,11 +27,13 @@
 #include "winlib/winlib.h"
 
 INP_WORDS inp_words;
+DEVSETUP_AREA DEVSETUP{0, 1};
 INP_OPENCV inp_opencv = nullptr;
 int32_t inp_choiceerr = 0;
 
 void inp_wordsstart() {
   inp_words = INP_WORDS{};
+  DEVSETUP = DEVSETUP_AREA{0, 1};
   std::memset(inp_words.strtext, ' ', sizeof inp_words.strtext);
 }
 
@@ -113,6 +115,7 @@ void inp_setup(const int32_t* options, int32_t& status) {
   int32_t st = 0;
   gi_setdev(&phstat.devword, st);
   pf_setupfile();
+  DEVSETUP.ready = 1;
   status = 0;
   inp_words.err = 0;
   int32_t units = 0, rx = 0, ry = 0, rz = 0;

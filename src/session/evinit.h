@@ -20,6 +20,15 @@ struct INP_WORDS {
   int32_t enable[6];    // the options of the last input-device stage
 };
 extern INP_WORDS inp_words;
+// The input-device words: ready is 1 once the input devices have been set up from the
+// personal set-up file; mode is the input-device mode word (0 or 1, start 1) that the
+// geometry task sets around its 3-D transformation panel.
+struct DEVSETUP_AREA {
+  int32_t ready;
+  int32_t mode;
+};
+extern DEVSETUP_AREA DEVSETUP;
+// Start values of INP_WORDS and DEVSETUP.
 void inp_wordsstart();
 
 void ev_init(int32_t& status);

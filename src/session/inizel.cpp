@@ -29,6 +29,7 @@
 #include "session/evinit.h"
 #include "session/popup.h"
 #include "session/profile.h"
+#include "tasks/edtask.h"
 #include "tasks/pending_tasks.h"
 #include "tavrin.h"
 #include "ui/cstab.h"

@@ -12,9 +12,6 @@ void one_request() {
 }
 }  // namespace
 
-void ed_task() {
-  one_request();
-}
 void vw_task() {
   one_request();
 }

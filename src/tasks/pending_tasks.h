@@ -1,8 +1,8 @@
-// Task routines of function keys 19, 29 and 56 that the start-up registers, and what the
-// input code reads of those tasks.
-// pending: the geometry, window and model-list tasks are not built; each is one input
-// request that accepts a function key or host command; the recall text is a plain record
-// that nothing writes yet.
+// Task routines of function keys 29 and 56 that the start-up registers, and what the input
+// code reads of those tasks.
+// pending: the window and model-list tasks are not built; each is one input request that
+// accepts a function key or host command; the recall text is a plain record that nothing
+// writes yet.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@
 #include "model/mdtab.h"
 #include "ui/text16.h"
 
-void ed_task();
 void vw_task();
 void wl_task();
 

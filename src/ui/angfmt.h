@@ -11,3 +11,5 @@
 void tx_num2fmt(const int32_t& mode, double& radians, double& degrees, int32_t* dms);
 // The same conversion under the name the text and dimension routines use.
 void angconv(const int32_t& mode, double& radians, double& degrees, int32_t* dms);
+// ut_angconv: the same conversions under the name the geometry task calls.
+void ut_angconv(const int32_t& mode, double& radians, double& degrees, int32_t* dms);
