@@ -63,6 +63,9 @@ void tx_num2fmt(const int32_t& mode, double& radians, double& degrees, int32_t* 
 }
 
 void angconv(const int32_t& mode, double& radians, double& degrees, int32_t* dms) {
+  tx_num2fmt(mode, radians, degrees, dms);
+}
+
 void ut_angconv(const int32_t& mode, double& radians, double& degrees, int32_t* dms) {
   tx_num2fmt(mode, radians, degrees, dms);
 }
