@@ -316,16 +316,15 @@ void el_findbyname(const TEXT16* name16, ELEM_REF& element, int32_t& status) {
   const int32_t keep[1] = {-1};
   const int32_t depth = ctx_stack.top;
   int32_t st = 0;
+  // The record walk does not read the kind list: a list left empty by the change of mode
+  // (status 1) is no failure. Only a context that could not be pushed is.
   ctx_push(0x1FF, keep, static_cast<int32_t>(0xFFFF0301u), 0, -99, st);
-  if (st != 0 || ctx_stack.top == depth) {
-    ctx_popto(depth, st);
-    return;
-  }
+  if (ctx_stack.top == depth) return;
   ELEM_REF found{0, 0};
   bool hit = walk_for(name16, found);
   if (!hit) {
     ctx_set(0xFF, keep, -1, -1, -99, st);
-    if (st == 0) hit = walk_for(name16, found);
+    hit = walk_for(name16, found);
   }
   ctx_popto(depth, st);
   if (hit) {
