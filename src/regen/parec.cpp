@@ -244,7 +244,7 @@ void el_mk14000(const int32_t& mode, ELEM_REF& elem, const ELEM_REF& target, con
   const int32_t desc[8] = {14000, 0, 1, 0, 0, 0, 0, 0};
   int32_t number = 0;
   el_mkrec(mode == 2 ? 1 : -1, desc, 2, 16, v, number, elem, status);
-  if (status == 0) el_shiftval(target, 1);
+  if (status == 0) el_shiftval(elem, 1);
 }
 
 void el_mk14010(const int32_t& mode, const int32_t& key, const char* group, const char* subgroup,
