@@ -169,6 +169,15 @@ void pa_chainwalk(const int32_t* rtype, const int32_t& code, const int32_t& kind
   while (st == 0) {
     el_nexttype(pair[0], pair[1], p, n);
     if (n.off == 0) break;
+    // Word 1 holds the code and the kind: only a record that has both is read whole.
+    int32_t w1 = 0;
+    if (el_datlen(n) >= 1) el_getwords(n, 1, 0, &w1);
+    const uint32_t lo = static_cast<uint32_t>(w1) & 0xFFFFu;
+    if (static_cast<int16_t>(static_cast<uint32_t>(w1) >> 16) != code ||
+        static_cast<int32_t>(lo / 256u) != kind) {
+      p = n;
+      continue;
+    }
     int32_t c = 0, k = -1, len = -1, br = 0;
     pa_elemget(n, c, k, words, len, br);
     if (c == code && k == kind && len == length && nv <= PA_RELMAXWORDS &&
