@@ -226,6 +226,11 @@ void pa_renamenote(const ELEM_REF& note, const TEXT16* name, int32_t& status) {
   int32_t look = 201;
   el_findname16(name, found, look);
   ctx_popto(depth, st);
+  // Without the look-up the name may be in use: nothing is renamed.
+  if (look != 0 && look != 201) {
+    status = look;
+    return;
+  }
   if (look == 0) {
     if (md_recaddr(found.hdl) != md_recaddr(note.hdl) || found.off != note.off) status = 11;
     return;
