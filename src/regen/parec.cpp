@@ -265,23 +265,9 @@ void el_mk14010(const int32_t& mode, const int32_t& key, const char* group, cons
     return;
   }
   const int32_t h = md_curhdl();
-  int32_t pos = 0, entry = 0, st = 0;
-  el_mreffind(h, group, subgroup, name, pos, st);
-  if (st == 0) {
-    el_symentfind(h, 1, 0, pos, key, entry, st);
-  } else {
-    el_mrefadd(h, group, subgroup, name, pos, st);
-    if (st != 0) {
-      status = st;
-      return;
-    }
-    st = 201;
-  }
-  if (st == 201) el_symentadd(h, 1, 0, pos, key, entry, st);
-  if (st != 0 || entry == 0) {
-    status = st != 0 ? st : 1;
-    return;
-  }
+  int32_t entry = 0;
+  pa_extentry(h, group, subgroup, name, key, 0, entry, status);
+  if (status != 0) return;
   pa_symcomplete(h, entry, false);
   double v[16] = {};
   for (int32_t i = 0; i < 15; ++i) v[i + 1] = place[i];

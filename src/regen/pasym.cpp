@@ -55,23 +55,9 @@ void el_syminst(const int32_t& mode, const char* group, const char* subgroup, co
     }
   }
   const int32_t h = md_curhdl();
-  int32_t pos = 0, entry = 0, st = 0;
-  el_mreffind(h, group, subgroup, name, pos, st);
-  if (st == 0) {
-    el_symentfind(h, 1, 0, pos, mode, entry, st);
-    if (st == 201) el_symentadd(h, 1, 0, pos, mode, entry, st);
-  } else {
-    el_mrefadd(h, group, subgroup, name, pos, st);
-    if (st == 0 && pos > 1000 && mark1 != 0) {
-      status = mark1;
-      return;
-    }
-    if (st == 0) el_symentadd(h, 1, 0, pos, mode, entry, st);
-  }
-  if (st != 0 || entry == 0) {
-    status = st != 0 ? st : 1;
-    return;
-  }
+  int32_t entry = 0;
+  pa_extentry(h, group, subgroup, name, mode, mark1, entry, status);
+  if (status != 0) return;
   pa_symcomplete(h, entry, true);
   make_instance(20, entry, place, inst, status);
   if (status != 0) return;
@@ -192,4 +178,27 @@ void pa_refnames(const ELEM_REF& elem, int32_t& key, char* group, char* subgroup
     return;
   }
   el_getmdlname(r, group, subgroup, name, status);
+}
+
+void pa_extentry(const int32_t& h, const char* group, const char* subgroup, const char* name,
+                 const int32_t& key, const int32_t& refuse, int32_t& entry, int32_t& status) {
+  entry = 0;
+  int32_t pos = 0, st = 0;
+  el_mreffind(h, group, subgroup, name, pos, st);
+  if (st == 0) {
+    el_symentfind(h, 1, 0, pos, key, entry, st);
+  } else {
+    el_mrefadd(h, group, subgroup, name, pos, st);
+    if (st != 0) {
+      status = st;
+      return;
+    }
+    if (pos > 1000 && refuse != 0) {
+      status = refuse;
+      return;
+    }
+    st = 201;
+  }
+  if (st == 201) el_symentadd(h, 1, 0, pos, key, entry, st);
+  status = st != 0 ? st : entry == 0 ? 1 : 0;
 }

@@ -43,6 +43,12 @@ void pa_get2002(const ELEM_REF& elem, int32_t& word, char* group, char* subgroup
 // no definition and the resolution mode is on); and the key word and model names of the
 // entry that a 2002 or 14010 element designates.
 bool pa_modelnameok(const char* group, const char* subgroup, const char* name);
+// The external symbol-table entry of model h for the model named by group, subgroup and
+// name and the key: found, or made (the model reference first when the model has none).
+// A model reference made at a position above 1000 is refused with refuse when that is not
+// 0. Status 0 and entry; else that of the failing step.
+void pa_extentry(const int32_t& h, const char* group, const char* subgroup, const char* name,
+                 const int32_t& key, const int32_t& refuse, int32_t& entry, int32_t& status);
 void pa_symcomplete(const int32_t& h, const int32_t& entry, const bool& load);
 void pa_refnames(const ELEM_REF& elem, int32_t& key, char* group, char* subgroup, char* name,
                  int32_t& status);
