@@ -345,6 +345,9 @@ void rg_ctxrun(const TEXT16* name16, ELEM_REF& element, int32_t& status) {
 void pa_getparams(const ELEM_REF& pattern, char* name, double* origin, const int32_t& /*spare*/,
                   int32_t& rotate, int32_t& count, int32_t* kinds, int32_t* counts, double* values,
                   int32_t& status) {
+  // A name that cannot be read leaves an empty name, not what the field held before.
+  name[0] = '\0';
+  std::memset(name + 1, ' ', PA_NAMELEN - 1);
   int32_t st = 0;
   pa_getname(pattern, name, st);
   el_getpts(pattern, 2, 0, origin);
