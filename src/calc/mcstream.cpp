@@ -40,10 +40,9 @@ int32_t units(const TEXT16* t, int32_t cap) {
   return n;
 }
 
-// 16-bit text to native text in the native code set, a piece at a time so that a line of
-// any length converts whole. A piece that the code set cannot hold keeps its ASCII
-// characters and gets "?" for the others.
-void to_native(const TEXT16* src, int32_t n, std::string& out) {
+}  // namespace
+
+void mc_tonative(const TEXT16* src, int32_t n, std::string& out) {
   out.clear();
   constexpr int32_t PIECE = CV_MAXBYTES / 4;
   TEXT16 piece[PIECE + 1];
@@ -65,9 +64,15 @@ void to_native(const TEXT16* src, int32_t n, std::string& out) {
   }
 }
 
-// Native text (zero-terminated, n bytes) to 16-bit text; bytes pass through as units when
-// the native converter cannot be opened.
-void to_ucs(const char* src, int32_t n, std::vector<TEXT16>& out) {
+bool mc_plainascii(const char* src, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(src[i]);
+    if (c < 0x20 || c > 0x7D || c == '\\') return false;
+  }
+  return true;
+}
+
+void mc_toucs(const char* src, int32_t n, std::vector<TEXT16>& out) {
   out.assign(static_cast<std::size_t>(n) + 1, TX_END);
   int32_t st = 0;
   cs_nat2ucsn(2, 0, src, out.data(), n, st);
@@ -76,6 +81,8 @@ void to_ucs(const char* src, int32_t n, std::vector<TEXT16>& out) {
       out[static_cast<std::size_t>(i)] = TEXT16::of(static_cast<unsigned char>(src[i]));
   out[static_cast<std::size_t>(n)] = TX_END;
 }
+
+namespace {
 
 // Where the held line's characters are.
 const char* line_text(const MC_STREAM& s) {
@@ -131,7 +138,7 @@ int32_t new_stream(const TEXT16* name, int32_t mode) {
 // folder. Both paths join the name through the checked join.
 std::FILE* open_file(const TEXT16* name) {
   std::string nat;
-  to_native(name, units(name, MC_NAMEMAX), nat);
+  mc_tonative(name, units(name, MC_NAMEMAX), nat);
   const std::string file = nat + ".mcl";
   char root[ROOT_AREA];
   int32_t rootlen = 0, rootst = 0;
@@ -234,7 +241,7 @@ int32_t mc_getc(const int32_t& stream) {
     mc_rdline(r, text, attrs, value, st);
     if (st != 0 || value == 0) continue;
     std::string nat;
-    to_native(text.data(), units(text.data(), static_cast<int32_t>(text.size())), nat);
+    mc_tonative(text.data(), units(text.data(), static_cast<int32_t>(text.size())), nat);
     if (!hold_line(*s, nat)) return -1;
     s->cur = r;
     if (s->len == 0) {
@@ -268,7 +275,7 @@ int32_t mc_putc(const int32_t& stream, const int32_t& c) {
   }
   // A newline, or a character at a full line, ends the line; that character is not kept.
   std::vector<TEXT16> text;
-  to_ucs(s->buf, s->pos, text);
+  mc_toucs(s->buf, s->pos, text);
   ELEM_REF line{0, 0};
   int32_t st = 0;
   char native[MC_LINEMAX + 1];

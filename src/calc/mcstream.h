@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "model/mdtab.h"
@@ -55,6 +56,17 @@ extern MC_STDSTREAMS mc_std;
 // Start values of the standard slots and of the scanner state (blkall calls it). Streams
 // still open are forgotten, not closed.
 void mc_start();
+
+// 16-bit text (n units) to native text as the input streams give it: in the native code
+// set, a piece at a time so that a line of any length converts whole; a piece that the
+// code set cannot hold keeps its ASCII characters and gets "?" for the others.
+void mc_tonative(const TEXT16* src, int32_t n, std::string& out);
+// Native text (zero-terminated, n bytes) to 16-bit text (n + 1 units, the last 0); bytes
+// pass through as units when the native converter cannot be opened.
+void mc_toucs(const char* src, int32_t n, std::vector<TEXT16>& out);
+// True when the n bytes are printable ASCII that every native code set holds as itself
+// (the backslash and the tilde excepted): their 16-bit form is one unit per byte.
+bool mc_plainascii(const char* src, int32_t n);
 
 // The record of a stream; null for a value that names no stream record.
 MC_STREAM* mc_stream(int32_t stream);

@@ -27,7 +27,7 @@
 #include "modelfile/mfnames.h"
 #include "modelfile/mftxcodes.h"
 #include "modelfile/mftxtbox.h"
-#include "regen/pending_pasym.h"
+#include "regen/paname.h"
 #include "tavrin.h"
 
 namespace {

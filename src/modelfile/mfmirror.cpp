@@ -33,6 +33,7 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mftxtstr.h"
 #include "modelfile/mfupgview.h"
+#include "regen/paname.h"
 #include "regen/pending_rgcopy.h"
 #include "regen/rgxfhelp.h"
 #include "tavrin.h"
@@ -272,10 +273,12 @@ void mf_mir21(const ELEM_REF& e, const double* m) {
 }
 
 void mf_mirparam(const int32_t& /*mode*/, const ELEM_REF& e, const double* m, int32_t& status) {
-  PA_PARAMS p{};
-  pa_getparams(e, p, status);
+  char name[PA_NAMELEN];
+  double origin[2] = {0, 0}, values[3 * PA_MAXCOMP] = {};
+  int32_t rotate = 0, count = 0, kinds[PA_MAXCOMP] = {}, counts[PA_MAXCOMP] = {};
+  pa_getparams(e, name, origin, 0, rotate, count, kinds, counts, values, status);
   if (status != 0) return;
-  mpt(m, p.base);
+  mpt(m, origin);
   auto fix = [](double& a) {
     if (a <= -180.0 && std::fabs(a + 180.0) <= 1e-6) a = 180.0;
     if (std::fabs(a) <= 1e-6) a = 0.0;
@@ -290,21 +293,24 @@ void mf_mirparam(const int32_t& /*mode*/, const ELEM_REF& e, const double* m, in
     tx_num2fmt(1, rad, deg, dms);
     fix(deg);
   };
-  for (int32_t k = 0; k < p.count; ++k) {
-    if (p.kind[k] == 1) {
-      turn(p.value[k]);
-    } else if (p.kind[k] == 2) {
-      turn(p.value[k]);
-      p.beside[k] = -p.beside[k];
+  for (int32_t k = 0; k < count; ++k) {
+    double* v = values + 3 * k;
+    if (kinds[k] == 1) {
+      turn(v[1]);
+    } else if (kinds[k] == 2) {
+      // A circular component: the start angle turns, the increment runs the other way,
+      // and the angle dimension on the pattern's first relation swaps its sides.
+      turn(v[2]);
+      v[1] = -v[1];
       ELEM_REF c{0, 0};
       int32_t st = 0;
-      pa_compkind(e, k, c, st);
+      el_getviewsub(34000, 0, e, 1, 0, &c, st);
       int32_t in = 0;
       if (st == 0 && c.off != 0) sel_has(c, in);
       if (st == 0 && c.off != 0 && in == 0) swap_angle_dim(c);
     }
   }
-  pa_valtags(e, p, status);
+  pa_valtags(e, name, origin, 0, rotate, count, kinds, counts, values, status);
 }
 
 void mf_mirror(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF& result,

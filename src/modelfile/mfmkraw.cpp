@@ -49,3 +49,16 @@ void el_mkelem(const int32_t& type, const int32_t& subtype, const int32_t& n,
   int32_t id = 0;
   el_newrec(desc, room, zeros.data(), id, element, status);
 }
+
+void el_createw(const int32_t& mode, const int32_t* types, const int32_t& n, const int32_t* words,
+                int32_t& /*header*/, ELEM_REF& element, int32_t& status) {
+  element = ELEM_REF{0, 0};
+  if (mode < 0 || mode > 2 || n < 0) {
+    status = 12;
+    return;
+  }
+  std::vector<int32_t> w;
+  if (mode == 1 && words != nullptr) w.assign(static_cast<std::size_t>(n), words[0]);
+  const int32_t* buffer = mode == 1 ? w.data() : mode == 2 ? words : nullptr;
+  el_mkraw(0, types, n, buffer, ELEM_REF{0, 0}, element, status);
+}

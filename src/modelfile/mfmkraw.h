@@ -17,3 +17,8 @@ void el_mkraw(const int32_t& kind, const int32_t* types, const int32_t& n, const
 // model and view; extra is not used. Status 0 or that of the record construction.
 void el_mkelem(const int32_t& type, const int32_t& subtype, const int32_t& n, const int32_t& extra,
                ELEM_REF& element, int32_t& status);
+// Mode 0 an element of types with n zero data words, 1 every word the value words[0], 2
+// the n words given, in the current model and view (el_mkraw); header is not used. Status
+// 12 another mode; else as el_mkraw.
+void el_createw(const int32_t& mode, const int32_t* types, const int32_t& n, const int32_t* words,
+                int32_t& header, ELEM_REF& element, int32_t& status);

@@ -155,6 +155,10 @@ void mf_upg_grp(const ELEM_REF& e, const TEXT16* name, int32_t& status) {
   }
 }
 
+void el_setname16(const ELEM_REF& e, const TEXT16* name, int32_t& status) {
+  mf_upg_grp(e, name, status);
+}
+
 void mf_openel6(const ELEM_REF& e, const char* name, int32_t& status) {
   status = 0;
   const int32_t type = el_gettype(e);

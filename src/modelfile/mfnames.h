@@ -14,6 +14,8 @@ void mf_putname16(const ELEM_REF& e, const TEXT16* name, int32_t& status);
 // characters, 11 another layer has it; views (20601): 11 another view has it, -3 size
 // limit; every other type keeps the first 20 characters.
 void mf_upg_grp(const ELEM_REF& e, const TEXT16* name, int32_t& status);
+// mf_upg_grp under the name the regeneration calls it by.
+void el_setname16(const ELEM_REF& e, const TEXT16* name, int32_t& status);
 // Gives the element the name of a 20-character field (sub-record 3/0); 11 taken in its
 // family, 103 a view of type 20601, -3 the size limit.
 void mf_openel6(const ELEM_REF& e, const char* name, int32_t& status);

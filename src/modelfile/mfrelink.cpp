@@ -32,8 +32,10 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mftxtstr.h"
 #include "modelfile/mfupgview.h"
-#include "regen/update.h"
+#include "regen/mcrename.h"
+#include "regen/paname.h"
 #include "regen/pending_rgcopy.h"
+#include "regen/update.h"
 #include "tavrin.h"
 
 MF_VSMAP mf_vsmap;
@@ -621,7 +623,7 @@ void mf_pvrename(const ELEM_REF& D, const TEXT16* name, const ELEM_REF& V, int32
           ++mf_pvskipped;
           continue;
         }
-        pa_mclrun(macro, dn, vn);
+        pa_mclrun(cn, dn.c_str(), vn.c_str());
       }
     }
   }

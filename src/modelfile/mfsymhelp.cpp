@@ -28,7 +28,7 @@
 #include "model/usecount.h"
 #include "modelfile/mfdimtext.h"
 #include "modelfile/mfwalk.h"
-#include "regen/pending_pasym.h"
+#include "regen/pasym.h"
 #include "tavrin.h"
 
 int32_t FSPACE_TAB[FSPACE_WORDS];
@@ -108,6 +108,21 @@ void mf_fspaceget(const int32_t& index, int32_t& status) {
   mf_fspace(index, status);
 }
 
+namespace {
+
+// A symbol number written in decimal digits (at most eight).
+bool symbol_number(const char* name, int32_t& number) {
+  number = 0;
+  int32_t n = 0;
+  for (; name != nullptr && name[n] != '\0' && name[n] != ' '; ++n) {
+    if (n >= 8 || name[n] < '0' || name[n] > '9') return false;
+    number = number * 10 + (name[n] - '0');
+  }
+  return n > 0;
+}
+
+}  // namespace
+
 void mf_openstp1(const int32_t& kind, const char* name, const double* placement,
                  const int32_t& attr, ELEM_REF& e, int32_t& status) {
   e = ELEM_REF{0, 0};
@@ -115,9 +130,17 @@ void mf_openstp1(const int32_t& kind, const char* name, const double* placement,
     int32_t w[6] = {};
     gtdmdf(&w[0], &w[1], &w[2], &w[3], &w[4], &w[5]);
     const int32_t deflt = kind == 1 ? w[4] : w[3];
-    pa_symload2(kind, deflt, name, placement, e, status);
+    // The symbol is named by its number: the default word is the symbol-table number and
+    // the name, read as a decimal number, the symbol number. A name that is no number names
+    // no symbol.
+    int32_t number = 0;
+    if (kind != 5 && !symbol_number(name, number)) {
+      status = 201;
+      return;
+    }
+    pa_symload2(kind, deflt, number, placement, e, status);
     // Only an instance that was made takes the font (a refused kind made none).
-    if (status == 0 && e.off != 0) {
+    if (e.off != 0 && status != -1 && status != -3) {
       int32_t st = 0;
       el_setfont_chk(attr, e, st);
     }

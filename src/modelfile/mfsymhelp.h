@@ -28,8 +28,10 @@ void mf_fspacefile(const int32_t& mode, const int32_t& index, int32_t& status);
 // The same with the status translated: 0; 1 for 533 and 527; 4 for 530 and 528; 2 else.
 void mf_fspace(const int32_t& index, int32_t& status);
 void mf_fspaceget(const int32_t& index, int32_t& status);
-// A symbol instance: kinds 0, 1, 5, 10 through the instance builder, then the attribute
-// word as the element's line font (only when the instance was made); other kinds a type
+// A symbol instance: kinds 0, 1, 5, 10 through the instance builder (name: the symbol
+// number in decimal digits, status 201 for another name; the data-management default word
+// the symbol-table number), then the attribute word as the element's line font (when an
+// instance was made and the status is neither -1 nor -3); other kinds a type
 // 2002 element of that subtype with the five placement values and kind - 1 at value 5,
 // whose symbol-table entry's use count rises by 1.
 void mf_openstp1(const int32_t& kind, const char* name, const double* placement,

@@ -466,6 +466,26 @@ void mf_symtabadd(const int32_t& handle, const char* group, const char* subgroup
   sym_addmdlref(handle, group, subgroup, name, pos, status);
 }
 
+void el_mreffind(const int32_t& model, const char* group, const char* subgroup, const char* name,
+                 int32_t& pos, int32_t& status) {
+  sym_findmdlref(model, group, subgroup, name, pos, status);
+}
+
+void el_mrefadd(const int32_t& model, const char* group, const char* subgroup, const char* name,
+                int32_t& pos, int32_t& status) {
+  sym_addmdlref(model, group, subgroup, name, pos, status);
+}
+
+void el_symentfind(const int32_t& model, const int32_t& external, const int32_t& parametric,
+                   const int32_t& pos, const int32_t& key, int32_t& entry, int32_t& status) {
+  sym_findentry(model, external, parametric, pos, key, entry, status);
+}
+
+void el_symentadd(const int32_t& model, const int32_t& external, const int32_t& parametric,
+                  const int32_t& pos, const int32_t& key, int32_t& entry, int32_t& status) {
+  sym_addentry(model, external, parametric, pos, key, entry, status);
+}
+
 void mf_symdef(const ELEM_REF& inst, ELEM_REF& def, int32_t& status) {
   def = ELEM_REF{0, 0};
   int32_t w = 0;

@@ -38,6 +38,15 @@ void mf_symtabfind(const int32_t& handle, const char* group, const char* subgrou
                    int32_t& pos, int32_t& status);
 void mf_symtabadd(const int32_t& handle, const char* group, const char* subgroup, const char* name,
                   int32_t& pos, int32_t& status);
+// The model-reference and symbol-table services under the names the parametric records use.
+void el_mreffind(const int32_t& model, const char* group, const char* subgroup, const char* name,
+                 int32_t& pos, int32_t& status);
+void el_mrefadd(const int32_t& model, const char* group, const char* subgroup, const char* name,
+                int32_t& pos, int32_t& status);
+void el_symentfind(const int32_t& model, const int32_t& external, const int32_t& parametric,
+                   const int32_t& pos, const int32_t& key, int32_t& entry, int32_t& status);
+void el_symentadd(const int32_t& model, const int32_t& external, const int32_t& parametric,
+                  const int32_t& pos, const int32_t& key, int32_t& entry, int32_t& status);
 // The definition element (in the symbol model) of an instance: 201 unresolved, 12 its
 // entry lies outside the table.
 void mf_symdef(const ELEM_REF& inst, ELEM_REF& def, int32_t& status);

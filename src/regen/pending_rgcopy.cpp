@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "annotation/txtattr.h"
 #include "model/complist.h"
@@ -16,7 +17,6 @@
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 
-std::vector<PA_MCLCALL> pa_mclcalls;
 int32_t pa_regencalls = 0;
 int32_t af_updcalls = 0;
 
@@ -274,66 +274,6 @@ void pa_textcomp(const ELEM_REF& /*e*/, const double& /*cx*/, const double& /*cy
 void pa_textcomp2(const ELEM_REF& /*e*/, const double& /*factor*/, int32_t& status) {
   ++pa_regencalls;
   status = 0;
-}
-
-void pa_getparams(const ELEM_REF& e, PA_PARAMS& p, int32_t& status) {
-  p = PA_PARAMS{};
-  const int32_t nv = value_count(e);
-  if (el_gettype(e) != 2005 || nv < 3) {
-    status = 1;
-    return;
-  }
-  el_getpts(e, 2, 0, p.base);
-  el_getints(e, 1, 2, &p.count);
-  if (p.count < 0 || p.count > 8 || 3 + 3 * p.count > nv) {
-    status = 1;
-    return;
-  }
-  for (int32_t k = 0; k < p.count; ++k) {
-    el_getints(e, 1, 3 + 3 * k, &p.kind[k]);
-    el_getpts(e, 1, 4 + 3 * k, &p.value[k]);
-    el_getpts(e, 1, 5 + 3 * k, &p.beside[k]);
-  }
-  status = 0;
-}
-
-void pa_valtags(const ELEM_REF& e, const PA_PARAMS& p, int32_t& status) {
-  const int32_t nv = value_count(e);
-  if (el_gettype(e) != 2005 || 3 + 3 * p.count > nv) {
-    status = 1;
-    return;
-  }
-  el_putpts(e, 2, 0, p.base);
-  for (int32_t k = 0; k < p.count; ++k) {
-    el_putpts(e, 1, 4 + 3 * k, &p.value[k]);
-    el_putpts(e, 1, 5 + 3 * k, &p.beside[k]);
-  }
-  status = 0;
-}
-
-void pa_compkind(const ELEM_REF& e, const int32_t& /*k*/, ELEM_REF& comp, int32_t& status) {
-  el_getviewsub(34000, 0, e, 1, 0, &comp, status);
-}
-
-void pa_viewname(const int32_t& kind, TEXT16* name, int32_t& status) {
-  static int32_t counter = 1;
-  if (kind != 0 && kind != 1) {
-    status = 0;
-    return;
-  }
-  const std::string s = "D" + std::to_string(counter);
-  for (std::size_t i = 0; i < s.size(); ++i) name[i] = TEXT16::of(static_cast<uint16_t>(s[i]));
-  name[s.size()] = TEXT16::of(0);
-  if (kind == 1) ++counter;
-  status = 0;
-}
-
-void pa_settexts(const ELEM_REF& /*e*/, const TEXT16* /*name*/, int32_t& status) {
-  status = 0;
-}
-
-void pa_mclrun(const std::string& name, const std::string& t1, const std::string& t2) {
-  pa_mclcalls.push_back(PA_MCLCALL{name, t1, t2});
 }
 
 void af_getbound(const ELEM_REF& fill, const int32_t* /*rec*/, const double* values,

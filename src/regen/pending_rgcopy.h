@@ -4,13 +4,10 @@
 // pending: parametric elements, area fills and raster images are not regenerated; the
 // pa_* and af_* services below only read and write the values they are given (pa_regen,
 // pa_textcomp and pa_textcomp2 count their calls; pa_regenel maps points, lines, circles,
-// instances and texts only), and pa_mclrun records the
-// macro it was asked to run without running it.
+// instances and texts only).
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "model/mdtab.h"
 #include "ui/text16.h"
@@ -41,30 +38,6 @@ void pa_rebuild(const int32_t& type, const int32_t& mode, const double* from, co
 void pa_textcomp(const ELEM_REF& e, const double& cx, const double& cy, const double& angle,
                  int32_t& status);
 void pa_textcomp2(const ELEM_REF& e, const double& factor, int32_t& status);
-// The base point and component angles of a parametric element (type 2005): value 0-1 the
-// base point, value 2 the component count, then per component its kind (1 angle, 2
-// principal angle) and its value (degrees) and, for kind 2, the value stored beside it.
-struct PA_PARAMS {
-  double base[2];
-  int32_t count;
-  int32_t kind[8];
-  double value[8];
-  double beside[8];
-};
-void pa_getparams(const ELEM_REF& e, PA_PARAMS& p, int32_t& status);
-void pa_valtags(const ELEM_REF& e, const PA_PARAMS& p, int32_t& status);
-// The component element of a parametric component kind (the first element of its 34000/0
-// relation), offset 0 when none.
-void pa_compkind(const ELEM_REF& e, const int32_t& k, ELEM_REF& comp, int32_t& status);
-// Kind 1 takes the next view name "D<counter>" and raises the counter; kind 0 only takes it.
-void pa_viewname(const int32_t& kind, TEXT16* name, int32_t& status);
-void pa_settexts(const ELEM_REF& e, const TEXT16* name, int32_t& status);
-// Records the macro that a copy asked to be run (name, two texts); nothing is run.
-void pa_mclrun(const std::string& name, const std::string& t1, const std::string& t2);
-struct PA_MCLCALL {
-  std::string name, t1, t2;
-};
-extern std::vector<PA_MCLCALL> pa_mclcalls;
 extern int32_t pa_regencalls;
 
 // Area fills: the fill geometry record (8 words, 6 values) written back; the start position

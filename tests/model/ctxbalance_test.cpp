@@ -11,6 +11,8 @@
 #include "model/scopekey.h"
 #include "model/stdrecs.h"
 #include "model/walkrels.h"
+#include "regen/paname.h"
+#include "regen/parec.h"
 #include "support/elstore_fixture.h"
 
 namespace {
@@ -28,6 +30,29 @@ TEST_F(CtxBalance, WalkersKeepTheCallersContextWhenTheirPushFails) {
          const int32_t pair[2] = {3012, -1};
          ELEM_REF r{0, 0};
          el_findbyname("GROUP               ", pair, r);
+       }},
+      {"el_findname16",
+       [] {
+         const TEXT16 name[3] = {TEXT16::of('N'), TEXT16::of('1'), TX_END};
+         ELEM_REF r{0, 0};
+         int32_t st = 0;
+         el_findname16(name, r, st);
+         EXPECT_EQ(st, -1);
+       }},
+      {"el_findbyname (16-bit name)",
+       [] {
+         const TEXT16 name[3] = {TEXT16::of('N'), TEXT16::of('1'), TX_END};
+         ELEM_REF r{0, 0};
+         int32_t st = 0;
+         el_findbyname(name, r, st);
+         EXPECT_EQ(st, 201);
+       }},
+      {"pa_chainwalk",
+       [] {
+         const int32_t type[2] = {1, 0}, value = 0;
+         ELEM_REF r{0, 0};
+         pa_chainwalk(type, 1, 2, &value, 4, r);
+         EXPECT_EQ(r.off, 0);
        }},
       {"md_findnamedgrp",
        [this] {

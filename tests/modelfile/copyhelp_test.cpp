@@ -1,16 +1,18 @@
 // Element copy helpers: member replacement with the relation blocks kept in step, the
 // composition of 3 x 4 transformations, names on copies and the renaming of parametric
-// dimensions with its macro-name check.
+// dimensions with its macro-name check and the renaming of the macro sources.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "calc/mcstream.h"
 #include "model/complist.h"
 #include "model/propblk.h"
 #include "modelfile/mfcopy.h"
 #include "modelfile/mfmirror.h"
+#include "modelfile/mfnames.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/vectol.h"
@@ -44,6 +46,45 @@ class CopyHelp : public XfModel {
     int32_t st = 0;
     el_putsub(e, 35000, 0, 3, words, w.data(), st);
     ASSERT_EQ(st, 0);
+  }
+  // A text document of the model named n with these lines.
+  ELEM_REF doc(const std::string& n, const std::vector<std::string>& text) {
+    ELEM_REF d{0, 0};
+    int32_t st = 0;
+    // The view record gets its lists of texts and documents first.
+    mf_upg_pv2(view, st);
+    mc_newdoc(0, d, st);
+    EXPECT_EQ(st, 0);
+    std::vector<TEXT16> n16;
+    for (char c : n) n16.push_back(TEXT16::of(static_cast<uint16_t>(c)));
+    n16.push_back(TX_END);
+    mf_upg_grp(d, n16.data(), st);
+    EXPECT_EQ(st, 0);
+    for (const std::string& l : text) {
+      std::vector<TEXT16> t;
+      for (char c : l) t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
+      t.push_back(TX_END);
+      ELEM_REF ln{0, 0};
+      mc_wrline(l.c_str(), t.data(), 1, d, -1, ln, st);
+      EXPECT_EQ(st, 0);
+    }
+    return d;
+  }
+  std::vector<std::string> lines(const ELEM_REF& d) {
+    std::vector<std::string> out;
+    for (int32_t k = 0; k < el_datlen(d); ++k) {
+      ELEM_REF r{0, 0};
+      el_getrefs(d, 1, k, &r);
+      if (r.off <= 0) break;
+      std::vector<TEXT16> t;
+      int32_t a[MC_ATTRWORDS] = {}, v = 0, st = 0;
+      mc_rdline(r, t, a, v, st);
+      std::string s;
+      for (std::size_t i = 0; i < t.size() && !t[i].is_end(); ++i)
+        s.push_back(static_cast<char>(t[i].value()));
+      out.push_back(s);
+    }
+    return out;
   }
 };
 
@@ -179,10 +220,9 @@ TEST_F(CopyHelp, NamesAreJoinedFromAPrefixAndATail) {
 }
 
 TEST_F(CopyHelp, RenamingRunsOnlyPlainMacroNames) {
-  // The view of the source and three elements related to it, each with a copy whose name
-  // names a macro file.
+  // The view of the source and elements related to it, each with a copy whose name names
+  // a macro source; two of them are text documents of the model that use the name X1.
   const std::string names[] = {"resize.mcl", "../../etc/passwd", "a/b.mcl", "c:evil", "ok2"};
-  std::vector<ELEM_REF> related;
   int32_t st = 0;
   mf_vsetinit(1, st);
   for (const std::string& n : names) {
@@ -192,8 +232,15 @@ TEST_F(CopyHelp, RenamingRunsOnlyPlainMacroNames) {
     name(c, n);
     mf_vsetgrow(e, c, st);
   }
+  // The main view is the drawing's "PV  " element, which holds the name counter.
+  int32_t pv = 0;
+  std::memcpy(&pv, "PV  ", 4);
+  el_putsub(view, 3, 0, 0, 1, &pv, st);
+  ASSERT_EQ(st, 0);
+  const ELEM_REF resize = doc("resize.mcl", {"w = X1 * 2;", "X1x = X1;"});
+  const ELEM_REF ok2 = doc("ok2", {"y = X1;"});
+  const ELEM_REF other = doc("other", {"z = X1;"});
   ELEM_REF dim = mk(3015, 1, {0.0});
-  pa_mclcalls.clear();
   mf_pvskipped = 0;
   // The view's list of notes; another dimension holds the name X1 already, so the rename
   // takes a fresh one.
@@ -205,19 +252,21 @@ TEST_F(CopyHelp, RenamingRunsOnlyPlainMacroNames) {
   ASSERT_EQ(st, 0);
   mf_pvrename(dim, nm, view, st);
   EXPECT_EQ(st, 0);
-  ASSERT_EQ(pa_mclcalls.size(), 2u);
-  EXPECT_EQ(pa_mclcalls[0].name, "resize.mcl");
-  EXPECT_EQ(pa_mclcalls[0].t1, "X1");
-  EXPECT_EQ(pa_mclcalls[0].t2.substr(0, 1), "D");
-  EXPECT_EQ(pa_mclcalls[1].name, "ok2");
+  const std::vector<std::string> r = lines(resize);
+  ASSERT_EQ(r.size(), 2u);
+  ASSERT_EQ(r[0].substr(0, 5), "w = D");
+  const std::string fresh = r[0].substr(4, r[0].size() - 4 - 5);
+  EXPECT_EQ(r[0], "w = " + fresh + " * 2;");
+  EXPECT_EQ(r[1], "X1x = " + fresh + ";");
+  EXPECT_EQ(lines(ok2), (std::vector<std::string>{"y = " + fresh + ";"}));
+  EXPECT_EQ(lines(other), (std::vector<std::string>{"z = X1;"})) << "no copy names it";
   EXPECT_EQ(mf_pvskipped, 3);
   mf_vsmapstart();
-  // Not taken: no macro runs.
-  pa_mclcalls.clear();
+  // Not taken: no macro source changes.
   TEXT16 free1[4] = {TEXT16::of('Y'), TEXT16::of('1'), TX_END, TX_END};
   mf_pvrename(mk(3015, 1, {0.0}), free1, view, st);
   EXPECT_EQ(st, 0);
-  EXPECT_TRUE(pa_mclcalls.empty());
+  EXPECT_EQ(lines(ok2), (std::vector<std::string>{"y = " + fresh + ";"}));
 }
 
 TEST_F(CopyHelp, CopiesOfReferencingElementsKeepTheirMembersOnlyInTheirModel) {

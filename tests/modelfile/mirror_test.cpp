@@ -19,18 +19,19 @@
 #include "regen/rgxfhelp.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfxform.h"
+#include "pattern_fixture.h"
 #include "xf_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-class Mirror : public XfModel {
+class Mirror : public PatternModel {
  protected:
   double xaxis[7] = {0, 0, 1, 0, 1, 0, 0};
   double diag[7] = {};
   void SetUp() override {
-    XfModel::SetUp();
+    PatternModel::SetUp();
     mf_mirrec(1.0, 1.0, kPi / 4, diag);
   }
   ELEM_REF mirror(const double* m, const ELEM_REF& e, int32_t mode = 0) {
@@ -126,14 +127,11 @@ TEST_F(Mirror, EveryKindMirroredTwiceComesBack) {
       mk(21, 1, {5, 0, 0, 2, 0, 2, 1, 0, 1, 0, 0}),
       mk(21, 0, {5, 1, 2, 3, 4, 5, 6}),
       mk(21, 2, {0.7, 0, 1, 2, 3, 4, 8.0}),
-      mk(2005, 0, {1.0, 2.0, 0, 1, 30.0, 0}),
+      pattern("ROW", 1.0, 2.0, 1, 1, 0, {{".Num.1", 4}, {".Dis.1", 2.5}, {".Ang.1", 30.0}}),
   };
   // 21/2: the point count is an integer value.
   const int32_t two = 2;
   el_putints(elems[8], 1, 1, &two);
-  const int32_t comps = 1, kind1 = 1;
-  el_putints(elems[9], 1, 2, &comps);
-  el_putints(elems[9], 1, 3, &kind1);
   for (const double* m : {xaxis, diag}) {
     for (const ELEM_REF& e : elems) {
       const std::vector<double> before = vals(e);
@@ -157,6 +155,33 @@ TEST_F(Mirror, EveryKindMirroredTwiceComesBack) {
     mirror(m, t);
     near(point(t), before);
   }
+}
+
+TEST_F(Mirror, CircularPatternTurnsItsNamedValues) {
+  const ELEM_REF p = pattern("BOLTS", 1.0, 2.0, 1, 2, 0,
+                             {{".Num.1", 6}, {".Rad.1", 2.0}, {".IAn.1", 60.0}, {".SAn.1", 30.0},
+                              {".ULr.1", 1}});
+  mirror(xaxis, p);
+  EXPECT_EQ(vals(p)[0], 1.0);
+  EXPECT_EQ(vals(p)[1], -2.0);
+  EXPECT_NEAR(noteval("BOLTS.SAn.1"), -30.0, 1e-9) << "the start angle turns";
+  EXPECT_NEAR(noteval("BOLTS.IAn.1"), -60.0, 1e-12) << "the increment runs the other way";
+  EXPECT_EQ(noteval("BOLTS.Rad.1"), 2.0);
+  EXPECT_EQ(noteval("BOLTS.Num.1"), 6.0);
+  EXPECT_EQ(noteval("BOLTS.ULr.1"), 1.0);
+  // A linear pattern turns its direction.
+  const ELEM_REF row =
+      pattern("ROW", 0.0, 0.0, 1, 1, 0, {{".Num.1", 3}, {".Dis.1", 2.0}, {".Ang.1", 90.0}});
+  mirror(diag, row);
+  EXPECT_NEAR(noteval("ROW.Ang.1"), 0.0, 1e-9);
+  EXPECT_EQ(noteval("ROW.Dis.1"), 2.0);
+  // A pattern without its values is left as it is.
+  const ELEM_REF bare = pattern("BARE", 5.0, 6.0, 1, 2, 0, {{".Num.1", 6}});
+  ELEM_REF r{0, 0};
+  int32_t st = -1;
+  mf_mirror(0, xaxis, bare, r, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(vals(bare)[1], 6.0);
 }
 
 TEST_F(Mirror, PointsLinesAndArcsAgainstTheirMirroredEnds) {

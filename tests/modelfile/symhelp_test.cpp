@@ -102,10 +102,17 @@ TEST_F(SymHelp, InstanceElementsByKind) {
   mf_openstp1(5, "SYM", place, 7, e, st);
   EXPECT_EQ(st, 12);
   EXPECT_EQ(e.off, 0);
+  // The instance builder takes the name as the symbol's number: a name that is no number
+  // names no symbol.
   mf_openstp1(1, "SYM", place, 3, e, st);
+  EXPECT_EQ(st, 201);
+  EXPECT_EQ(e.off, 0);
+  ASSERT_NE(sym_testtable(h).off, 0);
+  mf_openstp1(1, "12", place, 3, e, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(el_gettype(e), 2002);
   EXPECT_EQ(el_getsubtype(e), 1);
+  EXPECT_EQ(el_getfont(e), 3) << "the instance takes the attribute word as its font";
   mf_openstp1(4, "SYM", place, 0, e, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(el_gettype(e), 2002);

@@ -26,3 +26,16 @@ inline int32_t sym_testmodel(int32_t slot) {
   md_setrootent(1, 2, root, list, 0, st);
   return slot;
 }
+
+// An empty symbol table (its three header entries) as root entry 2 of model m, which
+// becomes the current model.
+inline ELEM_REF sym_testtable(int32_t m) {
+  md_select(m);
+  ELEM_REF r{m, 1}, dt{0, 0};
+  int32_t st = 0, idx = 0;
+  const int32_t td[8] = {3003, 0, 0, 0, 0, 0, 0, 0};
+  el_create(td, 12, dt, idx, st);
+  dt.hdl = m;
+  md_setrootent(1, 3, r, dt, 0, st);
+  return st == 0 ? dt : ELEM_REF{0, 0};
+}

@@ -11,6 +11,7 @@
 #include "model/symref.h"
 #include "modelfile/mfsymtab.h"
 #include "support/elstore_fixture.h"
+#include "symmodel.h"
 
 namespace {
 
@@ -18,14 +19,8 @@ class SymTab : public ElStore {
  protected:
   // A symbol table with its three header entries in the model's root entry 2.
   ELEM_REF table(int32_t m) {
-    md_select(m);
-    ELEM_REF r{m, 1}, dt{0, 0};
-    int32_t st = 0, idx = 0;
-    const int32_t td[8] = {3003, 0, 0, 0, 0, 0, 0, 0};
-    el_create(td, 12, dt, idx, st);
-    dt.hdl = m;
-    md_setrootent(1, 3, r, dt, 0, st);
-    EXPECT_EQ(st, 0);
+    const ELEM_REF dt = sym_testtable(m);
+    EXPECT_NE(dt.off, 0);
     return dt;
   }
   int32_t drawing(int32_t slot) {
