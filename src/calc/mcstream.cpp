@@ -355,6 +355,20 @@ void mc_rdline(const ELEM_REF& line, std::vector<TEXT16>& text, int32_t* attrs, 
   status = 0;
 }
 
+void mc_linetextprop(const ELEM_REF& line, const TEXT16* text16, int32_t& status) {
+  std::size_t n = 0;
+  while (text16 != nullptr && n < kLineUnitsMax && !text16[n].is_end()) ++n;
+  // The property entry holds the units and at least one 0 unit in one sub-record.
+  const std::size_t nw = (2 * n + 5) / 4;
+  if (nw > 0xFFFFu - 2u) {
+    status = 3;
+    return;
+  }
+  std::vector<int32_t> w(nw, 0);
+  if (n > 0) std::memcpy(w.data(), text16, 2 * n);
+  el_putsub_v(line, kLineTextCode, 0, 7, static_cast<int32_t>(w.size()), w.data(), status);
+}
+
 void mc_wrline(const char* /*native*/, const TEXT16* text16, const int32_t& value,
                const ELEM_REF& doc, const int32_t& pos, ELEM_REF& line, int32_t& status) {
   line = ELEM_REF{0, 0};
@@ -378,10 +392,7 @@ void mc_wrline(const char* /*native*/, const TEXT16* text16, const int32_t& valu
   const double at[2] = {0.0, 0.0};
   maktxt(2, types, at, nullptr, text16, e, status);
   if (status == 0) {
-    // The line's text also goes into its property entry.
-    std::vector<int32_t> w(nw, 0);
-    if (n > 0) std::memcpy(w.data(), text16, 2 * n);
-    el_putsub_v(e, kLineTextCode, 0, 7, static_cast<int32_t>(w.size()), w.data(), status);
+    mc_linetextprop(e, text16, status);
     if (status != 0) {
       int32_t st = 0;
       el_delete(e, st);

@@ -82,6 +82,9 @@ int32_t mc_strstream(const char* text, const int32_t& mode);
 // none). Status 103, nothing set, when it is not a text line of subtype 60.
 void mc_rdline(const ELEM_REF& line, std::vector<TEXT16>& text, int32_t* attrs, int32_t& value,
                int32_t& status);
+// Writes a line's text (up to its zero unit) into the line's property entry, which keeps
+// it beside the text element's own. Status 3 for a text too long for one entry.
+void mc_linetextprop(const ELEM_REF& line, const TEXT16* text16, int32_t& status);
 // Appends a text line holding text16 with the value to the document at position pos (0
 // first; -1 the end). Status 103 when the document is not of type 3510.
 void mc_wrline(const char* native, const TEXT16* text16, const int32_t& value, const ELEM_REF& doc,

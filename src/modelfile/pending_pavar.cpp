@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "annotation/pending_dimsvc.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtattr.h"
 #include "model/elhdr.h"
 #include "model/names.h"

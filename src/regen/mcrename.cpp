@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "annotation/pending_txtdoc.h"
-#include "annotation/pending_txtline.h"
+#include "annotation/txtmod.h"
 #include "calc/mclex.h"
 #include "calc/mcstream.h"
 #include "model/mdrec.h"
@@ -98,9 +98,10 @@ void rewrite_line(const ELEM_REF& line, const std::vector<int32_t>& cols, const 
   if (!changed) return;
   out.insert(out.end(), text.begin() + from, text.begin() + n);
   out.push_back(TX_END);
-  // The line is written back through the text service the streams read it with.
-  int32_t count = static_cast<int32_t>(out.size()) - 1;
-  txt_settext(TXT_SET, line, out.data(), count + 1, count, st);
+  // The line's text is changed as a text, and its property entry with it.
+  const int32_t types[2] = {MC_LINETYPE, MC_LINESUB};
+  modtxt(3, line, types, nullptr, nullptr, out.data(), st);
+  if (st == 0) mc_linetextprop(line, out.data(), st);
 }
 
 }  // namespace

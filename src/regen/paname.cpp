@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_dimsvc.h"
+#include "annotation/txtmod.h"
 #include "annotation/txtattr.h"
 #include "calc/mcstream.h"
 #include "model/complist.h"
