@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/pending_txtchg.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

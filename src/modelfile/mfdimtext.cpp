@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "annotation/dimlink.h"
-#include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/dimelem.h"
+#include "annotation/pending_txtchg.h"
 #include "annotation/txtquery.h"
 #include "datatran/parmblk.h"
 #include "model/attr.h"

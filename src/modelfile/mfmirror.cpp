@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/dimlink.h"
-#include "annotation/dimtxtangle.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/pending_txtchg.h"
+#include "annotation/dimtxtangle.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "base/vec2.h"

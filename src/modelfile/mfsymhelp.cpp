@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/pending_txtchg.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "datamgmt/dmpath.h"

@@ -20,7 +20,6 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfsymmerge.h"
 #include "modelfile/mfsymtab.h"
-#include "annotation/pending_txtrec.h"
 #include "annotation/txtquery.h"
 #include "model/delete.h"
 #include "model/elarray.h"

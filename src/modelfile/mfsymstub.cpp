@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/pending_txtchg.h"
 #include "annotation/txtquery.h"
 #include "base/numtext.h"
 #include "datatran/parmblk.h"

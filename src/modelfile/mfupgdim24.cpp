@@ -3,11 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_dimsvc.h"
-#include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/pending_txtchg.h"
 #include "base/vec2.h"
 #include "model/complist.h"
 #include "model/delete.h"

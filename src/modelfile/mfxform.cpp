@@ -7,10 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/pending_txtchg.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "base/units.h"

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/dimelem.h"
+#include "annotation/pending_txtchg.h"
 #include "annotation/txtquery.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/pending_txtchg.h"
 #include "annotation/dimtxtangle.h"
-#include "annotation/pending_dimca.h"
-#include "annotation/pending_txtrec.h"
 #include "annotation/txtquery.h"
 #include "model/geom.h"
 #include "model/propblk.h"

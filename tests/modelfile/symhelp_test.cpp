@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
 #include "annotation/txtquery.h"
 #include "datatran/parmblk.h"
 #include "model/elarray.h"

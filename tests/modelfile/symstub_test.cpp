@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../ui/lang_fixture.h"
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
 #include "annotation/txtquery.h"
 #include "base/units.h"
 #include "model/elarray.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/pending_txtchg.h"
 #include "annotation/txtquery.h"
 #include "model/complist.h"
 #include "model/elarray.h"

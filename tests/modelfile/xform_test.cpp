@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/txtattr.h"
 #include "model/delete.h"
 #include "model/geom.h"
 #include "modelfile/mfconic.h"

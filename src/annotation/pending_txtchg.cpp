@@ -1,5 +1,5 @@
-// pending: see pending_txtrec.h.
-#include "annotation/pending_txtrec.h"
+// pending: see pending_txtchg.h.
+#include "annotation/pending_txtchg.h"
 
 #include <cstring>
 #include <vector>
@@ -10,8 +10,6 @@
 #include "model/propblk.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
-
-int32_t dim_nameopt = 2;
 
 namespace {
 
@@ -105,6 +103,28 @@ void maktxt(const int32_t& /*mode*/, const int32_t* types, const double* points,
   if (status == 0 && types[1] > 0 && types[1] < 10) el_setsubtype(types[1], e);
 }
 
-void dim_setopt(const int32_t& mode) {
-  if (mode == 1 || mode == 2) dim_nameopt = mode;
+void modtxt(const int32_t& mode, const ELEM_REF& e, const int32_t* /*types*/, const double* points,
+            const int32_t* attr, const TEXT16* text, int32_t& status) {
+  if (mode < 0 || mode > 6) {
+    status = 1;
+    return;
+  }
+  if (el_hdrw(e) == nullptr || el_gettype(e) != 1002) {
+    status = 3;
+    return;
+  }
+  const int32_t m = mode >= 4 ? mode - 4 : mode;
+  if ((m == 0 || m == 1) && points == nullptr) {
+    status = 1;
+    return;
+  }
+  if ((m == 0 || m == 2) && attr == nullptr) {
+    status = 1;
+    return;
+  }
+  int32_t units = 0;
+  if (m == 0 || m == 3) {
+    while (text != nullptr && units < TXT_TEXTMAX && !text[units].is_end()) ++units;
+  }
+  txt_modtxent(m, e, points, attr, 2 * units, text, status);
 }

@@ -1,0 +1,311 @@
+#include "annotation/dimca.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "annotation/dimelem.h"
+#include "annotation/pending_dimca.h"
+#include "annotation/txtquery.h"
+#include "base/units.h"
+#include "model/attr.h"
+#include "tavrin.h"
+#include "ui/cstab.h"
+#include "ui/txfmt.h"
+
+DIMCA dimca;
+
+double DIMSET::upi() {
+  return curupi();
+}
+
+double DIMSET::lentol() {
+  return drwunits.pttol;
+}
+
+std::array<TEXT16, DM_TEXTLEN> DIMSET::units(const uint16_t (&field)[DM_TEXTLEN]) {
+  std::array<TEXT16, DM_TEXTLEN> t;
+  std::memcpy(t.data(), field, sizeof field);
+  return t;
+}
+
+namespace {
+
+using U16 = std::u16string;
+
+constexpr char16_t kBlank = u' ';
+constexpr int32_t kRoom = DIM_TEXTLEN - 1;  // units a DIMCA text holds before its end
+
+// The special text codes: 0xF7 in the low byte, the symbol number in the high byte.
+constexpr int32_t kSepPlain = 0;      // separator before a secondary value
+constexpr int32_t kClose = 6;         // closing mark
+constexpr int32_t kOpen1 = 5;         // opening marks by mark style 1, 2, 3
+constexpr int32_t kOpen2 = 16;
+constexpr int32_t kOpen3 = 15;
+constexpr int32_t kSepFramed = 8;     // separator of type 3015 (and 3021 but radial, curve)
+char16_t code(int32_t k) {
+  return static_cast<char16_t>(TXTCODES.second[k].value());
+}
+
+U16 from16(const TEXT16* t, int32_t cap = kRoom) {
+  U16 s;
+  for (int32_t i = 0; t != nullptr && i < cap && !t[i].is_end(); ++i) s.push_back(t[i].value());
+  return s;
+}
+
+// Writes s into a DIMCA text, cut to its room.
+void to16(const U16& s, TEXT16* out) {
+  const std::size_t n = s.size() < static_cast<std::size_t>(kRoom) ? s.size() : kRoom;
+  for (std::size_t i = 0; i < n; ++i) out[i] = TEXT16::of(s[i]);
+  out[n] = TX_END;
+}
+
+// A DIMSET text field as a text (up to its end unit).
+U16 field_text(const uint16_t (&f)[DM_TEXTLEN]) {
+  const auto u = DIMSET::units(f);
+  return from16(u.data(), DM_TEXTLEN);
+}
+
+void cut_trailing_blanks(U16& s) {
+  while (!s.empty() && s.back() == kBlank) s.pop_back();
+}
+
+// 1-based position of the first unit c in s, 0 when absent.
+std::size_t pos_of(const U16& s, char16_t c) {
+  const std::size_t k = s.find(c);
+  return k == U16::npos ? 0 : k + 1;
+}
+
+// The kind-symbol table of a dimension type, empty for other types.
+U16 symtab_of(int32_t dtype) {
+  switch (dtype) {
+    case 3015:
+      return field_text(DIMSET::symtab3015());
+    case 3016:
+      return field_text(DIMSET::symtab3016());
+    case 3020:
+      return field_text(DIMSET::symtab3020());
+    case 3021:
+      return field_text(DIMSET::symtab3021());
+    case 3022:
+      return field_text(DIMSET::symtab3022());
+    default:
+      return U16();
+  }
+}
+
+char16_t open_mark() {
+  const int32_t m = DIMSET::markstyle();
+  return code(m == 1 ? kOpen1 : m == 2 ? kOpen2 : kOpen3);
+}
+
+}  // namespace
+
+void dim_castart() {
+  std::memset(&dimca, 0, sizeof dimca);
+  dim_nameopt = 2;
+}
+
+void dim_fmtnum(const int32_t& flag, const double& value, const TEXT16* picture,
+                const int32_t& ndec, TEXT16* out) {
+  TEXT16 conv[TX_FMTROOM + 1];
+  tx_int2txt(value, conv);
+  U16 s = from16(conv, TX_FMTROOM);
+  // The value is written without its own sign: only the picture's sign is shown.
+  if (value < 0.0 && !s.empty() && s[0] == u'-') s.erase(0, 1);
+  const U16 pic = from16(picture);
+  std::size_t p = 0;
+  for (std::size_t i = 0; i < pic.size() && p == 0; ++i)
+    if (pic[i] != kBlank) p = i + 1;
+  const std::size_t pp = pos_of(pic, u'+'), pm = pos_of(pic, u'-');
+  const int mode = pp >= 1 ? 1 : pm >= 1 ? 2 : 3;
+  U16 o;
+  if (p == 0) {
+    to16(o, out);
+    return;
+  }
+  o.append(p - 1, kBlank);
+  const bool small = std::fabs(value) < 1.0;
+  if (mode == 1 || mode == 2) {
+    // A sign that is not the picture's first character writes nothing; the digits are
+    // then placed from that first character.
+    std::size_t k = p;
+    if (mode == 1 && p == pp) {
+      o.push_back(u'+');
+      k = pp + 1;
+    } else if (mode == 2 && p == pm) {
+      o.push_back(u'-');
+      k = pm + 1;
+    }
+    std::size_t q = 0;
+    for (std::size_t i = k; i <= pic.size() && q == 0; ++i)
+      if (pic[i - 1] != kBlank) q = i - k + 1;
+    if (q > 1) o.append(q - 1, kBlank);
+    if (small) {
+      const std::size_t d = pos_of(pic, u'.');
+      if (d > 1 && pic[d - 2] == u'0') o.push_back(u'0');
+    }
+  } else if (small && pic[p - 1] == u'0') {
+    o.push_back(u'0');
+  }
+  o += s;
+  const std::size_t e = pos_of(o, u'.');
+  if (e > 0) {
+    std::size_t keep = o.size();
+    if (flag == 0) {
+      const std::size_t d = pos_of(pic, u'.');
+      if (!pic.empty()) keep = d == 0 ? e - 1 : e + (pic.size() - d);
+    } else {
+      keep = e + static_cast<std::size_t>(ndec > 0 ? ndec : 0);
+    }
+    if (keep < o.size()) o.resize(keep);
+  }
+  cut_trailing_blanks(o);
+  if (!o.empty() && o.back() == u'.') o.pop_back();
+  if (!o.empty() && (o.back() == u'+' || o.back() == u'-')) o.pop_back();
+  if (!o.empty() && o.back() == u'0' &&
+      (o.size() == 1 || o[o.size() - 2] == u'+' || o[o.size() - 2] == u'-'))
+    o.clear();
+  to16(o, out);
+}
+
+void dim_affixes(TEXT16* prefix, TEXT16* midtext, TEXT16* suftext) {
+  const int32_t dtype = dimca.dtype, kind = dimca.kind;
+  U16 pre, mid, suf;
+  U16 sym16 = symtab_of(dtype);
+  if (sym16.size() > 16) sym16.resize(16);
+  to16(sym16, dimca.symtext);
+  const int32_t sel = (dimca.symsel == 0 || dtype == 3022 || kind == 9 || kind == 10 || kind == 13)
+                          ? kind
+                          : dimca.symsel;
+  const char16_t sym =
+      sel >= 1 && static_cast<std::size_t>(sel) <= sym16.size() ? sym16[sel - 1] : kBlank;
+  if (dimca.tolfmt1 == 3) pre.push_back(open_mark());
+  int32_t w = 0;
+  if (sym != kBlank) {
+    pre.push_back(sym);
+    // The gap comes from the profile: it is cut at the text's room.
+    const int32_t gap = dimca.symgap < 0 ? 0 : dimca.symgap > kRoom ? kRoom : dimca.symgap;
+    pre.append(static_cast<std::size_t>(gap), kBlank);
+    w = gap + 1;
+  }
+  if (dimca.tolfmt1 == 3) mid.push_back(code(kClose));
+  if (dtype == 3022 && kind == 9) mid += u" R";
+  if (dtype == 3022 && kind == 10) mid += u" DIA";
+  mid += field_text(DIMSET::suffix1());
+  cut_trailing_blanks(mid);
+  if (kind != 8 && dimca.valfmt2 != 0) {
+    const bool framed = dtype == 3015 || (dtype == 3021 && (kind < 9 || kind > 12));
+    mid.push_back(code(framed ? kSepFramed : kSepPlain));
+    mid.append(static_cast<std::size_t>(w), kBlank);
+  }
+  if (dimca.valfmt2 != 0 && dimca.tolfmt2 == 3) {
+    mid.push_back(open_mark());
+    suf.push_back(code(kClose));
+  }
+  suf += field_text(DIMSET::suffix2());
+  cut_trailing_blanks(suf);
+  to16(pre, prefix);
+  to16(mid, midtext);
+  to16(suf, suftext);
+}
+
+void dim_initca() {
+  DIMCA& c = dimca;
+  c.assoc = DIMSET::assocmode() == 1 ? 1 : 0;
+  c.tolnum = DIMSET::tolnum();
+  c.dtype = DIMSET::dtype();
+  c.valfmt1 = DIMSET::valfmt1();
+  c.dec1 = DIMSET::dec1();
+  c.angfmt = DIMSET::angfmt();
+  c.tolfmt1 = DIMSET::tolfmt1();
+  c.tolfmt2 = DIMSET::tolfmt2();
+  c.dec2 = DIMSET::dec2();
+  c.valfmt2 = DIMSET::valfmt2();
+  c.arrow1 = DIMSET::arrow();
+  c.arrow2 = DIMSET::arrow();
+  c.ldrbyte = DIMSET::ldrbyte();
+  c.wbyte1 = DIMSET::wbyte();
+  c.wbyte2 = DIMSET::wbyte();
+  c.symsel = DIMSET::symsel();
+  c.symgap = DIMSET::symgap();
+  c.txheight = DIMSET::txheight();
+  c.tolup1 = DIMSET::tolup1();
+  c.tollo1 = DIMSET::tollo1();
+  c.tolup2 = DIMSET::tolup2();
+  c.tollo2 = DIMSET::tollo2();
+  c.tolsym1 = DIMSET::tolsym1();
+  c.tolsym2 = DIMSET::tolsym2();
+  c.wgap1 = DIMSET::wgap();
+  c.wgap2 = DIMSET::wgap();
+  c.shoulder = DIMSET::shoulder();
+  c.ldrang1 = DIMSET::ldrang1();
+  c.ldrang2 = DIMSET::ldrang2();
+  c.minlen = DIMSET::minlen();
+
+  struct Tol {
+    TEXT16* text;
+    double value;
+    DIMSET::Field picture;
+    int32_t ndec;
+  };
+  const Tol tols[6] = {{c.tupt1, c.tolup1, DIMSET::pictup1(), c.dec1},
+                       {c.tlot1, c.tollo1, DIMSET::pictlo1(), c.dec1},
+                       {c.tupt2, c.tolup2, DIMSET::pictup2(), c.dec2},
+                       {c.tlot2, c.tollo2, DIMSET::pictlo2(), c.dec2},
+                       {c.tsymt1, c.tolsym1, DIMSET::pictsym1(), c.dec1},
+                       {c.tsymt2, c.tolsym2, DIMSET::pictsym2(), c.dec2}};
+  for (const Tol& t : tols) {
+    const auto pic = DIMSET::units(t.picture);
+    TEXT16 p[DIM_TEXTLEN];
+    to16(from16(pic.data(), DM_TEXTLEN), p);
+    if (c.tolnum != 0)
+      dim_fmtnum(1, t.value, p, t.ndec, t.text);
+    else
+      std::memcpy(t.text, p, sizeof p);
+  }
+
+  dim_affixes(c.prefix, c.midtext, c.suftext);
+
+  c.radline = 0;
+  c.regen = 0;
+  c.dispst = 1;
+  c.colour = at_getcolor();
+  c.txfixed = 0;
+  c.wdisp1 = 1;
+  c.wdisp2 = 1;
+  c.outside = 0;
+  c.ldrmode = 0;
+  c.dirgeom = 0;
+  c.radrev = 0;
+  c.txangle = 0.0;
+  c.txfrac = 0.5;
+  c.txfrac0 = 0.5;
+  c.radfrac = 0.5;
+  c.witsel = 1;
+  c.txdist = 1.0;
+
+  double a = 0.0;
+  int32_t st = 0;
+  md_rotangle(ELEM_REF{0, 0}, a, st);
+  c.rotangle = st == 0 ? a : 0.0;
+}
+
+void dim_loaddesc(const int32_t& mode, const int32_t& dtype, const int32_t& kind,
+                  const double* desc, ELEM_REF& dimref, int32_t& status) {
+  dimca.pos[0] = desc[0];
+  dimca.pos[1] = desc[1];
+  dimca.dtype = dtype;
+  dimca.kind = kind;
+  if ((kind >= 1 && kind <= 5) || kind == 7) {
+    dimca.dir[0] = desc[7];
+    dimca.dir[1] = desc[8];
+  } else if (kind == 13) {
+    dimca.dir[0] = desc[5];
+    dimca.dir[1] = desc[6];
+  }
+  // The affix texts are built for the settings' dimension type; the recompute sets the
+  // type from its argument.
+  dim_initca();
+  dim_recompute(mode, dtype, kind, desc, dimref, status);
+}
