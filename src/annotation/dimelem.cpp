@@ -162,21 +162,22 @@ void dim_setopt(const int32_t& value) {
 
 void dim_relpos(const ELEM_REF& holder, const ELEM_REF& element, const int32_t& room,
                 int32_t& count, int32_t* positions, int32_t& status) {
+  // Handle 0 names the current model.
+  const ELEM_REF H{holder.hdl != 0 ? holder.hdl : md_curhdl(), holder.off};
+  const int32_t em = element.hdl != 0 ? element.hdl : md_curhdl();
   int32_t kind = 0, g = 0;
-  el_refkind(holder, kind, g);
+  el_refkind(H, kind, g);
   if (kind == 0) {
     status = 701;
     return;
   }
-  const int32_t hm = holder.hdl != 0 ? holder.hdl : md_curhdl();
-  const int32_t em = element.hdl != 0 ? element.hdl : md_curhdl();
-  if (md_recaddr(hm) != md_recaddr(em)) {
+  if (md_recaddr(H.hdl) != md_recaddr(em)) {
     status = 702;
     return;
   }
   count = 0;
   status = 0;
-  const DIM_MEMBERS list = dim_members(holder);
+  const DIM_MEMBERS list = dim_members(H);
   for (int32_t i = 1; i <= list.count; ++i) {
     if (list.slot[i - 1] == 0 || list.slot[i - 1] != element.off) continue;
     ++count;
