@@ -106,24 +106,24 @@ void dim_castart() {
   dim_nameopt = 2;
 }
 
-void dim_fmtnum(const int32_t& flag, const double& value, const TEXT16* picture,
-                const int32_t& ndec, TEXT16* out) {
+namespace {
+
+// dim_fmtnum on texts.
+U16 fmtnum(int32_t flag, double value, const U16& pic, int32_t ndec) {
+  std::size_t p = 0;
+  for (std::size_t i = 0; i < pic.size() && p == 0; ++i)
+    if (pic[i] != kBlank) p = i + 1;
+  // A picture of blanks gives an empty text whatever the value.
+  if (p == 0) return U16();
   TEXT16 conv[TX_FMTROOM + 1];
   tx_int2txt(value, conv);
   U16 s = from16(conv, TX_FMTROOM);
   // The value is written without its own sign: only the picture's sign is shown.
   if (value < 0.0 && !s.empty() && s[0] == u'-') s.erase(0, 1);
-  const U16 pic = from16(picture);
-  std::size_t p = 0;
-  for (std::size_t i = 0; i < pic.size() && p == 0; ++i)
-    if (pic[i] != kBlank) p = i + 1;
   const std::size_t pp = pos_of(pic, u'+'), pm = pos_of(pic, u'-');
   const int mode = pp >= 1 ? 1 : pm >= 1 ? 2 : 3;
   U16 o;
-  if (p == 0) {
-    to16(o, out);
-    return;
-  }
+  o.reserve(p + s.size() + 2);
   o.append(p - 1, kBlank);
   const bool small = std::fabs(value) < 1.0;
   if (mode == 1 || mode == 2) {
@@ -153,11 +153,13 @@ void dim_fmtnum(const int32_t& flag, const double& value, const TEXT16* picture,
   if (e > 0) {
     std::size_t keep = o.size();
     if (flag == 0) {
+      // Without a point in the picture the point and what follows it go.
       const std::size_t d = pos_of(pic, u'.');
-      if (!pic.empty()) keep = d == 0 ? e - 1 : e + (pic.size() - d);
+      keep = d == 0 ? e - 1 : e + (pic.size() - d);
     } else {
       keep = e + static_cast<std::size_t>(ndec > 0 ? ndec : 0);
     }
+    // The decimals are cut, never rounded.
     if (keep < o.size()) o.resize(keep);
   }
   cut_trailing_blanks(o);
@@ -166,7 +168,14 @@ void dim_fmtnum(const int32_t& flag, const double& value, const TEXT16* picture,
   if (!o.empty() && o.back() == u'0' &&
       (o.size() == 1 || o[o.size() - 2] == u'+' || o[o.size() - 2] == u'-'))
     o.clear();
-  to16(o, out);
+  return o;
+}
+
+}  // namespace
+
+void dim_fmtnum(const int32_t& flag, const double& value, const TEXT16* picture,
+                const int32_t& ndec, TEXT16* out) {
+  to16(fmtnum(flag, value, from16(picture), ndec), out);
 }
 
 void dim_affixes(TEXT16* prefix, TEXT16* midtext, TEXT16* suftext) {
@@ -256,13 +265,8 @@ void dim_initca() {
                        {c.tsymt1, c.tolsym1, DIMSET::pictsym1(), c.dec1},
                        {c.tsymt2, c.tolsym2, DIMSET::pictsym2(), c.dec2}};
   for (const Tol& t : tols) {
-    const auto pic = DIMSET::units(t.picture);
-    TEXT16 p[DIM_TEXTLEN];
-    to16(from16(pic.data(), DM_TEXTLEN), p);
-    if (c.tolnum != 0)
-      dim_fmtnum(1, t.value, p, t.ndec, t.text);
-    else
-      std::memcpy(t.text, p, sizeof p);
+    const U16 pic = field_text(t.picture);
+    to16(c.tolnum != 0 ? fmtnum(1, t.value, pic, t.ndec) : pic, t.text);
   }
 
   dim_affixes(c.prefix, c.midtext, c.suftext);
