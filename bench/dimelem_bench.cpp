@@ -89,7 +89,7 @@ BENCHMARK(BM_MemberWordsLoop)->Iterations(1000000);
 // Tolerance pictures, so that each of the six tolerance texts is converted and written.
 void pictures() {
   const char16_t pic[] = u"+0.000";
-  uint16_t* fields[6] = {DIMSET::pictup1(), DIMSET::pictlo1(), DIMSET::pictup2(),
+  uint16_t* fields[6] = {DIMSET::pictup1(), DIMSET::pictlo1(),  DIMSET::pictup2(),
                          DIMSET::pictlo2(), DIMSET::pictsym1(), DIMSET::pictsym2()};
   for (uint16_t* f : fields) {
     TEXT16 t[DM_TEXTLEN] = {};
@@ -119,7 +119,7 @@ BENCHMARK(BM_InitCa)->Iterations(100000);
 void BM_SixConversions(benchmark::State& state) {
   start();
   pictures();
-  const double values[6] = {DIMSET::tolup1(), DIMSET::tollo1(), DIMSET::tolup2(),
+  const double values[6] = {DIMSET::tolup1(), DIMSET::tollo1(),  DIMSET::tolup2(),
                             DIMSET::tollo2(), DIMSET::tolsym1(), DIMSET::tolsym2()};
   TEXT16 t[6][TX_FMTROOM + 1];
   for (auto _ : state) {

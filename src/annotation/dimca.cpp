@@ -36,13 +36,14 @@ using U16 = std::u16string;
 constexpr char16_t kBlank = u' ';
 constexpr int32_t kRoom = DIM_TEXTLEN - 1;  // units a DIMCA text holds before its end
 
-// The special text codes: 0xF7 in the low byte, the symbol number in the high byte.
-constexpr int32_t kSepPlain = 0;      // separator before a secondary value
-constexpr int32_t kClose = 6;         // closing mark
-constexpr int32_t kOpen1 = 5;         // opening marks by mark style 1, 2, 3
-constexpr int32_t kOpen2 = 16;
+// Positions in the second table of special text codes of the marks around the values.
+constexpr int32_t kSepPlain = 0;  // U+F700: separator before a secondary value
+constexpr int32_t kClose = 6;     // U+F703: closing mark
+constexpr int32_t kOpen1 = 5;     // U+F704, U+F705, U+F706: opening marks of the mark
+constexpr int32_t kOpen2 = 16;    //   styles 1, 2 and 3
 constexpr int32_t kOpen3 = 15;
-constexpr int32_t kSepFramed = 8;     // separator of type 3015 (and 3021 but radial, curve)
+constexpr int32_t kSepFramed = 8;  // U+F70E: separator of type 3015 and of 3021 but radial
+                                   //   and curve kinds
 char16_t code(int32_t k) {
   return static_cast<char16_t>(TXTCODES.second[k].value());
 }

@@ -60,7 +60,8 @@ void each_member(const ELEM_REF& d, F&& f) {
     const int32_t* hd = live_header(rec, list.slot[i]);
     if (hd == nullptr) continue;
     const uint32_t w = static_cast<uint32_t>(hd[EH_TYPE]);
-    const int32_t t = static_cast<int32_t>(w & 0xFFFFu), s = static_cast<int32_t>((w >> 16) & 0xFFu);
+    const int32_t t = static_cast<int32_t>(w & 0xFFFFu),
+                  s = static_cast<int32_t>((w >> 16) & 0xFFu);
     if (f(ELEM_REF{d.hdl, list.slot[i]}, hd, t, s)) return;
   }
 }
@@ -120,8 +121,9 @@ struct RoleTable {
 };
 constexpr RoleTable kRoles;
 // The part a role fills (the first-piece rule aside); DIMP_COUNT: none.
-constexpr int8_t kTarget[] = {DIMP_COUNT, DIMP_LINE, DIMP_END1,    DIMP_END2,    DIMP_END1,   DIMP_END2,
-                              DIMP_WIT1,  DIMP_WIT2, DIMP_TEXT, DIMP_LEADER1, DIMP_LEADER2};
+constexpr int8_t kTarget[] = {DIMP_COUNT, DIMP_LINE,    DIMP_END1,   DIMP_END2,
+                              DIMP_END1,  DIMP_END2,    DIMP_WIT1,   DIMP_WIT2,
+                              DIMP_TEXT,  DIMP_LEADER1, DIMP_LEADER2};
 
 inline uint8_t role_of(uint32_t typeword) {
   const uint32_t t = typeword & 0xFFFFu, s = (typeword >> 16) & 0xFFu;

@@ -54,9 +54,9 @@ enum : int32_t {
   DIMSR_ENDSEL = 34010,  // the two 16-bit end selectors of the measured elements
 };
 enum : int32_t {
-  DIMSR_VS_MEASURED = 0,  // 34001/0: the one or two measured elements
-  DIMSR_VS_PLACEMENT = 3, // 34001/3: the placement record (type 2000) of the measurement
-  DIMSR_VS_OWNED = 4,     // 34000/4 or 34001/4: elements deleted with the dissolved dimension
+  DIMSR_VS_MEASURED = 0,   // 34001/0: the one or two measured elements
+  DIMSR_VS_PLACEMENT = 3,  // 34001/3: the placement record (type 2000) of the measurement
+  DIMSR_VS_OWNED = 4,      // 34000/4 or 34001/4: elements deleted with the dissolved dimension
 };
 // The second key of the format-word entries.
 constexpr int32_t DIMSR_FMTFORM = 2;

@@ -12,7 +12,7 @@
 
 #include "model/mdtab.h"
 
-extern uint16_t drw_degsym;  // the degree symbol of angle texts, U+00B0
+extern uint16_t drw_degsym;   // the degree symbol of angle texts, U+00B0
 extern int32_t dim_calls[3];  // update, build, loadtext
 // Start values of the above.
 void dim_stubstart();

@@ -6,10 +6,10 @@
 
 #include "base/vec2.h"
 #include "model/create.h"
-#include "model/geom.h"
-#include "model/propblk.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/geom.h"
+#include "model/propblk.h"
 
 namespace {
 

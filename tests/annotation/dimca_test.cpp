@@ -1,12 +1,13 @@
 // The dimension work area: its start from the drawing parameters, the number pictures of
 // the tolerance texts and the affix texts around the value.
+#include "annotation/dimca.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "annotation/dimca.h"
 #include "annotation/pending_dimca.h"
 #include "model/attr.h"
 #include "session/dminit.h"
@@ -135,7 +136,8 @@ TEST_F(DimCa, NumberPictures) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(fmtnum(c.flag, c.value, c.picture, c.ndec), std::u16string(c.want))
-        << "picture \"" << std::string(c.picture, c.picture + std::char_traits<char16_t>::length(c.picture))
+        << "picture \""
+        << std::string(c.picture, c.picture + std::char_traits<char16_t>::length(c.picture))
         << "\" value " << c.value << " flag " << c.flag << " ndec " << c.ndec;
   // An empty or all-blank picture gives an empty text, whatever the value.
   for (const char16_t* pic : {u"", u"  "})
@@ -213,9 +215,9 @@ TEST_F(DimCa, AffixTexts) {
     TEXT16 p[DIM_TEXTLEN], m[DIM_TEXTLEN], s[DIM_TEXTLEN];
     dim_affixes(p, m, s);
     const std::string what = std::to_string(c.dtype) + "/" + std::to_string(c.kind) + " symsel " +
-                             std::to_string(c.symsel) + " tol " + std::to_string(c.tolfmt1) +
-                             "," + std::to_string(c.tolfmt2) + " mark " +
-                             std::to_string(c.markstyle) + " second " + std::to_string(c.valfmt2);
+                             std::to_string(c.symsel) + " tol " + std::to_string(c.tolfmt1) + "," +
+                             std::to_string(c.tolfmt2) + " mark " + std::to_string(c.markstyle) +
+                             " second " + std::to_string(c.valfmt2);
     EXPECT_EQ(str(p), c.prefix) << what;
     EXPECT_EQ(str(m), c.midtext) << what;
     EXPECT_EQ(str(s), c.suftext) << what;
@@ -261,18 +263,30 @@ TEST_F(DimCa, StartValuesFromTheSettings) {
     double got, want;
   };
   const Real reals[] = {
-      {"txheight", c.txheight, 0.1640625}, {"rotangle", c.rotangle, 0.0},
-      {"tolup1", c.tolup1, 0.0},           {"tollo1", c.tollo1, 0.0},
-      {"tolup2", c.tolup2, 0.0},           {"tollo2", c.tollo2, 0.0},
-      {"tolsym1", c.tolsym1, 0.0},         {"tolsym2", c.tolsym2, 0.0},
-      {"wgap1", c.wgap1, 0.09},            {"wgap2", c.wgap2, 0.09},
-      {"txangle", c.txangle, 0.0},         {"txdist", c.txdist, 1.0},
-      {"txfrac", c.txfrac, 0.5},           {"txfrac0", c.txfrac0, 0.5},
-      {"shoulder", c.shoulder, 0.5},       {"ldrang1", c.ldrang1, 60.0},
-      {"ldrang2", c.ldrang2, 0.0},         {"minlen", c.minlen, 0.39},
-      {"radfrac", c.radfrac, 0.5},         {"pos x (kept)", c.pos[0], 4.0},
-      {"pos y (kept)", c.pos[1], 5.0},     {"dir x (kept)", c.dir[0], 0.6},
-      {"dir y (kept)", c.dir[1], 0.8},     {"ldrdir (kept)", c.ldrdir, 1.25},
+      {"txheight", c.txheight, 0.1640625},
+      {"rotangle", c.rotangle, 0.0},
+      {"tolup1", c.tolup1, 0.0},
+      {"tollo1", c.tollo1, 0.0},
+      {"tolup2", c.tolup2, 0.0},
+      {"tollo2", c.tollo2, 0.0},
+      {"tolsym1", c.tolsym1, 0.0},
+      {"tolsym2", c.tolsym2, 0.0},
+      {"wgap1", c.wgap1, 0.09},
+      {"wgap2", c.wgap2, 0.09},
+      {"txangle", c.txangle, 0.0},
+      {"txdist", c.txdist, 1.0},
+      {"txfrac", c.txfrac, 0.5},
+      {"txfrac0", c.txfrac0, 0.5},
+      {"shoulder", c.shoulder, 0.5},
+      {"ldrang1", c.ldrang1, 60.0},
+      {"ldrang2", c.ldrang2, 0.0},
+      {"minlen", c.minlen, 0.39},
+      {"radfrac", c.radfrac, 0.5},
+      {"pos x (kept)", c.pos[0], 4.0},
+      {"pos y (kept)", c.pos[1], 5.0},
+      {"dir x (kept)", c.dir[0], 0.6},
+      {"dir y (kept)", c.dir[1], 0.8},
+      {"ldrdir (kept)", c.ldrdir, 1.25},
   };
   for (const Real& r : reals) EXPECT_EQ(r.got, r.want) << r.name;
   struct Int {
@@ -280,16 +294,16 @@ TEST_F(DimCa, StartValuesFromTheSettings) {
     int32_t got, want;
   };
   const Int ints[] = {
-      {"assoc", c.assoc, 1},     {"radline", c.radline, 0}, {"tolnum", c.tolnum, 1},
-      {"kind (kept)", c.kind, 9}, {"dtype", c.dtype, 3016}, {"colour", c.colour, at_getcolor()},
-      {"txfixed", c.txfixed, 0}, {"valfmt1", c.valfmt1, 5}, {"dec1", c.dec1, 2},
-      {"angfmt", c.angfmt, -3},  {"tolfmt1", c.tolfmt1, 0}, {"dispst", c.dispst, 1},
-      {"witsel", c.witsel, 1},   {"valfmt2", c.valfmt2, 0}, {"dec2", c.dec2, 2},
-      {"tolfmt2", c.tolfmt2, 0}, {"regen", c.regen, 0},     {"arrow1", c.arrow1, 1},
-      {"arrow2", c.arrow2, 1},   {"ldrbyte", c.ldrbyte, 1}, {"wbyte1", c.wbyte1, 10},
-      {"wbyte2", c.wbyte2, 10},  {"wdisp1", c.wdisp1, 1},   {"wdisp2", c.wdisp2, 1},
-      {"outside", c.outside, 0}, {"ldrmode", c.ldrmode, 0}, {"dirgeom", c.dirgeom, 0},
-      {"radrev", c.radrev, 0},   {"symsel", c.symsel, 0},   {"symgap", c.symgap, 1},
+      {"assoc", c.assoc, 1},      {"radline", c.radline, 0}, {"tolnum", c.tolnum, 1},
+      {"kind (kept)", c.kind, 9}, {"dtype", c.dtype, 3016},  {"colour", c.colour, at_getcolor()},
+      {"txfixed", c.txfixed, 0},  {"valfmt1", c.valfmt1, 5}, {"dec1", c.dec1, 2},
+      {"angfmt", c.angfmt, -3},   {"tolfmt1", c.tolfmt1, 0}, {"dispst", c.dispst, 1},
+      {"witsel", c.witsel, 1},    {"valfmt2", c.valfmt2, 0}, {"dec2", c.dec2, 2},
+      {"tolfmt2", c.tolfmt2, 0},  {"regen", c.regen, 0},     {"arrow1", c.arrow1, 1},
+      {"arrow2", c.arrow2, 1},    {"ldrbyte", c.ldrbyte, 1}, {"wbyte1", c.wbyte1, 10},
+      {"wbyte2", c.wbyte2, 10},   {"wdisp1", c.wdisp1, 1},   {"wdisp2", c.wdisp2, 1},
+      {"outside", c.outside, 0},  {"ldrmode", c.ldrmode, 0}, {"dirgeom", c.dirgeom, 0},
+      {"radrev", c.radrev, 0},    {"symsel", c.symsel, 0},   {"symgap", c.symgap, 1},
   };
   for (const Int& i : ints) EXPECT_EQ(i.got, i.want) << i.name;
   EXPECT_EQ(str(c.prefix), u"R ");
@@ -379,8 +393,8 @@ TEST_F(DimCa, LoadDescription) {
     double dx, dy;  // the direction that stays
   };
   double desc[12] = {1.5, 2.5, 10.0, 0, 0, 0.1, 0.2, 0.3, 0.4, 0, 0, 0};
-  const Case cases[] = {{1, 0.3, 0.4}, {5, 0.3, 0.4}, {7, 0.3, 0.4}, {13, 0.1, 0.2},
-                        {9, -1.0, -2.0}, {6, -1.0, -2.0}};
+  const Case cases[] = {{1, 0.3, 0.4},  {5, 0.3, 0.4},   {7, 0.3, 0.4},
+                        {13, 0.1, 0.2}, {9, -1.0, -2.0}, {6, -1.0, -2.0}};
   for (const Case& c : cases) {
     dimca.dir[0] = -1.0, dimca.dir[1] = -2.0;
     dimca.tolfmt1 = 9;

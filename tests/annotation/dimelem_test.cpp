@@ -1,12 +1,13 @@
 // The dimension element: its parts by role, its note text, its format words and the
 // positions of an element in a member list.
+#include "annotation/dimelem.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "annotation/dimca.h"
-#include "annotation/dimelem.h"
 #include "model/propblk.h"
 #include "support/dim_fixture.h"
 
@@ -16,8 +17,7 @@ constexpr int N = -1;  // no member in that part
 
 std::string show(const std::vector<DimMember>& list) {
   std::string s;
-  for (const DimMember& m : list)
-    s += std::to_string(m.type) + "/" + std::to_string(m.sub) + " ";
+  for (const DimMember& m : list) s += std::to_string(m.type) + "/" + std::to_string(m.sub) + " ";
   return s;
 }
 
@@ -94,27 +94,56 @@ TEST_F(DimElem, PartsByRoleTable) {
       {"conic 7 then line 6", 3016, 11, {dm_conic(7), dm_line(6)}, {N, N, 1, N, N, N, N, N}},
       {"conic 7 twice", 3016, 12, {dm_conic(7), dm_conic(7)}, {N, 1, 0, N, N, N, N, N}},
       {"a conic of another subtype", 3016, 12, {dm_conic(3)}, {N, 0, N, N, N, N, N, N}},
-      {"dimension lines, the last", 3015, 1, {dm_line(1), dm_arc(3), dm_conic(5)},
+      {"dimension lines, the last",
+       3015,
+       1,
+       {dm_line(1), dm_arc(3), dm_conic(5)},
        {2, N, N, N, N, N, N, N}},
       {"second end pieces", 3015, 1, {dm_line(12), dm_arc(5)}, {N, N, 1, N, N, N, N, N}},
-      {"witness 1 5 3, Horz Datum 3015", 3015, 4,
-       {dm_line(2, 1.0), dm_line(2, 5.0), dm_line(2, 3.0)}, {N, N, N, 1, N, N, N, N}},
-      {"witness 1 5 3, Horz Datum 3016", 3016, 4,
-       {dm_line(2, 1.0), dm_line(2, 5.0), dm_line(2, 3.0)}, {N, N, N, 0, N, N, N, N}},
-      {"witness 1 5 3, Vert Datum 3020", 3020, 5,
-       {dm_line(2, 1.0), dm_line(2, 5.0), dm_line(2, 3.0)}, {N, N, N, 1, N, N, N, N}},
-      {"witness 1 5 3, Horizontal 3015", 3015, 1,
-       {dm_line(2, 1.0), dm_line(2, 5.0), dm_line(2, 3.0)}, {N, N, N, 0, N, N, N, N}},
-      {"equal witness values keep the earlier", 3015, 4,
+      {"witness 1 5 3, Horz Datum 3015",
+       3015,
+       4,
+       {dm_line(2, 1.0), dm_line(2, 5.0), dm_line(2, 3.0)},
+       {N, N, N, 1, N, N, N, N}},
+      {"witness 1 5 3, Horz Datum 3016",
+       3016,
+       4,
+       {dm_line(2, 1.0), dm_line(2, 5.0), dm_line(2, 3.0)},
+       {N, N, N, 0, N, N, N, N}},
+      {"witness 1 5 3, Vert Datum 3020",
+       3020,
+       5,
+       {dm_line(2, 1.0), dm_line(2, 5.0), dm_line(2, 3.0)},
+       {N, N, N, 1, N, N, N, N}},
+      {"witness 1 5 3, Horizontal 3015",
+       3015,
+       1,
+       {dm_line(2, 1.0), dm_line(2, 5.0), dm_line(2, 3.0)},
+       {N, N, N, 0, N, N, N, N}},
+      {"equal witness values keep the earlier",
+       3015,
+       4,
        {dm_line(2, 2.0), dm_line(2, 2.0), dm_line(3, 4.0), dm_line(3, 4.0)},
        {N, N, N, 0, 2, N, N, N}},
-      {"second witness, the smallest", 3015, 4, {dm_line(3, 4.0), dm_line(3, -1.5)},
+      {"second witness, the smallest",
+       3015,
+       4,
+       {dm_line(3, 4.0), dm_line(3, -1.5)},
        {N, N, N, N, 1, N, N, N}},
-      {"texts and leaders", 3016, 9,
-       {dm_text(10), dm_text(51), dm_line(4), dm_line(5), dm_text(10)}, {N, N, N, N, N, 4, 2, 3}},
-      {"empty slots", 3015, 1, {dm_gap(), dm_line(1), dm_gap(), dm_text(10), dm_gap()},
+      {"texts and leaders",
+       3016,
+       9,
+       {dm_text(10), dm_text(51), dm_line(4), dm_line(5), dm_text(10)},
+       {N, N, N, N, N, 4, 2, 3}},
+      {"empty slots",
+       3015,
+       1,
+       {dm_gap(), dm_line(1), dm_gap(), dm_text(10), dm_gap()},
        {1, N, N, N, N, 3, N, N}},
-      {"other members", 3015, 1, {dm_line(7), DimMember{5, 0, {0.0}}, dm_arc(1)},
+      {"other members",
+       3015,
+       1,
+       {dm_line(7), DimMember{5, 0, {0.0}}, dm_arc(1)},
        {N, N, N, N, N, N, N, N}},
   };
   for (const Case& c : cases) {
@@ -174,11 +203,11 @@ TEST_F(DimElem, OnlyListedLiveMembersArePartsAndAnythingElseHasNone) {
 
 TEST_F(DimElem, RandomMemberListsAgreeWithTheRoleTable) {
   std::mt19937 rng(73);
-  const DimMember pool[] = {dm_line(1),  dm_line(2, 1.0), dm_line(2, 2.5), dm_line(2, -1.0),
-                            dm_line(3, 0.5), dm_line(3, 0.25), dm_line(4), dm_line(5),
-                            dm_line(6),  dm_line(12),     dm_line(9),      dm_arc(3),
-                            dm_arc(4),   dm_arc(5),       dm_arc(2),       dm_conic(5),
-                            dm_conic(7), dm_conic(1),     dm_text(10),     dm_text(51),
+  const DimMember pool[] = {dm_line(1),      dm_line(2, 1.0),  dm_line(2, 2.5), dm_line(2, -1.0),
+                            dm_line(3, 0.5), dm_line(3, 0.25), dm_line(4),      dm_line(5),
+                            dm_line(6),      dm_line(12),      dm_line(9),      dm_arc(3),
+                            dm_arc(4),       dm_arc(5),        dm_arc(2),       dm_conic(5),
+                            dm_conic(7),     dm_conic(1),      dm_text(10),     dm_text(51),
                             dm_gap()};
   const int32_t types[] = {3015, 3016, 3020, 3021, 3022};
   for (int round = 0; round < 150; ++round) {
