@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <string>
 
 #include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
@@ -31,7 +30,50 @@ std::array<TEXT16, DM_TEXTLEN> DIMSET::units(const uint16_t (&field)[DM_TEXTLEN]
 
 namespace {
 
-using U16 = std::u16string;
+// A work text on the stack: room for what the builders put together before the result is
+// cut to a DIMCA text (blanks of a picture or a gap, marks, the converted number); units
+// past the room are dropped.
+class U16 {
+ public:
+  static constexpr std::size_t kCap = 2 * DIM_TEXTLEN + 64;
+  U16() = default;
+  U16(const char16_t* lit) {  // NOLINT: built from literals like a string
+    while (*lit != 0) push_back(*lit++);
+  }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  char16_t operator[](std::size_t i) const { return u_[i]; }
+  char16_t back() const { return u_[n_ - 1]; }
+  void push_back(char16_t c) {
+    if (n_ < kCap) u_[n_++] = c;
+  }
+  void pop_back() { --n_; }
+  void clear() { n_ = 0; }
+  void resize(std::size_t k) {
+    if (k < n_) n_ = k;
+  }
+  void append(std::size_t k, char16_t c) {
+    for (std::size_t i = 0; i < k && n_ < kCap; ++i) u_[n_++] = c;
+  }
+  U16& operator+=(const U16& t) {
+    for (std::size_t i = 0; i < t.n_; ++i) push_back(t.u_[i]);
+    return *this;
+  }
+  void erase_first() {
+    for (std::size_t i = 1; i < n_; ++i) u_[i - 1] = u_[i];
+    --n_;
+  }
+  // 1-based position of the first unit c, 0 when absent.
+  std::size_t pos(char16_t c) const {
+    for (std::size_t i = 0; i < n_; ++i)
+      if (u_[i] == c) return i + 1;
+    return 0;
+  }
+
+ private:
+  char16_t u_[kCap];
+  std::size_t n_ = 0;
+};
 
 constexpr char16_t kBlank = u' ';
 constexpr int32_t kRoom = DIM_TEXTLEN - 1;  // units a DIMCA text holds before its end
@@ -73,8 +115,7 @@ void cut_trailing_blanks(U16& s) {
 
 // 1-based position of the first unit c in s, 0 when absent.
 std::size_t pos_of(const U16& s, char16_t c) {
-  const std::size_t k = s.find(c);
-  return k == U16::npos ? 0 : k + 1;
+  return s.pos(c);
 }
 
 // The kind-symbol table of a dimension type, empty for other types.
@@ -120,11 +161,10 @@ U16 fmtnum(int32_t flag, double value, const U16& pic, int32_t ndec) {
   tx_int2txt(value, conv);
   U16 s = from16(conv, TX_FMTROOM);
   // The value is written without its own sign: only the picture's sign is shown.
-  if (value < 0.0 && !s.empty() && s[0] == u'-') s.erase(0, 1);
+  if (value < 0.0 && !s.empty() && s[0] == u'-') s.erase_first();
   const std::size_t pp = pos_of(pic, u'+'), pm = pos_of(pic, u'-');
   const int mode = pp >= 1 ? 1 : pm >= 1 ? 2 : 3;
   U16 o;
-  o.reserve(p + s.size() + 2);
   o.append(p - 1, kBlank);
   const bool small = std::fabs(value) < 1.0;
   if (mode == 1 || mode == 2) {
