@@ -226,8 +226,10 @@ void dim_relpos(const ELEM_REF& holder, const ELEM_REF& element, const int32_t& 
   // Handle 0 names the current model.
   const ELEM_REF H{holder.hdl != 0 ? holder.hdl : md_curhdl(), holder.off};
   const int32_t em = element.hdl != 0 ? element.hdl : md_curhdl();
+  // A holder whose block runs past the data array has no member list to read.
+  const DIM_MEMBERS list = dim_members(H);
   int32_t kind = 0, g = 0;
-  el_refkind(H, kind, g);
+  if (list.slot != nullptr) el_refkind(H, kind, g);
   if (kind == 0) {
     status = 701;
     return;
@@ -238,7 +240,6 @@ void dim_relpos(const ELEM_REF& holder, const ELEM_REF& element, const int32_t& 
   }
   count = 0;
   status = 0;
-  const DIM_MEMBERS list = dim_members(H);
   for (int32_t i = 1; i <= list.count; ++i) {
     if (list.slot[i - 1] == 0 || list.slot[i - 1] != element.off) continue;
     ++count;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <string>
 
@@ -221,6 +222,52 @@ TEST_F(DimElem, RandomMemberListsAgreeWithTheRoleTable) {
     EXPECT_EQ(part_index(d, made), reference(type, kind, list))
         << type << "/" << kind << ": " << show(list);
   }
+}
+
+TEST_F(DimElem, DamagedMemberListsEndWithAStatus) {
+  std::mt19937 rng(7301);
+  std::vector<ELEM_REF> made;
+  const ELEM_REF d =
+      dimension(3015, 4, {dm_line(1), dm_line(2, 1.0), dm_text(51), dm_gap()}, &made);
+  const ELEM_REF other = element(2, 2, dm_line(2).values);
+  int32_t* b = el_datablk(d);
+  const int32_t n = el_datlen(d);
+  const std::vector<int32_t> kept = slots(d);
+  const int32_t words[] = {0,         -1,      1,         5,         made[1].off + 1,
+                           other.off, 1 << 30, INT32_MIN, INT32_MAX, made[0].off};
+  for (int round = 0; round < 200; ++round) {
+    for (int32_t k = 0; k < n; ++k) b[2 + k] = words[rng() % std::size(words)];
+    ELEM_REF parts[8];
+    int32_t st = -1;
+    el_dimparts(d, parts, st);
+    EXPECT_EQ(st, 0);
+    for (const ELEM_REF& p : parts) {
+      if (p.off != 0) {
+        EXPECT_TRUE(el_reflive(p)) << "a part names no live element";
+      }
+    }
+    ELEM_REF t{0, 0};
+    dim_findtext(d, t, st);
+    EXPECT_TRUE(st == 0 || st == 201);
+    int32_t pos[2] = {0, 0}, count = 0;
+    dim_relpos(d, other, 2, count, pos, st);
+    EXPECT_TRUE(st == 0 || st == 703 || st == 704) << st;
+  }
+  for (int32_t k = 0; k < n; ++k) b[2 + k] = kept[static_cast<std::size_t>(k)];
+  // A length word past the data array: no member list at all.
+  b[0] = INT32_MAX;
+  int32_t pos[2] = {0, 0}, count = 0, st = 0;
+  dim_relpos(d, made[0], 2, count, pos, st);
+  EXPECT_EQ(st, 701);
+  b[0] = 1;
+  dim_relpos(d, made[0], 2, count, pos, st);
+  EXPECT_EQ(st, 701);
+  ELEM_REF parts[8];
+  el_dimparts(d, parts, st);
+  for (const ELEM_REF& p : parts) EXPECT_EQ(p.off, 0);
+  b[0] = n + 2;
+  dim_relpos(d, made[0], 2, count, pos, st);
+  EXPECT_EQ(st, 0);
 }
 
 TEST_F(DimElem, FindText) {
