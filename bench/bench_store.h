@@ -13,6 +13,7 @@
 #include "model/hooks.h"
 #include "model/mdrec.h"
 #include "model/model.h"
+#include "model/root.h"
 #include "modelfile/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "raster/rasstate.h"
@@ -58,6 +59,22 @@ inline void bench_model1() {
   int32_t st = 0;
   md_allocrec(1, sizes, r, st);
   md_select(1);
+}
+
+// bench_model1 with the model's root element, main-view list and main view record; the
+// root is returned.
+inline ELEM_REF bench_model1view() {
+  bench_model1();
+  int32_t st = 0, idx = 0;
+  ELEM_REF root{0, 0}, vlist{0, 0}, view{0, 0};
+  const int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0};
+  el_create(rd, 20, root, idx, st);
+  const int32_t ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+  el_create(ld, 0, vlist, idx, st);
+  md_setrootent(1, 1, root, vlist, 0, st);
+  int32_t pos = 0;
+  el_createfull(0, 0, view, pos, st);
+  return root;
 }
 
 // The store and the shared areas started, and a new drawing in slot 1 with its main view

@@ -20,16 +20,9 @@ constexpr int kTexts = 100000;
 // A model in slot 1 with root, main-view list, main view and a header record carrying a
 // rotation of 30 degrees.
 void rotated_model() {
-  bench_model1();
+  const ELEM_REF root = bench_model1view();
   int32_t st = 0, idx = 0;
-  ELEM_REF root{0, 0}, vlist{0, 0}, view{0, 0}, hdr{0, 0};
-  const int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0};
-  el_create(rd, 20, root, idx, st);
-  const int32_t ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
-  el_create(ld, 0, vlist, idx, st);
-  md_setrootent(1, 1, root, vlist, 0, st);
-  int32_t pos = 0;
-  el_createfull(0, 0, view, pos, st);
+  ELEM_REF hdr{0, 0};
   const int32_t hd[8] = {4501, 0, 0, 0, 0, 0, 0, 0};
   el_create(hd, 13, hdr, idx, st);
   md_setrootent(1, 4, root, hdr, 0, st);

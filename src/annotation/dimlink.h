@@ -7,7 +7,5 @@
 
 // Dissolves a dimension's association: drops its view-set relations.
 void dim_dissolve(const ELEM_REF& d, int32_t& status);
-// The parts of a dimension (eight references; the sixth its text).
-void el_dimparts(const ELEM_REF& d, ELEM_REF* parts, int32_t& status);
 // Rewrites the texts that name a note text being deleted.
 void tx_replace(const ELEM_REF& e);

@@ -1,15 +1,14 @@
 // pending: see pending_dimca.h.
 #include "annotation/pending_dimca.h"
 
+#include "annotation/dimca.h"
+#include "annotation/dimelem.h"
 #include "model/elhdr.h"
-#include "model/propblk.h"
 
-DIMCA_T DIMCA;
 uint16_t drw_degsym = 0x00B0;
 int32_t dim_calls[3];
 
-void dim_castart() {
-  DIMCA = DIMCA_T{};
+void dim_stubstart() {
   drw_degsym = 0x00B0;
   for (int32_t& c : dim_calls) c = 0;
 }
@@ -17,26 +16,29 @@ void dim_castart() {
 void dim_loadtext(const ELEM_REF& d, int32_t& status) {
   ++dim_calls[2];
   const int32_t t = el_gettype(d);
-  if (t != 3015 && t != 3016 && t != 3020 && t != 3021 && t != 3022) {
+  if (!dim_istype(t)) {
     status = 103;
     return;
   }
-  DIMCA.type = t;
-  DIMCA.kind = el_getsubtype(d);
-  for (int k = 0; k < 2; ++k) {
-    int32_t w[2] = {0, 0}, form = 0, nread = 0, st = 0;
-    el_propget(d, 102, k, 2, 0, form, w, nread, st);
-    DIMUNITS& u = DIMCA.u[k];
-    if (st != 0 || nread < 2) {
-      if (k == 1) u.unit = 0;
+  dimca.dtype = t;
+  dimca.kind = el_getsubtype(d);
+  for (int32_t k = 0; k < 2; ++k) {
+    int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0, f5 = 0, st = 0;
+    dim_getrelw(d, k, f1, f2, f3, f4, f5, st);
+    if (st != 0) {
+      if (k == 1) dimca.valfmt2 = 0;
       continue;
     }
-    u.unit = static_cast<int32_t>(static_cast<uint32_t>(w[0]) >> 16);
-    u.precision = static_cast<int16_t>(w[0] & 0xFFFF);
-    u.tolform = static_cast<int32_t>(static_cast<uint32_t>(w[1]) >> 16);
     if (k == 0) {
-      DIMCA.hidden = w[1] & 0xFF;
-      if (DIMCA.kind == 8) DIMCA.angprec = u.precision;
+      dimca.valfmt1 = f1;
+      dimca.dec1 = f2;
+      dimca.tolfmt1 = f3;
+      dimca.txfixed = f5;
+      if (dimca.kind == DIMK_ANGLE) dimca.angfmt = f2;
+    } else {
+      dimca.valfmt2 = f1;
+      dimca.dec2 = f2;
+      dimca.tolfmt2 = f3;
     }
   }
   status = 0;
@@ -51,4 +53,12 @@ void dim_build(const int32_t& /*mode*/, const ELEM_REF& /*d*/, const double* /*p
                int32_t& status) {
   ++dim_calls[1];
   status = 0;
+}
+
+void dim_recompute(const int32_t& /*mode*/, const int32_t& dtype, const int32_t& kind,
+                   const double* /*desc*/, ELEM_REF& dimref, int32_t& status) {
+  dimca.dtype = dtype;
+  dimca.kind = kind;
+  dimref = ELEM_REF{0, 0};
+  status = 9;
 }

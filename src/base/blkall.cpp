@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "annotation/dimca.h"
 #include "annotation/pending_dimca.h"
 #include "base/dllqueue.h"
 #include "base/instroot.h"
@@ -226,7 +227,8 @@ void blkall_steps() {
   mf_savestart();      // model-file writer and warm-start option words
   mf_storestart();     // model-file store words and the format upgrade steps
   mf_vsmapstart();     // the copy map of a model copy (none)
-  dim_castart();       // dimension control area and the degree symbol
+  dim_castart();       // dimension work area and the text-and-value option
+  dim_stubstart();     // the degree symbol
   mf_sessionstart();   // drafting settings, autosave and warm-start state
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes

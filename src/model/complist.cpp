@@ -13,9 +13,10 @@
 
 namespace {
 
+// A member word near the largest offset must not wrap past the element end.
 bool slot_ok(const int32_t* rec, int32_t off) {
   return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+         int64_t{off} + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
 }
 
 // An element in use: a header slot with a data block.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimtext.h"
 #include "base/memory.h"
 #include "model/complist.h"

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "annotation/dimelem.h"
 #include "annotation/dimlink.h"
 #include "model/complist.h"
 #include "model/delete.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "annotation/dimelem.h"
 #include "annotation/dimlink.h"
 #include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtrec.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimca.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
@@ -283,20 +285,27 @@ void mf_fmtangle(const int32_t& type, const double& value, const int32_t& precis
 }
 
 void mf_openhlr(const int32_t& mode, const double& value, TEXT16* text) {
-  const int32_t k = mode == 2 ? 1 : 0;
-  const DIMUNITS& u = DIMCA.u[k];
-  const int32_t type = DIMCA.type;
-  const bool shown = DIMCA.hidden == 0;
+  const bool second = mode == 2;
+  const int32_t valfmt = second ? dimca.valfmt2 : dimca.valfmt1;
+  const int32_t dec = second ? dimca.dec2 : dimca.dec1;
+  const int32_t tolfmt = second ? dimca.tolfmt2 : dimca.tolfmt1;
+  const double tolup = second ? dimca.tolup2 : dimca.tolup1;
+  const double tollo = second ? dimca.tollo2 : dimca.tollo1;
+  const TEXT16* tupt = second ? dimca.tupt2 : dimca.tupt1;
+  const TEXT16* tlot = second ? dimca.tlot2 : dimca.tlot1;
+  const TEXT16* tsymt = second ? dimca.tsymt2 : dimca.tsymt1;
+  const int32_t type = dimca.dtype;
+  const bool shown = dimca.txfixed == 0;
   U16 out, field;
-  if (mode == 1 && DIMCA.kind == 8) {
-    field = fmtangle(type, value, DIMCA.angprec, DIMCA.u[0].unit);
-  } else if (u.tolform == 2) {
+  if (mode == 1 && dimca.kind == 8) {
+    field = fmtangle(type, value, dimca.angfmt, dimca.valfmt1);
+  } else if (tolfmt == 2) {
     out.push_back(kDelim);
-    const U16 up = fmtlen(type, value, u.upper, u.precision, u.unit);
+    const U16 up = fmtlen(type, value, tolup, dec, valfmt);
     out += up;
     out.push_back(kBreak);
-    const int32_t T = prefix_align(from16(DIMCA.prefix));
-    const U16 lo = fmtlen(type, value, u.lower, u.precision, u.unit);
+    const int32_t T = prefix_align(from16(dimca.prefix));
+    const U16 lo = fmtlen(type, value, tollo, dec, valfmt);
     const int32_t pad = static_cast<int32_t>(up.size()) + T - static_cast<int32_t>(lo.size());
     if (pad > 0) out += U16(static_cast<std::size_t>(pad), u' ');
     out += lo;
@@ -304,37 +313,37 @@ void mf_openhlr(const int32_t& mode, const double& value, TEXT16* text) {
     to16(out, text);
     return;
   } else {
-    field = fmtlen(type, value, 0.0, u.precision, u.unit);
+    field = fmtlen(type, value, 0.0, dec, valfmt);
   }
   if (shown) {
     out.push_back(kDelim);
     if (type == 3021) out += u" ";
   }
   out += field;
-  if (DIMCA.tolafter == 0 && shown) {
+  if (dimca.tolafter == 0 && shown) {
     if (type == 3021) out += u" ";
     out.push_back(kDelim);
   }
-  if (DIMCA.kind != 8) {
-    if (u.tolform == 1) {
+  if (dimca.kind != 8) {
+    if (tolfmt == 1) {
       char16_t open = 0xF710, close = 0xF711;
       if (type == 3016 || type == 3021 || type == 3022) open = 0xF714, close = 0xF715;
       if (type == 3015) open = 0xF712, close = 0xF713;
       out.push_back(open);
-      out += from16(u.uppertxt);
+      out += from16(tupt);
       out.push_back(kBreak);
-      out += from16(u.lowertxt);
+      out += from16(tlot);
       out.push_back(close);
-    } else if (u.tolform == 4) {
+    } else if (tolfmt == 4) {
       char16_t open = 0xF714, close = 0xF715;
       if (type == 3015) open = 0xF712, close = 0xF713;
       out.push_back(open);
       out.push_back(kPlusMinus);
-      out += from16(u.symtxt);
+      out += from16(tsymt);
       out.push_back(close);
     }
   }
-  if (DIMCA.tolafter != 0 && shown) {
+  if (dimca.tolafter != 0 && shown) {
     if (type == 3021) out += u" ";
     out.push_back(kDelim);
   }

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/dimlink.h"
-#include "annotation/dimtxtangle.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
+#include "annotation/dimtxtangle.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "annotation/pending_dimtext.h"
+#include "annotation/dimelem.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"

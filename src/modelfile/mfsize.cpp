@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "base/blkall.h"
 #include "model/attr.h"
 #include "model/elarray.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "annotation/txtquery.h"
 #include "base/blkall.h"
 #include "model/complist.h"

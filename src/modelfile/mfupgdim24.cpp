@@ -3,11 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_dimsvc.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtrec.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "base/vec2.h"

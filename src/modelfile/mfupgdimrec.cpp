@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "base/blkall.h"
 #include "base/words.h"
 #include "calc/calc.h"

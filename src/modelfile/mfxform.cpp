@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"

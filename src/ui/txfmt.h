@@ -34,6 +34,10 @@ void tx_rngfmt(const double& value, const double& low, const double& high, const
 void tx_fmt2txt(const int32_t& value, TEXT16* text);
 void tx_sig2txt(const double& value, TEXT16* text);
 void tx_real2txt(const double& value, TEXT16* text);
+// tx_real2txt under its second name: the decimal text of a double (16 significant digits).
+inline void tx_int2txt(const double& value, TEXT16* text) {
+  tx_real2txt(value, text);
+}
 void tx_fix2txt(const double& value, const int32_t& w, const int32_t& d, TEXT16* text);
 void tx_exp2txt(const double& value, const int32_t& w, const int32_t& d, TEXT16* text);
 void tx_num2txt(const double& value, const double& low, const double& high, const int32_t& w,

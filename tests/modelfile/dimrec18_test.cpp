@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "base/blkall.h"
 #include "model/complist.h"
 #include "model/propblk.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/dimelem.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "annotation/dimca.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
@@ -108,13 +109,12 @@ TEST_F(DimTxt, Angles) {
 }
 
 TEST_F(DimTxt, ValueTextPerToleranceFormAndType) {
-  DIMCA = DIMCA_T{};
-  DIMCA.kind = 1;
-  DIMUNITS& u = DIMCA.u[0];
-  u.unit = 5, u.precision = 2, u.upper = 0.1, u.lower = -0.1;
-  put16(u"+0.1", u.uppertxt);
-  put16(u"-0.1", u.lowertxt);
-  put16(u"0.05", u.symtxt);
+  dim_castart();
+  dimca.kind = 1;
+  dimca.valfmt1 = 5, dimca.dec1 = 2, dimca.tolup1 = 0.1, dimca.tollo1 = -0.1;
+  put16(u"+0.1", dimca.tupt1);
+  put16(u"-0.1", dimca.tlot1);
+  put16(u"0.05", dimca.tsymt1);
   struct Case {
     int32_t type, form, hidden, after;
     std::u16string want;
@@ -133,30 +133,30 @@ TEST_F(DimTxt, ValueTextPerToleranceFormAndType) {
       {3021, 4, 0, 1, D + u" 2.50\uF714\u00B10.05\uF715 " + D},
   };
   for (const Case& c : cases) {
-    DIMCA.type = c.type;
-    u.tolform = c.form;
-    DIMCA.hidden = c.hidden;
-    DIMCA.tolafter = c.after;
+    dimca.dtype = c.type;
+    dimca.tolfmt1 = c.form;
+    dimca.txfixed = c.hidden;
+    dimca.tolafter = c.after;
     TEXT16 t[DIM_TEXTLEN];
     mf_openhlr(1, 2.5, t);
     EXPECT_EQ(str(t), c.want) << c.type << " form " << c.form;
   }
   // The limits form aligns the lower value under the upper one past the prefix.
-  DIMCA.type = 3015;
-  u.tolform = 2;
-  u.lower = -2.0;
-  put16(u"R\uF710x", DIMCA.prefix);
+  dimca.dtype = 3015;
+  dimca.tolfmt1 = 2;
+  dimca.tollo1 = -2.0;
+  put16(u"R\uF710x", dimca.prefix);
   TEXT16 t[DIM_TEXTLEN];
   mf_openhlr(1, 2.5, t);
   EXPECT_EQ(str(t), D + u"2.60" + B + u"   .50" + D);  // 4 + (3 - 1) - 3 blanks
   // Secondary units; unit 10 leaves the delimiters.
-  DIMCA.u[1].unit = 10;
-  DIMCA.u[1].tolform = 0;
+  dimca.valfmt2 = 10;
+  dimca.tolfmt2 = 0;
   mf_openhlr(2, 2.5, t);
   EXPECT_EQ(str(t), D + D);
   // An angle dimension takes the angle precision.
-  DIMCA.kind = 8;
-  DIMCA.angprec = -1;
+  dimca.kind = 8;
+  dimca.angfmt = -1;
   mf_openhlr(1, 30.2, t);
   EXPECT_EQ(str(t), D + u"30\u00B0" + D);
 }

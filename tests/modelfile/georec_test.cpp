@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "base/blkall.h"
 #include "base/words.h"
 #include "model/complist.h"
@@ -41,7 +41,9 @@ class GeoRec : public ::testing::Test {
     ELEM_REF p = tm_newelem(h, type, sub, 5, true);
     v.resize(5, 0.0);
     el_putdbls(p, 5, 0, v.data());
-    el_setlink(d.off, p);
+    int32_t st = 0;
+    el_insrels(d, 1, -1, &p, st);
+    EXPECT_EQ(st, 0);
     return p;
   }
   void value(const ELEM_REF& d, double v) {
@@ -133,7 +135,9 @@ TEST_F(GeoRec, RadiusShoulderTakesHalfTheTextBox) {
     std::memcpy(w.data() + 9, units.data(), sizeof(TEXT16) * units.size());
     ELEM_REF t = tm_newelem(h, 1002, 10, static_cast<int32_t>(w.size()));
     el_putwords(t, static_cast<int32_t>(w.size()), 0, w.data());
-    el_setlink(d.off, t);
+    int32_t ist = 0;
+    el_insrels(d, 1, -1, &t, ist);
+    EXPECT_EQ(ist, 0);
     int32_t type = 0, kind = 0;
     std::vector<double> r = rec_of(d, type, kind);
     const double H = r[4];

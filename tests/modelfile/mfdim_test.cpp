@@ -1,7 +1,8 @@
 // The parts of a dimension element, as the compatibility checks sort them.
 #include <gtest/gtest.h>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
+#include "model/complist.h"
 #include "model/model.h"
 #include "support/model_checker.h"
 
@@ -9,7 +10,9 @@ namespace {
 
 ELEM_REF member(int32_t h, const ELEM_REF& d, int32_t type, int32_t sub, double v3 = 0.0) {
   ELEM_REF m = tm_newelem(h, type, sub, 5, true);
-  el_hdrw(m)[EH_OWNER] = d.off;
+  int32_t st = 0;
+  el_insrels(d, 1, -1, &m, st);
+  EXPECT_EQ(st, 0);
   double v[5] = {0, 0, 0, v3, 0};
   el_putdbls(m, 5, 0, v);
   return m;

@@ -9,6 +9,7 @@
 #include "base/blkall.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/complist.h"
 #include "model/model.h"
 #include "model/vsrel.h"
 #include "support/mf_fixture.h"
@@ -28,7 +29,9 @@ class MfUpgDim24 : public ::testing::Test {
     ELEM_REF p = tm_newelem(h, type, sub, 5, true);
     v.resize(5, 0.0);
     el_putdbls(p, 5, 0, v.data());
-    el_setlink(d.off, p);
+    int32_t st = 0;
+    el_insrels(d, 1, -1, &p, st);
+    EXPECT_EQ(st, 0);
     return p;
   }
   // A Horizontal dimension at y = 5 from x = 0 to x = x2, measuring m.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/dimlink.h"
 #include "annotation/dimtxtangle.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/txtattr.h"

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
-#include "annotation/pending_dimsvc.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimtext.h"
-#include "annotation/pending_txtrec.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"
@@ -59,7 +58,8 @@ class TextSwap : public ElStore {
     el_putsub_v(e, 100, 0, 6, 2, &value, st);
     if (with_text) {
       ELEM_REF t = tm_newelem(h, 1002, 10, 0);
-      el_hdrw(t)[EH_OWNER] = e.off;
+      el_insrels(e, 1, -1, &t, st);
+      EXPECT_EQ(st, 0);
       el_setattrs(1, t);
       int32_t a[TXT_ATTRWORDS] = {};
       txt_setreal(a, 0, 2.0f);

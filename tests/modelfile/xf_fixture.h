@@ -109,8 +109,13 @@ class XfModel : public ElStore {
     return r;
   }
 
-  // Makes m a member of owner (owner word and a data-block reference).
-  void own(const ELEM_REF& owner, const ELEM_REF& m) { el_hdrw(m)[EH_OWNER] = owner.off; }
+  // Makes m a member of owner: appended to its member list (and owner to m's back
+  // references).
+  void own(const ELEM_REF& owner, const ELEM_REF& m) {
+    int32_t st = 0;
+    el_insrels(owner, 1, -1, &m, st);
+    EXPECT_EQ(st, 0);
+  }
 };
 
 inline void expect_near2(const double* a, const double* b, double tol, const char* what = "") {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtrec.h"
+#include "annotation/dimelem.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
 #include "model/names.h"
