@@ -110,3 +110,5 @@ set(TAVRIN_TEST_PROPS_session RESOURCE_LOCK sysv_ipc)
 set(TAVRIN_TEST_PROPS_plot RESOURCE_LOCK sysv_ipc)
 # The host tests run whole sessions with the session's IPC objects.
 set(TAVRIN_TEST_PROPS_host RESOURCE_LOCK sysv_ipc)
+# The protocol tests listen on TCP ports and run peers on them: one at a time.
+set(TAVRIN_TEST_PROPS_remotefs RESOURCE_LOCK kfs-port)

@@ -374,6 +374,18 @@ TAVRIN_API void stdmdf(int32_t* dir1, int32_t* dir2, int32_t* file, int32_t* ope
  * An index outside its table, or another mode, does nothing. */
 TAVRIN_API void dminit(int32_t* mode, int32_t* index);
 
+/* ---- Data management: the file-system table -------------------------------- */
+
+/* Copies the 176-byte entry of the named file system into entry: *code 4444 from the
+ * loaded table (loaded first when it is not), 3333 from the file read afresh. An empty
+ * name means the current file system. Status 0; 531 bad code or name; 540 empty name
+ * before a log-on; 1001 no such entry; 1002 no table; 1003 a damaged table file; 546 no
+ * memory; 532-536 a system error. */
+TAVRIN_API void rdmqfs(int32_t* code, const char* name, void* entry, int32_t* status);
+/* 1 when model names are folded to upper case (*argument 0: for the current file
+ * system), else 0. */
+TAVRIN_API int32_t forcas(int32_t* argument);
+
 /* ---- Plotting: set-up values and plot requests --------------------------- */
 
 /* Gives the nine plot set-up values their start values. */

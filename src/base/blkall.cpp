@@ -11,6 +11,7 @@
 #include "calc/calc.h"
 #include "calc/mcstream.h"
 #include "curves/spline.h"
+#include "datamgmt/dmfstab.h"
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
 #include "display/bd_display.h"
@@ -33,6 +34,7 @@
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsscr.h"
+#include "remotefs/kfssess.h"
 #include "remotefs/kfstrace.h"
 #include "session/bd_session.h"
 #include "ui/bd_ui.h"
@@ -250,6 +252,8 @@ void blkall_steps() {
   ld_start();          // list display area, session report and list-file table
   kfs_trcstart();      // protocol trace state
   kfs_scrstart();      // protocol command-script state
+  kfs_sessstart();     // protocol session: no file system, no log-on
+  rdm_fsfree();        // file-system table: not loaded
   kfs_memstart();      // protocol memory manager counters
   kfs_mbufstart();     // protocol message-buffer settings
 }

@@ -6,7 +6,7 @@
 #include "base/arena.h"
 #include "base/memory.h"
 #include "datamgmt/dmfile.h"
-#include "datamgmt/pending_dmqfs.h"
+#include "datamgmt/dmfstab.h"
 #include "datatran/pending_dtrpt.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
@@ -46,13 +46,13 @@ int32_t translate(int32_t mode, int32_t handle, const char* name, int32_t& words
   char root[1024] = {};
   int32_t rootlen = 0, rst = 0;
   csqzel(root, &rootlen, &rst);
-  uint8_t entry[DM_FSENTRYLEN];
-  int32_t fst = 0;
-  rdmqfs(4444, name != nullptr ? name : "", entry, fst);
+  FST_REC entry{};
+  int32_t code = 4444, fst = 0;
+  rdmqfs(&code, name != nullptr ? name : "", &entry, &fst);
   int32_t fd = 0, ist = 0;
   ms_icffile(5555, fd, ist);
   DT_HOSTCALL call{mode,  handle, area().data(), MF_CVTAREA, cvt_at, root,
-                   rst == 0 ? rootlen : 0, entry, fst, ist == 0 ? fd : 0};
+                   rst == 0 ? rootlen : 0, reinterpret_cast<const uint8_t*>(&entry), fst, ist == 0 ? fd : 0};
   int32_t status = 0;
   DTRPT(call, words, status);
   ms_icffile(6666, fd, ist);

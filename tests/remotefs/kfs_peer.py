@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""An independent peer of the protocol's TCP transport, written from the wire rules alone.
+
+A message is the bytes of its top object: a 4-byte length (header included) and a 4-byte
+id, big-endian, at every level; a composite's data is its members; the data words of
+integer and user-type objects are big-endian, everything else travels as it is.
+
+As a server it listens on 127.0.0.1 at an ephemeral port, prints the port and serves one
+connection in the way its mode names. As a client it connects to a given server.
+"""
+import socket
+import struct
+import sys
+import time
+
+COMPOSITE = {1, 2, 10, 300, 310, 1000, 1006, 1010, 1018, 1020, 1025, 1029, 1035, 1037,
+             1043, 1045, 1054, 1056, 1063}
+WORDS = {11, 12, 13, 103, 203, 311, 312, 1007, 1008, 1016, 1019, 1026, 1036, 1044, 1055,
+         1064, 104, 204, 313, 1009, 1017, 1027}
+
+
+def decode(data, at=0, end=None):
+    """The objects from at to end as (id, value) pairs; a composite's value is a list."""
+    end = len(data) if end is None else end
+    out = []
+    while at < end:
+        length, oid = struct.unpack_from('>ii', data, at)
+        if length < 8 or at + length > end:
+            raise ValueError('bad length %d at %d' % (length, at))
+        body = data[at + 8:at + length]
+        if oid in COMPOSITE:
+            out.append((oid, decode(data, at + 8, at + length)))
+        elif oid in WORDS:
+            n = len(body) // 4
+            out.append((oid, list(struct.unpack_from('>%di' % n, body)) + [body[4 * n:]]))
+        else:
+            out.append((oid, bytes(body)))
+        at += length
+    return out
+
+
+def encode(oid, value):
+    if oid in COMPOSITE:
+        body = b''.join(encode(i, v) for i, v in value)
+    elif oid in WORDS:
+        body = struct.pack('>%di' % len(value), *value)
+    else:
+        body = value
+    return struct.pack('>ii', 8 + len(body), oid) + body
+
+
+def recv_exact(conn, n):
+    data = b''
+    while len(data) < n:
+        piece = conn.recv(n - len(data))
+        if not piece:
+            raise EOFError
+        data += piece
+    return data
+
+
+def read_message(conn):
+    head = recv_exact(conn, 4)
+    (length,) = struct.unpack('>i', head)
+    return head + recv_exact(conn, length - 4)
+
+
+def respond(request):
+    """A response computed from the decoded request: the results hold the first member's
+    id, the sum of the integers and the number of members; each user-type word comes back
+    plus one; a text comes back reversed."""
+    (top_id, members), = decode(request)
+    ints = [v[0] for i, v in members if i in WORDS and i not in (104, 204) and len(v) > 1]
+    out = [(10, [(11, [members[0][0] if members else 0]), (12, [sum(ints)]),
+                 (13, [len(members)])])]
+    for i, v in members:
+        if i == 104:
+            out.append((204, [w + 1 for w in v[:-1]]))
+        elif i == 105:
+            out.append((202, v[::-1]))
+    return encode(2, out)
+
+
+def serve(mode, args):
+    lst = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    lst.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    lst.bind(('127.0.0.1', 0))
+    lst.listen(5)
+    print(lst.getsockname()[1], flush=True)
+    if mode == 'count':
+        # Counts the connections that arrive within the given seconds.
+        lst.settimeout(float(args[0]))
+        n = 0
+        try:
+            while True:
+                c, _ = lst.accept()
+                n += 1
+                c.close()
+        except socket.timeout:
+            pass
+        print(n, flush=True)
+        return
+    conn, _ = lst.accept()
+    if mode == 'noread':
+        time.sleep(float(args[0]))
+        conn.close()
+        return
+    request = read_message(conn)
+    if mode in ('compute', 'split'):
+        reply = respond(request)
+        if mode == 'split':
+            conn.sendall(reply[:2])
+            time.sleep(0.2)
+            conn.sendall(reply[2:])
+        else:
+            conn.sendall(reply)
+        time.sleep(0.2)
+    elif mode == 'close2':
+        conn.sendall(respond(request)[:2])
+    elif mode == 'reset':
+        conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+    elif mode == 'silent':
+        time.sleep(float(args[0]))
+    elif mode == 'badlen':
+        conn.sendall(struct.pack('>I', int(args[0]) & 0xFFFFFFFF))
+        time.sleep(0.5)
+    conn.close()
+
+
+def client(host, port, mode):
+    conn = socket.create_connection((host, int(port)), timeout=20)
+    if mode == 'nothing':
+        time.sleep(2.5)
+        conn.close()
+        return
+    if mode == 'badlen':
+        conn.sendall(struct.pack('>I', 7))
+        time.sleep(0.5)
+        conn.close()
+        return
+    # A request of three members: an integer, user-type words and a text.
+    conn.sendall(encode(1, [(103, [41]), (104, [1, 2, 3]), (105, b'abcdefg')]))
+    print(repr(decode(read_message(conn))), flush=True)
+    conn.close()
+
+
+if __name__ == '__main__':
+    if sys.argv[1] == 'client':
+        client(*sys.argv[2:5])
+    else:
+        serve(sys.argv[1], sys.argv[2:])
