@@ -84,9 +84,11 @@ void rdfmtb(const int32_t& /*mode*/, int32_t& titles, int32_t& formats, int32_t&
     return;
   }
   const int64_t size = info.st_size;
+  // Raw records of 88 bytes, one after another (a record index other than 0 reads on from
+  // the current position).
   auto read = [&](unsigned char* rec) {
     int32_t got = 0, rs = 0;
-    sys_rdrec(unit, rec, got, 0, rs, 6, FMT_RECLEN);
+    sys_rdrec(unit, rec, got, 1, rs, 6, FMT_RECLEN);
     return rs == 0 && got == FMT_RECLEN;
   };
   unsigned char rec[FMT_RECLEN];

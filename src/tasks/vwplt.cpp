@@ -22,8 +22,9 @@ constexpr int32_t kNameLen = 20;
 // Values of a drafting element: six doubles, five name words, the format word.
 constexpr int32_t kLeastValues = 11;
 constexpr int32_t kWithFormatWord = 12;
-// A height or width at least this large is unbounded.
-constexpr double kUnbounded = 1.7e38;
+// A height or width at least this large is unbounded; the bound as single-precision
+// data hold it, so that 1.7e38 stored in a single-precision block counts.
+constexpr double kUnbounded = static_cast<double>(1.7e38f);
 
 void show(int32_t n) {
   pcmsg(&n);
