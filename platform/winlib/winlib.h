@@ -12,8 +12,10 @@
 // Calls ordinal `ord` with the given argument references. Result as the ordinal defines:
 //   1  word: drag-echo mode or notification code; kept.
 //   2  kind, window handle, start path, name, result size, result area, spare, status: the
-//      file choice dialog; status 0 and the configured path, blank-padded, in the result
-//      area when a choice is configured (winlib_set_file_choice), else status 1.
+//      file choice dialog; takes the next queued answer (winlib_queue_file_choice): status
+//      0 and its path, blank-padded, in the result area; another status, an empty queue
+//      (status 1) or a path longer than the result area (status 1) leave the area alone.
+//      Logged with the kind, the result size and the status.
 //   4  cursor type, pick aperture: kept.
 //   5  0, text (up to 80 characters), 0: message box, written to the error output.
 //   6  text[, length]: message box (the text ends at its zero byte or its length).
@@ -75,5 +77,7 @@ const WinlibHostState& winlib_host_state();
 // Configured answers (winlib_reset restores the defaults).
 void winlib_set_checkpoint_dir(const std::string& dir);  // default "C:\\TMP\\CHECKPOINT"
 void winlib_set_mouse_buttons(int32_t n);
-void winlib_set_file_choice(int32_t status, const std::string& path);
+// Queues an answer of the file choice dialog: the status it gives and, for status 0, the
+// chosen path.
+void winlib_queue_file_choice(int32_t status, const std::string& path);
 void winlib_set_shortcut(const std::string& link, const std::string& target);

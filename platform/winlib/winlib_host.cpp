@@ -5,6 +5,7 @@
 #include <glob.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 
@@ -16,8 +17,8 @@ namespace {
 struct Config {
   std::string checkpoint_dir = "C:\\TMP\\CHECKPOINT";
   int32_t mouse_buttons = 3;
-  int32_t choice_status = 1;
-  std::string choice_path;
+  // Answers of the file choice dialog, taken in order (status, path).
+  std::deque<std::pair<int32_t, std::string>> choices;
   std::vector<std::pair<std::string, std::string>> shortcuts;
 };
 
@@ -144,18 +145,26 @@ intptr_t file_choice(const std::vector<void*>& a, std::string& detail) {
   int32_t kind = word(a, 0);
   int32_t size = word(a, 4);
   void* result = a.size() > 5 ? a[5] : nullptr;
-  const Config& c = config();
-  int32_t status = c.choice_status;
+  Config& c = config();
+  // An empty queue is a dialog the user cancelled.
+  int32_t status = 1;
+  std::string path;
+  if (!c.choices.empty()) {
+    status = c.choices.front().first;
+    path = std::move(c.choices.front().second);
+    c.choices.pop_front();
+  }
   if (status == 0 &&
-      (result == nullptr || size <= 0 || c.choice_path.size() > static_cast<std::size_t>(size)))
+      (result == nullptr || size <= 0 || path.size() > static_cast<std::size_t>(size)))
     status = 1;
   if (status == 0) {
     char* out = static_cast<char*>(result);
     std::memset(out, ' ', static_cast<std::size_t>(size));
-    std::memcpy(out, c.choice_path.data(), c.choice_path.size());
+    std::memcpy(out, path.data(), path.size());
   }
   set_word(a, 7, status);
-  detail = "file choice " + std::to_string(kind) + " status " + std::to_string(status);
+  detail = "file choice " + std::to_string(kind) + " length " + std::to_string(size) +
+           " status " + std::to_string(status);
   return 0;
 }
 
@@ -277,9 +286,8 @@ void winlib_set_mouse_buttons(int32_t n) {
   config().mouse_buttons = n;
 }
 
-void winlib_set_file_choice(int32_t status, const std::string& path) {
-  config().choice_status = status;
-  config().choice_path = path;
+void winlib_queue_file_choice(int32_t status, const std::string& path) {
+  config().choices.emplace_back(status, path);
 }
 
 void winlib_set_shortcut(const std::string& link, const std::string& target) {

@@ -18,6 +18,7 @@
 #include "session/evwin.h"
 #include "session/popup.h"
 #include "tasks/pending_vwtext.h"
+#include "tasks/vwdisp.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void text_window_pick(const int32_t& window, const ELEM_REF& e) {
       return;
     }
   }
-  vw_txtcb(e);
+  int32_t st = 0;
+  vw_txtcb(e, st);
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ void dp_elcb(int32_t* keyp, int32_t* codep) {
   int32_t key = *keyp;
   const int32_t code = *codep;
   if (code == 4) {
-    vw_structcb(key);
+    vw_structcb(1, &key);
     return;
   }
   dp_dellst(1, &key);

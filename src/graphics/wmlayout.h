@@ -56,6 +56,8 @@ void WMSETCFX(const int32_t& cfgid, const float* icon, const float* ll, const fl
 void wm_setvwctx(const int32_t& space, const int32_t& wdoid, const float& scale,
                  const float& angle, int32_t& status);
 void wm_qscrsz(float& width, float& height);
+// The window manager's empty query: asks nothing and answers nothing.
+void wm_noop();
 void wm_wlset(const int32_t& wk, const int32_t& device, const int32_t& mode, const int32_t& echo);
 void wm_wltext(const int32_t& wk, const int32_t& device, const int32_t& strdev, const char* initial,
                const int32_t& prompt, const float* area, const int32_t& bufsize,

@@ -1,7 +1,7 @@
 // Read-outs of the session window state (qrycfg), multi-window mode (qmultm, smultm,
 // lmultm), the multi-window model mark, the drag-echo codes, and the models of session
 // windows: splitting or merging a slot's model page (clrwdo), moving the session to another
-// window's model (wm_rstview) and the window-set marker.
+// window's model (wm_rstview) and the window-set marker; and the empty query wm_noop.
 #include <cstdio>
 #include <vector>
 
@@ -264,3 +264,5 @@ void wm_rstview(const int32_t& wdoid) {
     mf_startwin(0, phstat.ses_ovwdo, want, st);
   }
 }
+
+void wm_noop() {}

@@ -164,10 +164,10 @@ void el_weight(const int32_t* info, const double* values, const int32_t& n, int3
       break;
     case 2003: {
       char name[20];
-      double v[6], extra = 0;
-      int32_t st = 0;
-      vw_pltrec(name, v, extra, st);
-      x = st == 0 ? 17 : 0;
+      double v[6];
+      int32_t fmtword = 0, nosheet = 1;
+      vw_pltrec(v, name, fmtword, nosheet);
+      x = nosheet == 0 ? 17 : 0;
       break;
     }
     case 2004:

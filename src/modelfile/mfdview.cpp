@@ -129,13 +129,12 @@ void mf_dvfind(const TEXT16* name, ELEM_REF& drawing, int32_t& status) {
 void mf_sheetload(const int32_t& slot, int32_t& status) {
   char field[21] = {};
   double values[6];
-  double number = 0;
-  int32_t st = 0;
-  vw_pltrec(field, values, number, st);
+  int32_t number = 0, nosheet = 1, st = 0;
+  vw_pltrec(values, field, number, nosheet);
   field[20] = '\0';
   std::string name(field);
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (st != 0 || name.empty() || number != 0) {
+  if (nosheet != 0 || name.empty() || number != 0) {
     status = 1;
     return;
   }
@@ -361,10 +360,9 @@ void sheet_name(TEXT16* out) {
   out[0] = TX_END;
   char name[21] = {};
   double values[6] = {};
-  double extra = 0;
-  int32_t st = 0;
-  vw_pltrec(name, values, extra, st);
-  if (st != 0) return;
+  int32_t fmtword = 0, nosheet = 1, st = 0;
+  vw_pltrec(values, name, fmtword, nosheet);
+  if (nosheet != 0) return;
   name[20] = '\0';
   for (int k = 19; k >= 0 && (name[k] == ' ' || name[k] == '\0'); --k) name[k] = '\0';
   TEXT16 t[EL_NAME16MAX] = {};

@@ -16,7 +16,7 @@
 #include "model/sellist.h"
 #include "session/evmdl.h"
 #include "session/evreq.h"
-#include "tasks/pending_vwedit.h"
+#include "tasks/vwdisp.h"
 #include "ui/cstab.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"

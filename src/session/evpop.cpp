@@ -21,6 +21,7 @@
 #include "session/popup.h"
 #include "tasks/pending_tasks.h"
 #include "tasks/pending_vwedit.h"
+#include "tasks/vwdisp.h"
 #include "tavrin.h"
 
 int32_t ev_popopen = 0;

@@ -11,7 +11,9 @@
 #include "session/evinput.h"
 #include "session/evstate.h"
 #include "session/evwin.h"
+#include "session/evchoice.h"
 #include "tasks/pending_vwtext.h"
+#include "annotation/txtattr.h"
 
 namespace {
 
@@ -69,11 +71,12 @@ TEST_F(DpGen, DrawEraseRedrawAndStructureCallback) {
   run(1);
   run(3);
   EXPECT_EQ(picked_ids(), all);
-  // Code 4 is the view routines' structure callback and leaves the structures.
+  // Code 4 is the view routines' structure callback: the window still shows the model, so
+  // its structures stay.
   const std::vector<int32_t> before = listed();
   run(4);
-  EXPECT_EQ(vw_structcb_log, (std::vector<int32_t>{key}));
   EXPECT_EQ(listed(), before);
+  EXPECT_EQ(picked_ids(), all);
   dp_opnelst(ELEM_REF{0, 0}, 0);
 }
 
@@ -225,12 +228,28 @@ TEST_F(DpPick, TextWindowsHandTextsToTheTextViewCallback) {
   vw_txtwords.pickmode = 1;
   vw_txtwords.auxwdo = w;
   vw_txtwords.auxactive = 1;
-  pick_at(text.off);
+  // The text view callback shows the picked text in the key-in line's text window.
+  ev_klstart();
+  ev_kl.active = 1;
+  ev_kl.direction = 1;
+  ev_kl.panel = 77;
+  ev_kl.cursor = 1;
+  TXT_ATTRW a{};
+  txt_setreal(a.data(), 0, 2.0f);
+  const TEXT16 ab[3] = {TEXT16::of('A'), TEXT16::of('B'), TX_END};
+  const double origin[2] = {1.0, 1.0};
+  ELEM_REF named{0, 0};
   int32_t accept = 0, found = 9, st = 9;
+  txt_mkrecord(1, origin, a, 4, ab, named, st);
+  ASSERT_EQ(st, 0);
+  pick_at(named.off);
   dp_txtcb(w, 0, 0, accept, found, st);
   EXPECT_EQ(found, 0);
-  ASSERT_EQ(vw_txtcb_log.size(), 1u);
-  EXPECT_EQ(vw_txtcb_log[0].off, text.off);
+  EXPECT_EQ(ev_kl.length, 2);
+  EXPECT_EQ(ev_kl.buf[1].value(), 'A');
+  EXPECT_EQ(ev_kl.buf[2].value(), 'B');
+  ev_klstart();
+  pick_at(text.off);
   // Other types in the auxiliary text window are ignored.
   pick_at(line.off);
   dp_txtcb(w, 0, 0, accept, found, st);

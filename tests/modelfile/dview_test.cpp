@@ -492,9 +492,11 @@ TEST_F(NamedDrawing, NewDraftingViewWithSheetRecordBorderAndSheetDraftView) {
   const ELEM_REF rec{sheet[0], sheet[1]};
   EXPECT_EQ(el_gettype(rec), 2003);
   char name[21] = {};
-  double v[6], number = -1;
-  vw_pltrec(name, v, number, st);
-  ASSERT_EQ(st, 0);
+  double v[6];
+  int32_t number = -1, nosheet = -1;
+  vw_pltrec(v, name, number, nosheet);
+  EXPECT_EQ(number, 0);
+  ASSERT_EQ(nosheet, 0);
   EXPECT_EQ(std::string(name, 20), "B                   ") << "the second name past the first view";
   const std::vector<ELEM_REF> dvs = linked(rec);
   ASSERT_EQ(dvs.size(), 1u);
@@ -690,14 +692,15 @@ TEST_F(NamedDrawing, SettersCarryTheirValuesIntoTheEnteredDrawing) {
   // Text 2 names the sheets of the second and further drafting views.
   mf_draftsettext2(text16("ZZ").data());
   char name[21] = {};
-  double v[6] = {}, number = 0;
+  double v[6] = {};
+  int32_t number = 0, nosheet = -1;
   md_recptr(1)[MR_VIEWREC] = d.off;
-  vw_pltrec(name, v, number, st);
-  ASSERT_EQ(st, 0);
+  vw_pltrec(v, name, number, nosheet);
+  ASSERT_EQ(nosheet, 0);
   EXPECT_EQ(std::string(name, 20), "ZZ                  ");
   EXPECT_EQ(el_getbit9(sdv[0]), 1) << "its draft view is redisplayed";
   mf_draftsettext1(text16("YY").data());  // the first drafting view has no sheet record
-  vw_pltrec(name, v, number, st);
+  vw_pltrec(v, name, number, nosheet);
   EXPECT_EQ(std::string(name, 20), "ZZ                  ");
 
   // The sheet size: sub-record 37100, the sheet records, and the sheet frames.

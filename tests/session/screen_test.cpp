@@ -39,10 +39,43 @@
 #include "session/setupfile.h"
 #include "support/devpoint.h"
 #include "support/sessionslots.h"
-#include "tasks/pending_vwedit.h"
+#include "model/colrtab.h"
+#include "phigs/phigs.h"
 #include "ui/msgarea.h"
 
 namespace {
+
+// The colours given to pop-up bar entries, from the PHIGS log: "<label> <fill> <text>" for
+// each move of an element pointer to a label followed by an interior and a text colour.
+std::vector<std::string> entry_colours() {
+  std::vector<std::string> r;
+  const std::vector<std::string>& log = phigs_log();
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].rfind("pseplb ", 0) != 0) continue;
+    std::string fill = "-", text = "-";
+    for (std::size_t j = i + 1; j < log.size() && log[j] != "pclst"; ++j) {
+      if (log[j].rfind("pseplb ", 0) == 0) break;
+      if (log[j].rfind("psici ", 0) == 0) fill = log[j].substr(6);
+      if (log[j].rfind("pstxci ", 0) == 0) text = log[j].substr(7);
+    }
+    r.push_back(log[i].substr(7) + " " + fill + " " + text);
+  }
+  return r;
+}
+
+// What a marked entry and a plain one look like, by the display attribute words: marked,
+// the mark fill (the alternative one, word 16, on a workstation with a colour table; else
+// word 9) with the area line colour (word 17); plain, the current colour (word 18) with the
+// area background (word 9); as the workstation's colour indexes.
+std::string marked(int32_t label) {
+  const int32_t fill = phstat.ctablen != 0 ? dspattr.w[15] : dspattr.w[8];
+  return std::to_string(label) + " " + std::to_string(gi_mapcolr(fill)) + " " +
+         std::to_string(gi_mapcolr(dspattr.w[16]));
+}
+std::string plain(int32_t label) {
+  return std::to_string(label) + " " + std::to_string(gi_mapcolr(dspattr.w[17])) + " " +
+         std::to_string(gi_mapcolr(dspattr.w[8]));
+}
 
 // Events that the icon operations' nested wait hands out in turn (none left: no host).
 std::deque<EV_INPUT> g_waits;
@@ -484,7 +517,8 @@ class PopevtTest : public ScreenTest {
     reg(3, kButton, 0, 0);
     reg(11, kFit, 0, 0);
     ev_popopen = 0;
-    vw_calllog.clear();
+    phigs_log_clear();
+    phigs_log_enable(1);
     ASSERT_NE(AR_MENU, 0);
   }
   static constexpr int32_t kMenu1 = 10003100, kMenu3 = 10003101, kButton = 10003102;
@@ -594,7 +628,9 @@ TEST_F(PopevtTest, KeyButtonTwentyNineSelectsThePreviousKey) {
 
 TEST_F(PopevtTest, FitRunsInsideTheEchoBracketOnlyUnderKeyBoxOne) {
   EXPECT_EQ(pick(AR_MENU, ev_barstrid(2), 1), 10);
-  EXPECT_EQ(vw_calllog, (std::vector<std::string>{"edit 1 10003010", "edit 0 10003010"}));
+  // The fit's entry (record 11, the first of group 2) is marked while it runs.
+  EXPECT_EQ(entry_colours(), (std::vector<std::string>{marked(1), plain(1)}));
+  phigs_log_enable(0);
 }
 
 // ---- hard copy -----------------------------------------------------------------------
@@ -617,13 +653,20 @@ std::string names_shown() {
 
 TEST_F(ScreenTest, HardCopyWithoutPlotterSaysSoAndCallsNothing) {
   hardcopy_setup(2, 0, 1);
+  ev_poptab.rec[25].number = EV_HCPOP;
+  ev_poptab.rec[25].enabled = 1;
+  ev_popwords[2] = 26;
+  phigs_log_clear();
+  phigs_log_enable(1);
   int32_t st = -1;
   ev_hardcopy(2, st);
   EXPECT_EQ(plt_hclog.calls, 0);
   // 9001 and then 9260 take the same line: the second stays in view.
   const std::string shown = names_shown();
   EXPECT_NE(shown.find("NOPLOT"), std::string::npos) << shown;
-  EXPECT_EQ(vw_calllog.empty() || vw_calllog.back() != "edit 1 10003007", true);
+  EXPECT_EQ(entry_colours(), std::vector<std::string>{}) << "the hard-copy entry is not marked";
+  phigs_log_enable(0);
+  ev_poptabstart();
 }
 
 TEST_F(ScreenTest, HardCopyHandsOverItsArgumentsInOrder) {
@@ -633,9 +676,15 @@ TEST_F(ScreenTest, HardCopyHandsOverItsArgumentsInOrder) {
   std::memcpy(dm_pathtx[0], "groupname", 9);
   std::memcpy(dm_pathtx[1], "username", 8);
   phstat.wkid = 1;
-  vw_calllog.clear();
+  // The hard-copy pop-up as the first entry of group 3.
+  ev_poptab.rec[25].number = EV_HCPOP;
+  ev_poptab.rec[25].enabled = 1;
+  ev_popwords[2] = 26;
+  phigs_log_clear();
+  phigs_log_enable(1);
   int32_t st = -1;
   ev_hardcopy(2, st);
+  phigs_log_enable(0);
   ASSERT_EQ(plt_hclog.calls, 1);
   EXPECT_EQ(plt_hclog.wk, 1);
   EXPECT_EQ(plt_hclog.wkword, 2) << "workstation word 2 during the call";
@@ -651,7 +700,8 @@ TEST_F(ScreenTest, HardCopyHandsOverItsArgumentsInOrder) {
   EXPECT_EQ(plt_hclog.views[1], AR_MSG);
   EXPECT_EQ(plt_hclog.views[2], AR_MENU);
   EXPECT_EQ(plt_hclog.views[3], AR_KEYBOX);
-  EXPECT_EQ(vw_calllog, (std::vector<std::string>{"edit 1 10003007", "edit 0 10003007"}));
+  EXPECT_EQ(entry_colours(), (std::vector<std::string>{marked(1), plain(1)}));
+  ev_poptabstart();
 }
 
 TEST_F(ScreenTest, HardCopyPopupShownOnlyWithAHardcopyMode) {

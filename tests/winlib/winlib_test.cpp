@@ -103,14 +103,51 @@ TEST_F(WinlibTest, ConfigurableAnswersMouseButtonsCheckpointAndFileChoice) {
   int32_t kind = 137, hwnd = 0, size = 12, spare = 0, status = -1;
   char start[257] = "C:\\", name[41] = "", result[12];
   winlib_call(2, {&kind, &hwnd, start, name, &size, result, &spare, &status});
-  EXPECT_EQ(status, 1) << "nothing chosen unless configured";
-  winlib_set_file_choice(0, "C:\\a.rvd");
-  winlib_call(2, {&kind, &hwnd, start, name, &size, result, &spare, &status});
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(std::string(result, 12), "C:\\a.rvd    ");
-  winlib_set_file_choice(0, "C:\\a\\much\\too\\long\\path.rvd");
+  EXPECT_EQ(status, 1) << "nothing chosen unless queued";
+  winlib_queue_file_choice(0, "C:\\a\\much\\too\\long\\path.rvd");
   winlib_call(2, {&kind, &hwnd, start, name, &size, result, &spare, &status});
   EXPECT_EQ(status, 1) << "a path longer than the result field is not a choice";
+}
+
+// The file choice dialog answers its queued choices in order, then reports nothing chosen;
+// a cancelled choice leaves the result field as it was.
+TEST_F(WinlibTest, FileChoicesAreAnsweredInOrder) {
+  winlib_queue_file_choice(0, "C:\\a.rvd");
+  winlib_queue_file_choice(2, "");
+  winlib_queue_file_choice(0, "C:\\models\\b.rvd");
+  struct Step {
+    int32_t kind, size;
+    int32_t status;
+    std::string result;  // the result field afterwards
+  };
+  const Step steps[] = {
+      {137, 12, 0, "C:\\a.rvd    "},
+      {161, 12, 2, "C:\\a.rvd    "},  // cancelled: untouched
+      {139, 16, 0, "C:\\models\\b.rvd "},
+      {137, 16, 1, "C:\\models\\b.rvd "},  // the queue is empty
+  };
+  char result[16];
+  std::memset(result, '#', sizeof result);
+  winlib_clear_log();
+  for (const Step& s : steps) {
+    int32_t kind = s.kind, hwnd = 7, size = s.size, spare = 0, status = -1;
+    char start[257] = "C:\\", name[41] = "";
+    winlib_call(2, {&kind, &hwnd, start, name, &size, result, &spare, &status});
+    EXPECT_EQ(status, s.status) << s.kind;
+    EXPECT_EQ(std::string(result, s.result.size()), s.result) << s.kind;
+  }
+  ASSERT_EQ(winlib_log().size(), 4u);
+  EXPECT_EQ(winlib_log()[0].detail, "file choice 137 length 12 status 0");
+  EXPECT_EQ(winlib_log()[1].detail, "file choice 161 length 12 status 2");
+  EXPECT_EQ(winlib_log()[2].detail, "file choice 139 length 16 status 0");
+  EXPECT_EQ(winlib_log()[3].detail, "file choice 137 length 16 status 1");
+  // A reset forgets queued answers.
+  winlib_queue_file_choice(0, "C:\\c.rvd");
+  winlib_reset();
+  int32_t kind = 137, hwnd = 0, size = 12, spare = 0, status = -1;
+  char start[257] = "", name[41] = "";
+  winlib_call(2, {&kind, &hwnd, start, name, &size, result, &spare, &status});
+  EXPECT_EQ(status, 1);
 }
 
 TEST_F(WinlibTest, FileLookUpsAndShortcuts) {
