@@ -18,7 +18,6 @@
 
 std::vector<PA_MCLCALL> pa_mclcalls;
 int32_t pa_regencalls = 0;
-int32_t af_updcalls = 0;
 
 namespace {
 
@@ -334,43 +333,4 @@ void pa_settexts(const ELEM_REF& /*e*/, const TEXT16* /*name*/, int32_t& status)
 
 void pa_mclrun(const std::string& name, const std::string& t1, const std::string& t2) {
   pa_mclcalls.push_back(PA_MCLCALL{name, t1, t2});
-}
-
-void af_getbound(const ELEM_REF& fill, const int32_t* /*rec*/, const double* values,
-                 int32_t& status) {
-  if (value_count(fill) < 10) {
-    status = 1;
-    return;
-  }
-  el_putpts(fill, 6, 4, values);
-  status = 0;
-}
-
-void af_setbound(const ELEM_REF& fill, const int32_t& loop, int32_t& start, int32_t& status) {
-  const int32_t nv = value_count(fill);
-  int32_t pos = 10;
-  for (int32_t k = 1; k <= loop; ++k) {
-    if (pos >= nv) {
-      status = 1;
-      return;
-    }
-    int32_t n = 0;
-    el_getints(fill, 1, pos, &n);
-    if (n < 0 || pos + 1 + 2 * n > nv) {
-      status = 1;
-      return;
-    }
-    if (k == loop) {
-      start = pos;
-      status = 0;
-      return;
-    }
-    pos += 1 + 2 * n;
-  }
-  status = 1;
-}
-
-void af_updgeom(const ELEM_REF& /*e*/, int32_t& status) {
-  ++af_updcalls;
-  status = 0;
 }
