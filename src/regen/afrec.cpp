@@ -181,6 +181,7 @@ void af_setinfo(const ELEM_REF& elem, const AF_INFO& info, const double* patvals
 }
 
 void af_findloop(const ELEM_REF& fillel, const int32_t& k, int32_t& pos, int32_t& status) {
+  const int32_t want = k;  // pos may be k itself
   pos = 0;
   if (el_gettype(fillel) != kFillElem) {
     status = 1;
@@ -190,9 +191,9 @@ void af_findloop(const ELEM_REF& fillel, const int32_t& k, int32_t& pos, int32_t
   const int32_t count = values_of(fillel);
   int32_t p = kFirstLoop, len = 0, flag = 0;
   // Each header moves p on by at least one slot: at most count steps.
-  for (int32_t j = 1; j <= k && p < count; ++j) {
+  for (int32_t j = 1; j <= want && p < count; ++j) {
     if (!header_at(fillel, p, count, len, flag)) return;
-    if (j == k) {
+    if (j == want) {
       pos = p;
       status = 0;
       return;
@@ -203,15 +204,17 @@ void af_findloop(const ELEM_REF& fillel, const int32_t& k, int32_t& pos, int32_t
 
 void af_getloop(const int32_t& mode, const ELEM_REF& elem, const int32_t& kpos, const int32_t& nmax,
                 double* values, int32_t& n, int32_t& flag, int32_t& status) {
+  // The inputs are read first: a caller may pass one variable as nmax and n.
+  const int32_t at = kpos, most = nmax;
   n = flag = 0;
   const ELEM_REF fe = fill_element(elem);
   if (fe.off == 0) {
     status = 1;
     return;
   }
-  int32_t p = kpos;
+  int32_t p = at;
   if (mode == 0) {
-    af_findloop(fe, kpos, p, status);
+    af_findloop(fe, at, p, status);
     if (status != 0) return;
   }
   int32_t len = 0, f = 0;
@@ -221,7 +224,7 @@ void af_getloop(const int32_t& mode, const ELEM_REF& elem, const int32_t& kpos, 
   }
   n = len - 1;
   flag = f;
-  const int32_t m = nmax < n ? nmax : n;
+  const int32_t m = most < n ? most : n;
   if (m > 0) el_getpts(fe, m, p + 1, values);
   status = 0;
 }
@@ -284,6 +287,7 @@ void af_putloop(const int32_t& mode, const ELEM_REF& elem, const int32_t& k, con
 }
 
 void af_nextloop(const ELEM_REF& fillel, const int32_t& pos, int32_t& next, int32_t& status) {
+  const int32_t p = pos;  // next may be pos itself
   next = 0;
   if (el_gettype(fillel) != kFillElem) {
     status = 1;
@@ -291,11 +295,11 @@ void af_nextloop(const ELEM_REF& fillel, const int32_t& pos, int32_t& next, int3
   }
   const int32_t count = values_of(fillel);
   int32_t len = 0, flag = 0;
-  if (!header_at(fillel, pos, count, len, flag) || pos + len >= count) {
+  if (!header_at(fillel, p, count, len, flag) || p + len >= count) {
     status = 2;
     return;
   }
-  next = pos + len;
+  next = p + len;
   status = 0;
 }
 
