@@ -46,18 +46,35 @@ ELEM_REF fill_element(const ELEM_REF& e) {
   return fe;
 }
 
-// The loop header at value index p: its length (bits 0-15) and flag (bits 16-31), both
-// signed. False when the header does not lie among the loops or its loop does not end within
-// the count values.
-bool header_at(const ELEM_REF& fe, int32_t p, int32_t count, int32_t& len, int32_t& flag) {
-  len = flag = 0;
-  if (p < kFirstLoop || p >= count) return false;
-  const uint32_t w = static_cast<uint32_t>(word_at(fe, p));
-  const int32_t l = el_sext(w & 0xFFFFu, 16);
-  if (l < 1 || static_cast<int64_t>(p) + l > count) return false;
-  len = l;
-  flag = el_sext(w >> 16, 16);
-  return true;
+// The loop headers of a fill element, read straight from its data block: valid until the
+// next reservation of room.
+class Chain {
+ public:
+  explicit Chain(const ELEM_REF& fe)
+      : b_(el_datablk(fe)), per_(el_isdouble(fe) != 0 ? 2 : 1), count_(values_of(fe)) {}
+  int32_t count() const { return count_; }
+  // The loop header at value index p: its length (bits 0-15) and flag (bits 16-31), both
+  // signed. False when the header does not lie among the loops or its loop does not end
+  // within the values.
+  bool header(int32_t p, int32_t& len, int32_t& flag) const {
+    len = flag = 0;
+    if (b_ == nullptr || p < kFirstLoop || p >= count_) return false;
+    // An integer slot keeps its word first (the second word of a double slot is 0).
+    const uint32_t w = static_cast<uint32_t>(b_[2 + static_cast<int64_t>(per_) * p]);
+    const int32_t l = el_sext(w & 0xFFFFu, 16);
+    if (l < 1 || static_cast<int64_t>(p) + l > count_) return false;
+    len = l;
+    flag = el_sext(w >> 16, 16);
+    return true;
+  }
+
+ private:
+  const int32_t* b_;
+  int32_t per_, count_;
+};
+
+bool header_at(const ELEM_REF& fe, int32_t p, int32_t& len, int32_t& flag) {
+  return Chain(fe).header(p, len, flag);
 }
 
 int32_t packed_header(int32_t len, int32_t flag) {
@@ -80,11 +97,11 @@ void info_slots(const AF_INFO& info, int32_t loops, int32_t* slots) {
 // chain does not end exactly at the end of the values.
 bool chain_loops(const ELEM_REF& fe, int32_t& loops) {
   loops = 0;
-  const int32_t count = values_of(fe);
-  if (count < kFirstLoop) return false;
+  const Chain c(fe);
+  if (c.count() < kFirstLoop) return false;
   int32_t p = kFirstLoop, len = 0, flag = 0;
-  while (p < count) {
-    if (!header_at(fe, p, count, len, flag)) return false;
+  while (p < c.count()) {
+    if (!c.header(p, len, flag)) return false;
     p += len;
     ++loops;
   }
@@ -188,11 +205,11 @@ void af_findloop(const ELEM_REF& fillel, const int32_t& k, int32_t& pos, int32_t
     return;
   }
   status = 2;
-  const int32_t count = values_of(fillel);
+  const Chain c(fillel);
   int32_t p = kFirstLoop, len = 0, flag = 0;
   // Each header moves p on by at least one slot: at most count steps.
-  for (int32_t j = 1; j <= want && p < count; ++j) {
-    if (!header_at(fillel, p, count, len, flag)) return;
+  for (int32_t j = 1; j <= want && p < c.count(); ++j) {
+    if (!c.header(p, len, flag)) return;
     if (j == want) {
       pos = p;
       status = 0;
@@ -218,7 +235,7 @@ void af_getloop(const int32_t& mode, const ELEM_REF& elem, const int32_t& kpos, 
     if (status != 0) return;
   }
   int32_t len = 0, f = 0;
-  if (!header_at(fe, p, values_of(fe), len, f)) {
+  if (!header_at(fe, p, len, f)) {
     status = 2;
     return;
   }
@@ -271,7 +288,7 @@ void af_putloop(const int32_t& mode, const ELEM_REF& elem, const int32_t& k, con
       el_putvals(1, fe, n + 1, p, &zero, status);
     } else {
       int32_t len = 0, f = 0;
-      header_at(fe, p, count, len, f);
+      header_at(fe, p, len, f);
       if (n + 1 > len) el_putvals(1, fe, n + 1 - len, p + 1, &zero, status);
       if (n + 1 < len) el_delvals(fe, len - n - 1, p + 1);
     }
@@ -295,7 +312,7 @@ void af_nextloop(const ELEM_REF& fillel, const int32_t& pos, int32_t& next, int3
   }
   const int32_t count = values_of(fillel);
   int32_t len = 0, flag = 0;
-  if (!header_at(fillel, p, count, len, flag) || p + len >= count) {
+  if (!header_at(fillel, p, len, flag) || p + len >= count) {
     status = 2;
     return;
   }
