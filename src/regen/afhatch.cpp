@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "base/qsort.h"
 #include "base/units.h"
 #include "base/words.h"
 #include "display/dpredrawm.h"
@@ -155,7 +154,6 @@ void af_hatch(const ELEM_REF& afill, const AF_INFO& info, const double* patvals,
   std::vector<Entry> ent;
   std::vector<double> av, bv, along, offs;
   ent.reserve(AF_MAXCROSS);
-  const int32_t keys[4] = {1, 8, 3, 1};
   for (std::size_t r0 = 0; r0 < lp.size();) {
     std::size_t r1 = r0 + 1;
     while (r1 < lp.size() && lp[r1].depth != 0) ++r1;
@@ -240,9 +238,14 @@ void af_hatch(const ELEM_REF& afill, const AF_INFO& info, const double* patvals,
           EdgeView ev{av.data(), bv.data(), s.n, 0, tau};
           for (int32_t i = 0; i < s.n; ++i) {
             ev.i = i;
-            const double a0 = ev.A(i), a1 = ev.A(i + 1);
+            // The edge's own vertices without the wrap-around of the vertex rules.
+            const int32_t i1 = i + 1 == s.n ? 0 : i + 1;
+            const double a0 = av[static_cast<std::size_t>(i)],
+                         a1 = av[static_cast<std::size_t>(i1)];
             if (!(std::fabs(a0 - a1) >= tau)) continue;
-            const double m = (ev.B(i + 1) - ev.B(i)) / (a1 - a0), q = ev.B(i) - m * a0;
+            const double b0 = bv[static_cast<std::size_t>(i)],
+                         b1 = bv[static_cast<std::size_t>(i1)];
+            const double m = (b1 - b0) / (a1 - a0), q = b0 - m * a0;
             const double lo = std::min(a0, a1), hi = std::max(a0, a1);
             for (std::size_t t = 0; t < offs.size(); ++t) {
               const double c = offs[t] * L.f + L.c0;
@@ -285,7 +288,10 @@ void af_hatch(const ELEM_REF& afill, const AF_INFO& info, const double* patvals,
         // Lines of entries within taug of each other, their along values paired.
         if (ent.size() >= 2) {
           const int32_t ne = static_cast<int32_t>(ent.size());
-          ut_qsort(keys, 1, ent.data(), static_cast<int32_t>(sizeof(Entry)), ne);
+          // By across, ascending. A plain comparison: the key-table sort of the base services
+          // took a third of the hatching time through its generic comparator.
+          std::sort(ent.begin(), ent.end(),
+                    [](const Entry& x, const Entry& y) { return x.across < y.across; });
           if (!out.room(wpos, 3 * int64_t{ne})) {
             status = 4;
             return;

@@ -93,21 +93,6 @@ void info_slots(const AF_INFO& info, int32_t loops, int32_t* slots) {
                                   (static_cast<uint32_t>(info.field) & 0xFFFFu));
 }
 
-// Walks the whole loop chain: the number of loops, false when a header is broken or the
-// chain does not end exactly at the end of the values.
-bool chain_loops(const ELEM_REF& fe, int32_t& loops) {
-  loops = 0;
-  const Chain c(fe);
-  if (c.count() < kFirstLoop) return false;
-  int32_t p = kFirstLoop, len = 0, flag = 0;
-  while (p < c.count()) {
-    if (!c.header(p, len, flag)) return false;
-    p += len;
-    ++loops;
-  }
-  return true;
-}
-
 // Whether (x, y) lies inside the closed loop of n points (even-odd rule).
 bool in_loop(const std::vector<double>& v, int32_t n, double x, double y) {
   bool in = false;
@@ -266,13 +251,11 @@ void af_putloop(const int32_t& mode, const ELEM_REF& elem, const int32_t& k, con
     status = 2;
     return;
   }
-  int32_t loops = 0;
-  if (!chain_loops(fe, loops)) {
-    status = 2;
-    return;
-  }
+  // The stored count decides the limit, so it never wraps. An append reads no stored
+  // header (the loop goes after the last value); inserting and replacing find loop k
+  // through checked headers.
   const uint32_t slot2 = static_cast<uint32_t>(word_at(fe, 2));
-  if (mode != 2 && (loops >= AF_MAXLOOPS || static_cast<int32_t>(slot2 & 0xFFu) >= AF_MAXLOOPS)) {
+  if (mode != 2 && static_cast<int32_t>(slot2 & 0xFFu) >= AF_MAXLOOPS) {
     status = 3;
     return;
   }

@@ -62,9 +62,9 @@ void af_getloop(const int32_t& mode, const ELEM_REF& elem, const int32_t& kpos, 
                 double* values, int32_t& n, int32_t& flag, int32_t& status);
 // Writes one loop of n values with the flag: mode 0 appends it, mode 1 inserts it before loop
 // k, mode 2 replaces loop k (growing or shrinking the block). Status 1 for another type; 2 for
-// a missing loop k or a broken chain; 3 when a 256th loop or a loop of more than 32767 slots
-// would be stored (or n < 0); 4 for another mode; else that of the growth. On any status
-// but 0 nothing is changed.
+// a missing loop k or a broken chain up to it (an append reads no header); 3 when a 256th loop
+// (by the stored count) or a loop of more than 32767 slots would be stored (or n < 0); 4 for
+// another mode; else that of the growth. On any status but 0 nothing is changed.
 void af_putloop(const int32_t& mode, const ELEM_REF& elem, const int32_t& k, const int32_t& n,
                 const double* values, const int32_t& flag, int32_t& status);
 // The header index after the one at pos (pos plus the header's length). Status 0 when it lies

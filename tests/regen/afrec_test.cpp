@@ -285,7 +285,7 @@ TEST_F(AfRec, DamagedLoopHeadersGiveAStatusAndChangeNothing) {
     af_nextloop(fe, 17, pos, st);
     EXPECT_EQ(st, 2);
     EXPECT_EQ(pos, 0);
-    for (int32_t mode : {0, 1, 2}) {
+    for (int32_t mode : {1, 2}) {
       af_putloop(mode, af, 2, 4, four, 0, st);
       EXPECT_EQ(st, 2) << "mode " << mode;
     }
@@ -297,6 +297,12 @@ TEST_F(AfRec, DamagedLoopHeadersGiveAStatusAndChangeNothing) {
     af_getloop(0, af, 1, 0, nullptr, n, f, st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(n, 6);
+    // An append reads no stored header: it goes after the last value, and the chain stays
+    // reported broken.
+    af_putloop(0, af, 0, 4, four, 0, st);
+    EXPECT_EQ(st, 0);
+    af_findloop(fe, 3, pos, st);
+    EXPECT_EQ(st, 2);
   }
   // A 256th loop and a loop of more than 32767 slots are refused.
   ELEM_REF af = fill({}, 0);
