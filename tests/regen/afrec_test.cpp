@@ -337,6 +337,31 @@ TEST_F(AfRec, DamagedLoopHeadersGiveAStatusAndChangeNothing) {
   EXPECT_EQ(check(), "");
 }
 
+// Growth that cannot be had: every mode reports it and leaves the loops as they were.
+TEST_F(AfRec, AFailedGrowthChangesNothing) {
+  ELEM_REF af = fill({{0, {{0, 0}, {1, 0}, {1, 1}}}, {1, {{2, 2}, {3, 2}, {3, 3}}}}, 0);
+  const ELEM_REF fe = fill_element(af);
+  const std::vector<double> big(3000, 0.5);
+  for (int32_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    // A data array without spare room: the growth must reserve more.
+    PAKDAT(h, 0);
+    const int32_t* rec = md_recptr(h);
+    const int32_t room = rec[MR_DATAALLOC] - rec[MR_DATAEND] - 1;
+    const ELEM_REF filler = room > 2 ? tm_newelem(h, 1, 0, room - 2) : ELEM_REF{0, 0};
+    const std::vector<int32_t> before = words(fe);
+    int32_t st = 0;
+    arena_fail_after(0);
+    af_putloop(mode, af, 2, 3000, big.data(), 0, st);
+    arena_fail_after(-1);
+    EXPECT_NE(st, 0);
+    EXPECT_EQ(words(fe), before);
+    EXPECT_EQ(readinfo(af).loops, 2);
+    if (filler.off != 0) tm_freeelem(filler);
+  }
+  EXPECT_EQ(check(), "");
+}
+
 TEST_F(AfRec, WrongTypesGiveStatusOne) {
   const ELEM_REF l = line(0, 0, 1, 1);
   int32_t pos = 0, st = 0, n = 0, f = 0;
