@@ -14,7 +14,7 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/viewset.h"
-#include "regen/pending_afbnd.h"
+#include "regen/afrec.h"
 #include "session/evsnap.h"
 
 namespace {

@@ -21,10 +21,10 @@
 #include "model/sellist.h"
 #include "model/viewset.h"
 #include "model/vsrel.h"
+#include "modelfile/mfring.h"
 #include "modelfile/mfstart.h"
 #include "modelfile/mfupgw.h"
-#include "modelfile/mfring.h"
-#include "regen/pending_afnew.h"
+#include "regen/afrec.h"
 #include "session/pending_afltol.h"
 #include "tavrin.h"
 
@@ -140,8 +140,10 @@ void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status) {
   int32_t rec[8] = {};
   double vals[6] = {};
   el_fillgeom(fill, rec, vals, st);
-  ELEM_REF nf{0, 0};
-  if (st == 0) af_newfill(1, fill, rec, vals, nf, st);
+  // The new loops go into a fill element of their own, which then changes blocks with the
+  // old one: on any failure before the exchange the old fill is left as it was.
+  ELEM_REF nfe{0, 0};
+  if (st == 0) af_newfill(1, el_getsubtype(fe), af_info(rec), vals, nfe, st);
   if (st != 0) {
     status = st;
     return;
@@ -159,28 +161,18 @@ void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status) {
       box[2] = std::max(box[2], x);
       box[3] = std::max(box[3], y);
     }
-    af_updrecs(nf, j + 1, 2 * (to - from), work.data(), st);
-    if (st != 0) {
-      int32_t ds = 0;
-      el_delete(nf, ds);
-      status = st;
-      return;
-    }
+    af_updrecs(nfe, j + 1, 2 * (to - from), work.data(), st);
+    if (st != 0) break;
   }
-  // The new fill element takes the old one's place; the new area fill, now holding the old
-  // geometry, goes.
-  ELEM_REF nfe{0, 0}, nsec{0, 0};
-  el_fillparts(nf, nfe, nsec, st);
   // The blocks change places, the headers stay: only blocks of one precision can.
   if (st == 0 && el_isdouble(fe) != el_isdouble(nfe)) st = 1;
   if (st == 0) el_swap(fe, nfe, st);
+  int32_t ds = 0;
+  el_delete(nfe, ds);
   if (st != 0) {
-    int32_t ds = 0;
-    el_delete(nf, ds);
     status = st;
     return;
   }
-  el_delete(nf, st);
   el_dropvsrefs(kVsLink, fill, st);
   ELEM_REF m{0, 0};
   sel_next(ELEM_REF{0, 0}, m);

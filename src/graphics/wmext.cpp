@@ -38,7 +38,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mfsymtab.h"
 #include "modelfile/mftxtbox.h"
-#include "regen/pending_afbnd.h"
+#include "regen/afrec.h"
 #include "regen/rgxfhelp.h"
 #include "tasks/edmsg.h"
 #include "tasks/pending_vwtext.h"

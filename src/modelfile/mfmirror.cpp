@@ -26,13 +26,14 @@
 #include "model/symref.h"
 #include "model/vsrel.h"
 #include "model/weight.h"
+#include "modelfile/mfdimtext.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfxform.h"
-#include "modelfile/mfdimtext.h"
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mftxtstr.h"
 #include "modelfile/mfupgview.h"
+#include "modelfile/mfxform.h"
+#include "regen/afrec.h"
 #include "regen/paname.h"
 #include "regen/pending_rgcopy.h"
 #include "regen/rgxfhelp.h"
@@ -577,12 +578,14 @@ void mf_mirref(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
       mvec(m, d);
       v[3] = std::atan2(d[1], d[0]);
       af_getbound(fill, rec, v, st);
-      for (int32_t k = 1; k <= rec[0]; ++k) {
-        int32_t start = 0;
+      // Record word 7 counts the loops; a loop holds its value count (twice its points)
+      // behind its header.
+      for (int32_t k = 1; k <= af_info(rec).loops; ++k) {
+        int32_t start = 0, nv = 0, flag = 0;
         af_setbound(fill, k, start, st);
+        if (st == 0) af_getloop(1, fill, start, 0, nullptr, nv, flag, st);
         if (st != 0) break;
-        int32_t n = 0;
-        el_getints(fill, 1, start, &n);
+        const int32_t n = nv / 2;
         if (n <= 0) continue;
         std::vector<double> pts(static_cast<std::size_t>(2 * n));
         el_getpts(fill, 2 * n, start + 1, pts.data());

@@ -30,15 +30,16 @@
 #include "model/symref.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfcopy.h"
+#include "modelfile/mfdimtext.h"
 #include "modelfile/mfdimtxt.h"
 #include "modelfile/mfmirror.h"
+#include "modelfile/mfstart.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfdimtext.h"
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mftxtstr.h"
-#include "modelfile/mfupgview.h"
-#include "modelfile/mfstart.h"
 #include "modelfile/mfupg.h"
+#include "modelfile/mfupgview.h"
+#include "regen/afrec.h"
 #include "regen/pending_rgcopy.h"
 #include "regen/rgxfhelp.h"
 #include "ui/angfmt.h"
@@ -264,13 +265,14 @@ void xf_fill(const int32_t& op, const double* f, const double* m, const ELEM_REF
     if (op == -10) status = 104;
   }
   af_getbound(fill, rec, v, st);
-  for (int32_t k = 1; k <= rec[0]; ++k) {
-    int32_t start = 0;
+  // Record word 7 counts the loops; a loop holds its value count (twice its points) behind
+  // its header.
+  for (int32_t k = 1; k <= af_info(rec).loops; ++k) {
+    int32_t start = 0, n = 0, flag = 0;
     af_setbound(fill, k, start, st);
+    if (st == 0) af_getloop(1, fill, start, 0, nullptr, n, flag, st);
     if (st != 0) break;
-    int32_t n = 0;
-    el_getints(fill, 1, start, &n);
-    xf_points(m, fill, start + 1, n);
+    xf_points(m, fill, start + 1, n / 2);
   }
   if (sub == 1) af_updgeom(e, st);
 }

@@ -40,11 +40,11 @@ double reference_scale(double upi) {
     if ((vst == 0 || vst == 1) && std::isfinite(scale) && scale > 0.0) return scale;
   }
   char name[20];
-  double values[6] = {}, extra = 0.0;
-  int32_t pst = 1;
-  vw_pltrec(name, values, extra, pst);
+  double values[6] = {};
+  int32_t fmtword = 0, nosheet = 1;
+  vw_pltrec(values, name, fmtword, nosheet);
   const double scale = values[3] * upi;
-  if (pst == 0 && std::isfinite(scale) && scale > 0.0) return scale;
+  if (nosheet == 0 && std::isfinite(scale) && scale > 0.0) return scale;
   return upi;
 }
 

@@ -18,15 +18,8 @@
 #include "modelfile/mfstore.h"
 
 int32_t pa_regencalls = 0;
-int32_t af_updcalls = 0;
 
 namespace {
-
-int32_t value_count(const ELEM_REF& e) {
-  int32_t t = 0, s = 0, d = 0, n = 0;
-  el_gethdr(e, t, s, d, n);
-  return n;
-}
 
 // The property sub-records of e other than its view-set relations (34000, 34001) and the
 // side flags that go with them (36000): (code, sub, form, values) each.
@@ -276,41 +269,3 @@ void pa_textcomp2(const ELEM_REF& /*e*/, const double& /*factor*/, int32_t& stat
   status = 0;
 }
 
-void af_getbound(const ELEM_REF& fill, const int32_t* /*rec*/, const double* values,
-                 int32_t& status) {
-  if (value_count(fill) < 10) {
-    status = 1;
-    return;
-  }
-  el_putpts(fill, 6, 4, values);
-  status = 0;
-}
-
-void af_setbound(const ELEM_REF& fill, const int32_t& loop, int32_t& start, int32_t& status) {
-  const int32_t nv = value_count(fill);
-  int32_t pos = 10;
-  for (int32_t k = 1; k <= loop; ++k) {
-    if (pos >= nv) {
-      status = 1;
-      return;
-    }
-    int32_t n = 0;
-    el_getints(fill, 1, pos, &n);
-    if (n < 0 || pos + 1 + 2 * n > nv) {
-      status = 1;
-      return;
-    }
-    if (k == loop) {
-      start = pos;
-      status = 0;
-      return;
-    }
-    pos += 1 + 2 * n;
-  }
-  status = 1;
-}
-
-void af_updgeom(const ELEM_REF& /*e*/, int32_t& status) {
-  ++af_updcalls;
-  status = 0;
-}

@@ -1,8 +1,8 @@
 // Services of associative regeneration that the model copy and the element transformation
 // call: the element copiers (which record every pair in the copy map) and the least of the
-// parametric and area-fill services.
-// pending: parametric elements, area fills and raster images are not regenerated; the
-// pa_* and af_* services below only read and write the values they are given (pa_regen,
+// parametric services.
+// pending: parametric elements and raster images are not regenerated; the
+// pa_* services below only read and write the values they are given (pa_regen,
 // pa_textcomp and pa_textcomp2 count their calls; pa_regenel maps points, lines, circles,
 // instances and texts only).
 #pragma once
@@ -39,11 +39,3 @@ void pa_textcomp(const ELEM_REF& e, const double& cx, const double& cy, const do
                  int32_t& status);
 void pa_textcomp2(const ELEM_REF& e, const double& factor, int32_t& status);
 extern int32_t pa_regencalls;
-
-// Area fills: the fill geometry record (8 words, 6 values) written back; the start position
-// of boundary loop k in the fill element's values (a count value, then 2 x count point
-// values); the update after a geometry change (counted).
-void af_getbound(const ELEM_REF& fill, const int32_t* rec, const double* values, int32_t& status);
-void af_setbound(const ELEM_REF& fill, const int32_t& loop, int32_t& start, int32_t& status);
-void af_updgeom(const ELEM_REF& e, int32_t& status);
-extern int32_t af_updcalls;

@@ -12,7 +12,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "tasks/pending_elwalk.h"
+#include "tasks/vwdisp.h"
 #include "tavrin.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "model/propblk.h"
 #include "model/sellist.h"
 #include "modelfile/mfstart.h"
-#include "tasks/pending_hilite.h"
+#include "tasks/edmsg.h"
 #include "tasks/vwdisp.h"
 #include "tavrin.h"
 

@@ -316,23 +316,25 @@ namespace {
 
 TEST_F(Mask, DamagedLoopHeadersAreBoundedByTheFillElement) {
   // A loop header claiming 100 points and a loop count of 3, in an element holding one loop
-  // of 4 points: the loop is read as far as the element goes, the missing loops not at all.
+  // of 4 points: the broken loop is not read, nor the missing loops.
   const ELEM_REF a = area_fill({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}, 1, 1);
   ELEM_REF fe{0, 0}, second{0, 0};
   int32_t st = -1;
   el_fillparts(a, fe, second, st);
   ASSERT_EQ(st, 0);
-  const int32_t packed = 3 | (1 << 16), hdr = 201;
-  el_putints(fe, 1, 2, &packed);
-  el_putints(fe, 1, 10, &hdr);
-  int32_t nl = 0, total = 0;
+  int32_t nl = -1, total = -1;
   std::vector<int32_t> counts;
   std::vector<float> xy;
   dp_mskloops(a, nl, counts, total, xy);
-  ASSERT_EQ(nl, 1);
+  ASSERT_EQ(nl, 1) << "the sound loop";
   EXPECT_EQ(counts[0], 5) << "4 points and the first again";
-  EXPECT_EQ(total, 5);
-  EXPECT_EQ(xy.size(), 10u);
+  const int32_t packed = 3 | (1 << 16), hdr = 201;
+  el_putints(fe, 1, 2, &packed);
+  el_putints(fe, 1, 10, &hdr);
+  dp_mskloops(a, nl, counts, total, xy);
+  EXPECT_EQ(nl, 0);
+  EXPECT_EQ(total, 0);
+  EXPECT_TRUE(xy.empty());
   // A fill without a fill element gives no loops, and masks nothing.
   ELEM_REF bare = tm_newelem(h, 3025, 0, 0);
   dp_mskloops(bare, nl, counts, total, xy);

@@ -19,19 +19,21 @@
 #include "display/dptext.h"
 #include "display/dspstat.h"
 #include "model/complist.h"
+#include "model/create.h"
 #include "model/delete.h"
 #include "model/eltype.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
+#include "model/root.h"
 #include "model/sellist.h"
 #include "model/viewset.h"
 #include "model/vsrel.h"
 #include "modelfile/mfstart.h"
 #include "pattern_fixture.h"
-#include "regen/pending_afbnd.h"
-#include "regen/pending_afnew.h"
+#include "regen/afrec.h"
 #include "session/pending_afltol.h"
 #include "support/selmodel.h"
+#include "tavrin.h"
 
 namespace {
 
@@ -44,14 +46,31 @@ class Redraw : public PatternTest {
     store_start();
     h = tm_newmodel(1, 1);  // double precision, as the fill elements built here
     md_select(h);
+    // A root element and a main view, where new fill elements are made.
+    int32_t st = 0, idx = 0, pos = 0;
+    ELEM_REF root{0, 0}, vlist{0, 0};
+    const int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0}, ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    el_create(rd, 20, root, idx, st);
+    el_create(ld, 0, vlist, idx, st);
+    md_setrootent(1, 1, root, vlist, 0, st);
+    el_createfull(0, 0, view, pos, st);
+    ASSERT_EQ(st, 0);
     sel_liststart();
     pf_setdspopt(0.0);
-    af_newfail = af_updfail = 0;
   }
+  ELEM_REF view{0, 0};
   void TearDown() override {
     sel_clear();
     pf_setdspopt(0.0);
     PatternTest::TearDown();
+  }
+  // Links e into the main view's list of its kind.
+  static void into_view(ELEM_REF& e) {
+    int32_t k = 0, vk = 0, vw[2] = {0, 0}, st = 0;
+    el_reckind(el_gettype(e), el_getsubtype(e), k);
+    getvdt(&vk, vw);
+    el_linknew(k, vw, e, st);
+    EXPECT_EQ(st, 0);
   }
   // A shown element of type/sub with its values.
   ELEM_REF shown(int32_t type, int32_t sub, const std::vector<double>& v) {
@@ -60,6 +79,7 @@ class Redraw : public PatternTest {
     int32_t* hd = el_hdrw(e);
     hd[EH_TYPE] =
         static_cast<int32_t>((static_cast<uint32_t>(hd[EH_TYPE]) & ~(7u << 24)) | (1u << 24));
+    into_view(e);
     return e;
   }
   ELEM_REF line(double x0, double y0, double x1, double y1) {
@@ -222,6 +242,7 @@ TEST_F(Redraw, ATextMemberGivesItsRunBox) {
   const TEXT16 c[2] = {TEXT16::of('a'), TEXT16::of('b')};
   std::memcpy(&v[9], c, sizeof c);
   el_putwords(t, 10, 0, v);
+  into_view(t);
   // The run box the text display hands over.
   d.txt_hlbox = 1;
   dp_collreset();
@@ -268,15 +289,14 @@ TEST_F(Redraw, ATextMemberGivesItsRunBox) {
 TEST_F(Redraw, DisplayStateRestoredOnEveryExit) {
   struct Case {
     const char* what;
-    int32_t newfail, updfail;
     bool open;    // the boundary does not close
     bool nofill;  // the area fill has no fill element
     int32_t status;
   };
   const Case cases[] = {
-      {"success", 0, 0, false, false, 0},        {"no loop", 0, 0, true, false, 3},
-      {"new fill", 7, 0, false, false, 7},       {"loop write", 0, 9, false, false, 9},
-      {"no fill element", 0, 0, false, true, 1},
+      {"success", false, false, 0},
+      {"no loop", true, false, 3},
+      {"no fill element", false, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,8 +309,6 @@ TEST_F(Redraw, DisplayStateRestoredOnEveryExit) {
     dspstat.txt_hlbox = 0;
     mf_stepflag(0, 5);
     pf_setdspopt(0.5);
-    af_newfail = c.newfail;
-    af_updfail = c.updfail;
     int32_t st = 0;
     dp_redrawm(2, a, st);
     EXPECT_EQ(st, c.status);
@@ -304,6 +322,51 @@ TEST_F(Redraw, DisplayStateRestoredOnEveryExit) {
     }
   }
   mf_stepflag(0, 0);
+}
+
+// Every allocation of the rebuild in turn fails (the new fill element first): each failure
+// leaves the old fill whole, nothing behind, the display state restored; once nothing fails
+// the fill is rebuilt.
+TEST_F(Redraw, AnInjectedFailureLeavesTheOldFill) {
+  int32_t failures = 0;
+  bool rebuilt = false;
+  for (int n = 0; n < 50 && !rebuilt; ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<ELEM_REF> ls = {line(0, 0, 4, 0), line(4, 0, 4, 3), line(4, 3, 0, 3),
+                                      line(0, 3, 0, 0)};
+    ELEM_REF a = area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+    const std::vector<int32_t> before = fill_words(a);
+    list(ls);
+    dspstat.chord_tol = 0.01f;
+    mf_stepflag(0, 5);
+    // A data array without spare room: the new fill element grows it.
+    PAKDAT(h, 0);
+    const int32_t* rec = md_recptr(h);
+    const int32_t room = rec[MR_DATAALLOC] - rec[MR_DATAEND] - 1;
+    const ELEM_REF filler = room > 2 ? tm_newelem(h, 1, 0, room - 2) : ELEM_REF{0, 0};
+    rec = md_recptr(h);
+    ASSERT_EQ(rec[MR_DATAALLOC] - rec[MR_DATAEND] - 1, 0);
+    const int32_t live = tm_livecount(h);
+    int32_t st = 0;
+    arena_fail_after(n);
+    dp_redrawm(2, a, st);
+    arena_fail_after(-1);
+    EXPECT_EQ(dspstat.chord_tol, 0.01f);
+    EXPECT_EQ(mf_stepflag(1, 0), 5);
+    EXPECT_EQ(md_check(h), "");
+    if (st == 0) {
+      rebuilt = true;
+      EXPECT_EQ(loops_of(a).size(), 1u);
+    } else {
+      ++failures;
+      EXPECT_EQ(fill_words(a), before);
+      EXPECT_EQ(tm_livecount(h), live) << "the new fill element is not left behind";
+    }
+    if (filler.off != 0) tm_freeelem(filler);
+  }
+  mf_stepflag(0, 0);
+  EXPECT_TRUE(rebuilt);
+  EXPECT_GT(failures, 0);
 }
 
 TEST_F(Redraw, TheLoopLimitKeepsTheOldFill) {
@@ -418,8 +481,8 @@ TEST_F(SortList, GroupsAppendedToTheHatchPartDrawAsWritten) {
       EXPECT_FLOAT_EQ(e.y(end - 2), e.y(end - 1));
       segs.emplace_back(e.y(end - 2), e.x(end - 2), e.x(end - 1));
     }
-  EXPECT_EQ(segs, (std::vector<Seg>{{1, 0, 2}, {3, 4, 6}, {5, 0, 1}, {5, 2, 4}, {5, 5, 7},
-                                    {5, 8, 10}}));
+  EXPECT_EQ(segs,
+            (std::vector<Seg>{{1, 0, 2}, {3, 4, 6}, {5, 0, 1}, {5, 2, 4}, {5, 5, 7}, {5, 8, 10}}));
 }
 
 TEST_F(SortList, GrowingKeepsTheWordsOrTheOldBlock) {

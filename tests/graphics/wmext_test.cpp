@@ -231,8 +231,8 @@ TEST_F(WmExt, RasterAndFill) {
   expect_box(raster(2.0f), 1, 3, 4, 5, "raster at 2 pixels per unit");
   EXPECT_TRUE(raster(0.0f).empty()) << "r = 0";
   EXPECT_TRUE(raster(-1.0f).empty()) << "r < 0";
-  // A fill element with one boundary of two points (length word 5 at index 10), and one
-  // whose length word runs past the values.
+  // A fill element with one boundary of two points (length word 5 at index 10); one whose
+  // length word runs past the values is a broken loop and adds nothing.
   for (int32_t len : {5, 0x7FFF}) {
     ELEM_REF f = tm_newelem(m.h, 2010, 0, 15);
     const int32_t ints[4] = {0, 0, 1, 0};
@@ -240,7 +240,10 @@ TEST_F(WmExt, RasterAndFill) {
     const double pts[4] = {1, 2, 3, 4};
     el_putpts(f, 4, 11, pts);
     el_putwords(f, 1, 10, &len);
-    expect_box(one(f), 1, 2, 3, 4, "fill boundary");
+    if (len == 5)
+      expect_box(one(f), 1, 2, 3, 4, "fill boundary");
+    else
+      EXPECT_TRUE(one(f).empty()) << "broken loop header";
   }
 }
 
@@ -455,7 +458,8 @@ std::vector<int32_t> fit_messages(int32_t mode) {
   wm_fitall(mode);
   const std::string out = testing::internal::GetCapturedStdout();
   std::vector<int32_t> r;
-  for (size_t at = out.find("message "); at != std::string::npos; at = out.find("message ", at + 1)) {
+  for (size_t at = out.find("message "); at != std::string::npos;
+       at = out.find("message ", at + 1)) {
     const int32_t n = std::atoi(out.c_str() + at + 8);
     if (n != 24020) r.push_back(n);
   }

@@ -15,10 +15,10 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfmirror.h"
-#include "regen/rgxfhelp.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfxform.h"
 #include "pattern_fixture.h"
+#include "regen/rgxfhelp.h"
 #include "xf_fixture.h"
 
 namespace {
@@ -317,8 +317,11 @@ TEST_F(Mirror, AreaFillLoopsComeBackPointOrderIncluded) {
   v.insert(v.end(), l1.begin(), l1.end());
   v.insert(v.end(), l2.begin(), l2.end());
   ELEM_REF fe = mk(2010, 0, v);
-  const int32_t loops = 2, n1 = 3, n2 = 2;
-  el_putints(fe, 1, 0, &loops);
+  // Loop count 2 in slot 2; each loop header its slot count, header included; fill word 0
+  // (slot 0) is not a loop count.
+  const int32_t packed = 2, n1 = 7, n2 = 5, word0 = 0;
+  el_putints(fe, 1, 0, &word0);
+  el_putints(fe, 1, 2, &packed);
   el_putints(fe, 1, 10, &n1);
   el_putints(fe, 1, 17, &n2);
   ELEM_REF af = mk(3025, 0, {0.0});

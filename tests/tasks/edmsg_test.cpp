@@ -12,7 +12,7 @@
 #include "model/attr.h"
 #include "model/colrtab.h"
 #include "tasks/ed_fixture.h"
-#include "tasks/pending_elwalk.h"
+#include "tasks/vwdisp.h"
 
 namespace {
 
