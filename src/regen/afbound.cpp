@@ -24,7 +24,9 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kArcSlack = 0.0001745329;  // 0.01 degree
 constexpr double kBig = 1e14;
 
-double eps() { return 0.001 * drwunits.upi; }
+double eps() {
+  return 0.001 * drwunits.upi;
+}
 
 int32_t values_of(const ELEM_REF& e) {
   int32_t t = 0, s = 0, d = 0, n = 0;
@@ -47,7 +49,9 @@ bool usable_conic(const ELEM_REF& e, int32_t sub) {
   return std::fabs(off) <= AF_CONOFFMAX;
 }
 
-double len(const double* a, const double* b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
+double len(const double* a, const double* b) {
+  return std::hypot(b[0] - a[0], b[1] - a[1]);
+}
 
 // | |AB| - (|AP| + |PB|) | below eps.
 bool on_segment(const double* a, const double* b, const double* p) {
@@ -375,8 +379,8 @@ int32_t af_nextpt(const ELEM_REF& elem, const int32_t& dir, const double* point,
   return -1;
 }
 
-void af_intersect(const int32_t& mode, const ELEM_REF& elem1, const ELEM_REF& elem2,
-                  int32_t& count, double* points, int32_t& status) {
+void af_intersect(const int32_t& mode, const ELEM_REF& elem1, const ELEM_REF& elem2, int32_t& count,
+                  double* points, int32_t& status) {
   count = 0;
   status = 2;
   if (elem1.hdl == elem2.hdl && elem1.off == elem2.off) return;

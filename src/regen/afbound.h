@@ -32,8 +32,8 @@ int32_t af_nextpt(const ELEM_REF& elem, const int32_t& dir, const double* point,
 // Mode 1: the points on both elements as drawn; any other mode: on their carriers. count
 // points (at most AF_MAXXPTS) into points. Status 0 at least one, 1 none, 2 the same
 // element twice or a kind that is not handled.
-void af_intersect(const int32_t& mode, const ELEM_REF& elem1, const ELEM_REF& elem2,
-                  int32_t& count, double* points, int32_t& status);
+void af_intersect(const int32_t& mode, const ELEM_REF& elem1, const ELEM_REF& elem2, int32_t& count,
+                  double* points, int32_t& status);
 // bndlist: element offsets of the boundary list in model mdl; chain: its header word (high
 // half: members + 1), then one word a member (low half: list position, 0 a closing line;
 // high half: direction). Returns 0 with the start member's index in start, 1 when no start

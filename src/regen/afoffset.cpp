@@ -48,7 +48,9 @@ int32_t values_of(const ELEM_REF& e) {
 void to_rec(const LINE2N& l, double* r) {
   r[0] = l.a, r[1] = l.b, r[2] = l.c, r[3] = l.t1, r[4] = l.t2;
 }
-LINE2N of_rec(const double* r) { return LINE2N{r[0], r[1], r[2], r[3], r[4]}; }
+LINE2N of_rec(const double* r) {
+  return LINE2N{r[0], r[1], r[2], r[3], r[4]};
+}
 
 void drop(const ELEM_REF& e) {
   if (e.off == 0) return;
@@ -284,8 +286,8 @@ void af_offdist(const int32_t& mode, const int32_t& kind, const double* point, d
   }
 }
 
-void af_polyseg(const int32_t& mode, const ELEM_REF& element, const double* point,
-                int32_t& segment, double* line, int32_t& status) {
+void af_polyseg(const int32_t& mode, const ELEM_REF& element, const double* point, int32_t& segment,
+                double* line, int32_t& status) {
   status = 1;
   int32_t t = 0, s = 0;
   el_gettypes(element, t, s);

@@ -31,5 +31,5 @@ void af_offdist(const int32_t& mode, const int32_t& kind, const double* point, d
 // the first), mode 2 the given segment; line gets its normal form. Status 1 for another
 // kind or mode or a segment outside 1 .. count, else that of the line (1 for a segment
 // without length).
-void af_polyseg(const int32_t& mode, const ELEM_REF& element, const double* point,
-                int32_t& segment, double* line, int32_t& status);
+void af_polyseg(const int32_t& mode, const ELEM_REF& element, const double* point, int32_t& segment,
+                double* line, int32_t& status);

@@ -50,14 +50,16 @@ void hand_back(int32_t got, const float* xs, const float* ys, int32_t maximum, b
   if (dx * dx + dy * dy < afca.tol * afca.tol) status = 1;
 }
 
-float chord_tolerance() { return static_cast<float>(8.0 * afca.tol); }
+float chord_tolerance() {
+  return static_cast<float>(8.0 * afca.tol);
+}
 
 }  // namespace
 
 void af_cubtess(const int32_t& maximum, const float& chordtol, const float* P0, const float* P1,
-                const float* T0, const float* T1, const float& w4, const float& w5,
-                const float& w6, const float& w7, const float& from, const float& to,
-                const int32_t& flag, int32_t& count, float* xs, float* ys, int32_t& status) {
+                const float* T0, const float* T1, const float& w4, const float& w5, const float& w6,
+                const float& w7, const float& from, const float& to, const int32_t& flag,
+                int32_t& count, float* xs, float* ys, int32_t& status) {
   if (maximum < 1) {
     status = 1;
     return;
@@ -78,10 +80,12 @@ void af_cubtess(const int32_t& maximum, const float& chordtol, const float* P0, 
   // the trimmed segment for a rational one.
   double L = 0.0;
   if (w5 == 0.0f) {
+    // The speed from the derivative of the power form (coefficients of t^3, t^2, t, 1).
     for (int i = 0; i < 5; ++i) {
-      double p[2], d[2];
-      el_geom3011b(a + kGaussX[i] * h, c, none, p, d);
-      L += kGaussW[i] * std::hypot(d[0], d[1]);
+      const double t = a + kGaussX[i] * h;
+      const double dx = (3.0 * c[0] * t + 2.0 * c[3]) * t + c[6];
+      const double dy = (3.0 * c[1] * t + 2.0 * c[4]) * t + c[7];
+      L += kGaussW[i] * std::sqrt(dx * dx + dy * dy);
     }
     L *= h;
   } else {
@@ -99,10 +103,9 @@ void af_cubtess(const int32_t& maximum, const float& chordtol, const float* P0, 
   int32_t n = 1;
   if (L > 1e-10) {
     const double r = std::hypot(E[0] - S[0], E[1] - S[1]) / L;
-    const double k = r <= 0.9
-                         ? ((((0.6091939 - 2.0916364 * r) * r + 1.6672571) * r - 5.6607356) * r +
-                            6.2596078)
-                         : 4.9179063 * std::sqrt(std::fabs(1.0 - r));
+    const double k =
+        r <= 0.9 ? ((((0.6091939 - 2.0916364 * r) * r + 1.6672571) * r - 5.6607356) * r + 6.2596078)
+                 : 4.9179063 * std::sqrt(std::fabs(1.0 - r));
     const double m = 2.0 * std::sqrt(L * k / (8.0 * static_cast<double>(chordtol))) + 1.0;
     n = m < AF_TESSPIECES ? static_cast<int32_t>(m) : AF_TESSPIECES;  // NaN gives the most
     if (n < 1) n = 1;
@@ -232,8 +235,8 @@ void af_piecepts(const ELEM_REF& element, const int32_t& maximum, const double* 
   ELEM_REF srcrec{0, 0}, rec{0, 0};
   el_getrels(element, 1, 0, &srcrec);
   el_getrels(copy, 1, 0, &rec);
-  const bool own = rec.off != 0 && !(rec.hdl == srcrec.hdl && rec.off == srcrec.off) &&
-                   el_gettype(rec) == 3011;
+  const bool own =
+      rec.off != 0 && !(rec.hdl == srcrec.hdl && rec.off == srcrec.off) && el_gettype(rec) == 3011;
   struct Cleanup {
     ELEM_REF copy, rec;
     bool own;

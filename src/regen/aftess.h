@@ -18,9 +18,9 @@ constexpr int32_t AF_TESSPIECES = 200;
 // count <= maximum. flag 0 or 3 emits the start point first, 1 or 2 not. Status 0 done, 1
 // the maximum was reached (or is below 1), 2 an empty interval.
 void af_cubtess(const int32_t& maximum, const float& chordtol, const float* P0, const float* P1,
-                const float* T0, const float* T1, const float& w4, const float& w5,
-                const float& w6, const float& w7, const float& from, const float& to,
-                const int32_t& flag, int32_t& count, float* xs, float* ys, int32_t& status);
+                const float* T0, const float* T1, const float& w4, const float& w5, const float& w6,
+                const float& w7, const float& from, const float& to, const int32_t& flag,
+                int32_t& count, float* xs, float* ys, int32_t& status);
 // The points of a conic or curve over its range (count from 0, at most maximum). A wrapped
 // range gives points only for an associative conic (12/1), in two runs.
 void af_curvetess(const ELEM_REF& element, const int32_t& maximum, const float& chordtol,

@@ -35,8 +35,8 @@ class AfBound : public XfModel {
   ELEM_REF chain(const std::vector<std::array<double, 4>>& k, const std::vector<double>& range) {
     std::vector<double> v(range);
     for (std::size_t i = 0; i + 1 < k.size(); ++i)
-      for (double x : {k[i][0], k[i][1], k[i][2], k[i][3], 1.0, 0.0, 1.0, 0.0, k[i + 1][2],
-                       k[i + 1][3]})
+      for (double x :
+           {k[i][0], k[i][1], k[i][2], k[i][3], 1.0, 0.0, 1.0, 0.0, k[i + 1][2], k[i + 1][3]})
         v.push_back(x);
     v.push_back(k.back()[0]);
     v.push_back(k.back()[1]);
@@ -67,9 +67,9 @@ class AfBound : public XfModel {
 TEST_F(AfBound, ChkboundKindsAndClosedFlag) {
   struct Case {
     int32_t t, s, want;
-  } cases[] = {{1, 0, 0},  {1, 7, 0},  {2, 0, 0},  {2, 1, 1},  {3, 0, 0},  {3, 1, 1},
-               {21, 0, 0}, {21, 2, 0}, {21, 1, 1}, {12, 1, 0}, {12, 4, 0}, {12, 3, 1},
-               {12, 5, 1}, {1002, 0, 0}, {3018, 4, 1}};
+  } cases[] = {{1, 0, 0},  {1, 7, 0},  {2, 0, 0},  {2, 1, 1},    {3, 0, 0},
+               {3, 1, 1},  {21, 0, 0}, {21, 2, 0}, {21, 1, 1},   {12, 1, 0},
+               {12, 4, 0}, {12, 3, 1}, {12, 5, 1}, {1002, 0, 0}, {3018, 4, 1}};
   const ELEM_REF any = line(0, 0, 1, 0);
   for (const Case& c : cases) {
     afca.plclosed = 1;
@@ -114,7 +114,7 @@ TEST_F(AfBound, OnNextTable) {
   const ELEM_REF pl = poly({0, 0, 4, 0, 4, 4, 0, 4});
   const ELEM_REF arc = circle(0, 0, 2, 350 * kDeg, 370 * kDeg);
   const ELEM_REF full = circle(0, 0, 2);
-  const ELEM_REF ch = straight4({2, 0.0, 4, 1.0});  // x from 1 to 4
+  const ELEM_REF ch = straight4({2, 0.0, 4, 1.0});       // x from 1 to 4
   const ELEM_REF wrapped = straight4({3, 0.5, 2, 0.5});  // x 2.5 .. 4 then 0 .. 1.5
   auto at = [](double deg, double r = 2.0) {
     return std::array<double, 2>{r * std::cos(deg * kDeg), r * std::sin(deg * kDeg)};
@@ -127,8 +127,8 @@ TEST_F(AfBound, OnNextTable) {
     std::vector<double> cands;
     int32_t fwd, back;  // af_nextpt with dir 2 and dir 1
   };
-  const auto a5 = at(5), a355 = at(355), a345 = at(345), a0 = at(0), a180 = at(180),
-             a90 = at(90), a270 = at(270);
+  const auto a5 = at(5), a355 = at(355), a345 = at(345), a0 = at(0), a180 = at(180), a90 = at(90),
+             a270 = at(270);
   std::vector<Case> cases = {
       {"line", ln, {5, 0}, 1, {2, 0, 5, 0, 9, 0}, 3, 1},
       {"line, P never a candidate", ln, {5, 0}, 1, {5, 0, 5.0005 * 1.0, 0}, -1, -1},
@@ -218,14 +218,14 @@ struct Pts {
 TEST_F(AfBound, IntersectPairKindsBothModes) {
   const ELEM_REF l1 = line(-2, 0, 2, 0);
   const ELEM_REF l2 = line(0, -2, 0, 2);
-  const ELEM_REF l3 = line(5, -1, 5, 1);    // meets l1 only on its carrier
-  const ELEM_REF l4 = line(2, 0, 6, 0);     // collinear, touches l1 end to end
-  const ELEM_REF l5 = line(3, 0, 6, 0);     // collinear with a gap
+  const ELEM_REF l3 = line(5, -1, 5, 1);  // meets l1 only on its carrier
+  const ELEM_REF l4 = line(2, 0, 6, 0);   // collinear, touches l1 end to end
+  const ELEM_REF l5 = line(3, 0, 6, 0);   // collinear with a gap
   const ELEM_REF c1 = circle(0, 0, 1);
   const ELEM_REF c2 = circle(1, 0, 1);
   const ELEM_REF arc = circle(0, 0, 1, 0, kTwoPi / 4);  // first quadrant
   const ELEM_REF tang = line(-2, 1, 2, 1);
-  const ELEM_REF pl = poly({-2, -1, 0, 1, 2, -1});      // a roof over the origin
+  const ELEM_REF pl = poly({-2, -1, 0, 1, 2, -1});  // a roof over the origin
   const ELEM_REF ch = straight4({2, 0.0, 4, 1.0});  // x from 1 to 4 of 0 to 4
   const ELEM_REF ch2 = chain({{1.5, -1, 1, 1}, {2.5, 0, 1, 1}, {3.5, 1, 1, 1}}, {1, 0, 2, 1});
   const ELEM_REF ac = unit_circle_conic(2, 0, 1);
@@ -369,7 +369,8 @@ TEST_F(AfBound, IntersectCirclesAndConicsThatCoincide) {
 // ---- af_chainstart -------------------------------------------------------------------------
 
 int32_t word(int32_t lo, int32_t hi) {
-  return static_cast<int32_t>((static_cast<uint32_t>(hi) << 16) | (static_cast<uint32_t>(lo) & 0xFFFFu));
+  return static_cast<int32_t>((static_cast<uint32_t>(hi) << 16) |
+                              (static_cast<uint32_t>(lo) & 0xFFFFu));
 }
 
 TEST_F(AfBound, ChainStart) {
@@ -377,8 +378,8 @@ TEST_F(AfBound, ChainStart) {
                  e4 = line(0, 3, 0, 0);
   const ELEM_REF ca = circle(0, 0, 2), cb = circle(2, 0, 2);
   const ELEM_REF pt = mk(1, 0, {9, 9}), txt = mk(1002, 0, {0, 0});
-  const std::vector<int32_t> list = {e1.off, e2.off, e3.off, e4.off, ca.off, cb.off, pt.off,
-                                     txt.off};
+  const std::vector<int32_t> list = {e1.off, e2.off, e3.off, e4.off,
+                                     ca.off, cb.off, pt.off, txt.off};
   struct Case {
     const char* what;
     std::vector<int32_t> chain;

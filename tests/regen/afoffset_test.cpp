@@ -80,8 +80,8 @@ TEST_F(AfOffset, LinesAndCircles) {
     int32_t mode;
     double px, py, d, want_c, want_d;
   } cases[] = {
-      {0, 5, 3, 5, 5, 5}, {0, 5, -3, 5, -5, -5}, {0, 5, -3, -5, 5, 5},
-      {1, 5, 0, 7, 0, 0},  // through a point on the line: an identical copy
+      {0, 5, 3, 5, 5, 5},    {0, 5, -3, 5, -5, -5},
+      {0, 5, -3, -5, 5, 5},  {1, 5, 0, 7, 0, 0},  // through a point on the line: an identical copy
       {2, 5, -3, 5, -5, -5}, {3, 5, 2, 0, 2, 2},
   };
   for (const Case& c : cases) {
@@ -128,7 +128,8 @@ TEST_F(AfOffset, PolylinesKeepTheirCornersOnTheMovedLines) {
     ASSERT_EQ(r.st, 0) << c.what;
     std::vector<double> v = vals(r.e);
     ASSERT_EQ(v.size(), c.want.size() + 1) << c.what;
-    for (std::size_t k = 0; k < c.want.size(); ++k) EXPECT_NEAR(v[k + 1], c.want[k], 1e-9) << c.what << k;
+    for (std::size_t k = 0; k < c.want.size(); ++k)
+      EXPECT_NEAR(v[k + 1], c.want[k], 1e-9) << c.what << k;
     EXPECT_EQ(vals(pl), src) << c.what;  // the source is untouched
   }
   // A polyline conic (12/3): four leading values, then the vertices.
@@ -149,8 +150,8 @@ TEST_F(AfOffset, PolySegNearestAndGiven) {
     int32_t want_seg, want_st;
   } cases[] = {
       {1, 0, 2, -1, 1, 0}, {1, 0, 5, 2, 2, 0}, {1, 0, 2, 2, 1, 0},  // equal detours: first
-      {1, 0, 2, 5, 3, 0},  {2, 3, 0, 0, 3, 0}, {2, 4, 0, 0, 4, 1},  {2, 0, 0, 0, 0, 1},
-      {3, 1, 0, 0, 1, 1},
+      {1, 0, 2, 5, 3, 0},  {2, 3, 0, 0, 3, 0}, {2, 4, 0, 0, 4, 1},
+      {2, 0, 0, 0, 0, 1},  {3, 1, 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
     const double p[2] = {c.px, c.py};

@@ -38,7 +38,7 @@ Out tess(const Seg& s, float from, float to, int32_t flag, float tol, int32_t ma
 }
 
 void coef_of(const Seg& s, double* c) {
-  const double v[12] = {s.P0[0], s.P0[1], s.T0[0], s.T0[1], s.w[0], s.w[1],
+  const double v[12] = {s.P0[0], s.P0[1], s.T0[0], s.T0[1], s.w[0],  s.w[1],
                         s.w[2],  s.w[3],  s.T1[0], s.T1[1], s.P1[0], s.P1[1]};
   el_geom3011c(v, c);
 }
@@ -230,8 +230,7 @@ TEST_F(AfTessModel, PiecesBetweenTwoPointsLeaveNoCopy) {
     ASSERT_EQ(st, 0) << c.what;
     ASSERT_GE(n, 2) << c.what;
     EXPECT_NEAR(std::hypot(pts[0] - c.a[0], pts[1] - c.a[1]), 0.0, 0.02) << c.what;
-    EXPECT_NEAR(std::hypot(pts[2 * n - 2] - c.b[0], pts[2 * n - 1] - c.b[1]), 0.0, 0.02)
-        << c.what;
+    EXPECT_NEAR(std::hypot(pts[2 * n - 2] - c.b[0], pts[2 * n - 1] - c.b[1]), 0.0, 0.02) << c.what;
   }
   // A piece cut at the caller's maximum; a point without a foot: nothing, no copy left.
   const int32_t before = tm_livecount(h);
