@@ -72,9 +72,12 @@ void af_cubtess(const int32_t& maximum, const float& chordtol, const float* P0, 
   double c[12];
   el_geom3011c(seg, c);
   const double a = from, b = to, h = b - a, none = 0.0;
-  double S[2], TS[2], E[2], TE[2];
-  el_geom3011b(a, c, none, S, TS);
-  el_geom3011b(b, c, none, E, TE);
+  // The ends of the interval: the segment's own end points and tangents where the interval
+  // reaches them, else evaluated.
+  double S[2] = {seg[0], seg[1]}, TS[2] = {seg[2], seg[3]};
+  double E[2] = {seg[10], seg[11]}, TE[2] = {seg[8], seg[9]};
+  if (a != 0.0) el_geom3011b(a, c, none, S, TS);
+  if (b != 1.0) el_geom3011b(b, c, none, E, TE);
 
   // Length: Gauss-Legendre of the speed for a polynomial segment, the control polygon of
   // the trimmed segment for a rational one.
@@ -102,7 +105,8 @@ void af_cubtess(const int32_t& maximum, const float& chordtol, const float* P0, 
 
   int32_t n = 1;
   if (L > 1e-10) {
-    const double r = std::hypot(E[0] - S[0], E[1] - S[1]) / L;
+    const double cx = E[0] - S[0], cy = E[1] - S[1];
+    const double r = std::sqrt(cx * cx + cy * cy) / L;
     const double k =
         r <= 0.9 ? ((((0.6091939 - 2.0916364 * r) * r + 1.6672571) * r - 5.6607356) * r + 6.2596078)
                  : 4.9179063 * std::sqrt(std::fabs(1.0 - r));
