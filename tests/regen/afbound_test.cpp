@@ -142,6 +142,16 @@ TEST_F(AfBound, OnNextTable) {
       {"full circle", full, a90, 1, {a180[0], a180[1], a0[0], a0[1]}, 1, 2},
       {"full circle opposite", full, a90, 1, {a270[0], a270[1]}, 1, 1},
       {"conic", ch, {2.5, 0}, 1, {1.2, 0, 3.5, 0}, 2, 1},
+      // Thresholds: 0.005 of a segment (below 0.01) and 0.005 degree (below 0.01) never
+      // qualify; 0.02 and 0.02 degree do.
+      {"conic threshold", ch, {2.5, 0}, 1, {2.505, 0, 2.52, 0}, 2, -1},
+      {"circle threshold",
+       full,
+       a90,
+       1,
+       {at(90.005)[0], at(90.005)[1], at(90.02)[0], at(90.02)[1]},
+       2,
+       2},  // backward round a full circle the one at 90.005 comes last
       {"conic outside its range", ch, {0.5, 0}, 0, {}, -1, -1},
       // Wrapped: 3.6 comes before 1.0 along the range.
       {"wrapped conic", wrapped, {3.8, 0}, 1, {1.0, 0, 3.6, 0}, 1, 2},
@@ -281,6 +291,46 @@ TEST_F(AfBound, IntersectPairKindsBothModes) {
         EXPECT_EQ(af_ptonel(c.b, r.p + 2 * k, s), 1) << c.what;
       }
     }
+  }
+}
+
+TEST_F(AfBound, LineWithCurveAgainstSampling) {
+  // A wave of 12 segments (12/4) over x 0 .. 12 with a range from segment 2 to 11; lines
+  // y = c cross it where y(x) - c changes sign, counted by dense sampling of the range.
+  std::vector<std::array<double, 4>> k;
+  for (int i = 0; i <= 12; ++i) k.push_back({1.0 * i, 0.0, 1.0, (i % 2 == 0) ? 2.0 : -2.0});
+  const ELEM_REF w = chain(k, {2, 0.0, 11, 1.0});
+  for (double c : {0.05, 0.2, -0.3, 0.45}) {
+    int sampled = 0;
+    double prev = 0.0;
+    bool have = false;
+    for (int s = 2; s <= 11; ++s) {
+      double v[12];
+      el_geom3011(w, s, v);
+      el_geom3011c(v, v);
+      for (int i = 0; i <= 2000; ++i) {
+        double p[2], d[2];
+        const double none = 0.0;
+        el_geom3011b(i / 2000.0, v, none, p, d);
+        const double f = p[1] - c;
+        if (have && ((prev < 0 && f >= 0) || (prev > 0 && f <= 0)) && i > 0) ++sampled;
+        prev = f;
+        have = true;
+      }
+    }
+    const ELEM_REF l = line(-5, c, 20, c);
+    Pts r;
+    af_intersect(1, l, w, r.n, r.p, r.st);
+    EXPECT_EQ(r.n, sampled) << c;
+    for (int32_t j = 0; j < r.n; ++j) {
+      EXPECT_NEAR(r.p[2 * j + 1], c, 1e-6);
+      EXPECT_GE(r.p[2 * j], 1.0 - 1e-9);
+      EXPECT_LE(r.p[2 * j], 11.0 + 1e-9);
+    }
+    // Unbounded: the whole chain, so at least as many.
+    Pts u;
+    af_intersect(2, l, w, u.n, u.p, u.st);
+    EXPECT_GE(u.n, r.n) << c;
   }
 }
 

@@ -219,6 +219,24 @@ TEST_F(AfOffset, ConicsShareTheirCurveRecordOrGetACopy) {
   EXPECT_NEAR(std::hypot(sp[0], sp[1]), 3.0, 1e-3);
 }
 
+TEST_F(AfOffset, SecondNamesMakeTheSameElement) {
+  const ELEM_REF c = mk(3, 0, {1, 1, 2, 0, kTwoPi});
+  const double p[2] = {1, 4.5};
+  double d1 = 0, d2 = 0, d3 = 0;
+  ELEM_REF a{0, 0}, b{0, 0}, e{0, 0};
+  int32_t s1 = 9, s2 = 9, s3 = 9;
+  af_offset(1, c, p, d1, a, s1);
+  el_parallel(1, c, p, d2, b, s2);
+  af_mkfill(1, c, p, d3, e, s3);
+  ASSERT_EQ(s1, 0);
+  ASSERT_EQ(s2, 0);
+  ASSERT_EQ(s3, 0);
+  EXPECT_DOUBLE_EQ(d1, 1.5);  // the radius through the point less the old one
+  EXPECT_EQ(vals(a), vals(b));
+  EXPECT_EQ(vals(a), vals(e));
+  EXPECT_DOUBLE_EQ(vals(a)[2], 3.5);
+}
+
 TEST_F(AfOffset, UnhandledKindsAndModes) {
   const ELEM_REF pt = mk(1, 0, {0, 0});
   Result r = offset(0, pt, 1, 1, 1);
