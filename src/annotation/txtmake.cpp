@@ -220,3 +220,8 @@ void maktxt(const int32_t& mode, const int32_t* types, const double* points, con
   element = g;
   status = 0;
 }
+
+void maktxt2(const int32_t& mode, const int32_t* types, const double* points, const int32_t* attrs,
+             const int32_t& /*unused*/, const TEXT16* text, ELEM_REF& element, int32_t& status) {
+  maktxt(mode, types, points, attrs, text, element, status);
+}

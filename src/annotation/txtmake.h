@@ -18,3 +18,6 @@
 // -1, -3 and the other statuses of creation. On a failure nothing of the call is left.
 void maktxt(const int32_t& mode, const int32_t* types, const double* points, const int32_t* attrs,
             const TEXT16* text, ELEM_REF& element, int32_t& status);
+// maktxt under its second entry, whose fifth word is not read.
+void maktxt2(const int32_t& mode, const int32_t* types, const double* points, const int32_t* attrs,
+             const int32_t& unused, const TEXT16* text, ELEM_REF& element, int32_t& status);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
 #include "annotation/txtquery.h"
 #include "base/vec2.h"
 #include "model/attr.h"
@@ -16,7 +17,6 @@
 #include "model/geom.h"
 #include "modelfile/mfdimtext.h"
 #include "modelfile/mflayer.h"
-#include "modelfile/pending_maktxt2.h"
 #include "regen/pending_rgcopy.h"
 #include "regen/pending_rgshow.h"
 #include "tasks/edmkcurve.h"

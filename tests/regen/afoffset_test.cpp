@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+#include "annotation/txtmake.h"
+#include "annotation/txtquery.h"
 #include "base/arena.h"
 #include "model/attr.h"
 #include "model/complist.h"
@@ -180,6 +182,29 @@ TEST_F(AfOffset, TextMovesAcrossItsBaseline) {
   EXPECT_NEAR(b.p[1], a.p[1] + 2, 1e-6);
   EXPECT_EQ(b.s, a.s);
   EXPECT_DOUBLE_EQ(r.d, 2.0);
+}
+
+TEST_F(AfOffset, InlineNoteMovesAcrossItsLine) {
+  // An in-line note along y = 1 with its text in the middle, offset towards (0, 5) by 2.
+  const int32_t types[2] = {3018, 4};
+  const double pts[6] = {0, 1, 10, 1, 5, 1};
+  const TEXT16 txt[3] = {TEXT16::of(u'A'), TEXT16::of(u'B'), TX_END};
+  ELEM_REF note{0, 0};
+  int32_t st = 9;
+  maktxt(1, types, pts, nullptr, txt, note, st);
+  ASSERT_EQ(st, 0);
+  Result r = offset(0, note, 0, 5, 2);
+  ASSERT_EQ(r.st, 0);
+  ASSERT_NE(r.e.off, 0);
+  int32_t got[2] = {0, 0}, attrs[TXT_ATTRWORDS] = {};
+  double q[12] = {};
+  std::vector<TEXT16> text(64, TX_END);
+  txt_queryw(0, r.e, got, q, attrs, text, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(got[0], 3018);
+  EXPECT_EQ(got[1], 4);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[2 * k + 1], 3.0, 1e-5) << k;
+  EXPECT_EQ(text[0].value(), u'A');
 }
 
 TEST_F(AfOffset, ConicsShareTheirCurveRecordOrGetACopy) {
