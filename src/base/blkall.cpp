@@ -12,6 +12,7 @@
 #include "curves/spline.h"
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
+#include "datamgmt/dmca.h"
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
 #include "display/dpwidth.h"
@@ -250,6 +251,7 @@ void blkall_steps() {
   kfs_scrstart();      // protocol command-script state
   kfs_memstart();      // protocol memory manager counters
   kfs_mbufstart();     // protocol message-buffer settings
+  dmca_start();        // data-management control area and its model-file slots
 }
 
 }  // namespace
