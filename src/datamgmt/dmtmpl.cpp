@@ -30,6 +30,7 @@ struct Capture {
   bool convert;
 };
 struct Compiled {
+  std::string text;  // the expression
   std::vector<int32_t> words;
   int32_t nvars = 0;
   std::vector<Capture> caps;
@@ -344,6 +345,7 @@ void dm_tmpl2re(const char* name, const char* text, const int32_t& convert, cons
       return;
     }
     made->nvars = nvars;
+    made->text = re;
     cx = made.get();
     link->re[index] = std::move(made);
   }
@@ -420,6 +422,13 @@ int32_t dm_wildmat(const char* pattern, const char* name) {
     p = star;
     s = ++mark;
   }
+}
+
+const char* dm_patexpr(const char* name) {
+  Link* link = nullptr;
+  std::size_t index = 0;
+  if (find(name, &link, &index) == nullptr || link->re[index] == nullptr) return nullptr;
+  return link->re[index]->text.c_str();
 }
 
 void dm_patreset() {

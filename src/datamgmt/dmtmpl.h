@@ -65,6 +65,8 @@ int32_t dm_tmplvar(const int32_t& varno, const char* tablenames, int32_t& count,
 // end of the name are passed over), else 0.
 int32_t dm_wildmat(const char* pattern, const char* name);
 
+// The expression text of a template once dm_tmpl2re has read it as one, else null (tests).
+const char* dm_patexpr(const char* name);
 // Forgets every loaded table (tests).
 void dm_patreset();
 // Loaded tables in the chain.

@@ -64,7 +64,9 @@ extern "C" TAVRIN_API void dmomfl(int32_t* mode, int32_t* kind, const char* dire
       return;
     }
     const std::string n = trimmed(name, DM_PATHMAX + 1);
-    if (n.empty()) {
+    // The name itself must be one path part (not "." or ".."); each form is checked again.
+    if (n.empty() || sys_joinchecked(directory, n, omfl_path, DM_PATHMAX + 1) != 0) {
+      omfl_path[0] = '\0';
       *status = DM_ST_BADARG;
       return;
     }
