@@ -21,10 +21,10 @@ DMCA dmca;
 
 namespace {
 
-constexpr const char* kVarNames[DM_NVARS] = {"userpath", "group",    "subgroup", "drawtype", "drwnam",
-                                             "tabno",    "drawtyp2", "ext",      "",         ""};
+constexpr const char* kVarNames[DM_NVARS] = {
+    "userpath", "group", "subgroup", "drawtype", "drwnam", "tabno", "drawtyp2", "ext", "", ""};
 constexpr int32_t kDefaultWidth = 20;
-constexpr int32_t kNameRoom = 40;  // widths plus one comma each
+constexpr int32_t kNameRoom = 40;           // widths plus one comma each
 constexpr int32_t kProfileLimit = 1 << 20;  // bytes of the profile read at most
 
 void set_text(char* field, std::size_t size, const char* text) {
@@ -69,8 +69,8 @@ const char* dm_root() {
   return dmca.root;
 }
 
-void dm_parmrd(int32_t& dirmode2, int32_t& dirmode, int32_t& filemode, char* root,
-               int32_t& nfields, int32_t* widths, int32_t& status) {
+void dm_parmrd(int32_t& dirmode2, int32_t& dirmode, int32_t& filemode, char* root, int32_t& nfields,
+               int32_t* widths, int32_t& status) {
   // The profile area's values first; the records of the profile replace them.
   int32_t file = 0666, dir1 = 040777, dir2 = 040777;
   gtdmdf(&dir1, &dir2, &file, nullptr, nullptr, nullptr);

@@ -28,9 +28,9 @@ enum : int32_t {
 
 // One model-file slot.
 struct DM_SLOT {
-  int32_t mode;    // -1 free, 1 read, 2 create, 3 update
-  int32_t ftype;   // 1, the model-file type
-  int32_t fd;      // the open file, or -1
+  int32_t mode;   // -1 free, 1 read, 2 create, 3 update
+  int32_t ftype;  // 1, the model-file type
+  int32_t fd;     // the open file, or -1
   char path[DM_PATHMAX + 1];
   int32_t backup;  // 1 while the previous file has its backup name
   int32_t kind;    // 1 opened by dmofl, 2 opened by dmread or dmwrit
@@ -46,8 +46,8 @@ struct DMCA {
   int32_t filemode;           // mode of new model files (no execute bits)
   int32_t nfields;            // model-name fields
   int32_t widths[DM_MAXFIELDS];
-  int32_t lists[3];           // list handles
-  char varnames[DM_NVARS][DM_VARNAME];  // blank-padded
+  int32_t lists[3];                       // list handles
+  char varnames[DM_NVARS][DM_VARNAME];    // blank-padded
   char varvalues[DM_NVARS][DM_VARVALUE];  // zero-terminated; value 0 the root
 };
 extern DMCA dmca;
@@ -62,8 +62,8 @@ void dm_inienv(int32_t& status);
 
 // The data-management values of the user profile (the profile's start values where the
 // profile has no record). Status always 0.
-void dm_parmrd(int32_t& dirmode2, int32_t& dirmode, int32_t& filemode, char* root,
-               int32_t& nfields, int32_t* widths, int32_t& status);
+void dm_parmrd(int32_t& dirmode2, int32_t& dirmode, int32_t& filemode, char* root, int32_t& nfields,
+               int32_t* widths, int32_t& status);
 
 // The data-management root (POSIX form), empty before dm_inienv.
 const char* dm_root();

@@ -303,7 +303,8 @@ void dmread(const int32_t& slot, const int32_t& n, const int64_t* sizes, const i
       status = rderr(EIO);
       break;
     }
-    const int64_t got = slot_read(*s, x, arena_as<uint8_t>(static_cast<addr32>(buffers[k])), sizes[k]);
+    const int64_t got =
+        slot_read(*s, x, arena_as<uint8_t>(static_cast<addr32>(buffers[k])), sizes[k]);
     if (got < 0) {
       status = rderr(errno);
       break;

@@ -164,8 +164,7 @@ void dm_patrd(const char* path, int32_t& status) {
   const int32_t tbytes = static_cast<int32_t>(96 * n), nbytes = static_cast<int32_t>(kVarLen * m);
   if (fu_readfull(fd, link->tmpl.data(), tbytes) != tbytes ||
       fu_readfull(fd, link->names.data(), nbytes) != nbytes ||
-      fu_readfull(fd, trailer, kHeadLen) != kHeadLen ||
-      std::memcmp(trailer, head, kHeadLen) != 0) {
+      fu_readfull(fd, trailer, kHeadLen) != kHeadLen || std::memcmp(trailer, head, kHeadLen) != 0) {
     status = PAT_DAMAGED;
     return;
   }
@@ -215,7 +214,8 @@ void dm_tmplexp(const char* name, const int32_t& convert, const int32_t& count, 
     if (!is_code(c)) continue;
     const int32_t k = r->text[i + 1];
     if (value[k] == nullptr) {
-      const std::string want = field_name(&link->names[static_cast<std::size_t>(kVarLen * (k - 1))], kVarLen);
+      const std::string want =
+          field_name(&link->names[static_cast<std::size_t>(kVarLen * (k - 1))], kVarLen);
       for (int32_t j = 0; j < count && value[k] == nullptr; ++j)
         if (field_name(names + static_cast<std::ptrdiff_t>(kVarLen) * j, kVarLen) == want)
           value[k] = values + static_cast<std::ptrdiff_t>(stride) * j;
@@ -330,8 +330,9 @@ void dm_tmpl2re(const char* name, const char* text, const int32_t& convert, cons
         continue;
       }
       const char ch = static_cast<char>(c);
-      const std::string piece =
-          (ch == '*' || ch == '.' || ch == '[' || ch == '\\') ? std::string{'\\', ch} : std::string{ch};
+      const std::string piece = (ch == '*' || ch == '.' || ch == '[' || ch == '\\')
+                                    ? std::string{'\\', ch}
+                                    : std::string{ch};
       if (!put(re, piece)) {
         status = PAT_TOOLONG;
         return;
@@ -339,7 +340,8 @@ void dm_tmpl2re(const char* name, const char* text, const int32_t& convert, cons
     }
     re += "$";
     made->words.assign(static_cast<std::size_t>(rx_words_for(PAT_REBUF)), 0);
-    if (rx_compile(re.c_str(), 0, 0, made->words.data(), static_cast<int32_t>(made->words.size())) != 0 ||
+    if (rx_compile(re.c_str(), 0, 0, made->words.data(),
+                   static_cast<int32_t>(made->words.size())) != 0 ||
         made->words[0] < 0) {
       status = PAT_TOOLONG;
       return;
@@ -443,6 +445,7 @@ int32_t dm_patname(int32_t link, int32_t i, char* name) {
   if (link < 0 || link >= dm_patcount()) return 0;
   const Link& l = *chain()[static_cast<std::size_t>(link)];
   const int32_t n = static_cast<int32_t>(l.tmpl.size());
-  if (i >= 0 && i < n && name != nullptr) std::memcpy(name, l.tmpl[static_cast<std::size_t>(i)].name, PAT_NAMELEN);
+  if (i >= 0 && i < n && name != nullptr)
+    std::memcpy(name, l.tmpl[static_cast<std::size_t>(i)].name, PAT_NAMELEN);
   return n;
 }

@@ -7,8 +7,8 @@
 
 constexpr int32_t PAT_NAMELEN = 12;
 constexpr int32_t PAT_TEXTLEN = 80;
-constexpr int32_t PAT_RESULT = 133;   // bytes of an expansion result
-constexpr int32_t PAT_REBUF = 396;    // bytes of a template's expression text
+constexpr int32_t PAT_RESULT = 133;  // bytes of an expansion result
+constexpr int32_t PAT_REBUF = 396;   // bytes of a template's expression text
 constexpr int32_t PAT_MAXCAPS = 9;
 
 // Statuses of the path templates.

@@ -19,7 +19,8 @@ namespace {
 // Writes all n bytes; 0 or the error number.
 int write_all(int fd, const uint8_t* p, int64_t n) {
   while (n > 0) {
-    std::size_t part = n > (int64_t{1} << 30) ? (std::size_t{1} << 30) : static_cast<std::size_t>(n);
+    std::size_t part =
+        n > (int64_t{1} << 30) ? (std::size_t{1} << 30) : static_cast<std::size_t>(n);
     ssize_t w = write(fd, p, part);
     if (w < 0) {
       if (errno == EINTR) continue;
@@ -95,7 +96,8 @@ int32_t dm_newfile(int32_t slot, const uint8_t* header, int32_t len) {
     // Directories missing on the way are made with the directory mode.
     const std::string path = s.path;
     const std::size_t slash = path.rfind('/');
-    const std::string parent = slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
+    const std::string parent =
+        slash == std::string::npos || slash == 0 ? "" : path.substr(0, slash);
     if (!parent.empty() && stat(parent.c_str(), &st) != 0) {
       const int32_t err = sys_mkdirs(parent.c_str(), dmca.dirmode & 07777);
       if (err != 0) return dm_wrerr(err);
@@ -145,7 +147,8 @@ void dmwrit(const int32_t& slot, const int32_t& n, const int64_t* sizes, const i
   for (int32_t k = 0; k < n && status == 0; ++k) {
     if (buffers[k] == 0 || sizes[k] < 0) continue;
     int err = dm_injected(3) ? ENOSPC : 0;
-    if (err == 0) err = write_all(s->fd, arena_as<uint8_t>(static_cast<addr32>(buffers[k])), sizes[k]);
+    if (err == 0)
+      err = write_all(s->fd, arena_as<uint8_t>(static_cast<addr32>(buffers[k])), sizes[k]);
     if (err != 0) status = dm_wrerr(err);
   }
   if (status == 0) status = commit(*s, x);

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr int32_t kByName = 0x8000;   // the model is named by directory and name
+constexpr int32_t kByName = 0x8000;    // the model is named by directory and name
 constexpr int32_t kGiveName = 0x4000;  // the model name goes back to the caller
-constexpr int32_t kUntitled = 0x80;   // a model that cannot be opened becomes "Untitled"
-constexpr int32_t kSet = 8;           // a model set loads its members
+constexpr int32_t kUntitled = 0x80;    // a model that cannot be opened becomes "Untitled"
+constexpr int32_t kSet = 8;            // a model set loads its members
 constexpr int32_t kNameLen = 20;
 
-char omfl_path[DM_PATHMAX + 1];  // the path dmomfl built last
+char omfl_path[DM_PATHMAX + 1];   // the path dmomfl built last
 char remembered[DM_PATHMAX + 1];  // the directory of the last model file rdmfil named
 bool remembered_set = false;
 

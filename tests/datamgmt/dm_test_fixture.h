@@ -2,9 +2,8 @@
 // sample pattern tables, and small helpers for model files and open descriptors.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -40,7 +39,8 @@ class DmTest : public ::testing::Test {
     std::vector<std::string> out;
     if (DIR* d = opendir(dir.c_str())) {
       while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.push_back(e->d_name);
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+          out.push_back(e->d_name);
       closedir(d);
     }
     std::sort(out.begin(), out.end());

@@ -315,8 +315,9 @@ TEST_F(DmSlots, HeaderCodecAgainstBytesLaidOutByHand) {
   // Read back, word 7 is those four bytes big-endian.
   MF_HDR back{};
   dm_rdhead(1, out, back, st);
-  EXPECT_EQ(static_cast<uint32_t>(back.w[MH_TIME]),
-            uint32_t{out.b[28]} << 24 | uint32_t{out.b[29]} << 16 | uint32_t{out.b[30]} << 8 | out.b[31]);
+  EXPECT_EQ(static_cast<uint32_t>(back.w[MH_TIME]), uint32_t{out.b[28]} << 24 |
+                                                        uint32_t{out.b[29]} << 16 |
+                                                        uint32_t{out.b[30]} << 8 | out.b[31]);
 }
 
 TEST_F(DmSlots, HeaderWithoutASlot) {

@@ -81,19 +81,20 @@ TEST_F(DmStart, ProfileRecords) {
     int32_t filemode, dirmode, dirmode2;
   } cases[] = {
       {"no profile", "", root, 1, 20, 0666, 040777, 040777},
-      {"a zero byte: the default root", record(1, std::string(1, '\0') + "    "), root, 1, 20,
-       0666, 040777, 040777},
-      {"a Win32 root", record(1, win), root, 1, 20, 0666, 040777, 040777},
-      {"count 1000 bounded by the record", record(2, words({0, 1000, 8, 8, 8})), root, 3, 8,
-       0666, 040777, 040777},
-      {"widths beyond the name room", record(2, words({0, 2, 20, 20})), root, 1, 20, 0666,
+      {"a zero byte: the default root", record(1, std::string(1, '\0') + "    "), root, 1, 20, 0666,
        040777, 040777},
+      {"a Win32 root", record(1, win), root, 1, 20, 0666, 040777, 040777},
+      {"count 1000 bounded by the record", record(2, words({0, 1000, 8, 8, 8})), root, 3, 8, 0666,
+       040777, 040777},
+      {"widths beyond the name room", record(2, words({0, 2, 20, 20})), root, 1, 20, 0666, 040777,
+       040777},
       {"a width of 0", record(2, words({0, 2, 5, 0})), root, 1, 20, 0666, 040777, 040777},
       {"modes: read or write gain execute", record(3, words({0777, 0620, 040642})), root, 1, 20,
        0666, 040753, 0730},
-      {"a tag below 1 ends the records", record(0, "") + record(3, words({0, 0, 0})), root, 1,
-       20, 0666, 040777, 040777},
-      {"three records at most", record(9, "xx") + record(2, words({0, 1, 7})) + record(2, words({0, 1, 6})) +
+      {"a tag below 1 ends the records", record(0, "") + record(3, words({0, 0, 0})), root, 1, 20,
+       0666, 040777, 040777},
+      {"three records at most",
+       record(9, "xx") + record(2, words({0, 1, 7})) + record(2, words({0, 1, 6})) +
            record(2, words({0, 1, 5})) + record(2, words({0, 1, 4})),
        root, 1, 5, 0666, 040777, 040777},
       {"a record cut short", record(2, words({0, 1, 9})).substr(0, 10), root, 1, 20, 0666, 040777,
@@ -118,11 +119,25 @@ TEST_F(DmStart, MessagesOfEveryStatus) {
     std::vector<int32_t> shown;
     int32_t severity;
   } cases[] = {
-      {0, {}, 0},           {8, {9124}, 0},       {82, {9024}, 0},      {-1, {3000}, 2},
-      {83, {3000}, 2},      {-3, {9081, 9109}, 2}, {9, {16002}, 1},     {10, {16032}, 1},
-      {80, {9068}, 1},      {81, {9068}, 1},      {84, {9081, 9067}, 2}, {85, {9081, 9130}, 2},
-      {86, {9081, 9123}, 2}, {93, {9132, 9133}, 2}, {531, {9023}, 1},    {536, {9125}, 1},
-      {538, {9015}, 2},     {-2, {9015}, 2},      {510, {9015}, 2},
+      {0, {}, 0},
+      {8, {9124}, 0},
+      {82, {9024}, 0},
+      {-1, {3000}, 2},
+      {83, {3000}, 2},
+      {-3, {9081, 9109}, 2},
+      {9, {16002}, 1},
+      {10, {16032}, 1},
+      {80, {9068}, 1},
+      {81, {9068}, 1},
+      {84, {9081, 9067}, 2},
+      {85, {9081, 9130}, 2},
+      {86, {9081, 9123}, 2},
+      {93, {9132, 9133}, 2},
+      {531, {9023}, 1},
+      {536, {9125}, 1},
+      {538, {9015}, 2},
+      {-2, {9015}, 2},
+      {510, {9015}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
@@ -138,9 +153,11 @@ TEST_F(DmStart, MessagesOfEveryStatus) {
     dmmsg(&st, &sev);
     EXPECT_EQ(sev, 1);
     ASSERT_EQ(dm_msgrec.count, 1);
-    EXPECT_EQ(dm_msgrec.numbers[0], s == 514 || s == 519 || s == 527 || s == 529 || s == 533 || s == 539 ? 9018 : 9021);
+    EXPECT_EQ(dm_msgrec.numbers[0],
+              s == 514 || s == 519 || s == 527 || s == 529 || s == 533 || s == 539 ? 9018 : 9021);
   }
-  const std::pair<int32_t, int32_t> neg[] = {{-1, 3000}, {-2, 3025}, {-3, 3025}, {-4, 3094}, {-5, 0}, {1, 0}};
+  const std::pair<int32_t, int32_t> neg[] = {{-1, 3000}, {-2, 3025}, {-3, 3025},
+                                             {-4, 3094}, {-5, 0},    {1, 0}};
   for (const auto& [s, n] : neg) {
     dm_negstat(s);
     EXPECT_EQ(dm_msgrec.count, n != 0 ? 1 : 0) << s;

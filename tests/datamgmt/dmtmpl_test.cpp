@@ -1,6 +1,8 @@
 // Path templates: pattern table files and their damage, expansion with the caller's
 // variables or the environment, matching names against templates read as expressions,
 // and wildcard matching against fnmatch(3).
+#include "datamgmt/dmtmpl.h"
+
 #include <fnmatch.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "datamgmt/dmtmpl.h"
 #include "dm_test_fixture.h"
 
 namespace {
@@ -148,7 +149,8 @@ TEST_F(DmTmpl, StatusesOfExpansion) {
   e.set(std::string(132, 'e'));
   EXPECT_EQ(expand("DMTMPLTEST", 0, v, out), 0);
   // 131 characters fit; 132 and more give -5004 with the first 131.
-  for (const auto& [len, want] : std::vector<std::pair<int, int32_t>>{{131, 0}, {132, PAT_TOOLONG}, {200, PAT_TOOLONG}}) {
+  for (const auto& [len, want] :
+       std::vector<std::pair<int, int32_t>>{{131, 0}, {132, PAT_TOOLONG}, {200, PAT_TOOLONG}}) {
     SCOPED_TRACE(len);
     Vars w;
     w.add("a", std::string(static_cast<std::size_t>(len) - 1, 'x'));
@@ -193,7 +195,8 @@ TEST_F(DmTmpl, DamagedTablesLeaveTheChainUnchanged) {
       {"s > e", table_bytes({{"t", ph(8, 1, 4, 3)}}, {"v"})},
       {"e > 80", table_bytes({{"t", ph(9, 1, 1, 81)}}, {"v"})},
       {"s = 0", table_bytes({{"t", ph(9, 1, 0, 3)}}, {"v"})},
-      {"placeholder cut at the end", table_bytes({{"t", std::string(78, 'a') + ph(8, 1, 1, 3)}}, {"v"})},
+      {"placeholder cut at the end",
+       table_bytes({{"t", std::string(78, 'a') + ph(8, 1, 1, 3)}}, {"v"})},
       {"placeholder cut by a zero byte", table_bytes({{"t", std::string{8, 1, 0}}}, {"v"})},
   };
   for (const Case& c : cases) {
@@ -212,7 +215,8 @@ TEST_F(DmTmpl, MatchingNamesAgainstTemplates) {
   const std::string t = "/d/" + ph(7, 1) + "." + ph(8, 2, 1, 3) + "*" + ph(9, 3, 2, 3) + "[";
   std::string ten;
   for (int k = 0; k < 10; ++k) ten += ph(7, 1) + "-";
-  ASSERT_EQ(load(table_bytes({{"x", t}, {"ten", ten}, {"nine", ten.substr(0, 27)}}, {"a", "b", "c"})), 0);
+  ASSERT_EQ(
+      load(table_bytes({{"x", t}, {"ten", ten}, {"nine", ten.substr(0, 27)}}, {"a", "b", "c"})), 0);
   int32_t count = -1, st = -1;
   char names[9 * 12];
   char values[3 * 10];
@@ -276,13 +280,16 @@ TEST_F(DmTmpl, TheInstallationTables) {
   EXPECT_EQ(out, root + "/g/s/D_a,b");
   EXPECT_EQ(expand("userpath", 1, v, out), 0);
   EXPECT_EQ(out, root);
-  for (const char* n : {"fcdraw", "drwnam", "idrawing", "group", "subgrp"}) EXPECT_EQ(expand(n, 1, v, out), 0) << n;
+  for (const char* n : {"fcdraw", "drwnam", "idrawing", "group", "subgrp"})
+    EXPECT_EQ(expand(n, 1, v, out), 0) << n;
 }
 
 TEST_F(DmTmpl, WildcardsAsTheRecursiveRule) {
   const std::tuple<const char*, const char*, int32_t> cases[] = {
-      {"AB*", "ABC  ", 1}, {"A?C", "ABC", 1}, {"AB", "ABC", 0}, {"AB", "AB   ", 1},
-      {"*", "", 1},        {"**", "", 1},     {"", "  ", 1},    {"", "x", 0},
+      {"AB*", "ABC  ", 1}, {"A?C", "ABC", 1},
+      {"AB", "ABC", 0},    {"AB", "AB   ", 1},
+      {"*", "", 1},        {"**", "", 1},
+      {"", "  ", 1},       {"", "x", 0},
       {"A?", "A ", 1},     {"*a*a*a*a*a*b", std::string(40, 'a').c_str(), 0},
   };
   for (const auto& [p, s, want] : cases) EXPECT_EQ(dm_wildmat(p, s), want) << p << " / " << s;

@@ -55,7 +55,8 @@ class DmRead : public DmTest {
     rdmfil(&flags, &handle, name, path.c_str(), &st);
     return st;
   }
-  static int32_t omfl(int32_t mode, const std::string& dir, const char* name, std::string* path = nullptr) {
+  static int32_t omfl(int32_t mode, const std::string& dir, const char* name,
+                      std::string* path = nullptr) {
     int32_t kind = 1, slot = -1, st = -1;
     MF_HDR hdr{};
     dmomfl(&mode, &kind, dir.c_str(), name, &slot, &hdr, &st);
