@@ -67,7 +67,7 @@ TEST_F(DmSlots, EveryRefusalOfTheSlotTable) {
   dmclos(&zero, &st);
   EXPECT_EQ(st, 513);
   int64_t sizes[3] = {40, 40, 40}, counts[3] = {};
-  Block a(64), b(64);
+  Block a(256), b(256);
   int32_t bufs[3] = {a.addr, b.addr, 0};
   dmread(0, 1, sizes, bufs, counts, st);
   EXPECT_EQ(st, 513);

@@ -285,15 +285,16 @@ TEST_F(DmTmpl, TheInstallationTables) {
 }
 
 TEST_F(DmTmpl, WildcardsAsTheRecursiveRule) {
+  const std::string forty(40, 'a');
   const std::tuple<const char*, const char*, int32_t> cases[] = {
       {"AB*", "ABC  ", 1}, {"A?C", "ABC", 1},
       {"AB", "ABC", 0},    {"AB", "AB   ", 1},
       {"*", "", 1},        {"**", "", 1},
       {"", "  ", 1},       {"", "x", 0},
-      {"A?", "A ", 1},     {"*a*a*a*a*a*b", std::string(40, 'a').c_str(), 0},
+      {"A?", "A ", 1},     {"*a*a*a*a*a*b", forty.c_str(), 0},
   };
   for (const auto& [p, s, want] : cases) EXPECT_EQ(dm_wildmat(p, s), want) << p << " / " << s;
-  EXPECT_EQ(dm_wildmat("*a*a*a*a*a*b", (std::string(40, 'a') + "b").c_str()), 1);
+  EXPECT_EQ(dm_wildmat("*a*a*a*a*a*b", (forty + "b").c_str()), 1);
   // Against fnmatch(3) on random patterns and names, trailing blanks passed over.
   std::mt19937 rng(116);
   const char pat_chars[] = "ab*?";
