@@ -170,7 +170,7 @@ void BM_ReadAndDecompressOnly(benchmark::State& state) {
     int32_t z = 0;
     rlvmem(&z, b0);
     rlvmem(&z, b1);
-    dmclos(slot, st);
+    { int32_t s = slot; dmclos(&s, &st); }
   }
 }
 

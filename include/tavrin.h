@@ -423,6 +423,47 @@ TAVRIN_API void pltu_reqfil(int32_t* op, char* name, int32_t* status);
  * Status 1 when it was started, -1 when it could not be run or a name was refused. */
 TAVRIN_API void schreq(char* reqfile, char* program, int32_t* status);
 
+/* ---- Data management: model-file slots ----------------------------------- */
+
+/* header: a model header record of twelve 32-bit words and a 72-character description
+ * (120 bytes). Paths and names are zero-terminated. Every routine reports 513 before
+ * data management is started. */
+
+/* Opens a model file in a free slot (0 to 4, returned in slot): mode 1 read, 2 create (the
+ * file must not exist), 3 replace; kind 1 opens the file now and converts the header
+ * (read into header in mode 1, written from it in modes 2 and 3), kind 2 only checks and
+ * takes the slot. Status 0; 527 missing; 528 no right or a header shorter than 112 bytes;
+ * 531 a bad argument or a path longer than 255 characters; 533 every slot in use; 538 the
+ * file exists (mode 2); 532-536 another error. */
+TAVRIN_API void dmofl(int32_t* mode, int32_t* kind, const char* path, int32_t* slot, void* header,
+                      int32_t* status);
+/* Opens the model file name in directory, trying name.rvd, name.rvo, D_name and O_name
+ * until one exists; mode 4 reads and tries only the last two. A name holding a separator,
+ * "..", a control character or a drive prefix, or a path longer than 255 characters, gives
+ * 531 and nothing is opened; else as dmofl. */
+TAVRIN_API void dmomfl(int32_t* mode, int32_t* kind, const char* directory, const char* name,
+                       int32_t* slot, void* header, int32_t* status);
+/* The path dmomfl built last (at most 255 characters and the terminator). */
+TAVRIN_API void dmomfn(char* path);
+/* Releases a slot, closing its file; a new file that was never written goes and the
+ * previous one stays. Status 0; 531 a bad or free slot. */
+TAVRIN_API void dmclos(int32_t* slot, int32_t* status);
+/* Shows the messages of a data-management status; severity 0, 1 or 2. */
+TAVRIN_API void dmmsg(int32_t* status, int32_t* severity);
+/* Reads the header of the model file path without a slot: description 72 characters;
+ * mode 1 closes the file, any other mode leaves it open after the header and returns its
+ * descriptor. Status 0; 1 cannot be opened; 3 fewer than 112 bytes. */
+TAVRIN_API void rdmhed(int32_t* mode, const char* path, void* header, char* description,
+                       int32_t* descriptor, int32_t* status);
+/* Reads a model file into the model slot handle with the reader flags. Bit 15 (0x8000):
+ * the model name (20 characters at most) is opened by name in the directory path (the
+ * remembered directory when path is empty); else path names the file, and bit 14
+ * (0x4000) returns its model name in name (21 bytes). Bit 7 (0x80): a file that cannot be
+ * opened gives an empty model "Untitled". Bit 3 (8): a model set loads its members from
+ * its directory. Status 0, that of the open or of the reader. */
+TAVRIN_API void rdmfil(int32_t* flags, int32_t* handle, char* name, const char* path,
+                       int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif

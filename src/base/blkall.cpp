@@ -14,6 +14,7 @@
 #include "datamgmt/dmfstab.h"
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
+#include "datamgmt/dmca.h"
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
 #include "display/dpwidth.h"
@@ -256,6 +257,7 @@ void blkall_steps() {
   rdm_fsfree();        // file-system table: not loaded
   kfs_memstart();      // protocol memory manager counters
   kfs_mbufstart();     // protocol message-buffer settings
+  dmca_start();        // data-management control area and its model-file slots
 }
 
 }  // namespace

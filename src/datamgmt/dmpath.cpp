@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/instroot.h"
-#include "datamgmt/pending_datamgmt.h"
+#include "datamgmt/dmca.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void join_all(const char* const* names, int count, char* result, int32_t cap, in
     return;
   }
   result[0] = '\0';
-  std::string path = dm_roottext();
+  std::string path = dm_root();
   for (int k = 0; k < count; ++k) {
     if (names[k] == nullptr) {
       status = 1;

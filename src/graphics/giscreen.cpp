@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "datamgmt/pending_rdmfil.h"
 #include "display/dparea.h"
 #include "display/dspstat.h"
 #include "graphics/bd_graphics.h"
@@ -26,9 +25,12 @@ namespace {
 
 constexpr float kDefaults[9] = {0.0f, 0.0f, 30.0f, 3.1f, 26.9f, 30.0f, 30.0f, 1.0f, 1.0f};
 
-void read_model(const int32_t& options, const int32_t& slot, const char* name, int32_t* result,
+// The colour model is named by its path; the reader gives its model name back.
+void read_model(const int32_t& options, const int32_t& slot, const char* name, int32_t* /*result*/,
                 int32_t& status) {
-  rdmfil(options, slot, name, result, status);
+  char model[21] = {};
+  int32_t flags = options, handle = slot;
+  rdmfil(&flags, &handle, model, name, &status);
 }
 
 GiModelReader g_reader = read_model;

@@ -4,7 +4,7 @@
 
 #include "base/memory.h"
 #include "base/words.h"
-#include "datamgmt/pending_datamgmt.h"
+#include "datamgmt/dmca.h"
 #include "model/alias.h"
 #include "model/attr.h"
 #include "model/complist.h"

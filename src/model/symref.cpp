@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "datamgmt/pending_rdmfil.h"
+#include "datamgmt/dmca.h"
+#include "tavrin.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/ctx.h"
@@ -120,9 +121,13 @@ void el_symstdsource(const int32_t& external, const int32_t& index, const char* 
     status = 1;
     return;
   }
-  if (group[0] == '\0' && subgroup[0] == '\0')
-    rdmfil(0, slot, name, nullptr, status);
-  else
+  if (group[0] == '\0' && subgroup[0] == '\0') {
+    // A model of the library root, opened by name with the root as its directory.
+    char field[21] = {};
+    std::strncpy(field, name, 20);
+    int32_t flags = 0x8000, handle = slot;
+    rdmfil(&flags, &handle, field, dm_root(), &status);
+  } else
     mf_symfile(0, slot, group, subgroup, name, status);
 }
 

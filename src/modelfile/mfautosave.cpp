@@ -10,7 +10,7 @@
 #include "base/fsops.h"
 #include "base/instroot.h"
 #include "datamgmt/dmfile.h"
-#include "datamgmt/pending_dmmsg.h"
+#include "datamgmt/dmmsg.h"
 #include "graphics/wmlayout.h"
 #include "model/mdrec.h"
 #include "modelfile/mfload.h"
@@ -133,7 +133,8 @@ bool needs_write_set(int32_t h, const std::string& path) {
 void read_checkpoint(int32_t flags, int32_t slot, const char* path, int32_t& status) {
   MF_HDR hdr{};
   int32_t fslot = 0;
-  dmofl(1, 0, path, fslot, hdr, status);
+  int32_t one = 1;
+  dmofl(&one, &one, path, &fslot, &hdr, &status);
   if (status != 0) return;
   mf_load(flags, slot, "", fslot, hdr, status);
 }
@@ -332,7 +333,9 @@ extern "C" TAVRIN_API void asrecover(void) {
         stpath(&h, directory);
       } else {
         rcv_status = st;
-        rcv_message = dmmsg(st);
+        int32_t severity = 0;
+        dmmsg(&st, &severity);
+        rcv_message = dm_msgrec.count > 0 ? dm_msgrec.numbers[0] : 0;
       }
     }
     int32_t code = 1;

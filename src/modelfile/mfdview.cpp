@@ -47,7 +47,8 @@ constexpr float kUprightTol = 1.0e-4f;  // relative to the rectangle's size
 void read_model(const std::string& path, const int32_t& slot, const char* name, int32_t& status) {
   MF_HDR hdr{};
   int32_t fslot = 0;
-  dmofl(1, 0, path.c_str(), fslot, hdr, status);
+  int32_t one = 1;
+  dmofl(&one, &one, path.c_str(), &fslot, &hdr, &status);
   if (status != 0) return;
   mf_load(kSheetFlags, slot, name, fslot, hdr, status);
 }

@@ -51,6 +51,13 @@ void publish(const double* r) {
 }
 
 // Bytes a segment of b significant bytes takes in the file.
+// The last segment of a file may end early (its block padding or its end mark words cut):
+// a short read is enough when the first segment came whole and the second with its
+// significant bytes.
+bool read_enough(int32_t st, const int64_t* cnt, int64_t first, int64_t second) {
+  return (st == 0 || st == DM_ST_SHORT) && cnt[0] >= first && cnt[1] >= second;
+}
+
 int64_t blocked(int64_t b, int32_t level) {
   return level < 17 ? (b / MF_BLOCK + 1) * MF_BLOCK : b;
 }
@@ -116,7 +123,7 @@ void read_arrays(int32_t h, int32_t slot, const MF_HDR& hdr, int32_t& status) {
     // Straight into the arrays: the capacities exceed the used words by more than a block.
     int32_t bufs[2] = {rec[MR_ELEM], rec[MR_DATA]};
     dmread(slot, 2, seg, bufs, cnt, st);
-    if (st != 0 || cnt[0] < seg[0] || cnt[1] < b[1]) status = st != 0 ? st : -1;
+    if (!read_enough(st, cnt, seg[0], b[1])) status = st != 0 && st != DM_ST_SHORT ? st : -1;
     return;
   }
   int32_t bufs[2] = {0, 0};
@@ -130,7 +137,7 @@ void read_arrays(int32_t h, int32_t slot, const MF_HDR& hdr, int32_t& status) {
   }
   if (status == 0) {
     dmread(slot, 2, seg, bufs, cnt, st);
-    if (st != 0 || cnt[0] < seg[0] || cnt[1] < b[1]) status = st != 0 ? st : -1;
+    if (!read_enough(st, cnt, seg[0], b[1])) status = st != 0 && st != DM_ST_SHORT ? st : -1;
   }
   if (status == 0) {
     rec = md_recptr(h);
@@ -238,8 +245,8 @@ void mf_load(const int32_t& flags, const int32_t& handle, const char* name, cons
     if (loaded && md_recaddr(h) != 0) md_free(h, st);
     if ((flags & MF_LUNTITLED) != 0) make_untitled(h, handle, hdr.w[MH_PREC] == 1 ? 1 : 0);
   }
-  int32_t st = 0;
-  dmclos(slot, st);
+  int32_t st = 0, fs = slot;
+  dmclos(&fs, &st);
   if (status == 0 && (flags & MF_LUPGRADE) != 0) md_vslistm(0, h);
 }
 

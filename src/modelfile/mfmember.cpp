@@ -13,7 +13,7 @@
 #include "base/fileunit.h"
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmwrite.h"
-#include "datamgmt/pending_datamgmt.h"
+#include "datamgmt/dmca.h"
 #include "modelfile/mfhdr.h"
 #include "winlib/winlib.h"
 #include "tavrin.h"
@@ -71,7 +71,7 @@ int32_t find_in(int32_t which, int32_t number, std::string& found) {
 }  // namespace
 
 void mf_sysdir(const int32_t& which, char* path) {
-  std::string p = std::string(dm_roottext()) + (which == 0 ? "/system/symbol" : "/system/font");
+  std::string p = std::string(dm_root()) + (which == 0 ? "/system/symbol" : "/system/font");
   copy_out(path, p, 1024);
 }
 
@@ -133,7 +133,9 @@ void mf_openmember(const int32_t& mode, const int32_t& access, const int32_t& nu
   char path[1024];
   mf_findmember(number, path, info.name, info.type, status);
   if (status != 0) return;
-  dmofl(mode, access, path, slot, hdr, status);
+  (void)access;  // members are opened with their header (kind 1)
+  int32_t m = mode, kind = 1;
+  dmofl(&m, &kind, path, &slot, &hdr, &status);
 }
 
 void mf_fspacename(const int32_t& number, char* path) {

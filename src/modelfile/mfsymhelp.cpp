@@ -16,7 +16,8 @@
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "datamgmt/dmpath.h"
-#include "datamgmt/pending_dmomfl.h"
+#include "datamgmt/dmca.h"
+#include "tavrin.h"
 #include "model/create.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
@@ -40,9 +41,19 @@ void mf_fspacestart() {
 void mf_symdir(const int32_t& /*mode*/, const int32_t& /*flags*/, const char* group,
                const char* subgroup, const char* name, int32_t& slot, int32_t& /*unused*/,
                MF_HDR& hdr, int32_t& filetype, int32_t& status) {
-  // dmomfl joins root, group, subgroup and name through the checked join and opens the
-  // file for reading; names from model-reference elements never leave the root.
-  dmomfl(group, subgroup, name, slot, hdr, filetype, status);
+  // The directory is root/group/subgroup and dmomfl adds the name, each through the
+  // checked join: names from model-reference elements never leave the root.
+  filetype = 0;
+  char dir[DM_PATHMAX + 1];
+  int32_t st = 0;
+  dm_mkpath(group, subgroup, dir, static_cast<int32_t>(sizeof dir), st);
+  if (st != 0) {
+    status = DM_ST_BADARG;
+    return;
+  }
+  int32_t mode = 1, kind = 1;
+  dmomfl(&mode, &kind, dir, name, &slot, &hdr, &status);
+  if (status == 0) filetype = dmca.slots[slot].ftype;
 }
 
 void mf_fspacefile(const int32_t& /*mode*/, const int32_t& index, int32_t& status) {

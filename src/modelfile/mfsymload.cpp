@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "datamgmt/pending_dmomfl.h"
 #include "model/create.h"
 #include "model/mdrec.h"
 #include "model/root.h"
@@ -99,9 +98,9 @@ void mf_symfile(const int32_t& code, const int32_t& slot, const char* group, con
     status = 1;
     return;
   }
-  int32_t fslot = 0, ftype = 0;
+  int32_t fslot = 0, ftype = 0, unused = 0;
   MF_HDR hdr{};
-  dmomfl(g.c_str(), s.c_str(), n.c_str(), fslot, hdr, ftype, status);
+  mf_symdir(1, code, g.c_str(), s.c_str(), n.c_str(), fslot, unused, hdr, ftype, status);
   int32_t target = slot;
   int32_t result = 0;
   if (status == 0 && ftype == 2) {

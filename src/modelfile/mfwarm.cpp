@@ -13,6 +13,7 @@
 
 #include "base/fsops.h"
 #include "base/syserr.h"
+#include "datamgmt/dmtmpl.h"
 #include "datamgmt/pending_dmtmpl.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
@@ -87,14 +88,36 @@ bool own_dir(const std::string& path) {
   return S_ISDIR(sb.st_mode) && sb.st_uid == geteuid() && (sb.st_mode & 022) == 0;
 }
 
+// Loads the warm-start pattern table when the chain does not hold it (once per load of
+// the chain); false when it was loaded already or cannot be read.
+bool load_warm_table() {
+  static int32_t loaded_at = 0;
+  if (loaded_at > 0 && dm_patcount() >= loaded_at) return false;
+  int32_t table = 0, st = 0;
+  ws_wrmpatfile(table, st);
+  if (st != 0) return false;
+  loaded_at = table;
+  return true;
+}
+
 std::string expand(const char* tmpl, const std::string& dir, int32_t slot, int32_t& status) {
-  char modeln[16];
-  std::snprintf(modeln, sizeof modeln, "%03d", slot);
-  const std::string v1 = "wrmpath=" + dir, v2 = std::string("modeln=") + modeln;
-  const char* vars[2] = {v1.c_str(), v2.c_str()};
-  std::string out;
-  dm_tmplexp(tmpl, 1, vars, 2, out, status);
-  return out;
+  constexpr int32_t kValue = 256;
+  char names[2 * PAT_NAMELEN];
+  std::memset(names, ' ', sizeof names);
+  std::memcpy(names, "wrmpath", 7);
+  std::memcpy(names + PAT_NAMELEN, "modeln", 6);
+  char values[2][kValue] = {};
+  if (dir.size() >= static_cast<std::size_t>(kValue)) {
+    status = PAT_TOOLONG;
+    return std::string();
+  }
+  std::memcpy(values[0], dir.data(), dir.size());
+  std::snprintf(values[1], kValue, "%03d", slot);
+  char out[PAT_RESULT];
+  dm_tmplexp(tmpl, 1, 2, names, values[0], kValue, out, status);
+  if (status == PAT_NOTMPL && load_warm_table())
+    dm_tmplexp(tmpl, 1, 2, names, values[0], kValue, out, status);
+  return status == 0 ? std::string(out) : std::string();
 }
 
 // Removes the entry name of the directory dirfd: a directory with everything in it, any
@@ -515,5 +538,6 @@ void ws_wrmpatfile(int32_t& table, int32_t& status) {
   csqzel(root, &len, &status);
   if (status != 0) return;
   const std::string path = std::string(root, static_cast<std::size_t>(len)) + "/BIN/wrmpat.bin";
-  dm_patrd(path.c_str(), table, status);
+  dm_patrd(path.c_str(), status);
+  table = status == 0 ? dm_patcount() : 0;
 }

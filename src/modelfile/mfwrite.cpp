@@ -305,38 +305,43 @@ void write_model(int32_t flags, int32_t handle, const char* path, int32_t& statu
   // Drawings and model sets are opened with the upgrade; members of the symbol and font
   // directories are read by the symbol services with flags of their own.
   if (status == 0 && filetype != 3 && filetype != 4) check_model(handle, status);
-  int32_t zero = 0;
+  int32_t padded[2] = {0, 0};
   if (status == 0) {
     int32_t slot = 0;
-    int64_t sizes[4] = {seg[0], 0, seg[1], 0};
-    int32_t bufs[4] = {out[0], 0, out[1], 0};
-    int32_t nseg = 2;
+    int64_t sizes[2] = {seg[0], seg[1]};
+    int32_t bufs[2] = {out[0], out[1]};
     if (level < MF_CURLEVEL && level < 17) {
-      int32_t st = 0;
-      zero = ut_getmem(0, MF_BLOCK, &st);
-      if (zero == 0) status = -1;
-      else std::memset(arena_as<uint8_t>(static_cast<addr32>(zero)), 0, MF_BLOCK);
-      for (int k = 0; k < 2; ++k) {
-        sizes[2 * k + 1] = (seg[k] / MF_BLOCK + 1) * MF_BLOCK - seg[k];
-        bufs[2 * k + 1] = zero;
+      // Each segment is written padded with zeros to whole blocks, at least one byte more.
+      for (int k = 0; k < 2 && status == 0; ++k) {
+        const int64_t whole = (seg[k] / MF_BLOCK + 1) * MF_BLOCK;
+        int32_t st = 0;
+        if (whole <= INT32_MAX) padded[k] = ut_getmem(0, static_cast<int32_t>(whole), &st);
+        if (padded[k] == 0) {
+          status = -1;
+          break;
+        }
+        uint8_t* p = arena_as<uint8_t>(static_cast<addr32>(padded[k]));
+        if (seg[k] > 0)
+          std::memcpy(p, arena_as<uint8_t>(static_cast<addr32>(out[k])), static_cast<std::size_t>(seg[k]));
+        std::memset(p + seg[k], 0, static_cast<std::size_t>(whole - seg[k]));
+        sizes[k] = whole;
+        bufs[k] = padded[k];
       }
-      nseg = 4;
-    } else {
-      sizes[1] = seg[1];
-      bufs[1] = out[1];
     }
-    if (status == 0) dmofl(openmode, 1, path, slot, hdr, status);
+    int32_t kind = 1;
+    if (status == 0) dmofl(&openmode, &kind, path, &slot, &hdr, &status);
     if (status == 0) {
-      dmwrit(slot, nseg, sizes, bufs, status);
+      dmwrit(slot, 2, sizes, bufs, status);
       int32_t cst = 0;
-      dmclos(slot, cst);
+      dmclos(&slot, &cst);
       if (status == 0) status = cst;
     }
   }
-  // The compression buffers go back on every path.
+  // The compression and padding buffers go back on every path.
   release(packed[0]);
   release(packed[1]);
-  release(zero);
+  release(padded[0]);
+  release(padded[1]);
   if (status == 0 && (flags & MF_WCHKPT) == 0) {
     char dir[261] = {}, model[21] = {};
     int32_t pst = 0;

@@ -13,7 +13,7 @@
 #include "base/syserr.h"
 #include "base/timer.h"
 #include "calc/calc.h"
-#include "datamgmt/pending_datamgmt.h"
+#include "datamgmt/dmca.h"
 #include "datamgmt/pending_dmtask.h"
 #include "display/dparea.h"
 #include "graphics/gica.h"

@@ -15,6 +15,7 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfnewdrw.h"
+#include "support/dm_fixture.h"
 #include "support/golden.h"
 #include "support/mf_fixture.h"
 
@@ -61,7 +62,8 @@ class DpSample : public WmTest {
     mf_newdrw(h, 0, "sample", st);
     ASSERT_EQ(st, 0);
     md_select(h);
-    dmofl(1, 0, path.c_str(), slot, hdr, st);
+    dm_ensurestarted();
+    st = dm_openread(path, slot, hdr);
     ASSERT_EQ(st, 0) << path;
     mf_load(2 | 16, h, "sample", slot, hdr, st);  // upgrade steps, session units
     ASSERT_EQ(st, 0);

@@ -3,6 +3,7 @@
 
 #include "base/memory.h"
 #include "datamgmt/dmpath.h"
+#include "support/dm_fixture.h"
 #include "graphics/bd_graphics.h"
 #include "support/model_checker.h"
 
@@ -268,6 +269,7 @@ TEST_F(MdRec, KeepRc) {
 }
 
 TEST_F(MdRec, LibraryPathsAreJoinedWithChecks) {
+  dm_teststart();  // the root of data management
   char out[300];
   int32_t st = -1;
   dm_mkpath("group", "model", out, sizeof out, st);

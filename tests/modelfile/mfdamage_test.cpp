@@ -33,6 +33,7 @@
 #include "modelfile/mfupg.h"
 #include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
+#include "support/dm_fixture.h"
 #include "support/mf_fixture.h"
 #include "support/mf_oldfixture.h"
 #include "support/model_checker.h"
@@ -116,7 +117,7 @@ class MfDamage : public ::testing::Test {
   int32_t load(const std::string& path, int32_t handle, int32_t flags = 2) {
     MF_HDR hdr{};
     int32_t slot = 0, st = 0;
-    dmofl(1, 0, path.c_str(), slot, hdr, st);
+    st = dm_openread(path, slot, hdr);
     if (st != 0) return st;
     mf_load(flags, handle, "loaded", slot, hdr, st);
     return st;

@@ -12,6 +12,7 @@
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfupg.h"
+#include "support/dm_fixture.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 
@@ -217,7 +218,7 @@ TEST_F(MfLoad, ShortDecompressedArraysAreRefused) {
 TEST_F(MfLoad, FilesThroughDataManagement) {
   MF_HDR hdr{};
   int32_t slot = 0, st = 0;
-  dmofl(1, 0, "/nonexistent/dir/model.rvd", slot, hdr, st);
+  st = dm_openread("/nonexistent/dir/model.rvd", slot, hdr);
   EXPECT_EQ(st, 527);
   std::vector<uint8_t> tiny(50, 0);
   dm_openmem(tiny.data(), 50, slot, hdr, st);
@@ -225,7 +226,7 @@ TEST_F(MfLoad, FilesThroughDataManagement) {
   // Injected read failure: the status passes through, nothing stays loaded.
   dm_failinject(2, 1);
   st = mf_loadbytes(mf_filebytes(file(29)), 0, 14);
-  EXPECT_EQ(st, 530);
+  EXPECT_EQ(st, 534);
   EXPECT_EQ(md_recaddr(14), 0u);
   dm_failinject(0, 0);
 }

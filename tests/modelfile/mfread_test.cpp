@@ -11,11 +11,11 @@
 #include "base/blkall.h"
 #include "base/units.h"
 #include "datamgmt/dmfile.h"
-#include "datamgmt/pending_rdmfil.h"
 #include "model/model.h"
 #include "model/root.h"
 #include "modelfile/mfload.h"
 #include "modelfile/vectol.h"
+#include "support/dm_fixture.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
@@ -41,6 +41,7 @@ TEST_F(MfRead, ByNameThroughTheCheckedJoin) {
   EnvGuard env("ZLD_ROOT");
   env.set(root.path);
   ASSERT_EQ(mkdir((root / "Drawings").c_str(), 0700), 0);
+  ASSERT_EQ(dm_teststart(), 0);
   int32_t h = mf_testmodel(5);
   MfFile f;
   mf_arrays(h, f.elem, f.data, f.freehead);
@@ -48,18 +49,22 @@ TEST_F(MfRead, ByNameThroughTheCheckedJoin) {
   std::vector<uint8_t> b = mf_filebytes(f);
   write_file(root / "Drawings/part1.rvd", std::string(b.begin(), b.end()));
   int32_t st = -1;
-  rdmfil(2 | 64, 8, "part1", nullptr, st);
+  // By name under the root: bit 15 with the root as the directory.
+  auto by_name = [&](int32_t flags, int32_t handle, const char* name) {
+    char field[21] = {};
+    std::strncpy(field, name, 20);
+    int32_t f = flags | 0x8000, hh = handle, s = -1;
+    rdmfil(&f, &hh, field, dm_root(), &s);
+    return s;
+  };
+  st = by_name(2 | 64, 8, "part1");
   EXPECT_EQ(st, 0);
   char name[100] = {};
   int32_t eight = 8;
   gtcslt(&eight, name);
   EXPECT_STREQ(name, "part1");
-  rdmfil(2, 9, "missing", nullptr, st);
-  EXPECT_EQ(st, 527);
-  for (const char* bad : {"../part1", "a/b", "", "   "}) {
-    rdmfil(2, 9, bad, nullptr, st);
-    EXPECT_EQ(st, 1) << bad;
-  }
+  EXPECT_EQ(by_name(2, 9, "missing"), 527);
+  for (const char* bad : {"../part1", "a/b", "", "   "}) EXPECT_EQ(by_name(2, 9, bad), 531) << bad;
   EXPECT_EQ(md_recaddr(9), 0u);
 }
 

@@ -41,6 +41,7 @@ constexpr int32_t kSlot = 6;
 class MfUpgOld : public ::testing::Test {
  protected:
   void SetUp() override {
+    bd_draftstart();  // the file modes of data management
     store_start();
     bd_mfcastart();
     mf_upgstart();

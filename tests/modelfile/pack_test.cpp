@@ -29,6 +29,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
+#include "support/dm_fixture.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
@@ -382,7 +383,7 @@ TEST_F(MfPackElems, RandomModelsPackAndSave) {
     mf_arrays(1, e1, d1, f1);
     MF_HDR hdr{};
     int32_t slot = 0;
-    dmofl(1, 0, path.c_str(), slot, hdr, st);
+    st = dm_openread(path, slot, hdr);
     ASSERT_EQ(st, 0);
     mf_load(2, 2, "back", slot, hdr, st);
     ASSERT_EQ(st, 0);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../graphics/wm_fixture.h"
-#include "datamgmt/pending_dmmsg.h"
+#include "datamgmt/dmmsg.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wmlayout.h"
 #include "model/create.h"
@@ -42,7 +42,7 @@ class Recover : public GiTest {
     GiTest::SetUp();
     store_start();
     mf_storestart();
-    dm_lastmsg = 0;  // the last data-management message: an earlier failed recovery sets it
+    dm_msgrec = DM_MSGREC{};  // the messages of the last failed read
     int32_t st = 0;
     ASSERT_EQ(start_ws(), 0);
     GIINIT(1, st);
@@ -98,7 +98,7 @@ TEST_F(Recover, ThreeEntriesLayOutThreeWindows) {
   set_checkpoint_data(list.data(), &n);
   winlib_clear_log();
   asrecover();
-  EXPECT_EQ(dm_lastmsg, 0);
+  EXPECT_EQ(dm_msgrec.count, 0);
   EXPECT_EQ(phstat.ses_laycode, 5);
   EXPECT_EQ(phstat.ses_nslots, 3);
   int32_t multi = 0;

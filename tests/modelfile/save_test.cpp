@@ -32,6 +32,7 @@
 #include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
 #include "session/profile.h"
+#include "support/dm_fixture.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
@@ -63,6 +64,8 @@ class MfSave : public ::testing::Test {
     env.set(dir.path);
     rootcache_start();
     mkdir((dir / "Drawings").c_str(), 0700);
+    dm_puttables(dir.path);
+    dm_teststart();
     clock_v[0] = 2001;
     clock_v[1] = 5;
     mf_setdateclock(fixed_clock);
@@ -121,7 +124,7 @@ class MfSave : public ::testing::Test {
   int32_t load(const std::string& path, int32_t handle) {
     MF_HDR hdr{};
     int32_t slot = 0, st = 0;
-    dmofl(1, 0, path.c_str(), slot, hdr, st);
+    st = dm_openread(path, slot, hdr);
     if (st != 0) return st;
     mf_load(load_flags, handle, "loaded", slot, hdr, st);
     return st;
@@ -317,17 +320,17 @@ TEST_F(MfSave, PlainFilesHoldTheArraysUnpacked) {
   ASSERT_EQ(save(4, path), 0);
   MF_HDR hdr{};
   int32_t slot = 0, st = 0;
-  dmofl(1, 0, path.c_str(), slot, hdr, st);
+  st = dm_openread(path, slot, hdr);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(hdr.w[MH_ELEMPACK], 0);
   EXPECT_EQ(hdr.w[MH_DATAPACK], 0);
   EXPECT_EQ(dm_slotsize(slot), MF_FILEHDRLEN + 4 * int64_t{hdr.w[0] + hdr.w[1]});
-  dmclos(slot, st);
+  st = dm_release(slot);
   ASSERT_EQ(save(0, path), 0);
-  dmofl(1, 0, path.c_str(), slot, hdr, st);
+  st = dm_openread(path, slot, hdr);
   EXPECT_GT(hdr.w[MH_ELEMPACK], 0);
   EXPECT_GT(hdr.w[MH_DATAPACK], 0);
-  dmclos(slot, st);
+  st = dm_release(slot);
 }
 
 TEST_F(MfSave, DateStamp) {
@@ -418,8 +421,8 @@ TEST_F(MfSave, FailuresKeepThePreviousFile) {
 
 TEST_F(MfSave, BackupNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a.rvd", "a.rvt"}, {"a.rvo", "a.rvt"}, {"abc", "abc.TM"}, {"x.txt", "x.txt.TM"},
-      {".rvd", ".rvd.TM"}, {"/d/m.rvd", "/d/m.rvt"}};
+      {"a.rvd", "a.tmd"}, {"a.rvo", "a.tmo"}, {"abc", "abc.TM"}, {"x.txt", "x.txt.TM"},
+      {".rvd", ".rvd.TM"}, {"/d/m.rvd", "/d/m.tmd"}, {"plan", "plan.TM"}};
   for (const auto& [in, want] : cases) EXPECT_EQ(dm_backupname(in), want) << in;
 }
 
@@ -427,15 +430,15 @@ TEST_F(MfSave, DataManagementWriteSlots) {
   std::string path = dir / "Drawings/n.rvd";
   MF_HDR hdr{};
   int32_t slot = 0, st = 0;
-  dmofl(3, 1, path.c_str(), slot, hdr, st);
+  { int32_t m = 3, kind = 1; dmofl(&m, &kind, path.c_str(), &slot, &hdr, &st); }
   EXPECT_EQ(st, 527) << "replace needs a file";
   write_file(path, "x");
-  dmofl(2, 1, path.c_str(), slot, hdr, st);
+  { int32_t m = 2, kind = 1; dmofl(&m, &kind, path.c_str(), &slot, &hdr, &st); }
   EXPECT_EQ(st, 538) << "create needs none";
-  dmofl(3, 1, path.c_str(), slot, hdr, st);
+  { int32_t m = 3, kind = 1; dmofl(&m, &kind, path.c_str(), &slot, &hdr, &st); }
   ASSERT_EQ(st, 0);
   // Closing without writing keeps the old file and removes the new one.
-  dmclos(slot, st);
+  st = dm_release(slot);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(read_file(path), "x");
   EXPECT_EQ(files(), std::vector<std::string>{"n.rvd"});
@@ -727,7 +730,7 @@ TEST_F(MfSave, ForcedAndLowestLevelsAreWrittenAsTheReaderTakesThem) {
     mf_arrays(1, e1, d1, f1);
     MF_HDR hdr{};
     int32_t slot = 0, st = 0;
-    dmofl(1, 0, path.c_str(), slot, hdr, st);
+    st = dm_openread(path, slot, hdr);
     ASSERT_EQ(st, 0);
     if (c.level > 0) {
       EXPECT_EQ(hdr.w[MH_LEVEL], c.level);

@@ -17,6 +17,7 @@
 #include "model/elhdr.h"
 #include "model/names.h"
 #include "modelfile/mfsymhelp.h"
+#include "support/dm_fixture.h"
 #include "support/elstore_fixture.h"
 #include "support/tempdir.h"
 #include "symmodel.h"
@@ -30,6 +31,7 @@ class SymHelp : public ElStore {
   void SetUp() override {
     ElStore::SetUp();
     env.set(dir.path);
+    dm_teststart();
     mf_fspacestart();
   }
   void put_font(const std::string& name, size_t bytes, uint8_t fill) {

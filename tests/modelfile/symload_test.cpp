@@ -20,6 +20,7 @@
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "symmodel.h"
+#include "support/dm_fixture.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
@@ -37,6 +38,7 @@ class SymLoad : public ::testing::Test {
     store_start();
     bd_mfcastart();
     env.set(dir.path);
+    dm_teststart();
     const int32_t src = mf_testmodel(5);
     ASSERT_NE(src, 0);
     MfFile f;

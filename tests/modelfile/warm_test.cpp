@@ -18,6 +18,7 @@
 #include "modelfile/mfwarm.h"
 #include "modelfile/mfwrite.h"
 #include "session/inizel.h"
+#include "support/dm_fixture.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
@@ -92,6 +93,8 @@ class Warm : public ::testing::Test {
     winlib_reset();
     env.set(dir.path);
     rootcache_start();
+    dm_puttables(dir.path);
+    dm_teststart();
     ws_warmstart();
   }
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "datamgmt/dmfile.h"
+#include "support/dm_fixture.h"
 #include "model/model.h"
 #include "model/propblk.h"
 #include "modelfile/mfload.h"
@@ -136,6 +137,7 @@ void mf_arrays(int32_t handle, std::vector<int32_t>& elem, std::vector<int32_t>&
 
 int32_t mf_loadbytes(const std::vector<uint8_t>& bytes, int32_t flags, int32_t handle,
                      const char* name) {
+  dm_ensurestarted();
   MF_HDR hdr{};
   int32_t slot = 0, st = 0;
   dm_openmem(bytes.data(), static_cast<int64_t>(bytes.size()), slot, hdr, st);
