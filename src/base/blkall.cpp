@@ -37,6 +37,8 @@
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstrace.h"
 #include "session/bd_session.h"
+#include "tasks/edca.h"
+#include "tasks/edtrim.h"
 #include "ui/bd_ui.h"
 #include "ui/ldlist.h"
 #include "ui/pnrec.h"
@@ -256,6 +258,8 @@ void blkall_steps() {
   rdm_fsfree();        // file-system table: not loaded
   kfs_memstart();      // protocol memory manager counters
   kfs_mbufstart();     // protocol message-buffer settings
+  ed_castart();        // construction area of the chain modes
+  ed_trimstart();      // trim state of the chain modes
 }
 
 }  // namespace
