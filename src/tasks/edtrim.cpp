@@ -323,8 +323,11 @@ void ed_trimpt(const int32_t& mode, const ELEM_REF& e, const ELEM_REF& other,
 
 void ed_trimelem(const int32_t& mode, const ELEM_REF& e, const ELEM_REF& other,
                  const double* point, int32_t& side, const double* refpoint, int32_t& status) {
-  (void)mode;
-  (void)other;
+  // Only the trim at a point (mode 1) exists; other is not used by it.
+  if (mode != 1) {
+    status = 2;
+    return;
+  }
   int32_t r = 0;
   dp_elem(5, 1, e, r);
   const int32_t tmode = 1;

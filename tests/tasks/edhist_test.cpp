@@ -273,3 +273,31 @@ TEST_F(EdUndo, ConicRangeEndOfSevenIsSegmentSixAtOne) {
   EXPECT_EQ(r.k2, 6);
   EXPECT_DOUBLE_EQ(r.t2, 1.0);
 }
+
+TEST_F(EdUndo, ShowModesActOnTheirEntries) {
+  // Construction 1 finished, construction 2 being built.
+  member(line(0, 0, 1, 0), line(0, 0, 1, 0), 0, 1, 1, 0, 0);
+  int32_t st = -1;
+  ed_histnewc(st);
+  member(line(1, 0, 2, 0), line(1, 0, 2, 0), 0, 1, 1, 1, 0);
+  member(line(2, 0, 3, 0), line(2, 0, 3, 0), 0, 1, 1, 2, 0);
+  ed_histshow(2, st);
+  EXPECT_EQ(st, 0);
+  for (const Member& m : members) EXPECT_EQ(el_getdisp(m.cons), 2);
+  ed_histshow(1, st);
+  EXPECT_EQ(el_getdisp(members[0].cons), 1) << "the finished construction";
+  EXPECT_EQ(el_getdisp(members[1].cons), 2);
+  ed_histshow(3, st);
+  for (const Member& m : members) EXPECT_EQ(el_getdisp(m.cons), 1);
+  ed_histshow(6, st);
+  EXPECT_EQ(st, 1);
+  const int32_t n = live();
+  ed_histshow(4, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(live(), n - 2) << "the current construction's copies are deleted";
+  EXPECT_EQ(entries().size(), 3u) << "the entries stay";
+  ed_histdrop(st);
+  EXPECT_EQ(entries().size(), 1u);
+  ed_histshow(5, st);
+  EXPECT_EQ(live(), n - 3);
+}

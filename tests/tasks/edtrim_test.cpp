@@ -285,6 +285,8 @@ TEST_F(EdTrim, TrimElemRedrawsAndHighlights) {
   EXPECT_EQ(st, 1);
   EXPECT_EQ(el_getdisp(s9), 1);
   EXPECT_EQ(dp_elemlog.size(), 2u);
+  ed_trimelem(2, s9, ELEM_REF{0, 0}, q, side, ref, st);
+  EXPECT_EQ(st, 2);
 }
 
 TEST_F(EdTrim, FarEnd) {
