@@ -301,3 +301,16 @@ TEST_F(EdUndo, ShowModesActOnTheirEntries) {
   ed_histshow(5, st);
   EXPECT_EQ(live(), n - 3);
 }
+
+TEST(EdKindOk, KindsThatMayEnterAChain) {
+  struct Row {
+    int32_t type, sub, ok;
+  };
+  const Row rows[] = {{1, 0, 1},  {1, 10, 0}, {2, 0, 1},  {2, 9, 0},  {3, 0, 1},
+                      {3, 1, 0},  {12, 1, 1}, {12, 2, 1}, {12, 3, 0}, {12, 4, 1},
+                      {12, 5, 0}, {21, 0, 0}, {0, 0, 0},  {2001, 0, 0}};
+  for (const Row& r : rows) {
+    const int32_t ts[2] = {r.type, r.sub};
+    EXPECT_EQ(ed_kindok(ts), r.ok) << r.type << "/" << r.sub;
+  }
+}

@@ -214,6 +214,13 @@ TEST_F(EdSide, EndsavFallsBackOnTheVisiblePart) {
   set_view(0.0f, 100.0f, 100.0f, 1.0f, 1.0f);
   endsav(a, p1, centre, flag, st);
   EXPECT_EQ(st, 1) << "nothing visible";
+  // A window whose view cannot be read: nothing visible either.
+  set_view(0.0f, 0.0f, 0.0f, 20.0f, 10.0f);
+  const int32_t saved = wmca.curwdo;
+  wmca.curwdo = win + 77;
+  endsav(a, p1, centre, flag, st);
+  wmca.curwdo = saved;
+  EXPECT_EQ(st, 1);
   EXPECT_EQ(live(), n0);
 }
 
