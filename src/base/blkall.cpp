@@ -38,6 +38,8 @@
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstrace.h"
 #include "session/bd_session.h"
+#include "tasks/edca.h"
+#include "tasks/edtrim.h"
 #include "ui/bd_ui.h"
 #include "ui/ldlist.h"
 #include "ui/pnrec.h"
@@ -258,6 +260,8 @@ void blkall_steps() {
   kfs_memstart();      // protocol memory manager counters
   kfs_mbufstart();     // protocol message-buffer settings
   dmca_start();        // data-management control area and its model-file slots
+  ed_castart();        // construction area of the chain modes
+  ed_trimstart();      // trim state of the chain modes
 }
 
 }  // namespace

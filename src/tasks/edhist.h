@@ -1,0 +1,46 @@
+// The pick history of the chain modes: one entry per recorded member, keyed by the number
+// of the construction it belongs to; walking, showing, taking back and releasing entries.
+#pragma once
+
+#include <cstdint>
+
+#include "base/dllqueue.h"
+#include "tasks/edca.h"
+
+// An entry: the queue element header (its id word holds the construction number), then
+// the member's pick record.
+struct EDHENTRY {
+  DLLQEL q;
+  EDPICK pick;
+};
+
+// The store of the area calculation's sums: a queue element and nine reals.
+struct EDHSUMS {
+  DLLQEL q;
+  double sums[9];
+};
+
+struct EDHIST_REC {
+  DLLQUE queue;
+  DLLQUE* anchor;      // what every queue call is given
+  EDHSUMS* results;    // null when its allocation failed
+  EDHENTRY* current;   // none at the start
+  int32_t curcons;     // the construction being built
+  int32_t selcons;     // the construction that seek and get look at
+};
+extern EDHIST_REC EDHIST;
+
+void ed_histinit(int32_t& status);
+void ed_histnewc(int32_t& status);
+void ed_histseek(const int32_t& mode, int32_t& status);
+void ed_histget(const int32_t& mode, EDPICK& record, int32_t& status);
+void ed_histpop(int32_t& status);
+void ed_histdrop(int32_t& status);
+void ed_histfree(int32_t& status);
+void ed_histwalk(const int32_t& mode, int32_t& status);
+void ed_histshow(const int32_t& mode, int32_t& status);
+void ed_undo(int32_t& status);
+
+// Appends the record as an entry of the current construction and makes it current:
+// status 0, or 1 when memory is short (the history unchanged).
+void ed_pushpick(const EDPICK& record, int32_t& status);
