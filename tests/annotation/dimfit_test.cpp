@@ -13,6 +13,7 @@
 #include "base/units.h"
 #include "base/words.h"
 #include "display/dpelem.h"
+#include "model/mdrec.h"
 #include "model/propblk.h"
 #include "modelfile/mftxtbox.h"
 #include "modelfile/mfupgdesc.h"
@@ -516,4 +517,68 @@ TEST_F(DimFit, DescriptionOfLinearDimension) {
   int32_t k2 = 0;
   mf_upg_dim(line(), type, k2, desc);
   EXPECT_EQ(k2, 100000);
+}
+
+// A piece that cannot be created stops the fit with that status; the current model is
+// the one the caller had.
+TEST_F(DimFit, FailingCreationStopsAndRestoresTheModel) {
+  ELEM_REF d = dim(3016, 1, {line(), vtext(4, 6, 0.0)});
+  const int32_t first = h;
+  const ELEM_REF bare = aux_view();  // a view without element lists
+  md_recptr(first)[MR_VIEWREC] = bare.off;
+  open_model(1, 3);
+  const int32_t second = h;
+  int32_t st = 0;
+  dim_update(0, d, st);
+  EXPECT_EQ(st, 401);
+  EXPECT_EQ(md_curhdl(), second);
+  h = first;
+  md_recptr(first)[MR_VIEWREC] = view.off;
+  const std::vector<Piece> p = pieces(d);
+  ASSERT_EQ(p.size(), 1u) << "no half-made far piece is listed";
+  md_select(first);
+  fit(d);
+  EXPECT_EQ(pieces(d).size(), 2u);
+}
+
+// The note text stands in for the value text when the value text is marked.
+TEST_F(DimFit, NoteTextGivesTheBox) {
+  ELEM_REF t = vtext(20, 22, 0.0);
+  el_setbit27(1, t);
+  ELEM_REF n = vtext(4, 6, 0.0);
+  el_setsubtype(50, n);
+  ELEM_REF d = dim(3016, 1, {line(), t, n});
+  fit(d);
+  expect_pieces(d, {{2, 1, 0, 4}, {2, 6, 6, 10}}, "the note's box");
+}
+
+// New pieces go into the dimension's view, whichever view is current.
+TEST_F(DimFit, NewPieceLiesInTheDimensionsView) {
+  ELEM_REF d = dim(3016, 1, {line(), vtext(4, 6, 0.0)});
+  fit(d);
+  ELEM_REF parts[8];
+  int32_t st = 0;
+  el_dimparts(d, parts, st);
+  ASSERT_NE(parts[1].off, 0);
+  EXPECT_EQ(el_getlink(parts[1]), view.off);
+}
+
+TEST_F(DimFit, DescriptionOfAngleDimension) {
+  // Witness lines along the directions 0.2 and 1.0 rad through the origin.
+  auto ray = [&](double ang, int32_t sub) {
+    const double a = -std::sin(ang), b = std::cos(ang);
+    return piece(2, sub, {a, b, 0.0, 2.0, 9.0});
+  };
+  ELEM_REF d = dim(3015, 8, {arc(0.2, 1.0), ray(0.2, 2), ray(1.0, 3), vtext(4, 6, 7.0)});
+  set_value(d, 45.8);
+  double desc[DIM_DESCLEN];
+  int32_t type = 0, kind = 0;
+  mf_upg_dim(d, type, kind, desc);
+  EXPECT_EQ(kind, 8);
+  EXPECT_EQ(desc[2], 45.8);
+  EXPECT_NEAR(std::atan2(desc[4], desc[3]), 0.2, 1e-6);  // A on the first line
+  EXPECT_NEAR(std::hypot(desc[3], desc[4]), 2.0, 1e-6);
+  EXPECT_NEAR(std::atan2(desc[6], desc[5]), 1.0, 1e-6);  // B on the second
+  EXPECT_NEAR(desc[7], 0.2, 1e-6);
+  EXPECT_NEAR(desc[8], 1.0, 1e-6);
 }
