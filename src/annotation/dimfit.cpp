@@ -46,7 +46,8 @@ void fit_box(DIM_FIT& f, const ELEM_REF& text) {
   int32_t types[2] = {0, 0}, bytes = 0, st = 0;
   double pts[TXT_QPOINTS] = {};
   TXT_ATTRW attr{};
-  std::array<TEXT16, TXT_TEXTMAX + 1> t{};
+  std::array<TEXT16, TXT_TEXTMAX + 1> t;  // filled by the query up to its end unit
+  t[0] = TX_END;
   txt_query(0, text, types, pts, attr.data(), bytes, t, st);  // outcome not checked
   if (st != 0 && st != 4) bytes = 0;
   if (bytes < 0) bytes = 0;
