@@ -6,7 +6,7 @@
 #include "model/elhdr.h"
 
 uint16_t drw_degsym = 0x00B0;
-int32_t dim_calls[3];
+int32_t dim_calls[3];  // [0] is no longer counted: the fitting is built
 
 void dim_stubstart() {
   drw_degsym = 0x00B0;
@@ -41,11 +41,6 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
       dimca.tolfmt2 = f3;
     }
   }
-  status = 0;
-}
-
-void dim_update(const int32_t& /*mode*/, const ELEM_REF& /*d*/, int32_t& status) {
-  ++dim_calls[0];
   status = 0;
 }
 

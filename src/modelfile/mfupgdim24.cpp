@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimfit.h"
 #include "annotation/dimelem.h"
 #include "annotation/pending_dimtext.h"
 #include "annotation/txtattr.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
+#include "annotation/dimfit.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/dimelem.h"
 #include "annotation/pending_dimtext.h"

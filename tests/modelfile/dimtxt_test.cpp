@@ -6,6 +6,7 @@
 #include <string>
 
 #include "annotation/dimca.h"
+#include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
@@ -187,17 +188,25 @@ TEST_F(DimAttr, NumericAttributes) {
 TEST_F(DimAttr, ADimensionTextIsRebuiltFromItsStoredValue) {
   ELEM_REF d = mk(3015, 1, {0.0});
   ELEM_REF t = text(10, 0.0, 0.0, u"\uF701old\uF701 mm");
+  // A dimension line right of the text: the fit after the rebuild extends it to the text.
+  ELEM_REF l = line(20, -5, 30, -5, 1);
+  own(d, l);
   own(d, t);
   int32_t st = 0;
   const int32_t w102[2] = {static_cast<int32_t>((5u << 16) | 2u), 0};
   el_putsub(d, 102, 0, 3, 2, w102, st);
   const double measured = 2.5;
   el_putsub_v(d, 100, 0, 3, 2, &measured, st);
-  const int32_t updates = dim_calls[0];
   mf_openel(1, d, 0, 0, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(readtext(t).s, u"\uF7012.50\uF701 mm");
-  EXPECT_EQ(dim_calls[0], updates + 1) << "the dimension is rebuilt";
+  ELEM_REF parts[8];
+  el_dimparts(d, parts, st);
+  ASSERT_NE(parts[1].off, 0) << "the rebuilt dimension is fitted to its text";
+  EXPECT_EQ(el_getsubtype(parts[1]), 6);
+  double v[5];
+  el_getpts(parts[1], 5, 0, v);
+  EXPECT_EQ(v[4], 20.0) << "the extension piece ends at the line's start";
 }
 
 TEST_F(DimAttr, ADatumTextGoesToTheEndOfItsReferenceLine) {

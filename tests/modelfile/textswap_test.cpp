@@ -39,7 +39,6 @@ class TextSwap : public ElStore {
   void SetUp() override {
     ElStore::SetUp();
     dim_nameopt = 2;
-    dim_calls[0] = 0;
     int32_t hint[2] = {0, 0}, st = 0;
     mf_strvprec(-1, view, 21, 1, hint, st);
     ASSERT_EQ(st, 0);
@@ -56,6 +55,15 @@ class TextSwap : public ElStore {
     el_newrec(desc, 1, none, id, e, st);
     EXPECT_EQ(st, 0);
     el_putsub_v(e, 100, 0, 6, 2, &value, st);
+    // A dimension line from x = 20 to 30: a text left of it gets an extension piece when
+    // the dimension is fitted to its text.
+    const int32_t ld[8] = {2, 1, 1, 0, 0, 0, 0, 0};
+    const double lv[5] = {0.0, 1.0, 0.0, 20.0, 30.0};
+    ELEM_REF l{0, 0};
+    el_newrec(ld, 5, lv, id, l, st);
+    EXPECT_EQ(st, 0);
+    el_insrels(e, 1, -1, &l, st);
+    EXPECT_EQ(st, 0);
     if (with_text) {
       ELEM_REF t = tm_newelem(h, 1002, 10, 0);
       el_insrels(e, 1, -1, &t, st);
@@ -70,6 +78,13 @@ class TextSwap : public ElStore {
       EXPECT_EQ(st, 0);
     }
     return e;
+  }
+  // Whether the dimension was fitted to its text: its line has an extension piece.
+  bool fitted(const ELEM_REF& d) {
+    ELEM_REF p[8];
+    int32_t st = 0;
+    el_dimparts(d, p, st);
+    return p[1].off != 0 && el_gettype(p[1]) == 2 && el_getsubtype(p[1]) == 6;
   }
   ELEM_REF dimtext(const ELEM_REF& d) {
     ELEM_REF p[8];
@@ -126,7 +141,8 @@ TEST_F(TextSwap, StatusesOfModesAndOfDimensionsWithoutBothTexts) {
     dim_textswap(2, e, st);
     EXPECT_EQ(st, 103) << "the one dimension's status is the caller's";
   }
-  EXPECT_EQ(dim_calls[0], 0);
+  EXPECT_FALSE(fitted(textonly));
+  EXPECT_FALSE(fitted(noteonly));
   EXPECT_EQ(el_getbit27(dimtext(textonly)), 0) << "nothing changed";
 }
 
@@ -177,7 +193,7 @@ TEST_F(TextSwap, TheNoteTakesOverFromTheDimensionText) {
   EXPECT_EQ(txt_real(a, 4), 0.0f) << "the note's header carries no weight";
   EXPECT_EQ(label(n), "D1") << "mode 1: the name alone";
   EXPECT_EQ(dim_nameopt, 1);
-  EXPECT_EQ(dim_calls[0], 1);
+  EXPECT_TRUE(fitted(d));
   EXPECT_EQ(md_check(h), "");
 }
 
@@ -199,10 +215,10 @@ TEST_F(TextSwap, ModeMemoryAndModeZero) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(label(n), r.want);
     EXPECT_EQ(el_getbit27(dimtext(d)), 1);
+    EXPECT_TRUE(fitted(d));
     // Free the name for the next row.
     el_delete(n, st);
   }
-  EXPECT_EQ(dim_calls[0], 6);
 }
 
 TEST_F(TextSwap, EveryDimensionOfTheModelWithOffsetZero) {
@@ -224,7 +240,8 @@ TEST_F(TextSwap, EveryDimensionOfTheModelWithOffsetZero) {
   EXPECT_EQ(label(nc), "C") << "the walk went on past lone";
   for (const ELEM_REF& d : {a, b, c}) EXPECT_EQ(el_getbit27(dimtext(d)), 1);
   EXPECT_EQ(el_getbit27(dimtext(lone)), 0);
-  EXPECT_EQ(dim_calls[0], 3);
+  for (const ELEM_REF& d : {a, b, c}) EXPECT_TRUE(fitted(d));
+  EXPECT_FALSE(fitted(lone));
   EXPECT_EQ(md_check(h), "");
 }
 
