@@ -35,7 +35,9 @@
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsscr.h"
 #include "remotefs/kfssess.h"
+#include "remotefs/kfssrv.h"
 #include "remotefs/kfstrace.h"
+#include "remotefs/kfstxn.h"
 #include "session/bd_session.h"
 #include "ui/bd_ui.h"
 #include "ui/ldlist.h"
@@ -256,6 +258,8 @@ void blkall_steps() {
   rdm_fsfree();        // file-system table: not loaded
   kfs_memstart();      // protocol memory manager counters
   kfs_mbufstart();     // protocol message-buffer settings
+  kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
+  kfs_srvstart();      // protocol servers: error report cleared
 }
 
 }  // namespace
