@@ -1,5 +1,7 @@
 #include "remotefs/kfssrv.h"
 
+#include <cstring>
+
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsrc.h"
 #include "remotefs/kfsstats.h"
@@ -12,6 +14,13 @@ KFS_ERRRPT kfs_errrpt;
 namespace {
 
 bool serving_tcp = false;
+
+// Bytes of a results object: its header and three integer objects.
+constexpr int32_t kResultsLen = 8 + 3 * 12;
+
+void put_word(unsigned char* at, int32_t offset, int32_t value) {
+  std::memcpy(at + offset, &value, 4);
+}
 
 struct ServingTcp {
   ServingTcp() { serving_tcp = true; }
@@ -117,12 +126,20 @@ int32_t RspSkeleton(KFS_MBUF*& response, int32_t& offset) {
 }
 
 int32_t RspFinish(KFS_MBUF* response, int32_t offset) {
-  KFS_MBUF* results = ErrRptObject();
-  if (results == nullptr) return KFS_RC_NOMEMORY;
-  const int32_t rc =
-      MsgBufOverwrite(response, offset, MsgData(results), MsgBufUsed(results));
-  MsgFree(results);
-  return rc;
+  // The results object of ErrRptObject, laid out on the stack: every transaction
+  // finishes its response, and this needs no allocation that could fail.
+  unsigned char image[kResultsLen];
+  put_word(image, 0, kResultsLen);
+  put_word(image, 4, oidRSP_RESULTS);
+  const int32_t values[3][2] = {{oidRSP_REQOID, kfs_errrpt.reqoid},
+                                {oidRSP_RETURNCODE, kfs_errrpt.retcode},
+                                {oidRSP_REASONCODE, kfs_errrpt.reason}};
+  for (int i = 0; i < 3; ++i) {
+    put_word(image, 8 + 12 * i, 12);
+    put_word(image, 12 + 12 * i, values[i][0]);
+    put_word(image, 16 + 12 * i, values[i][1]);
+  }
+  return MsgBufOverwrite(response, offset, image, kResultsLen);
 }
 
 int32_t KfsImport(KFS_MBUF* message, KFS_MBUF*& imported) {

@@ -34,8 +34,8 @@ void ErrRptDump(std::FILE* stream);
 // A new response holding only the results object of a cleared report, and the byte
 // offset of that object: 0, or 101 with nothing held.
 int32_t RspSkeleton(KFS_MBUF*& response, int32_t& offset);
-// The results object rebuilt from the report and written over the one at the offset.
-// 0, 101, or the overwrite's code.
+// The results object rebuilt from the report and written over the one at the offset:
+// 0, or the overwrite's code (105 for an offset whose object does not fit).
 int32_t RspFinish(KFS_MBUF* response, int32_t offset);
 
 // The method runs; each hands back the message the method left (null after a failure).

@@ -388,6 +388,12 @@ TEST_F(Txn, TheResultsObjectIsOverwrittenInPlace) {
   EXPECT_EQ(v[0], oidREQ_VERSION);
   EXPECT_EQ(v[1], 3);
   EXPECT_EQ(v[2], 101);
+  // The bytes written are those of the report's results object.
+  KFS_MBUF* res = ErrRptObject();
+  ASSERT_NE(res, nullptr);
+  EXPECT_EQ(after.substr(8, 44),
+            std::string(reinterpret_cast<const char*>(MsgData(res)), MsgBufUsed(res)));
+  MsgFree(res);
   // An offset that is not inside the response is refused.
   EXPECT_EQ(RspFinish(rsp, MsgBufUsed(rsp) - 20), KFS_RC_INVALIDINPUT);
   char* out = nullptr;
