@@ -333,14 +333,17 @@ int32_t KfsRemoteTrace(const char* kfsname, int32_t state, int32_t& old) {
 }
 
 int32_t ReqOidResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
+  if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
   return ObjGetInt(obj, ctx->reqoid);
 }
 
 int32_t RetCodeResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
+  if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
   return ObjGetInt(obj, ctx->retcode);
 }
 
 int32_t ReasonResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
+  if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
   return ObjGetInt(obj, ctx->reason);
 }
 
@@ -349,10 +352,12 @@ int32_t NoopRequest(int32_t, KFS_MSG*, KFS_MCTX*) {
 }
 
 int32_t VersionRequest(int32_t, KFS_MSG*, KFS_MCTX* ctx) {
+  if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
   return ObjAddPaddedText(oidRSP_VERSION, "1.11", ctx->msg);
 }
 
 int32_t VersionResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
+  if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
   const auto* blk = static_cast<const KFS_VERSIONBLK*>(ctx->user);
   if (blk == nullptr) return 0;
   return ObjGetText(obj, blk->buffer, blk->size);
@@ -374,6 +379,7 @@ int32_t TraceRequest(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   // A TCP client may not switch on the trace of the server that serves it: every option
   // on would write a line for each socket step until the disk is full.
   if (KfsServingTcp()) return KFS_RC_INVALIDREQUEST;
+  if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
   int32_t state = 0;
   ObjGetInt(obj, state);
   const int32_t old = TrcSetState(state);
@@ -381,6 +387,7 @@ int32_t TraceRequest(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 }
 
 int32_t TraceResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
+  if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
   auto* old = static_cast<int32_t*>(ctx->user);
   if (old == nullptr) return 0;
   return ObjGetInt(obj, *old);
