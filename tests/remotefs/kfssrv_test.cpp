@@ -112,6 +112,24 @@ class Srv : public KfsObjTest {
   pid_t child = -1;
 };
 
+// Sends the bytes on a new connection and reads until the server closes it.
+std::string raw_exchange(const std::string& address, int port, const std::string& bytes) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, address.c_str(), &sa.sin_addr);
+  std::string out;
+  if (connect(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 &&
+      send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+    char buf[512];
+    ssize_t n = 0;
+    while ((n = recv(s, buf, sizeof buf, 0)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  }
+  close(s);
+  return out;
+}
+
 KFS_MBUF* family(int32_t id, const void* data = nullptr, int32_t len = 0) {
   KFS_MBUF* req = MsgNewRequest();
   EXPECT_EQ(ObjAddField(id, data, len, req), 0);
@@ -293,6 +311,9 @@ TEST_F(Srv, ALengthTheTransportRefusesIsAnsweredAndTheLoopGoesOn) {
     Peer bad("client " + address + " " + std::to_string(kfs_tcpca.cliport) + " badlen", false);
     bad.finish();
   }
+  // The refused message is answered as one not received: 2 with the transport's 102.
+  EXPECT_EQ(raw_exchange(address, kfs_tcpca.cliport, be(7)),
+            wire(oidSERVER_RESPONSE, results(0, 2, KFS_RC_INVALIDOBJID)));
   KFS_MBUF* req = family(oidREQ_NOOP);
   KFS_RESULT r{};
   EXPECT_EQ(KfsTransact("SRV", req, &r), 0);
