@@ -22,6 +22,7 @@
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfsswap.h"
 #include "remotefs/kfstcp.h"
+#include "../tests/remotefs/kfs_net.h"
 
 namespace {
 
@@ -98,26 +99,9 @@ class Echo {
 // An installation whose file-system table names the echo peer.
 void set_up(int port) {
   static std::string root;
-  if (root.empty()) {
-    char tmpl[] = "/tmp/kfstcp_benchXXXXXX";
-    root = mkdtemp(tmpl);
-    mkdir((root + "/PROFILE").c_str(), 0755);
-    std::string e(176, '\0');
-    std::memcpy(&e[8], "ECHO", 4);
-    std::memcpy(&e[80], "127.0.0.1", 9);
-    std::memcpy(&e[112], "default", 7);
-    std::string h(64, '\0');
-    std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
-    std::memcpy(&h[24], "Sun Dec 27 10:00:00 2026\n", 25);
-    const int32_t one = 1, len = 176;
-    std::memcpy(&h[56], &one, 4);
-    std::memcpy(&h[60], &len, 4);
-    const std::string file = h + e + h;
-    std::FILE* f = std::fopen((root + "/PROFILE/FSTABLE").c_str(), "wb");
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
-    setenv("ZLD_ROOT", root.c_str(), 1);
-  }
+  if (root.empty())
+    root = kfstcp::fs_installation(
+        kfstcp::fs_table({kfstcp::fs_entry("ECHO", "127.0.0.1", "default")}));
   rootcache_start();
   blkall();
   ObjRegisterAll();

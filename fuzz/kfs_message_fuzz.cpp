@@ -10,6 +10,7 @@
 #include "base/blkall.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfsswap.h"
+#include "remotefs/kfstrace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
@@ -34,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ObjWalkMembers(slot, top, &ctx);
   }
   stderr = saved;
-  // The walks change nothing here (no method of this package writes into the message),
+  // A trace request in the input sets the trace state: back to none for the next input.
+  kfs_trcstate.state = 0;
+  // The walks change nothing here (no method of this package writes into the message; the
+  // request methods append to the context's response, which is none here),
   // so the way back must give the input bytes.
   if (TcpSwapMsg(KFS_HOSTTOWIRE, top, n) != 0) std::abort();
   if (size > 0 && std::memcmp(buf.get(), data, size) != 0) std::abort();

@@ -36,7 +36,9 @@
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsscr.h"
 #include "remotefs/kfssess.h"
+#include "remotefs/kfssrv.h"
 #include "remotefs/kfstrace.h"
+#include "remotefs/kfstxn.h"
 #include "session/bd_session.h"
 #include "tasks/edca.h"
 #include "tasks/edtrim.h"
@@ -262,6 +264,8 @@ void blkall_steps() {
   dmca_start();        // data-management control area and its model-file slots
   ed_castart();        // construction area of the chain modes
   ed_trimstart();      // trim state of the chain modes
+  kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
+  kfs_srvstart();      // protocol servers: error report cleared
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "remotefs/kfsdump.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsparse.h"
+#include "remotefs/kfssrv.h"
 #include "remotefs/kfstext.h"
+#include "remotefs/kfstxn.h"
 
 KFS_CLASSTBL kfs_typetable;
 KFS_CLASSTBL kfs_classtable;
@@ -156,12 +158,7 @@ KFS_CLASS* copy_entries(const KFS_CLASSTBL* table) {
   return copy;
 }
 
-// The process-request method of a client request: each member's own.
-int32_t request_walk(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
-  return ObjWalkMembers(KFS_MREQUEST, obj, ctx);
-}
-
-// The methods of this package; the others are entered by the packages that define them.
+// The methods of every class that has its own.
 void enter_methods(KFS_CLASS* types, KFS_CLASS* classes) {
   KFS_CLASS& comp = types[odtCOMPOSITE - 1];
   comp.methods[KFS_MIMPORT] = ObjWalkMembers;
@@ -184,6 +181,22 @@ void enter_methods(KFS_CLASS* types, KFS_CLASS* classes) {
     types[f.type - 1].methods[KFS_MDUMP] = f.dump;
     types[f.type - 1].methods[KFS_MREAD] = f.read;
   }
+  // The request and response methods of the protocol's own classes.
+  const struct {
+    int32_t id, slot;
+    KFS_METHOD method;
+  } own[] = {
+      {oidCLIENT_REQUEST, KFS_MREQUEST, ReqWalkMembers},
+      {oidRSP_REQOID, KFS_MRESPONSE, ReqOidResponse},
+      {oidRSP_RETURNCODE, KFS_MRESPONSE, RetCodeResponse},
+      {oidRSP_REASONCODE, KFS_MRESPONSE, ReasonResponse},
+      {oidREQ_NOOP, KFS_MREQUEST, NoopRequest},
+      {oidREQ_VERSION, KFS_MREQUEST, VersionRequest},
+      {oidRSP_VERSION, KFS_MRESPONSE, VersionResponse},
+      {oidREQ_TRACE, KFS_MREQUEST, TraceRequest},
+      {oidRSP_TRACE, KFS_MRESPONSE, TraceResponse},
+      {oidREQ_CMDPR, KFS_MREQUEST, CmdprRequest},
+  };
   for (int32_t i = 0; i < kClassCount; ++i) {
     KFS_CLASS& c = classes[i];
     if (c.id == oidRSP_REQOID) {
@@ -193,8 +206,9 @@ void enter_methods(KFS_CLASS* types, KFS_CLASS* classes) {
       c.methods[KFS_MDUMP] = CodeDump;
       c.methods[KFS_MREAD] = CodeParse;
     }
+    for (const auto& o : own)
+      if (o.id == c.id) c.methods[o.slot] = o.method;
   }
-  classes[0].methods[KFS_MREQUEST] = request_walk;
 }
 
 const KFS_CLASS* class_of(int32_t id) {

@@ -124,6 +124,10 @@ def serve(mode, args):
     elif mode == 'badlen':
         conn.sendall(struct.pack('>I', int(args[0]) & 0xFFFFFFFF))
         time.sleep(0.5)
+    elif mode == 'reply':
+        # Answers with the bytes given in hexadecimal, whatever the request was.
+        conn.sendall(bytes.fromhex(args[0]))
+        time.sleep(0.2)
     conn.close()
 
 

@@ -20,6 +20,7 @@
 #include "base/instroot.h"
 #include "datamgmt/dmfstab.h"
 #include "remotefs/kfs_objfixture.h"
+#include "remotefs/kfs_tcpfixture.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsrc.h"
 #include "support/dump_text.h"
@@ -27,86 +28,7 @@
 
 namespace {
 
-// A peer process; its first output line is the port it listens on (server modes).
-struct Peer {
-  std::FILE* out = nullptr;
-  int port = 0;
-  explicit Peer(const std::string& args, bool server = true) {
-    const std::string cmd =
-        "exec python3 " TAVRIN_SOURCE_DIR "/tests/remotefs/kfs_peer.py " + args;
-    out = popen(cmd.c_str(), "r");
-    if (out != nullptr && server) {
-      char line[64] = {};
-      if (std::fgets(line, sizeof line, out) != nullptr) port = std::atoi(line);
-    }
-  }
-  // The rest of the peer's output once it has ended.
-  std::string finish() {
-    std::string text;
-    if (out == nullptr) return text;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
-    pclose(out);
-    out = nullptr;
-    return text;
-  }
-  ~Peer() { finish(); }
-};
-
-void put32(std::string& b, std::size_t at, int32_t v) {
-  std::memcpy(&b[at], &v, 4);
-}
-
-std::string fs_entry(const char* name, const char* host, const char* service) {
-  std::string b(176, '\0');
-  const double unit = 1.0;
-  std::memcpy(&b[0], &unit, 8);
-  std::memcpy(&b[8], name, std::strlen(name));
-  std::memcpy(&b[80], host, std::strlen(host));
-  std::memcpy(&b[112], service, std::strlen(service));
-  put32(b, 148, 3);
-  put32(b, 152, 3300);
-  return b;
-}
-
-std::string fs_table(const std::vector<std::string>& entries) {
-  std::string h(64, '\0');
-  std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
-  std::memcpy(&h[24], "Sun Dec 27 10:00:00 2026\n", 25);
-  const auto n = static_cast<int32_t>(entries.size());
-  put32(h, 56, n);
-  put32(h, 60, n * 176);
-  std::string body;
-  for (const auto& e : entries) body += e;
-  return h + body + h;
-}
-
-// The first IPv4 address of this host, as the server binds it.
-std::string host_address() {
-  char name[256] = {};
-  gethostname(name, sizeof name - 1);
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo* res = nullptr;
-  if (getaddrinfo(name, nullptr, &hints, &res) != 0) return "127.0.0.1";
-  char text[64];
-  inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr, text, sizeof text);
-  freeaddrinfo(res);
-  return text;
-}
-
-int free_port(const std::string& address) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  inet_pton(AF_INET, address.c_str(), &sa.sin_addr);
-  bind(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  socklen_t len = sizeof sa;
-  getsockname(s, reinterpret_cast<sockaddr*>(&sa), &len);
-  close(s);
-  return ntohs(sa.sin_port);
-}
+using namespace kfstcp;
 
 class Tcp : public KfsObjTest {
  protected:
