@@ -100,14 +100,22 @@ void xf_circle(const Xf& x, const ELEM_REF& e, int32_t sub) {
   el_getpts(e, n, 0, v);
   x.pt(v);
   v[2] *= x.k;
-  if (n == 5 && std::fabs(x.r) > kRotTol &&
-      (std::fabs(v[4] - v[3] - kTwoPi) > kRotTol || sub == 3)) {
+  const bool full = std::fabs(v[4] - v[3] - kTwoPi) <= kRotTol;
+  const bool turn = n == 5 && std::fabs(x.r) > kRotTol && (!full || sub == 3);
+  if (turn) {
     v[3] += x.r;
     v[4] += x.r;
   }
+  if (turn && full) {
+    // The arc normalisation would put a full circle back to 0 - 2 pi; a turned full circle
+    // of sub-type 3 keeps its turned start, brought into 0 - 2 pi.
+    v[3] = std::fmod(v[3], kTwoPi);
+    if (v[3] < 0) v[3] += kTwoPi;
+    v[4] = v[3] + kTwoPi;
+  }
   el_putpts(e, n, 0, v);
   int32_t st = 0;
-  if (n == 5) mf_upg_arc(e, st);
+  if (n == 5 && !full) mf_upg_arc(e, st);
 }
 
 void xf_curve(const Xf& x, const ELEM_REF& e, int32_t type) {
