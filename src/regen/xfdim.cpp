@@ -41,14 +41,13 @@ double line_nx(const ELEM_REF& r) {
   return v[0];
 }
 
-// A zero-length horizontal leader (2/5) at the dimension text's position, made from the
-// header of model and inserted first in the dimension's member list.
-void new_leader(const ELEM_REF& dim, const ELEM_REF& model, bool clear_byte2, int32_t& status) {
+// A zero-length horizontal leader (2/5) at the position of the dimension text, made from
+// the header of model and inserted first in the dimension's member list.
+void new_leader(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& model,
+                bool clear_byte2, int32_t& status) {
   int32_t types[2] = {0, 0}, bytes = 0, st = 0;
   double pts[2 * TXT_QPOINTS] = {};
-  ELEM_REF text{0, 0};
-  dim_findtext(dim, text, st);
-  if (st == 0) txt_query(1, text, types, pts, nullptr, bytes, {}, st);
+  if (text.off != 0) txt_query(1, text, types, pts, nullptr, bytes, {}, st);
   ELEM_REF n{0, 0};
   el_copyrec3(model, 0, n, status);
   if (status != 0 || n.off == 0) {
@@ -79,10 +78,10 @@ void xf_dim(int32_t& mode, const double* from, const double* to, const ELEM_REF&
   el_gettypes(dim, type, kind);
   if (!dim_istype(type)) return;
   if (kind == DIMK_HDATUM || kind == DIMK_VDATUM) {
-    int32_t form = 0, words[4], nread = 0, st = 0;
-    el_propget(dim, DIMSR_VSET, DIMSR_VS_MEASURED, 0, 0, form, words, nread, st);
-    if (st == 0) return;
-    status = st;
+    int32_t form = 0, count = 0, fsub = 0, st = 0;
+    const int32_t pos = el_findsub(dim, DIMSR_VSET, DIMSR_VS_MEASURED, form, count, fsub, st);
+    if (pos != 0 && st == 0) return;
+    status = st != 0 ? st : 1;
   }
   ELEM_REF parts[DIMP_COUNT] = {};
   int32_t st = 0;
@@ -196,7 +195,7 @@ void xf_dim(int32_t& mode, const double* from, const double* to, const ELEM_REF&
     }
     if (lead8 && parts[DIMP_LEADER1].off == 0 && std::fabs(line_nx(parts[DIMP_LEADER2])) > kFlat) {
       el_setsubtype(4, parts[DIMP_LEADER2]);
-      new_leader(dim, parts[DIMP_LEADER2], true, status);
+      new_leader(dim, parts[DIMP_TEXT], parts[DIMP_LEADER2], true, status);
       if (status != 0) return;
     }
   }
@@ -208,7 +207,7 @@ void xf_dim(int32_t& mode, const double* from, const double* to, const ELEM_REF&
     el_setsubtype(k, dim);
     if (type == 3016 && full && parts[DIMP_END2].off != 0 && !is_leader(parts[DIMP_END2]) &&
         std::fabs(line_nx(parts[DIMP_END2])) > kFlat) {
-      new_leader(dim, parts[DIMP_END2], false, status);
+      new_leader(dim, parts[DIMP_TEXT], parts[DIMP_END2], false, status);
       if (status != 0) return;
     }
   }
