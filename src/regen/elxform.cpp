@@ -63,10 +63,12 @@ int32_t values_of(const ELEM_REF& e) {
 
 void xf_line(const Xf& x, const ELEM_REF& e) {
   if (values_of(e) < 5) return;
-  double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0}, t1[3], t2[3];
+  // The end points of the normal form: c n + t (n.y, -n.x).
+  double v[5];
+  el_getpts(e, 5, 0, v);
+  double p1[2] = {v[2] * v[0] + v[3] * v[1], v[2] * v[1] - v[3] * v[0]};
+  double p2[2] = {v[2] * v[0] + v[4] * v[1], v[2] * v[1] - v[4] * v[0]};
   int32_t st = 0;
-  el_geom(e, p1, p2, t1, t2, st);
-  if (st != 0) return;
   x.pt(p1);
   x.pt(p2);
   LINE2N l{};
@@ -81,8 +83,6 @@ void xf_line(const Xf& x, const ELEM_REF& e) {
   } else {
     // Coinciding end points give no direction: the stored normal is turned instead, and
     // the positions along the line are those of the direction (n.y, -n.x).
-    double v[5];
-    el_getpts(e, 5, 0, v);
     x.vec(v);
     w[0] = v[0];
     w[1] = v[1];
