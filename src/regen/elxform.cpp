@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "annotation/txtattr.h"
@@ -281,6 +282,27 @@ void xf_raster(const Xf& x, const ELEM_REF& e) {
   }
 }
 
+// xf_delta for the pair, kept for the next element: a selection is moved by one pair, and
+// the angle difference costs two arc tangents.
+void prepare(const double* from, const double* to, Xf& x) {
+  static thread_local double last_from[5], last_to[5], last_adj[5], last_r = 0, last_k = 1;
+  static thread_local bool have = false;
+  if (have && std::memcmp(last_from, from, sizeof last_from) == 0 &&
+      std::memcmp(last_to, to, sizeof last_to) == 0) {
+    std::memcpy(x.adj, last_adj, sizeof last_adj);
+    x.r = last_r;
+    x.k = last_k;
+    return;
+  }
+  xf_delta(from, to, x.adj, x.r, x.k);
+  std::memcpy(last_from, from, sizeof last_from);
+  std::memcpy(last_to, to, sizeof last_to);
+  std::memcpy(last_adj, x.adj, sizeof last_adj);
+  last_r = x.r;
+  last_k = x.k;
+  have = true;
+}
+
 }  // namespace
 
 void xf_delta(const double* from, const double* to, double* adjusted, double& angle,
@@ -300,12 +322,13 @@ void xf_delta(const double* from, const double* to, double* adjusted, double& an
   }
 }
 
-void el_xformgeom(const int32_t& type, const int32_t& subtype, const double* from,
-                  const double* to, const ELEM_REF& e) {
-  if (e.off == 0 || !el_reflive(e)) return;
+namespace {
+
+// el_xformgeom of an element known to be live.
+void xformgeom(const int32_t type, const int32_t s, const double* from, const double* to,
+               const ELEM_REF& e) {
   Xf x{from, {}, 0, 1};
-  xf_delta(from, to, x.adj, x.r, x.k);
-  const int32_t s = subtype;
+  prepare(from, to, x);
   switch (type) {
     case 1:
       if (values_of(e) >= 2) map_points(x, e, 0, 1);
@@ -363,12 +386,20 @@ void el_xformgeom(const int32_t& type, const int32_t& subtype, const double* fro
   }
 }
 
+}  // namespace
+
+void el_xformgeom(const int32_t& type, const int32_t& subtype, const double* from,
+                  const double* to, const ELEM_REF& e) {
+  if (e.off == 0 || !el_reflive(e)) return;
+  xformgeom(type, subtype, from, to, e);
+}
+
 void el_xform(const double* from, const double* to, const ELEM_REF& e) {
   if (e.off == 0 || !el_reflive(e)) return;
   int32_t t = 0, s = 0;
   el_gettypes(e, t, s);
   if (t < 3000 || t == 3025 || t == 3011 || (t == 3018 && s != 5)) {
-    el_xformgeom(t, s, from, to, e);
+    xformgeom(t, s, from, to, e);
     return;
   }
   if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022) {
@@ -392,7 +423,7 @@ void el_xform(const double* from, const double* to, const ELEM_REF& e) {
     if (r.off == 0 || !el_reflive(r)) continue;
     int32_t rt = 0, rs = 0;
     el_gettypes(r, rt, rs);
-    el_xformgeom(rt, rs, from, to, r);
+    xformgeom(rt, rs, from, to, r);
   }
 }
 
