@@ -114,6 +114,14 @@ void log_call(int ord, std::initializer_list<void*> args) {
     call.words = {fn, w};
   }
   if (ord == 1 && fn == 41) reals(1, 5);
+  if (ord == 1 && fn == 64) {
+    call.words = {fn};
+    reals(1, 2);
+  }
+  if (ord == 1 && fn == 21) {
+    call.words = {fn, word_at(arg(args, 3)), word_at(arg(args, 4)), word_at(arg(args, 5))};
+    reals(1, 3);
+  }
   if (ord == 1 && fn == 55 && arg(args, 1) != nullptr) {
     const auto* d = static_cast<const double*>(arg(args, 1));
     call.reals = {d[0], d[1]};
@@ -314,6 +322,75 @@ intptr_t write_png(const char* block) {
   return result;
 }
 
+// A blank image of nw x nh pixels with im's scale: 0, or 2 too large, 5 no memory.
+intptr_t blank_like(const Image& im, double nw, double nh, Image& out) {
+  if (!(nw <= kMaxSide && nh <= kMaxSide)) return 2;
+  out.w = static_cast<int32_t>(nw);
+  out.h = static_cast<int32_t>(nh);
+  out.xs = im.xs;
+  out.ys = im.ys;
+  return alloc_bits(out) ? 0 : 5;
+}
+
+// The pixels and sizes of out become im's; im keeps its handles and scale.
+void adopt(Image& im, Image& out) {
+  im.w = out.w;
+  im.h = out.h;
+  im.stride = out.stride;
+  im.bits = std::move(out.bits);
+}
+
+// Function 64: the current image turned by the angle (radians, counter-clockwise with y
+// up) about its centre, nearest neighbour; the box grows to hold the turned rectangle. The
+// image keeps its handles.
+intptr_t rotate_image(double angle) {
+  Image* im = current();
+  if (im == nullptr) return 19;
+  if (!std::isfinite(angle)) return 2;
+  const double c = std::cos(angle), sn = std::sin(angle);
+  // Sizes of the turned box, rounded so that quarter turns swap the sides exactly.
+  const double fw = std::fabs(im->w * c) + std::fabs(im->h * sn);
+  const double fh = std::fabs(im->w * sn) + std::fabs(im->h * c);
+  const double nw = std::ceil(fw - 1e-6), nh = std::ceil(fh - 1e-6);
+  Image out;
+  if (const intptr_t r = blank_like(*im, nw, nh, out); r != 0) return r;
+  const double ocx = out.w / 2.0, ocy = out.h / 2.0, icx = im->w / 2.0, icy = im->h / 2.0;
+  for (int32_t y = 0; y < out.h; ++y) {
+    for (int32_t x = 0; x < out.w; ++x) {
+      // Pixel rows run downwards: turn with y up, back into the source.
+      const double dx = x + 0.5 - ocx, dy = ocy - (y + 0.5);
+      const double sx = c * dx + sn * dy, sy = -sn * dx + c * dy;
+      const auto px = static_cast<int32_t>(std::floor(icx + sx));
+      const auto py = static_cast<int32_t>(std::floor(icy - sy));
+      if (px >= 0 && px < im->w && py >= 0 && py < im->h && im->get(px, py))
+        set_segment(out, x, x, y);
+    }
+  }
+  adopt(*im, out);
+  return 0;
+}
+
+// Function 21: the current image resampled by sx, sy (nearest neighbour); its sizes become
+// the rounded products, at least one pixel. The pixel column and row name the reference
+// point the caller keeps; they do not change the pixels.
+intptr_t resample_image(double sx, double sy) {
+  Image* im = current();
+  if (im == nullptr) return 19;
+  if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return 2;
+  const double nw = std::max(1.0, std::round(im->w * sx)), nh = std::max(1.0, std::round(im->h * sy));
+  Image out;
+  if (const intptr_t r = blank_like(*im, nw, nh, out); r != 0) return r;
+  for (int32_t y = 0; y < out.h && im->h > 0; ++y) {
+    const auto py = std::min(static_cast<int32_t>((y + 0.5) * im->h / out.h), im->h - 1);
+    for (int32_t x = 0; x < out.w && im->w > 0; ++x) {
+      const auto px = std::min(static_cast<int32_t>((x + 0.5) * im->w / out.w), im->w - 1);
+      if (im->get(px, py)) set_segment(out, x, x, y);
+    }
+  }
+  adopt(*im, out);
+  return 0;
+}
+
 intptr_t function(int32_t fn, std::initializer_list<void*> args) {
   State& s = state();
   switch (fn) {
@@ -363,6 +440,15 @@ intptr_t function(int32_t fn, std::initializer_list<void*> args) {
       make_current(std::move(im));
       return 0;
     }
+    case 64:
+      return rotate_image(dbl_at(arg(args, 1)));
+    case 37:
+    case 25:
+    case 17:
+      // Preparations of a resampling: they need a current image.
+      return current() == nullptr ? 19 : 0;
+    case 21:
+      return resample_image(dbl_at(arg(args, 1)), dbl_at(arg(args, 2)));
     case 55: {
       if (arg(args, 1) == nullptr) return 1;
       std::memcpy(s.dscale, arg(args, 1), sizeof s.dscale);

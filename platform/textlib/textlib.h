@@ -36,6 +36,18 @@
 //                                    2 when a size is negative or above 65535, 5 when
 //                                    there is no memory for its pixels.
 //        55 (double[2])              display scale in x and y.
+//        64 (angle: double)          turns the current image by the angle (radians,
+//                                    counter-clockwise) about its centre, nearest
+//                                    neighbour; the box grows to ceil(|w cos| + |h sin|) x
+//                                    ceil(|w sin| + |h cos|). 19 no current image, 2 a bad
+//                                    angle or too large a box, 5 no memory.
+//        37, 25, 17 (none)           preparations of a resampling: 19 no current image.
+//        21 (sx, sy: doubles; column, row, 0: words)
+//                                    resamples the current image by sx, sy (nearest
+//                                    neighbour) to round(w sx) x round(h sy) pixels (at
+//                                    least 1). 19 no current image, 2 a factor not above 0
+//                                    or too large a result, 5 no memory. Logged as words
+//                                    (21, column, row, 0) and reals (sx, sy).
 //   2-5   handle k of the current image (k = ordinal - 1). The four handles of an image: the
 //         first names its pixels; the other three are its companions and are released
 //         one by one. With two doubles (x, y): the image's scale becomes (x, y) first.

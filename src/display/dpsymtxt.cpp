@@ -30,6 +30,7 @@
 #include "model/root.h"
 #include "modelfile/mfxform.h"
 #include "phigs/phigs.h"
+#include "regen/elxform.h"
 #include "regen/pending_rgcopy.h"
 
 namespace {

@@ -40,6 +40,7 @@
 #include "modelfile/mfwalk.h"
 #include "modelfile/mfxform.h"
 #include "regen/update.h"
+#include "regen/elxform.h"
 #include "regen/pending_rgcopy.h"
 #include "tavrin.h"
 

@@ -33,7 +33,7 @@
 #include "modelfile/mftxcodes.h"
 #include "modelfile/mfwalk.h"
 #include "regen/update.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elxform.h"
 #include "tavrin.h"
 #include "ui/msgparm.h"
 

@@ -8,6 +8,7 @@
 #include "model/elhdr.h"
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfxform.h"
+#include "regen/elxform.h"
 #include "regen/pending_rgcopy.h"
 
 void mf_upg_13a(const int32_t* words, const int32_t& n, double* values) {

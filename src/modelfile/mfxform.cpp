@@ -42,6 +42,8 @@
 #include "modelfile/mfupgview.h"
 #include "regen/afrec.h"
 #include "regen/pending_rgcopy.h"
+#include "regen/rasxform.h"
+#include "regen/xfdim.h"
 #include "regen/rgxfhelp.h"
 #include "ui/angfmt.h"
 

@@ -17,8 +17,6 @@
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 
-int32_t pa_regencalls = 0;
-
 namespace {
 
 // The property sub-records of e other than its view-set relations (34000, 34001) and the
@@ -122,24 +120,6 @@ void copy_record(const ELEM_REF& e, int32_t handle, ELEM_REF& copy, int32_t& sta
   md_select(saved);
 }
 
-// The 2-D placement (x, y, cos, sin, scale): world = origin + scale * R * local.
-struct Map2 {
-  double a[5], b[5];
-  void local(const double* p, double* q) const {
-    const double dx = p[0] - a[0], dy = p[1] - a[1], k = a[4] != 0.0 ? a[4] : 1.0;
-    q[0] = (dx * a[2] + dy * a[3]) / k;
-    q[1] = (-dx * a[3] + dy * a[2]) / k;
-  }
-  void pt(const double* p, double* r) const {
-    double q[2];
-    local(p, q);
-    r[0] = b[0] + b[4] * (q[0] * b[2] - q[1] * b[3]);
-    r[1] = b[1] + b[4] * (q[0] * b[3] + q[1] * b[2]);
-  }
-  double ratio() const { return a[4] != 0.0 ? b[4] / a[4] : b[4]; }
-  double turn() const { return std::atan2(b[3], b[2]) - std::atan2(a[3], a[2]); }
-};
-
 }  // namespace
 
 void el_copyrec(const int32_t& /*desc*/, const ELEM_REF& e, ELEM_REF& copy, int32_t& status) {
@@ -170,102 +150,5 @@ void pa_owner(const ELEM_REF& e, ELEM_REF& owner) {
       return;
     }
   }
-}
-
-void pa_regen(const int32_t& /*mode*/, const double* /*params*/, const double* /*m*/,
-              const ELEM_REF& /*e*/, int32_t& status) {
-  ++pa_regencalls;
-  status = 0;
-}
-
-void pa_regenel(const double* from, const double* to, const ELEM_REF& e) {
-  Map2 m{};
-  for (int i = 0; i < 5; ++i) {
-    m.a[i] = from[i];
-    m.b[i] = to[i];
-  }
-  int32_t t = 0, s = 0;
-  el_gettypes(e, t, s);
-  const int32_t n = el_datlen(e) / (el_isdouble(e) != 0 ? 2 : 1);
-  if (t == 1 && n >= 2) {
-    double p[2], q[2];
-    el_getpts(e, 2, 0, p);
-    m.pt(p, q);
-    el_putpts(e, 2, 0, q);
-  } else if (t == 2 && n >= 5) {
-    double v[5];
-    el_getpts(e, 5, 0, v);
-    const double p1[2] = {v[2] * v[0] + v[3] * v[1], v[2] * v[1] - v[3] * v[0]};
-    const double p2[2] = {v[2] * v[0] + v[4] * v[1], v[2] * v[1] - v[4] * v[0]};
-    double q1[2], q2[2];
-    m.pt(p1, q1);
-    m.pt(p2, q2);
-    double ux = q2[0] - q1[0], uy = q2[1] - q1[1];
-    const double len = std::hypot(ux, uy);
-    if (len == 0.0) return;
-    ux /= len;
-    uy /= len;
-    const double nx = -uy, ny = ux;
-    const double w[5] = {nx, ny, q1[0] * nx + q1[1] * ny, q1[0] * ux + q1[1] * uy,
-                         q2[0] * ux + q2[1] * uy};
-    el_putpts(e, 5, 0, w);
-  } else if (t == 3 && n >= 3) {
-    double v[5] = {0, 0, 0, 0, 0};
-    const int32_t k = n >= 5 ? 5 : 3;
-    el_getpts(e, k, 0, v);
-    double q[2];
-    m.pt(v, q);
-    v[0] = q[0];
-    v[1] = q[1];
-    v[2] *= m.ratio();
-    if (k == 5) {
-      v[3] += m.turn();
-      v[4] += m.turn();
-    }
-    el_putpts(e, k, 0, v);
-  } else if (t == 2002 && n >= 5) {
-    double v[5], q[2];
-    el_getpts(e, 5, 0, v);
-    m.pt(v, q);
-    const double a = std::atan2(v[3], v[2]) + m.turn();
-    const double w[5] = {q[0], q[1], std::cos(a), std::sin(a), v[4] * m.ratio()};
-    el_putpts(e, 5, 0, w);
-  } else if (t == 1002) {
-    pa_rebuild(1002, 2, from, to, e);
-  }
-}
-
-void pa_rebuild(const int32_t& type, const int32_t& /*mode*/, const double* from, const double* to,
-                const ELEM_REF& e) {
-  if (type != 1002) {
-    pa_regenel(from, to, e);
-    return;
-  }
-  Map2 m{};
-  for (int i = 0; i < 5; ++i) {
-    m.a[i] = from[i];
-    m.b[i] = to[i];
-  }
-  double o[2], q[2];
-  int32_t a[TXT_ATTRWORDS], b = 0, st = 0;
-  std::vector<TEXT16> t(TXT_TEXTMAX + 1);
-  txt_getattr(o, a, b, t, e, st);
-  if (st != 0) return;
-  m.pt(o, q);
-  for (int i = 0; i < 4; ++i) txt_setreal(a, i, static_cast<float>(txt_real(a, i) * m.ratio()));
-  a[5] += static_cast<int32_t>(std::lround(m.turn() * 1800.0 / M_PI));
-  ELEM_REF r = e;
-  txt_mkrecord(2, q, a, b, t.data(), r, st);
-}
-
-void pa_textcomp(const ELEM_REF& /*e*/, const double& /*cx*/, const double& /*cy*/,
-                 const double& /*angle*/, int32_t& status) {
-  ++pa_regencalls;
-  status = 0;
-}
-
-void pa_textcomp2(const ELEM_REF& /*e*/, const double& /*factor*/, int32_t& status) {
-  ++pa_regencalls;
-  status = 0;
 }
 

@@ -1,10 +1,6 @@
 // Services of associative regeneration that the model copy and the element transformation
 // call: the element copiers (which record every pair in the copy map) and the least of the
 // parametric services.
-// pending: parametric elements and raster images are not regenerated; the
-// pa_* services below only read and write the values they are given (pa_regen,
-// pa_textcomp and pa_textcomp2 count their calls; pa_regenel maps points, lines, circles,
-// instances and texts only).
 #pragma once
 
 #include <cstdint>
@@ -28,14 +24,3 @@ void el_copyrec5(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int3
 
 // The owner record (type 3998) of a parametric component, offset 0 when none.
 void pa_owner(const ELEM_REF& e, ELEM_REF& owner);
-void pa_regen(const int32_t& mode, const double* params, const double* m, const ELEM_REF& e,
-              int32_t& status);
-// Maps an element from one 2-D placement (x, y, cos, sin, scale) to another: points,
-// lines, circles, instances and texts (through pa_rebuild); others are left as they are.
-void pa_regenel(const double* from, const double* to, const ELEM_REF& e);
-void pa_rebuild(const int32_t& type, const int32_t& mode, const double* from, const double* to,
-                const ELEM_REF& e);
-void pa_textcomp(const ELEM_REF& e, const double& cx, const double& cy, const double& angle,
-                 int32_t& status);
-void pa_textcomp2(const ELEM_REF& e, const double& factor, int32_t& status);
-extern int32_t pa_regencalls;

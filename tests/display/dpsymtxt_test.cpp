@@ -56,15 +56,16 @@ TEST_F(DpSymText, OneTextStructurePerOutermostInstanceFromPlacedCopies) {
   ASSERT_NE(t2, 0);
   EXPECT_NE(t1, t2);
   EXPECT_EQ(static_cast<uint32_t>(t1) >> 24, 102u);
-  // The text point of the unturned copy, relative to its reference point (1, 1), gives
-  // where the turned and scaled copy's must lie.
+  // The text's origin (1, 1) is placed by the instance; a text that is not view-dependent
+  // keeps its angle and size, so its drawn point keeps the same offset from its origin in
+  // the turned and scaled copy as in the unturned one.
   const std::vector<El> tx1 = of(t1, PHIGS_EL_X_TEXT16), tx2 = of(t2, PHIGS_EL_X_TEXT16);
   ASSERT_EQ(tx1.size(), 1u);
   ASSERT_EQ(tx2.size(), 1u);
-  const double ox = tx1[0].r[0] - 10, oy = tx1[0].r[1] - 20;
-  EXPECT_NEAR(ox, 1.0, 1.0);
-  EXPECT_NEAR(tx2[0].r[0], -5 - 2 * oy, 1e-3);
-  EXPECT_NEAR(tx2[0].r[1], 3 + 2 * ox, 1e-3);
+  const double dx = tx1[0].r[0] - 11, dy = tx1[0].r[1] - 21;
+  EXPECT_NEAR(dx, 0.0, 1.0);
+  EXPECT_NEAR(tx2[0].r[0], -5 - 2 * 1 + dx, 1e-3);
+  EXPECT_NEAR(tx2[0].r[1], 3 + 2 * 1 + dy, 1e-3);
   for (auto [caller, t] : {std::pair{101, t1}, std::pair{102, t2}}) {
     SCOPED_TRACE(caller);
     const std::vector<int32_t> x1 = executed(executed(caller).back());

@@ -1,0 +1,187 @@
+// Dimension transformation: kinds re-classified by the turned dimension line, the text and
+// leader moved on their own, stored sizes scaled, leaders split, datums and opening modes.
+#include "regen/xfdim.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "annotation/dimelem.h"
+#include "annotation/pending_dimca.h"
+#include "base/place.h"
+#include "model/geom.h"
+#include "model/propblk.h"
+#include "regen/elxform.h"
+#include "support/dim_fixture.h"
+
+namespace {
+
+constexpr double kDeg = 3.141592653589793 / 180.0;
+
+class XfDim : public DimModel {
+ protected:
+  static std::array<double, 5> turn(double deg, double k = 1, double x = 0, double y = 0) {
+    return {x, y, std::cos(deg * kDeg), std::sin(deg * kDeg), k};
+  }
+  std::vector<double> vals(const ELEM_REF& e) {
+    int32_t n = 0;
+    el_datcount(2, e, n);
+    std::vector<double> v(static_cast<std::size_t>(n));
+    if (n > 0) el_getpts(e, n, 0, v.data());
+    return v;
+  }
+  ELEM_REF dimtext(double x, double y) {
+    ELEM_REF t = newtext("12", x, y);
+    el_setsubtype(10, t);
+    return t;
+  }
+  static constexpr double kIdent[5] = {0, 0, 1, 0, 1};
+};
+
+TEST_F(XfDim, LinearKindFollowsTheTurnedLine) {
+  struct Case {
+    double deg;
+    int32_t kind;
+  } cases[] = {{0, 1}, {30, 3}, {90, 2}, {180, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deg);
+    const ELEM_REF line = element(2, 1, {0, 1, 2, 0, 5});
+    const ELEM_REF d = dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{line});
+    int32_t mode = 1, st = 9;
+    const auto to = turn(c.deg);
+    xf_dim(mode, kIdent, to.data(), d, st);
+    EXPECT_EQ(el_getsubtype(d), c.kind);
+  }
+}
+
+// A radius dimension with its shoulder (part 7): the text and leader keep their own
+// orientation and are only moved; the dimension line turns.
+TEST_F(XfDim, TextAndLeaderMoveOnTheirOwn) {
+  const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+  const ELEM_REF lead = element(2, 5, {0, 1, 1, 2, 4});  // from (2, 1) to (4, 1)
+  const ELEM_REF shoulder = element(2, 4, {0, 1, 1, 4, 5});
+  const ELEM_REF text = dimtext(4, 1);
+  const ELEM_REF d = dimension(3016, DIMK_RADIUS, std::vector<ELEM_REF>{line, lead, shoulder, text});
+  const ELEM_REF line2 = element(2, 1, {0, 1, 0, 0, 5});
+  const ELEM_REF lead2 = element(2, 5, {0, 1, 1, 2, 4});
+  const ELEM_REF full = dimension(3016, DIMK_RADIUS, std::vector<ELEM_REF>{line2, lead2});
+  const auto to = turn(90, 1, 10, 0);
+  int32_t mode = 1, st = 0;
+  xf_dim(mode, kIdent, to.data(), d, st);
+  xf_dim(mode, kIdent, to.data(), full, st);
+  EXPECT_NEAR(vals(line)[0], -1, 1e-12) << "the dimension line turns";
+  EXPECT_NEAR(vals(lead)[0], 0, 1e-12) << "the leader keeps its direction";
+  EXPECT_NEAR(vals(lead)[1], 1, 1e-12);
+  // Its first end point goes where the turn takes it: (2, 1) -> (10 - 1, 2).
+  double a[3], b[3], t1[3], t2[3];
+  el_geom(lead, a, b, t1, t2, st);
+  EXPECT_NEAR(a[0], 9, 1e-9);
+  EXPECT_NEAR(a[1], 2, 1e-9);
+  EXPECT_NEAR(b[0], 11, 1e-9);
+  // Without a shoulder the whole dimension turns.
+  EXPECT_NEAR(std::fabs(vals(lead2)[0]), 1, 1e-12);
+}
+
+TEST_F(XfDim, ScaleDoublesTheWitnessLengthAndSizes) {
+  const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+  const ELEM_REF arrow = element(12, 6, {1, 0, 1, 0.5, 0.25});
+  const ELEM_REF d = dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{line, arrow});
+  int32_t w[4] = {1, 0, 0, 0}, st = 0;
+  const double len = -1.5;
+  std::memcpy(&w[2], &len, 8);
+  el_putsub(d, DIMSR_WITNESS, 0, 0, 4, w, st);
+  ASSERT_EQ(st, 0);
+  const auto to = turn(0, 2);
+  int32_t mode = 1;
+  xf_dim(mode, kIdent, to.data(), d, st);
+  EXPECT_EQ(st, 0);
+  int32_t form = 0, got[4] = {}, n = 0;
+  el_propget(d, DIMSR_WITNESS, 0, 4, 0, form, got, n, st);
+  double l2 = 0;
+  std::memcpy(&l2, &got[2], 8);
+  EXPECT_DOUBLE_EQ(l2, -3.0);
+  EXPECT_EQ(got[0], 1);
+  EXPECT_DOUBLE_EQ(vals(arrow)[4], 0.5) << "the size in slot 4";
+  EXPECT_DOUBLE_EQ(vals(arrow)[0], 1.0) << "a 12/6 member is not moved";
+}
+
+TEST_F(XfDim, WithoutWitnessRecordTheStatusIsThatOfTheLookUp) {
+  const ELEM_REF d = dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5})});
+  const auto to = turn(0, 2);
+  int32_t mode = 1, st = 0;
+  xf_dim(mode, kIdent, to.data(), d, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST_F(XfDim, RadiusLeaderThatStopsBeingHorizontalIsSplit) {
+  const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+  const ELEM_REF lead = element(2, 5, {0, 1, 1, 2, 4});
+  const ELEM_REF text = dimtext(4, 1);
+  const ELEM_REF d = dimension(3016, DIMK_RADIUS, std::vector<ELEM_REF>{line, lead, text});
+  const auto to = turn(30);
+  int32_t mode = 1, st = 9;
+  dim_stubstart();
+  xf_dim(mode, kIdent, to.data(), d, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(el_getsubtype(lead), 4) << "the old leader is the shoulder now";
+  const std::vector<int32_t> s = slots(d);
+  ASSERT_EQ(s.size(), 4u);
+  const ELEM_REF nl{d.hdl, s[0]};
+  EXPECT_EQ(el_gettype(nl), 2);
+  EXPECT_EQ(el_getsubtype(nl), 5);
+  double tp[2] = {4, 1};
+  xf_pt2to2(kIdent, to.data(), tp);
+  const std::vector<double> v = vals(nl);
+  EXPECT_NEAR(v[0], 0, 1e-12);
+  EXPECT_NEAR(v[1], 1, 1e-12);
+  EXPECT_NEAR(v[2], tp[1], 1e-5);
+  EXPECT_NEAR(v[3], tp[0], 1e-5);
+  EXPECT_NEAR(v[4], tp[0], 1e-5);
+}
+
+TEST_F(XfDim, DatumWithItsMeasuredElementsIsLeftAlone) {
+  const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+  const ELEM_REF d = dimension(3015, DIMK_HDATUM, std::vector<ELEM_REF>{line});
+  int32_t w[2] = {0, 0}, st = 0;
+  el_putsub(d, DIMSR_VSET, DIMSR_VS_MEASURED, 0, 2, w, st);
+  ASSERT_EQ(st, 0);
+  const std::vector<double> before = vals(line);
+  const auto to = turn(30, 2, 5, 5);
+  int32_t mode = 1;
+  st = 9;
+  xf_dim(mode, kIdent, to.data(), d, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(vals(line), before);
+}
+
+TEST_F(XfDim, OpeningModeSkipsConicSizes) {
+  const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+  const ELEM_REF c5 = element(12, 5, {1, 0, 1, 0.5, 0.25});
+  const ELEM_REF c6 = element(12, 6, {1, 0, 1, 0.5, 0.25});
+  const ELEM_REF d = dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{line, c5, c6});
+  const auto to = turn(0, 2, 3, 0);
+  int32_t mode = -2, st = 0;
+  xf_dim(mode, kIdent, to.data(), d, st);
+  EXPECT_EQ(mode, 2);
+  EXPECT_DOUBLE_EQ(vals(c5)[4], 0.25);
+  EXPECT_DOUBLE_EQ(vals(c6)[4], 0.25);
+  EXPECT_NEAR(vals(line)[2], 0.0, 1e-12);
+  int32_t m1 = 1;
+  xf_dim(m1, kIdent, to.data(), d, st);
+  EXPECT_DOUBLE_EQ(vals(c5)[4], 0.5) << "a placement move scales them";
+}
+
+TEST_F(XfDim, ElementTransformationAndSecondName) {
+  const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+  const ELEM_REF d = dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{line});
+  const auto to = turn(90);
+  el_xform(kIdent, to.data(), d);
+  EXPECT_EQ(el_getsubtype(d), DIMK_VERT);
+  int32_t st = 9;
+  const auto back = turn(0);
+  pa_regen(1, to.data(), back.data(), d, st);
+  EXPECT_EQ(el_getsubtype(d), DIMK_HORZ);
+}
+
+}  // namespace
