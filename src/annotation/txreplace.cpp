@@ -41,18 +41,15 @@ std::string_view trimmed(std::string_view s) {
 // 16-bit text to native text: printable ASCII is the same in every native code set, the
 // rest goes through the code-set converter.
 void to_native(const TEXT16* t, int32_t n, std::string& out) {
-  out.clear();
-  bool plain = true;
-  for (int32_t i = 0; i < n && plain; ++i) {
-    const uint16_t v = t[i].value();
-    plain = v >= 0x20 && v <= 0x7D && v != '\\';
-  }
-  if (!plain) {
-    mc_tonative(t, n, out);
-    return;
-  }
   out.resize(static_cast<std::size_t>(n));
-  for (int32_t i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(t[i].value());
+  for (int32_t i = 0; i < n; ++i) {
+    const uint16_t v = t[i].value();
+    if (v < 0x20 || v > 0x7D || v == '\\') {
+      mc_tonative(t, n, out);
+      return;
+    }
+    out[static_cast<std::size_t>(i)] = static_cast<char>(v);
+  }
 }
 
 // Native text to 16-bit text with its 0 unit.
@@ -101,24 +98,59 @@ void write_line(const ELEM_REF& line, const TEXT16* text, int32_t& status) {
 
 }  // namespace
 
-bool tx_nextline(std::string& buffer, const ELEM_REF& doc, int32_t& index, ELEM_REF& line) {
+namespace {
+
+// True when a line read at a statement's start, outside comments, gives one statement that
+// cannot use the name and changes no scan state: printable ASCII without "/" and "#", at
+// least two characters after its leading blanks (so the statement ends with the line), and
+// without the name anywhere. The scan passes over such a line without converting it.
+bool passes_over(const std::vector<TEXT16>& text, int32_t n, std::string_view name) {
+  if (name.empty()) return false;
+  int32_t lead = 0;
+  while (lead < n && text[static_cast<std::size_t>(lead)].value() == ' ') ++lead;
+  if (n - lead < 2) return false;
+  const auto first = static_cast<unsigned char>(name[0]);
+  for (int32_t i = 0; i < n; ++i) {
+    const uint16_t v = text[static_cast<std::size_t>(i)].value();
+    if (v < 0x20 || v > 0x7D || v == '\\' || v == '/' || v == '#') return false;
+    if (v != first || n - i < static_cast<int32_t>(name.size())) continue;
+    bool same = true;
+    for (std::size_t k = 1; same && k < name.size(); ++k)
+      same = text[static_cast<std::size_t>(i) + k].value() == static_cast<unsigned char>(name[k]);
+    if (same) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool tx_nextline(std::string& buffer, const ELEM_REF& doc, const int32_t& count, int32_t& index,
+                 ELEM_REF& line, std::string_view skipname) {
   line = ELEM_REF{0, 0};
   buffer.clear();
-  if (!el_reflive(doc) || index < 0 || index >= el_datlen(doc)) return false;
-  ELEM_REF r{0, 0};
-  el_getrefs(doc, 1, index, &r);
-  if (r.off <= 0) return false;
-  ++index;
-  line = r;
   static thread_local std::vector<TEXT16> text;
-  // A line that cannot be read is taken as empty: the scan goes on with the next one.
-  if (txt_querytext(r, text)) to_native(text.data(), units(text), buffer);
-  return true;
+  // Each step takes a further line of the document: the walk ends within its count.
+  while (index >= 0 && index < count) {
+    ELEM_REF r{0, 0};
+    el_getrefs(doc, 1, index, &r);
+    if (r.off <= 0) return false;
+    ++index;
+    line = r;
+    // A line that cannot be read is taken as empty: the scan goes on with the next one.
+    if (!txt_querytext(r, text)) return true;
+    const int32_t n = units(text);
+    if (passes_over(text, n, skipname)) continue;
+    to_native(text.data(), n, buffer);
+    return true;
+  }
+  line = ELEM_REF{0, 0};
+  return false;
 }
 
 int32_t tx_nextchar(TX_SCAN& s, const ELEM_REF& doc, ELEM_REF& line) {
   if (s.eol) {
-    if (!tx_nextline(s.buf, doc, s.line, s.cur)) {
+    if (s.count < 0) s.count = el_reflive(doc) ? el_datlen(doc) : 0;
+    if (!tx_nextline(s.buf, doc, s.count, s.line, s.cur, s.clean ? s.skipname : std::string_view{})) {
       line = ELEM_REF{0, 0};
       return -1;
     }
@@ -139,13 +171,45 @@ int32_t tx_nextchar(TX_SCAN& s, const ELEM_REF& doc, ELEM_REF& line) {
 
 int32_t tx_nextstmt(TX_SCAN& s, const ELEM_REF& doc, std::string& stmt, ELEM_REF& line) {
   if (s.first) {
+    const std::string_view keep = s.skipname;
     s = TX_SCAN{};
+    s.skipname = keep;
     s.first = false;
   }
   stmt.clear();
   s.tail = 0;
   bool held = false;  // a "/" waits for the character after it
   for (;;) {
+    // Runs of characters that change no state are taken from the line at once.
+    if (!s.eol && !held) {
+      const std::string_view rest = std::string_view(s.buf).substr(static_cast<std::size_t>(s.pos));
+      std::size_t k = rest.size();
+      if (s.inslash || s.inhash) {
+        // The comment goes to the line's end.
+      } else if (s.inblock) {
+        if (!(s.armed && !rest.empty() && rest[0] == '/')) {
+          const std::size_t j = rest.find("*/");
+          if (j != std::string_view::npos) {
+            k = j + 1;
+            s.armed = true;
+          } else if (!rest.empty()) {
+            s.armed = rest.back() == '*';
+          }
+        } else {
+          k = 0;
+        }
+      } else {
+        k = 0;
+        while (k < rest.size() && rest[k] != '/' && rest[k] != '#') ++k;
+        std::size_t a = 0;
+        if (stmt.empty())
+          while (a < k && is_space(static_cast<unsigned char>(rest[a]))) ++a;
+        stmt.append(rest.substr(a, k - a));
+      }
+      s.pos += static_cast<int32_t>(k);
+      line = s.cur;
+    }
+    s.clean = stmt.empty() && !held && !s.inblock && !s.inslash && !s.inhash;
     const int32_t c = tx_nextchar(s, doc, line);
     if (c < 0) return 0;
     if (s.inblock) {
@@ -305,6 +369,7 @@ void tx_commentline(const ELEM_REF& line, std::string_view stmt, const int32_t& 
 
 void tx_repldoc(const ELEM_REF& doc, std::string_view name) {
   TX_SCAN s;  // first set: the scan starts from the document's first line
+  s.skipname = name;
   std::string stmt;
   ELEM_REF line{0, 0};
   while (tx_nextstmt(s, doc, stmt, line) == 1) {

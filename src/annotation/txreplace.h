@@ -26,6 +26,9 @@ struct TX_SCAN {
   bool lineinblock = false;  // the current line began inside "/*"
   std::size_t tail = 0;     // where the current line's part of the last statement begins
   ELEM_REF cur{0, 0};       // the line element of buf
+  int32_t count = -1;       // the document's line count, read when the scan starts
+  std::string_view skipname;  // lines that cannot use this name may be passed over
+  bool clean = false;       // the next line is read at a statement's start, outside comments
 };
 
 // Called with a note that is being deleted.
@@ -37,9 +40,11 @@ void tx_repldoc(const ELEM_REF& doc, std::string_view name);
 int32_t tx_nextstmt(TX_SCAN& s, const ELEM_REF& doc, std::string& stmt, ELEM_REF& line);
 // The next character of the document as a number (0 ends each line), -1 at its end.
 int32_t tx_nextchar(TX_SCAN& s, const ELEM_REF& doc, ELEM_REF& line);
-// The line at index of the document as native text, its element, and index advanced; false
-// (line (0, 0)) at the end of the document.
-bool tx_nextline(std::string& buffer, const ELEM_REF& doc, int32_t& index, ELEM_REF& line);
+// The line at index of the document (of count lines) as native text, its element, and index
+// advanced; false (line (0, 0)) at the end of the document. With skipname, lines that make
+// one statement of their own that cannot use the name are passed over.
+bool tx_nextline(std::string& buffer, const ELEM_REF& doc, const int32_t& count, int32_t& index,
+                 ELEM_REF& line, std::string_view skipname = {});
 // 1 when the statement uses name as an identifier, else 0. role 0 the statement has no
 // "="; 1 the name stands before the first "="; 2 at or after it, and then position and
 // length give the statement's first identifier (position -1: it does not begin with a
