@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtdoc.h"
+#include "annotation/txtnote.h"
 #include "base/instroot.h"
 #include "bench_store.h"
 #include "calc/mclex.h"

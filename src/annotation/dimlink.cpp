@@ -1,5 +1,5 @@
 // pending: the dimension code is not built: dim_dissolve drops the view-set relations but
-// keeps the link to the dimension text, tx_replace rewrites nothing.
+// keeps the link to the dimension text.
 #include "annotation/dimlink.h"
 
 #include "model/vsrel.h"
@@ -7,5 +7,3 @@
 void dim_dissolve(const ELEM_REF& d, int32_t& status) {
   el_dropvsrefs(-1, d, status);
 }
-
-void tx_replace(const ELEM_REF& /*e*/) {}

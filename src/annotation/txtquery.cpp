@@ -316,6 +316,27 @@ void txt_queryw(const int32_t& mode, const ELEM_REF& e, int32_t* types, double* 
   txt_query(mode, e, types, points, attrs, bytes, text, status);
 }
 
+bool txt_querytext(const ELEM_REF& e, std::vector<TEXT16>& text) {
+  // Most units one text can hold (two a word of a data block).
+  constexpr std::size_t kUnitsMax = 2u * 0xFFFFu;
+  if (text.size() < 2) text.assign(64, TX_END);
+  int32_t types[2] = {0, 0}, bytes = 0, st = 0;
+  txt_query(3, e, types, nullptr, nullptr, bytes, text, st);
+  // A text that fills the room may go on: the room grows until the text ends inside it.
+  while (st == 0 && static_cast<std::size_t>(bytes / 2) + 1 >= text.size() &&
+         text.size() < kUnitsMax) {
+    text.assign(2 * text.size(), TX_END);
+    txt_query(3, e, types, nullptr, nullptr, bytes, text, st);
+  }
+  const auto n = static_cast<std::size_t>(bytes / 2);
+  if (st != 0 || n >= text.size()) {
+    text.assign(1, TX_END);
+    return false;
+  }
+  text[n] = TX_END;
+  return true;
+}
+
 void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* point,
                  int32_t* attr, int32_t& bytes, TEXT16* text, int32_t& status) {
   if (mode >= 4 && mode <= 7) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "annotation/txtattr.h"
 #include "model/mdtab.h"
@@ -29,6 +30,10 @@ void txt_query(const int32_t& mode, const ELEM_REF& e, int32_t* types, double* p
 // txt_query without the byte count.
 void txt_queryw(const int32_t& mode, const ELEM_REF& e, int32_t* types, double* points,
                 int32_t* attrs, std::span<TEXT16> text, int32_t& status);
+
+// The whole text of a text-bearing element (txt_query mode 3 into a room that grows until
+// the text fits), ending with its 0 unit; false and an empty text when it cannot be read.
+bool txt_querytext(const ELEM_REF& e, std::vector<TEXT16>& text);
 
 // The rotation (radians) of the model named by ref.hdl (0: the current model): property
 // kind 12 of its header record (root entry 3). 0.0 and that look-up's status when the

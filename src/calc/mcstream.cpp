@@ -336,17 +336,8 @@ void mc_rdline(const ELEM_REF& line, std::vector<TEXT16>& text, int32_t* attrs, 
     status = 103;
     return;
   }
-  if (text.size() < 2) text.assign(64, TX_END);
-  int32_t types[2] = {0, 0}, bytes = 0, st = 0;
-  txt_query(3, line, types, nullptr, nullptr, bytes, text, st);
-  // A text that fills the room may go on: the room grows until the text ends inside it.
-  while (st == 0 && static_cast<std::size_t>(bytes / 2) + 1 >= text.size() &&
-         text.size() < kLineUnitsMax) {
-    text.assign(2 * text.size(), TX_END);
-    txt_query(3, line, types, nullptr, nullptr, bytes, text, st);
-  }
-  if (st != 0) text.assign(1, TX_END);
-  int32_t form = 0, nread = 0;
+  txt_querytext(line, text);
+  int32_t form = 0, nread = 0, st = 0;
   for (int32_t k = 0; k < MC_ATTRWORDS; ++k) attrs[k] = 0;
   el_propget(line, kLineTextCode, 0, MC_ATTRWORDS, 0, form, attrs, nread, st);
   value = 0;
@@ -367,6 +358,9 @@ void mc_linetextprop(const ELEM_REF& line, const TEXT16* text16, int32_t& status
   std::vector<int32_t> w(nw, 0);
   if (n > 0) std::memcpy(w.data(), text16, 2 * n);
   el_putsub_v(line, kLineTextCode, 0, 7, static_cast<int32_t>(w.size()), w.data(), status);
+  // A line that has its entry already (a rewritten line) gets the entry's words replaced.
+  if (status == 2)
+    el_subset_v(line, kLineTextCode, 0, 7, static_cast<int32_t>(w.size()), w.data(), status);
 }
 
 void mc_wrline(const char* /*native*/, const TEXT16* text16, const int32_t& value,

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "annotation/dimlink.h"
+#include "annotation/txreplace.h"
 #include "base/memory.h"
 #include "curves/blkabort.h"
 #include "model/complist.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimtext.h"
+#include "annotation/txtnote.h"
 #include "base/memory.h"
 #include "model/complist.h"
 #include "model/ctx.h"

@@ -8,7 +8,6 @@
 
 #include "annotation/dimelem.h"
 #include "annotation/dimlink.h"
-#include "annotation/pending_dimtext.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"

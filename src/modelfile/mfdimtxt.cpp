@@ -11,7 +11,6 @@
 #include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimtext.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"

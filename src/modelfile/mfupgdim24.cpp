@@ -6,7 +6,6 @@
 #include "annotation/dimelem.h"
 #include "annotation/dimfit.h"
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimtext.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "base/vec2.h"

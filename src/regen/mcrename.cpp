@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "annotation/pending_txtdoc.h"
+#include "annotation/txtnote.h"
 #include "annotation/txtmod.h"
 #include "calc/mclex.h"
 #include "calc/mcstream.h"

@@ -335,3 +335,24 @@ TEST_F(McWrite, TheViewRecordStepsOfTheOutputDocument) {
 }
 
 }  // namespace
+
+// A line that has its property entry already gets the entry's words replaced, whatever the
+// new text's length.
+TEST_F(McRead, ALinesPropertyEntryIsReplacedWhenItsTextIsWrittenAgain) {
+  ELEM_REF d = document("p");
+  const ELEM_REF l = add_line(d, "ab", 1);
+  for (const std::string& text : {std::string("a longer text of the line"), std::string("x")}) {
+    int32_t st = -1;
+    mc_linetextprop(l, w16(text).data(), st);
+    EXPECT_EQ(st, 0);
+    std::vector<TEXT16> want = w16(text);
+    want.resize(2 * MC_ATTRWORDS, TX_END);
+    int32_t words[MC_ATTRWORDS];
+    std::memcpy(words, want.data(), sizeof words);
+    std::vector<TEXT16> t;
+    int32_t attrs[MC_ATTRWORDS], value = -1;
+    mc_rdline(l, t, attrs, value, st);
+    ASSERT_EQ(st, 0);
+    for (int k = 0; k < MC_ATTRWORDS; ++k) EXPECT_EQ(attrs[k], words[k]) << text << " " << k;
+  }
+}
