@@ -7,6 +7,13 @@
 #include <cmath>
 
 #include "regen/afregen_fixture.h"
+#include "regen/update.h"
+#include "tavrin.h"
+#include "base/arena.h"
+#include "base/blkall.h"
+#include "model/weight.h"
+#include "modelfile/mfstore.h"
+#include "model/elhdr.h"
 
 namespace {
 
@@ -26,6 +33,209 @@ TEST_F(AfRegen, RectangleOfFourLines) {
   ASSERT_EQ(l[0].pts.size(), 4u);
   EXPECT_NEAR(area(l[0].pts), 60.0, 1e-9);
   EXPECT_EQ(check(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle of four lines with a circular hole and a text inside, hatched with pattern 2:
+// one line moves and the circle widens; the update pass of mode 4 rebuilds the fill.
+TEST_F(AfRegen, ChangedDrawingRebuiltThroughTheUpdatePass) {
+  std::vector<ELEM_REF> b = rect(0, 0, 10, 6);
+  b.push_back(circle(3, 3, 1));
+  b.push_back(text(0, 6, 2.5, u"AB", 1.0f, 1.0f));
+  const ELEM_REF af = assoc_fill(b, {{{1, 2}, {2, 2}, {3, 2}, {4, 2}}, {{5, 2}}, {{6, 2}}});
+  const ELEM_REF fe = fill_element(af);
+  // The right line moves to x = 12, the circle's radius becomes 1.5.
+  const double moved[5] = {-1, 0, -12, 0, 6};
+  el_putpts(b[1], 5, 0, moved);
+  const double rr = 1.5;
+  el_putpts(b[4], 1, 2, &rr);
+  el_setbit9(1, af);
+  const int32_t before = live();
+  int32_t four = 4;
+  update(&four);
+  EXPECT_EQ(el_getbit9(af), 0);
+  EXPECT_EQ(fill_element(af).off, fe.off) << "the fill keeps its fill element's reference";
+  EXPECT_EQ(live(), before);
+  const std::vector<AfLoop> l = loops(af);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0].flag, 0);
+  EXPECT_NEAR(area(l[0].pts), 72.0, 1e-6) << "the outer loop follows the moved line";
+  EXPECT_GT(area(l[0].pts), 0.0);
+  for (std::size_t k = 1; k < 3; ++k) {
+    EXPECT_EQ(l[k].flag, 1);
+    EXPECT_LT(area(l[k].pts), 0.0) << "holes turn clockwise";
+  }
+  EXPECT_EQ(check(), "");
+}
+
+}  // namespace
+
+namespace {
+
+class AfRegenStatus : public AfRegenModel {
+ protected:
+  // Runs af_regen and checks what every refusal promises: the old fill element's words,
+  // the element count and a clean model.
+  int32_t refused(const ELEM_REF& af) {
+    const std::vector<int32_t> before = fillwords(af);
+    const int32_t n = live();
+    int32_t st = -1;
+    af_regen(af, st);
+    EXPECT_EQ(fillwords(af), before);
+    EXPECT_EQ(live(), n) << "no work element left behind";
+    EXPECT_EQ(check(), "");
+    return st;
+  }
+  static AfChain square() { return {{1, 2}, {2, 2}, {3, 2}, {4, 2}}; }
+};
+
+TEST_F(AfRegenStatus, NotAnAreaFillOrNoAssociation) {
+  const ELEM_REF dim = raw(3016, 0, {0.0});
+  int32_t st = -1;
+  af_regen(dim, st);
+  EXPECT_EQ(st, 1);
+  // No boundary list: 1. A boundary list without a chain record: 3.
+  ELEM_REF af = fill({{0, {{0, 0}, {1, 0}, {1, 1}}}}, 2);
+  EXPECT_EQ(refused(af), 1);
+  associate(af, rect(0, 0, 4, 4), {});
+  EXPECT_EQ(refused(af), 3);
+  // An empty chain record: 3.
+  ELEM_REF af2 = fill({{0, {{0, 0}, {1, 0}, {1, 1}}}}, 2);
+  associate(af2, rect(0, 0, 4, 4), {});
+  int32_t st2 = 0;
+  el_putsub(af2, 36000, 0, 3, 0, nullptr, st2);
+  EXPECT_EQ(refused(af2), 3);
+}
+
+TEST_F(AfRegenStatus, ListAndRecordLimits) {
+  // 400 entries and 600 words are read; 401 and 601 are refused with 2.
+  for (int32_t n : {400, 401}) {
+    SCOPED_TRACE(n);
+    std::vector<ELEM_REF> b = rect(0, 0, 4, 4);
+    while (static_cast<int32_t>(b.size()) < n) b.push_back(line(0, 10, 1, 10));
+    ELEM_REF af = assoc_fill(b, {square()});
+    int32_t st = -1;
+    if (n == 400) {
+      af_regen(af, st);
+      EXPECT_EQ(st, 0);
+    } else {
+      EXPECT_EQ(refused(af), 2);
+    }
+  }
+  for (int32_t words : {600, 601}) {
+    SCOPED_TRACE(words);
+    std::vector<int32_t> w = record({square()});
+    // Padding past the chains is not read.
+    while (static_cast<int32_t>(w.size()) < words) w.push_back(0);
+    ELEM_REF af = fill({{0, {{0, 0}, {1, 0}, {1, 1}}}}, 2);
+    associate(af, rect(0, 0, 4, 4), w);
+    int32_t st = -1;
+    if (words == 600) {
+      af_regen(af, st);
+      EXPECT_EQ(st, 0);
+    } else {
+      EXPECT_EQ(refused(af), 2);
+    }
+  }
+}
+
+TEST_F(AfRegenStatus, MemberOfAnotherOwnerDissolves) {
+  const std::vector<ELEM_REF> b = rect(0, 0, 4, 4);
+  ELEM_REF af = assoc_fill(b, {square()});
+  ELEM_REF group = raw(3002, 0, {0.0});
+  const int32_t owner = el_hdrw(b[2])[EH_OWNER];
+  el_hdrw(b[2])[EH_OWNER] = group.off;
+  const std::vector<int32_t> before = fillwords(af);
+  int32_t st = -1;
+  af_regen(af, st);
+  EXPECT_EQ(st, 4);
+  EXPECT_EQ(fillwords(af), before);
+  int32_t f = 0, c = 0, fs = 0;
+  EXPECT_EQ(el_findsub(af, 36000, 0, f, c, fs, st), 0) << "chain record gone";
+  EXPECT_EQ(el_findsub(af, 34001, 20, f, c, fs, st), 0) << "boundary list gone";
+  el_hdrw(b[2])[EH_OWNER] = owner;
+}
+
+TEST_F(AfRegenStatus, RebuildFailuresKeepTheOldFill) {
+  {
+    SCOPED_TRACE("a text as second member");
+    std::vector<ELEM_REF> b = rect(0, 0, 4, 4);
+    b.push_back(text(0, 1, 1, u"T"));
+    ELEM_REF af = assoc_fill(b, {{{1, 2}, {5, 2}, {3, 2}, {4, 2}}});
+    EXPECT_EQ(refused(af), 5);
+  }
+  {
+    SCOPED_TRACE("two circles crossing twice: no start member");
+    ELEM_REF af = assoc_fill({circle(0, 0, 2), circle(2, 0, 2)}, {{{1, 2}, {2, 2}}});
+    EXPECT_EQ(refused(af), 5);
+    int32_t st = -1;
+    const std::vector<int32_t> bnd = {circle(0, 0, 2).off, circle(2, 0, 2).off};
+    const std::vector<int32_t> w = record({{{1, 2}, {2, 2}}});
+    af_rebuild(1, af, bnd, w, st);
+    EXPECT_EQ(st, 3);
+  }
+  {
+    SCOPED_TRACE("no loop: two points");
+    ELEM_REF p1 = mk(1, 0, {0, 0}), p2 = mk(1, 0, {1, 1});
+    ELEM_REF af = assoc_fill({p1, p2}, {{{1, 2}, {2, 2}}});
+    int32_t st = -1;
+    const std::vector<int32_t> bnd = {p1.off, p2.off};
+    const std::vector<int32_t> w = record({{{1, 2}, {2, 2}}});
+    const int32_t n = live();
+    af_rebuild(1, af, bnd, w, st);
+    EXPECT_EQ(st, 8);
+    EXPECT_EQ(live(), n);
+    EXPECT_EQ(refused(af), 5);
+  }
+}
+
+// The repair pass: the model at its size limit makes the first pass fail for want of room;
+// the model walk recounts the size and the second pass succeeds. Without the kind bit no
+// walk can run.
+TEST_F(AfRegenStatus, RepairPassAfterTheModelWalk) {
+  const std::vector<ELEM_REF> b = rect(0, 0, 4, 4);
+  ELEM_REF af = assoc_fill(b, {square()});
+  std::vector<int32_t> bnd;
+  for (const ELEM_REF& e : b) bnd.push_back(e.off);
+  const std::vector<int32_t> w = record({square()});
+  mf_ca.w[MF_CA_KINDMASK1] = 2;
+  md_setsize(h, 31995);
+  int32_t st = -1;
+  af_rebuild(1, af, bnd, w, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_LT(md_getsize(h), 31995) << "the model was walked";
+  EXPECT_EQ(loops(af).size(), 1u);
+  mf_ca.w[MF_CA_KINDMASK1] = 0;
+  EXPECT_EQ(check(), "");
+}
+
+// Every allocation of a rebuild failing in turn: a status, the old fill unchanged or the
+// new one complete, nothing left behind.
+TEST_F(AfRegenStatus, InjectedMemoryFailures) {
+  std::vector<ELEM_REF> b = rect(0, 0, 10, 6);
+  b.push_back(circle(3, 3, 1));
+  ELEM_REF af = assoc_fill(b, {square(), {{5, 2}}});
+  std::vector<int32_t> bnd;
+  for (const ELEM_REF& e : b) bnd.push_back(e.off);
+  const std::vector<int32_t> w = record({square(), {{5, 2}}});
+  for (int k = 0; k < 60; ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<int32_t> before = fillwords(af);
+    const int32_t n = live();
+    int32_t st = -1;
+    arena_fail_after(k);
+    af_rebuild(1, af, bnd, w, st);
+    arena_fail_after(-1);
+    EXPECT_TRUE(st == 0 || st == 1 || st == 9 || st == 10) << st;
+    if (st != 0 && st != 10) {
+      EXPECT_EQ(fillwords(af), before);
+    }
+    EXPECT_LE(live(), n + 1);
+    EXPECT_EQ(check(), "");
+  }
 }
 
 }  // namespace
