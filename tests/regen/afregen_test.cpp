@@ -239,3 +239,66 @@ TEST_F(AfRegenStatus, InjectedMemoryFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged chain records from a model file: each is refused with 2 before anything is traced.
+TEST_F(AfRegenStatus, DamagedChainRecordsAreRefused) {
+  auto w = [](int32_t lo, int32_t hi) { return AfRegenModel::word(lo, hi); };
+  const struct {
+    const char* name;
+    std::vector<int32_t> words;
+  } rows[] = {
+      {"no chain", {w(0, 0), w(0, 5), w(1, 2), w(2, 2), w(3, 2), w(4, 2)}},
+      {"negative chain count", {w(0, -1), w(0, 5), w(1, 2)}},
+      {"member count 0", {w(0, 1), w(0, 1), w(1, 2)}},
+      {"members past the record", {w(0, 1), w(0, 9), w(1, 2), w(2, 2)}},
+      {"second chain past the record", {w(0, 2), w(0, 5), w(1, 2), w(2, 2), w(3, 2), w(4, 2)}},
+      {"position past the list", {w(0, 1), w(0, 5), w(1, 2), w(2, 2), w(3, 2), w(5, 2)}},
+      {"negative position", {w(0, 1), w(0, 5), w(1, 2), w(-2, 2), w(3, 2), w(4, 2)}},
+      {"direction 3", {w(0, 1), w(0, 5), w(1, 2), w(2, 3), w(3, 2), w(4, 2)}},
+      {"direction 0 of a real member", {w(0, 1), w(0, 5), w(1, 2), w(2, 0), w(3, 2), w(4, 2)}},
+      {"closing lines side by side", {w(0, 1), w(0, 5), w(1, 2), w(0, 0), w(0, 0), w(4, 2)}},
+      {"a chain of one closing line", {w(0, 1), w(0, 2), w(0, 0)}},
+      {"a chain of closing lines", {w(0, 1), w(0, 4), w(0, 0), w(0, 0), w(0, 0)}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ELEM_REF af = fill({{0, {{0, 0}, {1, 0}, {1, 1}}}}, 2);
+    associate(af, rect(0, 0, 4, 4), r.words);
+    EXPECT_EQ(refused(af), 2);
+  }
+}
+
+// Random headers, positions and directions over a fixed list: always a status, never a
+// hang, and nothing left behind (the fuzz target does the same at length).
+TEST_F(AfRegenStatus, RandomChainRecordsEndWithAStatus) {
+  std::vector<ELEM_REF> b = rect(0, 0, 10, 6);
+  b.push_back(circle(3, 3, 1));
+  b.push_back(mk(1, 0, {7, 3}));
+  b.push_back(circle(7, 3, 1, 0, 3.14159));
+  ELEM_REF af = fill({{0, {{0, 0}, {1, 0}, {1, 1}}}}, 2);
+  std::vector<int32_t> bnd;
+  for (const ELEM_REF& e : b) bnd.push_back(e.off);
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int k = 0; k < 300; ++k) {
+    std::vector<int32_t> words{word(0, static_cast<int32_t>(next() % 3))};
+    const int32_t n = static_cast<int32_t>(next() % 7);
+    words.push_back(word(0, n));
+    for (int32_t m = 0; m < n + static_cast<int32_t>(next() % 3); ++m)
+      words.push_back(word(static_cast<int32_t>(next() % 10) - 1, static_cast<int32_t>(next() % 4)));
+    const int32_t before = live();
+    int32_t st = -1;
+    af_rebuild(1, af, bnd, words, st);
+    EXPECT_GE(st, 0);
+    EXPECT_LE(st, 10);
+    EXPECT_LE(live(), before + 1);
+  }
+  EXPECT_EQ(check(), "");
+}
+
+}  // namespace
