@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "regen/afregen_fixture.h"
 #include "regen/update.h"
 #include "tavrin.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "regen/aftrace.h"
+#include "modelfile/mftxtbox.h"
 #include "base/arena.h"
 #include "base/blkall.h"
 #include "model/weight.h"
@@ -299,6 +304,151 @@ TEST_F(AfRegenStatus, RandomChainRecordsEndWithAStatus) {
     EXPECT_LE(live(), before + 1);
   }
   EXPECT_EQ(check(), "");
+}
+
+}  // namespace
+
+namespace {
+
+class AfMembers : public AfRegenModel {
+ protected:
+  struct Built {
+    std::vector<ELEM_REF> b;
+    std::vector<AfChain> chains;
+  };
+  // Rebuilds and gives the loops (none when the rebuild fails).
+  std::vector<AfLoop> rebuild(const Built& x, int32_t& st) {
+    ELEM_REF af = assoc_fill(x.b, x.chains);
+    st = -1;
+    af_regen(af, st);
+    return st == 0 ? loops(af) : std::vector<AfLoop>{};
+  }
+  ELEM_REF poly(const std::vector<double>& xy, int32_t sub = 0) {
+    std::vector<double> v{1.0};
+    v.insert(v.end(), xy.begin(), xy.end());
+    return mk(21, sub, v);
+  }
+};
+
+TEST_F(AfMembers, EveryMemberKindAgainstItsClosedForm) {
+  const double pi = kPi;
+  struct Row {
+    const char* name;
+    std::function<Built()> build;
+    double area;  // of the single loop, counter-clockwise
+    double tol;
+  };
+  const Row rows[] = {
+      {"three points",
+       [&] { return Built{{mk(1, 0, {0, 0}), mk(1, 0, {4, 0}), mk(1, 0, {0, 3})},
+                          {{{1, 2}, {2, 2}, {3, 2}}}}; },
+       6.0, 1e-9},
+      {"polyline and two lines",
+       [&] {
+         return Built{{poly({0, 0, 10, 0, 10, 6}), line(10, 6, 0, 6), line(0, 6, 0, 0)},
+                      {{{1, 2}, {2, 2}, {3, 2}}}};
+       },
+       60.0, 1e-9},
+      {"polyline travelled against its order",
+       [&] {
+         return Built{{poly({10, 6, 10, 0, 0, 0}), line(10, 6, 0, 6), line(0, 6, 0, 0)},
+                      {{{1, 1}, {2, 2}, {3, 2}}}};
+       },
+       60.0, 1e-9},
+      {"closed polyline alone",
+       [&] { return Built{{poly({0, 0, 4, 0, 4, 4, 0, 4, 0, 0})}, {{{1, 2}}}}; }, 16.0, 1e-9},
+      {"arc closed by a closing line",
+       [&] { return Built{{circle(0, 0, 2, 0, pi)}, {{{1, 2}, {0, 0}}}}; }, 2 * pi, 0.05},
+      {"full circle",
+       [&] { return Built{{circle(1, 1, 2)}, {{{1, 2}}}}; }, 4 * pi, 0.05},
+      {"associative ellipse",
+       [&] {
+         const double d[8] = {0, 0, 3, 0, 0, 1, 0, 2 * kPi};
+         return Built{{conic(d)}, {{{1, 2}}}};
+       },
+       3 * pi, 0.05},
+      {"lines tangent to an arc",
+       [&] {
+         return Built{{line(-2, -1, 0, -1), circle(0, 0, 1, -pi / 2, pi / 2), line(0, 1, -2, 1),
+                       line(-2, 1, -2, -1)},
+                      {{{1, 2}, {2, 2}, {3, 2}, {4, 2}}}};
+       },
+       4 + pi / 2, 0.03},
+      {"a point followed by a circle",
+       [&] { return Built{{mk(1, 0, {2, 0}), circle(0, 0, 2)}, {{{1, 2}, {2, 2}}}}; }, 4 * pi,
+       0.05},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    int32_t st = -1;
+    const std::vector<AfLoop> l = rebuild(r.build(), st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].flag, 0);
+    EXPECT_NEAR(area(l[0].pts), r.area, r.tol);
+    // No duplicate closing point.
+    const auto& p = l[0].pts;
+    EXPECT_GT(std::hypot(p.front().first - p.back().first, p.front().second - p.back().second),
+              1e-6);
+  }
+}
+
+// A text's box is traced as four corners inside the text's margins; at depth 0 it is left
+// out, inside a boundary it is a hole.
+TEST_F(AfMembers, TextBoxAloneIsLeftOutInsideABoundaryItIsAHole) {
+  int32_t st = -1;
+  EXPECT_TRUE(rebuild(Built{{text(0, 0, 0, u"ABCD", 1.0f, 1.0f)}, {{{1, 2}}}}, st).empty());
+  EXPECT_EQ(st, 0);
+  std::vector<ELEM_REF> b = rect(-5, -5, 20, 10);
+  b.push_back(text(0, 0, 0, u"ABCD", 1.0f, 1.0f));
+  const std::vector<AfLoop> l = rebuild(Built{b, {{{1, 2}, {2, 2}, {3, 2}, {4, 2}}, {{5, 2}}}}, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[1].flag, 1);
+  EXPECT_EQ(l[1].pts.size(), 4u);
+  EXPECT_LT(area(l[1].pts), 0.0);
+}
+
+// The margins against the closed form: a quarter of height and width up to 0.164062 inch,
+// 0.04 and 0.02 inch above; a box with an edge of no length is left as it is.
+TEST_F(AfMembers, TextBoxMargins) {
+  const double u = curupi();
+  for (double hin : {0.1, 0.2}) {
+    SCOPED_TRACE(hin);
+    const float hh = static_cast<float>(hin * u), ww = static_cast<float>(0.5 * hin * u);
+    const float pitch = static_cast<float>(1.5 * hin * u);
+    int32_t a[TXT_ATTRWORDS] = {};
+    txt_setreal(a, 0, hh);
+    txt_setreal(a, 1, ww);
+    txt_setreal(a, 3, pitch);
+    std::vector<TEXT16> t{TEXT16::of(u'A'), TX_END};
+    const int32_t types[2] = {1002, 0};
+    const double at[2] = {0, 0};
+    ELEM_REF e{0, 0};
+    int32_t st = 0;
+    maktxt(0, types, at, a, t.data(), e, st);
+    ASSERT_EQ(st, 0);
+    const double L12 = 8 * u, L14 = 2 * u;
+    double box[8] = {0, 0, L12, 0, L12, L14, 0, L14};
+    af_textbox(e, box);
+    const double m1 = hin < 0.15 ? 0.25 * hh : 0.04 * u, m2 = hin < 0.15 ? 0.25 * ww : 0.02 * u;
+    const double aa = 0.5 * pitch - m1, bb = 0.5 * ww - m2;
+    const double want[8] = {bb, aa, L12 - bb, aa, L12 - bb, L14 - aa, bb, L14 - aa};
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(box[k], want[k], 1e-5 * u) << k;
+    double flat[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    af_textbox(e, flat);
+    for (double v : flat) EXPECT_EQ(v, 1.0);
+  }
+}
+
+// A chain of one circle: the loop starts at the circle's rightmost point.
+TEST_F(AfMembers, WholeCircleStartsAtItsRightmostPoint) {
+  int32_t st = -1;
+  const std::vector<AfLoop> l = rebuild(Built{{circle(1, 1, 2)}, {{{1, 2}}}}, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_NEAR(l[0].pts[0].first, 3.0, 1e-9);
+  EXPECT_NEAR(l[0].pts[0].second, 1.0, 1e-9);
 }
 
 }  // namespace
