@@ -452,3 +452,114 @@ TEST_F(AfMembers, WholeCircleStartsAtItsRightmostPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+class AfOutput : public AfRegenModel {
+ protected:
+  static AfChain four(int32_t first) {
+    return {{first, 2}, {first + 1, 2}, {first + 2, 2}, {first + 3, 2}};
+  }
+  std::vector<AfLoop> run(const std::vector<ELEM_REF>& b, const std::vector<AfChain>& c,
+                          int32_t& st, ELEM_REF* out = nullptr, double scale = 1.0) {
+    ELEM_REF af = assoc_fill(b, c, 2, 1, scale);
+    if (out != nullptr) *out = af;
+    st = -1;
+    af_regen(af, st);
+    return loops(af);
+  }
+};
+
+TEST_F(AfOutput, ThreeNestedSquaresAlternate) {
+  std::vector<ELEM_REF> b = rect(2, 2, 8, 8);  // the middle one first, drawn clockwise below
+  const std::vector<ELEM_REF> outer = rect(0, 0, 10, 10), inner = rect(4, 4, 6, 6);
+  b.insert(b.end(), outer.begin(), outer.end());
+  b.insert(b.end(), inner.begin(), inner.end());
+  // The middle square travelled against its lines: clockwise before the output.
+  int32_t st = -1;
+  const std::vector<AfLoop> l =
+      run(b, {{{4, 1}, {3, 1}, {2, 1}, {1, 1}}, four(5), four(9)}, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(l.size(), 3u);
+  const double want[3] = {100, -36, 4};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(l[static_cast<std::size_t>(k)].flag, k);
+    EXPECT_NEAR(area(l[static_cast<std::size_t>(k)].pts), want[k], 1e-9) << k;
+  }
+}
+
+TEST_F(AfOutput, TextBoxInsideAHoleIsLeftOut) {
+  std::vector<ELEM_REF> b = rect(-10, -10, 30, 20);
+  const std::vector<ELEM_REF> hole = rect(-5, -5, 25, 15);
+  b.insert(b.end(), hole.begin(), hole.end());
+  b.push_back(text(0, 0, 0, u"AB"));
+  int32_t st = -1;
+  const std::vector<AfLoop> l = run(b, {four(1), four(5), {{9, 2}}}, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[1].flag, 1);
+}
+
+TEST_F(AfOutput, FiftyOneLoopsKeepTheFirstFifty) {
+  std::vector<ELEM_REF> b;
+  std::vector<AfChain> c;
+  for (int32_t k = 0; k < 51; ++k) {
+    b.push_back(circle(3.0 * k, 0, 1));
+    c.push_back({{k + 1, 2}});
+  }
+  int32_t st = -1;
+  const std::vector<AfLoop> l = run(b, c, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(l.size(), 50u);
+  EXPECT_NEAR(l[49].pts[0].first, 3.0 * 49 + 1, 1e-9);
+}
+
+// A boundary filling more than half the first store is written: the store grows before the
+// working copy instead of refusing.
+TEST_F(AfOutput, BoundaryOfThreeThousandPoints) {
+  std::vector<double> xy;
+  const int32_t n = 3000;
+  for (int32_t k = 0; k <= n; ++k) {
+    const double t = 2 * kPi * (k % n) / n;
+    xy.push_back(100 * std::cos(t));
+    xy.push_back(100 * std::sin(t));
+  }
+  std::vector<double> v{1.0};
+  v.insert(v.end(), xy.begin(), xy.end());
+  const ELEM_REF p = mk(21, 0, v);
+  int32_t st = -1;
+  const std::vector<AfLoop> l = run({p}, {{{1, 2}}}, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].pts.size(), static_cast<std::size_t>(n));
+}
+
+// A hatch needing too many lines at its scale is made at ten times the scale; the stored
+// scale stays. A scale of 0 cannot be hatched: 4, the stored scale unchanged.
+TEST_F(AfOutput, HatchRetryAndItsScale) {
+  for (double scale : {0.001, 0.0}) {
+    SCOPED_TRACE(scale);
+    ELEM_REF af{0, 0};
+    int32_t st = -1;
+    const std::vector<ELEM_REF> r = rect(0, 0, 10, 6);
+    ELEM_REF fill0 = assoc_fill(r, {four(1)}, 2, 1, scale);
+    std::vector<int32_t> bnd;
+    for (const ELEM_REF& e : r) bnd.push_back(e.off);
+    if (scale > 0) {
+      af_updgeom(fill0, st);
+      EXPECT_EQ(st, 2) << "too many lines at the stored scale";
+    }
+    af_rebuild(1, fill0, bnd, record({four(1)}), st);
+    EXPECT_EQ(st, scale > 0 ? 0 : 10);
+    af = fill0;
+    int32_t rec[8];
+    double pv[6];
+    el_fillgeom(fill_element(af), rec, pv, st);
+    EXPECT_EQ(pv[4], scale) << "the stored scale is the user's";
+    if (scale > 0) {
+      EXPECT_FALSE(records(af).empty()) << "hatched at a larger scale";
+    }
+  }
+}
+
+}  // namespace
