@@ -13,6 +13,7 @@
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "regen/aftrace.h"
+#include "regen/afca.h"
 #include "modelfile/mftxtbox.h"
 #include "base/arena.h"
 #include "base/blkall.h"
@@ -560,6 +561,72 @@ TEST_F(AfOutput, HatchRetryAndItsScale) {
       EXPECT_FALSE(records(af).empty()) << "hatched at a larger scale";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+class AfConicPiece : public AfRegenModel {
+ protected:
+  void SetUp() override {
+    AfRegenModel::SetUp();
+    af_init(1);
+  }
+};
+
+// The piece of an ellipse between two points, both ways round, on the ellipse, and the
+// work copy gone after every call (also when nothing is made).
+TEST_F(AfConicPiece, PiecesOfAnEllipse) {
+  const double d[8] = {0, 0, 3, 0, 0, 1, 0, 2 * kPi};
+  const ELEM_REF e = conic(d);
+  const double from[2] = {3, 0}, to[2] = {0, 1}, below[2] = {0, -1};
+  const int32_t n0 = live();
+  struct Row {
+    int32_t mode, dir;
+    const double* ref;
+    double quarter;  // fraction of the turn expected
+  } rows[] = {{2, 2, nullptr, 0.25}, {2, 1, nullptr, 0.75}, {1, 0, below, 0.75},
+              {1, 0, to, 0.25}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode * 10 + r.dir);
+    std::vector<double> pts(2 * 501);
+    int32_t n = 0, st = -9;
+    af_conicpts(r.mode, e, 500, from, to, r.ref != nullptr ? r.ref : from, r.dir, pts.data(), n,
+                st);
+    EXPECT_EQ(st, 0);
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(live(), n0) << "the work copy is deleted";
+    EXPECT_NEAR(pts[0], 3, 1e-9);
+    EXPECT_NEAR(pts[2 * n - 2], 0, 1e-9);
+    EXPECT_NEAR(pts[2 * n - 1], 1, 1e-9);
+    double swept = 0;
+    for (int32_t k = 0; k < n; ++k) {
+      const double x = pts[2 * k], y = pts[2 * k + 1];
+      EXPECT_NEAR(x * x / 9 + y * y, 1.0, 0.05) << k;
+      if (k > 0) {
+        const double a0 = std::atan2(pts[2 * k - 1], pts[2 * k - 2] / 3);
+        const double a1 = std::atan2(y, x / 3);
+        double da = a1 - a0;
+        while (da > kPi) da -= 2 * kPi;
+        while (da < -kPi) da += 2 * kPi;
+        swept += da;
+      }
+    }
+    EXPECT_NEAR(std::fabs(swept) / (2 * kPi), r.quarter, 0.02);
+  }
+  std::vector<double> pts(2 * 501);
+  int32_t n = 0, st = -9;
+  // From the seam back to itself: the whole ellipse, ending where it started.
+  af_conicpts(1, e, 500, from, from, from, 0, pts.data(), n, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(live(), n0);
+  // Two points of one parameter away from the seam: nothing made.
+  af_conicpts(2, e, 500, to, to, to, 2, pts.data(), n, st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(live(), n0);
+  EXPECT_EQ(check(), "");
 }
 
 }  // namespace
