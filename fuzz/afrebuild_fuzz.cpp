@@ -3,6 +3,7 @@
 // record of up to 128 words from the input, each word's halves taken as they come (chain
 // count, member counts, list positions and directions of any value). The rebuild must end
 // with a status, read nothing outside the list or the record, and leave no work element.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
