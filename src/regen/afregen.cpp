@@ -67,23 +67,29 @@ struct Pass {
 // the first one, from its meeting with the member before.
 int32_t member_corner(const Pass& p, bool afterfirst, int32_t d) {
   AFCA& a = afca;
+  // The travel ends are read only where a case needs them.
   double S[2], E[2];
-  if (!af_travel(a.curref, d, S, E)) return 5;
-  std::vector<double> pts(2 * AF_MAXXPTS);
+  bool ends = false;
+  auto travel = [&] {
+    if (!ends) ends = af_travel(a.curref, d, S, E);
+    return ends;
+  };
+  double pts[2 * AF_MAXXPTS];
   int32_t k = 0, st = 0;
-  af_intersect(1, a.prevref, a.curref, k, pts.data(), st);
+  af_intersect(1, a.prevref, a.curref, k, pts, st);
   const int32_t ct = a.curtype[0], pt = a.prevtype[0];
   const bool round = ct == 3 || (ct == 12 && a.curtype[1] == 1);
   if (round && (pt == 2 || pt == 21) && k == 0) {
-    af_tangentx(a.prevref, a.prevdir, a.curref, k, pts.data());
+    af_tangentx(a.prevref, a.prevdir, a.curref, k, pts);
+    if (!travel()) return 5;
     if (k == 1) {
-      set2(a.corner, pts.data());
+      set2(a.corner, pts);
     } else if (k == 2) {
       const int32_t rev = af_curvedir(a.curref, d) == 1 ? 2 : 1;
       int32_t ws = 0;
-      const int32_t idx = af_nextpt(a.curref, rev, E, k, pts.data(), ws);
+      const int32_t idx = af_nextpt(a.curref, rev, E, k, pts, ws);
       if (ws == 0 && idx >= 1 && idx <= k)
-        set2(a.corner, pts.data() + 2 * (idx - 1));
+        set2(a.corner, pts + 2 * (idx - 1));
       else
         set2(a.corner, S);
     } else {
@@ -92,7 +98,8 @@ int32_t member_corner(const Pass& p, bool afterfirst, int32_t d) {
     return 0;
   }
   if (afterfirst || k <= 1) {
-    set2(a.corner, k == 1 ? pts.data() : S);
+    if (k != 1 && !travel()) return 5;
+    set2(a.corner, k == 1 ? pts : S);
     return 0;
   }
   int32_t on = 0;
@@ -100,9 +107,9 @@ int32_t member_corner(const Pass& p, bool afterfirst, int32_t d) {
   af_travel(a.prevref, a.prevdir, PS, PE);
   const bool onit = af_ptonel(a.prevref, a.newpt, on) == 1 && on == 0;
   int32_t ws = 0;
-  const int32_t idx = af_nextpt(a.prevref, a.prevdir, onit ? a.newpt : PS, k, pts.data(), ws);
+  const int32_t idx = af_nextpt(a.prevref, a.prevdir, onit ? a.newpt : PS, k, pts, ws);
   if (ws != 0 || idx < 1 || idx > k) return 4;
-  set2(a.corner, pts.data() + 2 * (idx - 1));
+  set2(a.corner, pts + 2 * (idx - 1));
   (void)p;
   return 0;
 }
