@@ -1,5 +1,5 @@
-// pending: the area-fill regeneration is not built; only the removal of the code-20
-// sub-records and the read of sub-record 36000 are done.
+// The area-fill check of the change notice: the code-20 sub-records of the fill go, and
+// the fill counts as associative while it keeps its chain record 36000.
 #include "regen/afchk.h"
 
 #include "model/elhdr.h"

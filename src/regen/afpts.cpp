@@ -186,6 +186,12 @@ void af_ptsopen(const int32_t& tags, int32_t& status) {
   status = 0;
 }
 
+bool af_ptsgrow(int64_t need) {
+  if (afpts.index == 0) return false;
+  if (need <= afpts.cap) return true;
+  return grow_store(need, afpts.tagindex != 0 ? 1 : 0);
+}
+
 void af_ptsclose() {
   AFPTS& s = afpts;
   if (s.index != 0) ut_freearr(0, pool_base(), s.index);

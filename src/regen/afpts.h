@@ -34,6 +34,10 @@ void af_ptsstart();
 void af_ptsopen(const int32_t& tags, int32_t& status);
 // Gives the store and the tag array back.
 void af_ptsclose();
+// Doubles the store (and the tag array with it) until it holds at least need slots; the
+// loop start and the tree's loops move with it. False, the store as it was, when memory
+// is short.
+bool af_ptsgrow(int64_t need);
 // Words of the tag array that go with a point-store capacity of cap slots.
 int32_t af_tagwords(int32_t cap);
 // Slot s of the store; null when s lies outside it.

@@ -16,6 +16,7 @@
 #include "modelfile/mfsize.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfupg.h"
+#include "regen/afregen.h"
 #include "regen/pending_regenents.h"
 #include "regen/rggeom.h"
 #include "tavrin.h"

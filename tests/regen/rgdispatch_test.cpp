@@ -24,11 +24,9 @@ class RgDispatch : public XfModel {
     XfModel::SetUp();
     rg_dispstart();
     dim_regencalls.clear();
-    af_regencalls.clear();
     pa_regenentcalls.clear();
-    af_regenanswer = pa_regenentanswer = 0;
+    pa_regenentanswer = 0;
   }
-  void TearDown() override { af_regenanswer = 0; }
   // An element of the type in the main view's chain of the given list kind.
   ELEM_REF in_chain(int32_t type, int32_t sub, int32_t kind, std::vector<double> v = {0, 0}) {
     ELEM_REF e = raw(type, sub, v);
@@ -48,24 +46,23 @@ TEST_F(RgDispatch, SecondPassBranchesByType) {
   struct Row {
     const char* name;
     int32_t type, sub, kind, bit27, flag;
-    int32_t dim, af, pa;  // calls expected
+    int32_t dim, pa;  // calls expected
     int32_t mark;         // the changed mark afterwards
   };
   const Row rows[] = {
-      {"dimension, flag 0", 3016, 0, 2, 0, 0, 1, 0, 0, 0},
-      {"dimension, flag 1", 3021, 0, 2, 0, 1, 1, 0, 0, 1},
-      {"area fill answering 0", 3025, 0, 4, 0, 0, 0, 1, 0, 0},
-      {"pattern", 2005, 0, 4, 0, 0, 0, 0, 1, 0},
-      {"parametric link", 3500, 0, 2, 0, 0, 0, 0, 0, 0},
-      {"other type", 3002, 0, 2, 0, 0, 0, 0, 0, 0},
-      {"kind 1, bit 27 clear: neither pass", 3016, 0, 1, 0, 0, 0, 0, 0, 1},
-      {"kind 1, bit 27 set: first pass only", 3016, 0, 1, 1, 0, 0, 0, 0, 0},
-      {"kind 2, bit 27 set, flag 1: both passes", 3016, 0, 2, 1, 1, 1, 0, 0, 1},
+      {"dimension, flag 0", 3016, 0, 2, 0, 0, 1, 0, 0},
+      {"dimension, flag 1", 3021, 0, 2, 0, 1, 1, 0, 1},
+      {"area fill without association: refused, marked", 3025, 0, 4, 0, 0, 0, 0, 1},
+      {"pattern", 2005, 0, 4, 0, 0, 0, 1, 0},
+      {"parametric link", 3500, 0, 2, 0, 0, 0, 0, 0},
+      {"other type", 3002, 0, 2, 0, 0, 0, 0, 0},
+      {"kind 1, bit 27 clear: neither pass", 3016, 0, 1, 0, 0, 0, 0, 1},
+      {"kind 1, bit 27 set: first pass only", 3016, 0, 1, 1, 0, 0, 0, 0},
+      {"kind 2, bit 27 set, flag 1: both passes", 3016, 0, 2, 1, 1, 1, 0, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     dim_regencalls.clear();
-    af_regencalls.clear();
     pa_regenentcalls.clear();
     ELEM_REF e = in_chain(r.type, r.sub, r.kind);
     el_setbit27(r.bit27, e);
@@ -74,19 +71,16 @@ TEST_F(RgDispatch, SecondPassBranchesByType) {
     rg_dispatch(r.flag);
     EXPECT_EQ(ctx_stack.top, depth);
     EXPECT_EQ(calls(dim_regencalls, e), r.dim);
-    EXPECT_EQ(calls(af_regencalls, e), r.af);
     EXPECT_EQ(calls(pa_regenentcalls, e), r.pa);
     EXPECT_EQ(el_getbit9(e), r.mark);
     el_setbit9(0, e);
   }
 }
 
-TEST_F(RgDispatch, AreaFillAnswering1KeepsItsMark) {
+TEST_F(RgDispatch, AreaFillRefusedByTheRebuildKeepsItsMark) {
   ELEM_REF e = in_chain(3025, 0, 4);
   el_setbit9(1, e);
-  af_regenanswer = 1;
   rg_dispatch(0);
-  EXPECT_EQ(calls(af_regencalls, e), 1);
   EXPECT_EQ(el_getbit9(e), 1);
 }
 
