@@ -1,0 +1,192 @@
+// The inquiry and measurement mode with scripted inputs, read back from the message area at
+// every wait: measurements with their markers and line, measuring again, the comparison menu,
+// a picked line's values, the host notices at start and end, and the contexts around it.
+#include "tasks/edinqmode.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/arena.h"
+#include "model/ctx.h"
+#include "model/elhdr.h"
+#include "session/evstate.h"
+#include "support/model_checker.h"
+#include "tasks/edinq_fixture.h"
+#include "winlib/winlib.h"
+
+namespace {
+
+std::vector<std::array<double, 2>> g_points;
+std::size_t g_next = 0;
+// Elements live at each wait.
+std::vector<int32_t> g_live;
+
+void at_input() {
+  ed_lookrows();
+  g_live.push_back(tm_livecount(md_curhdl()));
+  ev_state.source = 1;
+}
+void at_position() {
+  at_input();
+  if (g_next < g_points.size()) {
+    ev_state.x = static_cast<float>(g_points[g_next][0]);
+    ev_state.y = static_cast<float>(g_points[g_next][1]);
+    ++g_next;
+  }
+}
+
+class EdInqMode : public EdInq {
+ protected:
+  void SetUp() override {
+    EdInq::SetUp();
+    g_points.clear();
+    g_next = 0;
+    g_live.clear();
+    winlib_reset();
+  }
+  void TearDown() override {
+    arena_fail_after(-1);
+    ev_ldclear();
+  }
+  static void position(double x, double y) {
+    g_points.push_back({x, y});
+    LDINPUT in;
+    in.cls = 2;
+    in.at_wait = at_position;
+    ev_ldpush(in);
+  }
+  static void plain(int32_t cls, int32_t menu = 0, int32_t item = 0) {
+    LDINPUT in;
+    in.cls = cls;
+    in.menu = menu;
+    in.item = item;
+    in.at_wait = at_input;
+    ev_ldpush(in);
+  }
+  static void pick(const ELEM_REF& e) {
+    LDINPUT in;
+    in.cls = 1;
+    in.pick = true;
+    in.pickw[0] = e.hdl;
+    in.pickw[1] = e.off;
+    in.at_wait = at_input;
+    ev_ldpush(in);
+  }
+  static int32_t notices11() {
+    int32_t n = 0;
+    for (int32_t c : winlib_host_state().notices) n += c == 11 ? 1 : 0;
+    return n;
+  }
+  int32_t run() {
+    before = tm_livecount(md_curhdl());
+    int32_t result = 0;
+    ed_inqmode(result);
+    return result;
+  }
+  int32_t before = 0;
+};
+
+TEST_F(EdInqMode, MeasurementShowsTheDistanceAndLeavesNothing) {
+  position(1, 1);
+  position(7, 9);  // 10 units away
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_shown.size(), 3u);
+  EXPECT_TRUE(shows(1, "Indicate the second point")) << dump(1);
+  EXPECT_EQ(g_live[1], before + 1) << "marker 1 during the second-point prompt";
+  EXPECT_NEAR(at(2, "Distance")[0], 10.0, 1e-5) << dump(2);
+  EXPECT_EQ(g_live[2], before + 3) << "two markers and the line";
+  EXPECT_EQ(tm_livecount(md_curhdl()), before) << "nothing the mode made is left";
+  EXPECT_EQ(md_check(md_curhdl()), "");
+  EXPECT_EQ(notices11(), 2) << "code 11 at the start and at the end";
+}
+
+TEST_F(EdInqMode, FunctionKeyAtTheSecondPointDropsMarkerOne) {
+  position(1, 1);
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_shown.size(), 2u);
+  EXPECT_EQ(g_live[1], before + 1);
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
+  EXPECT_EQ(notices11(), 2);
+}
+
+TEST_F(EdInqMode, ClassFourMeasuresAgainFromTheFirstPoint) {
+  position(0, 0);
+  position(3, 4);
+  plain(4);         // measure again from (0, 0)
+  position(6, 8);
+  plain(4);         // class 4 at the second-point prompt drops marker 1
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_shown.size(), 6u);
+  EXPECT_NEAR(at(2, "Distance")[0], 5.0, 1e-5) << dump(2);
+  EXPECT_TRUE(shows(3, "Indicate the second point")) << dump(3);
+  EXPECT_EQ(g_live[3], before + 1) << "marker 1 again, marker 2 and the line gone";
+  EXPECT_NEAR(at(4, "Distance")[0], 10.0, 1e-5) << dump(4);
+  EXPECT_EQ(g_live[4], before + 3);
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
+}
+
+TEST_F(EdInqMode, CoincidentPointsShowZeroAndMakeNoLine) {
+  position(2, 2);
+  position(2, 2);
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_shown.size(), 3u);
+  EXPECT_NEAR(at(2, "Distance")[0], 0.0, 1e-9) << dump(2);
+  EXPECT_EQ(g_live[2], before + 2) << "two markers, no line";
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
+}
+
+TEST_F(EdInqMode, CompareMenuWithoutTwoPicksDoesNothing) {
+  plain(5, 1001, 1);
+  plain(5, 1000, 2);  // a menu that is not the mode's own ends it
+  EXPECT_EQ(run(), 5);
+  ASSERT_EQ(ed_shown.size(), 2u);
+  EXPECT_EQ(ed_rows[1][0], ed_rows[0][0]) << "the prompt again";
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
+}
+
+TEST_F(EdInqMode, PickedLineShowsItsValuesAndIsNormalAgain) {
+  const ELEM_REF l = make(2, 0, {0, 1, 2, -3, 5});  // y = 2 from x = -3 to 5
+  pick(l);
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_shown.size(), 2u);
+  EXPECT_NEAR(at(1, "Length")[0], 8.0, 1e-5) << dump(1);
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
+  EXPECT_EQ(notices11(), 2);
+}
+
+TEST_F(EdInqMode, OnlyThePushedContextsArePopped) {
+  const int32_t sel = ctx_stack.top, aux = ctx_pickstack.top;
+  const CTX_AUX mine = ctx_pickc;
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  EXPECT_EQ(ctx_stack.top, sel);
+  EXPECT_EQ(ctx_pickstack.top, aux);
+  // Stacks filled to their room, and no memory to grow them: nothing is pushed, and
+  // nothing of the caller's is popped.
+  const int32_t kinds[3] = {2, 3, 0};
+  int32_t st = 0;
+  ctx_pushaux2(kinds, ctx_scopeword(0), 0, -99, st);
+  while (ctx_pickstack.top < ctx_pickstack.cap) ctx_pushaux2(kinds, ctx_scopeword(0), 0, -99, st);
+  const int32_t full = ctx_pickstack.top;
+  const CTX_AUX filled = ctx_pickc;
+  plain(6);
+  arena_fail_after(0);
+  int32_t result = 0;
+  ed_inqmode(result);
+  arena_fail_after(-1);
+  EXPECT_EQ(result, 6);
+  EXPECT_EQ(ctx_pickstack.top, full);
+  EXPECT_EQ(std::memcmp(&ctx_pickc, &filled, sizeof filled), 0) << "the caller's context";
+  (void)mine;
+}
+
+}  // namespace
