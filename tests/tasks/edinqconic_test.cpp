@@ -342,6 +342,21 @@ TEST_F(EdConic, OffsetCurvatureInModelUnitsAtScalesOneAndTwo) {
   }
 }
 
+TEST_F(EdConic, FootBeyondTheRangeShowsItOnPageOne) {
+  // Only the first half of the first segment (x from -2 to -1) is in the range.
+  const ELEM_REF par = parabola({1, 0, 1, 0.5});
+  g_points = {{1.5, 2.25}, {-1.5, 2.25}};
+  script({2, 2, 6});
+  const double pick[2] = {-2, 4};
+  int32_t state = 0;
+  ed_inqconic(par, pick, kPlain, kPlain, kIdent, state);
+  EXPECT_EQ(state, 6);
+  ASSERT_EQ(ed_shown.size(), 3u);
+  EXPECT_TRUE(shows(1, "The point lies beyond the end of the curve")) << dump(1);
+  EXPECT_FALSE(shows(2, "The point lies beyond the end of the curve")) << dump(2);
+  EXPECT_NEAR(at(2, "x")[0], -1.5, 1e-4) << dump(2);
+}
+
 TEST_F(EdConic, KeyedAngleAndFailedProbes) {
   const ELEM_REF par = parabola();
   const double pick[2] = {1, 1};

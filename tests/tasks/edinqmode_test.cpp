@@ -189,4 +189,29 @@ TEST_F(EdInqMode, OnlyThePushedContextsArePopped) {
   (void)mine;
 }
 
+TEST_F(EdInqMode, ConicWithPropertiesBuildsItsCurveForTheTimeOfThePick) {
+  // A plain cubic chain (12/4): the parabola y = x^2 over [-2, 2] in two segments.
+  const ELEM_REF e = make(12, 4, {1, 0, 2, 1,                                 //
+                                  -2, 4, 2, -8, 1, 0, 1, 0, 2, 0,             //
+                                  0, 0, 2, 0, 1, 0, 1, 0, 2, 8, 2, 4});
+  // Sub-record 21: two leading words (the value 42.5 after them), then value and slope at
+  // the joints; its spans in sub-record 22.
+  const double v21[4] = {0.0, 42.5, 0.0, 0.0};
+  const double spans[2] = {1, 1};
+  int32_t st = -1;
+  el_putsub_v(e, 21, 1, 0, 8, v21, st);
+  ASSERT_EQ(st, 0);
+  el_putsub_v(e, 22, 1, 0, 4, spans, st);
+  ASSERT_EQ(st, 0);
+  pick(e);
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_shown.size(), 2u);
+  EXPECT_TRUE(shows(1, "Property value")) << dump(1);
+  EXPECT_NEAR(at(1, "Property value")[0], 42.5, 1e-9) << dump(1);
+  EXPECT_GT(g_live[1], before) << "the curve of the conic while it is probed";
+  EXPECT_EQ(tm_livecount(md_curhdl()), before) << "gone after the next input";
+  EXPECT_EQ(md_check(md_curhdl()), "");
+}
+
 }  // namespace
