@@ -12,7 +12,10 @@
 
 #include "base/arena.h"
 #include "model/ctx.h"
+#include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/geom.h"
+#include "modelfile/mfupg.h"
 #include "session/evstate.h"
 #include "support/model_checker.h"
 #include "tasks/edinq_fixture.h"
@@ -103,6 +106,26 @@ TEST_F(EdInqMode, MeasurementShowsTheDistanceAndLeavesNothing) {
   EXPECT_EQ(tm_livecount(md_curhdl()), before) << "nothing the mode made is left";
   EXPECT_EQ(md_check(md_curhdl()), "");
   EXPECT_EQ(notices11(), 2) << "code 11 at the start and at the end";
+}
+
+TEST_F(EdInqMode, DistanceInAViewOfScaleTwo) {
+  // The placement of the current view at scale 2.
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  ELEM_REF place{0, 0};
+  mf_find2000(ELEM_REF{ref[0], ref[1]}, place);
+  ASSERT_NE(place.off, 0);
+  const double a[5] = {0, 0, 1, 0, 2};
+  el_putpts(place, 5, 0, a);
+  double got[5] = {};
+  el_viewplace2(ELEM_REF{ref[0], ref[1]}, got);
+  ASSERT_EQ(got[4], 2.0);
+  position(0, 0);
+  position(6, 8);
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_shown.size(), 3u);
+  EXPECT_NEAR(at(2, "Distance")[0], 5.0, 1e-5) << dump(2);
 }
 
 TEST_F(EdInqMode, FunctionKeyAtTheSecondPointDropsMarkerOne) {
