@@ -297,8 +297,8 @@ double lead_value(const ELEM_REF& h, int32_t sub) {
 
 bool has_sub(const ELEM_REF& h, int32_t code) {
   int32_t form = 0, count = 0, fsub = 0, st = 0;
-  // Any sub-code: the walk takes sub-code 0 as any.
-  el_findsub(h, code, 0, form, count, fsub, st);
+  // Any sub-code.
+  el_findsub(h, code, -1, form, count, fsub, st);
   return st == 0;
 }
 

@@ -342,19 +342,28 @@ TEST_F(EdConic, OffsetCurvatureInModelUnitsAtScalesOneAndTwo) {
   }
 }
 
-TEST_F(EdConic, FootBeyondTheRangeShowsItOnPageOne) {
-  // Only the first half of the first segment (x from -2 to -1) is in the range.
-  const ELEM_REF par = parabola({1, 0, 1, 0.5});
-  g_points = {{1.5, 2.25}, {-1.5, 2.25}};
-  script({2, 2, 6});
+TEST_F(EdConic, ProbeAtTheEndOfTheChainShowsItOnPageOne) {
+  // A position just past the chain's end along its tangent: the end stands for the foot.
+  const ELEM_REF par = parabola();
+  g_points = {{2 + 2e-5, 4 + 8e-5}};
+  script({2, 6});
   const double pick[2] = {-2, 4};
   int32_t state = 0;
   ed_inqconic(par, pick, kPlain, kPlain, kIdent, state);
   EXPECT_EQ(state, 6);
-  ASSERT_EQ(ed_shown.size(), 3u);
+  ASSERT_EQ(ed_shown.size(), 2u);
   EXPECT_TRUE(shows(1, "The point lies beyond the end of the curve")) << dump(1);
-  EXPECT_FALSE(shows(2, "The point lies beyond the end of the curve")) << dump(2);
-  EXPECT_NEAR(at(2, "x")[0], -1.5, 1e-4) << dump(2);
+  EXPECT_NEAR(at(1, "x")[0], 2, 1e-4) << dump(1);
+  // Inside the chain: no such message.
+  ed_shown.clear();
+  ed_rows.clear();
+  g_points = {{1.5, 2.25}};
+  g_next = 0;
+  script({2, 6});
+  ed_inqconic(par, pick, kPlain, kPlain, kIdent, state);
+  ASSERT_EQ(ed_shown.size(), 2u);
+  EXPECT_FALSE(shows(1, "The point lies beyond the end of the curve")) << dump(1);
+  EXPECT_NEAR(at(1, "x")[0], 1.5, 1e-4) << dump(1);
 }
 
 TEST_F(EdConic, KeyedAngleAndFailedProbes) {
