@@ -12,6 +12,7 @@
 
 #include "base/arena.h"
 #include "model/ctx.h"
+#include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
@@ -126,6 +127,37 @@ TEST_F(EdInqMode, DistanceInAViewOfScaleTwo) {
   EXPECT_EQ(run(), 6);
   ASSERT_EQ(ed_shown.size(), 3u);
   EXPECT_NEAR(at(2, "Distance")[0], 5.0, 1e-5) << dump(2);
+}
+
+TEST_F(EdInqMode, PicksInTwoViewsSwitchPlacementsAndCannotBeCompared) {
+  // The main view at scale 2; a second view record without placement (scale 1).
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  ELEM_REF place{0, 0};
+  mf_find2000(ELEM_REF{ref[0], ref[1]}, place);
+  ASSERT_NE(place.off, 0);
+  const double a[5] = {0, 0, 1, 0, 2};
+  el_putpts(place, 5, 0, a);
+  const int32_t d[8] = {20601, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF other{0, 0};
+  int32_t idx = 0, st = -1;
+  el_create(d, 4, other, idx, st);
+  ASSERT_EQ(st, 0);
+  const ELEM_REF l1 = make(2, 0, {0, 1, 2, -3, 5});  // length 8
+  const ELEM_REF l2 = make(2, 0, {0, 1, 4, 0, 8});   // length 8, in the other view
+  el_setlink(other.off, l2);
+  ASSERT_EQ(el_getlink(l2), other.off);
+  pick(l1);
+  pick(l2);
+  plain(5, 1001, 1);
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_shown.size(), 4u);
+  EXPECT_NEAR(at(1, "Length")[0], 4.0, 1e-5) << "scale 2" << dump(1);
+  EXPECT_NEAR(at(2, "Length")[0], 8.0, 1e-5) << "the other view's placement" << dump(2);
+  EXPECT_TRUE(shows(3, "The two picks lie in views that cannot be compared")) << dump(3);
+  // (The model check is left out: the test moved l2 by its owner link alone.)
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
 }
 
 TEST_F(EdInqMode, FunctionKeyAtTheSecondPointDropsMarkerOne) {
