@@ -16,6 +16,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
+#include "modelfile/mfstart.h"
 #include "modelfile/mfupg.h"
 #include "session/evstate.h"
 #include "support/model_checker.h"
@@ -157,6 +158,26 @@ TEST_F(EdInqMode, PicksInTwoViewsSwitchPlacementsAndCannotBeCompared) {
   EXPECT_NEAR(at(2, "Length")[0], 8.0, 1e-5) << "the other view's placement" << dump(2);
   EXPECT_TRUE(shows(3, "The two picks lie in views that cannot be compared")) << dump(3);
   // (The model check is left out: the test moved l2 by its owner link alone.)
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
+}
+
+int32_t g_txtmode = 0;
+void at_text() {
+  at_input();
+  g_txtmode = mf_stepflag(1, 0);
+}
+
+TEST_F(EdInqMode, PickedTextIsShownInFullUntilTheNextInput) {
+  const ELEM_REF t = make(1002, 0, {1, 2, 0, 0, 0, 0});
+  mf_stepflag(0, 1);
+  pick(t);
+  LDINPUT in;
+  in.cls = 6;
+  in.at_wait = at_text;
+  ev_ldpush(in);
+  EXPECT_EQ(run(), 6);
+  EXPECT_EQ(g_txtmode, 2) << "in full while picked";
+  EXPECT_EQ(mf_stepflag(1, 0), 1) << "back at 1";
   EXPECT_EQ(tm_livecount(md_curhdl()), before);
 }
 
