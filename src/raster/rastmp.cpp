@@ -239,6 +239,8 @@ void ras_tmpwrite(const ELEM_REF& e, int32_t&, int32_t&, float&, int32_t& image,
   if (status == 26) status = 0;
   // Element deletion reads word 6 as a handle block from now on.
   if (image != 0) ras_hdlmode = 1;
+  // The raster services are set up once an image is loaded.
+  if (image != 0) RASSTATE = 1;
 }
 
 void ras_tmpfile(ELEM_REF& e, const float& x, const float& y, const int32_t& rows,

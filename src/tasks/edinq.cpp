@@ -557,11 +557,8 @@ void ed_inqimage(const ELEM_REF& e, const double* a, const double* b, const doub
 
 // ---- two picks ---------------------------------------------------------------------------
 
-namespace {
-
-// The measurement line between two points, in the echo colour, drawn; the current
-// attributes are off while it is made.
-void measure_line(const double* p, const double* q) {
+void ed_measline(const double* p, const double* q, ELEM_REF& line) {
+  line = ELEM_REF{0, 0};
   LINE2N l{};
   int32_t st = 0;
   vec_line2n(p, q, l, st);
@@ -574,9 +571,12 @@ void measure_line(const double* p, const double* q) {
   el_createv(desc, 5, v, 0, r, st);
   at_setactive(was != 0 ? 1 : 0);
   if (st != 0) return;
+  line = r;
   int32_t res = 0;
   dp_elem(5, 0, r, res);
 }
+
+namespace {
 
 // The five values of a line element; false for any other element.
 bool line_values(const ELEM_REF& e, double* l) {
@@ -599,7 +599,8 @@ void ed_inqpair(const ELEM_REF& e, const ELEM_REF& prev, const double* pick, con
   int32_t st = 3;
   dim_geomlin(e, prev, pick, prevpick, dist, f1, f2, st);
   if (st == 0) {
-    measure_line(f1, f2);
+    ELEM_REF line{0, 0};
+    ed_measline(f1, f2, line);
     double v1[2], v2[2];
     f.view(f1, v1);
     f.view(f2, v2);

@@ -44,6 +44,9 @@ void ed_inqimage(const ELEM_REF& e, const double* a, const double* b, const doub
 // Does not wait.
 void ed_inqpair(const ELEM_REF& e, const ELEM_REF& prev, const double* pick, const double* prevpick,
                 const double* a);
+// The measurement line from p to q in the echo colour, made with the current attributes off
+// and drawn; line (0, 0) when the points coincide or the line cannot be made.
+void ed_measline(const double* p, const double* q, ELEM_REF& line);
 // The panel of the transformation T; state 4 when the panel cannot be shown (the caller
 // then shows its first page again), else the input that ended the panel.
 void ed_view3d(const double* t, int32_t& state);

@@ -13,9 +13,6 @@ void wait_once(int32_t mode, int32_t& rc) {
 }
 }  // namespace
 
-void ed_inqmode(int32_t& rc) {
-  wait_once(1, rc);
-}
 void ed_consmode(int32_t& rc) {
   wait_once(2, rc);
 }

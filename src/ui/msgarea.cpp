@@ -322,6 +322,20 @@ void ms_clrline(const int32_t& line) {
   blank_names(line);
 }
 
+void ms_blankline(const int32_t& n) {
+  int32_t line = 0, format = 0, field = 0, flag = 0, len = 0, st = 0;
+  TEXT16 text[CV_MAXUNITS + 1];
+  char name[MS_NAMELEN + 1];
+  ms_getmsg(n, format, field, line, flag, len, text, name, st);
+  if (st != 0 || line < 1 || line > 3) return;
+  // A line that shows nothing stays as it is.
+  if (msgarea.fmt[line - 1] == 0) return;
+  TEXT16* row = ms_row(line);
+  for (int32_t c = 0; c < MS_COLS; ++c) row[c] = TX_BLANK;
+  row[MS_COLS] = TX_END;
+  msgarea.modified[line - 1] = 1;
+}
+
 int32_t ms_savedepth() {
   return g_depth;
 }

@@ -63,6 +63,9 @@ void ms_clearmsg(const int32_t& n);
 // whole message line.
 void ms_remove(const int32_t& number);
 void ms_clrline(const int32_t& line);
+// Blanks the line (1-3) that holds message n and marks it for redrawing, when the line is in
+// use (its format and names are kept); nothing when no line holds the message.
+void ms_blankline(const int32_t& n);
 void statem(const int32_t& op);
 // Snapshots on the stack (for tests).
 int32_t ms_savedepth();

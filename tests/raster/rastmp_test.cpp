@@ -126,10 +126,12 @@ TEST_F(RasTmp, CaptureThenLoadKeepsTheFileBytesAndThePixels) {
 
   int32_t r = 0, c = 0, image = 0;
   float s = 0;
+  EXPECT_EQ(RASSTATE, 0) << "no image loaded yet";
   ras_tmpwrite(e, r, c, s, image, st);
   ASSERT_EQ(st, 0);
   ASSERT_NE(image, 0);
   EXPECT_EQ(ras_hdlmode, 1);
+  EXPECT_EQ(RASSTATE, 1) << "the raster services are set up";
   EXPECT_FALSE(tmp_exists());
   const int32_t h0 = arena_as<int32_t>(static_cast<addr32>(image))[0];
   for (int y = 0; y < 7; ++y)
@@ -249,6 +251,7 @@ TEST_P(RasTmpFault, FailsCleanly) {
   arena_fail_after(-1);
   EXPECT_EQ(st, want);
   EXPECT_EQ(image, 0);
+  EXPECT_EQ(RASSTATE, 0) << "no image was loaded";
   EXPECT_EQ(arena_stats().in_use, in_use);
   int32_t now = 0;
   getmdl(&now);

@@ -478,7 +478,7 @@ TEST_F(EdText, CircleNoteAndPlainText) {
   ed_inqtext(n, a, kPlain, kIdent, state);
   EXPECT_EQ(state, 6);
   ASSERT_FALSE(ed_shown.empty());
-  EXPECT_TRUE(shows(0, "Values")) << dump(0);
+  EXPECT_TRUE(shows(0, "Pick an element or indicate a position")) << dump(0);
   near(at(0, "x"), {2}, "centre" + dump(0));
   near(at(0, "y"), {3}, "centre");
   near(at(0, "Radius"), {1.5}, "radius / scale");

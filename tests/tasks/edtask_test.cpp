@@ -17,6 +17,7 @@
 #include "session/session_fixture.h"
 #include "tasks/pending_edmodes.h"
 #include "tasks/pending_vwedit.h"
+#include "winlib/winlib.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
 
@@ -74,14 +75,23 @@ class EdTask : public SessionTest {
     arena_fail_after(-1);
     SessionTest::TearDown();
   }
+  // Runs of the inquiry mode: it tells the host code 11 at its start and at its end.
+  int32_t inquiries() const {
+    int32_t n = 0;
+    const auto& v = winlib_host_state().notices;
+    for (std::size_t k = notices0; k < v.size(); ++k) n += v[k] == 11 ? 1 : 0;
+    return n / 2;
+  }
   // Runs the task over the inputs; true when it returned.
   bool run(int32_t startword, const std::vector<LDINPUT>& inputs) {
+    notices0 = winlib_host_state().notices.size();
     ini_compbits = startword;
     for (const LDINPUT& in : inputs) ev_ldpush(in);
     eng.start([] { ed_task(); });
     return eng.done();
   }
   EngineFiber eng;
+  std::size_t notices0 = 0;
 };
 
 TEST_F(EdTask, StartStateFromBitOne) {
@@ -106,7 +116,8 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
                       choice(1000, 5),  // mode 5
                       choice(1000, 1),  // mode 1, menu again
                       fkey()}));
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{1, 2, 1, 1, 1, 1, 3, 5, 1}));
+  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{2, 3, 5}));
+  EXPECT_EQ(inquiries(), 6);
   EXPECT_EQ(vw_calllog, (std::vector<std::string>{"companel"}));
   // One look per wait: the first shows the menu; then only the waits after a return to
   // mode 1 by a choice see it again (not the one after the command panel).
@@ -123,7 +134,8 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
 
 TEST_F(EdTask, StartBitClearTakesMenu1002) {
   ASSERT_TRUE(run(1, {choice(1000, 2), choice(1002, 2), fkey()}));
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{1, 1, 2}));
+  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{2}));
+  EXPECT_EQ(inquiries(), 2);
   ASSERT_EQ(looks.size(), 3u);
   EXPECT_EQ(looks[0].menu, 1002);
   EXPECT_EQ(looks[1].menu, 1002) << "a choice of menu 1000 is foreign now";
@@ -143,7 +155,8 @@ TEST_F(EdTask, FunctionKeyEndsAtOnceAndClearsLinesBeforeEveryMode) {
   LDINPUT again = choice(1000, 2);
   again.at_wait = in.at_wait;
   ASSERT_TRUE(run(2, {again, in}));
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{2}));
+  EXPECT_EQ(inquiries(), 1);
   EXPECT_EQ(clear, (std::vector<bool>{true, true}));
 }
 
@@ -158,7 +171,7 @@ TEST_F(EdTask, TheContextOfTheTaskIsPushedAndPoppedOnce) {
     inside_depth = ctx_pickstack.top;
   };
   ASSERT_TRUE(run(2, {in}));
-  EXPECT_EQ(inside_depth, depth + 1);
+  EXPECT_EQ(inside_depth, depth + 2) << "the task's context and the inquiry mode's";
   EXPECT_NE(std::memcmp(&inside, &before, sizeof inside), 0) << "the task's own context";
   EXPECT_EQ(ctx_pickstack.top, depth);
   EXPECT_EQ(std::memcmp(&ctx_pickc, &before, sizeof before), 0);
@@ -183,8 +196,9 @@ TEST_F(EdTask, AFailedPushPopsNothing) {
   arena_fail_after(0);
   ASSERT_TRUE(run(2, {in}));
   arena_fail_after(-1);
-  EXPECT_EQ(inside_depth, depth) << "the push failed";
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{1})) << "the modes run all the same";
+  // The task's push failed; the inquiry mode's own push may have grown the stack since.
+  EXPECT_LE(inside_depth, depth + 1) << "the push failed";
+  EXPECT_EQ(inquiries(), 1) << "the modes run all the same";
   EXPECT_EQ(ctx_pickstack.top, depth) << "nothing popped";
   EXPECT_EQ(std::memcmp(&ctx_pickc, &mine, sizeof mine), 0) << "the caller's context is intact";
 }

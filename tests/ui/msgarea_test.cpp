@@ -152,6 +152,26 @@ TEST_F(Display, CentredCutAndInputFields) {
   EXPECT_STREQ(msgarea.names[1][1], "      ");
 }
 
+TEST_F(Display, BlankLineOfAMessage) {
+  EXPECT_EQ(ms_display(25004, 0, 0), 0);
+  ASSERT_NE(row(2), "");
+  msgarea.modified[1] = 0;
+  ms_blankline(25004);
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(msgarea.modified[1], 1) << "redrawn";
+  EXPECT_EQ(msgarea.fmt[1], 2) << "the format stays";
+  // No line holds an unknown message; a line in no use is not touched.
+  ms_display(25004, 0, 0);
+  const std::string two = row(2);
+  ms_blankline(987654);
+  EXPECT_EQ(row(2), two);
+  msgarea.fmt[1] = 0;
+  msgarea.modified[1] = 0;
+  ms_blankline(25004);
+  EXPECT_EQ(row(2), two);
+  EXPECT_EQ(msgarea.modified[1], 0);
+}
+
 TEST_F(Display, ParametersCoordinatesAndAppendedText) {
   MSGPARM.i[0] = 42;
   ms_display(25006, 1, 1);
