@@ -8,7 +8,7 @@
 #include "base/place.h"
 #include "base/units.h"
 #include "base/vec2.h"
-#include "datamgmt/pending_dmnegstat.h"
+#include "datamgmt/dmmsg.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/ctx.h"
