@@ -13,7 +13,8 @@
 #include "base/instroot.h"
 #include "base/syserr.h"
 #include "datamgmt/dmtmpl.h"
-#include "datamgmt/pending_dmtmpl.h"
+#include "datamgmt/dmgroup.h"
+#include "datamgmt/dmlist.h"
 #include "session/profile.h"
 #include "tavrin.h"
 
@@ -48,6 +49,7 @@ int32_t with_search(int32_t mode) {
 }  // namespace
 
 void dmca_start() {
+  dm_lstfreeall();
   std::memset(&dmca, 0, sizeof dmca);
   for (DM_SLOT& s : dmca.slots) {
     s.mode = -1;
@@ -159,8 +161,9 @@ void dm_inienv(int32_t& status) {
     s.mode = -1;
     s.fd = -1;
   }
-  dm_setgroup(nullptr, nullptr);
-  for (int32_t& l : dmca.lists) l = 0;
+  dmca.grpname[0] = '\0';
+  dmca.sgpname[0] = '\0';
+  dm_lstfreeall();
 
   char text[PF_FIELD] = {};
   int32_t st = 0;
@@ -198,7 +201,16 @@ void dm_inienv(int32_t& status) {
     int32_t pst = 0;
     dm_patrd(table.c_str(), pst);  // a missing or broken table changes nothing
   }
-  // pending: local groups and subgroups (the checks of the group "system" and its
-  // subgroups "symbol" and "font", which change no status) are not built.
+  // The group "system" and its subgroups "symbol" and "font" are looked at; what is found
+  // changes no status.
+  struct stat gs {};
+  int32_t gerr = 0, gst = 0;
+  dm_chkgdir("system", 0, gs, gerr, gst);
+  if (gst == 0 && gerr == 0) {
+    for (const char* sub : {"symbol", "font"}) {
+      int32_t serr = 0, sst = 0;
+      dm_chksgdir("system", sub, 0, gs, serr, sst);
+    }
+  }
   dmca.initialised = 1;
 }

@@ -2,6 +2,8 @@
 // model-file slots and the template variables of the path templates.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 constexpr int32_t DM_NSLOTS = 5;      // slots 0 to 4
@@ -36,6 +38,10 @@ struct DM_SLOT {
   int32_t kind;    // 1 opened by dmofl, 2 opened by dmread or dmwrit
 };
 
+struct DM_LSTREC;  // an open model list (dmlist.h)
+
+constexpr int32_t DM_NLISTS = 3;
+
 struct DMCA {
   int32_t initialised;
   int32_t uid, gid;
@@ -46,7 +52,15 @@ struct DMCA {
   int32_t filemode;           // mode of new model files (no execute bits)
   int32_t nfields;            // model-name fields
   int32_t widths[DM_MAXFIELDS];
-  int32_t lists[3];                       // list handles
+  DM_LSTREC* lists[DM_NLISTS];                    // the list handle table (null: empty)
+  // The current group and subgroup: name (NUL-terminated, at most 14 characters), their
+  // directory's status record and the user's rights on it. Empty names: none current.
+  char grpname[16];
+  struct stat grpstat;
+  int32_t grprights;
+  char sgpname[16];
+  struct stat sgpstat;
+  int32_t sgprights;
   char varnames[DM_NVARS][DM_VARNAME];    // blank-padded
   char varvalues[DM_NVARS][DM_VARVALUE];  // zero-terminated; value 0 the root
 };

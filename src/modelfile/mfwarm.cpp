@@ -14,7 +14,7 @@
 #include "base/fsops.h"
 #include "base/syserr.h"
 #include "datamgmt/dmtmpl.h"
-#include "datamgmt/pending_dmtmpl.h"
+#include "datamgmt/dmgroup.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/mdref.h"
@@ -452,8 +452,19 @@ void ws_wrmsave(const char* dir, int32_t& status) {
   }
   ws_data.count = count;
   ws_data.kind = kind;
-  dmqgrp(ws_data.group);
-  dmqsgp(ws_data.subgroup);
+  // The current group and subgroup, empty when there is none.
+  DM_GRPINFO info{};
+  int32_t qst = 0;
+  dmqgrp("", info, qst);
+  if (qst == 0)
+    std::memcpy(ws_data.group, info.name, sizeof ws_data.group);
+  else
+    std::memset(ws_data.group, 0, sizeof ws_data.group);
+  dmqsgp("", "", info, qst);
+  if (qst == 0)
+    std::memcpy(ws_data.subgroup, info.name, sizeof ws_data.subgroup);
+  else
+    std::memset(ws_data.subgroup, 0, sizeof ws_data.subgroup);
   ws_wrmdatawr(dir, status);
 }
 
