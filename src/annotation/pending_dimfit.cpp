@@ -7,9 +7,3 @@ void dim_fitsplext(DIM_FIT& /*f*/, int32_t& status) {
 void dim_fitsplgap(DIM_FIT& /*f*/, int32_t& status) {
   status = 0;
 }
-void dim_fitleader(DIM_FIT& /*f*/, int32_t& status) {
-  status = 0;
-}
-void dim_fitshoulder(DIM_FIT& /*f*/, int32_t& status) {
-  status = 0;
-}

@@ -1,6 +1,6 @@
-// The spline, leader and shoulder branches of the dimension fitting.
-// pending: the spline dimension lines and the leader and shoulder fitting of the
-// dimension subsystem are not built; these branches change nothing and report 0.
+// The spline branches of the dimension fitting.
+// pending: the spline dimension lines of the dimension subsystem are not built; these
+// branches change nothing and report 0.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,3 @@
 
 void dim_fitsplext(DIM_FIT& f, int32_t& status);
 void dim_fitsplgap(DIM_FIT& f, int32_t& status);
-void dim_fitleader(DIM_FIT& f, int32_t& status);
-void dim_fitshoulder(DIM_FIT& f, int32_t& status);

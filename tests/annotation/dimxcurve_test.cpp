@@ -1,7 +1,7 @@
 // The meeting point of a line with a conic nearest a reference point: the three modes, a
 // range that runs past the end of a closed chain, the chain ends competing, and more
 // crossings than one search call returns.
-#include "annotation/pending_dimxcurve.h"
+#include "annotation/dimxcurve.h"
 
 #include <gtest/gtest.h>
 
