@@ -49,3 +49,6 @@ void dim_fitgap(DIM_FIT& f, int32_t& status);
 // with parts 7 and 8 parallel, nothing changed) and the leader form.
 void dim_fitshoulder(DIM_FIT& f, int32_t& status);
 void dim_fitleader(DIM_FIT& f, int32_t& status);
+// The spline branches (kind 12): extension pieces along the curve, and the text gap in it.
+void dim_fitsplext(DIM_FIT& f, int32_t& status);
+void dim_fitsplgap(DIM_FIT& f, int32_t& status);

@@ -737,3 +737,100 @@ TEST_F(DimLeader, AngleLeaderProlongsPartThree) {
   EXPECT_NEAR(v3[4], a, 1e-4);
   EXPECT_LT(values(p8)[4], 14.0);  // the leader stops at the box
 }
+
+// Spline dimension lines on a straight curve along the x axis from 0 to 10, ten segments
+// of length 1 (segment k from x = k - 1 to k), so that positions and lengths are exact;
+// part 1 runs from (3, 0.0) to (6, 1.0), x = 2 to 6.
+class DimSpline : public DimFit {
+ protected:
+  ELEM_REF owner{0, 0};
+  ELEM_REF curve_piece(int32_t k1, double u1, int32_t k2, double u2) {
+    std::vector<double> g;
+    for (int k = 0; k < 10; ++k)
+      for (double w : {double(k), 0.0, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) g.push_back(w);
+    g.push_back(10.0);
+    g.push_back(0.0);
+    const ELEM_REF grp = element(3009, 0, g);
+    owner = element(3011, 1, {0.0});
+    int32_t st = 0;
+    el_insrels(owner, 1, 0, &grp, st);
+    EXPECT_EQ(st, 0);
+    const ELEM_REF p = piece(12, 5, {double(k1), u1, double(k2), u2, 0.0});
+    el_insrels(owner, 1, 100000, &p, st);
+    EXPECT_EQ(st, 0);
+    return p;
+  }
+  // The conic pieces of a dimension of a subtype as (k1, u1, k2, u2), sorted.
+  std::vector<std::vector<double>> conics(const ELEM_REF& d, int32_t sub) {
+    std::vector<std::vector<double>> v;
+    for (int32_t off : slots(d)) {
+      ELEM_REF r{d.hdl, off};
+      if (off == 0 || !el_reflive(r)) continue;
+      int32_t t = 0, s = 0;
+      el_gettypes(r, t, s);
+      if (t != 12 || s != sub) continue;
+      std::vector<double> x(4);
+      el_getpts(r, 4, 0, x.data());
+      v.push_back(x);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+};
+
+TEST_F(DimSpline, ExtensionCases) {
+  using V = std::vector<std::vector<double>>;
+  struct Case {
+    double x0, x1;
+    V want;
+  };
+  const std::vector<Case> cases = {
+      {7.5, 8.5, {{7, 0.0, 9, 0.5}}},                     // both beyond the end
+      {0.5, 1.5, {{1, 0.5, 2, 1.0}}},                     // both beyond the start
+      {3.5, 4.5, {}},                                     // over the line
+      {5.5, 7.5, {{7, 0.0, 8, 0.5}}},                     // one side beyond the end
+      {-3.0, -2.0, {{1, 0.0, 2, 1.0}, {7, 0.0, 10, 1.0}}},  // neither side meets the curve
+  };
+  for (const Case& c : cases) {
+    ELEM_REF t = vtext(c.x0, c.x1, 3.0);
+    ELEM_REF d = dim(3015, 12, {curve_piece(3, 0.0, 6, 1.0), t});
+    fit(d);
+    EXPECT_EQ(conics(d, 7), c.want) << c.x0;
+    const std::vector<int32_t> once = image();
+    fit(d);
+    EXPECT_EQ(image(), once) << "second fit at " << c.x0;
+  }
+}
+
+TEST_F(DimSpline, ExtensionReplacesOldPiecesInModeZero) {
+  ELEM_REF t = vtext(7.5, 8.5, 3.0);
+  ELEM_REF d = dim(3020, 12, {curve_piece(3, 0.0, 6, 1.0), t});
+  fit(d);
+  move_text(t, 0.5, 3.0);
+  fit(d, 0);
+  const std::vector<std::vector<double>> c = conics(d, 7);
+  ASSERT_EQ(c.size(), 1u);
+  const double want[4] = {1, 0.5, 2, 1.0};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[0][i], want[i], 1e-5) << i;
+}
+
+TEST_F(DimSpline, GapCases) {
+  using V = std::vector<std::vector<double>>;
+  struct Case {
+    double x0, x1;
+    V line, far, ext;
+  };
+  const std::vector<Case> cases = {
+      // Over the middle: part 1 to the nearer crossing, part 2 from the farther.
+      {3.5, 4.5, {{3, 0.0, 4, 0.5}}, {{5, 0.5, 6, 1.0}}, {}},
+      // Beyond the end: an extension piece to the text.
+      {7.5, 8.5, {{3, 0.0, 6, 1.0}}, {}, {{7, 0.0, 8, 0.5}}},
+  };
+  for (const Case& c : cases) {
+    ELEM_REF d = dim(3016, 12, {curve_piece(3, 0.0, 6, 1.0), vtext(c.x0, c.x1, 0.0)});
+    fit(d);
+    EXPECT_EQ(conics(d, 5), c.line) << c.x0;
+    EXPECT_EQ(conics(d, 6), c.far) << c.x0;
+    EXPECT_EQ(conics(d, 7), c.ext) << c.x0;
+  }
+}
