@@ -825,6 +825,10 @@ TEST_F(DimSpline, GapCases) {
       {3.5, 4.5, {{3, 0.0, 4, 0.5}}, {{5, 0.5, 6, 1.0}}, {}},
       // Beyond the end: an extension piece to the text.
       {7.5, 8.5, {{3, 0.0, 6, 1.0}}, {}, {{7, 0.0, 8, 0.5}}},
+      // Over the start: part 1 shrinks to its start, part 2 from the crossing.
+      {1.5, 2.5, {{3, 0.0, 3, 0.0}}, {{3, 0.5, 6, 1.0}}, {}},
+      // Over the end: part 1 to the crossing, part 2 from the end.
+      {5.5, 6.5, {{3, 0.0, 6, 0.5}}, {{6, 1.0, 6, 1.0}}, {}},
   };
   for (const Case& c : cases) {
     ELEM_REF d = dim(3016, 12, {curve_piece(3, 0.0, 6, 1.0), vtext(c.x0, c.x1, 0.0)});
@@ -833,4 +837,20 @@ TEST_F(DimSpline, GapCases) {
     EXPECT_EQ(conics(d, 6), c.far) << c.x0;
     EXPECT_EQ(conics(d, 7), c.ext) << c.x0;
   }
+}
+
+TEST_F(DimSpline, GapJoinedBackWhenTheTextMovesBeyond) {
+  ELEM_REF t = vtext(3.5, 4.5, 0.0);
+  ELEM_REF d = dim(3016, 12, {curve_piece(3, 0.0, 6, 1.0), t});
+  fit(d);
+  ASSERT_EQ(conics(d, 6).size(), 1u);
+  move_text(t, 7.5, 0.0);
+  fit(d);
+  using V = std::vector<std::vector<double>>;
+  EXPECT_EQ(conics(d, 5), (V{{3, 0.0, 6, 1.0}}));
+  EXPECT_EQ(conics(d, 6), V{});
+  const V ext = conics(d, 7);
+  ASSERT_EQ(ext.size(), 1u);
+  const double want[4] = {7, 0.0, 8, 0.5};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(ext[0][i], want[i], 1e-5) << i;
 }
