@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimfit.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtquery.h"
 #include "base/vec2.h"

@@ -45,3 +45,10 @@ void dim_fitcross(const DIM_FIT& f, const bool& arc, const double* v, double* p,
 // The branches: extension pieces, text gap (with the terminator codes).
 void dim_fitext(DIM_FIT& f, int32_t& status);
 void dim_fitgap(DIM_FIT& f, int32_t& status);
+// The leader branches (part 8 present): the shoulder form (status 9 without part 7 or
+// with parts 7 and 8 parallel, nothing changed) and the leader form.
+void dim_fitshoulder(DIM_FIT& f, int32_t& status);
+void dim_fitleader(DIM_FIT& f, int32_t& status);
+// The spline branches (kind 12): extension pieces along the curve, and the text gap in it.
+void dim_fitsplext(DIM_FIT& f, int32_t& status);
+void dim_fitsplgap(DIM_FIT& f, int32_t& status);

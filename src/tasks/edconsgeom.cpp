@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "annotation/pending_dimxcurve.h"
+#include "annotation/dimxcurve.h"
 #include "base/units.h"
 #include "base/vec2.h"
 #include "model/complist.h"

@@ -10,6 +10,7 @@
 
 #include "annotation/dimelem.h"
 #include "annotation/dimfit.h"
+#include "annotation/txtquery.h"
 #include "base/units.h"
 #include "base/words.h"
 #include "display/dpelem.h"
@@ -338,7 +339,9 @@ TEST_F(DimFit, Dispatch) {
     if (c.part8) m.push_back(piece(2, 5, {0.0, 1.0, 5.0, 0.0, 3.0}));
     ELEM_REF d = dim(c.type, c.kind, m);
     const std::vector<int32_t> before = image();
-    fit(d);
+    // The shoulder form without a slanted leader reports 9 and changes nothing.
+    const bool shoulder = c.part8 && (c.type == 3015 || c.type == 3020);
+    fit(d, 0, shoulder ? 9 : 0);
     const size_t lines = pieces(d).size() - (c.part8 ? 1 : 0);
     EXPECT_EQ(lines, c.pieces) << c.type << "/" << c.kind << (c.part8 ? " with part 8" : "");
     if (c.pieces == 1) {
@@ -581,4 +584,273 @@ TEST_F(DimFit, DescriptionOfAngleDimension) {
   EXPECT_NEAR(std::atan2(desc[6], desc[5]), 1.0, 1e-6);  // B on the second
   EXPECT_NEAR(desc[7], 0.2, 1e-6);
   EXPECT_NEAR(desc[8], 1.0, 1e-6);
+}
+
+// Leader lines: the shoulder under the text and the leader that stops at the text box.
+class DimLeader : public DimFit {
+ protected:
+  // A line record (a, b, c, s, e) from p to q.
+  static std::vector<double> seg(double px, double py, double qx, double qy) {
+    const double dx = qx - px, dy = qy - py, len = std::hypot(dx, dy);
+    const double a = -dy / len, b = dx / len;
+    return {a, b, a * px + b * py, b * px - a * py, b * qx - a * qy};
+  }
+  static std::vector<double> values(const ELEM_REF& e) {
+    std::vector<double> v(5);
+    el_getpts(e, 5, 0, v.data());
+    return v;
+  }
+  // The end point of a line record.
+  static std::pair<double, double> end_of(const std::vector<double>& v) {
+    return {v[0] * v[2] + v[1] * v[4], v[1] * v[2] - v[0] * v[4]};
+  }
+  int32_t valign(const ELEM_REF& t) {
+    int32_t types[2] = {0, 0}, bytes = 0, st = 0;
+    double pts[TXT_QPOINTS] = {};
+    TXT_ATTRW a{};
+    txt_query(2, t, types, pts, a.data(), bytes, std::span<TEXT16>{}, st);
+    EXPECT_EQ(st, 0);
+    return a[11];
+  }
+};
+
+TEST_F(DimLeader, ShoulderSpansBottomEdgeToLeader) {
+  for (auto [x, s, e] : {std::tuple{9.0, 9.0, 14.0}, {12.0, 10.0, 14.0}, {16.0, 10.0, 16.0}}) {
+    ELEM_REF t = vtext(10, 14, 3.0);
+    double c[8];
+    txt_boxpts(t, c);
+    const double y = c[1];
+    ASSERT_NEAR(c[0], 10.0, 1e-4);
+    ASSERT_NEAR(c[2], 14.0, 1e-4);
+    ELEM_REF p7 = piece(2, 4, seg(x - 3, y - 3, x, y));
+    ELEM_REF p8 = piece(2, 5, {0.0, 1.0, y, 10.5, 11.0});
+    ELEM_REF d = dim(3015, 1, {line(), t, p7, p8});
+    fit(d);
+    const std::vector<double> v = values(p8);
+    EXPECT_NEAR(v[3], s, 1e-4) << x;
+    EXPECT_NEAR(v[4], e, 1e-4) << x;
+    const std::vector<int32_t> once = image();
+    fit(d);
+    EXPECT_EQ(image(), once) << "second fit at " << x;
+  }
+}
+
+TEST_F(DimLeader, ShoulderWithoutUsableLeaderReportsNine) {
+  for (bool parallel : {false, true}) {
+    ELEM_REF t = vtext(10, 14, 3.0);
+    double c[8];
+    txt_boxpts(t, c);
+    std::vector<ELEM_REF> m = {line(), t, piece(2, 5, {0.0, 1.0, c[1], 10.5, 11.0})};
+    if (parallel) m.push_back(piece(2, 4, {0.0, 1.0, c[1] - 1.0, 0.0, 5.0}));
+    ELEM_REF d = dim(3020, 1, m);
+    const std::vector<int32_t> before = image();
+    fit(d, 0, 9);
+    EXPECT_EQ(image(), before) << parallel;
+  }
+}
+
+// A radius leader along y = ym from s into a box spanning x 5..7, coming from part 7.
+TEST_F(DimLeader, LeaderCases) {
+  struct Case {
+    int32_t type, kind;
+    double s, e;                // part 8 before
+    std::vector<double> p7;     // empty: no part 7
+    std::vector<double> want8;  // a, b, s, e of part 8 after
+    double want7x;              // x of part 7's end after (NaN: no part 7)
+  };
+  const double n = std::nan("");
+  const std::vector<Case> cases = {
+      // Crossed at 5 and 7: the leader ends at 5, part 7 is prolonged to its line.
+      {3016, 9, 0, 3, seg(-5, -5, -2, -2), {0, 1, 0, 5}, 0.0},
+      // Part 7 already past the leader's line: never shortened.
+      {3016, 9, 0, 3, seg(-5, -5, 2, 2), {0, 1, 0, 5}, 2.0},
+      {3021, 10, 0, 9, seg(-5, -5, -2, -2), {0, 1, 0, 5}, 0.0},
+      // Start inside the box: zero length at its start; part 7 cut back to the box.
+      {3022, 1, 6, 9, seg(-5, -5, -2, -2), {0, 1, 6, 6}, -2.0},
+      // The box behind the start: the leader runs back from its start to the box.
+      {3016, 9, 10, 12, seg(-5, -5, -2, -2), {0, -1, -10, -7}, 0.0},
+      // Neither part 7 nor part 3: the leader stops at the box, nothing else is touched.
+      {3016, 1, 0, 3, {}, {0, 1, 0, 5}, n},
+  };
+  for (const Case& c : cases) {
+    ELEM_REF t = vtext(5, 7, 0.0);
+    ELEM_REF p8 = piece(2, 5, {0.0, 1.0, 0.0, c.s, c.e});
+    std::vector<ELEM_REF> m = {line(-20, -10), t, p8};
+    ELEM_REF p7{0, 0};
+    if (!c.p7.empty()) {
+      p7 = piece(2, 4, c.p7);
+      m.push_back(p7);
+    }
+    ELEM_REF d = dim(c.type, c.kind, m);
+    const std::vector<double> body = values(m[0]);
+    fit(d);
+    const std::string what = std::to_string(c.type) + "/" + std::to_string(c.kind) + " from " +
+                             std::to_string(c.s);
+    const std::vector<double> v = values(p8);
+    EXPECT_NEAR(v[0], c.want8[0], 1e-6) << what;
+    EXPECT_NEAR(v[1], c.want8[1], 1e-6) << what;
+    EXPECT_NEAR(v[3], c.want8[2], 1e-4) << what;
+    EXPECT_NEAR(v[4], c.want8[3], 1e-4) << what;
+    EXPECT_EQ(values(m[0]), body) << what;
+    if (p7.off != 0) {
+      const auto [x, y] = end_of(values(p7));
+      EXPECT_NEAR(x, c.want7x, 1e-4) << what;
+      EXPECT_NEAR(y, c.want7x, 1e-4) << what;
+    }
+    const std::vector<int32_t> once = image();
+    fit(d);
+    EXPECT_EQ(image(), once) << "second fit " << what;
+  }
+}
+
+TEST_F(DimLeader, VerticalAlignmentFollowsTheJoin) {
+  for (bool parallel : {true, false}) {
+    ELEM_REF t = vtext(5, 7, 0.0);
+    const std::vector<double> l7 =
+        parallel ? std::vector<double>{0.0, 1.0, -1.0, -5.0, -1.0} : seg(-5, -5, -2, -2);
+    ELEM_REF p7 = piece(2, 4, l7);
+    ELEM_REF d = dim(3016, 1, {line(-20, -10), t, piece(2, 5, {0.0, 1.0, 0.0, 0.0, 3.0}), p7});
+    fit(d);
+    EXPECT_EQ(valign(t), parallel ? 2 : 3);
+    if (parallel) {
+      EXPECT_EQ(values(p7), l7);
+    }
+  }
+}
+
+// An angle dimension of type 3016 without part 7 whose leader runs radially out at 0.8 rad
+// from the circle to a text beyond the end of its arcs: the join prolongs part 3's arc
+// (the arc the leader comes from); part 1 stays as it is.
+TEST_F(DimLeader, AngleLeaderProlongsPartThree) {
+  const double a = 0.8, R = 10.0;
+  const double cx = 15 * std::cos(a), cy = 15 * std::sin(a);
+  ELEM_REF t = vtext(cx - 1, cx + 1, cy);
+  ELEM_REF p1 = arc(0.0, 0.5);
+  ELEM_REF p3 = piece(3, 5, {0.0, 0.0, R, 0.5, 0.6});
+  ELEM_REF p8 = piece(2, 5, seg(R * std::cos(a), R * std::sin(a), 12 * std::cos(a),
+                                12 * std::sin(a)));
+  ELEM_REF d = dim(3016, 8, {p1, t, p3, p8});
+  fit(d);
+  EXPECT_EQ(values(p1), (std::vector<double>{0.0, 0.0, 10.0, 0.0, 0.5}));
+  const std::vector<double> v3 = values(p3);
+  EXPECT_NEAR(v3[3], 0.5, 1e-6);
+  EXPECT_NEAR(v3[4], a, 1e-4);
+  EXPECT_LT(values(p8)[4], 14.0);  // the leader stops at the box
+}
+
+// Spline dimension lines on a straight curve along the x axis from 0 to 10, ten segments
+// of length 1 (segment k from x = k - 1 to k), so that positions and lengths are exact;
+// part 1 runs from (3, 0.0) to (6, 1.0), x = 2 to 6.
+class DimSpline : public DimFit {
+ protected:
+  ELEM_REF owner{0, 0};
+  ELEM_REF curve_piece(int32_t k1, double u1, int32_t k2, double u2) {
+    std::vector<double> g;
+    for (int k = 0; k < 10; ++k)
+      for (double w : {double(k), 0.0, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) g.push_back(w);
+    g.push_back(10.0);
+    g.push_back(0.0);
+    const ELEM_REF grp = element(3009, 0, g);
+    owner = element(3011, 1, {0.0});
+    int32_t st = 0;
+    el_insrels(owner, 1, 0, &grp, st);
+    EXPECT_EQ(st, 0);
+    const ELEM_REF p = piece(12, 5, {double(k1), u1, double(k2), u2, 0.0});
+    el_insrels(owner, 1, 100000, &p, st);
+    EXPECT_EQ(st, 0);
+    return p;
+  }
+  // The conic pieces of a dimension of a subtype as (k1, u1, k2, u2), sorted.
+  std::vector<std::vector<double>> conics(const ELEM_REF& d, int32_t sub) {
+    std::vector<std::vector<double>> v;
+    for (int32_t off : slots(d)) {
+      ELEM_REF r{d.hdl, off};
+      if (off == 0 || !el_reflive(r)) continue;
+      int32_t t = 0, s = 0;
+      el_gettypes(r, t, s);
+      if (t != 12 || s != sub) continue;
+      std::vector<double> x(4);
+      el_getpts(r, 4, 0, x.data());
+      v.push_back(x);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+};
+
+TEST_F(DimSpline, ExtensionCases) {
+  using V = std::vector<std::vector<double>>;
+  struct Case {
+    double x0, x1;
+    V want;
+  };
+  const std::vector<Case> cases = {
+      {7.5, 8.5, {{7, 0.0, 9, 0.5}}},                     // both beyond the end
+      {0.5, 1.5, {{1, 0.5, 2, 1.0}}},                     // both beyond the start
+      {3.5, 4.5, {}},                                     // over the line
+      {5.5, 7.5, {{7, 0.0, 8, 0.5}}},                     // one side beyond the end
+      {-3.0, -2.0, {{1, 0.0, 2, 1.0}, {7, 0.0, 10, 1.0}}},  // neither side meets the curve
+  };
+  for (const Case& c : cases) {
+    ELEM_REF t = vtext(c.x0, c.x1, 3.0);
+    ELEM_REF d = dim(3015, 12, {curve_piece(3, 0.0, 6, 1.0), t});
+    fit(d);
+    EXPECT_EQ(conics(d, 7), c.want) << c.x0;
+    const std::vector<int32_t> once = image();
+    fit(d);
+    EXPECT_EQ(image(), once) << "second fit at " << c.x0;
+  }
+}
+
+TEST_F(DimSpline, ExtensionReplacesOldPiecesInModeZero) {
+  ELEM_REF t = vtext(7.5, 8.5, 3.0);
+  ELEM_REF d = dim(3020, 12, {curve_piece(3, 0.0, 6, 1.0), t});
+  fit(d);
+  move_text(t, 0.5, 3.0);
+  fit(d, 0);
+  const std::vector<std::vector<double>> c = conics(d, 7);
+  ASSERT_EQ(c.size(), 1u);
+  const double want[4] = {1, 0.5, 2, 1.0};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[0][i], want[i], 1e-5) << i;
+}
+
+TEST_F(DimSpline, GapCases) {
+  using V = std::vector<std::vector<double>>;
+  struct Case {
+    double x0, x1;
+    V line, far, ext;
+  };
+  const std::vector<Case> cases = {
+      // Over the middle: part 1 to the nearer crossing, part 2 from the farther.
+      {3.5, 4.5, {{3, 0.0, 4, 0.5}}, {{5, 0.5, 6, 1.0}}, {}},
+      // Beyond the end: an extension piece to the text.
+      {7.5, 8.5, {{3, 0.0, 6, 1.0}}, {}, {{7, 0.0, 8, 0.5}}},
+      // Over the start: part 1 shrinks to its start, part 2 from the crossing.
+      {1.5, 2.5, {{3, 0.0, 3, 0.0}}, {{3, 0.5, 6, 1.0}}, {}},
+      // Over the end: part 1 to the crossing, part 2 from the end.
+      {5.5, 6.5, {{3, 0.0, 6, 0.5}}, {{6, 1.0, 6, 1.0}}, {}},
+  };
+  for (const Case& c : cases) {
+    ELEM_REF d = dim(3016, 12, {curve_piece(3, 0.0, 6, 1.0), vtext(c.x0, c.x1, 0.0)});
+    fit(d);
+    EXPECT_EQ(conics(d, 5), c.line) << c.x0;
+    EXPECT_EQ(conics(d, 6), c.far) << c.x0;
+    EXPECT_EQ(conics(d, 7), c.ext) << c.x0;
+  }
+}
+
+TEST_F(DimSpline, GapJoinedBackWhenTheTextMovesBeyond) {
+  ELEM_REF t = vtext(3.5, 4.5, 0.0);
+  ELEM_REF d = dim(3016, 12, {curve_piece(3, 0.0, 6, 1.0), t});
+  fit(d);
+  ASSERT_EQ(conics(d, 6).size(), 1u);
+  move_text(t, 7.5, 0.0);
+  fit(d);
+  using V = std::vector<std::vector<double>>;
+  EXPECT_EQ(conics(d, 5), (V{{3, 0.0, 6, 1.0}}));
+  EXPECT_EQ(conics(d, 6), V{});
+  const V ext = conics(d, 7);
+  ASSERT_EQ(ext.size(), 1u);
+  const double want[4] = {7, 0.0, 8, 0.5};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(ext[0][i], want[i], 1e-5) << i;
 }

@@ -1,13 +1,17 @@
 // The meeting point of a line with a conic nearest a reference point: the three modes, a
 // range that runs past the end of a closed chain, the chain ends competing, and more
 // crossings than one search call returns.
-#include "annotation/pending_dimxcurve.h"
+#include "annotation/dimxcurve.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "curves/chain_fixture.h"
+#include "model/complist.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/geom.h"
 #include "modelfile/xf_fixture.h"
 
@@ -135,6 +139,121 @@ TEST_F(DimXCurve, MoreCrossingsThanOneCallReturns) {
     EXPECT_EQ(o.seg, 2 * x);
     EXPECT_NEAR(o.u, 0.5, 1e-7);
   }
+}
+
+// A chain element of straight segments whose range is (k1, t1) to (k2, t2).
+ELEM_REF ranged(int32_t h, const std::vector<std::pair<double, double>>& pts, int32_t k1,
+                double t1, int32_t k2, double t2) {
+  ELEM_REF e = chain_element(h, straight(pts));
+  const double r[4] = {static_cast<double>(k1), t1, static_cast<double>(k2), t2};
+  el_putpts(e, 4, 0, r);
+  return e;
+}
+
+// A closed square of four segments searched over its range (3, 0.5) .. (1, 0.5), which
+// runs on through segment 4 into segment 1 and leaves segment 2 out.
+TEST_F(DimXCurve, WrappedRangeSkipsTheSegmentOutsideIt) {
+  const ELEM_REF sq = ranged(h, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, 3, 0.5, 1, 0.5);
+  struct Case {
+    int32_t mode;
+    std::vector<double> line;
+    double rx, ry;
+    int32_t status, seg;
+    double x, y;
+  };
+  const std::vector<Case> cases = {
+      {2, rec(-9, 2, 9, 2), 4, 2, 0, 4, 0, 2},   // segment 2 is outside the range
+      {0, rec(-9, 2, 9, 2), 4, 2, 0, 2, 4, 2},   // mode 0 searches it
+      {2, rec(1, -9, 1, 9), 1, 5, 0, 3, 1, 4},   // segment 3 after the start
+      {2, rec(1, -9, 1, 9), 1, -1, 0, 1, 1, 0},  // segment 1 before the end
+      {2, rec(3, -9, 3, 9), 3, 5, 1, 0, 0, 0},   // both crossings outside the range
+  };
+  for (const Case& c : cases) {
+    const Out o = run(c.mode, c.line, sq, c.rx, c.ry);
+    ASSERT_EQ(o.status, c.status) << c.mode << " at " << c.rx << ", " << c.ry;
+    if (c.status != 0) continue;
+    EXPECT_EQ(o.seg, c.seg) << c.mode << " at " << c.rx << ", " << c.ry;
+    EXPECT_NEAR(o.p[0], c.x, 1e-9);
+    EXPECT_NEAR(o.p[1], c.y, 1e-9);
+  }
+}
+
+// A zig-zag crossed 40 times pages through several tables; the answer is the crossing
+// nearest the reference point among all of them.
+TEST_F(DimXCurve, ZigZagAgainstEveryCrossing) {
+  std::vector<std::pair<double, double>> pts;
+  for (int k = 0; k <= 40; ++k) pts.emplace_back(k, k % 2 == 0 ? -1.0 : 1.0);
+  const ELEM_REF z = chain_element(h, straight(pts));
+  const std::vector<double> axis = rec(-5, 0, 50, 0);
+  for (double rx : {-3.0, 0.7, 14.2, 29.9, 37.4, 45.0}) {
+    int best = 0;
+    for (int k = 0; k < 40; ++k)
+      if (std::fabs(k + 0.5 - rx) < std::fabs(best + 0.5 - rx)) best = k;
+    const Out o = run(0, axis, z, rx, 0.3);
+    ASSERT_EQ(o.status, 0) << rx;
+    EXPECT_EQ(o.seg, best + 1) << rx;
+    EXPECT_NEAR(o.u, 0.5, 1e-9) << rx;
+    EXPECT_NEAR(o.p[0], best + 0.5, 1e-9) << rx;
+  }
+}
+
+// A line that lies along a straight run of the curve: the search ends, and what it
+// returns lies on the line.
+TEST_F(DimXCurve, LineAlongAStraightRunEnds) {
+  std::vector<std::pair<double, double>> pts = {{-1, 1}};
+  for (int k = 0; k <= 30; ++k) pts.emplace_back(k, 0.0);
+  pts.emplace_back(31, 1);
+  const ELEM_REF c = chain_element(h, straight(pts));
+  for (int32_t mode : {0, 1}) {
+    const Out o = run(mode, rec(-5, 0, 40, 0), c, 12.3, 0.0);
+    ASSERT_LE(o.status, 1) << mode;
+    if (o.status == 0) {
+      EXPECT_NEAR(o.p[1], 0.0, 1e-9) << mode;
+    }
+  }
+}
+
+// A new extension piece between two curve positions: the positions normalised in the
+// caller's variables, first in the dimension's members, second in the owner's relations.
+TEST_F(DimXCurve, NewPieceBetweenCurvePositions) {
+  const ELEM_REF owner = mk(3018, 1, {0.0});
+  const ELEM_REF other = mk(2, 1, {0.0, 1.0, 0.0, 0.0, 1.0});
+  const ELEM_REF part1 = mk(12, 5, {1.0, 0.25, 2.0, 0.75, 0.5});
+  int32_t st = 0;
+  const ELEM_REF both[2] = {part1, other};
+  el_insrels(owner, 2, 0, both, st);
+  ASSERT_EQ(st, 0);
+  const ELEM_REF d = mk(3016, 12, {0.0});
+  el_insrels(d, 1, 0, &part1, st);
+  ASSERT_EQ(st, 0);
+  int32_t k1 = 2, k2 = 4;
+  double u1 = 1.0, u2 = 0.0;
+  dim_mkcurvepc(0, d, part1, k1, u1, k2, u2, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(k1, 3);
+  EXPECT_EQ(u1, 0.0);
+  EXPECT_EQ(k2, 3);
+  EXPECT_EQ(u2, 1.0);
+  const int32_t* m = el_datablk(d);
+  ASSERT_EQ(el_datlen(d), 2);
+  const ELEM_REF made{h, m[2]};
+  EXPECT_EQ(m[3], part1.off);
+  const int32_t* r = el_datablk(owner);
+  ASSERT_EQ(el_datlen(owner), 3);
+  EXPECT_EQ(r[2], part1.off);
+  EXPECT_EQ(r[3], made.off);
+  EXPECT_EQ(r[4], other.off);
+  int32_t t = 0, sub = 0;
+  el_gettypes(made, t, sub);
+  EXPECT_EQ(t, 12);
+  EXPECT_EQ(sub, 7);
+  double v[5];
+  el_getpts(made, 5, 0, v);
+  EXPECT_EQ(v[0], 3.0);
+  EXPECT_EQ(v[1], 0.0);
+  EXPECT_EQ(v[2], 3.0);
+  EXPECT_EQ(v[3], 1.0);
+  EXPECT_EQ(v[4], 0.5);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-// pending: the dimension subsystem's line-with-conic search, built on crv_xlinecub.
-#include "annotation/pending_dimxcurve.h"
+// The meeting point of a line with the curve of a conic piece, and new conic pieces.
+#include "annotation/dimxcurve.h"
 
 #include <cmath>
 
 #include "base/vec2.h"
 #include "curves/xline.h"
+#include "display/dpelem.h"
+#include "model/complist.h"
+#include "model/create.h"
+#include "model/delete.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/geom.h"
 
 namespace {
@@ -76,7 +82,9 @@ void dim_xcurve(const int32_t& mode, const double* line, const ELEM_REF& conic, 
     if (k1 < 1 || k1 > n || k2 < 1 || k2 > n || !std::isfinite(t1) || !std::isfinite(t2)) return;
     e1 = k1, u1 = t1, e2 = k2, u2 = t2;
     if (k2 < k1 || (k2 == k1 && t2 < t1)) {
-      runs[0] = Run{k1, t1, n, 1.0};
+      // A closed curve has four segments; a damaged one with another count is searched
+      // only where the element has segments.
+      runs[0] = Run{k1, t1, 4, 1.0};
       runs[1] = Run{1, 0.0, k2, t2};
       nruns = 2;
     } else {
@@ -92,8 +100,10 @@ void dim_xcurve(const int32_t& mode, const double* line, const ELEM_REF& conic, 
     int32_t lastseg = 0;
     double lastu = 0.0;
     // Each further call starts at the last crossing and takes only what lies strictly
-    // after it; a call that adds nothing ends the run, so a damaged chain cannot loop.
-    for (;;) {
+    // after it; a call that adds nothing moves on to the next segment, and the rounds are
+    // bounded by the segment count, so a line lying along a straight run cannot loop.
+    const int32_t rounds = (runs[ri].last > n ? runs[ri].last : n) + 2;
+    for (int32_t round = 0; round < rounds; ++round) {
       LXREC table[kRoom];
       int32_t count = 0, full = 0;
       crv_xlinecub(line, conic, first, start, runs[ri].last, runs[ri].end, off, kRoom, count,
@@ -103,7 +113,8 @@ void dim_xcurve(const int32_t& mode, const double* line, const ELEM_REF& conic, 
       int32_t added = 0;
       for (int32_t i = 0; i < count; ++i) {
         const LXREC& x = table[i];
-        const int32_t s = static_cast<int32_t>(std::lround(x.seg));
+        if (!std::isfinite(x.seg) || !std::isfinite(x.u)) continue;
+        const int32_t s = static_cast<int32_t>(x.seg);
         if (seen && (s < lastseg || (s == lastseg && x.u <= lastu))) continue;
         seen = true;
         lastseg = s, lastu = x.u;
@@ -112,10 +123,12 @@ void dim_xcurve(const int32_t& mode, const double* line, const ELEM_REF& conic, 
         if (!finite_n(p, 2) || !inside(p)) continue;
         best.offer(p, t, s, x.u, r);
       }
-      if (full == 0 || added == 0) break;
-      if (lastu >= 1.0) {
-        first = lastseg + 1;
+      if (full == 0) break;
+      if (added == 0 || lastu >= 1.0) {
+        // No progress within the segment: the rest of it lies along the line.
+        first = (added == 0 ? (first > lastseg ? first : lastseg) : lastseg) + 1;
         start = 0.0;
+        lastseg = first, lastu = -1.0;
       } else {
         first = lastseg;
         start = lastu;
@@ -146,4 +159,40 @@ void dim_xcurve(const int32_t& mode, const double* line, const ELEM_REF& conic, 
   segment = best.seg;
   param = best.u;
   status = 0;
+}
+
+void dim_mkcurvepc(const int32_t& mode, const ELEM_REF& dim, const ELEM_REF& piece,
+                   int32_t& fromseg, double& fromu, int32_t& toseg, double& tou,
+                   int32_t& status) {
+  const int32_t desc[8] = {el_gettype(piece), 7, el_getdisp(piece), el_fontof(piece),
+                           el_getwidthb(piece), el_getcolor(piece) & 255, 0, 0};
+  if (fromu == 1.0) {
+    fromseg += 1;
+    fromu = 0.0;
+  }
+  if (tou == 0.0) {
+    toseg -= 1;
+    tou = 1.0;
+  }
+  double v[5] = {0, 0, 0, 0, 0};
+  el_getpts(piece, 5, 0, v);
+  v[0] = fromseg, v[1] = fromu, v[2] = toseg, v[3] = tou;
+  ELEM_REF owner{0, 0};
+  el_getrels(piece, 1, 0, &owner);
+  int32_t id = 0;
+  ELEM_REF made{0, 0};
+  el_newrec(desc, 5, v, id, made, status);
+  if (status != 0) return;
+  if (owner.off != 0) el_insrels(owner, 1, 1, &made, status);
+  if (status == 0) el_insrels(dim, 1, 0, &made, status);
+  if (status != 0) {
+    // A piece listed by neither would be left behind in the view.
+    int32_t st = 0;
+    el_delete(made, st);
+    return;
+  }
+  if (mode == 1) {
+    int32_t r = 0;
+    dp_elem(5, 0, made, r);
+  }
 }
