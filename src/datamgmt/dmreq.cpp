@@ -11,23 +11,16 @@
 
 namespace {
 
-// The user blocks of the response methods.
-struct UserRc {  // DM, QM, CR, PM, SF
-  int32_t* rc;
-};
-struct UserGm {
-  int32_t* count;
-  int32_t* data;
-  int32_t* rc;
-  int32_t received;  // COUNT of the response, kept until the model data matches it
-  bool have_model;
-};
-struct UserGl {
-  int32_t entlen;
-  int32_t* count;
-  int32_t* list;
-  int32_t* rc;
-};
+using UserRc = DM_RCBLK;
+using UserGm = DM_GMBLK;
+using UserGl = DM_GLBLK;
+
+// True when the context's user block is one of the request class.
+bool of_family(const KFS_MCTX* ctx, int32_t family) {
+  int32_t word = 0;
+  std::memcpy(&word, ctx->user, 4);
+  return family != 0 && word == family;
+}
 
 // The field's text cut to its width, blank-padded.
 void padded(char* out, const char* text, int32_t width) {
@@ -181,7 +174,7 @@ int32_t dm_rfmreq(const char* kfs, const char* login, const char* password, cons
   Builder b(oidREQ_GM);
   common(b, oidREQ_GM_LOGNAME, login, password, group, subgroup);
   b.text(oidREQ_GM_MODNAME, model, DM_WMODEL);
-  UserGm user{&count, &data, &rc, 0, false};
+  UserGm user{oidREQ_GM, &count, &data, &rc, 0, false};
   const int32_t code = b.send(kfs, &user);
   // The count reaches the caller only together with its data (or as 0 without any).
   if (code == 0 && (user.have_model || user.received == 0)) count = user.received;
@@ -198,7 +191,7 @@ int32_t dm_rpmreq(const char* kfs, const char* login, const char* password, cons
   b.text(oidREQ_PM_MODNAME, model, DM_WMODEL);
   b.bytes(oidREQ_PM_COUNT, &count, 4);
   b.bytes(oidREQ_PM_MODEL, data, count);
-  UserRc user{&rc};
+  UserRc user{oidREQ_PM, &rc};
   return b.send(kfs, &user);
 }
 
@@ -206,7 +199,7 @@ int32_t dm_rglreq(const char* kfs, const char* login, const char* password, cons
                   const char* subgroup, int32_t& count, int32_t& list, int32_t& rc) {
   Builder b(oidREQ_GL);
   common(b, oidREQ_GL_LOGNAME, login, password, group, subgroup);
-  UserGl user{0, &count, &list, &rc};
+  UserGl user{oidREQ_GL, 0, &count, &list, &rc};
   return b.send(kfs, &user);
 }
 
@@ -215,7 +208,7 @@ int32_t dm_rdmreq(const char* kfs, const char* login, const char* password, cons
   Builder b(oidREQ_DM);
   common(b, oidREQ_DM_LOGNAME, login, password, group, subgroup);
   b.text(oidREQ_DM_MODNAME, model, DM_WMODEL);
-  UserRc user{&rc};
+  UserRc user{oidREQ_DM, &rc};
   return b.send(kfs, &user);
 }
 
@@ -224,7 +217,7 @@ int32_t dm_rqmreq(const char* kfs, const char* login, const char* password, cons
   Builder b(oidREQ_QM);
   common(b, oidREQ_QM_LOGNAME, login, password, group, subgroup);
   b.text(oidREQ_QM_MODNAME, model, DM_WMODEL);
-  UserRc user{&rc};
+  UserRc user{oidREQ_QM, &rc};
   return b.send(kfs, &user);
 }
 
@@ -249,7 +242,7 @@ int32_t dm_rcrreq(const char* kfs, const char* login, const char* password, cons
   b.text(oidREQ_CR_QSUBNAM, qsubgroup, DM_WSUBGRP);
   b.text(oidREQ_CR_MODNAME, model, DM_WMODEL);
   if (!same_model) b.text(oidREQ_CR_QMODNAM, qmodel, DM_WMODEL);
-  UserRc user{&rc};
+  UserRc user{oidREQ_CR, &rc};
   return b.send(kfs, &user);
 }
 
@@ -263,7 +256,7 @@ int32_t dm_rsfreq(const char* kfs, const char* login, const char* password, cons
   unsigned char word[4];
   put_be(word, code);
   b.bytes(oidREQ_SF_REQUEST, word, 4);
-  UserRc user{&rc};
+  UserRc user{oidREQ_SF, &rc};
   return b.send(kfs, &user);
 }
 
@@ -382,10 +375,21 @@ int32_t dm_sfcode(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t dm_rspcode(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
+  // The request class of the return-code field.
+  const struct {
+    int32_t field, family;
+  } classes[] = {{oidRSP_GM_RETCD, oidREQ_GM}, {oidRSP_PM_RETCD, oidREQ_PM},
+                 {oidRSP_GL_RETCD, oidREQ_GL}, {oidRSP_DM_RETCD, oidREQ_DM},
+                 {oidRSP_QM_RETCD, oidREQ_QM}, {oidRSP_CR_RETCD, oidREQ_CR},
+                 {oidRSP_SF_RETCD, oidREQ_SF}};
+  int32_t family = 0;
+  for (const auto& c : classes)
+    if (c.field == ObjId(obj)) family = c.family;
+  if (!of_family(ctx, family)) return KFS_RC_INVALIDOBJID;
   int32_t* target = nullptr;
-  switch (ObjId(obj)) {
-    case oidRSP_GM_RETCD: target = static_cast<UserGm*>(ctx->user)->rc; break;
-    case oidRSP_GL_RETCD: target = static_cast<UserGl*>(ctx->user)->rc; break;
+  switch (family) {
+    case oidREQ_GM: target = static_cast<UserGm*>(ctx->user)->rc; break;
+    case oidREQ_GL: target = static_cast<UserGl*>(ctx->user)->rc; break;
     default: target = static_cast<UserRc*>(ctx->user)->rc;
   }
   if (target == nullptr) return 0;
@@ -394,6 +398,7 @@ int32_t dm_rspcode(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t dm_glcount(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
+  if (!of_family(ctx, oidREQ_GL)) return KFS_RC_INVALIDOBJID;
   auto* u = static_cast<UserGl*>(ctx->user);
   if (ObjDataLen(obj) < 8) return KFS_RC_INVALIDOBJID;
   int32_t pair[2];
@@ -429,6 +434,7 @@ void dm_glentry(const char* text, int32_t len, MDL_ENT* ent) {
 
 int32_t dm_glimport(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
+  if (!of_family(ctx, oidREQ_GL)) return KFS_RC_INVALIDOBJID;
   auto* u = static_cast<UserGl*>(ctx->user);
   if (u->entlen < 20) return 0;
   // The count is bounded by the entries the list really holds.
@@ -449,6 +455,7 @@ int32_t dm_glimport(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t dm_gmcount(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
+  if (!of_family(ctx, oidREQ_GM)) return KFS_RC_INVALIDOBJID;
   auto* u = static_cast<UserGm*>(ctx->user);
   if (ObjDataLen(obj) != 4) return KFS_RC_INVALIDOBJID;
   ObjGetInt(obj, u->received);
@@ -458,6 +465,7 @@ int32_t dm_gmcount(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t dm_gmmodel(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
+  if (!of_family(ctx, oidREQ_GM)) return KFS_RC_INVALIDOBJID;
   auto* u = static_cast<UserGm*>(ctx->user);
   const int32_t n = ObjDataLen(obj);
   if (n != u->received || n <= 0) return KFS_RC_INVALIDOBJID;

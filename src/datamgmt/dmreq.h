@@ -36,6 +36,29 @@ struct DM_REQFLDS {
   const unsigned char* data;  // the model bytes inside the request (PM)
 };
 
+// The user blocks of the response methods (the caller's variables). The first word names
+// the request class the block belongs to: a response of another class (a server may send
+// any) is refused before a word of the block is used.
+struct DM_RCBLK {  // DM, QM, CR, PM, SF
+  int32_t family;
+  int32_t* rc;
+};
+struct DM_GMBLK {
+  int32_t family;
+  int32_t* count;
+  int32_t* data;
+  int32_t* rc;
+  int32_t received;  // COUNT of the response, kept until the model data matches it
+  bool have_model;   // the data variable was set
+};
+struct DM_GLBLK {
+  int32_t family;
+  int32_t entlen;  // entry length of the response
+  int32_t* count;
+  int32_t* list;
+  int32_t* rc;
+};
+
 // Client routines. Texts are taken up to the field width (a shorter one is blank-padded).
 // Each returns the transaction code (0, or 101 when a message cannot be made); the
 // server's return code goes to rc. Model data and lists come in engine blocks

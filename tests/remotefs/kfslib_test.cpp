@@ -421,6 +421,36 @@ TEST_F(LibTcp, CraftedListAndModelResponsesAreBounded) {
   expect_baseline();
 }
 
+TEST_F(LibTcp, AnAnswerOfAnotherClassIsRefused) {
+  // A get-model answer to a delete, and a sample-list answer to a get-list: the caller's
+  // block of the one class is never taken for the other's.
+  struct Case {
+    int32_t reqid;
+    std::string family;
+  };
+  const Case cases[] = {
+      {oidREQ_DM, wire(oidRSP_GM, wire(oidRSP_GM_RETCD, be(5)) + wire(oidRSP_GM_COUNT, be(4)) +
+                                      wire(oidRSP_GM_MODEL, "abcd"))},
+      {oidREQ_GL, wire(oidRSP_SAMP_ML, wire(oidRSP_SAMP_ML_RETCD, be(5)) +
+                                           wire(oidRSP_SAMP_ML_COUNT, be(9)))},
+  };
+  for (const Case& c : cases) {
+    Peer peer("reply " + hex(response(c.reqid, c.family)));
+    TcpSetCliPort(peer.port);
+    int32_t rc = -1, count = -1, list = 0;
+    testing::internal::CaptureStderr();
+    const int32_t code = c.reqid == oidREQ_DM
+                             ? dm_rdmreq("PEER", "A", "P", "G", "S", "M", rc)
+                             : dm_rglreq("PEER", "A", "P", "G", "S", count, list, rc);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, KFS_RC_UNABLETORECEIVE);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(list, 0);
+  }
+  expect_baseline();
+}
+
 TEST_F(LibTcp, TheServerLoopAnswersAsTheLocalServer) {
   start_server();
   for (const Golden& g : goldens()) {
