@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wirehead[4 * i + 2] = static_cast<unsigned char>(u >> 8);
     wirehead[4 * i + 3] = static_cast<unsigned char>(u);
   }
-  if (MsgBufGrow(msg, wirehead, sizeof wirehead) != 0 || MsgBufGrow(msg, data + 1, body) < 0 ||
-      TcpSwapMsg(KFS_WIRETOHOST, MsgData(msg), MsgBufUsed(msg)) != 0) {
+  // A sized buffer is all in use: the response is written into it.
+  std::memcpy(msg->data, wirehead, sizeof wirehead);
+  if (body > 0) std::memcpy(msg->data + sizeof wirehead, data + 1, static_cast<std::size_t>(body));
+  if (TcpSwapMsg(KFS_WIRETOHOST, MsgData(msg), MsgBufUsed(msg)) != 0) {
     MsgFree(msg);
     return 0;
   }
