@@ -219,6 +219,31 @@ TEST_F(Lib, SetPermissionPrintsTheCodeUnchanged) {
   EXPECT_EQ(rc, 17);
 }
 
+TEST_F(Lib, APutWhoseCountIsNotItsDataIsRefused) {
+  // COUNT 10 with 4 bytes of MODEL: the handler stops at the field, nothing is printed.
+  KFS_MBUF* req = MsgNewRequest();
+  KFS_MBUF* pm = MsgNew(oidREQ_PM);
+  const int32_t ten = 10;
+  ASSERT_EQ(ObjAddField(oidREQ_PM_LOGNAME, "A", 1, pm), 0);
+  ASSERT_EQ(ObjAddField(oidREQ_PM_COUNT, &ten, 4, pm), 0);
+  ASSERT_EQ(ObjAddField(oidREQ_PM_MODEL, "abcd", 4, pm), 0);
+  ASSERT_EQ(MsgAppend(req, pm), 0);
+  int32_t rc = -1;
+  DM_RCBLK user{oidREQ_PM, &rc};
+  KFS_RESULT r{};
+  r.user = &user;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(KfsTransact("*LOCAL*", req, &r), KFS_RC_UNABLETOPERFORM);
+  testing::internal::GetCapturedStderr();
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(r.reason, KFS_RC_INVALIDINPUT);
+  EXPECT_EQ(rc, -1);
+  MsgFree(req);
+  expect_baseline();
+}
+
 TEST_F(Lib, SampleModelListKeepsToTheCapacity) {
   KFS_MATTR recs[4] = {};
   int32_t count = -1, rc = -1;
