@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "base/arena.h"
+#include "datamgmt/dmreq.h"
 #include "remotefs/kfsdump.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsparse.h"
+#include "remotefs/kfssamp.h"
 #include "remotefs/kfssrv.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstxn.h"
@@ -196,7 +198,43 @@ void enter_methods(KFS_CLASS* types, KFS_CLASS* classes) {
       {oidREQ_TRACE, KFS_MREQUEST, TraceRequest},
       {oidRSP_TRACE, KFS_MRESPONSE, TraceResponse},
       {oidREQ_CMDPR, KFS_MREQUEST, CmdprRequest},
+      // The sample model list.
+      {oidREQ_SAMP_ML, KFS_MREQUEST, SampMlRequest},
+      {oidREQ_SAMP_ML_GRPNAME, KFS_MREQUEST, SampMlGroup},
+      {oidREQ_SAMP_ML_SUBNAME, KFS_MREQUEST, SampMlSubgroup},
+      {oidRSP_SAMP_ML_RETCD, KFS_MRESPONSE, SampMlRetcd},
+      {oidRSP_SAMP_ML_COUNT, KFS_MRESPONSE, SampMlCount},
+      {oidRSP_SAMP_ML_MATTRS, KFS_MRESPONSE, SampMlAttrs},
+      {oidRSP_SAMP_ML_MATTRS, KFS_MIMPORT, MattrsImport},
+      {oidRSP_SAMP_ML_MATTRS, KFS_MEXPORT, MattrsExport},
+      // The library request classes: the class handlers, their fields, the answers.
+      {oidREQ_GM, KFS_MREQUEST, dm_rfmproc},
+      {oidREQ_PM, KFS_MREQUEST, dm_rpmproc},
+      {oidREQ_GL, KFS_MREQUEST, dm_rglproc},
+      {oidREQ_DM, KFS_MREQUEST, dm_rdmproc},
+      {oidREQ_QM, KFS_MREQUEST, dm_rqmproc},
+      {oidREQ_CR, KFS_MREQUEST, dm_rcrproc},
+      {oidREQ_SF, KFS_MREQUEST, dm_rsfproc},
+      {oidREQ_PM_COUNT, KFS_MREQUEST, dm_pmfield},
+      {oidREQ_PM_MODEL, KFS_MREQUEST, dm_pmfield},
+      {oidREQ_SF_REQUEST, KFS_MREQUEST, dm_sfcode},
+      {oidRSP_GM_RETCD, KFS_MRESPONSE, dm_rspcode},
+      {oidRSP_PM_RETCD, KFS_MRESPONSE, dm_rspcode},
+      {oidRSP_GL_RETCD, KFS_MRESPONSE, dm_rspcode},
+      {oidRSP_DM_RETCD, KFS_MRESPONSE, dm_rspcode},
+      {oidRSP_QM_RETCD, KFS_MRESPONSE, dm_rspcode},
+      {oidRSP_CR_RETCD, KFS_MRESPONSE, dm_rspcode},
+      {oidRSP_SF_RETCD, KFS_MRESPONSE, dm_rspcode},
+      {oidRSP_GL_COUNT, KFS_MRESPONSE, dm_glcount},
+      {oidRSP_GL_LIST, KFS_MRESPONSE, dm_glimport},
+      {oidRSP_GM_COUNT, KFS_MRESPONSE, dm_gmcount},
+      {oidRSP_GM_MODEL, KFS_MRESPONSE, dm_gmmodel},
   };
+  // Every text field of a library request is copied into its buffer.
+  const int32_t texts[] = {1001, 1002, 1003, 1004, 1005, 1011, 1012, 1013, 1014, 1015,
+                           1021, 1022, 1023, 1024, 1030, 1031, 1032, 1033, 1034, 1038,
+                           1039, 1040, 1041, 1042, 1046, 1047, 1048, 1049, 1050, 1051,
+                           1052, 1053, 1057, 1058, 1059, 1060, 1061};
   for (int32_t i = 0; i < kClassCount; ++i) {
     KFS_CLASS& c = classes[i];
     if (c.id == oidRSP_REQOID) {
@@ -208,6 +246,8 @@ void enter_methods(KFS_CLASS* types, KFS_CLASS* classes) {
     }
     for (const auto& o : own)
       if (o.id == c.id) c.methods[o.slot] = o.method;
+    for (const int32_t t : texts)
+      if (t == c.id) c.methods[KFS_MREQUEST] = dm_fldtext;
   }
 }
 

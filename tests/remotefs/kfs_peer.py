@@ -124,6 +124,11 @@ def serve(mode, args):
     elif mode == 'badlen':
         conn.sendall(struct.pack('>I', int(args[0]) & 0xFFFFFFFF))
         time.sleep(0.5)
+    elif mode == 'record':
+        # Answers with the bytes given and prints the request it received in hexadecimal.
+        conn.sendall(bytes.fromhex(args[0]))
+        print(request.hex(), flush=True)
+        time.sleep(0.2)
     elif mode == 'reply':
         # Answers with the bytes given in hexadecimal, whatever the request was.
         conn.sendall(bytes.fromhex(args[0]))
