@@ -419,14 +419,14 @@ void dm_glentry(const char* text, int32_t len, MDL_ENT* ent) {
   std::memcpy(ent->name, text, 20);
   std::memset(ent->name + 20, 0, 4);
   ent->pflag = 0;
-  ent->access = 4;
+  ent->user = 4;
   ent->kind = 1;
   for (int32_t i = 20; i < len; ++i) switch (text[i]) {
       case 'P': ent->pflag = -1; break;
-      case 'R': ent->access = 1; break;
-      case 'S': ent->access = 5; break;
-      case 'T': ent->access = 6; break;
-      case 'U': ent->access = 7; break;
+      case 'R': ent->user = 1; break;
+      case 'S': ent->user = 5; break;
+      case 'T': ent->user = 6; break;
+      case 'U': ent->user = 7; break;
       case 'O': ent->kind = 2; break;
       default: break;
     }

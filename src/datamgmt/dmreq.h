@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "datamgmt/pending_mdlent.h"
+#include "datamgmt/dmlist.h"
 #include "remotefs/kfsobj.h"
 
 // Field widths of the request texts.

@@ -26,7 +26,7 @@ TEST(DmReq, FlagLettersOfAListEntry) {
     EXPECT_EQ(std::string(e.name, 20), "Model name of twenty");
     EXPECT_EQ(std::string(e.name + 20, 4), std::string(4, '\0'));
     EXPECT_EQ(e.pflag, c.pflag);
-    EXPECT_EQ(e.access, c.access);
+    EXPECT_EQ(e.user, c.access);
     EXPECT_EQ(e.kind, c.kind);
     // The words the entry does not set keep what they held.
     EXPECT_EQ(e.mtime, 0x5A5A5A5A);

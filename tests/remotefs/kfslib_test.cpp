@@ -140,10 +140,10 @@ TEST_F(Lib, GetListDecodesTheSampleEntries) {
   EXPECT_EQ(std::string(e[2].name, 20), "Twenty-char mdl name");
   EXPECT_EQ(std::string(e[2].name + 20, 4), std::string(4, '\0'));
   EXPECT_EQ(e[0].pflag, 0);
-  EXPECT_EQ(e[0].access, 4);
-  EXPECT_EQ(e[1].access, 1);
+  EXPECT_EQ(e[0].user, 4);
+  EXPECT_EQ(e[1].user, 1);
   EXPECT_EQ(e[2].pflag, -1);
-  EXPECT_EQ(e[2].access, 1);
+  EXPECT_EQ(e[2].user, 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(e[i].kind, 1);
   release(o.data);
   expect_baseline();
