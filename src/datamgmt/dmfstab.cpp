@@ -80,7 +80,7 @@ bool read_exact(int32_t& unit, void* buffer, int32_t n) {
 
 void copy_name(char* dst, const char* src) {
   std::memset(dst, 0, 12);
-  std::strncpy(dst, src, 11);
+  std::memcpy(dst, src, strnlen(src, 11));
 }
 
 }  // namespace
