@@ -1,7 +1,7 @@
 // The geometry of a normal dimension between two picked elements, as the geometry task
 // compares two picks.
-// pending: the dimensioning of subsystem 11 is not built; dim_geomlin handles points,
-// lines and a line with a circle or arc only.
+// pending: the measured points of a linear dimension (subsystem 11) are not built;
+// dim_geomlin handles points, lines and a line with a circle or arc only.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// pending: the dimension code is not built: dim_dissolve drops the view-set relations but
+// pending: the dimension regeneration is not built: dim_dissolve drops the view-set relations but
 // keeps the link to the dimension text.
-#include "annotation/dimlink.h"
+#include "annotation/pending_dimlink.h"
 
 #include "model/vsrel.h"
 
