@@ -34,13 +34,20 @@ void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& 
   int32_t c1 = 1, c2 = 1;
   bsp_clampa(k, dim, K, P, c1);
   // Drop what lies before the span: the window starts again k - 1 knots before its end.
-  if (c1 > 1) {
-    std::memmove(K, K + (c1 - 1), sizeof(double) * static_cast<std::size_t>(2 * k - 2));
-    std::memmove(P, P + (c1 - 1) * dim, sizeof(double) * static_cast<std::size_t>(k * dim));
-  }
+  if (c1 > 1) spl_dropfront(c1 - 1, k, dim, k + c1 - 1, K, P);
   bsp_clampb(k, dim, K, P, c2);
   count = k + c2 - 1;
   std::memcpy(knots, K, sizeof(double) * static_cast<std::size_t>(k >= 2 ? 2 * k - 2 + c2 - 1 : 0));
   std::memcpy(points, P, sizeof(double) * static_cast<std::size_t>(count * dim));
   prev = s;
+}
+
+void spl_dropfront(const int32_t& n, const int32_t& k, const int32_t& dim, const int32_t& count,
+                   double* knots, double* points) {
+  if (n <= 0 || n >= count || dim < 0) return;
+  const int64_t nk = static_cast<int64_t>(count) + k - 2 - n;
+  if (nk > 0)
+    std::memmove(knots, knots + n, sizeof(double) * static_cast<std::size_t>(nk));
+  std::memmove(points, points + static_cast<int64_t>(n) * dim,
+               sizeof(double) * static_cast<std::size_t>(static_cast<int64_t>(count - n) * dim));
 }

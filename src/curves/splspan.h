@@ -1,9 +1,10 @@
 // The Bezier points of one span of a spline curve, as the spline approximation kernel
 // gathers them for its span-by-span searches.
 //
-// pending: the kernel's own span gatherer is not built; this one follows what the curve
-// routines rely on (the span clamped at both ends by repeated knot insertion, the points
-// weighted for a rational curve).
+// pending: the kernel's shifted window (fetching only the new points and knots when the
+// span lies fewer than k - 1 spans after the previous one) is not built; every call here
+// fetches the span in full and clamps both ends by repeated knot insertion, the points
+// weighted for a rational curve.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +18,9 @@
 // above 23, k * dim above 522) gives count 0 and writes nothing else.
 void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& count,
                  double* knots, double* points);
+// Drops the first n knots and the first n points (dim doubles each) of a span window of
+// count points and count + k - 2 knots: knots n + 1 .. count + k - 2 and points n + 1 ..
+// count move down by n places. count itself is left to the caller; n of 0 or less, or
+// not below count, changes nothing.
+void spl_dropfront(const int32_t& n, const int32_t& k, const int32_t& dim, const int32_t& count,
+                   double* knots, double* points);
