@@ -47,19 +47,21 @@ void spl_linsys(const int32_t& mode, int32_t* flags, const int32_t& m, const int
       continue;
     }
     double sum = 0.0;
+    const double inv = 1.0 / s;
     for (int32_t j = i; j <= m; ++j) {
-      u(j) = w(j, i) / s;
+      u(j) = w(j, i) * inv;
       sum += u(j) * u(j);
     }
     const double g = std::copysign(std::sqrt(sum), u(i));
     u(i) += g;
     const double bi = g * u(i);
     beta[i - 1] = bi;
+    const double binv = 1.0 / bi;
     auto reflect = [&](auto&& col) {
       double d = 0.0;
       for (int32_t j = i; j <= m; ++j) d += u(j) * col(j);
       if (std::fabs(d) < t) d = 0.0;
-      d /= bi;
+      d *= binv;
       for (int32_t j = i; j <= m; ++j) col(j) -= d * u(j);
     };
     for (int32_t c = i; c <= n; ++c) reflect([&](int32_t j) -> double& { return w(j, c); });
