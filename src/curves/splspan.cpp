@@ -20,12 +20,40 @@ SpanWork spw;
 
 void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& count,
                  double* knots, double* points) {
-  count = 0;
   SPLREC r;
   if (!crv_resolve(hold, r) || r.n < r.k || s < 1 || s > r.n - r.k + 1 || r.k > BSP_MAXORDER ||
-      static_cast<int64_t>(r.k) * r.dim > BSP_MAXSPAN)
+      static_cast<int64_t>(r.k) * r.dim > BSP_MAXSPAN) {
+    count = 0;
     return;
+  }
   const int32_t k = r.k, dim = r.dim;
+  const int64_t shift = static_cast<int64_t>(s) - prev;
+  // The window is shifted only when it is one this routine left: a previous span of the
+  // record and a count that clamping can give (k .. 2k - 2 points).
+  const bool window = prev >= 1 && prev <= r.n - r.k + 1 && count >= k && count <= 2 * k - 2;
+  if (window && shift >= 0 && shift < k - 1) {
+    const int32_t sh = static_cast<int32_t>(shift);
+    int32_t e = sh + count - k;
+    if (e > 0) spl_dropfront(e, k, dim, count, knots, points);
+    if (sh > 0) {
+      double* np = points + static_cast<int64_t>(k - sh) * dim;
+      crv_getpts(hold, s + k - sh, sh, np);
+      if (r.kind == 2) bsp_tohomog(dim, sh, np);
+      crv_getknots(hold, s, 2 * k - 1 - sh, sh, knots + (2 * k - 2 - sh));
+    }
+    e -= k - 1;
+    if (e > 0) {
+      int32_t c1 = 1;
+      bsp_clampa(k, dim, knots, points, c1);
+      if (c1 > 1) spl_dropfront(c1 - 1, k, dim, k + c1 - 1, knots, points);
+    }
+    int32_t c2 = 1;
+    bsp_clampb(k, dim, knots, points, c2);
+    count = k + c2 - 1;
+    prev = s;
+    return;
+  }
+  count = 0;
   double* K = spw.knots;
   double* P = spw.pts;
   if (k >= 2) crv_getknots(hold, s, 1, 2 * k - 2, K);
