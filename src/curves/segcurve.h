@@ -38,16 +38,34 @@ constexpr int64_t seg_count(int64_t n) {
 constexpr int64_t seg_at(int64_t s) {
   return SEG_HEAD + SEG_STRIDE * (s - 1);
 }
-inline double* seg_point(double* c, int64_t s) { return c + seg_at(s) + SEG_POINT; }
-inline double* seg_tanstart(double* c, int64_t s) { return c + seg_at(s) + SEG_TANSTART; }
-inline double* seg_weight(double* c, int64_t s) { return c + seg_at(s) + SEG_WEIGHT; }
-inline double* seg_tanend(double* c, int64_t s) { return c + seg_at(s) + SEG_TANEND; }
+inline double* seg_point(double* c, int64_t s) {
+  return c + seg_at(s) + SEG_POINT;
+}
+inline double* seg_tanstart(double* c, int64_t s) {
+  return c + seg_at(s) + SEG_TANSTART;
+}
+inline double* seg_weight(double* c, int64_t s) {
+  return c + seg_at(s) + SEG_WEIGHT;
+}
+inline double* seg_tanend(double* c, int64_t s) {
+  return c + seg_at(s) + SEG_TANEND;
+}
 // The end point of the last of s segments (the start point of segment s + 1).
-inline double* seg_endpoint(double* c, int64_t s) { return c + seg_at(s + 1); }
-inline const double* seg_point(const double* c, int64_t s) { return c + seg_at(s) + SEG_POINT; }
+inline double* seg_endpoint(double* c, int64_t s) {
+  return c + seg_at(s + 1);
+}
+inline const double* seg_point(const double* c, int64_t s) {
+  return c + seg_at(s) + SEG_POINT;
+}
 inline const double* seg_tanstart(const double* c, int64_t s) {
   return c + seg_at(s) + SEG_TANSTART;
 }
-inline const double* seg_weight(const double* c, int64_t s) { return c + seg_at(s) + SEG_WEIGHT; }
-inline const double* seg_tanend(const double* c, int64_t s) { return c + seg_at(s) + SEG_TANEND; }
-inline const double* seg_endpoint(const double* c, int64_t s) { return c + seg_at(s + 1); }
+inline const double* seg_weight(const double* c, int64_t s) {
+  return c + seg_at(s) + SEG_WEIGHT;
+}
+inline const double* seg_tanend(const double* c, int64_t s) {
+  return c + seg_at(s) + SEG_TANEND;
+}
+inline const double* seg_endpoint(const double* c, int64_t s) {
+  return c + seg_at(s + 1);
+}

@@ -16,6 +16,18 @@ struct SpanWork {
 };
 SpanWork spw;
 
+// Knots from number q (1-based) and points from index i of a resolved record, read once
+// the record has been checked (one resolution per call).
+void read_knots(const SPLREC& r, int64_t q, int32_t m, double* out) {
+  if (m > 0)
+    std::memcpy(out, r.rec + r.oknot + 2 * (q - 1), sizeof(double) * static_cast<std::size_t>(m));
+}
+void read_pts(const SPLREC& r, int64_t i, int32_t m, double* out) {
+  if (m > 0)
+    std::memcpy(out, r.rec + r.ocoord + 2 * (i - 1) * r.dim,
+                sizeof(double) * static_cast<std::size_t>(m) * static_cast<std::size_t>(r.dim));
+}
+
 }  // namespace
 
 void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& count,
@@ -37,9 +49,9 @@ void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& 
     if (e > 0) spl_dropfront(e, k, dim, count, knots, points);
     if (sh > 0) {
       double* np = points + static_cast<int64_t>(k - sh) * dim;
-      crv_getpts(hold, s + k - sh, sh, np);
+      read_pts(r, static_cast<int64_t>(s) + k - sh, sh, np);
       if (r.kind == 2) bsp_tohomog(dim, sh, np);
-      crv_getknots(hold, s, 2 * k - 1 - sh, sh, knots + (2 * k - 2 - sh));
+      read_knots(r, static_cast<int64_t>(s) + 2 * k - 1 - sh, sh, knots + (2 * k - 2 - sh));
     }
     e -= k - 1;
     if (e > 0) {
@@ -56,8 +68,8 @@ void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& 
   count = 0;
   double* K = spw.knots;
   double* P = spw.pts;
-  if (k >= 2) crv_getknots(hold, s, 1, 2 * k - 2, K);
-  crv_getpts(hold, s, k, P);
+  if (k >= 2) read_knots(r, static_cast<int64_t>(s) + 1, 2 * k - 2, K);
+  read_pts(r, s, k, P);
   if (r.kind == 2) bsp_tohomog(dim, k, P);
   int32_t c1 = 1, c2 = 1;
   bsp_clampa(k, dim, K, P, c1);
@@ -74,8 +86,7 @@ void spl_dropfront(const int32_t& n, const int32_t& k, const int32_t& dim, const
                    double* knots, double* points) {
   if (n <= 0 || n >= count || dim < 0) return;
   const int64_t nk = static_cast<int64_t>(count) + k - 2 - n;
-  if (nk > 0)
-    std::memmove(knots, knots + n, sizeof(double) * static_cast<std::size_t>(nk));
+  if (nk > 0) std::memmove(knots, knots + n, sizeof(double) * static_cast<std::size_t>(nk));
   std::memmove(points, points + static_cast<int64_t>(n) * dim,
                sizeof(double) * static_cast<std::size_t>(static_cast<int64_t>(count - n) * dim));
 }

@@ -20,9 +20,10 @@ TEST(SplUtil, RelativeEquality) {
     double a, b;
     int32_t eq;
   };
-  const Case cases[] = {{1.0, 1.0, 1},   {1.0, 1.0 + 1e-10, 1}, {1.0, 1.0 + 1e-8, 0},
-                        {0.0, 1e-20, 0}, {0.0, 0.0, 1},         {-1.0, -1.0 - 1e-10, 1},
-                        {1.0, -1.0, 0},  {1e300, 1e300 * (1 + 1e-12), 1}};
+  const Case cases[] = {{1.0, 1.0, 1},        {1.0, 1.0 + 1e-10, 1},
+                        {1.0, 1.0 + 1e-8, 0}, {0.0, 1e-20, 0},
+                        {0.0, 0.0, 1},        {-1.0, -1.0 - 1e-10, 1},
+                        {1.0, -1.0, 0},       {1e300, 1e300 * (1 + 1e-12), 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(spl_releq(c.a, c.b), c.eq) << c.a << " " << c.b;
     EXPECT_EQ(spl_relne(c.a, c.b), 1 - c.eq) << c.a << " " << c.b;
@@ -96,8 +97,8 @@ TEST(SplUtil, HeaderWords) {
   struct Damage {
     int32_t word, value;
   };
-  const Damage damages[] = {{SR_OHDR, -20},  {SR_OHDR, 1 << 30}, {SR_ALLOC, 3},
-                            {SR_ALLOC, -1},  {SR_ALLOC, 1 << 30}};
+  const Damage damages[] = {
+      {SR_OHDR, -20}, {SR_OHDR, 1 << 30}, {SR_ALLOC, 3}, {SR_ALLOC, -1}, {SR_ALLOC, 1 << 30}};
   for (const Damage& d : damages) {
     Words bad = hold;
     bad[int32_t{SH_REC} + d.word] = d.value;
