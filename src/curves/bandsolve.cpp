@@ -1,6 +1,7 @@
 #include "curves/bandsolve.h"
 
 #include <cmath>
+#include <vector>
 
 #include "curves/spllinsys.h"
 
@@ -98,9 +99,11 @@ void bsp_interpsys(const int32_t& mode, const double* params, const int32_t& dim
   }
   for (int32_t i = 0; i < npts; ++i)
     for (int32_t c = 0; c < dim; ++c) rhs[c * n + i] = pts[static_cast<int64_t>(i) * dim + c];
-  int32_t st = 0, count = 0;
-  spl_linsys(2, iwork, npts, ncoef, dim, e, npts, vm, npts, rhs, npts, rhs, st, count, result,
-             work, nullptr);
+  int32_t st = 0, rank = 0;
+  // The reflection vectors take npts doubles; the scale factors go to work.
+  std::vector<double> lead(static_cast<std::size_t>(npts));
+  spl_linsys(2, iwork, npts, ncoef, dim, e, npts, vm, npts, rhs, npts, rhs, st, rank, result,
+             lead.data(), work);
   if (st != 0) {
     status = st;
     return;

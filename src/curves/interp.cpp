@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "curves/bandsolve.h"
 #include "curves/spline.h"
@@ -169,9 +170,10 @@ void bsp_interpdense(const int32_t& n, const int32_t& dim, const int32_t& p, con
       rhs[static_cast<int64_t>(c) * m + (r - 1)] = x;
     }
   }
-  int32_t st = 0, count = 0;
-  spl_linsys(2, iwork, m, m, dim, tol, m, matrix, m, rhs, m, rhs, st, count, nullptr, work,
-             nullptr);
+  int32_t st = 0, rank = 0;
+  std::vector<double> scale(static_cast<std::size_t>(m));
+  spl_linsys(2, iwork, m, m, dim, tol, m, matrix, m, rhs, m, rhs, st, rank, nullptr, work,
+             scale.data());
   if (st != 0) {
     status = -4;
     return;

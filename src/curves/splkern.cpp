@@ -1,15 +1,8 @@
-// pending: stand-ins for the spline kernel's equality test, span evaluation and
-// derivative control points.
+// pending: stand-ins for the spline kernel's span evaluation and derivative control points.
 #include "curves/splkern.h"
 
 #include <cmath>
 #include <cstring>
-
-int32_t spl_releq(const double& a, const double& b) {
-  if (a == b) return 1;
-  const double d = std::fabs(a - b);
-  return std::fabs(a + b) > 1e9 * d ? 1 : 0;
-}
 
 void spl_evdcrv(const int32_t& o, const int32_t& m, const double& t, const double* knots,
                 const double* pts, double* work) {

@@ -1,15 +1,12 @@
 // Numeric helpers of the spline approximation kernel that the curve evaluators use:
-// the relative equality of parameters, de Boor evaluation of a span and the control
-// points of a derivative curve.
+// de Boor evaluation of a span and the control points of a derivative curve.
 //
-// pending: the kernel's own definitions of these three are not built; they follow what
+// pending: the kernel's own definitions of these two are not built; they follow what
 // the curve evaluators rely on.
 #pragma once
 
 #include <cstdint>
 
-// 1 when a equals b or |a + b| / |a - b| exceeds 1e9, else 0.
-int32_t spl_releq(const double& a, const double& b);
 // Copies the o control points (m values each) into work and evaluates them there at t by
 // de Boor's algorithm on the 2o - 2 span knots given; work's first m values are the point.
 void spl_evdcrv(const int32_t& o, const int32_t& m, const double& t, const double* knots,

@@ -8,7 +8,7 @@
 
 #include "curves/splgrow.h"
 #include "curves/spline.h"
-#include "curves/splkern.h"
+#include "curves/splutil.h"
 #include "curves/splrec.h"
 
 namespace {

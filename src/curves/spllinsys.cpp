@@ -1,77 +1,128 @@
-// pending: stand-in for the spline kernel's least-squares solver (mode 2).
 #include "curves/spllinsys.h"
 
 #include <cmath>
 #include <cstring>
 
 void spl_linsys(const int32_t& mode, int32_t* flags, const int32_t& m, const int32_t& n,
-                const int32_t& nrhs, const double& tol, const int32_t& ldA, double* A,
+                const int32_t& k, const double& tol, const int32_t& ldA, double* A,
                 const int32_t& ldB, double* B, const int32_t& ldX, double* X, int32_t& status,
-                int32_t& count, double* qr, double* rdiag, double* /*spare*/) {
-  count = 0;
-  if (mode != 2 || n < 1 || nrhs < 1 || ldA < m || ldB < m || ldX < n) {
-    status = -3;
-    return;
-  }
+                int32_t& rank, double* W, double* U, double* beta) {
   if (m < n) {
     status = -1;
     return;
   }
-  status = 0;
-  const double e = tol > 1.0 || tol <= 0.0 ? 1e-8 : tol;
-  // Column-major, 0-based inside: Q(i, j) of the matrix being reduced.
-  double* Q = A;
-  int64_t ld = ldA;
-  if (ldA != m) {
-    for (int32_t j = 0; j < n; ++j)
-      std::memcpy(qr + static_cast<int64_t>(j) * m, A + j * static_cast<int64_t>(ldA),
-                  sizeof(double) * static_cast<std::size_t>(m));
-    Q = qr;
-    ld = m;
+  if (n < 1 || k < 0 || ldA < m || (k > 0 && (ldB < m || ldX < n))) {
+    status = -3;
+    return;
   }
-  auto q = [Q, ld](int32_t i, int32_t j) -> double& { return Q[j * ld + i]; };
+  status = 0;
+  const int32_t p = n < m - 1 ? n : m - 1;
+  const double t = tol <= 0.0 || tol > 1.0 ? 1e-8 : tol;
+  const bool above2 = mode != 1 && mode != 2;
+  // 1-based column-major access; W is A itself when A may be reduced in place.
+  int64_t ldw = m;
+  if (!above2 && ldA == m) {
+    W = A;
+  } else {
+    for (int32_t j = 0; j < n; ++j)
+      std::memcpy(W + static_cast<int64_t>(j) * m, A + static_cast<int64_t>(j) * ldA,
+                  sizeof(double) * static_cast<std::size_t>(m));
+  }
+  auto w = [W, ldw](int32_t i, int32_t j) -> double& { return W[(j - 1) * ldw + (i - 1)]; };
   auto b = [B, ldB](int32_t i, int32_t j) -> double& {
-    return B[j * static_cast<int64_t>(ldB) + i];
+    return B[(j - 1) * static_cast<int64_t>(ldB) + (i - 1)];
   };
-  for (int32_t j = 0; j < n; ++j) {
-    double big = 0.0;
-    for (int32_t i = j; i < m; ++i) big = std::fmax(big, std::fabs(q(i, j)));
-    if (!(big >= e)) {
-      flags[j] = 0;
-      rdiag[j] = 0.0;
+  auto x = [X, ldX](int32_t i, int32_t j) -> double& {
+    return X[(j - 1) * static_cast<int64_t>(ldX) + (i - 1)];
+  };
+  auto u = [U](int32_t i) -> double& { return U[i - 1]; };
+  for (int32_t i = 0; i < n; ++i) flags[i] = 1;
+  for (int32_t i = 1; i <= p; ++i) {
+    double s = std::fabs(w(i, i));
+    for (int32_t j = i + 1; j <= m; ++j)
+      if (std::fabs(w(j, i)) > s) s = std::fabs(w(j, i));
+    if (!(s >= t)) {
       status = -2;
+      flags[i - 1] = 0;
       continue;
     }
-    flags[j] = 1;
-    ++count;
-    // Reflection of rows j .. m - 1 taking column j onto alpha e_j; v kept in the column.
-    double norm = 0.0;
-    for (int32_t i = j; i < m; ++i) norm += (q(i, j) / big) * (q(i, j) / big);
-    norm = big * std::sqrt(norm);
-    const double alpha = q(j, j) > 0 ? -norm : norm;
-    q(j, j) -= alpha;
-    double vtv = 0.0;
-    for (int32_t i = j; i < m; ++i) vtv += q(i, j) * q(i, j);
-    rdiag[j] = alpha;
-    auto reflect = [&](auto&& col) {
-      double s = 0.0;
-      for (int32_t i = j; i < m; ++i) s += q(i, j) * col(i);
-      s = 2.0 * s / vtv;
-      for (int32_t i = j; i < m; ++i) col(i) -= s * q(i, j);
-    };
-    for (int32_t t = j + 1; t < n; ++t) reflect([&](int32_t i) -> double& { return q(i, t); });
-    for (int32_t c = 0; c < nrhs; ++c) reflect([&](int32_t i) -> double& { return b(i, c); });
-  }
-  // Back substitution on R (diagonal in rdiag, above it in Q), column by column; X may be
-  // B: row r of B is read before row r of X is written, and only rows below r of X after.
-  for (int32_t c = 0; c < nrhs; ++c)
-    for (int32_t r = n - 1; r >= 0; --r) {
-      double x = 0.0;
-      if (flags[r] != 0) {
-        x = b(r, c);
-        for (int32_t t = r + 1; t < n; ++t) x -= q(r, t) * X[c * static_cast<int64_t>(ldX) + t];
-        x /= rdiag[r];
-      }
-      X[c * static_cast<int64_t>(ldX) + r] = x;
+    double sum = 0.0;
+    const double inv = 1.0 / s;
+    for (int32_t j = i; j <= m; ++j) {
+      u(j) = w(j, i) * inv;
+      sum += u(j) * u(j);
     }
+    const double g = std::copysign(std::sqrt(sum), u(i));
+    u(i) += g;
+    const double bi = g * u(i);
+    beta[i - 1] = bi;
+    const double binv = 1.0 / bi;
+    auto reflect = [&](auto&& col) {
+      double d = 0.0;
+      for (int32_t j = i; j <= m; ++j) d += u(j) * col(j);
+      if (std::fabs(d) < t) d = 0.0;
+      d *= binv;
+      for (int32_t j = i; j <= m; ++j) col(j) -= d * u(j);
+    };
+    for (int32_t c = i; c <= n; ++c) reflect([&](int32_t j) -> double& { return w(j, c); });
+    if (mode != 10)
+      for (int32_t l = 1; l <= k; ++l) reflect([&](int32_t j) -> double& { return b(j, l); });
+    for (int32_t j = i + 1; j <= m; ++j) w(j, i) = u(j);
+  }
+  if (m == n && !(std::fabs(w(n, n)) >= t)) {
+    flags[n - 1] = 0;
+    status = -2;
+    w(n, n) = 0.0;
+  }
+  double det = 0.0;
+  if (above2) {
+    rank = 0;
+    det = 1.0;
+    for (int32_t i = 1; i <= n; ++i) {
+      if (flags[i - 1] == 1) {
+        ++rank;
+        det *= w(i, i);
+      } else {
+        det = 0.0;
+        status = -2;
+      }
+    }
+  }
+  if (mode != 10) {
+    int32_t ii = n;
+    for (; ii >= 1 && flags[ii - 1] == 0; --ii)
+      for (int32_t l = 1; l <= k; ++l) x(ii, l) = 0.0;
+    if (ii < 1) {
+      // No usable pivot at all: every unknown is 0.
+    } else {
+      for (int32_t l = 1; l <= k; ++l) x(ii, l) = b(ii, l) / w(ii, ii);
+      if (ii == 1) return;
+      for (int32_t l = 1; l <= k; ++l)
+        for (int32_t r = ii - 1; r >= 1; --r) {
+          if (flags[r - 1] == 0) {
+            x(r, l) = 0.0;
+            continue;
+          }
+          double s = 0.0;
+          for (int32_t c = r + 1; c <= ii; ++c) s += w(r, c) * x(c, l);
+          if (std::fabs(s) < t) s = 0.0;
+          x(r, l) = (b(r, l) - s) / w(r, r);
+        }
+    }
+    if (mode != 2 && m > n) {
+      for (int32_t j = 1; j <= n; ++j) w(j, j) = u(j);
+      for (int32_t l = 1; l <= k; ++l)
+        for (int32_t j = 1; j <= n; ++j) b(j, l) = 0.0;
+      for (int32_t i = p; i >= 1; --i) {
+        if (flags[i - 1] != 1) continue;
+        for (int32_t l = 1; l <= k; ++l) {
+          double d = 0.0;
+          for (int32_t j = i; j <= m; ++j) d += w(j, i) * b(j, l);
+          d /= beta[i - 1];
+          for (int32_t j = i; j <= m; ++j) b(j, l) -= d * w(j, i);
+        }
+      }
+    }
+  }
+  if (above2) u(1) = det;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "curves/splkern.h"
+#include "curves/splutil.h"
 #include "curves/spline.h"
 
 namespace {

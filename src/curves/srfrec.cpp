@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/words.h"
-#include "curves/pending_splkern.h"
+#include "curves/splutil.h"
 #include "model/elarray.h"
 
 namespace {

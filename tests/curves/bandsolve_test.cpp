@@ -183,10 +183,11 @@ TEST_F(BandSolve, LinsysAgainstTheNormalEquations) {
     Vec a1 = a, b1 = b, x(static_cast<std::size_t>(n * nrhs)), rd(static_cast<std::size_t>(n));
     std::vector<int32_t> flags(static_cast<std::size_t>(n), -1);
     int32_t st = -9, count = -9;
+    Vec lead(static_cast<std::size_t>(m));
     spl_linsys(2, flags.data(), m, n, nrhs, 0.0, m, a1.data(), m, b1.data(), n, x.data(), st,
-               count, nullptr, rd.data(), nullptr);
+               count, nullptr, lead.data(), rd.data());
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(count, n);
+    EXPECT_EQ(count, -9);  // the rank is written only in the modes that report it
     for (int c = 0; c < nrhs; ++c)
       for (int i = 0; i < n; ++i)
         EXPECT_NEAR(x[static_cast<std::size_t>(c * n + i)], want[static_cast<std::size_t>(c * n + i)], 1e-10);
@@ -197,7 +198,7 @@ TEST_F(BandSolve, LinsysAgainstTheNormalEquations) {
       for (int i = 0; i < m; ++i) a2[static_cast<std::size_t>(j * lda + i)] = a[static_cast<std::size_t>(j * m + i)];
     const Vec a2copy = a2;
     spl_linsys(2, flags.data(), m, n, nrhs, 5.0, lda, a2.data(), m, b2.data(), m, b2.data(), st,
-               count, qr.data(), rd.data(), nullptr);
+               count, qr.data(), lead.data(), rd.data());
     EXPECT_EQ(st, 0);
     EXPECT_EQ(a2, a2copy);
     for (int c = 0; c < nrhs; ++c)
@@ -212,12 +213,13 @@ TEST_F(BandSolve, LinsysStatuses) {
   int32_t st = -9, count = 0;
   Vec a = {1, 2, 3, 4}, b = {1, 1};
   spl_linsys(2, flags.data(), 2, 3, 1, 0.0, 2, a.data(), 2, b.data(), 3, x.data(), st, count,
-             nullptr, rd.data(), nullptr);
+             nullptr, rd.data(), rd.data());
   EXPECT_EQ(st, -1);
   // The second column is zero: component 0, flag 0, the others solved.
   Vec r = {1, 0, 0, 0, 0, 0, 0, 0, 2}, rb = {3, 0, 4};
-  spl_linsys(2, flags.data(), 3, 3, 1, 1e-8, 3, r.data(), 3, rb.data(), 3, x.data(), st, count,
-             nullptr, rd.data(), nullptr);
+  Vec sc(3), wk(9);
+  spl_linsys(3, flags.data(), 3, 3, 1, 1e-8, 3, r.data(), 3, rb.data(), 3, x.data(), st, count,
+             wk.data(), rd.data(), sc.data());
   EXPECT_EQ(st, -2);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(flags[1], 0);

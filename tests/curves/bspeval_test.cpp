@@ -7,6 +7,7 @@
 
 #include "curves/spline.h"
 #include "curves/splkern.h"
+#include "curves/splutil.h"
 #include "curves/splrec_support.h"
 #include "model/geom.h"
 #include "support/elstore_fixture.h"

@@ -590,6 +590,51 @@ TEST_F(SplKnot, OneSpanCurveAndAppendedSpans) {
   EXPECT_EQ(hold, words);
 }
 
+TEST_F(SplKnot, SpanWalkShiftedWindowMatchesFullFetch) {
+  std::mt19937 rng(23);
+  int32_t shifted = 0;
+  for (int32_t k = 2; k <= 4; ++k)
+    for (int32_t kind = 0; kind <= 2; ++kind)
+      for (int rep = 0; rep < 12; ++rep) {
+        const int32_t dim = kind == 0 ? 3 : 4;
+        Curve c = random_curve(rng, k, kind, dim);
+        std::vector<int32_t> hold = make_curve(k, kind, dim, c.t, c.p);
+        const std::size_t nk = static_cast<std::size_t>(bsp_winknots(k)),
+                          np = static_cast<std::size_t>(bsp_winpts(k) * dim);
+        std::vector<double> K(nk, 0.0), P(np, 0.0);
+        int32_t prev = 0, count = 0;
+        BSPCACHE cache{};
+        for (int32_t s = 1; s <= c.n - k + 1; ++s) {
+          const double lo = c.t[static_cast<std::size_t>(s + k - 2)],
+                       hi = c.t[static_cast<std::size_t>(s + k - 1)];
+          if (!(lo < hi)) continue;
+          if (prev >= 1 && s - prev < k - 1) ++shifted;
+          spl_getdata(hold.data(), s, prev, count, K.data(), P.data());
+          std::vector<double> K2(nk, 0.0), P2(np, 0.0);
+          int32_t prev2 = 0, count2 = 0;
+          spl_getdata(hold.data(), s, prev2, count2, K2.data(), P2.data());
+          ASSERT_EQ(count, count2) << k << " " << kind << " " << s;
+          EXPECT_EQ(prev, s);
+          for (int32_t q = 0; q < count + k - 2; ++q)
+            EXPECT_NEAR(K[static_cast<std::size_t>(q)], K2[static_cast<std::size_t>(q)], 1e-13);
+          for (int32_t q = 0; q < count * dim; ++q)
+            EXPECT_NEAR(P[static_cast<std::size_t>(q)], P2[static_cast<std::size_t>(q)], 1e-11)
+                << k << " " << kind << " " << s << " " << q;
+          // The first point lies on the curve at the span's start, the k-th at its end.
+          for (int end = 0; end < 2; ++end) {
+            int32_t outdim = 0;
+            double pt[8] = {};
+            bsp_evalpt(hold.data(), 1, end == 0 ? lo : hi, outdim, pt, cache);
+            const double* b = P.data() + (end == 0 ? 0 : (k - 1) * dim);
+            for (int32_t d = 0; d < outdim; ++d)
+              EXPECT_NEAR(kind == 0 ? b[d] : b[d] / b[dim - 1], pt[d], 1e-10)
+                  << k << " " << kind << " " << s << " " << end;
+          }
+        }
+      }
+  EXPECT_GT(shifted, 20);  // the walks did use the shifted window
+}
+
 TEST_F(SplKnot, SpanInBezierForm) {
   std::mt19937 rng(19);
   for (int32_t k = 1; k <= 6; ++k)

@@ -10,7 +10,7 @@
 
 #include "base/blkall.h"
 #include "base/words.h"
-#include "curves/pending_splkern.h"
+#include "curves/splutil.h"
 #include "model/elarray.h"
 #include "base/units.h"
 #include "model/colrtab.h"
