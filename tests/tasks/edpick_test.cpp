@@ -31,14 +31,14 @@ class EdPick : public EdChain {
     ed_histfree(st);
     EdChain::TearDown();
   }
-  int32_t pick(const ELEM_REF& e, double x, double y, int32_t step) {
+  int32_t pick(const ELEM_REF& e, double x, double y, int32_t step, int32_t user = 1) {
     EDPICK& c = EDCA.cur;
     c = EDPICK{};
     c.picked = e;
     el_gettypes(e, c.type, c.sub);
     c.entry[0] = x, c.entry[1] = y;
     c.pickx = static_cast<float>(x), c.picky = static_cast<float>(y);
-    c.user = 1;
+    c.user = user;
     int32_t st = -1;
     ed_pickclass(step, st);
     return st;
@@ -234,15 +234,36 @@ TEST_F(EdPick, TypePairOutsideTheTableDoesNothing) {
 }
 
 TEST_F(EdPick, CutBackRemovesLaterMembers) {
-  // Three lines of a chain; a fourth crossing the first cuts the rest away.
-  const ELEM_REF a = line(0, 0, 10, 0), b = line(10, -1, 10, 10), c = line(11, 8, 2, 8);
-  EXPECT_EQ(pick(a, 5.0, 0.0, 1), 0);
-  EXPECT_EQ(pick(b, 10.0, 4.0, 2), 0);
-  EXPECT_EQ(pick(c, 6.0, 8.0, 2), 0);
-  EXPECT_EQ(EDCA.pickcount, 3);
-  const ELEM_REF x = line(3, -2, 3, 12);
-  const int32_t st = pick(x, 3.0, 4.0, 3);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(EDCA.pickcount, histcount());
-  expect_model_ok();
+  struct Row {
+    double x;      // the cutting line's position
+    int32_t count;  // members afterwards
+  };
+  // The chain runs (0,0) -> (10,0) -> (10,8) -> (2,8); the members after the first are
+  // automatic ones. A line across the first member cuts the two others away; a line that
+  // meets none of them cuts nothing.
+  for (const Row& row : {Row{3.0, 2}, Row{20.0, 4}}) {
+    SCOPED_TRACE(row.x);
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    const ELEM_REF a = line(0, 0, 10, 0), b = line(10, -1, 10, 10), c = line(11, 8, 2, 8);
+    const std::vector<double> bv = vals(b, 5);
+    EXPECT_EQ(pick(a, 7.0, 0.0, 1), 0);
+    EXPECT_EQ(pick(b, 10.0, 4.0, 2, 0), 0);
+    EXPECT_EQ(pick(c, 6.0, 8.0, 2, 0), 0);
+    EXPECT_EQ(EDCA.pickcount, 3);
+    const int32_t n = live();
+    const ELEM_REF x = line(row.x, -2, row.x, 12);
+    const int32_t got = pick(x, row.x, 4.0, 3);
+    EXPECT_EQ(EDCA.pickcount, row.count);
+    EXPECT_EQ(histcount(), row.count);
+    EXPECT_EQ(vals(b, 5), bv);
+    if (row.count == 2) {
+      EXPECT_EQ(got, 0);
+      EXPECT_EQ(live(), n + 1 - 2 + 1);  // the cutting line, its copy, two copies gone
+      EXPECT_NEAR(EDCA.end[1], 12.0, 1e-9);
+    }
+    expect_model_ok();
+  }
 }
