@@ -267,3 +267,44 @@ TEST_F(EdPick, CutBackRemovesLaterMembers) {
     expect_model_ok();
   }
 }
+
+TEST_F(EdPick, FullCircleThenLineOpensTheCircleAtTheMeetingPoint) {
+  const ELEM_REF c = arc(0, 0, 2), d = line(2, -3, 2, 3);
+  const std::vector<double> cv = vals(c, 5);
+  EXPECT_EQ(pick(c, -2.0, 0.0, 1), 0);
+  EXPECT_EQ(pick(d, 2.0, 1.0, 2), 0);
+  // The construction copy of the circle is a full turn that starts or ends at (2, 0).
+  EDPICK first{};
+  int32_t st = 0;
+  ed_histseek(1, st);
+  ed_histget(1, first, st);
+  const std::vector<double> v = vals(first.cons, 5);
+  EXPECT_NEAR(v[4] - v[3], 2 * kPi, 1e-5);
+  EXPECT_TRUE(std::fabs(std::sin(v[3])) < 1e-5 || std::fabs(std::sin(v[4])) < 1e-5);
+  EXPECT_NEAR(EDCA.start[0], 2.0, 1e-5);
+  EXPECT_NEAR(EDCA.start[1], 0.0, 1e-5);
+  EXPECT_EQ(vals(c, 5), cv);
+  expect_model_ok();
+}
+
+TEST_F(EdPick, PointThenFullCircleGivesPerpendicularAndHalfCircle) {
+  const ELEM_REF p = pt(5, 0), c = arc(0, 0, 2);
+  EDCA.startpt = 1;
+  EXPECT_EQ(pick(p, 5.0, 0.0, 1), 0);
+  EXPECT_EQ(pick(c, 0.0, 2.0, 2), 0);
+  EXPECT_EQ(EDCA.pickcount, 2);
+  EXPECT_EQ(histcount(), 2);
+  EDPICK perp{};
+  int32_t st = 0;
+  ed_histseek(1, st);
+  ed_histget(1, perp, st);
+  EXPECT_EQ(perp.picked.off, 0);
+  EXPECT_EQ(perp.type, 2);
+  double s[2], e[2], t1[2], t2[2];
+  el_geom(perp.cons, s, e, t1, t2, st);
+  EXPECT_NEAR(s[0], 5.0, 1e-9);
+  EXPECT_NEAR(e[0], 2.0, 1e-9);
+  const std::vector<double> v = vals(EDCA.prev.cons, 5);
+  EXPECT_NEAR(v[4] - v[3], kPi, 1e-5);
+  expect_model_ok();
+}
