@@ -129,10 +129,10 @@ void closecur(const double* p) {
 void halfcircle(const ELEM_REF& e, const ELEM_REF& picked, const double* p, int32_t end) {
   double v[5];
   el_getpts(e, 5, 0, v);
-  const int32_t kind = 3;
+  const int32_t kind[2] = {3, 0};
   double a = 0.0;
   int32_t st = 0;
-  ed_inrange(p, &kind, v, a, st);
+  ed_inrange(p, kind, v, a, st);
   if (end == 1) v[4] = a + kPi;
   else v[3] = a - kPi;
   el_putpts(e, 5, 0, v);
@@ -142,10 +142,10 @@ void halfcircle(const ELEM_REF& e, const ELEM_REF& picked, const double* p, int3
 void opencircle(const ELEM_REF& e, const double* p, int32_t end) {
   double v[5];
   el_getpts(e, 5, 0, v);
-  const int32_t kind = 3;
+  const int32_t kind[2] = {3, 0};
   double a = 0.0;
   int32_t st = 0;
-  ed_inrange(p, &kind, v, a, st);
+  ed_inrange(p, kind, v, a, st);
   if (end == 1) v[3] = a, v[4] = a + 2 * kPi;
   else v[3] = a - 2 * kPi, v[4] = a;
   el_putpts(e, 5, 0, v);
