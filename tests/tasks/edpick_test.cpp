@@ -308,3 +308,30 @@ TEST_F(EdPick, PointThenFullCircleGivesPerpendicularAndHalfCircle) {
   EXPECT_NEAR(v[4] - v[3], kPi, 1e-5);
   expect_model_ok();
 }
+
+TEST_F(EdPick, ArcThenPointJoinsWithALineOnlyWhenThePointIsOffTheEnd) {
+  struct Row {
+    double qx, qy;
+    int32_t lines;  // elements created by the point
+    int32_t type;   // the point's record afterwards
+  };
+  // A quarter arc from (2, 0) to (0, 2) picked near (0, 2), so (2, 0) is its open end. A
+  // point off that end gets a connecting line from it; a point on it gets none and its
+  // record keeps the point's type.
+  for (const Row& row : {Row{5.0, 0.0, 1, 2}, Row{2.0, 0.0, 0, 1}}) {
+    SCOPED_TRACE(row.qx);
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    const ELEM_REF a = arc(0, 0, 2, 0.0, kPi / 2), q = pt(row.qx, row.qy);
+    EXPECT_EQ(pick(a, 0.2, 1.9, 1), 0);
+    const int32_t n = live();
+    EXPECT_EQ(pick(q, row.qx, row.qy, 2), 0);
+    EXPECT_EQ(live(), n + row.lines);
+    EXPECT_EQ(EDCA.cur.type, row.type);
+    EXPECT_NEAR(EDCA.end[0], row.qx, 1e-5);
+    EXPECT_NEAR(EDCA.cur.entry[0], 2.0, 1e-5);
+    expect_model_ok();
+  }
+}
