@@ -152,3 +152,7 @@ void pa_owner(const ELEM_REF& e, ELEM_REF& owner) {
   }
 }
 
+
+void el_copyrec4(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status) {
+  el_copyrec(options, e, copy, status);
+}

@@ -24,3 +24,8 @@ void el_copyrec5(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int3
 
 // The owner record (type 3998) of a parametric component, offset 0 when none.
 void pa_owner(const ELEM_REF& e, ELEM_REF& owner);
+
+// The copy of a picked element that the chain modes trim (options: bits 1, 2, 4 and 8 of
+// the construction modes), into the current model.
+// pending: the element copier of the model services; forwards to el_copyrec until it lands.
+void el_copyrec4(const ELEM_REF& e, const int32_t& options, ELEM_REF& copy, int32_t& status);

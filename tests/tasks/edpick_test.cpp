@@ -1,0 +1,337 @@
+// Chains built pick by pick: classification, joins of the element kinds, closing, cutting
+// back, push failure, and the area of the closed chain against closed forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "base/arena.h"
+#include "base/units.h"
+#include "edchain_fixture.h"
+#include "model/elarray.h"
+#include "model/geom.h"
+#include "support/model_checker.h"
+#include "tasks/edarea.h"
+#include "tasks/edca.h"
+#include "tasks/edhist.h"
+#include "tasks/edjoin.h"
+#include "tasks/edpick.h"
+
+class EdPick : public EdChain {
+ protected:
+  void SetUp() override {
+    EdChain::SetUp();
+    int32_t st = -1;
+    ed_histinit(st);
+    ASSERT_EQ(st, 0);
+  }
+  void TearDown() override {
+    arena_fail_after(-1);
+    int32_t st = 0;
+    ed_histfree(st);
+    EdChain::TearDown();
+  }
+  int32_t pick(const ELEM_REF& e, double x, double y, int32_t step, int32_t user = 1) {
+    EDPICK& c = EDCA.cur;
+    c = EDPICK{};
+    c.picked = e;
+    el_gettypes(e, c.type, c.sub);
+    c.entry[0] = x, c.entry[1] = y;
+    c.pickx = static_cast<float>(x), c.picky = static_cast<float>(y);
+    c.user = user;
+    int32_t st = -1;
+    ed_pickclass(step, st);
+    return st;
+  }
+  int32_t close() {
+    int32_t step = 4, st = -1;
+    ed_pickclass(step, st);
+    return st;
+  }
+  // The number of entries of the current construction on the history.
+  int32_t histcount() {
+    int32_t n = 0, st = 0;
+    ed_histseek(1, st);
+    EDPICK r{};
+    if (st != 0) return 0;
+    ed_histget(1, r, st);
+    while (st == 0 && n < 10000) {
+      ++n;
+      ed_histget(2, r, st);
+    }
+    return n;
+  }
+  double area() {
+    double c[2], a = 0, ix = 0, iy = 0, per = 0, third[4];
+    int32_t st = -1;
+    ed_chainarea(1, 1, 1, 1.0, 0.0, c, a, ix, iy, per, third, st);
+    EXPECT_EQ(st, 0);
+    return a;
+  }
+  void expect_model_ok() { EXPECT_EQ(md_check(md_curhdl()), ""); }
+};
+
+TEST_F(EdPick, RectangleOfFourLinesClosesOnTheFirstWithBothCornersTrimmed) {
+  // Lines that overrun the corners, picked near their middles.
+  const ELEM_REF b = line(-1, 0, 5, 0), r = line(4, -1, 4, 3), t = line(5, 2, -1, 2),
+                 l = line(0, 3, 0, -1);
+  const std::vector<double> bv = vals(b, 5);
+  const int32_t before = live();
+  EXPECT_EQ(pick(b, 2.0, 0.0, 1), 0);
+  EXPECT_EQ(pick(r, 4.0, 1.0, 2), 0);
+  EXPECT_EQ(pick(t, 2.0, 2.0, 2), 0);
+  EXPECT_EQ(pick(l, 0.0, 1.0, 2), 0);
+  EXPECT_EQ(close(), 0);
+  EXPECT_EQ(EDCA.pickcount, 4);
+  EXPECT_EQ(histcount(), 4);
+  EXPECT_NEAR(EDCA.start[0], 0.0, 1e-9);
+  EXPECT_NEAR(EDCA.start[1], 0.0, 1e-9);
+  EXPECT_NEAR(EDCA.end[0], 0.0, 1e-9);
+  EXPECT_NEAR(EDCA.end[1], 0.0, 1e-9);
+  EXPECT_NEAR(std::fabs(area()), 8.0, 1e-9);
+  EXPECT_EQ(vals(b, 5), bv);  // the picked element is unchanged
+  EXPECT_EQ(live(), before + 4);
+  expect_model_ok();
+}
+
+TEST_F(EdPick, CircleAndTwoLinesCloseToTheHalfDisc) {
+  // A half circle above the x axis closed by a line, through the join of arc and line.
+  const ELEM_REF a = arc(0, 0, 2, 0.0, kPi), d = line(-3, 0, 3, 0);
+  EXPECT_EQ(pick(a, 0.0, 2.0, 1), 0);
+  EXPECT_EQ(pick(d, 0.0, 0.0, 2), 0);
+  EXPECT_EQ(close(), 0);
+  EXPECT_NEAR(std::fabs(area()), 2.0 * kPi, 1e-3);
+  expect_model_ok();
+}
+
+TEST_F(EdPick, FirstLineOpenEndFollowsThePick) {
+  struct Row {
+    double x;
+    double endx;
+    int32_t fwd;
+  };
+  for (const Row& row : {Row{0.5, 0.0, 0}, Row{9.5, 10.0, 1}, Row{5.0, 0.0, 0}}) {
+    SCOPED_TRACE(row.x);
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    const ELEM_REF e = line(0, 0, 10, 0);
+    EXPECT_EQ(pick(e, row.x, 0.0, 1), 0);
+    EXPECT_NEAR(EDCA.end[0], row.endx, 1e-9);
+    EXPECT_EQ(EDCA.prev.forward, row.fwd);
+    EXPECT_EQ(EDCA.pickcount, 1);
+  }
+}
+
+TEST_F(EdPick, ClosingRefusalsAndNoChange) {
+  struct Row {
+    const char* name;
+    int kind;  // 0 point, 1 line, 2 full circle, 3 line with closing option 2
+    int32_t status;
+  };
+  for (const Row& row : {Row{"point", 0, 2}, Row{"line", 1, 2}, Row{"full circle", 2, 0},
+                         Row{"option 2", 3, 0}}) {
+    SCOPED_TRACE(row.name);
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    ELEM_REF e = row.kind == 0 ? pt(1, 1) : row.kind == 2 ? arc(0, 0, 1) : line(0, 0, 4, 0);
+    if (row.kind == 0) EDCA.startpt = 1;
+    EXPECT_EQ(pick(e, 1.0, row.kind == 2 ? 0.0 : 1.0, 1), 0);
+    if (row.kind == 3) EDCA.closeopt = 2;
+    const int32_t n = live(), count = EDCA.pickcount;
+    EXPECT_EQ(close(), row.status);
+    EXPECT_EQ(live(), n);
+    EXPECT_EQ(EDCA.pickcount, count);
+  }
+}
+
+TEST_F(EdPick, SingleArcClosesWithItsChord) {
+  const ELEM_REF a = arc(0, 0, 1, 0.0, kPi);
+  EXPECT_EQ(pick(a, 0.0, 1.0, 1), 0);
+  const int32_t n = live();
+  EXPECT_EQ(close(), 0);
+  EXPECT_EQ(live(), n + 1);
+  EXPECT_EQ(EDCA.pickcount, 2);
+  EXPECT_EQ(histcount(), 2);
+  EXPECT_NEAR(std::fabs(area()), kPi / 2.0, 1e-3);
+}
+
+TEST_F(EdPick, CoincidentPointsMakeNoLine) {
+  const ELEM_REF p = pt(1, 1), q = pt(1, 1);
+  EDCA.startpt = 1;
+  EXPECT_EQ(pick(p, 1.0, 1.0, 1), 0);
+  const int32_t n = live();
+  EXPECT_EQ(pick(q, 1.0, 1.0, 2), 1);
+  EXPECT_EQ(live(), n);
+  EXPECT_EQ(EDCA.pickcount, 0);
+}
+
+TEST_F(EdPick, PointThenLineWithAndWithoutPerpendicular) {
+  struct Row {
+    double py;
+    int32_t count;  // history entries after the line
+  };
+  for (const Row& row : {Row{0.0, 1}, Row{2.0, 2}}) {
+    SCOPED_TRACE(row.py);
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    EDCA.startpt = 1;
+    const ELEM_REF p = pt(1, row.py), d = line(0, 0, 10, 0);
+    EXPECT_EQ(pick(p, 1.0, row.py, 1), 0);
+    EXPECT_EQ(pick(d, 6.0, 0.0, 2), 0);
+    EXPECT_EQ(EDCA.pickcount, row.count);
+    EXPECT_EQ(histcount(), row.count);
+    // The copy of the line starts at the foot (1, 0).
+    const std::vector<double> v = vals(EDCA.prev.cons, 5);
+    double s[2], e[2], t1[2], t2[2];
+    el_geom(EDCA.prev.cons, s, e, t1, t2, st);
+    EXPECT_NEAR(s[0], 1.0, 1e-9);
+    EXPECT_NEAR(EDCA.end[0], 10.0, 1e-9);
+    expect_model_ok();
+  }
+}
+
+TEST_F(EdPick, LineThenPointOnItOnlyTrims) {
+  const ELEM_REF d = line(0, 0, 10, 0), p = pt(6, 0);
+  EXPECT_EQ(pick(d, 9.0, 0.0, 1), 0);
+  const int32_t n = live();
+  const EDPICK prev = EDCA.prev;
+  EXPECT_EQ(pick(p, 6.0, 0.0, 2), 0);
+  EXPECT_EQ(live(), n);
+  EXPECT_EQ(EDCA.pickcount, 1);
+  EXPECT_EQ(EDCA.prev.cons.off, prev.cons.off);
+  EXPECT_NEAR(EDCA.end[0], 6.0, 1e-9);
+}
+
+TEST_F(EdPick, PushFailureKeepsCountAndHistoryAgreeing) {
+  const ELEM_REF b = line(-1, 0, 5, 0), r = line(4, -1, 4, 3);
+  EXPECT_EQ(pick(b, 2.0, 0.0, 1), 0);
+  arena_fail_after(0);
+  const int32_t st = pick(r, 4.0, 1.0, 2);
+  arena_fail_after(-1);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(EDCA.pickcount, histcount());
+}
+
+TEST_F(EdPick, TypePairOutsideTheTableDoesNothing) {
+  const ELEM_REF d = line(0, 0, 10, 0);
+  EXPECT_EQ(pick(d, 9.0, 0.0, 1), 0);
+  EDCA.cur = EDPICK{};
+  EDCA.cur.type = 7;
+  int32_t ro = 5, ne = 5, fw = 0, st = 5;
+  double p[2];
+  const int32_t n = live();
+  ed_joinpair(ro, ne, fw, p, st);
+  EXPECT_EQ(ro, 0);
+  EXPECT_EQ(ne, 0);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(live(), n);
+}
+
+TEST_F(EdPick, CutBackRemovesLaterMembers) {
+  struct Row {
+    double x;      // the cutting line's position
+    int32_t count;  // members afterwards
+  };
+  // The chain runs (0,0) -> (10,0) -> (10,8) -> (2,8); the members after the first are
+  // automatic ones. A line across the first member cuts the two others away; a line that
+  // meets none of them cuts nothing.
+  for (const Row& row : {Row{3.0, 2}, Row{20.0, 4}}) {
+    SCOPED_TRACE(row.x);
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    const ELEM_REF a = line(0, 0, 10, 0), b = line(10, -1, 10, 10), c = line(11, 8, 2, 8);
+    const std::vector<double> bv = vals(b, 5);
+    EXPECT_EQ(pick(a, 7.0, 0.0, 1), 0);
+    EXPECT_EQ(pick(b, 10.0, 4.0, 2, 0), 0);
+    EXPECT_EQ(pick(c, 6.0, 8.0, 2, 0), 0);
+    EXPECT_EQ(EDCA.pickcount, 3);
+    const int32_t n = live();
+    const ELEM_REF x = line(row.x, -2, row.x, 12);
+    const int32_t got = pick(x, row.x, 4.0, 3);
+    EXPECT_EQ(EDCA.pickcount, row.count);
+    EXPECT_EQ(histcount(), row.count);
+    EXPECT_EQ(vals(b, 5), bv);
+    if (row.count == 2) {
+      EXPECT_EQ(got, 0);
+      EXPECT_EQ(live(), n + 1 - 2 + 1);  // the cutting line, its copy, two copies gone
+      EXPECT_NEAR(EDCA.end[1], 12.0, 1e-9);
+    }
+    expect_model_ok();
+  }
+}
+
+TEST_F(EdPick, FullCircleThenLineOpensTheCircleAtTheMeetingPoint) {
+  const ELEM_REF c = arc(0, 0, 2), d = line(2, -3, 2, 3);
+  const std::vector<double> cv = vals(c, 5);
+  EXPECT_EQ(pick(c, -2.0, 0.0, 1), 0);
+  EXPECT_EQ(pick(d, 2.0, 1.0, 2), 0);
+  // The construction copy of the circle is a full turn that starts or ends at (2, 0).
+  EDPICK first{};
+  int32_t st = 0;
+  ed_histseek(1, st);
+  ed_histget(1, first, st);
+  const std::vector<double> v = vals(first.cons, 5);
+  EXPECT_NEAR(v[4] - v[3], 2 * kPi, 1e-5);
+  EXPECT_TRUE(std::fabs(std::sin(v[3])) < 1e-5 || std::fabs(std::sin(v[4])) < 1e-5);
+  EXPECT_NEAR(EDCA.start[0], 2.0, 1e-5);
+  EXPECT_NEAR(EDCA.start[1], 0.0, 1e-5);
+  EXPECT_EQ(vals(c, 5), cv);
+  expect_model_ok();
+}
+
+TEST_F(EdPick, PointThenFullCircleGivesPerpendicularAndHalfCircle) {
+  const ELEM_REF p = pt(5, 0), c = arc(0, 0, 2);
+  EDCA.startpt = 1;
+  EXPECT_EQ(pick(p, 5.0, 0.0, 1), 0);
+  EXPECT_EQ(pick(c, 0.0, 2.0, 2), 0);
+  EXPECT_EQ(EDCA.pickcount, 2);
+  EXPECT_EQ(histcount(), 2);
+  EDPICK perp{};
+  int32_t st = 0;
+  ed_histseek(1, st);
+  ed_histget(1, perp, st);
+  EXPECT_EQ(perp.picked.off, 0);
+  EXPECT_EQ(perp.type, 2);
+  double s[2], e[2], t1[2], t2[2];
+  el_geom(perp.cons, s, e, t1, t2, st);
+  EXPECT_NEAR(s[0], 5.0, 1e-9);
+  EXPECT_NEAR(e[0], 2.0, 1e-9);
+  const std::vector<double> v = vals(EDCA.prev.cons, 5);
+  EXPECT_NEAR(v[4] - v[3], kPi, 1e-5);
+  expect_model_ok();
+}
+
+TEST_F(EdPick, ArcThenPointJoinsWithALineOnlyWhenThePointIsOffTheEnd) {
+  struct Row {
+    double qx, qy;
+    int32_t lines;  // elements created by the point
+    int32_t type;   // the point's record afterwards
+  };
+  // A quarter arc from (2, 0) to (0, 2) picked near (0, 2), so (2, 0) is its open end. A
+  // point off that end gets a connecting line from it; a point on it gets none and its
+  // record keeps the point's type.
+  for (const Row& row : {Row{5.0, 0.0, 1, 2}, Row{2.0, 0.0, 0, 1}}) {
+    SCOPED_TRACE(row.qx);
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    const ELEM_REF a = arc(0, 0, 2, 0.0, kPi / 2), q = pt(row.qx, row.qy);
+    EXPECT_EQ(pick(a, 0.2, 1.9, 1), 0);
+    const int32_t n = live();
+    EXPECT_EQ(pick(q, row.qx, row.qy, 2), 0);
+    EXPECT_EQ(live(), n + row.lines);
+    EXPECT_EQ(EDCA.cur.type, row.type);
+    EXPECT_NEAR(EDCA.end[0], row.qx, 1e-5);
+    EXPECT_NEAR(EDCA.cur.entry[0], 2.0, 1e-5);
+    expect_model_ok();
+  }
+}
