@@ -320,14 +320,93 @@ TEST_F(VwNav, UnknownNamedView) {
   EXPECT_EQ(state, 6);
 }
 
-// Picking a line on the view's horizontal axis turns the view by half a turn the second
-// time.
+// Picking a line on the view's horizontal axis turns the view to the line's direction, and
+// picking it again turns it over by half a turn.
 TEST_F(VwNav, PickedLineTwiceTurnsTheViewOver) {
   const ELEM_REF line = add(2, 0, {0.0, 1.0, 0.0, -5.0, 5.0});
-  (void)line;
-  float angle = 0.0f, c[2] = {0, 0};
-  vw_pickdir(angle, c);  // no pick: the point (-99999, -99999) is far from the axis
-  EXPECT_TRUE(std::isfinite(angle));
+  auto pickit = [&] {
+    g_points.push_back({2.0f, 0.0f});
+    LDINPUT in;
+    in.cls = 1;
+    in.pick = true;
+    in.pickw[0] = line.hdl;
+    in.pickw[1] = line.off;
+    in.at_wait = at_position;
+    ev_ldpush(in);
+    int32_t state = 0;
+    vw_rotate(state);
+    EXPECT_EQ(state, 1);
+  };
+  pickit();
+  const float first = view().v[1];
+  EXPECT_NEAR(std::fabs(first), std::numbers::pi, 1e-5) << "direction (-b, a) of the line";
+  EXPECT_NEAR(view().v[2], 2.0, 1e-5);
+  EXPECT_NEAR(view().v[3], 0.0, 1e-5);
+  pickit();
+  EXPECT_NEAR(view().v[1], first - std::copysign(std::numbers::pi, first), 1e-5);
+}
+
+// A view element whose block holds only slot 1: slot 2 is not stored (24017), slot 2 is
+// recalled as never stored, and the model stays sound.
+TEST_F(VwNav, ShortViewBlockIsNotOverwritten) {
+  ELEM_REF view_el{0, 0};
+  md_curview(1, view_el);
+  ASSERT_NE(view_el.off, 0);
+  int32_t st = -1;
+  el_datresize(0, view_el, 4, st);
+  ASSERT_EQ(st, 0);
+  int32_t held = 0;
+  el_datcount(2, view_el, held);
+  ASSERT_GE(held, 4);
+  ASSERT_LT(held, 8);
+  int32_t state = 0;
+  window_at(3.0f, 0.2f);
+  choice(24000, 9);
+  ev_dispatch("111111", state);
+  choice(24001, 2);
+  const auto m = messages([&] { vw_savedview(state); });
+  EXPECT_TRUE(has(m, 24017));
+  choice(24001, 2);
+  ev_dispatch("111111", state);
+  vw_savedview(state);
+  EXPECT_NEAR(view().v[0], 1.0, 1e-5);
+  EXPECT_NEAR(view().v[1], 0.0, 1e-5);
+  EXPECT_EQ(md_check(md_curhdl()), "");
+}
+
+// A view of kind 1 refuses named views with 25006, 25003 and 24031 and returns the state of
+// its wait.
+TEST_F(VwNav, NamedViewRefusedInAViewOfKindOne) {
+  int32_t* rec = md_recptr(md_curhdl());
+  rec[MR_AUXVIEW] = rec[MR_MAINVIEW];
+  choice(24000, 1);
+  int32_t state = 0;
+  const auto m = messages([&] { vw_namedview(0, state); });
+  rec[MR_AUXVIEW] = 0;
+  EXPECT_EQ(m, (std::vector<int32_t>{25006, 25003, 24031}));
+  EXPECT_EQ(state, 5);
+}
+
+// Every navigation mode ends on a menu choice or a function key with the selection and
+// auxiliary context stacks as they were.
+TEST_F(VwNav, NavigateEndsOnAChoiceOrAKey) {
+  for (int32_t item = 1; item <= 4; ++item) {
+    for (int32_t cls : {5, 6}) {
+      SCOPED_TRACE(std::to_string(item) + " " + std::to_string(cls));
+      const int32_t top = ctx_stack.top;
+      plain(4);  // button 2 first: the step runs again
+      if (cls == 5) {
+        choice(24000, 2);
+      } else {
+        plain(6);
+      }
+      int32_t state = 0;
+      vw_navigate(item, state);
+      EXPECT_EQ(state, cls);
+      EXPECT_EQ(ctx_stack.top, top);
+      EXPECT_TRUE(ev_ldscript.empty());
+    }
+  }
 }
 
 }  // namespace
