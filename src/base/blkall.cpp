@@ -51,7 +51,7 @@ BD_DRAFT bd_draft;
 DIMPARM dm_cur;
 DIMPARM dm_def;
 BD_PANEL bd_panel;
-BD_WINTASK bd_wintask;
+VWCOM bd_wintask;
 MF_CA mf_ca;
 BD_DMDEF bd_dmdef;
 BD_INSTFILES bd_instfiles;
@@ -178,11 +178,11 @@ void bd_panelstart() {
 }
 
 void bd_wintaskstart() {
-  bd_wintask = BD_WINTASK{};
-  bd_wintask.scalemin = 0.001f;
-  bd_wintask.scalemax = 1000.0f;
-  field(bd_wintask.text, "");
-  bd_wintask.words3[2] = 1;
+  bd_wintask = VWCOM{};
+  bd_wintask.zoommin = 0.001f;
+  bd_wintask.zoommax = 1000.0f;
+  field(bd_wintask.refname, "");
+  bd_wintask.storetoggle = 1;
 }
 
 void bd_mfcastart() {

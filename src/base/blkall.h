@@ -85,17 +85,23 @@ struct BD_PANEL {
 };
 extern BD_PANEL bd_panel;
 
-// Window-task values.
-struct BD_WINTASK {
-  int32_t words1[8];
-  float scalemin;  // 0.001, smallest view scale
-  float scalemax;  // 1000.0, largest view scale
-  int32_t words2[4];
-  char text[40];        // blanks
-  int32_t words3[3];    // 0, 0, 1
-  int32_t cfgwords[8];  // window configuration words
+// The view task's shared area: what survives between runs of the view and window steps.
+struct VWCOM {
+  double prevview[4];     // centre x, centre y, scale, angle of the view before the last swap
+  float zoommin;          // 0.001, smallest view scale the view steps accept
+  float zoommax;          // 1000.0, largest view scale
+  int32_t modeitem;       // item of the mode menu the view task starts with, 0
+  int32_t prevvalid;      // 1 while the previous view may be swapped back, 0
+  int32_t pickeropen;     // 1 while the window-configuration picker is shown, 0
+  int32_t restorepend;    // 1 after a fit changed the highlighting, 0
+  char refname[40];       // reference model's name, blanks
+  int32_t refshown;       // 1 while a reference model is shown, 0
+  int32_t refpage;        // model page of the reference model, 0
+  int32_t storetoggle;    // 1 saved views go to the overlay model, 0 the current model
+  int32_t cfgwords[8];    // window configuration words
+  int32_t pickervariant;  // picker structure last built: 1 normal, 2 with the close bar, 0
 };
-extern BD_WINTASK bd_wintask;
+extern VWCOM bd_wintask;
 
 // Model-file control words.
 constexpr int MF_CANWORDS = 13;

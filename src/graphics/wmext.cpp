@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/blkall.h"
 #include "base/place.h"
 #include "base/words.h"
 #include "curves/crvseg.h"
@@ -651,17 +652,17 @@ void wm_fitall(const int32_t& mode) {
     wm_refitvw(wdo, 2, zero, zero, nullptr, st);
     float scale = 0.0f, c[2] = {0.0f, 0.0f};
     wm_fitrect(b[0], b[1], b[2], b[3], scale, c);
-    scale = std::min(scale * 1.1f, wm_vwscalemax);
+    scale = std::min(scale * 1.1f, bd_wintask.zoommax);
     // A window without its units per inch (wm_fitrect keeps its scale) takes the centre.
     wm_refitvw(wdo, window_upi(wdo) ? 5 : 4, scale, zero, c, st);
     if (mode != 3) {
       const double s = scale;
       ms_shownum(24014, 1, &s);
-      if (scale >= wm_vwscalemax) {
+      if (scale >= bd_wintask.zoommax) {
         fit_msg(24026);
       } else {
         fit_msg(mode == 1 ? 24024 : 24040);
-        if (scale == wm_vwscalemin) fit_msg(24025);
+        if (scale == bd_wintask.zoommin) fit_msg(24025);
       }
     }
   }

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/blkall.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "tavrin.h"
-
-float wm_vwscalemin = 0.001f, wm_vwscalemax = 1000.0f;
 
 void wm_fitrect(const double& x1, const double& y1, const double& x2, const double& y2,
                 float& scale, float centre[2]) {
@@ -38,14 +37,14 @@ void wm_fitrect(const double& x1, const double& y1, const double& x2, const doub
   const double ey = std::fabs(std::cos(-a) * dy + std::sin(-a) * dx);
   double s = std::max(ex / view[4] * k, ey / view[5] * k);
   int32_t msg = 0;
-  if (s > wm_vwscalemax) {
+  if (s > bd_wintask.zoommax) {
     msg = 24026;
     pcmsg(&msg);
-  } else if (s < wm_vwscalemin) {
+  } else if (s < bd_wintask.zoommin) {
     msg = 24025;
     pcmsg(&msg);
   }
-  s = std::clamp(s, static_cast<double>(wm_vwscalemin), static_cast<double>(wm_vwscalemax));
+  s = std::clamp(s, static_cast<double>(bd_wintask.zoommin), static_cast<double>(bd_wintask.zoommax));
   scale = static_cast<float>(s);
   if (std::fabs(centre[0]) > 1.0e7f || std::fabs(centre[1]) > 1.0e7f ||
       !std::isfinite(centre[0]) || !std::isfinite(centre[1])) {

@@ -106,10 +106,8 @@ void wm_wdocmd(const int32_t& disp, const int32_t& code, int32_t& status);
 void wm_cfgmdl(const int32_t& mode, int32_t& status);
 
 // ---- fitting (wmfit.cpp) ------------------------------------------------------------
-// pending: the view tasks' shared area is not built; the view scale limits live here
-// (start 0.001 and 1000).
-extern float wm_vwscalemin, wm_vwscalemax;
-// The scale and centre that make the current window show the rectangle; a window without
+// The scale and centre that make the current window show the rectangle (the scale kept
+// within the view task's zoom limits, VWCOM); a window without
 // its units-per-inch parameter (or 0 there) keeps its scale and centre.
 void wm_fitrect(const double& x1, const double& y1, const double& x2, const double& y2,
                 float& scale, float centre[2]);

@@ -216,8 +216,8 @@ void ev_viewkey(const int32_t& wdoid, int32_t&, int32_t&, int32_t& handled, int3
   const float pk = setup_vals.ap_key[0], zk = setup_vals.ap_key[1];
   const float a = setup_vals.ap_key[2] * EV_DEG;
   const bool two = w.space == 1;
-  const float lo = two ? bd_wintask.scalemin : 1.0e-6f;
-  const float hi = two ? bd_wintask.scalemax : 1.0e7f;
+  const float lo = two ? bd_wintask.zoommin : 1.0e-6f;
+  const float hi = two ? bd_wintask.zoommax : 1.0e7f;
   float d[3] = {0, 0, 0};
   switch (code) {
     case 0x10002:

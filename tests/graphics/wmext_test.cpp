@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/blkall.h"
 #include "base/words.h"
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
@@ -514,11 +515,11 @@ TEST_F(WmExt, FitAllToTheCurrentModel) {
   // scale, 24026 again from the fit.
   member(m.mains[0], 1, 0, {9000, 9000});
   member(m.mains[0], 1, 0, {-9000, -9000});
-  wm_vwscalemax = 100.0f;
+  bd_wintask.zoommax = 100.0f;
   EXPECT_EQ(fit_messages(1), (std::vector<int32_t>{24026, 24014, 24026}));
   WMQVW2D(id, 2, after, cnt, parms, st);
   EXPECT_NEAR(after[0], 100.0f, 1e-3);
-  wm_vwscalemax = 1000.0f;
+  bd_wintask.zoommax = 1000.0f;
   phstat.ses_curwdo = 0;
 }
 

@@ -1,0 +1,84 @@
+// A pan step by a position on a model of 100000 lines against the window manager's view
+// update with the same centre alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include <string>
+
+#include "bench_display.h"
+#include "bench_session.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/wmlayout.h"
+#include "model/elarray.h"
+#include "session/evseam.h"
+#include "session/evstate.h"
+#include "tasks/vwnav.h"
+
+namespace {
+
+int32_t g_wdo = 0;
+
+void setup() {
+  int32_t key = 0;
+  bench_selection(
+      100000,
+      [](int32_t k, int32_t) {
+        const int32_t e = bench_rawelem(1, 2, 5);
+        const double v[5] = {0.0, 1.0, static_cast<double>(k % 100), -1.0, 1.0};
+        el_putpts(ELEM_REF{1, e}, 5, 0, v);
+        return e;
+      },
+      key);
+  int32_t st = 0, count = 0;
+  int32_t ids[4] = {0, 0, 0, 0};
+  WMLSTWDO(4, count, ids, st);
+  g_wdo = ids[0];
+  // The sample catalogues, so that the step's prompt is a text and not a miss.
+  std::string root = __FILE__;
+  root = root.substr(0, root.rfind('/')) + "/../installation";
+  setenv("ZLD_ROOT", root.c_str(), 1);
+  rootcache_start();
+  kernel32_set_locale(1252, "English");
+  cs_langinit(st);
+  bench_catinit();
+  const float view[6] = {1.0f, 0.0f, 0.0f, 0.0f, 10.0f, 7.5f};
+  const int32_t parms[2] = {0, 0x3F800000};
+  WMSETVW2(g_wdo, view, 2, parms, st);
+  WMACTWDO(g_wdo, st);
+  phstat.ses_curwdo = g_wdo;
+}
+
+void at_position() {
+  ev_state.source = 1;
+  ev_state.x = 3.0f;
+  ev_state.y = 2.0f;
+}
+
+void BM_PanStep(benchmark::State& s) {
+  setup();
+  for (auto _ : s) {
+    LDINPUT in;
+    in.cls = 2;
+    in.at_wait = at_position;
+    ev_ldpush(in);
+    int32_t state = 0;
+    vw_pan(state);
+    benchmark::DoNotOptimize(state);
+  }
+  ev_ldclear();
+}
+BENCHMARK(BM_PanStep);
+
+void BM_RefitCentre(benchmark::State& s) {
+  setup();
+  const float c[2] = {3.0f, 2.0f};
+  for (auto _ : s) {
+    int32_t st = 0;
+    wm_refitvw(g_wdo, 4, 1.0f, 0.0f, c, st);
+    benchmark::DoNotOptimize(st);
+  }
+}
+BENCHMARK(BM_RefitCentre);
+
+}  // namespace
