@@ -57,15 +57,24 @@ int32_t number(const Rec& r) {
 }
 
 // A name as compared: up to 20 characters or a zero byte, blank-padded to 20.
-std::string key(const unsigned char* name) {
-  std::string k(FMT_NAMELEN, ' ');
+using Key = std::array<char, FMT_NAMELEN>;
+struct KeyHash {
+  std::size_t operator()(const Key& k) const noexcept {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : k) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+  }
+};
+Key key(const unsigned char* name) {
+  Key k;
+  k.fill(' ');
   for (int32_t i = 0; i < FMT_NAMELEN && name[i] != 0; ++i) k[static_cast<std::size_t>(i)] = static_cast<char>(name[i]);
   return k;
 }
-std::string key(const char* name) {
+Key key(const char* name) {
   return key(reinterpret_cast<const unsigned char*>(name));
 }
-void put_name(Rec& r, const std::string& k) {
+void put_name(Rec& r, const Key& k) {
   std::memcpy(&r[4], k.data(), FMT_NAMELEN);
 }
 
@@ -76,7 +85,7 @@ struct FMTCA {
   int32_t unit = FU_NOFILE;
   Rec count{};
   List titles, formats;
-  std::unordered_map<std::string, List::iterator> byname;  // formats by name
+  std::unordered_map<Key, List::iterator, KeyHash> byname;  // formats by name
   List::iterator tcur, fcur;
   bool trestart = true, frestart = true;
 };
@@ -162,7 +171,7 @@ int32_t load(FMTCA& t, int32_t unit, int32_t& nt, int32_t& nf) {
   nf = get32(&count[4]);
   if (nt < 0 || nf < 0 || nt > FMT_MAXTITLES || nf > FMT_MAXFORMATS) return FMT_DAMAGED;
   List titles, formats;
-  std::unordered_map<std::string, List::iterator> byname;
+  std::unordered_map<Key, List::iterator, KeyHash> byname;
   try {
     std::vector<unsigned char> buf(static_cast<std::size_t>(nt + nf) * FMT_RECLEN);
     const int32_t want = static_cast<int32_t>(buf.size());
@@ -200,7 +209,7 @@ int32_t changeable(const FMTCA& t) {
   return 0;
 }
 
-List::iterator find_title(List& l, const std::string& k) {
+List::iterator find_title(List& l, const Key& k) {
   for (auto it = l.begin(); it != l.end(); ++it)
     if (key(&(*it)[4]) == k) return it;
   return l.end();
@@ -215,7 +224,7 @@ void add_count(Rec& title, int32_t d) {
   put32(&title[24], get32(&title[24]) + d);
 }
 
-void store_format(Rec& r, const std::string& name, int32_t n, const double* v, int32_t sheet) {
+void store_format(Rec& r, const Key& name, int32_t n, const double* v, int32_t sheet) {
   r[0] = 'F';
   r[1] = static_cast<unsigned char>(static_cast<int8_t>(n));
   r[3] = sheet == 1 ? 'S' : ' ';
@@ -316,7 +325,7 @@ TAVRIN_API void adfmtl(const char* name, int32_t* num, int32_t* status) {
     *status = FMT_NOTITLE;
     return;
   }
-  const std::string k = key(name);
+  const Key k = key(name);
   auto at = t.titles.end();
   for (auto it = t.titles.begin(); it != t.titles.end(); ++it) {
     if (key(&(*it)[4]) == k) {
@@ -359,7 +368,7 @@ TAVRIN_API void adfmrc(const char* name, int32_t* title, double* values, int32_t
     *status = FMT_NOTITLE;
     return;
   }
-  const std::string k = key(name);
+  const Key k = key(name);
   if (t.byname.count(k) != 0) {
     *status = FMT_FMTNAME;
     return;
@@ -456,7 +465,7 @@ TAVRIN_API void rpfmrc(const char* oldname, const char* newname, int32_t* title,
     *status = FMT_NOTITLE;
     return;
   }
-  const std::string ok = key(oldname), nk = key(newname);
+  const Key ok = key(oldname), nk = key(newname);
   const auto f = t.byname.find(ok);
   if (f == t.byname.end()) {
     *status = FMT_NOTFOUND;
@@ -504,7 +513,7 @@ TAVRIN_API void rpfmtl(const char* oldname, const char* newname, int32_t* status
     *status = c;
     return;
   }
-  const std::string ok = key(oldname), nk = key(newname);
+  const Key ok = key(oldname), nk = key(newname);
   const auto it = find_title(t.titles, ok);
   if (it == t.titles.end()) {
     *status = FMT_NONAME;
