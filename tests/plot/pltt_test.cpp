@@ -149,6 +149,13 @@ TEST_F(PlotterTable, ModifyAndDelete) {
   pltt_start();
   ASSERT_EQ(ini(), 0);
   EXPECT_EQ(all(), (std::vector<Plotter>{kA, c}));
+  // A blank field keeps its first character when read back.
+  ASSERT_EQ(mod(2, Plotter{"C", "H", "", "/bin/c", ""}), 0);
+  pltt_start();
+  ASSERT_EQ(ini(), 0);
+  Plotter back;
+  ASSERT_EQ(get(2, back), 0);
+  EXPECT_EQ(back.s2, " ");
   ASSERT_EQ(del(2), 0);
   ASSERT_EQ(del(1), 0);
   EXPECT_FALSE(fs::exists(file)) << "the last plotter takes the file with it";
