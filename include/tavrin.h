@@ -423,6 +423,63 @@ TAVRIN_API void pltu_reqfil(int32_t* op, char* name, int32_t* status);
  * Status 1 when it was started, -1 when it could not be run or a name was refused. */
 TAVRIN_API void schreq(char* reqfile, char* program, int32_t* status);
 
+/* ---- Plotting: sheet-format table and plotter table ---------------------- */
+
+/* The sheet-format table "/PROFILE/format.tbl". Names are 20-byte texts, compared over 20
+ * characters or up to a zero byte; a format has seven values and a sheet flag (1 for a
+ * sheet); title numbers are -128 to 127. Statuses 0, or 1 to 16 (see the routines). */
+/* Loads the table: *mode 1 for update (the file kept open for wrfmtb), else read-only.
+ * Status 2 no file, 14 a read error or counts outside 200 titles / 20000 formats, 15 the
+ * file ends before the counted records; a failed load leaves the table as it was. */
+TAVRIN_API void rdfmtb(int32_t* mode, int32_t* ntitles, int32_t* nformats, int32_t* status);
+/* *mode 1 drops the changes; else writes the table as a whole new file (2 on failure, the
+ * file as it was). Either way the table is no longer loaded. */
+TAVRIN_API void wrfmtb(int32_t* mode, int32_t* status);
+/* Creates an empty table file unless a non-empty one exists (1). */
+TAVRIN_API void crfmtb(int32_t* status);
+/* Adds a title: 5 full, 6 name taken, 7 number taken, 16 a number outside -128..127. */
+TAVRIN_API void adfmtl(const char* name, int32_t* number, int32_t* status);
+/* Adds a format of title *title: 11 full, 12 name taken, 16 no such title. */
+TAVRIN_API void adfmrc(const char* name, int32_t* title, double* values, int32_t* sheet,
+                       int32_t* status);
+/* Reads a format by name (13 none); either load mode. */
+TAVRIN_API void gtfmrc(const char* name, int32_t* title, double* values, int32_t* sheet,
+                       int32_t* status);
+/* The next format / title (name out 20 bytes); *restart 1 or a new load starts at the
+ * head; 10 after the last. */
+TAVRIN_API void gtnxfm(int32_t* restart, char* name, int32_t* title, double* values,
+                       int32_t* sheet, int32_t* status);
+TAVRIN_API void gtnxtl(int32_t* restart, char* name, int32_t* number, int32_t* count,
+                       int32_t* status);
+/* Replaces a format (13 no old name, 12 new name taken, 16 no such title). */
+TAVRIN_API void rpfmrc(const char* oldname, const char* newname, int32_t* title,
+                       double* values, int32_t* sheet, int32_t* status);
+/* Renames a title (8 none, 6 new name taken). */
+TAVRIN_API void rpfmtl(const char* oldname, const char* newname, int32_t* status);
+/* Deletes a format (8 none, or its title missing) / a title (8 none, 9 it has formats). */
+TAVRIN_API void dlfmrc(const char* name, int32_t* status);
+TAVRIN_API void dlfmtl(const char* name, int32_t* status);
+/* Updates of the table need it loaded (3) for update (4). */
+
+/* The plotter table "/PROFILE/plotter.tbl", at most 128 plotters, 1-based. Fields:
+ * name (60 characters), two short fields (10 and 5), plot script path and plot options
+ * file path (70 each; empty: none). */
+/* Loads the session's table once (later calls leave both arguments untouched). */
+TAVRIN_API void plttini(int32_t* count, int32_t* status);
+/* Appends a plotter: 1 a field too long, 12 no memory or 128 plotters, else the open's
+ * error; table and file unchanged on failure. */
+TAVRIN_API void plttadd(const char* name, const char* short1, const char* short2,
+                        const char* script, const char* options, int32_t* status);
+/* Copies plotter *index out (name 61, short fields 11 and 6, paths 71 bytes); 1 a bad index. */
+TAVRIN_API void plttget(int32_t* index, char* name, char* short1, char* short2, char* script,
+                        char* options, int32_t* status);
+/* Replaces plotter *index / removes it (the file goes with the last one); 1 a bad index or
+ * field; on a failed rewrite the table and the file are as before. */
+TAVRIN_API void plttmod(int32_t* index, const char* name, const char* short1,
+                        const char* short2, const char* script, const char* options,
+                        int32_t* status);
+TAVRIN_API void plttdel(int32_t* index, int32_t* status);
+
 /* ---- Data management: model-file slots ----------------------------------- */
 
 /* header: a model header record of twelve 32-bit words and a 72-character description

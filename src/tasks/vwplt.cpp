@@ -12,7 +12,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdtab.h"
-#include "plot/pending_fmtb.h"
+#include "plot/fmtb.h"
 #include "tavrin.h"
 #include "ui/msgarea.h"
 
@@ -107,11 +107,11 @@ void vw_fitsheet() {
   if (!blank && fmtword == 0) {
     int32_t title = 0, flag = 0, fs = 0;
     double d[7] = {};
-    gtfmrc(name, title, d, flag, fs);
+    gtfmrc(name, &title, d, &flag, &fs);
     if (fs == FMT_NOTLOADED) {
-      int32_t nt = 0, nf = 0, rs = 0;
-      rdfmtb(0, nt, nf, rs);
-      gtfmrc(name, title, d, flag, fs);
+      int32_t mode = 0, nt = 0, nf = 0, rs = 0;
+      rdfmtb(&mode, &nt, &nf, &rs);
+      gtfmrc(name, &title, d, &flag, &fs);
     }
     // A format without its units per inch gives no margins.
     if (fs == 0 && d[6] != 0.0 && std::isfinite(d[6])) {
