@@ -187,3 +187,29 @@ TEST_F(Script, StateDump) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Script, CallBeyondSixteenOpenScriptsIsRefusedAsUnopenable) {
+  const std::string path = write("b.scr", "!MSG x\n");
+  std::strcpy(kfs_scrstate.file, "outer.scr");
+  kfs_scrstate.lineno = 3;
+  kfs_scrstate.nesting = 16;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ScrRunFile(path.c_str()), KFS_RC_IOERROR);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "KFS: Unable to open script file:\nKFS: " + path +
+                "\nKFS: at line number 3 in file:\nKFS: outer.scr\n");
+  EXPECT_EQ(kfs_scrstate.nesting, 16);
+  kfs_scrstate.nesting = 15;
+  scr_lastcommand.clear();
+  EXPECT_EQ(ScrRunFile(path.c_str()), 0);
+  EXPECT_EQ(scr_lastcommand, "!MSG x");
+  // The caller's file name and line number come back after the nested script.
+  EXPECT_STREQ(kfs_scrstate.file, "outer.scr");
+  EXPECT_EQ(kfs_scrstate.lineno, 3);
+  EXPECT_EQ(kfs_scrstate.nesting, 15);
+  kfs_scrstate.nesting = 0;
+}
+
+}  // namespace
