@@ -8,6 +8,7 @@
 
 #include "remotefs/kfsrc.h"
 #include "remotefs/kfsscr.h"
+#include "remotefs/kfstcp.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstrace.h"
 #include "remotefs/pending_scrdisp.h"
@@ -107,7 +108,77 @@ int32_t dump_like(const char* line, const char* heading, const char* traced, boo
   return 0;
 }
 
+// A keyword's value as a number: text that is no number reads as 0; false beyond the
+// 32-bit range.
+bool key_number(const char* value, int32_t& n) {
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(value, &end, 10);
+  if (end == value) {
+    n = 0;
+    return true;
+  }
+  if (errno == ERANGE || v > INT32_MAX || v < INT32_MIN) return false;
+  n = static_cast<int32_t>(v);
+  return true;
+}
+
+enum : int32_t { KEY_PORT = 1, KEY_RETRIES, KEY_TIMEOUT };
+
+const KFS_NAMEENT kfs_clientkeytab[] = {
+    {3, ""}, {KEY_PORT, "PORT"}, {KEY_RETRIES, "RETRIES"}, {KEY_TIMEOUT, "TIMEOUT"},
+};
+
 }  // namespace
+
+int32_t ScrCmdClient(std::FILE*, const char* line) {
+  CmdLine cl(line);
+  int32_t rc = 0;
+  bool portset = false;
+  if (cl.rest != nullptr) {
+    char args[SCR_CMDMAX + 1];
+    KfsStrCopy(args, cl.rest, SCR_CMDMAX);
+    char* save = nullptr;
+    for (char* tok = strtok_r(args, " ,", &save); tok != nullptr; tok = strtok_r(nullptr, " ,", &save)) {
+      char key[SCR_CMDMAX + 1], value[SCR_CMDMAX + 1];
+      if (!ScrKeyValue(tok, key, value)) {
+        rc = cmd_error(cl.word, kfs_fmt("Invalid keyword argument [%s]\n", tok), line);
+        break;
+      }
+      KfsUpper(key);
+      int32_t code = 0;
+      if (!KfsFindName(kfs_clientkeytab, key, &code)) {
+        rc = cmd_error(cl.word, kfs_fmt("Unrecognized keyword [%s]\n", key), line);
+        break;
+      }
+      int32_t n = 0;
+      const bool inrange = key_number(value, n);
+      if (code == KEY_PORT) {
+        if (portset) {
+          rc = cmd_error(cl.word, "Specify either KFS name or port ID but not both\n", line);
+        } else if (!inrange || n < 0) {
+          rc = cmd_error(cl.word, "port ID must be non-negative\n", line);
+        } else {
+          TcpSetCliPort(n);
+          portset = true;
+        }
+      } else if (code == KEY_RETRIES) {
+        if (!inrange || n < 0)
+          rc = cmd_error(cl.word, "max retries value must not be negative\n", line);
+        else
+          TcpSetCliRetries(n);
+      } else {
+        if (!inrange || n < 1)
+          rc = cmd_error(cl.word, "timeout value must be positive\n", line);
+        else
+          TcpSetCliWait(n);
+      }
+    }
+  }
+  TcpStateDump(stdout);
+  std::fflush(stdout);
+  return rc;
+}
 
 bool KfsFindName(const KFS_NAMEENT* table, const char* name, int32_t* code) {
   if (table == nullptr || name == nullptr) return false;

@@ -31,6 +31,7 @@ bool ScrKeyValue(const char* token, char* key, char* value);
 int32_t ScrRunFile(const char* path);
 void ScrStateDump(std::FILE* stream);
 
+int32_t ScrCmdClient(std::FILE* file, const char* line);
 int32_t ScrCmdCall(std::FILE* file, const char* line);
 int32_t ScrCmdDump(std::FILE* file, const char* line);
 int32_t ScrCmdMsg(std::FILE* file, const char* line);

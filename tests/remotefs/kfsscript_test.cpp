@@ -7,6 +7,7 @@
 #include "kfs_fixture.h"
 #include "remotefs/kfsrc.h"
 #include "remotefs/kfsscr.h"
+#include "remotefs/kfstcp.h"
 #include "remotefs/kfstrace.h"
 #include "remotefs/pending_scrdisp.h"
 
@@ -210,6 +211,42 @@ TEST_F(Script, CallBeyondSixteenOpenScriptsIsRefusedAsUnopenable) {
   EXPECT_EQ(kfs_scrstate.lineno, 3);
   EXPECT_EQ(kfs_scrstate.nesting, 15);
   kfs_scrstate.nesting = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Script, ClientCommandTable) {
+  struct Case { const char* line; int32_t rc; int32_t port; int32_t retries; const char* text; };
+  const Case cases[] = {
+      {"!CLIENT PORT=9300,TIMEOUT=0", 110, 9300, 7, "timeout value must be positive\n"},
+      {"!CLIENT PORT=1 PORT=2", 110, 1, 7, "Specify either KFS name or port ID but not both\n"},
+      {"!CLIENT RETRIES=-1", 110, 5, 7, "max retries value must not be negative\n"},
+      {"!CLIENT RETRIES=3", 0, 5, 3, ""},
+      {"!CLIENT PORT=99999999999", 110, 5, 7, "port ID must be non-negative\n"},
+      {"!CLIENT ab", 110, 5, 7, "Invalid keyword argument [ab]\n"},
+      {"!CLIENT =5", 110, 5, 7, "Invalid keyword argument [=5]\n"},
+      {"!CLIENT PORT=", 110, 5, 7, "Invalid keyword argument [PORT=]\n"},
+      {"!CLIENT HOST=x", 110, 5, 7, "Unrecognized keyword [HOST]\n"},
+  };
+  for (const auto& c : cases) {
+    TcpSetCliPort(5);
+    TcpSetCliRetries(7);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ScrCmdClient(nullptr, c.line), c.rc) << c.line;
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(out.empty()) << "the TCP state is written also after errors: " << c.line;
+    EXPECT_EQ(TcpGetCliPort(), c.port) << c.line;
+    EXPECT_EQ(kfs_tcpca.cliretries, c.retries) << c.line;
+    if (c.rc != 0) {
+      EXPECT_EQ(err, std::string("KFS: Script error - command [CLIENT]\nKFS: ") + c.text + "KFS: " +
+                         c.line + "\n");
+    }
+  }
+  kfs_tcpstart();
 }
 
 }  // namespace
