@@ -10,6 +10,7 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "datamgmt/dmca.h"
 #include "modelfile/mfsymhelp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,9 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mkdtemp(dir) == nullptr) std::abort();
     const std::string root = dir;
     setenv("ZLD_ROOT", root.c_str(), 1);
-    blkall();
     for (const char* d : {"/Drawings", "/Drawings/system", "/Drawings/system/font"})
       mkdir((root + d).c_str(), 0700);
+    blkall();
+    // The spacing files lie under data management's root, which its start sets.
+    int32_t started = 0;
+    dm_inienv(started);
+    if (dmca.initialised == 0) std::abort();
     file = root + "/Drawings/system/font/001-FSpace.bin";
   }
   FILE* f = std::fopen(file.c_str(), "wb");
