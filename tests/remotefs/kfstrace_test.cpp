@@ -10,14 +10,15 @@
 #include <string>
 
 #include "remotefs/kfs_fixture.h"
+#include "remotefs/kfsstats.h"
 
 namespace {
 
 using Trace = KfsTest;
 
-// "hh:mm:ss" of the local clock now.
+// "hh:mm:ss" of the package's clock now (time() may lag the clock it reads by a tick).
 std::string clock_now() {
-  std::time_t t = std::time(nullptr);
+  std::time_t t = static_cast<std::time_t>(KfsClock());
   std::tm tm{};
   localtime_r(&t, &tm);
   char b[16];
