@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-#include "annotation/dimfit.h"  // dim_update, for callers that still look for it here
 #include "model/mdtab.h"
 
 extern uint16_t drw_degsym;   // the degree symbol of angle texts, U+00B0

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
+#include "annotation/dimfit.h"
 #include "annotation/dimtxtangle.h"
 #include "annotation/pending_dimca.h"
 #include "annotation/txtattr.h"
