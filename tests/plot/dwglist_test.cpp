@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "display/dparea.h"
-#include "display/mdlwin_fixture.h"
 #include "graphics/bd_graphics.h"
-#include "graphics/giscreen.h"
 #include "model/elhdr.h"
 #include "model/root.h"
 #include "modelfile/mfnames.h"
-#include "session/evseam.h"
-#include "support/tempdir.h"
-#include "ui/ldlist.h"
-#include "ui/msgarea.h"
+#include "plotwin_fixture.h"
 
 namespace {
 
@@ -45,28 +39,11 @@ TEST(DraftViewFit, ScaleCentreAndMessage) {
   }
 }
 
-class DraftList : public MdlWin {
+class DraftList : public PlotWin {
  protected:
-  EnvGuard root{"ZLD_ROOT"};
-  TempDir work;
   void SetUp() override {
-    MdlWin::SetUp();
-    load_catalogues(root, work.path);
-    int32_t st = -1;
-    ms_areaids(st);
-    dp_iniareas(st);
-    ms_areainit(st);
+    PlotWin::SetUp();
     plt_dwgstart();
-    ev_ldclear();
-    leak_mark();
-  }
-  void TearDown() override {
-    ev_ldclear();
-    while (ldca.current != nullptr) {
-      int32_t st = 0;
-      ld_free(ldca.current, st);
-    }
-    MdlWin::TearDown();
   }
   static std::vector<TEXT16> t16(const std::string& s) {
     std::vector<TEXT16> v;
@@ -99,13 +76,6 @@ class DraftList : public MdlWin {
     int32_t st = -1;
     md_setrootent(1, 16, ELEM_REF{1, 1}, list, 0, st);
     ASSERT_EQ(st, 0);
-  }
-  static LDINPUT pick(int32_t row) {
-    LDINPUT in;
-    in.cls = 1;
-    in.pick = true;
-    in.pickw[0] = row;
-    return in;
   }
 };
 
@@ -180,12 +150,6 @@ TEST_F(DraftList, NoDraftListAndManyRows) {
 }
 
 TEST_F(DraftList, WindowOpensAloneAndClosesBackToTheSession) {
-  scrgeo.w[7] = 0.1f;  // the graphics area, 10 by 7.5 inches
-  scrgeo.w[8] = 0.9f;
-  scrgeo.w[9] = 0.1f;
-  scrgeo.w[10] = 0.7f;
-  scrgeo.w[13] = 10.0f;
-  scrgeo.w[14] = 7.5f;
   const int32_t a = view_window(0.1f, 0.1f, 0.5f, 0.7f, 1, 0, 0, 0, 4, 6);
   const int32_t b = view_window(0.5f, 0.1f, 0.9f, 0.7f, 1, 0, 0, 0, 4, 6);
   phstat.ses_multi = 1;
