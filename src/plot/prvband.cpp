@@ -298,7 +298,11 @@ void plt_fmtview(const int32_t& mode, const double* values, const char name[20],
     int32_t m6 = 6;
     update(&m6);
     if (st == 0) ctx_popaux1(st);
-    if (g_area != 0) dp_areavp(g_area, st);
+    if (g_area != 0) {
+      gi_postvw(2, g_area, msgarea.strids[kBandStr], 0.0f);
+      dp_areavp(g_area, st);
+      gi_pdst(msgarea.strids[kBandStr]);
+    }
     g_area = 0;
     const float c[2] = {0, 0};
     plt_plcwin(0, c, 1.0f, 0.0f, st);
