@@ -421,7 +421,9 @@ void plt_fmtview(const int32_t& mode, const double* values, const char name[20],
         if (is_format(name, 0)) {
           char nm[21];
           std::memcpy(nm, name, 20);
-          nm[20] = '\0';
+          int32_t n = 20;
+          while (n > 0 && (nm[n - 1] == ' ' || nm[n - 1] == '\0')) --n;
+          nm[n] = '\0';
           TEXT16 n16[CV_MAXUNITS + 1];
           int32_t cst = 0;
           cs_nat2ucs(2, 0, nm, n16, cst);

@@ -22,6 +22,7 @@ class PlotWin : public MdlWin {
     dp_iniareas(st);
     ms_areainit(st);
     ev_ldclear();
+    gi_setscrn();  // the message area's character cell
     // The graphics area: 10 by 7.5 inches.
     scrgeo.w[7] = 0.1f;
     scrgeo.w[8] = 0.9f;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "base/units.h"
 #include "graphics/bd_graphics.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
@@ -18,6 +19,7 @@
 #include "base/instroot.h"
 #include "plot/fmtb.h"
 #include "plotwin_fixture.h"
+#include "support/golden.h"
 #include "tavrin.h"
 
 namespace {
@@ -275,6 +277,60 @@ TEST_F(PreviewDisplay, FormatWithMarginsDrawsItsBorderAndUnits) {
   plt_fmtview(1, v, name, 0, st);
   EXPECT_EQ(temporaries().size(), 5u);
   plt_fmtview(2, v, name, 0, st);
+}
+
+TEST_F(PreviewDisplay, ScreenPictureOfAPlacement) {
+  // A few model elements under a format placement turned by 30 degrees.
+  add(2, 0, {0, 1, 5, -10, 30}, 3);
+  add(3, 0, {10, 10, 4, 0, 6.283185307179586}, 2);
+  const int32_t ids[1] = {window_id};
+  show({window_id});
+  format_table();
+  char name[20];
+  std::memset(name, ' ', 20);
+  std::memcpy(name, "MARGIN", 6);
+  const double v[6] = {40, 10, 30 * kPi / 180, 2, 50, 100};
+  int32_t st = -1;
+  plt_fmtview(1, v, name, 0, st);
+  ASSERT_EQ(st, 0);
+  wmupd(&st);
+  gi_updwk(1, 1);
+  EXPECT_TRUE(matches_golden_png(1, "plot", "preview", 8, 40));
+  plt_fmtview(2, v, name, 0, st);
+  (void)ids;
+}
+
+TEST_F(PreviewDisplay, UnitTextFollowsTheSessionUnits) {
+  struct Case {
+    double upi;
+    const char* tail;
+  };
+  const Case cases[] = {{1.0, " in"}, {25.4, " mm"}, {2.54, " cm"}, {3.0, " "}};
+  char blank[20];
+  std::memset(blank, ' ', 20);
+  const double saved = drwunits.upi;
+  for (const Case& c : cases) {
+    drwunits.upi = c.upi;
+    const double v[6] = {30, 0, 0, 1, 10, 20};
+    int32_t st = -1;
+    plt_fmtview(10, v, blank, 1, st);
+    ASSERT_EQ(st, 0);
+    const auto texts = band_texts();
+    ASSERT_EQ(texts.size(), 10u);
+    for (int t : {5, 6, 7, 8}) {
+      const std::string& s = texts[static_cast<std::size_t>(t)];
+      ASSERT_GE(s.size(), std::strlen(c.tail));
+      EXPECT_EQ(s.substr(s.size() - std::strlen(c.tail)), c.tail) << c.upi << " text " << t + 1;
+      if (c.upi == 3.0) {
+        EXPECT_NE(s[s.size() - 2], ' ') << "one blank only";
+      }
+    }
+  }
+  drwunits.upi = saved;
+  const double v[6] = {30, 0, 0, 1, 10, 20};
+  int32_t st = 0;
+  plt_fmtview(2, v, blank, 1, st);
+  window_id = 0;
 }
 
 TEST_F(PreviewDisplay, FailedCreationRemovesWhatWasMade) {
