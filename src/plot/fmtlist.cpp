@@ -160,18 +160,13 @@ int32_t plt_flsel(const int32_t& mode, const int32_t& value) {
   return g_selected;
 }
 
-void plt_fmtlist(double& height, double& width, int32_t& kind, char name[FL_NAMELEN],
-                 int32_t& status) {
+void plt_flprep(int32_t& status) {
   status = 0;
   fmtlstca.names = fmtlstca.blklen = fmtlstca.blkstart = fmtlstca.rowmark = fmtlstca.rowstate = 0;
   fmtlstca.fillonce = 1;
   int32_t zero = 0, nt = 0, nf = 0, st = 0;
   rdfmtb(&zero, &nt, &nf, &st);
-  if (st != 0 || nt <= 0 || nf < 0) {
-    status = 4;
-    return;
-  }
-  if (static_cast<int64_t>(nt) * 4 + nf >= kMaxRows) {
+  if (st != 0 || nt <= 0 || nf < 0 || static_cast<int64_t>(nt) * 4 + nf >= kMaxRows) {
     status = 4;
     return;
   }
@@ -180,8 +175,18 @@ void plt_fmtlist(double& height, double& width, int32_t& kind, char name[FL_NAME
   if (!take_tables()) {
     free_tables();
     status = 5;
-    return;
   }
+}
+
+void plt_flrelease() {
+  free_tables();
+}
+
+void plt_fmtlist(double& height, double& width, int32_t& kind, char name[FL_NAMELEN],
+                 int32_t& status) {
+  int32_t st = 0;
+  plt_flprep(status);
+  if (status != 0) return;
   for (;;) {
     if (fmtlstca.titlesw == 1) {
       if (!start_list()) {
@@ -270,7 +275,7 @@ void plt_fmtlist(double& height, double& width, int32_t& kind, char name[FL_NAME
     }
     break;
   }
-  free_tables();
+  plt_flrelease();
 }
 
 void plt_flfill(int32_t&, int32_t&, int32_t&, int32_t&, int32_t& width, int32_t& several,

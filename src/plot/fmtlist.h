@@ -36,6 +36,12 @@ void plt_fmtlststart();
 void plt_fmtlist(double& height, double& width, int32_t& kind, char name[FL_NAMELEN],
                  int32_t& status);
 
+// The preparation of a list run: the table read (status 4 when it cannot be read, has no
+// title or is too large) and the five tables taken (5 when memory is short, nothing kept).
+void plt_flprep(int32_t& status);
+// Gives the five tables back to the pool.
+void plt_flrelease();
+
 // The list routines handed to the list display.
 void plt_flfill(int32_t& rowcap, int32_t& rows, int32_t& page, int32_t& word, int32_t& width,
                 int32_t& several, int32_t& gap, int32_t& count, char*& items, int32_t*& attrs,
