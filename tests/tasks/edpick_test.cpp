@@ -335,3 +335,68 @@ TEST_F(EdPick, ArcThenPointJoinsWithALineOnlyWhenThePointIsOffTheEnd) {
     expect_model_ok();
   }
 }
+
+TEST_F(EdPick, FullConicFirstOrLastKeepsThePartThatHoldsItsPick) {
+  struct Row {
+    const char* name;
+    bool conicfirst;
+    double cx, cy;  // where the conic is picked
+    bool flip;  // the conic's record is given the wrong direction before closing
+    double area;
+  };
+  // A full associative circle of radius 2 and a line x = 1 across it. The closed chain is
+  // the part of the disc on the conic's pick side of the line.
+  const double cap = 4.0 * std::acos(0.5) - std::sqrt(3.0);
+  // The flipped rows need the re-pick check: the first trims keep the part without the pick,
+  // so the conic is set back to its whole range and trimmed the other way.
+  const double a = 2.0 * std::cos(0.3), b = 2.0 * std::sin(0.3);
+  const Row rows[] = {{"conic first, picked left", true, -2.0, 0.0, false, 4.0 * kPi - cap},
+                      {"conic first, picked right", true, 2.0, 0.0, false, cap},
+                      {"conic last, picked left", false, -2.0, 0.0, false, 4.0 * kPi - cap},
+                      {"conic last, picked right", false, 2.0, 0.0, false, cap},
+                      {"conic last, above the seam", false, a, b, false, cap},
+                      {"conic last, below the seam", false, a, -b, false, cap},
+                      {"conic last, left above", false, -a, b, false, 4.0 * kPi - cap},
+                      {"conic last, left below", false, -a, -b, false, 4.0 * kPi - cap},
+                      {"conic first, wrong direction", true, -2.0, 0.0, true, 4.0 * kPi - cap},
+                      {"conic last, wrong direction, above", false, -a, b, true, 4.0 * kPi - cap},
+                      {"conic last, wrong direction, below", false, -a, -b, true,
+                       4.0 * kPi - cap}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    const ELEM_REF c = ell(0, 0, 2), d = line(1, -3, 1, 3);
+    const std::vector<double> cv = vals(c, 8);
+    const int32_t before = live();
+    if (row.conicfirst) {
+      EXPECT_EQ(pick(c, row.cx, row.cy, 1), 0);
+      EXPECT_EQ(pick(d, 1.0, 0.5, 2), 0);
+    } else {
+      EXPECT_EQ(pick(d, 1.0, 0.5, 1), 0);
+      EXPECT_EQ(pick(c, row.cx, row.cy, 2), 0);
+    }
+    if (row.flip) {
+      EDPICK r{};
+      ed_histseek(row.conicfirst ? 1 : 2, st);
+      ed_histget(1, r, st);
+      r.forward = 1 - r.forward;
+      ed_setpick(r, st);
+      if (!row.conicfirst) EDCA.cur.forward = r.forward;
+    }
+    EXPECT_EQ(close(), 0);
+    EXPECT_EQ(EDCA.pickcount, 2);
+    EXPECT_EQ(histcount(), 2);
+    // The chain closes at one of the two crossings of the line and the circle.
+    EXPECT_NEAR(EDCA.start[0], 1.0, 1e-6);
+    EXPECT_NEAR(std::fabs(EDCA.start[1]), std::sqrt(3.0), 1e-6);
+    EXPECT_NEAR(EDCA.end[0], EDCA.start[0], 1e-9);
+    EXPECT_NEAR(EDCA.end[1], EDCA.start[1], 1e-9);
+    EXPECT_NEAR(std::fabs(area()), row.area, 1e-3);
+    EXPECT_EQ(vals(c, 8), cv);
+    EXPECT_EQ(live(), before + 2);
+    expect_model_ok();
+  }
+}
