@@ -58,12 +58,18 @@ void setrange(EDPICK& r) {
     r.rend = k2 + t2;
   }
 }
-// Pushes the current record; the count rises only when the push succeeded.
+// The current record's construction element as the call found it: a record that reaches a
+// push still holding it (a point that made no line) has no element of this call to lose.
+ELEM_REF callcons{0, 0};
+// Pushes the current record; the count rises only when the push succeeded. A failed push
+// takes away the construction element made for it, which nothing else would remove.
 bool push(int32_t& status) {
   int32_t st = 0;
   ed_pushpick(EDCA.cur, st);
   if (st != 0) {
     status = 1;
+    if (EDCA.cur.cons.hdl != callcons.hdl || EDCA.cur.cons.off != callcons.off)
+      ed_dropcons(EDCA.cur.cons);
     return false;
   }
   ++EDCA.pickcount;
@@ -586,6 +592,7 @@ void ed_pickclass(int32_t& step, int32_t& status) {
   EDCA.fullcirc = 0;
   const double p[2] = {EDCA.cur.pickx, EDCA.cur.picky};
   TrimGuard g;
+  callcons = EDCA.cur.cons;
   if (EDCA.cur.picked.off != 0 && (EDCA.cur.type == 3 || EDCA.cur.type == 12))
     EDCA.fullcirc = ed_isfull(EDCA.cur.picked);
   bool keep = true;
