@@ -554,3 +554,41 @@ TEST_F(EdPick, EveryTypePairOfTheJoinTable) {
     expect_model_ok();
   }
 }
+
+TEST_F(EdPick, FullConicThatTheOtherEndDoesNotMeetGetsAConnectingLine) {
+  // A full associative circle of radius 2, a line x = 1 leaving it upwards at A = (1, r3)
+  // and a line y = 3 that never meets it. Closing joins the open end (6, 3) to the foot M of
+  // its perpendicular on the circle, and the circle keeps its long part from M to A. The
+  // same chain is built from either end.
+  const double r3 = std::sqrt(3.0), mx = 12.0 / std::sqrt(45.0), my = 6.0 / std::sqrt(45.0);
+  const double quad[4][2] = {{1, r3}, {1, 3}, {6, 3}, {mx, my}};
+  double poly = 0.0;
+  for (int k = 0; k < 4; ++k)
+    poly += quad[k][0] * quad[(k + 1) % 4][1] - quad[(k + 1) % 4][0] * quad[k][1];
+  const double d = kPi / 3.0 - std::atan2(3.0, 6.0);
+  const double want = 4.0 * kPi + std::fabs(poly) / 2.0 - 2.0 * (d - std::sin(d));
+  for (bool conicfirst : {true, false}) {
+    SCOPED_TRACE(conicfirst ? "conic first" : "conic last");
+    ed_castart();
+    int32_t st = 0;
+    ed_histfree(st);
+    ed_histinit(st);
+    const ELEM_REF c = ell(0, 0, 2), up = line(1, -3, 1, 4), top = line(0, 3, 6, 3);
+    const int32_t before = live();
+    if (conicfirst) {
+      EXPECT_EQ(pick(c, -2.0, 0.0, 1), 0);
+      EXPECT_EQ(pick(up, 1.0, 2.5, 2), 0);
+      EXPECT_EQ(pick(top, 3.0, 3.0, 2), 0);
+    } else {
+      EXPECT_EQ(pick(top, 1.5, 3.0, 1), 0);
+      EXPECT_EQ(pick(up, 1.0, 2.5, 2), 0);
+      EXPECT_EQ(pick(c, -2.0, 0.5, 2), 0);
+    }
+    EXPECT_EQ(close(), 0);
+    EXPECT_EQ(EDCA.pickcount, 4);
+    EXPECT_EQ(histcount(), 4);
+    EXPECT_NEAR(std::fabs(area()), want, 1e-3);
+    EXPECT_EQ(live(), before + 4);
+    expect_model_ok();
+  }
+}
