@@ -130,17 +130,9 @@ constexpr PowerEval power_row(int32_t kv) {
                                                                              : power_eval<KU, 4>;
 }
 
-}  // namespace
-
-void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, const double& s,
-                  const int32_t& scaling, const double* /*unused*/, const int32_t& mode,
-                  int32_t& status, double* table, double* /*w1*/, double* /*w2*/,
-                  double* /*w3*/) {
-  status = 0;
-  if (k < 1 || k > SPL_MAXORDER) {
-    status = 1;
-    return;
-  }
+// Every order but the cubic of the closed forms.
+[[gnu::noinline]] void cubbasis_other(double h, int32_t k, double s, int32_t scaling,
+                                      int32_t mode, double* table) {
   const int32_t n = k;
   // Row R (R = n - 1 - d: the d-th derivatives), entry i (basis function i).
   auto T = [table, n](int32_t row, int32_t i) -> double& { return table[row * n + i]; };
@@ -158,16 +150,6 @@ void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, 
     T(2, 0) = u * u, T(2, 1) = 2 * t * u, T(2, 2) = t * t;
     T(1, 0) = -2 * u, T(1, 1) = 2 * (1 - 2 * t), T(1, 2) = 2 * t;
     T(0, 0) = f, T(0, 1) = -2 * f, T(0, 2) = f;
-    return;
-  }
-  if (n == 4 && scaling != 1) {
-    const double f = mode == 0 ? 1.0 : 2.0, g = mode == 0 ? 1.0 : 6.0;
-    T(3, 0) = u * u * u, T(3, 1) = 3 * t * u * u, T(3, 2) = 3 * t * t * u, T(3, 3) = t * t * t;
-    T(2, 0) = -3 * u * u, T(2, 1) = 3 * u * (1 - 3 * t), T(2, 2) = 3 * t * (2 - 3 * t),
-    T(2, 3) = 3 * t * t;
-    T(1, 0) = 3 * f * u, T(1, 1) = -3 * f * (2 - 3 * t), T(1, 2) = 3 * f * (1 - 3 * t),
-    T(1, 3) = 3 * f * t;
-    T(0, 0) = -g, T(0, 1) = 3 * g, T(0, 2) = -3 * g, T(0, 3) = g;
     return;
   }
   std::fill(table, table + n * n, 0.0);
@@ -200,6 +182,31 @@ void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, 
       for (int32_t i = 0; i < n; ++i) T(n - 1 - d, i) /= p;
     }
   }
+}
+
+}  // namespace
+
+void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, const double& s,
+                  const int32_t& scaling, const double* /*unused*/, const int32_t& mode,
+                  int32_t& status, double* table, double* /*w1*/, double* /*w2*/,
+                  double* /*w3*/) {
+  status = 0;
+  if (k == 4 && scaling != 1) {
+    // The cubic, the evaluators' common case, written out.
+    const double t = s, u = 1.0 - s;
+    const double f = mode == 0 ? 3.0 : 6.0, g = mode == 0 ? 1.0 : 6.0;
+    const double uu = u * u, tt = t * t, a = 1 - 3 * t, b = 2 - 3 * t;
+    table[12] = uu * u, table[13] = 3 * t * uu, table[14] = 3 * tt * u, table[15] = tt * t;
+    table[8] = -3 * uu, table[9] = 3 * u * a, table[10] = 3 * t * b, table[11] = 3 * tt;
+    table[4] = f * u, table[5] = -f * b, table[6] = f * a, table[7] = f * t;
+    table[0] = -g, table[1] = 3 * g, table[2] = -3 * g, table[3] = g;
+    return;
+  }
+  if (k < 1 || k > SPL_MAXORDER) {
+    status = 1;
+    return;
+  }
+  cubbasis_other(h, k, s, scaling, mode, table);
 }
 
 namespace {

@@ -129,15 +129,28 @@ struct Cut {
   // A crossing within tol of the plane all the way to t belongs to the same contact.
   bool one_contact(double a, double t) const { return std::fabs(dist(0.5 * (a + t))) <= tol; }
 
+  // t lies on the contact of a result of this call: the segment stays within tol of the plane
+  // from that result to t (or t is no further from it than a level too narrow to split).
+  bool known(double t) const {
+    for (int32_t j = first; j < *count; ++j) {
+      const double p = param(j);
+      if (std::fabs(p - t) <= 4 * kTiny) return true;
+      if (std::fabs(dist(0.25 * (3 * p + t))) <= tol && std::fabs(dist(0.5 * (p + t))) <= tol &&
+          std::fabs(dist(0.25 * (p + 3 * t))) <= tol)
+        return true;
+    }
+    return false;
+  }
+
   double* C(int32_t j) const { return levc + static_cast<std::ptrdiff_t>(kStride) * j; }
   double* I(int32_t j) const { return levi + 2 * j; }
 
   void search(const double* c, double t0, double t1);
-  void bisect(int32_t& L);
+  void bisect(int32_t& L, bool keep = false);
   void distribute(int32_t& L, double* left, double* right, double lo, double s, double hi);
   void tiny(int32_t L);
   void in_place(const double* b, double lo, double hi);
-  void consider(double t, double& prev, bool& have_prev);
+  void consider(double t);
   double bracket(double x, double y) const;
 };
 
@@ -170,17 +183,12 @@ void Cut::search(const double* c, double t0, double t1) {
       bisect(L);
       continue;
     }
-    // A level given up for its new crossing may still hold other crossings: it is searched
-    // further while its coefficients change sign more than once.
-    auto give_up = [&] {
-      mark = false;
-      if (v > 1)
-        bisect(L);
-      else
-        --L;
-    };
-    if (mark && one_contact(markt, r)) {
-      // One contact with the crossing at the split point.
+    // A level whose new crossing is the known one at its split point may still hold other
+    // crossings (its coefficients still change sign): it is bisected, and the known crossing
+    // stays marked, so that finding it again in a half adds nothing.
+    auto give_up = [&] { bisect(L, true); };
+    if ((mark && one_contact(markt, r)) || known(r)) {
+      // One contact with the crossing at the split point (or one found before).
       give_up();
       continue;
     }
@@ -204,7 +212,8 @@ void Cut::search(const double* c, double t0, double t1) {
   }
 }
 
-void Cut::bisect(int32_t& L) {
+// keep: the marked crossing stays marked unless the middle is a crossing itself.
+void Cut::bisect(int32_t& L, bool keep) {
   double* cc = C(L - 1);
   const double lo = I(L - 1)[0], hi = I(L - 1)[1];
   const double mid = 0.5 * (lo + hi);
@@ -215,10 +224,9 @@ void Cut::bisect(int32_t& L) {
   }
   double left[kStride], right[kStride];
   spl_bezsplit(0.5, cc, 1, n, left, right);
-  mark = false;
+  mark = keep && mark;
   if (std::fabs(right[0]) <= ztol) {
-    if (rational == 0 || std::fabs(dist(mid)) <= ztol)
-      if (!add(mid)) return;
+    if ((rational == 0 || std::fabs(dist(mid)) <= ztol) && !known(mid) && !add(mid)) return;
     mark = true;
     markt = mid;
   }
@@ -261,8 +269,7 @@ void Cut::tiny(int32_t L) {
   const double lo = I(L - 1)[0], hi = I(L - 1)[1];
   if (changes(C(L - 1), n) == 0) return;
   const double m = 0.5 * (lo + hi);
-  if (mark && one_contact(markt, m)) return;
-  if (added() > 0 && std::fabs(param(*count - 1) - m) <= kTiny) return;
+  if ((mark && one_contact(markt, m)) || known(m)) return;
   add(m);
 }
 
@@ -287,19 +294,14 @@ double Cut::bracket(double x, double y) const {
   return 0.5 * (x + y);
 }
 
-void Cut::consider(double t, double& prev, bool& have_prev) {
-  if (mark && one_contact(markt, t)) return;
-  if (have_prev && one_contact(prev, t)) return;
-  if (!add(t)) return;
-  prev = t;
-  have_prev = true;
+void Cut::consider(double t) {
+  if ((mark && one_contact(markt, t)) || known(t)) return;
+  add(t);
 }
 
 // The crossings of one level from left to right without the stack: narrow the rest of the
 // level by bisection to its leftmost part with one sign change, solve there, go on after it.
 void Cut::in_place(const double* b, double lo, double hi) {
-  double prev = 0.0;
-  bool have_prev = false;
   double a = lo;
   for (int32_t it = 0; it < 4 * n + 8 && a < hi && !full; ++it) {
     double cur[kStride], l[kStride], r[kStride];
@@ -308,7 +310,7 @@ void Cut::in_place(const double* b, double lo, double hi) {
       spl_bezsplit(rel, b, 1, n, l, cur);
     else
       std::memcpy(cur, b, sizeof(double) * static_cast<std::size_t>(n));
-    if (a > lo && std::fabs(cur[0]) <= ztol) consider(a, prev, have_prev);
+    if (a > lo && std::fabs(cur[0]) <= ztol) consider(a);
     flush(cur, n, ztol);
     if (changes(cur, n) == 0) return;
     double x = a, y = hi;
@@ -330,11 +332,11 @@ void Cut::in_place(const double* b, double lo, double hi) {
       }
     }
     if (at_mid)
-      consider(y, prev, have_prev);
+      consider(y);
     else if (changes(cur, n) == 1)
-      consider(bracket(x, y), prev, have_prev);
+      consider(bracket(x, y));
     else
-      consider(0.5 * (x + y), prev, have_prev);
+      consider(0.5 * (x + y));
     a = y;
   }
 }
