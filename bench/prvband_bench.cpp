@@ -1,5 +1,6 @@
 // A preview display after a move (mode 3) on a model of 100000 lines against the redraw of
-// the same window alone, each with the display requests carried out.
+// the same window alone, each with the display requests carried out; and a scripted preview
+// (place by corners, move, scale, confirm) against the same displays called directly.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,7 +15,12 @@
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
 #include "model/elarray.h"
+#include "modelfile/mfvset.h"
+#include "plot/preview.h"
 #include "plot/prvband.h"
+#include "session/evseam.h"
+#include "session/evstate.h"
+#include "session/fkmask.h"
 #include "ui/msgarea.h"
 
 namespace {
@@ -85,5 +91,77 @@ void BM_RedrawWindow(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_RedrawWindow);
+
+void push(int32_t cls, int32_t menu = 0, int32_t item = 0, const char* text = nullptr) {
+  LDINPUT in;
+  in.cls = cls;
+  in.menu = menu;
+  in.item = item;
+  if (text != nullptr) in.keyin = text;
+  ev_ldpush(in);
+}
+
+// The positions of one scripted preview, taken in turn.
+const float kPoints[3][2] = {{0, 0}, {20, 10}, {5, 5}};
+int32_t g_pt = 0;
+void next_position() {
+  ev_state.source = 1;
+  ev_state.x = kPoints[g_pt % 3][0];
+  ev_state.y = kPoints[g_pt % 3][1];
+  ++g_pt;
+}
+
+void BM_ScriptedPreview(benchmark::State& s) {
+  setup();
+  FKMASKCH = '1';
+  for (auto _ : s) {
+    int32_t st = 0;
+    mf_strview(2, nullptr, nullptr, 0, st);
+    g_pt = 0;
+    for (int k = 0; k < 2; ++k) {
+      LDINPUT in;
+      in.cls = 2;
+      in.at_wait = next_position;
+      ev_ldpush(in);
+    }
+    push(5, 9019, 2);
+    LDINPUT mv;
+    mv.cls = 2;
+    mv.at_wait = next_position;
+    ev_ldpush(mv);
+    push(5, 9019, 5);
+    push(3, 0, 0, "2");
+    push(4);
+    push(5, 9000, 1);
+    int32_t result = 0;
+    plt_preview(result);
+    wmupd(&st);
+    benchmark::DoNotOptimize(result);
+  }
+  ev_ldclear();
+}
+BENCHMARK(BM_ScriptedPreview);
+
+void BM_DirectDisplays(benchmark::State& s) {
+  setup();
+  char blank[20];
+  std::memset(blank, ' ', 20);
+  for (auto _ : s) {
+    int32_t st = 0;
+    const float c[2] = {10, 5};
+    plt_plcwin(1, c, 1.0f, 0.0f, st);
+    double v[6] = {20, 0, 0, 1, 10, 20};
+    plt_fmtview(10, v, blank, 1, st);
+    v[0] = 5;
+    v[1] = 5;
+    plt_fmtview(3, v, blank, 1, st);
+    v[3] = 2;
+    plt_fmtview(7, v, blank, 1, st);
+    plt_fmtview(2, v, blank, 1, st);
+    wmupd(&st);
+    benchmark::DoNotOptimize(st);
+  }
+}
+BENCHMARK(BM_DirectDisplays);
 
 }  // namespace

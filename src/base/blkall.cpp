@@ -30,6 +30,7 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
+#include "session/fkmask.h"
 #include "plot/pending_hcopy.h"
 #include "regen/bd_regen.h"
 #include "remotefs/kfsmem.h"
@@ -251,6 +252,7 @@ void blkall_steps() {
   bd_hatchtab();       // 28 hatch and material pattern tables
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block
+  fk_maskstart();      // function-key mask character of the dialogs
   calc_start();        // desk calculator settings, variables and equations
   mc_start();          // standard macro streams and the macro scanner state
   pn_areastart();      // panel manager, panel screen areas and panel input areas
