@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "annotation/txtattr.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "display/dpattr.h"
 #include "display/dpcollect.h"
 #include "display/dpcolor.h"
@@ -250,8 +250,8 @@ void dp_drwtxt(const ELEM_REF& elref, const int32_t& action, int32_t& drawn) {
     }
     const bool slant = a[12] != 0;
     // The character values the structure's attribute header was written with.
-    const float c0 = word_toflt(dt_parms.set1[0]), c1 = word_toflt(dt_parms.set1[1]),
-                c2 = word_toflt(dt_parms.set1[2]);
+    const float c0 = word_toflt(txtparm.dflt[0]), c1 = word_toflt(txtparm.dflt[1]),
+                c2 = word_toflt(txtparm.dflt[2]);
     const bool fixed = a[13] != 0, fit = a[9] == 3;
     const bool own = phstat.wkid == 2 || std::fabs(p - c2) > 1e-6f || std::fabs(w - c1) > 1e-6f ||
                      std::fabs(heff - c0) > 1e-6f || fixed || fit || a[5] != 0 || wnum != 0;

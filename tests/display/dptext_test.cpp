@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "annotation/txtattr.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "display/dpcollect.h"
 #include "display/dptextdrw.h"
 #include "graphics/giscreen.h"
@@ -319,9 +319,9 @@ TEST_F(DpTextElem, FaultsDrawNothingInfinite) {
 }
 
 TEST_F(DpTextElem, OwnAttributesAgainstTheCachedValues) {
-  dt_parms.set1[0] = word_fromflt(1.0f);
-  dt_parms.set1[1] = word_fromflt(0.8f);
-  dt_parms.set1[2] = word_fromflt(1.0f);
+  txtparm.dflt[0] = word_fromflt(1.0f);
+  txtparm.dflt[1] = word_fromflt(0.8f);
+  txtparm.dflt[2] = word_fromflt(1.0f);
   ELEM_REF e = text(1.0f, 0.8f, 1.0f);
   int32_t drawn = 0;
   dp_drwtxt(e, 1, drawn);
