@@ -12,8 +12,8 @@
 #include "calc/mcstream.h"
 #include "curves/spline.h"
 #include "datamgmt/dmfstab.h"
-#include "datatran/bd_datatran.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
+#include "datatran/export/dtrpt.h"
 #include "datamgmt/dmca.h"
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
@@ -225,6 +225,7 @@ void blkall_steps() {
   ut_unitstart();      // 8 drawing units first: the regeneration distance follows them
   bd_draftstart();     // 8 drafting, library and notation settings
   bd_dtcom();          // 9 data-translation block
+  dt_rptstart();       // the translation report context, its code list and code table
   bd_langwords();      // 10 language and code-set words
   bd_dimparmstart();   // 11 drawing and dimension parameters and their defaults
   bd_panelstart();     // 12 plot and data-management panel words, display option flags

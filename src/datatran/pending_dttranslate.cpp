@@ -1,5 +1,5 @@
-// pending: see pending_dtrpt.h.
-#include "datatran/pending_dtrpt.h"
+// pending: see pending_dttranslate.h.
+#include "datatran/pending_dttranslate.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ const uint8_t kEbcdic[128] = {
 
 }  // namespace
 
-int32_t dt_rptcalls = 0;
+int32_t dt_translatecalls = 0;
 
-void DTRPT(const DT_HOSTCALL& call, int32_t& words, int32_t& status) {
-  ++dt_rptcalls;
+void dt_translate(const DT_HOSTCALL& call, int32_t& words, int32_t& status) {
+  ++dt_translatecalls;
   words = 0;
   status = call.mode == 1 ? 101 : 1;
 }

@@ -1,6 +1,6 @@
 // The host-record translation of data translation and its EBCDIC table.
-// pending: the translation itself is not built: a staged host record builds no model
-// (status 1) and no host record is produced from a model (status 101, nothing produced).
+// pending: data translation (the import and export drivers): a staged host record builds
+// no model (status 1) and no host record is produced from a model (status 101, nothing produced).
 #pragma once
 
 #include <cstdint>
@@ -23,10 +23,10 @@ struct DT_HOSTCALL {
 };
 
 // Number of calls, for tests.
-extern int32_t dt_rptcalls;
+extern int32_t dt_translatecalls;
 // Status 0, 101 nothing produced, 103 or 104 converted with remarks, or another status;
 // words: the 32-bit words of the host record that mode 1 left in the buffer.
-void DTRPT(const DT_HOSTCALL& call, int32_t& words, int32_t& status);
+void dt_translate(const DT_HOSTCALL& call, int32_t& words, int32_t& status);
 // EBCDIC (code page 037) of n native bytes: "[" 0xAD, "]" 0xBD, "^" a blank, the bytes
 // from 0x80 on 0.
 void dt_toebcdic(const uint8_t* text, const int32_t& n, uint8_t* out);
