@@ -11,7 +11,7 @@
 #include "model/vsrel.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfxform.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 
 namespace {
 
