@@ -1,5 +1,6 @@
 #include "regen/elcopybody.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,11 @@ void convert_values(const ELEM_REF& src, const ELEM_REF& dst, int32_t skip, int3
   if (n > room_out) n = room_out;
   if (skip > 0 && skip <= sw && skip <= dw)
     for (int32_t k = 0; k < skip; ++k) out[static_cast<std::size_t>(k)] = in[static_cast<std::size_t>(k)];
-  if (n > 0) {
+  if (n > 0 && sd == dd) {
+    // Same precision: the value words as they are.
+    const int32_t words = n * (sd != 0 ? 2 : 1);
+    std::memcpy(out.data() + skip, in.data() + skip, 4u * static_cast<std::size_t>(words));
+  } else if (n > 0) {
     std::vector<double> sdv(static_cast<std::size_t>(n)), ddv(static_cast<std::size_t>(n));
     if (sd != 0) std::memcpy(sdv.data(), in.data() + skip, 8u * static_cast<std::size_t>(n));
     const int32_t flags = (sd != 0 ? 1 : 0) | (dd != 0 ? 2 : 0);

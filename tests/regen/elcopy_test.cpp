@@ -440,3 +440,28 @@ TEST_F(ElCopy, CopyExtAndViewReferenceStatuses) {
   pa_chkref(1, view, none, place, 0, out, st);
   EXPECT_EQ(st, 1) << "the main view is no 20601";
 }
+
+TEST_F(ElCopy, ADimensionCopyLeavesOutItsOtherTexts) {
+  const ELEM_REF l = line(0, 0, 2, 0);
+  const ELEM_REF dtext = text(10, 1, 1, u"2.00");
+  const ELEM_REF other = text(0, 1, 2, u"note");
+  const ELEM_REF d = container({});
+  el_hdrw(d)[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(el_hdrc(d)[EH_TYPE]) &
+                                              ~0xFFFFu) | 3015u);
+  own(d, l);
+  own(d, dtext);
+  own(d, other);
+  ELEM_REF c{0, 0};
+  int32_t st = 0;
+  el_copyrec(2, d, c, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(c.off, 0);
+  EXPECT_EQ(el_gettype(c), 3015);
+  const std::vector<int32_t> m = members(c);
+  ASSERT_EQ(m.size(), 2u) << "the line and the dimension text";
+  EXPECT_EQ(el_gettype(ELEM_REF{h, m[0]}), 2);
+  EXPECT_EQ(el_gettype(ELEM_REF{h, m[1]}), 1002);
+  EXPECT_EQ(el_getsubtype(ELEM_REF{h, m[1]}), 10);
+  EXPECT_EQ(readtext(ELEM_REF{h, m[1]}).s, u"2.00");
+  EXPECT_EQ(md_check(h), "");
+}
