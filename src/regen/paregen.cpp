@@ -222,7 +222,13 @@ void pa_regenall(const char* name, int32_t& status) {
     auto make_copy = [&](double cx, double cy, double turn, bool circular) {
       ELEM_REF cp{0, 0};
       el_copyrec(RG_CPOWNED, source, cp, status);
-      if (status != 0 || cp.off == 0) return;
+      // Only a failure of memory or of the model size ends the rows; a copy refused for
+      // another reason is left out.
+      if (status != -1 && status != -3 && (status != 0 || cp.off == 0)) {
+        status = 0;
+        return;
+      }
+      if (status != 0) return;
       const bool turned = circular && rotate == 1 && !placed(stype);
       const double C[5] = {cx, cy, turned ? std::cos(turn) : 1.0, turned ? std::sin(turn) : 0.0, 1.0};
       el_xform(S, C, cp);
@@ -238,6 +244,7 @@ void pa_regenall(const char* name, int32_t& status) {
       }
       ELEM_REF pt{0, 0};
       new_point(cx, cy, pt, status);
+      if (status != -1 && status != -3) status = 0;
     };
     for (int32_t guard = 0; guard < 1 << 20; ++guard) {
       if (kinds[0] == 2) {
