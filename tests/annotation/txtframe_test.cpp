@@ -16,6 +16,7 @@
 #include "model/complist.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
+#include "modelfile/mfconic.h"
 #include "support/model_checker.h"
 #include "support/txt_fixture.h"
 
@@ -358,4 +359,89 @@ TEST_F(TxtFrame, AFailedRebuildLeavesTheOldGroupWhole) {
   }
   EXPECT_GT(made, 0);
   EXPECT_GE(failed, 3);
+}
+
+namespace {
+
+// A curve (type 12) of straight cubic segments through the points: segment i from p[i] to
+// p[i + 1], both tangents the chord, the polynomial shape (a 1, b 0).
+ELEM_REF straight_curve(const std::vector<std::pair<double, double>>& p, int32_t sub) {
+  const int32_t n = static_cast<int32_t>(p.size()) - 1;
+  std::vector<double> v = {1, 0, static_cast<double>(n), 1};
+  for (int32_t i = 0; i < n; ++i) {
+    const double dx = p[i + 1].first - p[i].first, dy = p[i + 1].second - p[i].second;
+    const double seg[10] = {p[i].first, p[i].second, dx, dy, 1, 0, dx, dy, dx, dy};
+    v.insert(v.end(), seg, seg + 10);
+  }
+  v.push_back(p.back().first);
+  v.push_back(p.back().second);
+  const int32_t d[8] = {12, sub, 1, 0, 0, 0, 0, 0};
+  int32_t id = 0, st = -1;
+  ELEM_REF c{0, 0};
+  el_newrec(d, static_cast<int32_t>(v.size()), v.data(), id, c, st);
+  EXPECT_EQ(st, 0);
+  return c;
+}
+
+}  // namespace
+
+TEST_F(TxtFrame, PositionsAlongCurves) {
+  const ELEM_REF open = straight_curve({{0, 0}, {3, 0}, {3, 4}}, 4);
+  EXPECT_NEAR(mf_upg_w15(open, 1, 0.0, 2, 1.0), 7.0, 1e-6) << "the fixture's length";
+  int32_t side = 0, segs[2], kind = -9;
+  double pos[3] = {0, 0, 0}, len = 0, pars[2];
+  const double a[4] = {1, 0.1, 3.1, 2};
+  txt_framepar(open, 2, a, side, pos, len, segs, pars, kind);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(side, 1);
+  EXPECT_NEAR(pos[0], 1.0, 1e-6);
+  EXPECT_NEAR(pos[1], 5.0, 1e-6);
+  EXPECT_NEAR(pos[2], 7.0, 1e-6);
+  EXPECT_NEAR(len, 4.0, 1e-6);
+  EXPECT_EQ(segs[0], 1);
+  EXPECT_EQ(segs[1], 2);
+  const double same[4] = {1, 0, 1, 0};
+  txt_framepar(open, 2, same, side, pos, len, segs, pars, kind);
+  EXPECT_EQ(kind, 1) << "coinciding points on an open curve";
+  // A closed square of side 2: the seam at (0, 0).
+  const ELEM_REF sq = straight_curve({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 4);
+  const double b[4] = {1, 0, 0, 1};  // positions 1 and 7
+  txt_framepar(sq, 2, b, side, pos, len, segs, pars, kind);
+  EXPECT_EQ(kind, 3);
+  EXPECT_NEAR(len, 6.0, 1e-6);
+  txt_framepar(sq, 1, b, side, pos, len, segs, pars, kind);
+  EXPECT_EQ(side, -1) << "the shorter way round runs backward";
+  const double seam[4] = {0, 0, 0, 0};
+  txt_framepar(sq, 2, seam, side, pos, len, segs, pars, kind);
+  EXPECT_EQ(kind, -3);
+  EXPECT_NEAR(len, 8.0, 1e-6) << "the whole length";
+}
+
+TEST_F(TxtFrame, PastTheEndOfAnOpenCurveTheTextGoesStraightOn) {
+  const ELEM_REF open = straight_curve({{0, 0}, {1, 0}}, 4);
+  const TXT_ATTRW a = attrs(2.0f, 1.5f);
+  const double p = static_cast<double>(txt_real(a.data(), 2));
+  const double pt[2] = {0, 0}, dir[2] = {1, 0};
+  int32_t st = -1;
+  const ELEM_REF g = build("ABCD", pt, 1, 0, dir, open, st, a);
+  ASSERT_EQ(st, 0);
+  const std::vector<Char> ch = chars(g);
+  ASSERT_EQ(ch.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(ch[static_cast<std::size_t>(i)].x, i * p, 1e-5) << i;
+    EXPECT_NEAR(ch[static_cast<std::size_t>(i)].y, 0.0, 1e-6) << i;
+    EXPECT_EQ(ch[static_cast<std::size_t>(i)].angle, 0);
+  }
+  // The vertical alignment of a curve frame follows the direction and the side flag.
+  TXT_ATTRW rec{};
+  double o[2];
+  int32_t bytes = 0;
+  std::vector<TEXT16> s(8, TX_END);
+  std::vector<ELEM_REF> t(8);
+  ELEM_REF master{0, 0}, frame{0, 0};
+  int32_t count = 0;
+  txt_findtxt(1, g, count, t, master, frame, st);
+  txt_getattr(o, rec, bytes, s, t[0], st);
+  EXPECT_EQ(rec[11], 4) << "direction to the right, side flag 0";
+  EXPECT_EQ(el_gettype(frame), 12) << "the frame copy of a curve";
 }
