@@ -12,7 +12,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "regen/rgconic.h"
 #include "tasks/edca.h"
 #include "tasks/edconsbound.h"
@@ -26,7 +26,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int32_t kCopyOpts = 1 | 2 | 4 | 8;
 
 // Keeps EDTRIM's saved range and puts it back on every exit.
 struct TrimGuard {
@@ -105,7 +104,8 @@ int32_t prevend(const int32_t mode, const double* p, int32_t& reorient, int32_t&
 // Copy of the current picked element, its end at P. Returns the end moved.
 int32_t copycur(const int32_t mode, const double* p, const bool ranged, int32_t& st) {
   EDPICK& c = EDCA.cur;
-  el_copyrec4(c.picked, kCopyOpts, c.cons, st);
+  int32_t copy_id = 0;
+  el_copyrec4(c.picked, copy_id, c.cons, st);
   if (st != 0) {
     st = 1;
     return 0;

@@ -11,7 +11,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "tasks/edarea.h"
 #include "tasks/edca.h"
 #include "tasks/edconsbound.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t kCopyOpts = 1 | 2 | 4 | 8;
 
 struct TrimGuard {
   double s[2];
@@ -147,7 +146,8 @@ void step1(const double* p, int32_t& status) {
     c.forward = 1;
     cpy(c.entry, EDCA.end);
     cpy(c.entry, EDCA.start);
-    el_copyrec4(c.picked, kCopyOpts, c.cons, st);
+    int32_t copy_id = 0;
+    el_copyrec4(c.picked, copy_id, c.cons, st);
     if (st != 0) status = 1;
     return;
   }
@@ -183,7 +183,8 @@ void step1(const double* p, int32_t& status) {
     }
     setpickpos(c, c.entry);
   }
-  el_copyrec4(c.picked, kCopyOpts, c.cons, st);
+  int32_t copy_id = 0;
+  el_copyrec4(c.picked, copy_id, c.cons, st);
   if (st != 0) {
     status = 1;
     return;
