@@ -16,7 +16,7 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/vec2.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"
