@@ -2,10 +2,22 @@
 #include "tasks/edlabel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include <vector>
+
+#include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
+#include "annotation/txtquery.h"
+#include "display/dpelem.h"
+#include "model/ctx.h"
+#include "model/ctxnext.h"
+#include "model/elhdr.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
+#include "ui/msgparm.h"
+#include "ui/txfmt.h"
 #include "ui/txpath.h"
 
 namespace {
@@ -54,4 +66,80 @@ void ed_labelmatch(const TEXT16* label, const int32_t& llen, const TEXT16* text,
     cs_nat2ucs(2, 0, changed, back, cs);
     ed_prefix16(back, CV_MAXUNITS + 1, text, tlen, result);
   }
+}
+
+namespace {
+
+// Erases the text, writes the new text into it and draws it again.
+void rewrite(const ELEM_REF& e, const TEXT16* text, int32_t& status) {
+  int32_t r = 0;
+  const int32_t one = 1;
+  dp_elem(5, one, e, r);
+  txt_modtxent(3, e, nullptr, nullptr, nullptr, 0, text, status);
+  dp_elem(5, 0, e, r);
+}
+
+}  // namespace
+
+void ed_valtexts(const int32_t& mode, const int32_t& n, const double* values,
+                 const int32_t* labels, ELEM_REF* elements, int32_t& count, int32_t& status) {
+  status = 0;
+  TEXT16 label[MS_TEXTMAX];
+  if (mode == 2) {
+    for (int32_t k = 0; k < n; ++k) {
+      if (elements[k].off == 0) continue;
+      int32_t bytes = 0;
+      ms_textv(labels[k], label, MS_TEXTMAX, bytes);
+      rewrite(elements[k], label, status);
+    }
+    return;
+  }
+  if (mode != 1) return;
+  count = 0;
+  for (int32_t k = 0; k < n; ++k) elements[k] = ELEM_REF{0, 0};
+  // The labels' texts once per call; an empty one would begin every text and is left out.
+  std::vector<std::vector<TEXT16>> texts(static_cast<std::size_t>(std::max(n, 0)));
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t bytes = 0;
+    ms_textv(labels[k], label, MS_TEXTMAX, bytes);
+    if (!label[0].is_end()) texts[static_cast<std::size_t>(k)].assign(label, label + MS_TEXTMAX);
+  }
+  int32_t ov = 0;
+  gtovmd(&ov);
+  const int32_t model = ov == 0 ? 0 : ov == 1 ? -3 : -2;
+  static constexpr int32_t kinds[2] = {3, 0};
+  const int32_t depth = ctx_stack.top;
+  int32_t st = 0;
+  ctx_push(0, kinds, -65535, model, -99, st);
+  if (ctx_stack.top > depth) {
+    std::vector<TEXT16> text(static_cast<std::size_t>(TXT_TEXTMAX) + 1, TX_END);
+    ELEM_REF p{0, 0}, e{0, 0};
+    while (ctx_next(p, e) != 0) {
+      p = e;
+      if (el_gettype(e) != 1002 || el_getsubtype(e) != 0) continue;
+      int32_t type = 0, bytes = 0, rs = 0;
+      std::fill(text.begin(), text.end(), TX_END);
+      txt_settext(3, e, type, nullptr, nullptr, bytes, text.data(), rs);
+      if (rs != 0) continue;
+      for (int32_t k = 0; k < n; ++k) {
+        const std::vector<TEXT16>& lab = texts[static_cast<std::size_t>(k)];
+        if (elements[k].off != 0 || lab.empty()) continue;
+        int32_t hit = 0;
+        ed_labelmatch(lab.data(), MS_TEXTMAX, text.data(), TXT_TEXTMAX + 1, hit);
+        if (hit == 0) continue;
+        elements[k] = e;
+        ++count;
+        const double v = std::fabs(values[k]) < 1e-6 ? 0.0 : values[k];
+        TEXT16 shown[64];
+        std::fill(shown, shown + 64, TX_END);
+        tx_numdef(v, 10, 0, shown);
+        rewrite(e, shown, status);
+        if (status >= 0) break;
+        // A text that could not take the value is released; the next label may take it.
+        elements[k] = ELEM_REF{0, 0};
+        --count;
+      }
+    }
+  }
+  ctx_popto(depth, st);
 }

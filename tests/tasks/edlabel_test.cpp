@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "annotation/txtattr.h"
+#include "annotation/txtmake.h"
+#include "annotation/txtquery.h"
+#include "support/model_checker.h"
 #include "tasks/edinq_fixture.h"
 
 namespace {
@@ -64,4 +68,61 @@ TEST_F(EdLabel, LabelFoundAsTypedInLowerAndInUpperCase) {
                   static_cast<int32_t>(t.size()), got);
     EXPECT_EQ(got, r.want);
   }
+}
+
+namespace {
+
+class EdValTexts : public EdInq {
+ protected:
+  static ELEM_REF text(const std::string& s, double x) {
+    const auto t = t16(s);
+    const int32_t types[2] = {1002, 0};
+    const double pts[6] = {x, 0, 0, 0, 0, 0};
+    ELEM_REF e{0, 0};
+    int32_t st = -1;
+    maktxt(1, types, pts, nullptr, t.data(), e, st);
+    EXPECT_EQ(st, 0) << s;
+    return e;
+  }
+  static std::string read(const ELEM_REF& e) {
+    std::vector<TEXT16> t(static_cast<std::size_t>(TXT_TEXTMAX) + 1, TX_END);
+    int32_t type = 0, bytes = 0, st = 0;
+    txt_settext(3, e, type, nullptr, nullptr, bytes, t.data(), st);
+    std::string s;
+    for (std::size_t k = 0; k < t.size() && !t[k].is_end(); ++k)
+      s += static_cast<char>(t[k].value() & 0xFF);
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(EdValTexts, LabelsFoundInAnyCaseFilledOnceAndGivenBack) {
+  // Labels: #AREA (1182), #IX (1184), #PERIM (1183), and a message without a text.
+  const ELEM_REF lower = text("#area of the plate", 0);
+  const ELEM_REF upper = text("#IX", 10);
+  const ELEM_REF second = text("#area again", 20);
+  const ELEM_REF other = text("no label here", 30);
+  const int32_t labels[4] = {1182, 1184, 1183, 1999};
+  const double values[4] = {12.5, 5e-7, 9.0, 1.0};
+  ELEM_REF slots[4];
+  int32_t count = -1, st = -1;
+  ed_valtexts(1, 4, values, labels, slots, count, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(slots[0].off, lower.off) << "the first text in selection order";
+  EXPECT_EQ(slots[1].off, upper.off);
+  EXPECT_EQ(slots[2].off, 0) << "no text begins with #PERIM";
+  EXPECT_EQ(slots[3].off, 0) << "an empty label fills nothing";
+  EXPECT_NE(read(lower).find("12"), std::string::npos) << read(lower);
+  EXPECT_EQ(read(lower).find("#area"), std::string::npos);
+  EXPECT_EQ(read(upper).find("#IX"), std::string::npos) << "5e-7 is written as 0";
+  EXPECT_NE(read(upper).find("0"), std::string::npos) << read(upper);
+  EXPECT_EQ(read(second), "#area again");
+  EXPECT_EQ(read(other), "no label here");
+  ed_valtexts(2, 4, values, labels, slots, count, st);
+  EXPECT_EQ(read(lower), "#AREA") << "the label's text, not the text that was there";
+  EXPECT_EQ(read(upper), "#IX");
+  EXPECT_EQ(read(second), "#area again");
+  EXPECT_EQ(md_check(md_curhdl()), "");
 }
