@@ -13,6 +13,7 @@
 #include "model/geom.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
+#include "modelfile/mfsymhelp.h"
 #include "modelfile/mfupg.h"
 #include "session/evmdl.h"
 #include "tasks/edarea.h"
@@ -36,6 +37,8 @@ struct Pointer {
 Pointer g_pointer;
 // The view that was current before the principal view.
 ELEM_REF g_saved{0, 0};
+// The centroid symbol, kept so that it can be removed.
+ELEM_REF g_symbol{0, 0};
 
 void current_place(double* place) {
   int32_t kind = 0, ref[2] = {0, 0};
@@ -270,4 +273,33 @@ void ed_princview(const int32_t& mode, int32_t& status) {
   }
   ed_viewswitch(made);
   refill();
+}
+
+void ed_centsym(const int32_t& mode, const double& x, const double& y, const double& angle,
+                int32_t& status) {
+  status = 0;
+  if (mode == 2) {
+    if (g_symbol.off == 0) return;
+    vw_redisp(3, g_symbol);
+    g_symbol = ELEM_REF{0, 0};
+    return;
+  }
+  if (mode != 1) return;
+  double place[5] = {0, 0, 1, 0, 1};
+  current_place(place);
+  const double p[2] = {x, y};
+  double m[2];
+  xf_pt2(1, place, p, m);
+  const double dir = std::atan2(place[3], place[2]) + angle * 0.017453292519943295;
+  const double v[5] = {m[0], m[1], std::cos(dir), std::sin(dir), 0.375 * drwunits.upi};
+  mf_openstp1(3, "", v, 0, g_symbol, status);
+  if (status == -1 || status == -3) {
+    g_symbol = ELEM_REF{0, 0};
+    return;
+  }
+  if (g_symbol.off != 0) {
+    int32_t r = 0;
+    dp_elem(5, 0, g_symbol, r);
+  }
+  if (status == 1) status = 0;
 }

@@ -32,3 +32,7 @@ void spauxp(const int32_t& mode, const double& x, const double& y, int32_t& stat
 void ed_princview(const int32_t& mode, int32_t& status);
 // Makes the type-2000 view element the model's current view and redisplays.
 void ed_viewswitch(const ELEM_REF& view);
+// Mode 1 places the centroid symbol at (x, y) in view coordinates, its axis at the angle
+// (degrees) to the view's; mode 2 removes it. Status the symbol maker's (-1, -3 failures).
+void ed_centsym(const int32_t& mode, const double& x, const double& y, const double& angle,
+                int32_t& status);

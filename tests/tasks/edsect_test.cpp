@@ -10,6 +10,8 @@
 
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/propblk.h"
 #include "modelfile/mfupg.h"
 #include "support/model_checker.h"
 #include "tasks/edarea.h"
@@ -256,5 +258,31 @@ TEST_F(EdSect, PrincipalViewMadeFoundAskedTwiceAndLeft) {
   ELEM_REF taken{0, 0};
   mf_marktype2000(1, taken);
   EXPECT_EQ(taken.off, made.off);
+  EXPECT_EQ(md_check(md_curhdl()), "");
+}
+
+TEST_F(EdSect, CentroidSymbolPlacedInTheViewAndRemoved) {
+  place(10, 0, kPi / 2, 2);  // view coordinates turned a quarter and halved
+  const int32_t before = tm_livecount(md_curhdl());
+  int32_t st = -1;
+  ed_centsym(1, 1.0, 0.0, 30.0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(tm_livecount(md_curhdl()), before + 1);
+  // Find it: the one symbol element of the model.
+  const int32_t* rec = md_recptr(md_curhdl());
+  ELEM_REF sym{0, 0};
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS)
+    if (el_reflive(ELEM_REF{md_curhdl(), off}) && el_gettype(ELEM_REF{md_curhdl(), off}) == 2002)
+      sym = ELEM_REF{md_curhdl(), off};
+  ASSERT_NE(sym.off, 0);
+  double v[5];
+  el_getpts(sym, 5, 0, v);
+  // (1, 0) of the view is (10, 2) in the model; its axis lies at 90 + 30 degrees.
+  EXPECT_NEAR(v[0], 10.0, 1e-5);
+  EXPECT_NEAR(v[1], 2.0, 1e-5);
+  EXPECT_NEAR(std::atan2(v[3], v[2]), 120 * kPi / 180, 1e-5);
+  ed_centsym(2, 0.0, 0.0, 0.0, st);
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
+  ed_centsym(2, 0.0, 0.0, 0.0, st);  // nothing kept: nothing happens
   EXPECT_EQ(md_check(md_curhdl()), "");
 }
