@@ -143,3 +143,13 @@ void ed_valtexts(const int32_t& mode, const int32_t& n, const double* values,
   }
   ctx_popto(depth, st);
 }
+
+void ed_msgnum(const int32_t& n, const int32_t& kind, const int32_t& width,
+               const int32_t& decimals, int32_t& count, const double* values, TEXT16* text) {
+  if (count > MP_STAGE) count = MP_STAGE;
+  const int32_t c = std::max(count, 0);
+  MSGPARM.width = width;
+  MSGPARM.decimals = decimals;
+  for (int32_t k = 0; k < c; ++k) MSGPARM.d[k] = values[k];
+  ms_msgtext(n, kind, c, text);
+}

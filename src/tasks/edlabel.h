@@ -21,3 +21,8 @@ void ed_labelmatch(const TEXT16* label, const int32_t& llen, const TEXT16* text,
 // status is the text changer's (-1, -3 failures).
 void ed_valtexts(const int32_t& mode, const int32_t& n, const double* values,
                  const int32_t* labels, ELEM_REF* elements, int32_t& count, int32_t& status);
+// The text of message n with up to 10 numbers (a larger count is lowered to 10 in count)
+// formatted as parameters of the kind with the width and decimals; text holds
+// MP_RESULT + 1 units.
+void ed_msgnum(const int32_t& n, const int32_t& kind, const int32_t& width,
+               const int32_t& decimals, int32_t& count, const double* values, TEXT16* text);

@@ -12,6 +12,7 @@
 #include "annotation/txtquery.h"
 #include "support/model_checker.h"
 #include "tasks/edinq_fixture.h"
+#include "ui/msgparm.h"
 
 namespace {
 
@@ -125,4 +126,20 @@ TEST_F(EdValTexts, LabelsFoundInAnyCaseFilledOnceAndGivenBack) {
   EXPECT_EQ(read(upper), "#IX");
   EXPECT_EQ(read(second), "#area again");
   EXPECT_EQ(md_check(md_curhdl()), "");
+}
+
+TEST_F(EdLabel, MessageTextWithNumbers) {
+  const double v[12] = {12.5, 30, 2.5, 67, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<TEXT16> t(MP_RESULT + 1, TX_END);
+  int32_t count = 4;
+  ed_msgnum(1262, 9, 12, 2, count, v, t.data());
+  std::string s;
+  for (std::size_t k = 0; k < t.size() && !t[k].is_end(); ++k) s += static_cast<char>(t[k].value() & 0xFF);
+  EXPECT_NE(s.find("Volume"), std::string::npos) << s;
+  EXPECT_NE(s.find("12.50"), std::string::npos) << s;
+  EXPECT_NE(s.find("67.00"), std::string::npos) << s;
+  EXPECT_EQ(count, 4);
+  count = 12;
+  ed_msgnum(1262, 9, 12, 2, count, v, t.data());
+  EXPECT_EQ(count, 10) << "at most ten numbers";
 }
