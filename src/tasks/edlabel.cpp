@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include <vector>
 
@@ -41,31 +42,49 @@ void ed_prefix16(const TEXT16* a, const int32_t& alen, const TEXT16* b, const in
   result = 1;
 }
 
+namespace {
+
+// A label as typed, in lower case and in upper case (the case forms through the native
+// code set), each ended by its 0 unit.
+struct LabelForms {
+  TEXT16 form[3][CV_MAXUNITS + 1];
+  LabelForms(const TEXT16* label, int32_t llen) {
+    const int32_t n = std::min(len16(label, std::max(llen, 0)), CV_MAXUNITS);
+    std::copy(label, label + n, form[0]);
+    form[0][n] = TX_END;
+    char native[CV_MAXBYTES + 2] = {0};
+    int32_t kind = 0, st = 0;
+    cs_ucs2nat(2, form[0], native, kind, st);
+    for (int pass = 1; pass <= 2; ++pass) {
+      char changed[CV_MAXBYTES + 2] = {0};
+      int32_t len = static_cast<int32_t>(std::strlen(native));
+      if (pass == 1)
+        tx_lowerpath(native, len, changed);
+      else
+        lc2uc(native, &len, changed);
+      form[pass][0] = TX_END;
+      int32_t cs = 0;
+      cs_nat2ucs(2, 0, changed, form[pass], cs);
+    }
+  }
+  bool begins(const TEXT16* text, int32_t tlen) const {
+    for (const auto& f : form) {
+      int32_t r = 0;
+      ed_prefix16(f, CV_MAXUNITS + 1, text, tlen, r);
+      if (r != 0) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 void ed_labelmatch(const TEXT16* label, const int32_t& llen, const TEXT16* text,
                    const int32_t& tlen, int32_t& result) {
   ed_prefix16(label, llen, text, tlen, result);
   if (result != 0) return;
-  // The label as a terminated text for the converters, at most their length.
-  TEXT16 own[CV_MAXUNITS + 1];
-  const int32_t n = std::min(len16(label, std::max(llen, 0)), CV_MAXUNITS);
-  std::copy(label, label + n, own);
-  own[n] = TX_END;
-  char native[CV_MAXBYTES + 2] = {0};
-  int32_t kind = 0, st = 0;
-  cs_ucs2nat(2, own, native, kind, st);
-  for (int pass = 0; pass < 2 && result == 0; ++pass) {
-    char changed[CV_MAXBYTES + 2] = {0};
-    int32_t len = static_cast<int32_t>(std::strlen(native));
-    if (pass == 0)
-      tx_lowerpath(native, len, changed);
-    else
-      lc2uc(native, &len, changed);
-    TEXT16 back[CV_MAXUNITS + 1];
-    back[0] = TX_END;
-    int32_t cs = 0;
-    cs_nat2ucs(2, 0, changed, back, cs);
-    ed_prefix16(back, CV_MAXUNITS + 1, text, tlen, result);
-  }
+  const LabelForms f(label, llen);
+  result = f.begins(text, tlen) ? 1 : 0;
 }
 
 namespace {
@@ -97,12 +116,13 @@ void ed_valtexts(const int32_t& mode, const int32_t& n, const double* values,
   if (mode != 1) return;
   count = 0;
   for (int32_t k = 0; k < n; ++k) elements[k] = ELEM_REF{0, 0};
-  // The labels' texts once per call; an empty one would begin every text and is left out.
-  std::vector<std::vector<TEXT16>> texts(static_cast<std::size_t>(std::max(n, 0)));
+  // The labels' texts and their case forms once per call (the same answer as asking
+  // ed_labelmatch for every text); an empty label would begin every text and is left out.
+  std::vector<std::unique_ptr<LabelForms>> forms(static_cast<std::size_t>(std::max(n, 0)));
   for (int32_t k = 0; k < n; ++k) {
     int32_t bytes = 0;
     ms_textv(labels[k], label, MS_TEXTMAX, bytes);
-    if (!label[0].is_end()) texts[static_cast<std::size_t>(k)].assign(label, label + MS_TEXTMAX);
+    if (!label[0].is_end()) forms[static_cast<std::size_t>(k)] = std::make_unique<LabelForms>(label, MS_TEXTMAX);
   }
   int32_t ov = 0;
   gtovmd(&ov);
@@ -122,11 +142,9 @@ void ed_valtexts(const int32_t& mode, const int32_t& n, const double* values,
       txt_settext(3, e, type, nullptr, nullptr, bytes, text.data(), rs);
       if (rs != 0) continue;
       for (int32_t k = 0; k < n; ++k) {
-        const std::vector<TEXT16>& lab = texts[static_cast<std::size_t>(k)];
-        if (elements[k].off != 0 || lab.empty()) continue;
-        int32_t hit = 0;
-        ed_labelmatch(lab.data(), MS_TEXTMAX, text.data(), TXT_TEXTMAX + 1, hit);
-        if (hit == 0) continue;
+        const LabelForms* lab = forms[static_cast<std::size_t>(k)].get();
+        if (elements[k].off != 0 || lab == nullptr) continue;
+        if (!lab->begins(text.data(), TXT_TEXTMAX + 1)) continue;
         elements[k] = e;
         ++count;
         const double v = std::fabs(values[k]) < 1e-6 ? 0.0 : values[k];
