@@ -9,32 +9,14 @@
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "tasks/edarea.h"
+#include "tasks/edbodyview.h"
 #include "tasks/edmass.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// A view's placement in the drawing and its transformation into the model.
-struct Frame {
-  double place[5] = {0, 0, 1, 0, 1};
-  double xf[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  void read(const ELEM_REF& view) {
-    el_viewplace(view, place);
-    el_xfget(view, xf);
-  }
-  // A direction of the view's local frame in the model (M v) and back (M^T w).
-  void tomodel(const double* v, double* w) const {
-    for (int i = 0; i < 3; ++i) w[i] = xf[i] * v[0] + xf[3 + i] * v[1] + xf[6 + i] * v[2];
-  }
-  void tolocal(const double* w, double* v) const {
-    double r[3];
-    for (int j = 0; j < 3; ++j) r[j] = xf[3 * j] * w[0] + xf[3 * j + 1] * w[1] + xf[3 * j + 2] * w[2];
-    v[0] = r[0], v[1] = r[1], v[2] = r[2];
-  }
-  double scale() const { return place[4]; }
-  bool usable() const { return std::isfinite(place[4]) && place[4] != 0.0; }
-};
+using Frame = EdViewFrame;
 
 // A direction of view a's local frame as view b's drawing shows it.
 void seen_in(const Frame& a, const Frame& b, const double* v, double* d2) {
@@ -198,12 +180,8 @@ void ed_prismprops(int32_t& status) {
   seen_in(chain, second, ez, e);
   const double alpha = -e[0], beta = e[1];
   // The reference point in the second view's drawing.
-  double l2[2], l3[3], md[3], s3[3], q[2];
-  xf_pt2(2, chain.place, ref, l2);
-  l3[0] = l2[0], l3[1] = l2[1], l3[2] = 0.0;
-  xf_pt3(3, chain.xf, l3, md);
-  xf_pt3(2, second.xf, md, s3);
-  xf_pt2(1, second.place, s3, q);
+  double q[2];
+  edview_carry(chain, second, ref, q);
   ed_momxform(2, m, s, c);
   double t[2], k[2], dd[2];
   const ELEM_REF lines[2] = {EDPARCA.line1, EDPARCA.line2};
