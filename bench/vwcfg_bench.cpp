@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -132,6 +133,7 @@ const std::string& reffile() {
          std::to_string(getpid()) + ".rvd";
   int32_t flags = 2, h = 1, mode = 1;
   wrmfil(&flags, &h, &mode, path.c_str(), &st);
+  std::atexit([] { unlink(reffile().c_str()); });
   return path;
 }
 
