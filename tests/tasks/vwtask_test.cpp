@@ -21,6 +21,7 @@
 #include "model/mdtab.h"
 #include "model/root.h"
 #include "session/evseam.h"
+#include "session/fktab.h"
 #include "session/input_fixture.h"
 #include "session/popup.h"
 #include "session/session_fixture.h"
@@ -82,6 +83,15 @@ class VwTask : public SessionTest {
     bd_wintask.storetoggle = 1;
     bd_wintask.refshown = 0;
     bd_wintask.pickeropen = 0;
+    // The task runs as the command loop runs it: key 29 is the current key (its pop-up
+    // entries are the key's).
+    for (int32_t slot = 0; slot < FK_NSLOTS; ++slot) {
+      const FK_KEYREC* r = fk_slotrec(slot);
+      if (r != nullptr && r->key == 29) fk_tab.curslot = slot;
+    }
+    int32_t key = 0;
+    fk_curkey(key);
+    ASSERT_EQ(key, 29);
   }
   void TearDown() override {
     ev_ldclear();
