@@ -28,6 +28,8 @@
 #include "tasks/vwcfg.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
+#include "winlib/winlib.h"
+#include "tavrin.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ struct Look {
   int32_t marked = 0;
   int32_t windows = 0;
   bool picker = false;
+  bool reference = false;  // the scratch page holds a model
 };
 std::vector<Look> looks;
 
@@ -53,6 +56,7 @@ void look() {
       if (msgarea.zflag[z - 1][k] == 1) l.marked = k + 1;
   l.windows = phstat.ses_nslots;
   l.picker = vw_pickerarea != 0;
+  l.reference = md_ctl.pages[MD_SCRATCHPAGE] != 0;
   looks.push_back(l);
 }
 
@@ -61,6 +65,12 @@ LDINPUT choice(int32_t menu, int32_t item) {
   in.cls = 5;
   in.menu = menu;
   in.item = item;
+  in.at_wait = look;
+  return in;
+}
+LDINPUT plain(int32_t cls) {
+  LDINPUT in;
+  in.cls = cls;
   in.at_wait = look;
   return in;
 }
@@ -114,6 +124,15 @@ class VwTask : public SessionTest {
     EXPECT_EQ(index, 0) << "the key's pop-up entries are removed";
     return eng.done();
   }
+  // Makes the current model's secondary view word w (-1: its main view, so that the view
+  // kind is 1); returns the word before.
+  static int32_t secondary_view(int32_t w) {
+    int32_t* rec = md_recptr(md_curhdl());
+    if (rec == nullptr) return 0;
+    const int32_t before = rec[MR_AUXVIEW];
+    rec[MR_AUXVIEW] = w >= 0 ? w : (rec[MR_MAINVIEW] != 0 ? rec[MR_MAINVIEW] : 1);
+    return before;
+  }
   static bool shown(const Look& l, const char* name) { return l.names.find(name) != std::string::npos; }
   EngineFiber eng;
 };
@@ -134,14 +153,11 @@ TEST_F(VwTask, FirstRunStartsInModeOneAndTheModeItemStays) {
 
 // Mode item 5 while a secondary view is current starts in mode 1.
 TEST_F(VwTask, NamedViewModeInASecondaryViewStartsInModeOne) {
-  int32_t* rec = md_recptr(md_curhdl());
-  ASSERT_NE(rec, nullptr);
-  const int32_t saved = rec[MR_AUXVIEW];
-  rec[MR_AUXVIEW] = rec[MR_MAINVIEW] != 0 ? rec[MR_MAINVIEW] : 1;
+  const int32_t saved = secondary_view(-1);
   bd_wintask.modeitem = 5;
-  ASSERT_TRUE(run({fkey()}));
-  rec = md_recptr(md_curhdl());
-  rec[MR_AUXVIEW] = saved;
+  const bool done = run({fkey()});
+  secondary_view(saved);
+  ASSERT_TRUE(done);
   EXPECT_EQ(bd_wintask.modeitem, 1);
   ASSERT_EQ(looks.size(), 1u);
   EXPECT_EQ(looks[0].marked, 1);
@@ -324,6 +340,14 @@ TEST_F(VwTaskWindows, MenuChoiceCancelsTheClose) {
   EXPECT_EQ(phstat.ses_nslots, 2);
 }
 
+// A function key in the confirmation's wait ends the task; nothing is closed.
+TEST_F(VwTaskWindows, FunctionKeyInTheConfirmation) {
+  own_page_for_second();
+  const int32_t pick = vw_pickerstr();
+  ASSERT_TRUE(run({choice(10024000, 0), choice(pick, 20), confirm(6)}));
+  EXPECT_EQ(phstat.ses_nslots, 2);
+}
+
 // A model page shared with another window closes without asking.
 TEST_F(VwTaskWindows, SharedPageClosesWithoutAsking) {
   const int32_t pick = vw_pickerstr();
@@ -355,6 +379,40 @@ TEST_F(VwTaskWindows, LayoutAgain) {
   EXPECT_TRUE(shown(looks[1], "VWAGAN"));
   EXPECT_EQ(phstat.ses_nslots, 2);
   EXPECT_EQ(phstat.ses_laycode, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Item 5 chosen after item 9 in a secondary view is refused (25003, 24031) and item 9 runs
+// again.
+TEST_F(VwTask, NamedViewAfterStoreRefusedInASecondaryView) {
+  const int32_t saved = secondary_view(-1);
+  bd_wintask.modeitem = 1;
+  const bool done = run({choice(24000, 9), choice(24000, 5), fkey()});
+  secondary_view(saved);
+  ASSERT_TRUE(done);
+  ASSERT_EQ(looks.size(), 3u);
+  EXPECT_TRUE(shown(looks[2], "VWNAMK"));
+  EXPECT_EQ(looks[2].marked, 9) << "item 9 runs again";
+  EXPECT_EQ(bd_wintask.modeitem, 1);
+}
+
+// Item 8 chosen again while a reference model is shown removes it and asks for a file
+// again; the end of the task leaves nothing shown.
+TEST_F(VwTask, ReferenceItemAgainRemovesTheModel) {
+  // The sample drawing of the installation, read only.
+  const std::string path = std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd";
+  winlib_queue_file_choice(0, path);
+  ASSERT_TRUE(run({choice(24000, 8), plain(4), choice(24000, 8), fkey()}));
+  ASSERT_EQ(looks.size(), 4u);
+  EXPECT_TRUE(looks[2].reference) << "shown after the file was chosen";
+  EXPECT_TRUE(shown(looks[2], "VWREFN"));
+  EXPECT_FALSE(looks[3].reference) << "removed by the second choice of item 8";
+  EXPECT_TRUE(shown(looks[3], "VWREFP")) << "and the file prompt again";
+  EXPECT_EQ(bd_wintask.refshown, 0);
+  EXPECT_EQ(md_ctl.pages[MD_SCRATCHPAGE], 0u);
 }
 
 }  // namespace
