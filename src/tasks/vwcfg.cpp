@@ -57,12 +57,13 @@ void commit(const WdoPlan& p) {
 
 int32_t slots() { return phstat.ses_nslots < 4 ? phstat.ses_nslots : 4; }
 
-// The scope key of the current view (0 when it has none).
+// The scope key of the current view. A view without an owner still has the key of its
+// model (status 1), which is what the layout builder gives its windows too.
 int32_t curkey() {
   int32_t kind = 0, ref[2] = {0, 0}, key = 0, st = 0;
   getvdt(&kind, ref);
   el_scopekey(ELEM_REF{ref[0], ref[1]}, key, st);
-  return st == 0 ? key : 0;
+  return key;
 }
 
 void selectkey(int32_t key) {

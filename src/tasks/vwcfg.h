@@ -27,6 +27,16 @@ void vw_cfgstart();
 // Windows of a layout code: 1 one, 2 and 3 two, 4 and 5 three, 6 four, any other code 0.
 int32_t vw_laywindows(int32_t code);
 
+// The picker's structure: entry VW_PICKERSTR (0-based) of the message-area structure ids;
+// its screen area while it is shown (0 none).
+constexpr int32_t VW_PICKERSTR = 20;
+extern int32_t vw_pickerarea;
+int32_t vw_pickerstr();
+// The picker's variant (2 with the close bar when the model set-up flag is 1 in
+// multi-window mode, else 1), its unit (4 standard text heights), its window (x from, to,
+// y from, to: the right lower corner of the drawing area) and its viewport (the window
+// shrunk on small screens).
+void vw_pickergeo(int32_t& variant, float& u, float* win, float* vp);
 // Mode 1 shows the picker of the layouts in its screen area (status 1 when the area's
 // viewport cannot be made); any other mode removes it (the structure is kept).
 void vw_cfgpicker(const int32_t& mode, int32_t& status);
