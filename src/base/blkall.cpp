@@ -42,6 +42,7 @@
 #include "session/bd_session.h"
 #include "tasks/edca.h"
 #include "tasks/edtrim.h"
+#include "tasks/wlqueue.h"
 #include "ui/bd_ui.h"
 #include "ui/ldlist.h"
 #include "ui/pnrec.h"
@@ -264,6 +265,7 @@ void blkall_steps() {
   dmca_start();        // data-management control area and its model-file slots
   ed_castart();        // construction area of the chain modes
   ed_trimstart();      // trim state of the chain modes
+  wl_qstart();         // markup item queue: no anchor, no current item
   kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
   kfs_srvstart();      // protocol servers: error report cleared
 }
