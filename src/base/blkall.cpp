@@ -42,6 +42,8 @@
 #include "session/bd_session.h"
 #include "tasks/edca.h"
 #include "tasks/edtrim.h"
+#include "tasks/wlmodes.h"
+#include "tasks/wlpanel.h"
 #include "tasks/wlqueue.h"
 #include "ui/bd_ui.h"
 #include "ui/ldlist.h"
@@ -266,6 +268,8 @@ void blkall_steps() {
   ed_castart();        // construction area of the chain modes
   ed_trimstart();      // trim state of the chain modes
   wl_qstart();         // markup item queue: no anchor, no current item
+  wl_optstart();       // markup option words, settings and program-wide words
+  wl_panelstart();     // markup panel record: every entry empty
   kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
   kfs_srvstart();      // protocol servers: error report cleared
 }
