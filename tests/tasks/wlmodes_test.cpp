@@ -24,11 +24,11 @@
 #include "session/evrec.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
-#include "session/session_fixture.h"
 #include "tasks/wlinput.h"
 #include "tasks/wlitems.h"
 #include "tasks/wlpanel.h"
 #include "tasks/wlqueue.h"
+#include "wl_session.h"
 
 namespace {
 
@@ -62,15 +62,10 @@ bool hooked(int32_t event, MD_HOOKFN fn) {
   return false;
 }
 
-class WlModes : public SessionTest {
+class WlModes : public WlSession {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    ASSERT_EQ(startup(), 0);
-    int32_t st = -1;
-    strtdr("Drawing", &st);
-    ASSERT_EQ(st, 0);
-    md_select(1);
+    WlSession::SetUp();
     ASSERT_EQ(tm_newmodel(WL_MARKUP), WL_MARKUP);
     md_select(1);
     CP_NCOLR = 16;
@@ -78,7 +73,7 @@ class WlModes : public SessionTest {
   }
   void TearDown() override {
     arena_fail_after(-1);
-    SessionTest::TearDown();
+    WlSession::TearDown();
   }
   // A colour table in the current model's attribute control element: n colours, colour i
   // grey (i, i, i) except those given.
@@ -343,25 +338,19 @@ TEST_F(WlModes, TextSizes) {
 TEST_F(WlModes, KeyedSizes) {
   int32_t st = -1;
   wl_entermode(3, st);
-  const auto keyin = [](const char* text) {
-    ev_state.state = 3;
-    const int32_t n = static_cast<int32_t>(std::strlen(text));
-    std::memcpy(ev_state.text, text, static_cast<size_t>(n) + 1);
-    ev_state.txtlen = n;
-  };
   int32_t handled = 0;
   wl_sizechoice(5, 10600005, 1, 0, 0, handled);  // LARGE
-  keyin("2.0005");
+  wl_keyin("2.0005");
   wl_sizechoice(3, 0, 0, 0, 0, handled);
   EXPECT_EQ(handled, 1);
   EXPECT_EQ(wl_opts.smallsel, 1) << "within 0.001 of SMALL";
   EXPECT_EQ(wl_opts.largesel, 0);
   EXPECT_EQ(wl_panel.msg[3][1], 4);
-  keyin("2.5");
+  wl_keyin("2.5");
   wl_sizechoice(3, 0, 0, 0, 0, handled);
   EXPECT_EQ(wl_opts.smallsel, 0);
   EXPECT_EQ(wl_panel.msg[3][1], 3) << "shown as a number";
-  keyin("0");
+  wl_keyin("0");
   wl_panelstart();
   wl_sizechoice(3, 0, 0, 0, 0, handled);
   EXPECT_EQ(handled, 1);
