@@ -10,9 +10,11 @@
 
 #include "display/dpchart.h"
 #include "display/dpcpanel.h"
+#include "graphics/giphigs.h"
 #include "model/attr.h"
 #include "model/create.h"
 #include "session/evseam.h"
+#include "support/golden.h"
 #include "session/evstate.h"
 #include "session/input_fixture.h"
 #include "tasks/wlmodes.h"
@@ -270,6 +272,15 @@ TEST_F(WlColourBar, CellsAndColours) {
   pick(ST_CHART, 45);
   EXPECT_EQ(CP_CURCLR, 45);
   EXPECT_EQ(CP_PAGE, 3);
+}
+
+TEST_F(WlColourBar, PictureAfterAPageChange) {
+  CP_NCOLR = 64;
+  bar_on();
+  pick(ST_CPANEL, 3);
+  ASSERT_EQ(CP_PAGE, 3);
+  gi_updwk(1, 1);
+  EXPECT_TRUE(matches_golden_png(1, "tasks", "wlcbar", 8, 40));
 }
 
 TEST_F(WlColourBar, KeyedColours) {
