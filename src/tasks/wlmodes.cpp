@@ -277,11 +277,11 @@ void wl_leavestate(const int32_t& n, int32_t& status) {
   status = 0;
   if (n == 3) {
     restore_user();
-  } else if (n == 5) {
-    wl_select(wl_queue.groupitem, status);
-    if (status == 0) wl_qfreeall(status);
-    // Without a group item there is nothing to empty.
-    if (status == 3) status = 0;
+  } else if (n == 5 && wl_queue.groupitem > 0) {
+    // Without a group item (before the first run) there is nothing to empty.
+    int32_t st = 0;
+    wl_select(wl_queue.groupitem, st);
+    if (st == 0) wl_qfreeall(st);
   }
 }
 
@@ -396,6 +396,8 @@ void wl_disphook(const int32_t& c1, int32_t* a1, const int32_t& /*c2*/, int32_t*
   const int32_t cur = md_curhdl();
   int32_t st = 0;
   if (cur == WL_MARKUP) {
+    // Without a saved user model there is no drawing under the markup.
+    if (wl_saved.model < 1) return;
     // The drawing under the markup: the user's models walked for the window.
     md_select(wl_saved.model);
     const int32_t depth = ctx_stack.top;
