@@ -31,6 +31,7 @@
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
 #include "plot/pending_hcopy.h"
+#include "plot/pltstatus.h"
 #include "regen/bd_regen.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
@@ -243,6 +244,7 @@ void blkall_steps() {
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
   plt_hcstart();       // the hard copy's record of its calls
+  plt_ststart();       // plot status writer: no current status file
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
   bd_setup();          // 24 personal set-up file values

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "plot/pending_pltstatus.h"
+#include "plot/pltstatus.h"
 
 namespace {
 

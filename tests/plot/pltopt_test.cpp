@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "plot/pending_pltstatus.h"
-#include "support/tempdir.h"
+#include "plt_stfixture.h"
 
 namespace {
 
-class PltOpt : public ::testing::Test {
+class PltOpt : public PltStRoot {
  protected:
-  void SetUp() override { plt_stlogstart(); }
   std::string file(const std::string& text) {
     const std::string p = dir.path + "/opt" + std::to_string(++n) + ".opt";
     std::ofstream(p, std::ios::binary) << text;
@@ -52,11 +50,14 @@ class PltOpt : public ::testing::Test {
     EXPECT_EQ(st, want);
     return o;
   }
-  std::vector<int32_t> codes() const {
-    std::vector<int32_t> c;
-    for (const auto& e : plt_stlog) c.push_back(e.code);
+  // The warnings written so far, and a fresh status file for the next ones.
+  std::vector<int32_t> codes() {
+    const std::vector<int32_t> c =
+        plt_stwriter.number >= 0 ? PltStRoot::codes(plt_stwriter.number) : std::vector<int32_t>{};
     return c;
   }
+  void fresh() { plt_ststart(); }
+  std::string report() const { return content(plt_stwriter.number); }
   TempDir dir;
   int n = 0;
 };
@@ -130,7 +131,7 @@ TEST_F(PltOpt, StartValuesWithoutAPath) {
   EXPECT_DOUBLE_EQ(o.hatch, 3.0 / 25.4);
   EXPECT_DOUBLE_EQ(o.notesize, 0.1);
   EXPECT_DOUBLE_EQ(o.units, 1.0);
-  EXPECT_TRUE(plt_stlog.empty());
+  EXPECT_EQ(plt_stwriter.number, -1) << "no warning, no status file";
   PLTOPT e{};
   plt_optrd(file("").c_str(), e, st);
   EXPECT_EQ(st, 1) << "an empty file";
@@ -185,21 +186,20 @@ TEST_F(PltOpt, KeywordsAndTheirWarnings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    plt_stlogstart();
+    fresh();
     read(c.text);
     EXPECT_EQ(codes(), c.warnings);
   }
-  plt_stlogstart();
+  fresh();
   PLTOPT o = read("PENTXTLIST=0.1,0.2,0.2,0.1,0.3,0.5,0.4,1.0,0.5;");
   EXPECT_DOUBLE_EQ(o.txtbound[1], 0.2);
   EXPECT_DOUBLE_EQ(o.txtpen[4], 0.5);
-  ASSERT_EQ(plt_stlog.size(), 1u);
-  EXPECT_EQ(plt_stlog[0].text1, "0.1");
-  EXPECT_EQ(plt_stlog[0].text2, "PENTXTLIST");
-  plt_stlogstart();
+  EXPECT_EQ(codes(), (std::vector<int32_t>{0x3008}));
+  EXPECT_NE(report().find("Option = 0.1.\nKeyword = PENTXTLIST.\n"), std::string::npos);
+  fresh();
   o = read("PLTFIL=5;");
   EXPECT_EQ(o.pltfil, 0);
-  EXPECT_EQ(plt_stlog[0].text1, "PLTFIL");
+  EXPECT_NE(report().find("Keyword = PLTFIL.\n"), std::string::npos);
   o = read("PLTFIL=12;");
   EXPECT_EQ(o.pltfil, 12);
   o = read("fmtfit=yes,11,-8.5;");
@@ -221,10 +221,10 @@ TEST_F(PltOpt, KeywordsAndTheirWarnings) {
   EXPECT_EQ(o.colormap, 1);
   EXPECT_EQ(o.txtwidth, 1);
   // An unknown keyword: its values are read as further keywords, each warned about.
-  plt_stlogstart();
+  fresh();
   read("FOO=BAR,BAZ;");
-  ASSERT_EQ(plt_stlog.size(), 3u);
-  EXPECT_EQ(plt_stlog[1].text1, "BAR");
+  EXPECT_EQ(codes(), (std::vector<int32_t>{0x3001, 0x3001, 0x3001}));
+  EXPECT_NE(report().find("Keyword = BAR.\n"), std::string::npos);
 }
 
 }  // namespace
