@@ -32,6 +32,7 @@
 #include "plot/bd_plot.h"
 #include "session/fkmask.h"
 #include "plot/pending_hcopy.h"
+#include "plot/pltstatus.h"
 #include "regen/bd_regen.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
@@ -43,6 +44,9 @@
 #include "session/bd_session.h"
 #include "tasks/edca.h"
 #include "tasks/edtrim.h"
+#include "tasks/wlmodes.h"
+#include "tasks/wlpanel.h"
+#include "tasks/wlqueue.h"
 #include "ui/bd_ui.h"
 #include "ui/ldlist.h"
 #include "ui/pnrec.h"
@@ -242,6 +246,7 @@ void blkall_steps() {
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
   plt_hcstart();       // the hard copy's record of its calls
+  plt_ststart();       // plot status writer: no current status file
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
   bd_setup();          // 24 personal set-up file values
@@ -267,6 +272,9 @@ void blkall_steps() {
   dmca_start();        // data-management control area and its model-file slots
   ed_castart();        // construction area of the chain modes
   ed_trimstart();      // trim state of the chain modes
+  wl_qstart();         // markup item queue: no anchor, no current item
+  wl_optstart();       // markup option words, settings and program-wide words
+  wl_panelstart();     // markup panel record: every entry empty
   kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
   kfs_srvstart();      // protocol servers: error report cleared
 }
