@@ -32,6 +32,7 @@
 #include "plot/bd_plot.h"
 #include "plot/pending_hcopy.h"
 #include "regen/bd_regen.h"
+#include "remotefs/kfsinit.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsscr.h"
@@ -266,6 +267,7 @@ void blkall_steps() {
   ed_trimstart();      // trim state of the chain modes
   kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
   kfs_srvstart();      // protocol servers: error report cleared
+  kfs_castart();       // protocol session: not initialised, start-up script kfs.ini
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "remotefs/kfsscr.h"
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstrace.h"
-#include "remotefs/pending_scrdisp.h"
 
 namespace {
 
@@ -135,15 +134,19 @@ TEST_F(Script, MsgWithoutTextWritesEmptyLine) {
 TEST_F(Script, RunFileLinesCommentsLongLinesAndLastLineWithoutNewline) {
   const std::string body = "* comment\n!MSG " + std::string(145, 'x') + "\n  !MSG last";
   const std::string path = write("a.scr", body);
-  scr_lastcommand.clear();
+  testing::internal::CaptureStdout();
   EXPECT_EQ(ScrRunFile(path.c_str()), 0);
-  // The last line has no newline and still runs.
-  EXPECT_EQ(scr_lastcommand, "  !MSG last");
+  // The long line is two lines, the second no command; the last line has no newline and
+  // still runs.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Message received:\n" + std::string(114, 'x') + "\nMessage received:\nlast\n");
   EXPECT_EQ(kfs_scrstate.nesting, 0);
   EXPECT_EQ(kfs_scrstate.lineno, 0);
   // Under SCRIPT every line read is traced with its number: the long line counts twice.
   kfs_trcstate.state = TRC_SCRIPT;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(ScrRunFile(path.c_str()), 0);
+  testing::internal::GetCapturedStdout();
   const std::string t = trace_text();
   EXPECT_NE(t.find("2: !MSG " + std::string(114, 'x')), std::string::npos);
   EXPECT_NE(t.find("3: " + std::string(31, 'x') + "\n"), std::string::npos);
@@ -203,9 +206,9 @@ TEST_F(Script, CallBeyondSixteenOpenScriptsIsRefusedAsUnopenable) {
                 "\nKFS: at line number 3 in file:\nKFS: outer.scr\n");
   EXPECT_EQ(kfs_scrstate.nesting, 16);
   kfs_scrstate.nesting = 15;
-  scr_lastcommand.clear();
+  testing::internal::CaptureStdout();
   EXPECT_EQ(ScrRunFile(path.c_str()), 0);
-  EXPECT_EQ(scr_lastcommand, "!MSG x");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Message received:\nx\n");
   // The caller's file name and line number come back after the nested script.
   EXPECT_STREQ(kfs_scrstate.file, "outer.scr");
   EXPECT_EQ(kfs_scrstate.lineno, 3);
