@@ -22,18 +22,8 @@ class Script : public KfsTest {
   void TearDown() override {
     kfs_trcstate.state = 0;
     TrcSetMaxData(256);
-    for (const auto& p : files_) std::remove(p.c_str());
     KfsTest::TearDown();
   }
-  std::string write(const std::string& name, const std::string& text) {
-    const std::string path = dir_ + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    files_.push_back(path);
-    return path;
-  }
-  std::vector<std::string> files_;
 };
 
 TEST_F(Script, NameTablesFindFirstEntryByNameAndByCode) {
@@ -133,7 +123,7 @@ TEST_F(Script, MsgWithoutTextWritesEmptyLine) {
 
 TEST_F(Script, RunFileLinesCommentsLongLinesAndLastLineWithoutNewline) {
   const std::string body = "* comment\n!MSG " + std::string(145, 'x') + "\n  !MSG last";
-  const std::string path = write("a.scr", body);
+  const std::string path = script_file("a.scr", body);
   testing::internal::CaptureStdout();
   EXPECT_EQ(ScrRunFile(path.c_str()), 0);
   // The long line is two lines, the second no command; the last line has no newline and
@@ -195,7 +185,7 @@ TEST_F(Script, StateDump) {
 namespace {
 
 TEST_F(Script, CallBeyondSixteenOpenScriptsIsRefusedAsUnopenable) {
-  const std::string path = write("b.scr", "!MSG x\n");
+  const std::string path = script_file("b.scr", "!MSG x\n");
   std::strcpy(kfs_scrstate.file, "outer.scr");
   kfs_scrstate.lineno = 3;
   kfs_scrstate.nesting = 16;
