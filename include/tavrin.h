@@ -386,6 +386,13 @@ TAVRIN_API void rdmqfs(int32_t* code, const char* name, void* entry, int32_t* st
  * system), else 0. */
 TAVRIN_API int32_t forcas(int32_t* argument);
 
+/* ---- Data management: remote library requests ---------------------------- */
+
+/* The message numbers of a status of the remote library requests and the file-server
+ * log-on, without showing them: messages[0] the first, messages[1] the second (0 when
+ * there is only one); *severity 0, 1 or 2. An unknown status gives 9015 with severity 2. */
+TAVRIN_API void rdmmsg(const int32_t* status, int32_t* messages, int32_t* severity);
+
 /* ---- Plotting: set-up values and plot requests --------------------------- */
 
 /* Gives the nine plot set-up values their start values. */

@@ -15,6 +15,7 @@
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmrmdlg.h"
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
 #include "display/dpwidth.h"
@@ -33,6 +34,7 @@
 #include "plot/pending_hcopy.h"
 #include "regen/bd_regen.h"
 #include "remotefs/kfsinit.h"
+#include "remotefs/kfslogon.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsscr.h"
@@ -268,6 +270,8 @@ void blkall_steps() {
   kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
   kfs_srvstart();      // protocol servers: error report cleared
   kfs_castart();       // protocol session: not initialised, start-up script kfs.ini
+  dm_rmdlgstart();     // remote dialog record and the key-23 switch words
+  kfs_logonstart();    // file-server log-on fields; no protocol session started
 }
 
 }  // namespace
