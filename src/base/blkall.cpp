@@ -15,6 +15,7 @@
 #include "datatran/bd_datatran.h"
 #include "datatran/parmblk.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmremote.h"
 #include "datamgmt/dmrmdlg.h"
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
@@ -271,6 +272,7 @@ void blkall_steps() {
   kfs_srvstart();      // protocol servers: error report cleared
   kfs_castart();       // protocol session: not initialised, start-up script kfs.ini
   dm_rmdlgstart();     // remote dialog record and the key-23 switch words
+  dm_rmtcurstart();    // no current remote group or subgroup
   kfs_logonstart();    // file-server log-on fields; no protocol session started
 }
 
