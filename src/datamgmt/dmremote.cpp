@@ -298,8 +298,13 @@ extern "C" TAVRIN_API void rdmusl(const char* group, int32_t* list, int32_t* cou
   *status = outcome(txn, rc, "Fetch user list");
 }
 
-extern "C" TAVRIN_API void rdmqum(const char* group, const char* subgroup, const char* model, int32_t*,
-                                  int32_t* status) {
+namespace {
+
+// An operation on one model: the checks, the request sent through send (fields, code out:
+// the transaction's), the outcome as a status.
+template <class Send>
+void one_model(const char* group, const char* subgroup, const char* model, int32_t* status,
+               const char* title, Send send) {
   if (status == nullptr) return;
   *status = started();
   if (*status != 0) return;
@@ -308,23 +313,28 @@ extern "C" TAVRIN_API void rdmqum(const char* group, const char* subgroup, const
   if (*status != 0) return;
   const Logon l;
   int32_t rc = 0;
-  const int32_t txn = dm_rqmreq(l.fs, l.login, l.password, g, sg, m, rc);
-  *status = outcome(txn, rc, "Query model");
-  if (txn == 0 && rc == 2010) *status = 527;
+  const int32_t txn = send(l, g, sg, m, rc);
+  *status = outcome(txn, rc, title);
+}
+
+}  // namespace
+
+extern "C" TAVRIN_API void rdmqum(const char* group, const char* subgroup, const char* model, int32_t*,
+                                  int32_t* status) {
+  one_model(group, subgroup, model, status, "Query model",
+            [](const Logon& l, const char* g, const char* sg, const char* m, int32_t& rc) {
+              const int32_t txn = dm_rqmreq(l.fs, l.login, l.password, g, sg, m, rc);
+              if (txn == 0 && rc == 2010) rc = 527;
+              return txn;
+            });
 }
 
 extern "C" TAVRIN_API void rdmdum(const char* group, const char* subgroup, const char* model,
                                   int32_t* status) {
-  if (status == nullptr) return;
-  *status = started();
-  if (*status != 0) return;
-  char g[15], sg[15], m[21];
-  *status = model_names(group, subgroup, model, g, sg, m);
-  if (*status != 0) return;
-  const Logon l;
-  int32_t rc = 0;
-  const int32_t txn = dm_rdmreq(l.fs, l.login, l.password, g, sg, m, rc);
-  *status = outcome(txn, rc, "Delete model");
+  one_model(group, subgroup, model, status, "Delete model",
+            [](const Logon& l, const char* g, const char* sg, const char* m, int32_t& rc) {
+              return dm_rdmreq(l.fs, l.login, l.password, g, sg, m, rc);
+            });
 }
 
 extern "C" TAVRIN_API void rdmmum(const char* group, const char* subgroup, const char* model,
@@ -365,19 +375,13 @@ extern "C" TAVRIN_API void rdmrum(const char* group, const char* subgroup, const
 
 extern "C" TAVRIN_API void rdmcpm(const char* group, const char* subgroup, const char* model,
                                   int32_t* protect, int32_t* access, int32_t* status) {
-  if (status == nullptr) return;
-  *status = started();
-  if (*status != 0) return;
-  char g[15], sg[15], m[21];
-  *status = model_names(group, subgroup, model, g, sg, m);
-  if (*status != 0) return;
   const int32_t cls = access != nullptr ? *access : 0;
   uint32_t code = cls == 1 ? 2U : cls == 5 ? 6U : cls == 6 ? 14U : cls == 7 ? 30U : 0U;
   if (protect != nullptr && *protect == 1) code |= 0x80000000U;
-  const Logon l;
-  int32_t rc = 0;
-  const int32_t txn = dm_rsfreq(l.fs, l.login, l.password, g, sg, m, static_cast<int32_t>(code), rc);
-  *status = outcome(txn, rc, "Change permission");
+  one_model(group, subgroup, model, status, "Change permission",
+            [code](const Logon& l, const char* g, const char* sg, const char* m, int32_t& rc) {
+              return dm_rsfreq(l.fs, l.login, l.password, g, sg, m, static_cast<int32_t>(code), rc);
+            });
 }
 
 extern "C" TAVRIN_API void rdmqgp(const char* group, char* checked, int32_t* status) {
