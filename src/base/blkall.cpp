@@ -15,6 +15,8 @@
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrpt.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmremote.h"
+#include "datamgmt/dmrmdlg.h"
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
 #include "display/dpwidth.h"
@@ -34,6 +36,8 @@
 #include "plot/pending_hcopy.h"
 #include "plot/pltstatus.h"
 #include "regen/bd_regen.h"
+#include "remotefs/kfsinit.h"
+#include "remotefs/kfslogon.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsscr.h"
@@ -277,6 +281,10 @@ void blkall_steps() {
   wl_panelstart();     // markup panel record: every entry empty
   kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
   kfs_srvstart();      // protocol servers: error report cleared
+  kfs_castart();       // protocol session: not initialised, start-up script kfs.ini
+  dm_rmdlgstart();     // remote dialog record and the key-23 switch words
+  dm_rmtcurstart();    // no current remote group or subgroup
+  kfs_logonstart();    // file-server log-on fields; no protocol session started
 }
 
 }  // namespace
