@@ -241,6 +241,15 @@ TEST(SplPlane, RangeLimitAndOrder) {
   for (std::size_t i = 24; i < r.rec.size(); ++i) EXPECT_EQ(r.rec[i], -99.0);
 }
 
+TEST(SplPlane, ALimitReachedByTheLastCrossingIsNoOverflow) {
+  // Exactly as many crossings as the limit: status 0, whatever levels are still pending.
+  for (const auto& roots : std::vector<std::vector<double>>{{0.3, 0.7}, {0.1, 0.2}, {0.45, 0.55, 0.9}}) {
+    const Result r = planecut(with_roots(roots), 3, 0, 0, 1, kZ0, 1e-9, static_cast<int32_t>(roots.size()));
+    EXPECT_EQ(r.status, 0) << roots[0];
+    EXPECT_EQ(r.t.size(), roots.size());
+  }
+}
+
 TEST(SplPlane, InThePlaneLongAndShort) {
   const std::vector<double> plane = {0, 0, 1, 2};
   EXPECT_EQ(planecut({0, 0, 2, 1, 0, 2, 2, 1, 2}, 3, 0, 0, 1, plane, 1e-6).status, 2);
