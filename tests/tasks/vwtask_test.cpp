@@ -113,6 +113,8 @@ class VwTask : public SessionTest {
   bool run(const std::vector<LDINPUT>& inputs) {
     for (const LDINPUT& in : inputs) ev_ldpush(in);
     const int32_t sel = ctx_stack.top, aux = ctx_pickstack.top, disp = ctx_dispstack.top;
+    // A fiber of its own for each run, released when the run is checked.
+    EngineFiber eng;
     eng.start([] { vw_task(); });
     EXPECT_EQ(ctx_stack.top, sel) << "selection context stack";
     EXPECT_EQ(ctx_pickstack.top, aux) << "auxiliary context stack";
@@ -134,7 +136,6 @@ class VwTask : public SessionTest {
     return before;
   }
   static bool shown(const Look& l, const char* name) { return l.names.find(name) != std::string::npos; }
-  EngineFiber eng;
 };
 
 // The first run after start-up starts in mode 1; key 29 again resumes the mode item of the
