@@ -254,9 +254,8 @@ void el_copycont(const ELEM_REF& src, ELEM_REF& copy, int32_t& status) {
       el_copybody(0, group, gc, status);
       if (status == 0 && gc.off != 0) {
         el_insrels(copy, 1, 0, &gc, status);
-        int32_t b12 = 0;
-        el_getbit(group, 12, b12);
-        if (status == 0 && b12 != 0) {
+        const bool b12 = (el_hw(group, EH_ATTR) & (1u << 12)) != 0;
+        if (status == 0 && b12) {
           int32_t st = 0;
           mf_vsetgrow(group, gc, st);
           if (st != 0) status = st;

@@ -1,6 +1,7 @@
 #include "regen/elcopyhelp.h"
 
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -149,8 +150,8 @@ void el_copydeep(const int32_t& flags, const ELEM_REF& src, ELEM_REF& dst, int32
     return;
   }
   // A direct call enters the source into the set of elements being copied itself.
-  const bool mine = !rg_copybusy(src);
-  RgCopyScope* scope = mine ? new RgCopyScope(src) : nullptr;
+  std::optional<RgCopyScope> scope;
+  if (!rg_copybusy(src)) scope.emplace(src);
   int32_t type = 0, comps = 0, groups = 0;
   el_getmembers(src, type, comps, groups);
   ELEM_INFO info{};
@@ -198,7 +199,6 @@ void el_copydeep(const int32_t& flags, const ELEM_REF& src, ELEM_REF& dst, int32
     copy_member(fl, m, c, status);
     if (status == 0 && c.off != 0) put_member(src, i, dst, c, status);
   }
-  delete scope;
 }
 
 void el_copydeep0(const ELEM_REF& src, int32_t& owner, ELEM_REF& dst, int32_t& status) {

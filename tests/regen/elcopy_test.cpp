@@ -465,3 +465,36 @@ TEST_F(ElCopy, ADimensionCopyLeavesOutItsOtherTexts) {
   EXPECT_EQ(readtext(ELEM_REF{h, m[1]}).s, u"2.00");
   EXPECT_EQ(md_check(h), "");
 }
+
+TEST_F(ElCopy, BitSixteenJoinsTheSourcesContainers) {
+  const ELEM_REF a = line(0, 0, 1, 0);
+  const ELEM_REF g = container({a});
+  ELEM_REF c{0, 0};
+  int32_t st = 0, id = 0;
+  el_copyrec2(a, id, c, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(members(g), (std::vector<int32_t>{a.off, c.off})) << "the copy joins at the end";
+  // A container whose header word 2 bit 3 is set keeps to its own members.
+  const ELEM_REF b = line(0, 0, 0, 1);
+  const ELEM_REF k = container({b});
+  el_hdrw(k)[EH_COLR] |= 1 << 2;  // el_getbit counts the bits of word 2 from 1
+  el_copyrec2(b, id, c, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(members(k), (std::vector<int32_t>{b.off}));
+  // Without bit 16 the copy joins nothing.
+  el_copyrec5(a, id, c, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(members(g).size(), 2u);
+  EXPECT_EQ(md_check(h), "");
+}
+
+TEST_F(ElCopy, TheDisplayStepMovesACopyToTheTemporaryKind) {
+  const ELEM_REF a = line(0, 0, 1, 0);
+  EXPECT_EQ(kind_of(a), 2);
+  rg_showel(a);
+  EXPECT_EQ(kind_of(a), 6);
+  EXPECT_EQ(md_check(h), "");
+  int32_t mode = 2;
+  update(&mode);
+  EXPECT_FALSE(alive(a)) << "the next update pass deletes it";
+}
