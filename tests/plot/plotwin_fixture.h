@@ -7,6 +7,7 @@
 #include "graphics/giscreen.h"
 #include "session/evseam.h"
 #include "support/tempdir.h"
+#include "ui/cvmap.h"
 #include "ui/ldlist.h"
 #include "ui/msgarea.h"
 
@@ -38,6 +39,8 @@ class PlotWin : public MdlWin {
       int32_t st = 0;
       ld_free(ldca.current, st);
     }
+    int32_t st = 0;
+    cs_closecv(0, 0, st);  // the converters the language start opened
     MdlWin::TearDown();
   }
   static LDINPUT pick(int32_t row) {
