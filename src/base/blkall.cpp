@@ -13,6 +13,7 @@
 #include "curves/spline.h"
 #include "datamgmt/dmfstab.h"
 #include "datatran/export/dtcom.h"
+#include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmremote.h"
@@ -234,6 +235,7 @@ void blkall_steps() {
   bd_draftstart();     // 8 drafting, library and notation settings
   bd_dtcom();          // 9 data-translation block
   dt_rptstart();       // the translation report context, its code list and code table
+  dt_recstart();       // the transfer record buffer and the export state
   bd_langwords();      // 10 language and code-set words
   bd_dimparmstart();   // 11 drawing and dimension parameters and their defaults
   bd_panelstart();     // 12 plot and data-management panel words, display option flags

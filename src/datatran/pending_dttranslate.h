@@ -1,4 +1,4 @@
-// The host-record translation of data translation and its EBCDIC table.
+// The host-record translation of data translation.
 // pending: data translation (the import and export drivers): a staged host record builds
 // no model (status 1) and no host record is produced from a model (status 101, nothing produced).
 #pragma once
@@ -27,6 +27,3 @@ extern int32_t dt_translatecalls;
 // Status 0, 101 nothing produced, 103 or 104 converted with remarks, or another status;
 // words: the 32-bit words of the host record that mode 1 left in the buffer.
 void dt_translate(const DT_HOSTCALL& call, int32_t& words, int32_t& status);
-// EBCDIC (code page 037) of n native bytes: "[" 0xAD, "]" 0xBD, "^" a blank, the bytes
-// from 0x80 on 0.
-void dt_toebcdic(const uint8_t* text, const int32_t& n, uint8_t* out);

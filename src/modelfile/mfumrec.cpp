@@ -7,6 +7,8 @@
 #include "base/memory.h"
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmfstab.h"
+#include "datatran/export/dtebcdic.h"
+#include "datatran/export/dtrec.h"
 #include "datatran/pending_dttranslate.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
@@ -19,10 +21,11 @@
 
 namespace {
 
-// The translation buffer of the host-record translation.
-std::vector<uint8_t>& area() {
-  static std::vector<uint8_t> a(static_cast<std::size_t>(MF_CVTAREA), 0);
-  return a;
+// The translation buffer of the host-record translation: the bytes of the transfer record
+// buffer, in transfer order.
+static_assert(sizeof DTREC.w == MF_CVTAREA);
+uint8_t* area() {
+  return reinterpret_cast<uint8_t*>(DTREC.w);
 }
 int32_t cvt_at = 0;
 
@@ -51,7 +54,7 @@ int32_t translate(int32_t mode, int32_t handle, const char* name, int32_t& words
   rdmqfs(&code, name != nullptr ? name : "", &entry, &fst);
   int32_t fd = 0, ist = 0;
   ms_icffile(5555, fd, ist);
-  DT_HOSTCALL call{mode,  handle, area().data(), MF_CVTAREA, cvt_at, root,
+  DT_HOSTCALL call{mode,  handle, area(), MF_CVTAREA, cvt_at, root,
                    rst == 0 ? rootlen : 0, reinterpret_cast<const uint8_t*>(&entry), fst, ist == 0 ? fd : 0};
   int32_t status = 0;
   dt_translate(call, words, status);
@@ -146,7 +149,7 @@ void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& 
     return;
   }
   if (bytes > 0)
-    std::memcpy(arena_as<uint8_t>(static_cast<addr32>(out)), area().data() + UM_PREFIX,
+    std::memcpy(arena_as<uint8_t>(static_cast<addr32>(out)), area() + UM_PREFIX,
                 static_cast<std::size_t>(bytes));
   record = out;
   length = static_cast<int32_t>(bytes);
@@ -163,26 +166,26 @@ void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int3
       status = 1;
       return;
     }
-    std::vector<uint8_t>& a = area();
+    uint8_t* a = area();
     const int64_t words = get_le(r + UM_WORDS);
-    std::memcpy(a.data(), r, UM_PREFIX);
+    std::memcpy(a, r, UM_PREFIX);
     int64_t body = length - UM_PREFIX;
     if (r[105] == UM_HOSTPACKED) {
       int64_t out = 0;
       int32_t st = 0;
-      mf_decompress(r + UM_PREFIX, body, a.data() + UM_PREFIX, MF_CVTAREA - UM_PREFIX, out, st);
+      mf_decompress(r + UM_PREFIX, body, a + UM_PREFIX, MF_CVTAREA - UM_PREFIX, out, st);
       if (st != 0) {
-        std::memset(a.data(), 0, UM_PREFIX);
+        std::memset(a, 0, UM_PREFIX);
         status = 1;
         return;
       }
       body = out;
     } else {
-      std::memcpy(a.data() + UM_PREFIX, r + UM_PREFIX, static_cast<std::size_t>(body));
+      std::memcpy(a + UM_PREFIX, r + UM_PREFIX, static_cast<std::size_t>(body));
     }
     // The word count of the prefix may not claim more than the record holds.
     if (4 * words > body) {
-      std::memset(a.data(), 0, static_cast<std::size_t>(UM_PREFIX + body));
+      std::memset(a, 0, static_cast<std::size_t>(UM_PREFIX + body));
       status = 1;
       return;
     }
@@ -220,7 +223,7 @@ void mf_cvtpos(const int32_t& position) {
 }
 
 const uint8_t* mf_cvtbuf() {
-  return area().data();
+  return area();
 }
 
 int32_t mf_cvtat() {

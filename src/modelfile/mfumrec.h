@@ -19,8 +19,8 @@ constexpr int32_t UM_FORMVALUE = 25600;
 constexpr int32_t UM_HOSTPACKED = 20;      // byte 105 of a host record whose rest is packed
 constexpr int32_t MF_CVTAREA = 268000;     // bytes of the translation buffer
 
-// EBCDIC of a native character: code page 037, with "[" 0xAD, "]" 0xBD, "^" a blank and
-// the bytes from 0x80 on 0.
+// EBCDIC of a native character as the transfer file writes it (dt_toebcdic): code page 037
+// with 0x04, 0x13 and "^" blanks, "[" 0xAD, "]" 0xBD, and the bytes from 0x80 on blanks.
 uint8_t mf_toebcdic(const uint8_t c);
 
 // The prefix of a record from a 108-byte native source block (name 20, second name 6,

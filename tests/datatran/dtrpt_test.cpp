@@ -15,10 +15,8 @@
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtmsgtext.h"
 #include "datatran/import/dtrptline.h"
-#include "support/tempdir.h"
+#include "dt_fixture.h"
 #include "ui/cvtext.h"
-#include "ui/lang_fixture.h"
-#include "ui/msgcat.h"
 #include "ui/msgparm.h"
 
 namespace {
@@ -48,29 +46,20 @@ std::string catalogue() {
   return m;
 }
 
-class DtRpt : public ::testing::Test {
+class DtRpt : public DtInstallTest {
  protected:
-  LangInstall inst;
-  TempDir work;
   std::string report;
   void SetUp() override {
-    const std::string m = inst.dir / "En_US/MSGFILS";
-    std::filesystem::create_directories(m);
-    write_file(m + "/msgcat", "dtr 800\n");
-    write_file(m + "/msgprod", "PRODUCT: TAVRIN\ndtr\n");
-    write_file(m + "/msgfmt", "MAXCHARS 100\n1 1 (1 100 L)\n");
-    write_file(m + "/sdtrmsg", catalogue());
-    ASSERT_EQ(inst.start(1252), 0);
-    int32_t st = -1;
-    testing::internal::CaptureStdout();
-    ms_catinit(work.path.c_str(), st);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(st, 0);
+    std::filesystem::create_directories(msgfils());
+    write_file(msgfils() + "/msgcat", "dtr 800\n");
+    write_file(msgfils() + "/msgprod", "PRODUCT: TAVRIN\ndtr\n");
+    write_file(msgfils() + "/msgfmt", "MAXCHARS 100\n1 1 (1 100 L)\n");
+    write_file(msgfils() + "/sdtrmsg", catalogue());
+    start();
     report = work / "report";
     int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
     ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
     DTRPT.report = unit;
-    DTCOM.worst = 999;
   }
   void TearDown() override {
     if (DTRPT.report != 0 && DTRPT.report != FU_NOFILE) sys_close(DTRPT.report);

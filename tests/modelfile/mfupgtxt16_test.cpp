@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ TEST_F(MfUpgTxt16, TextRecordsByOption) {
 }
 
 TEST_F(MfUpgTxt16, WithoutAConverterTheTextStays) {
+  // The sample installation has the ZEL-850 tables: this installation goes without them.
+  std::filesystem::remove(inst.tables + "/ZEL-850_UCS-2.map");
+  std::filesystem::remove(inst.tables + "/UCS-2_ZEL-850.map");
   ELEM_REF plain = text(0, "ABCD");
   int32_t w = 0;
   el_getwords(plain, 1, 9, &w);

@@ -55,8 +55,8 @@ TEST_F(UmRec, EbcdicIsCodePage037WithItsDeviations) {
   const uint8_t want[] = {0xD7, 0x81, 0x99, 0xA3, 0x40, 0xC1, 0xAD, 0xBD, 0x40, 0xA7, 0xA1};
   for (std::size_t k = 0; k < sizeof want; ++k)
     EXPECT_EQ(mf_toebcdic(static_cast<uint8_t>(text[k])), want[k]) << k;
-  EXPECT_EQ(mf_toebcdic(0x80), 0);
-  EXPECT_EQ(mf_toebcdic(0xFF), 0);
+  EXPECT_EQ(mf_toebcdic(0x80), 0x40) << "bytes from 0x80 on are blanks";
+  EXPECT_EQ(mf_toebcdic(0xFF), 0x40);
 }
 
 TEST_F(UmRec, RecordsOfAModel) {

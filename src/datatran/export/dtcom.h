@@ -39,7 +39,7 @@ struct DTCOM_AREA {
   int32_t syskind;  // 1 VM, 2 MVS (host word 7)
   int32_t hword5, hword3, hword9;
   int32_t version;        // drafting-host version code (host word 2): 1920, 2010, 2100, 3300
-  int32_t onerror;        // reaction of the record-code check to a missing code
+  int32_t onerror;        // report mode of the record-code check (1 to 4)
   int32_t hword10[3];     // host words 10, 11, 12
   int32_t entrytag;       // tag byte of the current host's entry (host word 1)
   int32_t popt13;         // profile tag 13
@@ -55,7 +55,6 @@ struct DTCOM_AREA {
   int32_t worst;             // worst report severity: 999 at the start of a run, then 102-104
   char vertext[10];          // version text: "20.2", "21.4" or "V3R3"
   int32_t codecol;           // code column of the record-code table (2 or 3), row offset 1
-  int32_t rptlevel;          // report error level / report mode word (1 to 4)
   double dimtol[4];          // tolerances of the dimension geometry writer
   int32_t longreal;          // coordinates written as 64-bit hexadecimal reals
   int32_t inmemory;          // an export runs

@@ -1,0 +1,172 @@
+#include "datatran/export/dtgroup.h"
+
+#include <cstring>
+#include <vector>
+
+#include "datatran/export/dtrec.h"
+#include "datatran/export/dtrpt.h"
+
+namespace {
+
+int32_t full(int32_t& status) {
+  dt_rptmsg(DT_FULLMSG, DTRPT, 0);
+  status = DTREC.stop;
+  return status;
+}
+
+}  // namespace
+
+void dt_dbl2hfpl(const double& x, int32_t* w) {
+  w[0] = w[1] = 0;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  if ((bits << 1) == 0) return;
+  const int32_t e = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
+  const int32_t fl = e >= 0 ? e / 4 : -((-e + 3) / 4);
+  const int32_t c = 65 + fl;
+  if (c > 127) {
+    w[0] = 0x7FFFFFFF;
+    w[1] = static_cast<int32_t>(0xFFFFFFFFu);
+    return;
+  }
+  if (c < 0) {
+    w[0] = 0x00100000;
+    return;
+  }
+  const int32_t s = e - 4 * fl;
+  const uint64_t mant = bits & ((uint64_t{1} << 52) - 1);
+  const uint32_t frac = (1u << (20 + s)) | static_cast<uint32_t>(mant >> (32 - s));
+  w[0] = static_cast<int32_t>(((bits >> 63) << 31) | (static_cast<uint32_t>(c) << 24) | frac);
+  w[1] = static_cast<int32_t>(static_cast<uint32_t>(mant << s));
+}
+
+void dt_dbl2hfp2(const double& x, int32_t* w) {
+  dt_dbl2hfpl(x, w);
+}
+
+void dt_realform(const int32_t& kind, const int32_t& font, const int32_t& length, int32_t& form) {
+  if (kind >= 13 || (kind >= 7 && kind <= 9))
+    form = 1;
+  else if (kind == 2 && length >= 12)
+    form = 1;
+  else if (kind == 5 && font == 3)
+    form = 1;
+  else if (kind == 5 || kind == 6)
+    form = 2;
+  else
+    form = 0;
+}
+
+void dt_putcoords(int32_t* hdr, const int32_t& n, const double* values, int32_t& hdrpos,
+                  int32_t& status) {
+  status = 0;
+  hdrpos = 0;
+  const int32_t p = DTREC.fill;
+  if (hdr[1] >= 20) hdr[1] = 0;
+  const bool six = hdr[2] == 6;
+  const int32_t m = n == 0 ? 0 : six ? n - 1 : n;
+  bool longform = false;
+  if (n > 0) {
+    int32_t form = 0;
+    dt_realform(hdr[2], hdr[1], six ? n : n + 1, form);
+    longform = form == 2 || (form == 0 && DTEXP.longreal == 1 && DTEXP.shortover == 0);
+  }
+  if (n < 0 || n > 0xFFFE) {
+    full(status);
+    return;
+  }
+  const int64_t lastpos = longform ? int64_t{p} + n + m + 2 : int64_t{p} + n;
+  if (lastpos > DTREC.capacity) {
+    full(status);
+    return;
+  }
+  const int32_t desc[4] = {hdr[0], hdr[1], hdr[2], hdr[3]};
+  const int32_t h = dt_hdrword(desc, n + 1);
+  dt_putwords(p, 1, -1, &h);
+  hdrpos = p;
+  if (n == 0) {
+    DTREC.fill = p + 1;
+    return;
+  }
+  const int32_t first = six ? 1 : 0;  // index of the first value written
+  const int32_t at = six ? p + 2 : p + 1;
+  for (int32_t k = 0; k < m; ++k) {
+    int32_t w[2] = {0, 0};
+    if (longform) {
+      dt_dbl2hfpl(values[first + k], w);
+      dt_putwords(p + n + 3 + k, 1, -1, &w[1]);
+    } else {
+      dt_dbl2hfp(values[first + k], w[0]);
+    }
+    dt_putwords(at + k, 1, -1, &w[0]);
+  }
+  if (!longform) {
+    DTREC.fill = at + m;
+    return;
+  }
+  const uint32_t view = static_cast<uint32_t>(h) & 0x007F0000u;
+  const int32_t ext = static_cast<int32_t>((13u << 28) | (15u << 24) | view |
+                                           static_cast<uint32_t>((m + 2) & 0xFFFF));
+  const int32_t type =
+      static_cast<int32_t>((65533u << 16) | (3u << 8) | (static_cast<uint32_t>(m) & 0xFFu));
+  dt_putwords(p + n + 1, 1, -1, &ext);
+  dt_putwords(p + n + 2, 1, -1, &type);
+  DTREC.fill = p + n + 3 + m;
+}
+
+void dt_putgroup(const int32_t* desc, const int32_t& type, const int32_t* data, int32_t& hdrpos,
+                 int32_t& status) {
+  hdrpos = 0;
+  const uint32_t t = static_cast<uint32_t>(type);
+  int32_t count = 0;
+  if (desc[2] == 15 && desc[1] == 3)
+    count = desc[4];
+  else
+    count = static_cast<int32_t>(t & 0xFFu);
+  if (!(desc[2] == 15 && desc[1] == 3) && DTEXP.parametric == 1 && (t >> 16) == 32706) count /= 4;
+  const int32_t p = DTREC.fill;
+  // The length byte holds count + 2: a longer group is refused like a full record.
+  if (count < 0 || count + 2 > 255 || int64_t{p} + count + 2 > DTREC.capacity) {
+    full(status);
+    return;
+  }
+  status = 0;
+  hdrpos = p;
+  const uint32_t top = desc[1] == 3 ? 11u : 13u;
+  const int32_t h = static_cast<int32_t>((top << 28) | (15u << 24) |
+                                         ((static_cast<uint32_t>(desc[3]) & 0xFFu) << 16) |
+                                         static_cast<uint32_t>((count + 2) & 0xFF));
+  dt_putwords(p, 1, -1, &h);
+  dt_putwords(p, 1, 0, &type);
+  dt_putwords(p + 2, count, -1, data);
+  DTREC.fill = p + 2 + count;
+}
+
+void dt_packhalf(int32_t& half, const int32_t& b1, const int32_t& b0, int32_t& word) {
+  if (half < 0) half += 65536;
+  word = static_cast<int32_t>(((static_cast<uint32_t>(half) & 0xFFFFu) << 16) |
+                              ((static_cast<uint32_t>(b1) & 0xFFu) << 8) |
+                              (static_cast<uint32_t>(b0) & 0xFFu));
+}
+
+void dt_pack4b(const int32_t& b3, const int32_t& b2, const int32_t& b1, const int32_t& b0,
+               int32_t& word) {
+  word = static_cast<int32_t>(
+      ((static_cast<uint32_t>(b3) & 0xFFu) << 24) | ((static_cast<uint32_t>(b2) & 0xFFu) << 16) |
+      ((static_cast<uint32_t>(b1) & 0xFFu) << 8) | (static_cast<uint32_t>(b0) & 0xFFu));
+}
+
+void dt_outwords(const int32_t& hdrpos, const int32_t* words, const int32_t& n, int32_t& status) {
+  if (n < 0 || int64_t{DTREC.fill} + n > DTREC.capacity) {
+    full(status);
+    return;
+  }
+  int32_t h = 0;
+  dt_getwords(hdrpos, 1, -1, &h);
+  const uint32_t len = (static_cast<uint32_t>(h) + static_cast<uint32_t>(n)) & 0xFFFFu;
+  h = static_cast<int32_t>((static_cast<uint32_t>(h) & 0xFFFF0000u) | len);
+  dt_putwords(hdrpos, 1, -1, &h);
+  dt_putraw(DTREC.fill, n, -1, words);
+  DTREC.fill += n;
+  status = 0;
+}

@@ -1,0 +1,23 @@
+// The export's group writers: coordinate groups of short or long hexadecimal reals, word
+// groups led by a type word, packed type words, and words appended to a group.
+#pragma once
+
+#include <cstdint>
+
+// Long hexadecimal floating point: high word the short form, low word the next 32 fraction
+// bits; 0x7FFFFFFF 0xFFFFFFFF above, 0x00100000 0 below the range.
+void dt_dbl2hfpl(const double& x, int32_t* w);
+void dt_dbl2hfp2(const double& x, int32_t* w);  // the same under its second name
+// 0 the long form when the option asks for it, 1 short form only, 2 long form always.
+void dt_realform(const int32_t& kind, const int32_t& font, const int32_t& length, int32_t& form);
+// hdr: display flag, font (20 or more written as 0, stored back), group kind, view field.
+void dt_putcoords(int32_t* hdr, const int32_t& n, const double* values, int32_t& hdrpos,
+                  int32_t& status);
+// desc: display flag (not read), form, kind, header byte, count. A count that would not fit
+// the 8-bit length (count + 2 above 255) is refused as a full record.
+void dt_putgroup(const int32_t* desc, const int32_t& type, const int32_t* data, int32_t& hdrpos,
+                 int32_t& status);
+void dt_packhalf(int32_t& half, const int32_t& b1, const int32_t& b0, int32_t& word);
+void dt_pack4b(const int32_t& b3, const int32_t& b2, const int32_t& b1, const int32_t& b0,
+               int32_t& word);
+void dt_outwords(const int32_t& hdrpos, const int32_t* words, const int32_t& n, int32_t& status);

@@ -1,0 +1,62 @@
+// The transfer record buffer DTREC: 67,000 words in transfer byte order (most significant
+// byte first), the record header word, the word, real and record writers and readers, the
+// record-code look-up with its report-mode check, and the counted lists of element data.
+#pragma once
+
+#include <cstdint>
+
+#include "model/mdtab.h"
+
+constexpr int32_t DT_RECWORDS = 67000;
+constexpr int32_t DT_STOP = 99;  // status of a record that does not fit
+constexpr int32_t DT_FULLMSG = 800014;
+constexpr int32_t DT_FIRSTREC = 128;  // fill position of a model's first record
+
+struct DTREC_AREA {
+  uint32_t w[DT_RECWORDS];  // word k at w[k - 1], its bytes in transfer order
+  int32_t fill;             // next free position
+  int32_t capacity;         // last position a writer may fill
+  int32_t stop;             // status of a record that does not fit
+  int32_t refused;          // set when a position outside 1..67,000 was asked for
+};
+extern DTREC_AREA DTREC;
+
+// The export state the record writers read: long-real option, short-real override, current
+// view number and parametric-drawing flag.
+struct DTEXP_AREA {
+  int32_t longreal;
+  int32_t shortover;
+  int32_t view;
+  int32_t parametric;
+};
+extern DTEXP_AREA DTEXP;
+
+// Start values: buffer zero, fill position 128, capacity 67,000, stop status 99.
+void dt_recstart();
+// Start of a model's export: buffer cleared, fill position 128.
+void dt_recmodel();
+// The capacity of a run from the host's transfer buffer size, at most 67,000.
+void dt_reccapacity(const int32_t& words);
+
+// The one accessor of the buffer: true with the word at position pos; a position outside
+// 1..67,000 gives false and sets the refused flag.
+bool dt_recword(const int32_t& pos, uint32_t*& word);
+
+// Record header word: flag bit 31, class 28-30, kind 24-27, view 16-22 (negative + 128),
+// length 0-15.
+int32_t dt_hdrword(const int32_t* desc, const int32_t& length);
+
+void dt_putwords(const int32_t& p, const int32_t& n, const int32_t& q, const int32_t* values);
+void dt_getwords(const int32_t& p, const int32_t& n, const int32_t& q, int32_t* values);
+void dt_putraw(const int32_t& p, const int32_t& n, const int32_t& q, const int32_t* values);
+void dt_newrec(const int32_t* desc, const int32_t& n, const int32_t* words, int32_t& hdrpos,
+               int32_t& status);
+// Refuses (800014, stop status) a block that does not fit or that would take the record's
+// length past 65,535 words.
+void dt_putblock(const int32_t& hdrpos, const int32_t* words, const int32_t& n, int32_t& status);
+// Short hexadecimal floating point, truncated; 0x7FFFFFFF above, 0x00100000 below the range.
+void dt_dbl2hfp(const double& x, int32_t& w);
+void dt_getrec(const int32_t& kind, const int32_t& msg, int32_t& code, int32_t& status);
+void dt_chkstat(const int32_t& msg, const int32_t& code, int32_t& status);
+void dt_listent(const ELEM_REF& elem, const int32_t& i, int32_t& top, int32_t& last,
+                int32_t& second, int32_t& third, int32_t& status);
