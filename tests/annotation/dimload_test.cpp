@@ -466,3 +466,40 @@ TEST_F(DimCurve, WalkByLength) {
   dim_curvept(pt, p, tg, st);
   EXPECT_EQ(st, 1);
 }
+
+// The angle, curve and chamfer kinds load back the fields their build used.
+TEST_F(DimLoad, ArcKindsLoadBack) {
+  const std::vector<double> descs[3] = {{3, 3, 90, 4, 0, 0, 4, 0, kPi / 2, 0, kPi / 2, 0},
+                                        {0, 3, 5, 2, 1, -2, 1, 0, 0, 0, 0, 0},
+                                        {3, 5, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0}};
+  const int32_t kinds[3] = {8, 11, 13};
+  for (int32_t type : kTypes) {
+    for (int k = 0; k < 3; ++k) {
+      const std::string what = std::to_string(type) + "/" + std::to_string(kinds[k]);
+      dim_initca();
+      std::vector<double> d = descs[k];
+      dimca.pos[0] = d[0], dimca.pos[1] = d[1];
+      if (kinds[k] == 13) dimca.dir[0] = d[5], dimca.dir[1] = d[6];
+      dimca.regen = 1;
+      ELEM_REF r{0, 0};
+      int32_t st = -1;
+      dim_recompute(1, type, kinds[k], d.data(), r, st);
+      ASSERT_EQ(st, 0) << what;
+      const DIMCA used = dimca;
+      dim_loadtext(r, st);
+      ASSERT_EQ(st, 0) << what;
+      EXPECT_EQ(dimca.kind, kinds[k]);
+      EXPECT_EQ(dimca.valfmt1, used.valfmt1) << what;
+      EXPECT_EQ(kinds[k] == 8 ? dimca.angfmt : dimca.dec1, kinds[k] == 8 ? used.angfmt : used.dec1)
+          << what;
+      EXPECT_EQ(str(dimca.prefix), str(used.prefix)) << what;
+      EXPECT_EQ(str(dimca.midtext), str(used.midtext)) << what;
+      EXPECT_NEAR(dimca.txheight, used.txheight, 1e-6) << what;
+      EXPECT_EQ(dimca.colour, used.colour) << what;
+      if (kinds[k] != 13) {
+        EXPECT_EQ(dimca.wbyte1, used.wbyte1) << what;
+        EXPECT_NEAR(dimca.wgap1, used.wgap1, 1e-5) << what;
+      }
+    }
+  }
+}
