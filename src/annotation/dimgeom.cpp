@@ -90,14 +90,9 @@ void linear(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txre
   foot(A, P, n, a1);
   foot(B, P, n, b1);
   const double pts[5] = {a1[0], a1[1], b1[0], b1[1], 0.0};
-  ELEM_REF line{0, 0}, w1{0, 0}, w2{0, 0};
-  dim_mkdimline(pts, line, status);
-  if (status != 0) return;
   const double q1[6] = {A[0], A[1], a1[0], a1[1], -n[1], n[0]};
-  dim_mkwitness(1, q1, w1, status);
-  if (status != 0) return;
   const double q2[6] = {B[0], B[1], b1[0], b1[1], -n[1], n[0]};
-  dim_mkwitness(2, q2, w2, status);
+  dim_mklines(pts, 1, q1, 2, q2, comps, status);
   if (status != 0) return;
   if (dimca.regen == 0) {
     txrec.pos[0] = 0.5 * (a1[0] + b1[0]);
@@ -109,9 +104,6 @@ void linear(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txre
   txrec.value = desc[2];
   txrec.dir[0] = n[0];
   txrec.dir[1] = n[1];
-  comps[0] = line;
-  comps[1] = w1;
-  comps[2] = w2;
   count = 3;
   status = 0;
 }
@@ -323,6 +315,14 @@ void dim_mkwitness(const int32_t& which, const double* pts, ELEM_REF& lineref, i
   make_line(first ? 2 : 3, first ? dimca.wbyte1 : dimca.wbyte2, 0, v, lineref, status);
   if (status != 0) return;
   el_setattrs_tree(first ? dimca.wdisp1 : dimca.wdisp2, lineref);
+}
+
+void dim_mklines(const double* pts, const int32_t& which1, const double* w1, const int32_t& which2,
+                 const double* w2, ELEM_REF* comps, int32_t& status) {
+  comps[0] = comps[1] = comps[2] = ELEM_REF{0, 0};
+  dim_mkdimline(pts, comps[0], status);
+  if (status == 0) dim_mkwitness(which1, w1, comps[1], status);
+  if (status == 0) dim_mkwitness(which2, w2, comps[2], status);
 }
 
 void dim_klinear(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txrec,

@@ -46,6 +46,11 @@ void dim_mkdimline(const double* pts, ELEM_REF& lineref, int32_t& status);
 // round for which 1 and 2 and keeps zero length for 11 and 12.
 void dim_mkwitness(const int32_t& which, const double* pts, ELEM_REF& lineref, int32_t& status);
 
+// The dimension line of pts and witness lines which1 (pts w1) and which2 (pts w2), into
+// comps[0..2]. Status 0, or that of the first creation that failed (the rest not made).
+void dim_mklines(const double* pts, const int32_t& which1, const double* w1, const int32_t& which2,
+                 const double* w2, ELEM_REF* comps, int32_t& status);
+
 // Geometry routines by kind: count and comps receive the lines made (comps room
 // DIM_MAXCOMPS), txrec the text record. Status 0, or the failing creation's.
 void dim_klinear(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txrec,
@@ -58,6 +63,21 @@ void dim_kradius(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC&
                  int32_t& status);
 void dim_kdiameter(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txrec,
                    int32_t& status);
+
+// Angle (kind 8; desc 4-5 A and 6-7 B on the two lines, 8-9 their angles, 10-11 the angles
+// of the witness normals), curve (kind 11; 4-5 A, 6-7 B, 8-9 the centre) and chamfer
+// (kind 13; 4-5 the middle of the chamfer, 6-7 the unit normal of the dimension line).
+// Status 9 for a degenerate measurement (nothing made).
+void dim_kangle(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txrec,
+                int32_t& status);
+void dim_kcurve(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txrec,
+                int32_t& status);
+void dim_kchamfer(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txrec,
+                  int32_t& status);
+// Spline (kind 12; 4-5 A, 6-7 B, 8 the measured curve's ELEM_REF in the slot's two words):
+// the parallel of the measured curve through P between A and B, its text at the middle.
+void dim_kspline(const double* desc, int32_t& count, ELEM_REF* comps, DIM_TXREC& txrec,
+                 int32_t& status);
 
 // The ends of a radial leader's shoulder on the view-horizontal line through pos, beside a
 // text of half length half: end1 towards the centre, end2 towards the text.

@@ -11,7 +11,6 @@
 #include "annotation/dimfit.h"
 #include "annotation/dimhelp.h"
 #include "annotation/dimtxtangle.h"
-#include "annotation/pending_dimkind.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"

@@ -9,7 +9,7 @@
 
 #include "annotation/dimelem.h"
 #include "annotation/dimfit.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimload.h"
 #include "annotation/dimelem.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"

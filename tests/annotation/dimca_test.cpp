@@ -391,11 +391,11 @@ TEST_F(DimCa, LoadDescription) {
   struct Case {
     int32_t kind;
     double dx, dy;  // the direction that stays
-    int32_t status;  // kind 6 has no geometry; the chamfer geometry is not there yet
+    int32_t status;  // kind 6 has no geometry
   };
   double desc[12] = {1.5, 2.5, 10.0, 0, 0, 0.1, 0.2, 0.3, 0.4, 0, 0, 0};
   const Case cases[] = {{1, 0.3, 0.4, 0},  {5, 0.3, 0.4, 0},   {7, 0.3, 0.4, 0},
-                        {13, 0.1, 0.2, 9}, {9, -1.0, -2.0, 0}, {6, -1.0, -2.0, 9}};
+                        {13, 0.1, 0.2, 0}, {9, -1.0, -2.0, 0}, {6, -1.0, -2.0, 9}};
   for (const Case& c : cases) {
     dimca.dir[0] = -1.0, dimca.dir[1] = -2.0;
     dimca.tolfmt1 = 9;

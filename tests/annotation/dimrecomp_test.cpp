@@ -743,8 +743,7 @@ TEST_F(DimRecompute, FailuresLeaveEarlierWork) {
     int32_t mode, type, kind;
   };
   const Case cases[] = {{0, 3016, 3},  {4, 3016, 3},  {3, 3017, 3},  {3, 1002, 3},
-                        {3, 3016, 6},  {3, 3016, 0},  {3, 3016, 14}, {3, 3016, 8},
-                        {3, 3016, 11}, {3, 3016, 12}, {3, 3016, 13}};
+                        {3, 3016, 6},  {3, 3016, 0},  {3, 3016, 14}, {3, 3016, 12}};
   for (const Case& c : cases) {
     ELEM_REF before = element(2, 0, {0, 1, 0, 0, 1});
     const LiveSet snap = live();
