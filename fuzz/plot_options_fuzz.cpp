@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "base/instroot.h"
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setenv("ZLD_ROOT", root.c_str(), 1);
     rootcache_start();
     path = root + "/options";
+    std::atexit([] { std::filesystem::remove_all(root); });
   }
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) std::abort();

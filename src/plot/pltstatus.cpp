@@ -478,6 +478,15 @@ bool plt_stdir(char* dir, int32_t size) {
   return n > 0 && n < size;
 }
 
+bool plt_stpath(char* path, int32_t size) {
+  char dir[512];
+  if (plt_stwriter.number < 0 || plt_stwriter.number >= PLT_STFILES || !plt_stdir(dir, sizeof dir))
+    return false;
+  const int n =
+      std::snprintf(path, static_cast<std::size_t>(size), "%s/st%5.5d", dir, plt_stwriter.number);
+  return n > 0 && n < size;
+}
+
 void plt_stuser(char* name, int32_t size) {
   const passwd* pw = ::getpwuid(::geteuid());
   const char* n = pw != nullptr && pw->pw_name != nullptr ? pw->pw_name : "UNKNOWN";

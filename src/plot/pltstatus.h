@@ -57,6 +57,8 @@ void plt_status(const PLT_HCJOB* job, const int32_t& index, const char* text1, c
 // The status directory ("/PLOT/STATUS" under the root sys_findinst gives); false when
 // there is no root.
 bool plt_stdir(char* dir, int32_t size);
+// The path of the current status file; false when there is none.
+bool plt_stpath(char* path, int32_t size);
 // Forms the status line: number, user, plotter, time, kind, state, cleaned (every byte
 // below a blank or above "~" a blank).
 void plt_stline(int32_t number, const char* user, const char* plotter, long long when,

@@ -21,6 +21,7 @@
 #include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/hooks.h"
+#include "model/mdrec.h"
 #include "session/evrec.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
@@ -404,7 +405,7 @@ TEST_F(WlHook, AShownMarkupIsWalkedForTheWindows) {
   EXPECT_EQ(md_curhdl(), 1);
 }
 
-TEST_F(WlHook, NothingWhenHiddenNotLoadedOrSetUpFlagTwo) {
+TEST_F(WlHook, NothingWhenHiddenNotLoadedSetUpFlagTwoOrASecondaryView) {
   wl_state.shown = 2;
   hook({w1});
   wl_state.shown = 1;
@@ -414,7 +415,17 @@ TEST_F(WlHook, NothingWhenHiddenNotLoadedOrSetUpFlagTwo) {
   fkb_tab.cur = 1;
   fkb_tab.box[0].id = 2;
   hook({w1});
+  fkb_tab.box[0].id = 1;
+  // A secondary view current (view kind 1).
+  int32_t* rec = md_recptr(1);
+  const int32_t aux = rec[MR_AUXVIEW];
+  rec[MR_AUXVIEW] = rec[MR_MAINVIEW];
+  hook({w1});
+  rec[MR_AUXVIEW] = aux;
   EXPECT_TRUE(walked.empty());
+  // With none of these the markup is walked.
+  hook({w1});
+  EXPECT_EQ(walked, (std::vector<int32_t>{WL_MARKUP}));
 }
 
 TEST_F(WlHook, WhileTheMarkupIsCurrentTheDrawingIsWalkedUnderIt) {
