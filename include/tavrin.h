@@ -426,6 +426,10 @@ TAVRIN_API void rdmcpm(const char* group, const char* subgroup, const char* mode
  * ones); checked holds 15 bytes. */
 TAVRIN_API void rdmqgp(const char* group, char* checked, int32_t* status);
 TAVRIN_API void rdmqsg(const char* group, const char* subgroup, char* checked, int32_t* status);
+/* Opens a remote model-list environment and makes it current: *record the address value
+ * of the caller's record (kept between lists) or 0 for one allocated here (set to it).
+ * Status 0; 10 memory exhausted; 11 five environments are open. */
+TAVRIN_API void rmlini(int32_t* record, int32_t* status);
 
 /* ---- Plotting: set-up values and plot requests --------------------------- */
 

@@ -16,6 +16,7 @@
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmrmdlg.h"
 #include "display/bd_display.h"
@@ -286,6 +287,7 @@ void blkall_steps() {
   kfs_castart();       // protocol session: not initialised, start-up script kfs.ini
   dm_rmdlgstart();     // remote dialog record and the key-23 switch words
   dm_rmtcurstart();    // no current remote group or subgroup
+  dm_mlstart();        // no model-list environment open
   kfs_logonstart();    // file-server log-on fields; no protocol session started
 }
 

@@ -47,8 +47,8 @@ constexpr Row kRows[] = {
 };
 constexpr int32_t kOther = 9015;
 
-// Appends the text to the session report file.
-void report(const std::string& text) {
+// Appends the text to the session report file; close: give the file back afterwards.
+void report(const std::string& text, bool close = true) {
   int32_t fd = 0, st = 0;
   ms_icffile(5555, fd, st);
   if (st != 0 || fd <= 0) return;
@@ -60,7 +60,7 @@ void report(const std::string& text) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  ms_icffile(6666, fd, st);
+  if (close) ms_icffile(6666, fd, st);
 }
 
 }  // namespace
@@ -91,8 +91,10 @@ void dm_remerr(const char* title, const int32_t& code) {
 }
 
 void dm_srvident(const char* server, const char* version) {
+  // The file stays open for the next line: a log-on writes one after every access check.
   report(std::string("\nServer: ") + (server != nullptr ? server : "") + " Version: " +
-         (version != nullptr ? version : "") + "\n");
+             (version != nullptr ? version : "") + "\n",
+         false);
 }
 
 namespace {
