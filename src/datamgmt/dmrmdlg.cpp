@@ -3,7 +3,6 @@
 #include <cstring>
 
 RMDLG rmdlg;
-char dm_fkallow[2] = "0";
 int32_t dm_fetchslot = 0;
 
 void dm_rmdlgstart() {

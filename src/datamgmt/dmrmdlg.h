@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "session/fkmask.h"
+
 struct RMDLG {
   int32_t first;         // not used by data management; the record's address is what counts
   int32_t pending[2];    // message pair the list dialogs show at their next pass (0 none)
@@ -31,8 +33,9 @@ struct RMDLG {
 };
 extern RMDLG rmdlg;
 
-// "1" or "0" (one character and a terminator): character 6 of the dialogs' prompt masks.
-extern char dm_fkallow[2];
+// "1" or "0" (one character and a terminator): character 6 of the dialogs' prompt masks;
+// the session's function-key mask character under the dialogs' name.
+inline char (&dm_fkallow)[2] = FKMASKSTR;
 // The model slot into which a fetch of panel mode 4 reads (0: the first free slot).
 extern int32_t dm_fetchslot;
 

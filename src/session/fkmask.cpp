@@ -1,7 +1,8 @@
 #include "session/fkmask.h"
 
-char FKMASKCH = '0';
+char FKMASKSTR[2] = {'0', '\0'};
 
 void fk_maskstart() {
-  FKMASKCH = '0';
+  FKMASKSTR[0] = '0';
+  FKMASKSTR[1] = '\0';
 }

@@ -1,9 +1,11 @@
 // The function-key mask character: the sixth character of the prompt masks of the plot and
 // data-management dialogs. "0" function keys (and host commands) are refused, "1" accepted,
-// "2" taken in a variant. Start value "0"; a started model sets "1".
+// "2" taken in a variant. Start value "0"; a started model sets "1". The character is kept
+// with a terminator so that the data-management dialogs can hand it on as a text.
 #pragma once
 
-extern char FKMASKCH;
+extern char FKMASKSTR[2];
+inline char& FKMASKCH = FKMASKSTR[0];
 
 // Start value "0".
 void fk_maskstart();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/vec2.h"
+#include "datamgmt/dmrmdlg.h"
 #include "graphics/bd_graphics.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
@@ -424,6 +425,7 @@ TEST_F(Placement, RequestEditorSetsTheMaskCharacter) {
   plt_prvedit(1, v, name, kind, st);
   EXPECT_EQ(st, 2);
   EXPECT_EQ(FKMASKCH, '2');
+  EXPECT_STREQ(dm_fkallow, "2") << "one setting under both names";
   const float c[2] = {0, 0};
   plt_plcwin(1, c, 1.0f, 0.0f, st);
   confirm();
