@@ -17,6 +17,7 @@
 #include "session/evstate.h"
 #include "session/evwin.h"
 #include "session/popup.h"
+#include "tasks/edview.h"
 #include "tasks/pending_vwtext.h"
 #include "tasks/vwdisp.h"
 
@@ -51,14 +52,12 @@ void text_window_pick(const int32_t& window, const ELEM_REF& e) {
       int32_t space = 0, st = 0;
       WMQVPEXT(window, ll, ur, space, st);
       if (st == 0) {
+        // The new window shows the current model: the view the text names is gone.
         WMDELWDO(window, st);
         int32_t id = 0;
-        WMCRTWDO(id, ll, ur, space, st);
-        if (st == 0) {
-          t.auxwdo = id;
-          ed_viewprep(id, e, st);
-          wmupd(&st);
-        }
+        ed_viewprep(ll, ur, ELEM_REF{0, 0}, id, st);
+        t.auxwdo = id;
+        if (st == 0) wmupd(&st);
       }
       md_select(saved);
       return;

@@ -263,6 +263,51 @@ TEST_F(DpPick, TextWindowsHandTextsToTheTextViewCallback) {
   EXPECT_EQ(ev_state.keycode, 1002);
 }
 
+TEST_F(DpPick, TextNamingAVanishedViewRecreatesTheAuxiliaryWindow) {
+  pick_context(true);
+  vw_txtwords.pickmode = 1;
+  vw_txtwords.auxwdo = w;
+  vw_txtwords.auxactive = 1;
+  // The text's back-reference list names, in its second place, a view that is not there.
+  const int32_t words[4] = {1, md_elemused(text.hdl) + 700, 0, 0};
+  int32_t st = 0, out = 0;
+  el_blkaddr(1, text, 0, 4, out, st);
+  ASSERT_EQ(st, 0);
+  int32_t* rec = md_recptr(text.hdl);
+  for (int32_t k = 0; k < 4; ++k) md_datw(rec, out)[2 + k] = words[k];
+  el_hdrw(text)[EH_REL] = out;
+  float ll0[3], ur0[3];
+  int32_t space = 0;
+  WMQVPEXT(w, ll0, ur0, space, st);
+  ASSERT_EQ(st, 0);
+  pick_at(text.off);
+  int32_t accept = 0, found = 9;
+  dp_txtcb(w, 0, 0, accept, found, st);
+  EXPECT_EQ(found, 0);
+  const int32_t now = vw_txtwords.auxwdo;
+  ASSERT_NE(now, 0);
+  float ll[3], ur[3];
+  WMQVPEXT(now, ll, ur, space, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_FLOAT_EQ(ll[0], ll0[0]);
+  EXPECT_FLOAT_EQ(ll[1], ll0[1]);
+  EXPECT_FLOAT_EQ(ur[0], ur0[0]);
+  EXPECT_FLOAT_EQ(ur[1], ur0[1]);
+  // The new window shows the current model through display generation's routines.
+  int32_t tokens[8], n = 0;
+  WM_DPFN dps[8], pps[8];
+  WMQMDLRC(now, 1, 8, n, tokens, dps, pps, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(dps[0], dp_elcb);
+  EXPECT_EQ(pps[0], dp_txtcbword());
+  EXPECT_NE(std::find(tokens, tokens + n, key), tokens + n);
+  int32_t windows = 0;
+  for (DLLQEL* e = wmca.wdoq.fwd; e != nullptr; e = e->fwd) ++windows;
+  EXPECT_EQ(windows, 1) << "the old window is gone";
+  w = now;
+}
+
 TEST_F(DpPick, TheSessionReachesThePickRoutineThroughTheModelRecord) {
   pick_context(true);
   pick_at(line.off);

@@ -261,6 +261,24 @@ TEST_F(EdSect, PrincipalViewMadeFoundAskedTwiceAndLeft) {
   EXPECT_EQ(md_check(md_curhdl()), "");
 }
 
+TEST_F(EdSect, NoPrincipalViewInASecondView) {
+  polygon({{4, 4}, {6, 4}, {6, 6}, {4, 6}}, 0, 0);
+  int32_t st = 0;
+  spauxp(2, 0.0, 0.0, st);
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  ASSERT_EQ(kind, 0);
+  const int32_t before = tm_livecount(md_curhdl());
+  // The main view record standing in as the model's second view: view data of kind 1.
+  md_setauxview(1, ELEM_REF{ref[0], ref[1]});
+  getvdt(&kind, ref);
+  ASSERT_EQ(kind, 1);
+  ed_princview(1, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(tm_livecount(md_curhdl()), before) << "nothing made";
+  md_setauxview(0, ELEM_REF{ref[0], ref[1]});
+}
+
 TEST_F(EdSect, CentroidSymbolPlacedInTheViewAndRemoved) {
   place(10, 0, kPi / 2, 2);  // view coordinates turned a quarter and halved
   const int32_t before = tm_livecount(md_curhdl());
