@@ -169,8 +169,10 @@ ELEM_REF fill(Builder& b, const std::vector<std::vector<double>>& loops, int32_t
 }
 
 void fills(Builder& b) {
-  fill(b, {{110, 90, 190, 90, 190, 150, 110, 150}, {130, 105, 170, 105, 170, 135, 130, 135}}, 2, 3);
-  fill(b, {{115, 95, 125, 95, 120, 105}}, 2, 5);
+  // A blue ring and, on its corner, a small yellow triangle, both of element colour 2: one
+  // colour block holds them, and there the later fill is drawn over the earlier.
+  fill(b, {{110, 90, 190, 90, 190, 150, 110, 150}, {130, 105, 170, 105, 170, 135, 130, 135}}, 3, 2);
+  fill(b, {{115, 95, 125, 95, 120, 105}}, 2, 2);
 }
 
 // Hatch lines of normal (cos t, sin t) spaced d apart (layout units), cut to the box

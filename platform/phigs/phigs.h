@@ -202,8 +202,9 @@ void pscr(const int32_t* wkid, const int32_t* ci, const int32_t* ncc, const floa
 void pqcr(const int32_t* wkid, const int32_t* ci, const int32_t* ccsbsz, const int32_t* type,
           int32_t* errind, int32_t* ol, float* cspec);
 /* Name-set filters: a primitive whose name set meets the inclusion set and not the
- * exclusion set is invisible (psivft), highlighted (pshlft: drawn in the highlight colour
- * of pxshlr and twice as wide) or pickable by that pick device (pspkft). */
+ * exclusion set is invisible (psivft), highlighted (pshlft: drawn twice as wide, in the
+ * highlighting index of pxshli when one is set, else in the highlight colour of pxshlr)
+ * or pickable by that pick device (pspkft). */
 void psivft(const int32_t* wkid, const int32_t* isn, const int32_t* is, const int32_t* esn,
             const int32_t* es);
 void pshlft(const int32_t* wkid, const int32_t* isn, const int32_t* is, const int32_t* esn,
@@ -460,7 +461,8 @@ void psatch(const float* height);
 /* Extensions: text line width and text skew elements (kept; the skew shears the text). */
 void pxstlw(const float* width);
 void pxstxs(const float* skew);
-/* Extensions: hidden-line colour index and transparency elements (kept). */
+/* Extensions: highlighting colour index (what the highlighting filter selects is drawn in
+ * it) and transparency (kept) elements. */
 void pxshli(const int32_t* ci);
 void pxstry(const float* transparency);
 void pslmt(const float m[3][3], const int32_t* ctype);

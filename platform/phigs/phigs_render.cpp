@@ -38,6 +38,9 @@ struct Attr {
   int32_t edge_flag = 0, edge_type = 1, edge_ci = 1;
   double ewsc = 1;
   int32_t pickid = 0;
+  // The highlighting colour index of the extension call (-1: none set); what the
+  // highlighting filter selects is drawn in it.
+  int32_t hl_ci = -1;
   std::vector<int32_t> names;
   Mat4 gmt = identity(), lmt = identity();
   // Modelling clipping: the half-planes in image pixels (point, inward normal) and the
@@ -436,6 +439,9 @@ class Traverser {
       case PHIGS_EL_X_TEXT_SKEW:
         a.skew = r0(e);
         return;
+      case PHIGS_EL_X_HLINE_IND:
+        a.hl_ci = i0(e);
+        return;
       case PHIGS_EL_PICK_ID:
         a.pickid = i0(e);
         path_.back().pickid = a.pickid;
@@ -606,9 +612,11 @@ void fonts_in_use() {
   }
 }
 
-// The face and size factor of every text the picture draws: the character height is about
-// the capital height of the face, so the font size is kTextEm character heights.
-constexpr double kTextEm = 1.4;
+// The face and size factor of every text the picture draws. The character height is the
+// height of the text's body: a quarter of it below the base line for descenders, three
+// quarters above it for capitals (the face's capitals rise 0.73 of its size, its
+// descenders reach 0.24 below), so the font size is the character height.
+constexpr double kTextEm = 1.0;
 
 void select_text_font(cairo_t* cr) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -641,11 +649,11 @@ class CairoSink : public Sink {
     if (p.empty()) return;
     path(p, 0, p.size(), false);
     if (p.size() == 1) cairo_rel_line_to(cr_, 0.01, 0);
-    stroke(a.line_ci, a.line_type, a.lwsc, hl);
+    stroke(a, a.line_ci, a.line_type, a.lwsc, hl);
   }
 
   void markers(const Attr& a, const std::vector<Pt>& p, bool hl) override {
-    colour(a.mk_ci, hl);
+    colour(a, a.mk_ci, hl);
     line(1.0, 1, false);
     double s = std::max(1.0, 3.0 * a.mksc);
     for (const Pt& q : p) {
@@ -688,12 +696,12 @@ class CairoSink : public Sink {
     switch (a.int_style) {
       case 0:
         outline();
-        stroke(a.int_ci, 1, 1.0, hl);
+        stroke(a, a.int_ci, 1, 1.0, hl);
         break;
       case 1:
       case 2:
         outline();
-        colour(a.int_ci, hl);
+        colour(a, a.int_ci, hl);
         cairo_fill(cr_);
         break;
       case 3: {
@@ -702,7 +710,7 @@ class CairoSink : public Sink {
         cairo_clip(cr_);
         double x0, y0, x1, y1;
         cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
-        colour(a.int_ci, hl);
+        colour(a, a.int_ci, hl);
         line(1.0, 1, false);
         double dir = (a.int_index % 2 == 0) ? 1.0 : -1.0;
         double span = (x1 - x0) + (y1 - y0);
@@ -721,7 +729,7 @@ class CairoSink : public Sink {
     }
     if (a.edge_flag == 1) {
       outline();
-      stroke(a.edge_ci, a.edge_type, a.ewsc, hl);
+      stroke(a, a.edge_ci, a.edge_type, a.ewsc, hl);
     }
   }
 
@@ -733,19 +741,21 @@ class CairoSink : public Sink {
     // Horizontal alignment: the part of the advance of the text as drawn (in pixels, along
     // the base line) that goes before the reference point.
     const double part = t.h == 2 ? 0.5 : t.h == 3 ? 1.0 : 0.0;
+    // Vertical alignment, in character heights below the reference point: top and cap at
+    // the top of the body, half at half the capital height, bottom at its bottom.
     double dy = 0;
     switch (t.v) {
       case 1:
-        dy = -1.3;
+        dy = -0.75;
         break;
       case 2:
-        dy = -1.0;
+        dy = -0.73;
         break;
       case 3:
-        dy = -0.5;
+        dy = -0.365;
         break;
       case 5:
-        dy = 0.3;
+        dy = 0.25;
         break;
       default:
         break;
@@ -758,7 +768,7 @@ class CairoSink : public Sink {
       cairo_text_extents(cr_, t.utf8.c_str(), &ext);
       const double ox = t.origin.x - ext.x_advance * part + t.up.x * dy;
       const double oy = t.origin.y - ext.y_advance * part + t.up.y * dy;
-      colour(a.text_ci, hl);
+      colour(a, a.text_ci, hl);
       cairo_move_to(cr_, ox, oy);
       cairo_show_text(cr_, t.utf8.c_str());
       cairo_new_path(cr_);
@@ -794,9 +804,14 @@ class CairoSink : public Sink {
     cairo_line_to(cr_, x + s, y - s);
   }
 
-  void colour(int32_t ci, bool hl) {
-    if (ci < 0 || ci >= static_cast<int32_t>(w_.colours.size())) ci = 1;
-    if (hl) {
+  // A highlighted primitive is drawn in the highlighting index when one is set, else in its
+  // colour's highlight representation.
+  void colour(const Attr& a, int32_t ci, bool hl) {
+    const int32_t n = static_cast<int32_t>(w_.colours.size());
+    if (ci < 0 || ci >= n) ci = 1;
+    if (hl && a.hl_ci >= 0 && a.hl_ci < n) {
+      ci = a.hl_ci;
+    } else if (hl) {
       auto it = w_.hilite_rep.find(ci);
       if (it != w_.hilite_rep.end()) ci = it->second;
     }
@@ -838,8 +853,8 @@ class CairoSink : public Sink {
     have_line_ = true;
   }
 
-  void stroke(int32_t ci, int32_t type, double width, bool hl) {
-    colour(ci, hl);
+  void stroke(const Attr& a, int32_t ci, int32_t type, double width, bool hl) {
+    colour(a, ci, hl);
     line(width, type, hl);
     cairo_stroke(cr_);
   }
@@ -912,7 +927,7 @@ class PickSink : public Sink {
     size_t n = 0;
     for (unsigned char c : t.utf8)
       if ((c & 0xC0) != 0x80) ++n;
-    double len = 0.85 * static_cast<double>(n);  // a character is about 0.85 heights wide
+    double len = 0.6 * static_cast<double>(n);  // a character is about 0.6 heights wide
     std::vector<Pt> box;
     double dx = t.h == 2 ? -len / 2 : (t.h == 3 ? -len : 0);
     for (auto [u, v] : {std::pair{0.0, 0.0}, {len, 0.0}, {len, 1.0}, {0.0, 1.0}})

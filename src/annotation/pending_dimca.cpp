@@ -49,11 +49,3 @@ void dim_build(const int32_t& /*mode*/, const ELEM_REF& /*d*/, const double* /*p
   ++dim_calls[1];
   status = 0;
 }
-
-void dim_recompute(const int32_t& /*mode*/, const int32_t& dtype, const int32_t& kind,
-                   const double* /*desc*/, ELEM_REF& dimref, int32_t& status) {
-  dimca.dtype = dtype;
-  dimca.kind = kind;
-  dimref = ELEM_REF{0, 0};
-  status = 9;
-}

@@ -9,7 +9,7 @@
 #include "annotation/txtquery.h"
 #include "base/vec2.h"
 #include "base/units.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"

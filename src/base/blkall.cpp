@@ -12,9 +12,11 @@
 #include "calc/mcstream.h"
 #include "curves/spline.h"
 #include "datamgmt/dmfstab.h"
-#include "datatran/bd_datatran.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
+#include "datatran/export/dtrpt.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmremote.h"
+#include "datamgmt/dmrmdlg.h"
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
 #include "display/dpwidth.h"
@@ -30,9 +32,12 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
+#include "session/fkmask.h"
 #include "plot/pending_hcopy.h"
 #include "plot/pltstatus.h"
 #include "regen/bd_regen.h"
+#include "remotefs/kfsinit.h"
+#include "remotefs/kfslogon.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsscr.h"
@@ -228,6 +233,7 @@ void blkall_steps() {
   ut_unitstart();      // 8 drawing units first: the regeneration distance follows them
   bd_draftstart();     // 8 drafting, library and notation settings
   bd_dtcom();          // 9 data-translation block
+  dt_rptstart();       // the translation report context, its code list and code table
   bd_langwords();      // 10 language and code-set words
   bd_dimparmstart();   // 11 drawing and dimension parameters and their defaults
   bd_panelstart();     // 12 plot and data-management panel words, display option flags
@@ -256,6 +262,7 @@ void blkall_steps() {
   bd_hatchtab();       // 28 hatch and material pattern tables
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block
+  fk_maskstart();      // function-key mask character of the dialogs
   calc_start();        // desk calculator settings, variables and equations
   mc_start();          // standard macro streams and the macro scanner state
   pn_areastart();      // panel manager, panel screen areas and panel input areas
@@ -274,6 +281,10 @@ void blkall_steps() {
   wl_panelstart();     // markup panel record: every entry empty
   kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
   kfs_srvstart();      // protocol servers: error report cleared
+  kfs_castart();       // protocol session: not initialised, start-up script kfs.ini
+  dm_rmdlgstart();     // remote dialog record and the key-23 switch words
+  dm_rmtcurstart();    // no current remote group or subgroup
+  kfs_logonstart();    // file-server log-on fields; no protocol session started
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "base/instroot.h"
 #include "base/syserr.h"
 #include "datamgmt/dmfile.h"
-#include "datatran/pending_dtcom.h"
+#include "datatran/export/dtcom.h"
 #include "remotefs/kfssess.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/packword.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "display/dpcolor.h"
 #include "display/dpshade.h"
 #include "display/dpstruct.h"
@@ -393,7 +393,7 @@ void dp_elcolor(const int32_t& offset, int32_t& disp, int32_t& colour, int32_t& 
 
 void dp_txtblk(float& height, float& expansion, float& spacing) {
   float t[3];
-  std::memcpy(t, dt_parms.set1, sizeof t);
+  std::memcpy(t, txtparm.dflt, sizeof t);
   const DP_DEVSCL& ds = dp_devscl;
   const float d1 = ds.ratiob, d2 = ds.unit, d3 = ds.ratioa;
   const float h = std::fabs(t[0]) * d3;

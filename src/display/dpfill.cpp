@@ -100,8 +100,10 @@ void dp_drwfill(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int3
     if (interior == 0) {
       gi_psis(0);
     } else {
+      // The interior takes the fill's own colour field, a logical or direct colour mapped
+      // here once; `colour` is the element's edge colour, already an index.
       gi_psis(1);
-      gi_psici(dp_colidx(colour));
+      gi_psici(dp_colidx(interior));
     }
   }
   set.np = 0;

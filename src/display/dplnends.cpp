@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "base/blkall.h"
 #include "base/vec2.h"
@@ -339,6 +340,12 @@ void dp_lnends(const int32_t* data, const int32_t& kind, float* trims, int32_t& 
   dp_elcolor(s.elem.off, disp, s.colour, font, s.width, code[0], code[1]);
   V e[2] = {{sp[0], sp[1]}, {ep[0], ep[1]}};
   V t[2] = {{st[0], st[1]}, {et[0], et[1]}};
+  // A line is drawn from its smaller position to its larger one, whichever way it is stored,
+  // and its start trim is applied there; its tangent points towards larger positions. The
+  // ends are taken in that order, so that each symbol stands on the line at the end its
+  // trim shortens.
+  if (kind == 2 && t[0].x * (e[1].x - e[0].x) + t[0].y * (e[1].y - e[0].y) < 0.0)
+    std::swap(e[0], e[1]);
   double scale = 1.0;
   if (kind == 2 && sub == 30) {
     scale = d.scale_ratio;

@@ -16,6 +16,7 @@
 #include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
+#include "graphics/giscreen.h"
 #include "graphics/wm.h"
 #include "model/delete.h"
 #include "model/elarray.h"
@@ -148,8 +149,11 @@ void draw_in(const ELEM_REF& elref, int32_t window, int32_t id, int32_t key, int
   int32_t err = 0, nlt = 0, lt = 0, nlw = 0, nppli = 0;
   float nomlw = 0, lwmin = 0, lwmax = 0;
   gi_pqplf(phstat.wktypeidx, 1, err, nlt, lt, nlw, nomlw, lwmin, lwmax, nppli);
-  if (err == 0 && v != 0.0f && nomlw != 0.0f) {
-    const float lws = static_cast<float>(25.4 / curupi()) * ((1.0f / s) / v / nomlw);
+  // One image pixel, (1/s) units, is (25.4 / upi) x (1/s) / v millimetres on the screen; the
+  // nominal line width is in pixels of mmpp millimetres each.
+  const float mmpp = scr_word(3);
+  if (err == 0 && v != 0.0f && nomlw != 0.0f && mmpp > 0.0f) {
+    const float lws = static_cast<float>(25.4 / curupi()) * ((1.0f / s) / v) / (nomlw * mmpp);
     if (std::isfinite(lws)) gi_pslwsc(lws);
   }
   tx_gtxcall();

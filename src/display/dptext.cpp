@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "annotation/txtattr.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "display/dpattr.h"
 #include "display/dpcollect.h"
 #include "display/dpcolor.h"
@@ -183,8 +183,13 @@ void dp_drwtxt(const ELEM_REF& elref, const int32_t& action, int32_t& drawn) {
   d.fnt_hfac = d.devscl.ratioa;
   d.fnt_xfac = d.devscl.ratiob;
   d.fnt_wfac = d.devscl.unit;
-  d.fnt_base = d.devscl.bottom;
-  d.fnt_top = d.devscl.top;
+  // The default font's lower and upper reference lines are kept in font units; the current
+  // font words hold them as fractions of the font's height, which is the distance between
+  // the lines divided by the height factor.
+  const float lines = d.devscl.top - d.devscl.bottom;
+  const float em = d.devscl.ratioa > 0.0f ? lines / d.devscl.ratioa : 0.0f;
+  d.fnt_base = em > 0.0f && std::isfinite(em) ? d.devscl.bottom / em : 0.0f;
+  d.fnt_top = em > 0.0f && std::isfinite(em) ? d.devscl.top / em : 0.0f;
   int32_t disp = 0, colour = 0, font = 0, width = 0, b2 = 0, b3 = 0;
   dp_elcolor(elref.off, disp, colour, font, width, b2, b3);
   int32_t wnum = 0;
@@ -245,8 +250,8 @@ void dp_drwtxt(const ELEM_REF& elref, const int32_t& action, int32_t& drawn) {
     }
     const bool slant = a[12] != 0;
     // The character values the structure's attribute header was written with.
-    const float c0 = word_toflt(dt_parms.set1[0]), c1 = word_toflt(dt_parms.set1[1]),
-                c2 = word_toflt(dt_parms.set1[2]);
+    const float c0 = word_toflt(txtparm.dflt[0]), c1 = word_toflt(txtparm.dflt[1]),
+                c2 = word_toflt(txtparm.dflt[2]);
     const bool fixed = a[13] != 0, fit = a[9] == 3;
     const bool own = phstat.wkid == 2 || std::fabs(p - c2) > 1e-6f || std::fabs(w - c1) > 1e-6f ||
                      std::fabs(heff - c0) > 1e-6f || fixed || fit || a[5] != 0 || wnum != 0;

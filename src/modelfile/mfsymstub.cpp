@@ -9,7 +9,7 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/numtext.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/create.h"

@@ -7,7 +7,7 @@
 #include "base/memory.h"
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmfstab.h"
-#include "datatran/pending_dtrpt.h"
+#include "datatran/pending_dttranslate.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
 #include "modelfile/mfhdr.h"
@@ -54,7 +54,7 @@ int32_t translate(int32_t mode, int32_t handle, const char* name, int32_t& words
   DT_HOSTCALL call{mode,  handle, area().data(), MF_CVTAREA, cvt_at, root,
                    rst == 0 ? rootlen : 0, reinterpret_cast<const uint8_t*>(&entry), fst, ist == 0 ? fd : 0};
   int32_t status = 0;
-  DTRPT(call, words, status);
+  dt_translate(call, words, status);
   ms_icffile(6666, fd, ist);
   return status;
 }

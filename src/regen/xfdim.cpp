@@ -14,6 +14,7 @@
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "model/complist.h"
+#include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
@@ -21,7 +22,6 @@
 #include "modelfile/mfdimtxt.h"
 #include "modelfile/mfxform.h"
 #include "regen/elxform.h"
-#include "regen/pending_rgcopy.h"
 
 namespace {
 
@@ -49,16 +49,20 @@ void new_leader(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& model
   int32_t types[2] = {0, 0}, bytes = 0, st = 0;
   double pts[2 * TXT_QPOINTS] = {};
   if (text.off != 0) txt_query(1, text, types, pts, nullptr, bytes, {}, st);
+  ELEM_INFO info{};
+  int32_t count = 0;
+  el_unpack(model, info, count);
+  info.w[1] = 5;
+  if (clear_byte2) info.w[6] = 0;
+  const double w[5] = {0.0, 1.0, pts[1], pts[0], pts[0]};
   ELEM_REF n{0, 0};
-  el_copyrec3(model, 0, n, status);
+  int32_t id = 0;
+  el_newrec(info.w, 5, w, id, n, status);
   if (status != 0 || n.off == 0) {
     if (status == 0) status = 1;
     return;
   }
-  el_setsubtype(5, n);
-  if (clear_byte2) el_setbyte2(0, n);
-  const double w[5] = {0.0, 1.0, pts[1], pts[0], pts[0]};
-  el_putpts(n, 5, 0, w);
+  el_puthdr(n, info);
   el_insrels(dim, 1, 0, &n, status);
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/blkall.h"
 #include "base/units.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "display/dspstat.h"
 #include "model/colrtab.h"
 #include "modelfile/mfcompat.h"
@@ -437,7 +437,7 @@ void pf_rdtext() {
   get_word(45, blk[7]);
   dt_parmblk(3, blk);
   if (blk[7] != 0) s.txtword8 = blk[7];
-  get_word(46, s.txtswitch);
+  get_word(46, txtparm.dflt8flag);
   int32_t mode = ev_keyin.textmode;
   if (get_word(47, mode) && (mode == 1 || mode == 2)) ev_keyin.textmode = mode;
   get_word(55, s.crvopt);
@@ -453,7 +453,7 @@ void pf_wrtext() {
   const int32_t w8[4] = {blk[6], blk[9], blk[10], blk[11]};
   put_words(8, w8, 4);
   put_word(45, s.txtword8);
-  put_word(46, s.txtswitch);
+  put_word(46, txtparm.dflt8flag);
   put_word(47, ev_keyin.textmode);
   put_word(55, s.crvopt);
 }
@@ -527,28 +527,28 @@ void pf_settxtopt(const int32_t& value) {
 // ---- data translation ---------------------------------------------------------------
 
 void pf_rddt() {
-  PF_STORE& s = pf_store;
+  DTCOM_AREA& d = DTCOM;
   get_text(10, bd_version.wkid, false);
-  if (!get_word(13, s.dtword[0])) return;
-  if (get_words(35, s.dtword + 1, 3)) {
+  if (!get_word(13, d.popt13)) return;
+  if (get_words(35, d.txtsize, 3)) {
     Buf b;
-    pf_putreal(b, static_cast<float>(s.dtreal));
-    if (fetch(40, b, 4) > 0) s.dtreal = pf_real(b);
+    pf_putreal(b, static_cast<float>(d.trtxth));
+    if (fetch(40, b, 4) > 0) d.trtxth = pf_real(b);
   }
-  get_words(48, s.dtword + 4, 2);
-  get_word(61, s.dtword[6]);
+  get_words(48, d.popt48, 2);
+  get_word(61, d.popt61);
 }
 
 void pf_wrdt() {
-  const PF_STORE& s = pf_store;
+  const DTCOM_AREA& d = DTCOM;
   put_text(10, bd_version.wkid, 4);
-  put_word(13, s.dtword[0]);
-  put_words(35, s.dtword + 1, 3);
+  put_word(13, d.popt13);
+  put_words(35, d.txtsize, 3);
   Buf b;
-  pf_putreal(b, static_cast<float>(s.dtreal));
+  pf_putreal(b, static_cast<float>(d.trtxth));
   put(40, b, 4);
-  put_words(48, s.dtword + 4, 2);
-  put_word(61, s.dtword[6]);
+  put_words(48, d.popt48, 2);
+  put_word(61, d.popt61);
 }
 
 // ---- key box and notation ---------------------------------------------------------------

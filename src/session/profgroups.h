@@ -19,7 +19,7 @@ struct PF_COLRMODEL {
 };
 extern PF_COLRMODEL pf_colrmodel;
 
-// pending: data translation (DTCOM, subsystem 19), the attribute control's colour
+// pending: the attribute control's colour
 // sources, the window fit factor and the key box id have no area of their own yet; their
 // profile values are kept here until their subsystems take them. The display tolerances
 // and display words (tags 50, 59, 60, 68, 70) stay here until a display routine reads them.
@@ -40,14 +40,10 @@ struct PF_STORE {
   int32_t txtopt;       // text option word (tag 43)
   // text parameters
   int32_t txtword8;  // stored default text word 8 (tag 45)
-  int32_t txtswitch;
   int32_t crvopt;  // curve option word (tag 55)
   // display
   double dsptol[2];
   int32_t dspopt[2];
-  // data translation
-  int32_t dtword[7];
-  double dtreal;
   // key box and notation
   int32_t keybox;
   float fitfac;

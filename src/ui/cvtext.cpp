@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "datatran/pending_unconv.h"
+#include "datatran/export/dtrpt.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
 #include "ui/txcopy.h"
@@ -324,8 +324,14 @@ void tx_hexcode(const char* text, const int32_t& kind, const int32_t& column) {
     if (!is_hex(c)) return;
     code[i] = c;
   }
-  for (int32_t k = 0; k < dt_unconv.count; ++k)
+  const int32_t listed = dt_unconvcount();
+  for (int32_t k = 0; k < listed; ++k)
     if (std::memcmp(dt_unconv.code[k], code, 4) == 0) return;
-  if (dt_unconv.count >= DT_UNCONVMAX) return;
-  std::memcpy(dt_unconv.code[dt_unconv.count++], code, 4);
+  if (listed >= DT_UNCONVMAX) return;
+  std::memcpy(dt_unconv.code[listed], code, 4);
+  DTRPT.unconv = listed + 2;
+}
+
+void tx_fmtnum(const char* text, const int32_t& kind, const int32_t& column) {
+  tx_hexcode(text, kind, column);
 }

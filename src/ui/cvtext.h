@@ -48,6 +48,8 @@ int32_t cs_asc2ebc(const char* source, uint8_t* result);
 // to the unconvertible-code list unless listed already or the list is full. Text without
 // such digits there adds nothing.
 void tx_hexcode(const char* text, const int32_t& kind, const int32_t& column);
+// tx_hexcode under the name the host-text conversion calls it by.
+void tx_fmtnum(const char* text, const int32_t& kind, const int32_t& column);
 
 // The two fixed EBCDIC tables.
 extern const uint8_t cs_asc2ebc_table[256];

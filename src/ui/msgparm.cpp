@@ -190,6 +190,10 @@ void ms_inttext(const int32_t& n, int32_t& count, const int32_t* values, char* n
   uc2nat_text(langwords.native, t, native, st);
 }
 
+void ms_show10b(const int32_t& n, int32_t& count, const int32_t* values, char* native) {
+  ms_inttext(n, count, values, native);
+}
+
 void ms_shownum(const int32_t& n, const int32_t& count, const double* values) {
   int32_t c = count > MP_STAGE ? MP_STAGE : count < 0 ? 0 : count;
   for (int32_t k = 0; k < c; ++k) MSGPARM.d[k] = values[k];

@@ -37,6 +37,8 @@ void ms_textv(const int32_t& n, TEXT16* text, int32_t cap, int32_t& bytes);
 void ms_inttext16(const int32_t& n, int32_t& count, const int32_t* values, TEXT16* result);
 // native room 1026 bytes.
 void ms_inttext(const int32_t& n, int32_t& count, const int32_t* values, char* native);
+// ms_inttext under the name the translation report calls it by.
+void ms_show10b(const int32_t& n, int32_t& count, const int32_t* values, char* native);
 void ms_shownum(const int32_t& n, const int32_t& count, const double* values);
 // texts: count fields of fieldlen bytes one after another.
 void ms_showtxt(const int32_t& n, const int32_t& count, const char* texts, const int32_t& fieldlen);

@@ -13,7 +13,7 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "datamgmt/dmfile.h"
-#include "datatran/pending_dtcom.h"
+#include "datatran/export/dtcom.h"
 #include "remotefs/kfssess.h"
 #include "support/tempdir.h"
 

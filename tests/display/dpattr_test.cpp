@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "dpattr_fixture.h"
 #include "graphics/giscreen.h"
 #include "model/create.h"
@@ -79,7 +79,7 @@ class DpElattr : public DpAttrTest {
   // width-to-height factor, D2 the spacing factor, D3 the height factor of the default font.
   static void expected_metrics(float& h, float& x, float& s) {
     float t[3];
-    std::memcpy(t, dt_parms.set1, sizeof t);
+    std::memcpy(t, txtparm.dflt, sizeof t);
     const float d1 = 30.0f / (26.9f - 3.1f), d2 = 1.0f, d3 = (26.9f - 3.1f) / 30.0f;
     h = std::fabs(t[0]) * d3;
     x = std::fabs(t[1]) / (h * d1);

@@ -2,8 +2,10 @@
 // structure class and workstation, nested draws as closed outlines, and damaged loop headers.
 #include "display/dpfill.h"
 
+#include <map>
 #include <vector>
 
+#include "display/dpattr.h"
 #include "display/dpcollect.h"
 #include "draw_fixture.h"
 #include "model/elarray.h"
@@ -54,6 +56,16 @@ class DpFill : public DrawTest {
     return r;
   }
   using Sets = std::vector<std::vector<int32_t>>;
+  // The interior colour indexes set in the test structure, in order.
+  static std::vector<int32_t> interiors() {
+    std::vector<int32_t> r;
+    for (const El& e : of(PHIGS_EL_INT_COLR_IND)) r.push_back(e.i.at(0));
+    return r;
+  }
+  // A logical colour's index (first colour index onwards), a direct index as its magnitude.
+  static int32_t index_of(int32_t c) {
+    return c < 0 ? -c : c == 0 ? dspstat.dc_default : dspstat.dc_first + c - 1;
+  }
 };
 
 TEST_F(DpFill, HeadersMakeSetsWithCumulativeEnds) {
@@ -108,6 +120,44 @@ TEST_F(DpFill, EdgeWidthScaleOnlyOnTheHardcopyWithTheEdgeOn) {
     EXPECT_EQ(of(PHIGS_EL_FILL_AREA_SET).size(), 1u);
   }
   phstat.wkid = 1;
+}
+
+TEST_F(DpFill, InteriorTakesTheFillsOwnColourMappedOnce) {
+  struct Row {
+    int32_t header_colour, interior;
+  };
+  for (const Row& r : {Row{0, 3}, Row{5, 3}, Row{3, 7}, Row{2, -20}, Row{0, 1}}) {
+    clear();
+    ELEM_REF e = fill({{false, 3}}, r.interior, 1);
+    ELEM_INFO info{};
+    int32_t count = 0;
+    el_unpack(e, info, count);
+    info.w[5] = r.header_colour;
+    el_puthdr(e, info);
+    sets(e);
+    EXPECT_EQ(interiors(), std::vector<int32_t>{index_of(r.interior)})
+        << r.header_colour << " " << r.interior;
+    // The edge keeps the colour the element's colour sources give it.
+    int32_t disp = 0, colour = 0, font = 0, width = 0, b2 = 0, b3 = 0;
+    dp_elcolor(e.off, disp, colour, font, width, b2, b3);
+    ASSERT_EQ(of(PHIGS_EL_EDGE_COLR_IND).size(), 1u);
+    EXPECT_EQ(of(PHIGS_EL_EDGE_COLR_IND)[0].i.at(0), colour);
+  }
+}
+
+TEST_F(DpFill, TriangleInsideARingKeepsItsOwnColour) {
+  // A ring (outer square with a square hole) in colour 4 around a triangle in colour 3: each
+  // fill area set is drawn in the interior colour set before it.
+  sets(fill({{false, 4}, {true, 4}}, 4, 0));
+  sets(fill({{false, 3}}, 3, 0));
+  std::map<size_t, int32_t> by_loops;  // loops of a set -> its interior colour
+  int32_t current = -1;
+  for (const El& e : elems()) {
+    if (e.type == PHIGS_EL_INT_COLR_IND) current = e.i.at(0);
+    if (e.type == PHIGS_EL_FILL_AREA_SET) by_loops[e.i.size()] = current;
+  }
+  EXPECT_EQ(by_loops, (std::map<size_t, int32_t>{{2, index_of(4)}, {1, index_of(3)}}));
+  EXPECT_NE(index_of(4), index_of(3));
 }
 
 }  // namespace

@@ -211,6 +211,48 @@ TEST_F(DpLnEnds, LineTrimsAndSuppressThroughTheLineDisplay) {
   }
 }
 
+// The line from (0, 0) to (10, 0) stored either way round (t1 = 0, t2 = 10 or t1 = 10,
+// t2 = 0): the start symbol and the start trim both belong to the end with the smaller
+// position (x = 0), the end symbol and trim to x = 10; arrowheads lie on the line.
+TEST_F(DpLnEnds, SymbolAndTrimShareTheirEndForBothStoredDirections) {
+  struct Row {
+    int32_t start, end;
+    float x0, x1;  // the drawn line after the trims (gap 0.1, code 10)
+    double tip;    // the x of the arrowhead's tip (code 2: 0.1 B inside its end)
+    double back;   // the x of the arrowhead's back corners (B = 0.15 inside its end)
+  };
+  const Row rows[] = {
+      {2, 0, 0.0f, 10.0f, 0.015, 0.15},
+      {0, 2, 0.0f, 10.0f, 9.985, 9.85},
+      {2, 10, 0.0f, 9.9f, 0.015, 0.15},
+      {10, 2, 0.1f, 10.0f, 9.985, 9.85},
+  };
+  for (const bool reversed : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(::testing::Message() << reversed << " " << r.start << " " << r.end);
+      clear();
+      Attr a;
+      a.start = r.start;
+      a.end = r.end;
+      ELEM_REF e = reversed ? make(2, 0, {0.0, 1.0, 0.0, 10.0, 0.0}, a)
+                            : make(2, 0, {0.0, 1.0, 0.0, 0.0, 10.0}, a);
+      int32_t drawn = 0;
+      dp_drwline(e, data(e), drawn, 0, 0);
+      EXPECT_EQ(drawn, 1);
+      const std::vector<El> fa = of(PHIGS_EL_FILL_AREA);
+      ASSERT_EQ(fa.size(), 1u);
+      ASSERT_EQ(fa[0].npts(), 3);
+      EXPECT_NEAR(fa[0].x(1), r.tip, 1e-5);
+      EXPECT_NEAR(fa[0].x(0), r.back, 1e-5);
+      EXPECT_NEAR(fa[0].x(2), r.back, 1e-5);
+      std::vector<Seg> s = segs(elems());
+      ASSERT_FALSE(s.empty());
+      EXPECT_NEAR(std::min(s.back().x0, s.back().x1), r.x0, 1e-5);
+      EXPECT_NEAR(std::max(s.back().x0, s.back().x1), r.x1, 1e-5);
+    }
+  }
+}
+
 TEST_F(DpLnEnds, ScaledSubtypeMovesTheEndAndScalesTheArrowhead) {
   dspstat.scale_ratio = 2.0f;
   ELEM_REF e = xline(0, 2, 30);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "base/arena.h"
+#include "graphics/giscreen.h"
 #include "ras_fixture.h"
 #include "tavrin.h"
 
@@ -356,6 +357,7 @@ TEST_F(DpRas2050, SetUpOnceWithItsCallbacks) {
 }
 
 TEST_F(DpRas2050, DrawAndEraseInAWindow) {
+  scrgeo.w[2] = 0.25f;  // pixels of a quarter millimetre
   // A 3 x 8 image of 2 pixels per unit at (10, 90): rows of 4, 1 and 0 set pixels.
   ELEM_REF e = raster(0, 10.0f, 90.0f, 3, 8, 0, 2.0f,
                       {static_cast<int32_t>(0xF0000000u), static_cast<int32_t>(0x01000000u), 0});
@@ -387,7 +389,8 @@ TEST_F(DpRas2050, DrawAndEraseInAWindow) {
   }
   EXPECT_EQ(lines, 2);  // one run in each of the first two rows
   EXPECT_EQ(widths, 1);
-  // Each run one image pixel wide: (25.4 / units per inch) x (1 / s) / view scale / nominal.
+  // Each run one image pixel wide: (25.4 / units per inch) x (1 / s) / view scale millimetres,
+  // over the nominal width of pixels of the screen's pixel size.
   for (int32_t k = 0; k < static_cast<int32_t>(ctypes.size()); ++k) {
     if (ctypes[k] != PHIGS_EL_LINEWIDTH_SCALE) continue;
     int32_t n = k + 1, iil = 0, irl = 1, isl = 0, err = 0, il = 0, ia[1], rl = 0, sl = 0, ls = 0;
@@ -397,7 +400,8 @@ TEST_F(DpRas2050, DrawAndEraseInAWindow) {
     int32_t e2 = 0, nlt = 0, lt = 0, nlw = 0, np = 0;
     float nom = 0, mn = 0, mx = 0;
     gi_pqplf(phstat.wktypeidx, 1, e2, nlt, lt, nlw, nom, mn, mx, np);
-    EXPECT_FLOAT_EQ(ra[0], static_cast<float>(25.4 / curupi()) * (0.5f / 1.0f / nom));
+    EXPECT_FLOAT_EQ(ra[0],
+                    static_cast<float>(25.4 / curupi()) * (0.5f / 1.0f) / (nom * scr_word(3)));
   }
   // The colour: the element's default colour becomes the raster colour 3.
   const auto colours = calls(1, 33);

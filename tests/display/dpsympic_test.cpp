@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "annotation/txtattr.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "support/golden.h"
 #include "sym_fixture.h"
 #include "win32/user32.h"
@@ -73,9 +73,9 @@ TEST_F(DpSymPicture, InstancesNestingTextsFillsBoxesAndMarks) {
   // Text blocks of one character unit.
   DSPSTAT& d = dspstat;
   d.devscl.ratioa = d.devscl.ratiob = d.devscl.unit = 1.0f;
-  dt_parms.set1[0] = word_fromflt(1.0f);
-  dt_parms.set1[1] = word_fromflt(0.8f);
-  dt_parms.set1[2] = word_fromflt(1.0f);
+  txtparm.dflt[0] = word_fromflt(1.0f);
+  txtparm.dflt[1] = word_fromflt(0.8f);
+  txtparm.dflt[2] = word_fromflt(1.0f);
   const int32_t caller = 500;
   gi_opnst(caller);
   gi_clsst();

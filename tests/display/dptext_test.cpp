@@ -7,9 +7,10 @@
 #include <cstring>
 
 #include "annotation/txtattr.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "display/dpcollect.h"
 #include "display/dptextdrw.h"
+#include "graphics/giscreen.h"
 #include "dp_fixture.h"
 #include "model/complist.h"
 
@@ -158,7 +159,8 @@ TEST_F(DpText, NegativePitchWritesFromTheRight) {
 // A text element: height 1, width w, pitch p, line pitch 1.5, one or two characters.
 class DpTextElem : public DpText {
  protected:
-  ELEM_REF text(float h, float w, float p, int32_t angle = 0, int32_t slant = 0) {
+  ELEM_REF text(float h, float w, float p, int32_t angle = 0, int32_t slant = 0,
+                int32_t halign = 0) {
     ELEM_REF e = elem(1002, 0, 10);
     int32_t v[10] = {word_fromflt(h),
                      0,
@@ -170,7 +172,7 @@ class DpTextElem : public DpText {
                      word_fromflt(1.5f),
                      0,
                      0};
-    int32_t vd = 0, f1 = 0, f2 = 0, j = 0, ha = 0, va = 0, last = 0, font = 0;
+    int32_t vd = 0, f1 = 0, f2 = 0, j = 0, ha = halign, va = 0, last = 0, font = 0;
     int32_t a = angle, s = slant;
     txt_unpkattr(0, v[1], a, vd, f1, f2, j, ha, va);
     txt_unpkfont(0, v[5], s, last, font);
@@ -180,6 +182,46 @@ class DpTextElem : public DpText {
     return e;
   }
 };
+
+// With the default font's metrics (reference lines 3.1 and 26.9 of a font 30 units high, unit
+// width factor) every run starts where its alignment and the start-point rule put it: the
+// lines count as fractions of the font height.
+TEST_F(DpTextElem, RunsStartWhereTheirAlignmentPutsThemWithTheDefaultFont) {
+  gi_setdscl();
+  const float base = 3.1f / 30.0f, top = 26.9f / 30.0f;
+  const float f = base + top - (top - base) * 1.0f;  // about 0.207
+  ASSERT_NEAR(f, 0.2067f, 1e-3);
+  struct Row {
+    float pitch;
+    int32_t halign;
+    float cell_left;  // left edge of the first character cell, from the reference point 2
+  };
+  const float w = 0.8f, h = 1.0f;
+  // Alignments 0 left edge, 2 centre, 4 right edge of the two-cell text at x = 2; a negative
+  // pitch turns alignment a into 4 - a.
+  for (const Row& r : {Row{1.0f, 0, 2.0f}, Row{1.0f, 2, 1.0f}, Row{1.0f, 4, 0.0f},
+                       Row{-1.0f, 0, 0.0f}, Row{-1.0f, 2, 1.0f}, Row{-1.0f, 4, 2.0f}}) {
+    gi_clsst();
+    gi_pemst(5);
+    gi_opnst(5);
+    ELEM_REF e = text(h, w, r.pitch, 0, 0, r.halign);
+    int32_t drawn = 0;
+    dp_drwtxt(e, 1, drawn);
+    const auto els = open_elements();
+    std::vector<const El*> runs;
+    for (const El& x : els)
+      if (x.type == PHIGS_EL_X_TEXT16) runs.push_back(&x);
+    ASSERT_EQ(runs.size(), 1u) << r.pitch << " " << r.halign;
+    // Anchor: the middle of the run's first cell (the right one with a negative pitch);
+    // start: back by half of (1 + f) widths, or on by half of (1 - f) widths.
+    const float anchor = r.pitch > 0.0f ? r.cell_left + 0.5f : r.cell_left + 2.0f - 0.5f;
+    const float start =
+        r.pitch > 0.0f ? anchor - 0.5f * (1.0f + f) * w : anchor + 0.5f * (1.0f - f) * w;
+    EXPECT_NEAR(runs[0]->reals[0], start, 1e-4) << r.pitch << " " << r.halign;
+  }
+  EXPECT_NEAR(dspstat.fnt_base, base, 1e-6);
+  EXPECT_NEAR(dspstat.fnt_top, top, 1e-6);
+}
 
 TEST_F(DpTextElem, TextModes) {
   ELEM_REF e = text(1.0f, 0.8f, 1.0f);
@@ -277,9 +319,9 @@ TEST_F(DpTextElem, FaultsDrawNothingInfinite) {
 }
 
 TEST_F(DpTextElem, OwnAttributesAgainstTheCachedValues) {
-  dt_parms.set1[0] = word_fromflt(1.0f);
-  dt_parms.set1[1] = word_fromflt(0.8f);
-  dt_parms.set1[2] = word_fromflt(1.0f);
+  txtparm.dflt[0] = word_fromflt(1.0f);
+  txtparm.dflt[1] = word_fromflt(0.8f);
+  txtparm.dflt[2] = word_fromflt(1.0f);
   ELEM_REF e = text(1.0f, 0.8f, 1.0f);
   int32_t drawn = 0;
   dp_drwtxt(e, 1, drawn);

@@ -13,7 +13,7 @@
 #include "model/mdrec.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfpack.h"
-#include "datatran/pending_dtrpt.h"
+#include "datatran/pending_dttranslate.h"
 #include "modelfile/mfumrec.h"
 #include "remotefs/kfsmem.h"
 #include "modelfile/mfwrite.h"
@@ -188,22 +188,22 @@ TEST_F(UmRec, TheTranslationIsAskedOnlyForSoundRecords) {
   std::vector<uint8_t> plain(108 + 8, 0);
   plain[UM_WORDS] = 2;
   int32_t r = block_of(plain), len = static_cast<int32_t>(plain.size()), st = 0;
-  const int32_t before = dt_rptcalls;
+  const int32_t before = dt_translatecalls;
   mf_cvtrec(0, 0, r, len, "h", st);
-  EXPECT_EQ(dt_rptcalls, before + 1);
+  EXPECT_EQ(dt_translatecalls, before + 1);
   std::vector<uint8_t> shorter(50, 0);
   r = block_of(shorter);
   len = 50;
   mf_cvtrec(0, 0, r, len, "h", st);
   EXPECT_EQ(st, 1);
-  EXPECT_EQ(dt_rptcalls, before + 1) << "a refused record is not translated";
+  EXPECT_EQ(dt_translatecalls, before + 1) << "a refused record is not translated";
   // Mode 1: nothing produced leaves record and length as they were.
   int32_t rec = 77, l = 5;
   mf_cvtrec(1, 0, rec, l, "h", st);
   EXPECT_EQ(st, 101);
   EXPECT_EQ(rec, 77);
   EXPECT_EQ(l, 5);
-  EXPECT_EQ(dt_rptcalls, before + 2);
+  EXPECT_EQ(dt_translatecalls, before + 2);
 }
 
 TEST_F(UmRec, ProtocolMemoryHoldsTheSameRecord) {

@@ -3,10 +3,12 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "phigs/phigs_fixture.h"
 #include "support/golden.h"
@@ -18,6 +20,20 @@ class RenderTest : public PhigsTest {};
 
 ::testing::AssertionResult matches_golden(const std::string& name, int tol = 8) {
   return matches_golden_png(kWs, "phigs", name, tol);
+}
+
+// A 16-bit text element of the ASCII text at (x, y), height h: each unit high byte first.
+void text16(const char* ascii, float x, float y, float h) {
+  std::vector<uint16_t> units;
+  for (const char* c = ascii; *c != 0; ++c) {
+    const unsigned char b[2] = {0, static_cast<unsigned char>(*c)};
+    uint16_t u = 0;
+    std::memcpy(&u, b, sizeof u);
+    units.push_back(u);
+  }
+  int32_t n = static_cast<int32_t>(units.size());
+  pschh(&h);
+  pxwtx(&x, &y, units.data(), &n);
 }
 
 // Root 1 executes structure 2 three times under different modelling transformations and
@@ -253,6 +269,122 @@ TEST_F(RenderTest, CyclicNetworkIsDrawnOnceAndEnds) {
   post(1, 1);
   EXPECT_EQ(at(2, 2), kWhite);
   EXPECT_EQ(at(12, 2), kBlack);
+}
+
+// An instance sets its colour as the highlighting index under a name the highlighting filter
+// selects: its contents, in a structure of their own with colours of their own, are drawn in
+// that index; what lies outside the name keeps its colours.
+TEST_F(RenderTest, HighlightedPrimitivesTakeTheHighlightingIndex) {
+  pixel_view(1);
+  int32_t s1 = 1, s2 = 2, one = 1, four = 4, red = 2, green = 3, yellow = 5;
+  open(s1);
+  pads(&one, &four);
+  pxshli(&yellow);
+  pexst(&s2);
+  pres(&one, &four);
+  translate(0, 20);
+  pexst(&s2);  // the same contents outside the name
+  close();
+  open(s2);
+  psplci(&red);
+  line({0, 30}, {2.5f, 2.5f});
+  psis(&one);
+  psici(&green);
+  box(0, 6, 8, 14);
+  pstxci(&red);
+  text16("HH", 12, 6, 8);
+  close();
+  int32_t ws = kWs, zero = 0;
+  pshlft(&ws, &one, &four, &zero, nullptr);
+  post(1, 1);
+  auto inked = [&](float y0, float y1, int32_t colour) {
+    int n = 0;
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+      for (int x = 12; x < 40; ++x) n += at(static_cast<float>(x), static_cast<float>(y)) == colour;
+    return n;
+  };
+  EXPECT_EQ(at(10, 2), kYellow) << "line";
+  EXPECT_EQ(at(4, 10), kYellow) << "fill";
+  EXPECT_GT(inked(4, 18, kYellow), 10) << "text";
+  EXPECT_EQ(inked(4, 18, kRed), 0);
+  EXPECT_EQ(at(10, 22), kRed);
+  EXPECT_EQ(at(4, 30), kGreen);
+  EXPECT_GT(inked(24, 38, kRed), 10);
+  // Without a highlighting index a highlighted primitive keeps its own colour.
+  open(s1);
+  const int32_t second = 2;  // the highlighting index element
+  psep(&second);
+  pdel();
+  close();
+  update();
+  EXPECT_EQ(at(10, 2), kRed);
+  EXPECT_EQ(at(4, 10), kGreen);
+}
+
+// The character height is the text's body: a text of height h at base line y inks nothing
+// outside y - h/4 to y + 3h/4 (the box a message line puts under its text), and its
+// capitals reach most of the way up.
+TEST_F(RenderTest, TextsStayInsideTheirBodyOfOneCharacterHeight) {
+  for (const float h : {12.0f, 20.0f, 32.0f}) {
+    SCOPED_TRACE(h);
+    start(96, 64);
+    pixel_view(1);
+    open(1);
+    const float ty = 16;
+    text16("Hgj", 4, ty, h);
+    close();
+    post(1, 1);
+    float lowest = 1e9f, highest = -1e9f;
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x)
+        if (at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) != kBlack) {
+          lowest = std::min(lowest, static_cast<float>(y));
+          highest = std::max(highest, static_cast<float>(y) + 1.0f);
+        }
+    ASSERT_LT(lowest, highest) << "the text put ink on the picture";
+    EXPECT_GE(lowest, ty - 0.25f * h - 1.0f);
+    EXPECT_LE(highest, ty + 0.75f * h + 1.0f);
+    EXPECT_GE(highest, ty + 0.6f * h) << "capitals";
+    EXPECT_LE(lowest, ty - 0.1f * h) << "descenders";
+  }
+}
+
+// Centred and right-aligned texts are placed by the advance of their glyphs as drawn: the
+// ink of a centred text is centred on its reference point, and a right-aligned one ends
+// there, within a pixel or so (the glyphs' side bearings), whatever the size.
+TEST_F(RenderTest, AlignedTextsMeetTheirReferencePoint) {
+  struct Row {
+    const char* text;
+    float h;
+  };
+  for (const Row& r : {Row{"Models", 8}, Row{"Windows", 12}, Row{"Files", 20}, Row{"Geom", 6}}) {
+    for (const int32_t align : {2, 3}) {
+      SCOPED_TRACE(::testing::Message() << r.text << " " << r.h << " " << align);
+      start(160, 48);
+      pixel_view(1);
+      open(1);
+      const int32_t base = 4;
+      const float tx = 80;
+      pstxal(&align, &base);
+      text16(r.text, tx, 16, r.h);
+      close();
+      post(1, 1);
+      int left = width_, right = -1;
+      for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+          if (at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) != kBlack) {
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+          }
+      ASSERT_LT(left, right);
+      if (align == 2) {
+        EXPECT_NEAR((left + right) / 2.0, tx, 1.5);
+      } else {
+        EXPECT_LE(right, tx + 1.0f);
+        EXPECT_GE(right, tx - 2.0f);
+      }
+    }
+  }
 }
 
 }  // namespace

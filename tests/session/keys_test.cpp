@@ -248,9 +248,9 @@ TEST_F(SessionTest, ALabelWiderThanItsFaceIsCutAtItsEnd) {
       // One character more would not fit.
       const int32_t more = cu + 1;
       EXPECT_GT(pxqtxw(reinterpret_cast<const uint16_t*>(full), &more, &h, &one), FK_FACEW);
-    } else {
-      EXPECT_EQ(n, 3065) << "Geom fits its face whole";
     }
+    // The key labels fit their faces whole at the label height; the prompt is cut.
+    EXPECT_EQ(cu < fu, n == 3002);
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "base/blkall.h"
 #include "base/units.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "model/colrtab.h"
 #include "profile_fixture.h"
 #include "session/dminit.h"
@@ -167,15 +167,15 @@ TEST_F(ProfileTest, GroupRulesBetweenTags) {
       {"35 only with 13, 40 only with 35",
        rec(35, words({1, 2, 3})) + rec(40, flt(2.5f)) + rec(61, words({9})),
        [] {
-         EXPECT_EQ(pf_store.dtword[1], 0);
-         EXPECT_EQ(pf_store.dtword[6], 0);
-         EXPECT_EQ(pf_store.dtreal, 0.0);
+         EXPECT_EQ(DTCOM.txtsize[0], 0x3DF00043) << "the start value";
+         EXPECT_EQ(DTCOM.popt61, 0);
+         EXPECT_EQ(DTCOM.trtxth, 0.1640625);
        }},
       {"13 with 35 and 40", rec(13, words({4})) + rec(35, words({1, 2, 3})) + rec(40, flt(2.5f)),
        [] {
-         EXPECT_EQ(pf_store.dtword[0], 4);
-         EXPECT_EQ(pf_store.dtword[3], 3);
-         EXPECT_EQ(pf_store.dtreal, 2.5);
+         EXPECT_EQ(DTCOM.popt13, 4);
+         EXPECT_EQ(DTCOM.txtsize[2], 3);
+         EXPECT_EQ(DTCOM.trtxth, 2.5);
        }},
       {"27, 28 and 54 only with 26", rec(28, flt(3.0f)) + rec(54, words({4})),
        [] {
@@ -233,7 +233,7 @@ TEST_F(ProfileTest, TextParametersReachBothSets) {
     EXPECT_EQ(def[k], want[k]) << k;
     EXPECT_EQ(cur[k], want[k]) << k;
   }
-  EXPECT_EQ(pf_store.txtswitch, 1);
+  EXPECT_EQ(txtparm.dflt8flag, 1);
   EXPECT_EQ(pf_getcrvopt(), 3);
 }
 

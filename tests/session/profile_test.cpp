@@ -9,7 +9,7 @@
 
 #include "base/blkall.h"
 #include "base/units.h"
-#include "datatran/parmblk.h"
+#include "datatran/export/dtcom.h"
 #include "display/dspstat.h"
 #include "model/colrtab.h"
 #include "modelfile/mfmember.h"
@@ -93,7 +93,7 @@ void set_distinct() {
   s.txtword8 = blk[7];
   dt_parmblk(3, blk);
   dt_parmblk(0, blk);
-  s.txtswitch = n++;
+  txtparm.dflt8flag = n++;
   ev_keyin.textmode = 2;
   s.crvopt = n++;
   dspstat.pat_dash = 1.5f;
@@ -106,8 +106,11 @@ void set_distinct() {
   for (int32_t& w : s.dspopt) w = n++;
   s.angw63 = n++;
   std::memcpy(bd_version.wkid, "WK01", 4);
-  for (int32_t& w : s.dtword) w = n++;
-  s.dtreal = 0.125;
+  DTCOM.popt13 = n++;
+  for (int32_t& w : DTCOM.txtsize) w = n++;
+  for (int32_t& w : DTCOM.popt48) w = n++;
+  DTCOM.popt61 = n++;
+  DTCOM.trtxth = 0.125;
   s.keybox = 2;
   bd_draft.fifword = 1;
   setf(bd_draft.fifden, "32");

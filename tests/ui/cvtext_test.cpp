@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "datatran/pending_unconv.h"
+#include "datatran/export/dtrpt.h"
 #include "ui/cvmap.h"
 #include "ui/lang_fixture.h"
 
@@ -343,7 +343,8 @@ TEST(Unconvertible, HexCodesAreListedOnce) {
   tx_hexcode("zz", 2, 1);    // no digits there
   tx_hexcode("81", 4, 1);    // too short for four
   tx_hexcode("8140", 4, 0);  // no column 0
-  EXPECT_EQ(dt_unconv.count, 2);
+  EXPECT_EQ(dt_unconvcount(), 2);
+  EXPECT_EQ(DTRPT.unconv, 3) << "the next free place";
   EXPECT_EQ(std::string(dt_unconv.code[0], 4), "8140");
   EXPECT_EQ(std::string(dt_unconv.code[1], 4), "E9  ");
   EXPECT_EQ(std::string(dt_unconv.code[2], 4), "    ");
@@ -352,7 +353,7 @@ TEST(Unconvertible, HexCodesAreListedOnce) {
     std::snprintf(t, sizeof t, "%04X", 0x1000 + k);
     tx_hexcode(t, 4, 1);
   }
-  EXPECT_EQ(dt_unconv.count, DT_UNCONVMAX);
+  EXPECT_EQ(dt_unconvcount(), DT_UNCONVMAX);
 }
 
 }  // namespace
