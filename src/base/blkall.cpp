@@ -33,7 +33,6 @@
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
 #include "session/fkmask.h"
-#include "plot/pending_hcopy.h"
 #include "plot/pltstatus.h"
 #include "regen/bd_regen.h"
 #include "remotefs/kfsinit.h"
@@ -249,7 +248,6 @@ void blkall_steps() {
   mf_sessionstart();   // drafting settings, autosave and warm-start state
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
-  plt_hcstart();       // the hard copy's record of its calls
   plt_ststart();       // plot status writer: no current status file
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
