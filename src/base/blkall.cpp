@@ -34,6 +34,7 @@
 #include "plot/bd_plot.h"
 #include "session/fkmask.h"
 #include "plot/pltstatus.h"
+#include "plot/pltstlist.h"
 #include "regen/bd_regen.h"
 #include "remotefs/kfsinit.h"
 #include "remotefs/kfslogon.h"
@@ -249,6 +250,7 @@ void blkall_steps() {
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
   plt_ststart();       // plot status writer: no current status file
+  plt_stliststart();   // plot queue list: no rows, browse mode
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
   bd_setup();          // 24 personal set-up file values
