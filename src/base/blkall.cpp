@@ -35,8 +35,8 @@
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
 #include "session/fkmask.h"
-#include "plot/pending_hcopy.h"
 #include "plot/pltstatus.h"
+#include "plot/pltstlist.h"
 #include "regen/bd_regen.h"
 #include "remotefs/kfsinit.h"
 #include "remotefs/kfslogon.h"
@@ -252,8 +252,8 @@ void blkall_steps() {
   mf_sessionstart();   // drafting settings, autosave and warm-start state
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
-  plt_hcstart();       // the hard copy's record of its calls
   plt_ststart();       // plot status writer: no current status file
+  plt_stliststart();   // plot queue list: no rows, browse mode
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
   bd_setup();          // 24 personal set-up file values

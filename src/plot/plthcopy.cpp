@@ -1,13 +1,18 @@
 #include "plot/plthcopy.h"
 
+#include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "graphics/giphigs.h"
 #include "nutc/nutc.h"
+#include "plot/pltt.h"
 #include "win32/win32.h"
 
 namespace {
@@ -24,6 +29,76 @@ char symbol(uint32_t v) {
   if (v < 52) return static_cast<char>('a' + (v - 26));
   if (v < 62) return static_cast<char>('0' + (v - 52));
   return v == 62 ? '%' : '_';
+}
+
+// The first n bytes of a field (it may end earlier with a zero byte) into out, without
+// trailing blanks, control characters or bytes above "~".
+void trimmed(const char* field, std::size_t n, char* out, std::size_t size) {
+  std::size_t len = 0;
+  if (field != nullptr)
+    while (len < n && field[len] != '\0') ++len;
+  while (len > 0) {
+    const auto c = static_cast<unsigned char>(field[len - 1]);
+    if (c > ' ' && c <= '~') break;
+    --len;
+  }
+  if (len >= size) len = size - 1;
+  if (len > 0) std::memcpy(out, field, len);
+  out[len] = '\0';
+}
+
+// The output kind's file suffix by the plot file value of the options.
+const char* kind_suffix(int32_t pltfil) {
+  if (pltfil == 1) return ".cgm";
+  if (pltfil == 2) return ".archive";
+  return "001.gdf";
+}
+
+// Looks the plotter up (the first whose table name is a prefix of the plotter name) and
+// takes its script and options file into the job; status 0x5004 when the table cannot be
+// read, 0x5002 when no plotter matches, else 0.
+int32_t find_plotter(PLT_HCJOB& job) {
+  auto tab = std::make_unique<PLTT_TAB>();
+  int32_t st = 0;
+  plt_tbrd(*tab, st);
+  if (st != 0) return 0x5004;
+  for (int32_t i = 0; i < tab->count && i < PLTT_MAX; ++i) {
+    const char* name = tab->names[i];
+    const std::size_t len = name != nullptr ? std::strlen(name) : 0;
+    // A table entry without a name is no prefix of any plotter.
+    if (len == 0 || std::strncmp(job.plotter, name, len) != 0) continue;
+    std::snprintf(job.script, sizeof job.script, "%s",
+                  tab->scripts[i] != nullptr ? tab->scripts[i] : "");
+    std::snprintf(job.optpath, sizeof job.optpath, "%s",
+                  tab->options[i] != nullptr ? tab->options[i] : "");
+    return 0;
+  }
+  return 0x5002;
+}
+
+// The steps of a hardcopy after its status file is open; status 0 or 1.
+int32_t hardcopy(PLT_HCJOB& job) {
+  const int32_t found = find_plotter(job);
+  if (found != 0) {
+    plt_status(&job, 0, nullptr, nullptr, found);
+    return 1;
+  }
+  int32_t st = 0;
+  plt_optrd(job.optpath, job.options, st);
+  if (st != 0) plt_status(&job, 0, nullptr, nullptr, 0x5003);
+  // A private directory (mode 0700) of this hardcopy under the temporary directory: no
+  // other user can plant a file or a link under the output name.
+  char tmp[512];
+  if (!plt_tmpdir(tmp, sizeof tmp)) return 1;
+  std::string dir = std::string(tmp) + "/hcXXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) return 1;
+  const std::string chars =
+      plt_tmpname(dir.c_str(), nullptr, kind_suffix(job.options.pltfil), 5);
+  if (chars.empty()) return 1;
+  const int n = std::snprintf(job.output, sizeof job.output, "%s/%s", dir.c_str(), chars.c_str());
+  if (n <= 0 || n >= static_cast<int>(sizeof job.output)) return 1;
+  plt_spawn(job, 0, st);
+  return st;
 }
 
 // Names tried before giving up (each try a stat).
@@ -107,4 +182,42 @@ void plt_spawn(const PLT_HCJOB& job, const int32_t& /*unused*/, int32_t& status)
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   status = 0;
+}
+
+bool plt_tmpdir(char* dir, int32_t size) {
+  return plt_instdir("/TMP", dir, size);
+}
+
+void plt_hcopy(const int32_t& /*unused*/, const char* plotter, const char* group,
+               const char* user, const int32_t& hcmode, const int32_t& copies,
+               const char* model, const int32_t* /*views*/, int32_t& status) {
+  status = 0;
+  if (hcmode == 0) return;
+  auto job = std::make_unique<PLT_HCJOB>();
+  trimmed(model, 90, job->newplot, sizeof job->newplot);
+  if (job->newplot[0] == '\0') std::snprintf(job->newplot, sizeof job->newplot, "screen");
+  std::strcat(job->newplot, "_bp");
+  trimmed(group, 15, job->group, sizeof job->group);
+  trimmed(user, 15, job->user, sizeof job->user);
+  trimmed(plotter, 60, job->plotter, sizeof job->plotter);
+  job->copies = copies;
+  plt_optstart(job->options);
+  plt_status(job.get(), 0, nullptr, nullptr, 0xf011);
+  status = hardcopy(*job);
+  // The next hardcopy opens a status file of its own; this one's state line stays as its
+  // events left it.
+  plt_stwriter.number = -1;
+}
+
+void plt_tmpupd(const int32_t& /*a*/, const int32_t& /*b*/, const int32_t& /*c*/) {
+  char tmp[512];
+  if (!plt_tmpdir(tmp, sizeof tmp)) return;
+  const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (here < 0) return;
+  if (::chdir(tmp) == 0) {
+    gi_updwk(PLT_HCWK, 1);
+    // Back to the directory the process was in, whatever the update did.
+    [[maybe_unused]] const int back = ::fchdir(here);
+  }
+  ::close(here);
 }

@@ -1,5 +1,7 @@
-// Starting a hardcopy's plot script and naming its output: the random name characters of
-// the output file and the command line of the plot script.
+// The hardcopy of the current window: the plotter looked up in the plotter table, its plot
+// options read, a status file opened, a unique output name chosen inside a private
+// directory under the installation's temporary directory, and the plotter's plot script
+// started as a separate process (not waited for).
 #pragma once
 
 #include <cstdint>
@@ -26,3 +28,24 @@ std::string plt_quote(const std::string& arg);
 // Starts the job's plot script (not waited for). Status 1 when the job has no plot script
 // or the process cannot be created.
 void plt_spawn(const PLT_HCJOB& job, const int32_t& unused, int32_t& status);
+
+// The hardcopy of the current window (a word not read, plotter text 80, group 32, user 32,
+// hardcopy mode, copies, model name 132, four words not read, status 0 or 1). Mode 0 does
+// nothing. Every hardcopy leaves a status file of its own: the current status number is
+// set back to none at the end.
+void plt_hcopy(const int32_t& unused, const char* plotter, const char* group, const char* user,
+               const int32_t& hcmode, const int32_t& copies, const char* model,
+               const int32_t* views, int32_t& status);
+
+// The output workstation of a hardcopy.
+constexpr int32_t PLT_HCWK = 2;
+
+// Updates the output workstation with the process's current directory set to the
+// installation's temporary directory, so that the workstation writes its output there; the
+// directory is set back on every path. Nothing happens when there is no temporary
+// directory.
+void plt_tmpupd(const int32_t& a, const int32_t& b, const int32_t& c);
+
+// The installation's temporary directory ("/TMP" under the root sys_findinst gives);
+// false when there is no root.
+bool plt_tmpdir(char* dir, int32_t size);

@@ -469,13 +469,17 @@ void plt_ststart() {
   std::memset(plt_stwriter.line, ' ', sizeof plt_stwriter.line);
 }
 
-bool plt_stdir(char* dir, int32_t size) {
+bool plt_instdir(const char* rel, char* dir, int32_t size) {
   char root[ROOT_AREA];
   int32_t len = 0, st = 0;
-  sys_findinst(0, "/PLOT/STATUS", root, len, st);
+  sys_findinst(0, rel, root, len, st);
   if (st != ROOT_FOUND || len <= 0) return false;
-  const int n = std::snprintf(dir, static_cast<std::size_t>(size), "%.*s/PLOT/STATUS", len, root);
+  const int n = std::snprintf(dir, static_cast<std::size_t>(size), "%.*s%s", len, root, rel);
   return n > 0 && n < size;
+}
+
+bool plt_stdir(char* dir, int32_t size) {
+  return plt_instdir("/PLOT/STATUS", dir, size);
 }
 
 bool plt_stpath(char* path, int32_t size) {

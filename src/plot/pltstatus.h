@@ -54,6 +54,9 @@ void plt_ststart();
 void plt_status(const PLT_HCJOB* job, const int32_t& index, const char* text1, const char* text2,
                 const int32_t& code);
 
+// A directory of the installation: rel (beginning with "/") under the root sys_findinst
+// gives for it; false when there is no root or dir is too small.
+bool plt_instdir(const char* rel, char* dir, int32_t size);
 // The status directory ("/PLOT/STATUS" under the root sys_findinst gives); false when
 // there is no root.
 bool plt_stdir(char* dir, int32_t size);

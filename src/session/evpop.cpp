@@ -10,7 +10,7 @@
 #include "graphics/wmlayout.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstart.h"
-#include "plot/pending_hcopy.h"
+#include "plot/plthcopy.h"
 #include "plot/pltreq.h"
 #include "session/evchoice.h"
 #include "session/evdisp.h"

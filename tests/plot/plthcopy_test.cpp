@@ -6,11 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "nutc/nutc.h"
+#include "plot/pltt.h"
+#include "tavrin.h"
 #include "plt_stfixture.h"
 #include "win32/win32.h"
 
@@ -118,6 +123,150 @@ TEST_F(PltHcopy, SpawnStartsTheScript) {
   std::snprintf(none.script, sizeof none.script, "%s/missing.sh", root.path.c_str());
   plt_spawn(none, 0, st);
   EXPECT_EQ(st, 1);
+}
+
+// ---- the hardcopy end to end ---------------------------------------------------------
+
+// A field of n bytes, blank-padded.
+std::string field(const std::string& text, std::size_t n) {
+  std::string f = text.substr(0, n);
+  f.resize(n, ' ');
+  return f;
+}
+
+// An installation with a plotter table, a temporary directory and a plot script that
+// records its argv and working directory into a file of its own per run (argv.<pid>).
+class PltHcopyRun : public PltHcopy {
+ protected:
+  void SetUp() override {
+    PltHcopy::SetUp();
+    std::filesystem::create_directories(root.path + "/PROFILE");
+    std::filesystem::create_directories(root.path + "/TMP");
+    script = root.path + "/plot.sh";
+    std::ofstream(script) << "#!/bin/sh\nout=" << root.path
+                          << "/argv.$$\n{ for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; pwd; } "
+                             "> \"$out.tmp\"\nmv \"$out.tmp\" \"$out\"\n";
+    chmod(script.c_str(), 0755);
+    pltt_start();
+  }
+  void TearDown() override {
+    pltt_start();
+    PltHcopy::TearDown();
+  }
+  void add(const std::string& name, const std::string& options = "") {
+    int32_t count = 0, st = -1;
+    plttini(&count, &st);
+    plttadd(name.c_str(), "S1", "S2", script.c_str(), options.c_str(), &st);
+    ASSERT_EQ(st, 0) << name;
+  }
+  int32_t hcopy(const std::string& plotter, const std::string& model, int32_t mode = 1,
+                int32_t copies = 2) {
+    const std::string p = field(plotter, 80), g = field("grp", 32), u = field("usr", 32),
+                      m = field(model, 132);
+    const int32_t views[4] = {};
+    int32_t st = -1;
+    plt_hcopy(0, p.c_str(), g.c_str(), u.c_str(), mode, copies, m.c_str(), views, st);
+    return st;
+  }
+  // The argv records of the runs, once n of them are there (at most 5 s).
+  std::vector<std::vector<std::string>> runs(std::size_t n) const {
+    std::vector<std::vector<std::string>> out;
+    for (int i = 0; i < 500; ++i) {
+      out.clear();
+      for (const auto& e : std::filesystem::directory_iterator(root.path)) {
+        const std::string f = e.path().filename().string();
+        if (f.rfind("argv.", 0) != 0 || f.find(".tmp") != std::string::npos) continue;
+        std::ifstream in(e.path());
+        std::vector<std::string> lines;
+        for (std::string s; std::getline(in, s);) lines.push_back(s);
+        out.push_back(lines);
+      }
+      if (out.size() >= n) break;
+      usleep(10000);
+    }
+    return out;
+  }
+  bool exists(int n) const { return std::filesystem::exists(stpath(n)); }
+  std::string script;
+};
+
+TEST_F(PltHcopyRun, TheScriptGetsItsArgumentsAndAPrivateOutputDirectory) {
+  add("PLT1");
+  // The prefix rule: the plotter text goes on after the table's whole name.
+  EXPECT_EQ(hcopy("PLT1 big sheet", "my \"odd\" model", 1, 3), 0);
+  EXPECT_EQ(plt_stwriter.number, -1) << "the status number is set back at the end";
+  const auto got = runs(1);
+  ASSERT_EQ(got.size(), 1u);
+  const auto& a = got[0];
+  ASSERT_EQ(a.size(), 6u);
+  EXPECT_EQ(a[0], "[3]");
+  EXPECT_EQ(a[2], "[1]");
+  EXPECT_EQ(a[3], "[my \"odd\" model_bp]") << "one argument despite the quotes and blanks";
+  char win[512];
+  ASSERT_EQ(_NutPathToWin32(stpath(0).c_str(), win, 0), 0);
+  EXPECT_EQ(a[4], "[" + std::string(win) + "]");
+  // The output path: five name characters inside a fresh 0700 directory under TMP.
+  const std::string out = a[1].substr(1, a[1].size() - 2);
+  const std::filesystem::path op(out);
+  EXPECT_EQ(op.parent_path().parent_path().string(), root.path + "/TMP");
+  EXPECT_EQ(op.filename().string().size(), 5u);
+  struct stat sb {};
+  ASSERT_EQ(stat(op.parent_path().c_str(), &sb), 0);
+  EXPECT_TRUE(S_ISDIR(sb.st_mode));
+  EXPECT_EQ(sb.st_mode & 0777, 0700u);
+  // No options file: no warning in the report, GDF output (nothing else to see here).
+  EXPECT_EQ(codes(0), std::vector<int32_t>{});
+  const std::string c = content(0);
+  EXPECT_NE(c.find("    Plotter     ==> PLT1 big sheet\r\n"), std::string::npos) << c;
+  EXPECT_NE(c.find("    Copies      ==> 3\r\n"), std::string::npos) << c;
+}
+
+TEST_F(PltHcopyRun, TwoHardcopiesLeaveTwoStatusFilesAndTwoNames) {
+  add("PLT1");
+  EXPECT_EQ(hcopy("PLT1", ""), 0);
+  EXPECT_EQ(hcopy("PLT1", ""), 0);
+  const auto got = runs(2);
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_EQ(got[0].size(), 6u);
+  ASSERT_EQ(got[1].size(), 6u);
+  EXPECT_EQ(got[0][3], "[screen_bp]") << "an unnamed window";
+  EXPECT_EQ(got[1][3], "[screen_bp]");
+  EXPECT_NE(got[0][1], got[1][1]);
+  EXPECT_TRUE(exists(0));
+  EXPECT_TRUE(exists(1));
+  // Each plot's plotter column stays its own.
+  EXPECT_NE(got[0][4], got[1][4]);
+}
+
+TEST_F(PltHcopyRun, FailuresAndModeZero) {
+  // Mode 0: nothing happens.
+  EXPECT_EQ(hcopy("PLT1", "m", 0), 0);
+  EXPECT_FALSE(exists(0));
+  // No table: 0x5004 and status 1.
+  EXPECT_EQ(hcopy("PLT1", "m"), 1);
+  EXPECT_EQ(codes(0), std::vector<int32_t>{0x5004});
+  EXPECT_EQ(content(0).substr(88, 11), "Failed...  ");
+  add("PLT1", root.path + "/missing.opt");
+  // Not in the table (the table's name is no prefix of it): 0x5002.
+  EXPECT_EQ(hcopy("PLT", "m"), 1);
+  EXPECT_EQ(codes(1), std::vector<int32_t>{0x5002});
+  // An options file named but missing: 0x5003, and the script still runs.
+  EXPECT_EQ(hcopy("PLT1", "m"), 0);
+  EXPECT_EQ(codes(2), std::vector<int32_t>{0x5003});
+  EXPECT_EQ(runs(1).size(), 1u);
+  EXPECT_EQ(plt_stwriter.number, -1);
+}
+
+TEST_F(PltHcopyRun, TheUpdateOfTheOutputWorkstationLeavesTheDirectory) {
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  plt_tmpupd(0, 0, 0);
+  char after[4096];
+  ASSERT_NE(getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(before, after);
+  char dir[512];
+  ASSERT_TRUE(plt_tmpdir(dir, sizeof dir));
+  EXPECT_EQ(std::string(dir), root.path + "/TMP");
 }
 
 }  // namespace

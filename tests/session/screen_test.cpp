@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "base/blkall.h"
 #include "base/packword.h"
@@ -20,7 +24,10 @@
 #include "graphics/giscreen.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
-#include "plot/pending_hcopy.h"
+#include "base/instroot.h"
+#include "plot/plthcopy.h"
+#include "plot/pltstatus.h"
+#include "plot/pltt.h"
 #include "plot/pltreq.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
@@ -39,6 +46,8 @@
 #include "session/setupfile.h"
 #include "support/devpoint.h"
 #include "support/sessionslots.h"
+#include "support/tempdir.h"
+#include "tavrin.h"
 #include "model/colrtab.h"
 #include "phigs/phigs.h"
 #include "ui/msgarea.h"
@@ -638,11 +647,51 @@ TEST_F(PopevtTest, FitRunsInsideTheEchoBracketOnlyUnderKeyBoxOne) {
 // Sets the hardcopy mode, the plotter number and the copies through the set-up export.
 void hardcopy_setup(int32_t mode, int32_t plotter, int32_t copies) {
   pltu_inipsu();
-  plt_hcstart();
   int32_t sheet = 0, hc = mode, pl = plotter, cp = copies, reqnum = 1, batch = 0;
   char program[12] = {}, reqfile[20] = {};
   pltu_setpsu(&sheet, &cp, &hc, &pl, program, reqfile, &reqnum, &batch);
 }
+
+// A temporary installation for the hard copy: the plot status and temporary directories,
+// and a plotter table whose plotter PLOTTER-A runs a script that records its argv.
+struct HardcopyInstall {
+  TempDir root;
+  EnvGuard env{"ZLD_ROOT"};
+  std::string argv;
+  HardcopyInstall() {
+    std::filesystem::create_directories(root.path + "/PLOT/STATUS");
+    std::filesystem::create_directories(root.path + "/PROFILE");
+    std::filesystem::create_directories(root.path + "/TMP");
+    env.set(root.path);
+    rootcache_start();
+    pltt_start();
+    plt_ststart();
+    argv = root.path + "/argv.txt";
+    const std::string script = root.path + "/plot.sh";
+    std::ofstream(script) << "#!/bin/sh\n{ for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > "
+                          << argv << ".tmp\nmv " << argv << ".tmp " << argv << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    int32_t count = 0, st = -1;
+    plttini(&count, &st);
+    plttadd("PLOTTER-A", "A", "B", script.c_str(), "", &st);
+  }
+  ~HardcopyInstall() {
+    pltt_start();
+    plt_ststart();
+    rootcache_start();
+  }
+  bool status_file() const { return std::filesystem::exists(root.path + "/PLOT/STATUS/st00000"); }
+  // The script's argv once it has run (at most 5 s).
+  std::vector<std::string> args() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500 && lines.empty(); ++i) {
+      std::ifstream in(argv);
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      if (lines.empty()) usleep(10000);
+    }
+    return lines;
+  }
+};
 
 std::string names_shown() {
   std::string s;
@@ -652,6 +701,7 @@ std::string names_shown() {
 }
 
 TEST_F(ScreenTest, HardCopyWithoutPlotterSaysSoAndCallsNothing) {
+  HardcopyInstall inst;
   hardcopy_setup(2, 0, 1);
   ev_poptab.rec[25].number = EV_HCPOP;
   ev_poptab.rec[25].enabled = 1;
@@ -660,7 +710,7 @@ TEST_F(ScreenTest, HardCopyWithoutPlotterSaysSoAndCallsNothing) {
   phigs_log_enable(1);
   int32_t st = -1;
   ev_hardcopy(2, st);
-  EXPECT_EQ(plt_hclog.calls, 0);
+  EXPECT_FALSE(inst.status_file()) << "no hard copy started";
   // 9001 and then 9260 take the same line: the second stays in view.
   const std::string shown = names_shown();
   EXPECT_NE(shown.find("NOPLOT"), std::string::npos) << shown;
@@ -669,8 +719,10 @@ TEST_F(ScreenTest, HardCopyWithoutPlotterSaysSoAndCallsNothing) {
   ev_poptabstart();
 }
 
-TEST_F(ScreenTest, HardCopyHandsOverItsArgumentsInOrder) {
+TEST_F(ScreenTest, HardCopyStartsThePlotScriptOfTheChosenPlotter) {
+  HardcopyInstall inst;
   hardcopy_setup(1, 2, 3);
+  std::memset(psuca.plottext, ' ', sizeof psuca.plottext);
   std::memcpy(psuca.plottext, "PLOTTER-A", 9);
   std::memset(dm_pathtx, ' ', sizeof dm_pathtx);
   std::memcpy(dm_pathtx[0], "groupname", 9);
@@ -685,21 +737,16 @@ TEST_F(ScreenTest, HardCopyHandsOverItsArgumentsInOrder) {
   int32_t st = -1;
   ev_hardcopy(2, st);
   phigs_log_enable(0);
-  ASSERT_EQ(plt_hclog.calls, 1);
-  EXPECT_EQ(plt_hclog.wk, 1);
-  EXPECT_EQ(plt_hclog.wkword, 2) << "workstation word 2 during the call";
+  EXPECT_EQ(st, 0);
   EXPECT_EQ(phstat.wkid, 1) << "restored after";
-  EXPECT_EQ(std::string(plt_hclog.plotter, 9), "PLOTTER-A");
-  EXPECT_EQ(std::string(plt_hclog.group, 32), "groupname" + std::string(23, ' '));
-  EXPECT_EQ(std::string(plt_hclog.user, 32), "username" + std::string(24, ' '));
-  EXPECT_EQ(plt_hclog.hcmode, 1);
-  EXPECT_EQ(plt_hclog.copies, 3);
-  EXPECT_EQ(std::string(plt_hclog.model + 80, 52), std::string(52, ' '))
-      << "a 132-character field, blank beyond the 80 gathered";
-  EXPECT_EQ(plt_hclog.views[0], AR_PROMPT);
-  EXPECT_EQ(plt_hclog.views[1], AR_MSG);
-  EXPECT_EQ(plt_hclog.views[2], AR_MENU);
-  EXPECT_EQ(plt_hclog.views[3], AR_KEYBOX);
+  EXPECT_TRUE(inst.status_file());
+  EXPECT_EQ(plt_stwriter.number, -1) << "the next hard copy opens a status file of its own";
+  const std::vector<std::string> args = inst.args();
+  ASSERT_EQ(args.size(), 5u);
+  EXPECT_EQ(args[0], "[3]") << "the copies of the set-up";
+  EXPECT_EQ(args[2], "[1]");
+  EXPECT_EQ(args[3].substr(args[3].size() - 4), "_bp]");
+  EXPECT_EQ(args[1].rfind("[" + inst.root.path + "/TMP/", 0), 0u) << args[1];
   EXPECT_EQ(entry_colours(), (std::vector<std::string>{marked(1), plain(1)}));
   ev_poptabstart();
 }
