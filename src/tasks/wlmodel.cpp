@@ -25,7 +25,6 @@
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfwarm.h"
-#include "modelfile/pending_mfdraw.h"
 #include "session/evreq.h"
 #include "tasks/vwref.h"
 #include "tasks/wlinput.h"
@@ -311,7 +310,14 @@ void wl_namechk(const char* name, int32_t& status) {
 }
 
 void wl_readmdl(const char* name, const int32_t& model, const int32_t& dpflag, int32_t& status) {
-  mf_readdrw(model, dpflag, name, status);
+  // The drawing start of the model-file subsystem: an empty model with its starting records
+  // and main view, which the writer accepts.
+  char z[21];
+  std::memcpy(z, name, 20);
+  std::size_t n = 20;
+  while (n > 0 && (z[n - 1] == ' ' || z[n - 1] == '\0')) --n;
+  z[n] = '\0';
+  mf_newdrw(model, dpflag != 0 ? 1 : 0, z, status);
   if (status != 0) return;
   clear_viewattrs();
   int32_t st = 0;
@@ -412,12 +418,16 @@ void wl_chkmdl(const int32_t& model, int32_t& status) {
     md_rootent(model, k, e, st);
     if (st == 0 && e.off != 0) return;
   }
+  // The walk is over the current model: the model checked is made current for it.
+  const int32_t saved = md_curhdl();
+  md_select(model);
   const int32_t kinds[6] = {1, 2, 3, 4, 5, 0};
   const int32_t depth = ctx_stack.top;
   int32_t st = 0;
-  ctx_push(0, kinds, static_cast<int32_t>(0xFFFF0201u), model, -99, st);
+  ctx_push(0, kinds, static_cast<int32_t>(0xFFFF0201u), 0, -99, st);
   if (st != 0 || ctx_stack.top == depth) {
     ctx_popto(depth, st);
+    md_select(saved);
     return;
   }
   ELEM_REF r{0, 0};
@@ -425,6 +435,7 @@ void wl_chkmdl(const int32_t& model, int32_t& status) {
   ELEM_REF second{0, 0};
   if (ctx_nextrel(r, second) != 0 && second.off != 0) {
     ctx_popto(depth, st);
+    md_select(saved);
     return;
   }
   // Each step yields a further element: the walk ends within the model's element count.
@@ -440,6 +451,7 @@ void wl_chkmdl(const int32_t& model, int32_t& status) {
     p = e;
   }
   ctx_popto(depth, st);
+  md_select(saved);
   if (ok) status = 0;
 }
 
