@@ -39,6 +39,7 @@ namespace {
 constexpr int32_t kFields = 24;    // the name fields of a model name
 constexpr int32_t kNameLen = 40;   // a model's name field
 constexpr int32_t kPathLen = 256;  // a directory or a chosen path
+constexpr int32_t kStoredName = 90;  // a model's stored name with its terminator
 constexpr int32_t kOpenKind = 137;
 constexpr int32_t kReadFlags = 6;  // by path
 
@@ -329,13 +330,13 @@ void wl_open(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, i
   wl_nameshow();
   int32_t h = 0;
   getmdl(&h);
-  char dir[kPathLen + 1], name[kNameLen + 1];
+  char dir[kPathLen + 1], name[kStoredName];
   std::memset(dir, ' ', kPathLen);
-  std::memset(name, ' ', kNameLen);
+  std::memset(name, ' ', sizeof name);
   gtpath(&h, dir);
   gtcslt(&h, name);
   dir[kPathLen] = '\0';
-  name[kNameLen] = '\0';
+  name[kNameLen] = '\0';  // the dialog's name field: 40 characters
   int32_t hwnd = 0, two = 2;
   uwndhnd(&two, &hwnd);
   char path[kPathLen + 1];
@@ -375,6 +376,12 @@ void wl_open(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, i
     wl_attach(st);
     char fields[kFields];
     if (model_fields(WL_MARKUP, fields)) std::memcpy(wl_state.mdlname, fields, kFields);
+    // The model's directory is the file's, so that a save writes the file it came from.
+    const std::size_t slash = file.rfind('/');
+    if (slash != std::string::npos) {
+      int32_t m = WL_MARKUP;
+      stpath(&m, file.substr(0, slash == 0 ? 1 : slash).c_str());
+    }
     set_loaded();
   } else {
     switch (state) {

@@ -23,6 +23,7 @@ constexpr int32_t kActions = 600017, kDisplay = 600001, kClose = 600002;
 constexpr int32_t kBack = 600003, kTools = 600004, kEnd = 600005;
 constexpr int32_t kSaveKind = 161;
 constexpr int32_t kNameLen = 40, kPathLen = 256;
+constexpr int32_t kStoredName = 90;  // a model's stored name with its terminator
 
 // A text field cut at its trailing blanks (and at a zero byte).
 std::string trimmed(const char* text, std::size_t width) {
@@ -53,13 +54,13 @@ void report(int32_t status) {
 void save_as(int32_t& value, int32_t& state) {
   int32_t h = 0;
   getmdl(&h);
-  char dir[kPathLen + 1], name[kNameLen + 1];
+  char dir[kPathLen + 1], name[kStoredName];
   std::memset(dir, ' ', kPathLen);
-  std::memset(name, ' ', kNameLen);
+  std::memset(name, ' ', sizeof name);
   gtpath(&h, dir);
   gtcslt(&h, name);
   dir[kPathLen] = '\0';
-  name[kNameLen] = '\0';
+  name[kNameLen] = '\0';  // the dialog's name field: 40 characters
   int32_t hwnd = 0, two = 2;
   uwndhnd(&two, &hwnd);
   char path[kPathLen + 1];
@@ -83,12 +84,12 @@ void save_as(int32_t& value, int32_t& state) {
 
 void save(int32_t& value, int32_t& state) {
   int32_t h = WL_MARKUP;
-  char name[kNameLen + 1], dir[kPathLen + 1];
-  std::memset(name, ' ', kNameLen);
+  char name[kStoredName], dir[kPathLen + 1];
+  std::memset(name, ' ', sizeof name);
   std::memset(dir, ' ', kPathLen);
   gtcslt(&h, name);
   gtpath(&h, dir);
-  name[kNameLen] = '\0';
+  name[kNameLen] = '\0';  // the 40-character name, cut at its trailing blanks below
   dir[kPathLen] = '\0';
   const std::string d = trimmed(dir, kPathLen);
   if (d.empty()) {

@@ -26,6 +26,7 @@
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "session/input_fixture.h"
+#include "session/fktab.h"
 #include "session/profgroups.h"
 #include "support/tempdir.h"
 #include "tasks/wlmodes.h"
@@ -474,6 +475,69 @@ TEST_F(WlTask, EditPanelReachesTheToolsAndEnds) {
        choice(600005, 0), key(19)},
       wl_task);
   EXPECT_EQ(wl_opts.tool, 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WlTask, SaveOfANeverStoredModelRunsSaveAsAndAnOpenedOneWritesItsOwnFile) {
+  make("Marks");
+  const std::string p = dir / "first.rvd";
+  winlib_queue_file_choice(0, p);
+  winlib_clear_log();
+  // Save on a model never stored: the file choice of save as within the same choice.
+  run({choice(600017, 3), key(19)}, wl_task);
+  struct stat sb {};
+  ASSERT_EQ(stat(p.c_str(), &sb), 0);
+  bool asked = false;
+  for (const WinlibCall& c : winlib_log()) asked = asked || c.ordinal == 2;
+  EXPECT_TRUE(asked);
+  // Opened from its file, a save writes that file again without a dialog.
+  int32_t st = -1;
+  wl_close(st);
+  winlib_queue_file_choice(0, p);
+  wl_opts.action = 2;
+  run({key(19)}, wl_task);
+  ASSERT_EQ(wl_state.loaded, 1);
+  md_select(WL_MARKUP);
+  polyline();
+  md_select(1);
+  const std::string before = read_file(p);
+  winlib_clear_log();
+  dm_msgrec.count = 0;
+  wl_opts.action = 3;
+  run({key(19)}, wl_task);
+  for (const WinlibCall& c : winlib_log()) EXPECT_NE(c.ordinal, 2);
+  EXPECT_NE(read_file(p), before);
+  EXPECT_EQ(dm_msgrec.count, 0);
+}
+
+TEST_F(WlTask, RefusedInMultiWindowModeWithoutEnteringTheEnvironment) {
+  int32_t on = 1, off = 0;
+  smultm(&on);
+  run({key(19)}, wl_task);
+  smultm(&off);
+  ASSERT_EQ(slot3.size(), 1u);
+  EXPECT_EQ(slot3[0], 600094);
+  EXPECT_EQ(wl_panel.msg[1][0], 600001);
+  int32_t h = 0;
+  getmdl(&h);
+  EXPECT_EQ(h, 1);
+}
+
+TEST_F(WlTask, ItsOwnKeyRestartsWithTheDefaultAction) {
+  make("Marks");
+  wl_opts.action = 4;
+  winlib_queue_file_choice(1, "");
+  // Save as (cancelled), then the own key: the next pass runs action 1 (a wait for a name).
+  // The task was started by its own key.
+  for (int32_t sl = 0; sl < FK_NSLOTS; ++sl) {
+    const FK_KEYREC* r = fk_slotrec(sl);
+    if (r != nullptr && r->key == 56) fk_tab.prev = sl;
+  }
+  run({choice(600017, 4), key(56), choice(600017, 1), key(19)}, wl_task);
+  EXPECT_EQ(wl_opts.action, 1);
 }
 
 }  // namespace
