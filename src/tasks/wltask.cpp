@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int32_t kActions = 600017, kDisplay = 600001, kClose = 600002;
-constexpr int32_t kBack = 600003, kTools = 600004, kEnd = 600005;
+constexpr int32_t kMenuActions = 600017, kMenuDisplay = 600001, kMenuClose = 600002;
+constexpr int32_t kMenuBack = 600003, kMenuTools = 600004, kMenuEnd = 600005;
 constexpr int32_t kSaveKind = 161;
 constexpr int32_t kNameLen = 40, kPathLen = 256;
 constexpr int32_t kStoredName = 90;  // a model's stored name with its terminator
@@ -35,8 +35,8 @@ std::string trimmed(const char* text, std::size_t width) {
 // Fields 2 and 4 of the main panel while a markup model is loaded; gone when none is.
 void main_fields() {
   if (wl_state.loaded != 0) {
-    wl_field(2, kDisplay, wl_opts.dispchoice);
-    wl_field(4, kClose, wl_opts.closechoice);
+    wl_field(2, kMenuDisplay, wl_opts.dispchoice);
+    wl_field(4, kMenuClose, wl_opts.closechoice);
   } else {
     wl_panelmsg(2);
     wl_panelmsg(4);
@@ -116,9 +116,9 @@ void leave_markup() {
 }
 
 void edit_fields() {
-  wl_field(1, kBack, 1);
-  wl_field(2, kTools, wl_opts.tool);
-  wl_field(4, kEnd, 0);
+  wl_field(1, kMenuBack, 1);
+  wl_field(2, kMenuTools, wl_opts.tool);
+  wl_field(4, kMenuEnd, 0);
 }
 
 }  // namespace
@@ -166,10 +166,10 @@ void wl_task() {
       cls = 5;
       o3 = o4 = 0;
       if (wl_opts.action != 0) {
-        o1 = kActions;
+        o1 = kMenuActions;
         o2 = wl_opts.action;
       } else if (wl_opts.closechoice != 0) {
-        o1 = kClose;
+        o1 = kMenuClose;
         o2 = wl_opts.closechoice;
       } else {
         o1 = o2 = 0;
@@ -179,19 +179,19 @@ void wl_task() {
     switch (state) {
       case 2:
         if (cls == 5) {
-          if (o1 == kActions) {
+          if (o1 == kMenuActions) {
             wl_opts.action = o2;
             wl_opts.closechoice = 0;
-          } else if (o1 == kClose) {
+          } else if (o1 == kMenuClose) {
             wl_opts.closechoice = o2;
             wl_opts.action = 0;
           } else {
             wl_opts.action = wl_opts.closechoice = 0;
           }
-          if (wl_state.loaded != 0 && o1 == kActions && o2 == 3 && wl_opts.dispchoice == 2)
+          if (wl_state.loaded != 0 && o1 == kMenuActions && o2 == 3 && wl_opts.dispchoice == 2)
             wl_show(1);
           if (wl_opts.action != 5) {
-            wl_field(1, kActions, wl_opts.action);
+            wl_field(1, kMenuActions, wl_opts.action);
             main_fields();
           }
         } else if (cls == 6) {
@@ -207,9 +207,9 @@ void wl_task() {
       case 1:
         wl_opts.action = 1;
         wl_opts.closechoice = 0;
-        o1 = kActions;
+        o1 = kMenuActions;
         o2 = 1;
-        wl_field(1, kActions, 1);
+        wl_field(1, kMenuActions, 1);
         main_fields();
         break;
       case 3:
@@ -224,14 +224,14 @@ void wl_task() {
         break;
     }
     if (done) break;
-    if (o1 == kActions) {
+    if (o1 == kMenuActions) {
       switch (o2) {
         case 1:
           wl_new(cls, o1, o2, o3, o4, state);
           break;
         case 2:
           wl_open(cls, o1, o2, o3, o4, state);
-          if (o1 == kActions && o2 == 2) o2 = 1;
+          if (o1 == kMenuActions && o2 == 2) o2 = 1;
           break;
         case 3:
           save(o2, state);
@@ -245,8 +245,8 @@ void wl_task() {
         default:
           break;
       }
-      if (o1 == kActions) mn_showsub(kActions, o2);
-    } else if (o1 == kClose) {
+      if (o1 == kMenuActions) mn_showsub(kMenuActions, o2);
+    } else if (o1 == kMenuClose) {
       wl_closepanel(cls, o1, o2, o3, o4, state);
     } else {
       // No action is chosen: wait for one.
@@ -282,7 +282,7 @@ void wl_edit(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, i
     cls = 5;
     o3 = o4 = 0;
     if (wl_opts.tool != 0) {
-      o1 = kTools;
+      o1 = kMenuTools;
       o2 = wl_opts.tool;
     } else {
       o1 = o2 = 0;
@@ -290,11 +290,11 @@ void wl_edit(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, i
     bool restart = false, end = false;
     while (!restart && !end) {
       if (state == 2 && cls == 5) {
-        if (o1 == kBack) {
+        if (o1 == kMenuBack) {
           wl_opts.tool = 0;
-        } else if (o1 == kTools) {
+        } else if (o1 == kMenuTools) {
           wl_opts.tool = o2;
-        } else if (o1 == kEnd) {
+        } else if (o1 == kMenuEnd) {
           state = 1;
           end = true;
           break;
@@ -308,9 +308,9 @@ void wl_edit(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, i
         o1 = o2 = 0;
         edit_fields();
       }
-      if (o1 == kBack) {
+      if (o1 == kMenuBack) {
         restart = true;
-      } else if (o1 == kTools && o2 >= 1 && o2 <= 7) {
+      } else if (o1 == kMenuTools && o2 >= 1 && o2 <= 7) {
         const int32_t tool = o2;
         switch (tool) {
           case 1: wl_draw(cls, o1, o2, o3, o4, state); break;
@@ -322,7 +322,7 @@ void wl_edit(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, i
           default: wl_copy(cls, o1, o2, o3, o4, state); break;
         }
         if (tool >= 5 && state == 1) end = true;
-      } else if (o1 == 0 || o1 == kTools) {
+      } else if (o1 == 0 || o1 == kMenuTools) {
         wl_msgline(2, 600000);
         wl_input("00001100", cls, o1, o2, o3, o4);
         state = 2;
