@@ -92,6 +92,13 @@ void line() {
   ASSERT_EQ(st, 0);
 }
 
+// The notices of ordinal 1 in the window-library log.
+int32_t notices() {
+  int32_t n = 0;
+  for (const WinlibCall& c : winlib_log()) n += c.ordinal == 1 ? 1 : 0;
+  return n;
+}
+
 bool filled(int32_t h) {
   return md_recptr(h) != nullptr;
 }
@@ -362,8 +369,8 @@ TEST_F(WlModel, OpenAMarkupFileAndRefuseADrawing) {
   wl_close(st);
   // A new markup, then the file opened over it.
   make("Other");
-  winlib_queue_file_choice(0, marks);
   winlib_clear_log();
+  winlib_queue_file_choice(0, marks);
   run({}, [] {
     static int32_t c, a, b, d, e, s;
     wl_open(c, a, b, d, e, s);
@@ -374,8 +381,7 @@ TEST_F(WlModel, OpenAMarkupFileAndRefuseADrawing) {
   EXPECT_FALSE(filled(WL_PARKED));
   EXPECT_EQ(wl_panel.msg[3][0], 600055);
   EXPECT_EQ(wl_state.shown, 1);
-  const auto& notices = winlib_host_state();
-  (void)notices;
+  EXPECT_EQ(notices(), 2);  // 1 before the read, 0 after it
   // The drawing is refused: 600084, the markup back in 217, 216 empty.
   winlib_queue_file_choice(0, drawing);
   wl_opts.found[0] = 217;
@@ -403,13 +409,13 @@ TEST_F(WlModel, OpenAMarkupFileAndRefuseADrawing) {
   winlib_queue_file_choice(1, "");
   slot3.clear();
   wl_panel.msg[2][0] = 0;
-  const std::size_t before = winlib_host_state().notices.size();
+  const int32_t before = notices();
   run({}, [] {
     static int32_t c, a, b, d, e, s;
     wl_open(c, a, b, d, e, s);
     EXPECT_EQ(s, 1);
   });
-  EXPECT_EQ(winlib_host_state().notices.size(), before);
+  EXPECT_EQ(notices(), before);
   EXPECT_EQ(wl_panel.msg[2][0], 0);
   EXPECT_EQ(name_of(WL_MARKUP), "marks");  // the file's name
 }
@@ -538,6 +544,93 @@ TEST_F(WlTask, ItsOwnKeyRestartsWithTheDefaultAction) {
   }
   run({choice(600017, 4), key(56), choice(600017, 1), key(19)}, wl_task);
   EXPECT_EQ(wl_opts.action, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WlTask, RefusedInASecondaryViewWithoutEnteringTheEnvironment) {
+  int32_t* rec = md_recptr(1);
+  ASSERT_NE(rec, nullptr);
+  const int32_t keepv = rec[MR_VIEWREC], keepa = rec[MR_AUXVIEW];
+  rec[MR_VIEWREC] = 0;
+  rec[MR_AUXVIEW] = rec[MR_MAINVIEW] != 0 ? rec[MR_MAINVIEW] : 1;
+  const int32_t phase = wl_state.phase;
+  run({key(19)}, wl_task);
+  rec = md_recptr(1);
+  rec[MR_VIEWREC] = keepv;
+  rec[MR_AUXVIEW] = keepa;
+  ASSERT_EQ(slot3.size(), 1u);
+  EXPECT_EQ(slot3[0], 600088);
+  EXPECT_EQ(wl_panel.msg[1][0], 600001);
+  EXPECT_EQ(wl_state.phase, phase);  // the task's settings were not set up
+  int32_t h = 0;
+  getmdl(&h);
+  EXPECT_EQ(h, 1);
+}
+
+TEST_F(WlModel, CheckRefusesRootSubtypeOneAndRootEntries17To20) {
+  make("Marks");
+  md_select(WL_MARKUP);
+  polyline();
+  int32_t st = -1;
+  wl_chkmdl(WL_MARKUP, st);
+  EXPECT_EQ(st, 0);
+  for (int32_t k = 17; k <= 20; ++k) {
+    ELEM_REF e{0, 0};
+    const int32_t d[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    int32_t idx = 0;
+    el_create(d, 1, e, idx, st);
+    ASSERT_EQ(st, 0);
+    md_setrootent(1, k + 1, ELEM_REF{WL_MARKUP, 1}, e, 0, st);
+    ASSERT_EQ(st, 0);
+    wl_chkmdl(WL_MARKUP, st);
+    EXPECT_EQ(st, 8) << k;
+    md_setrootent(1, k + 1, ELEM_REF{WL_MARKUP, 1}, ELEM_REF{WL_MARKUP, 0}, 0, st);
+    int32_t* root = el_hdrw(ELEM_REF{WL_MARKUP, 1});
+    ASSERT_NE(root, nullptr);
+  }
+  // The root element's subtype 1.
+  int32_t* root = el_hdrw(ELEM_REF{WL_MARKUP, 1});
+  ASSERT_NE(root, nullptr);
+  const int32_t keep = root[EH_TYPE];
+  root[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(keep) & 0xFF00FFFFu) | 0x10000u);
+  wl_chkmdl(WL_MARKUP, st);
+  EXPECT_EQ(st, 8);
+  root[EH_TYPE] = keep;
+  md_select(1);
+  EXPECT_EQ(md_curhdl(), 1);  // the check leaves the current model as it found it
+}
+
+TEST_F(WlModel, ReadFailuresShowTheirMessageAndKeepTheMarkup) {
+  make("Marks");
+  winlib_clear_log();
+  write_file(dir / "bad.rvd", std::string(300, 'x'));
+  write_file(dir / "short.rvd", "ab");
+  for (const char* f : {"bad.rvd", "short.rvd", "missing.rvd"}) {
+    winlib_queue_file_choice(0, dir / f);
+    wl_panel.msg[2][0] = 0;
+    static int32_t s;
+    run({}, [] {
+      static int32_t c, a, b, d, e;
+      wl_open(c, a, b, d, e, s);
+    });
+    const int32_t want = s == 8   ? 600084
+                         : s == 4 ? 600080
+                         : s == 1 ? 600081
+                         : s == 5 ? 600082
+                                  : 0;
+    EXPECT_NE(s, 0) << f;
+    EXPECT_EQ(wl_panel.msg[2][0], want) << f << " status " << s;
+    EXPECT_EQ(name_of(WL_MARKUP), "Marks") << f;
+    EXPECT_EQ(wl_state.loaded, 1);
+    EXPECT_EQ(wl_state.shown, 1);
+    EXPECT_FALSE(filled(WL_PARKED));
+  }
+  // Each read is bracketed by the notices 1 and 0.
+  EXPECT_EQ(notices(), 6);
+  EXPECT_EQ(winlib_host_state().drag_echo, 0);
 }
 
 }  // namespace
