@@ -147,6 +147,17 @@ bool parse_script_line(const std::string& line, ScriptLine& out, std::string& er
     out.text = args[0];
     return true;
   }
+  if (head == "filechoice") {
+    // The answer of the next file choice dialog: a status and, for status 0, the path.
+    if (args.empty() || args.size() > 2 || aq[0] || !number(args[0], out.value) ||
+        (out.value == 0) != (args.size() == 2)) {
+      error = "filechoice takes a status and, for status 0, a path";
+      return false;
+    }
+    out.kind = ScriptLine::kFileChoice;
+    if (args.size() == 2) out.text = args[1];
+    return true;
+  }
   if (head == "expect") {
     if (args.empty()) {
       error = "expect what";

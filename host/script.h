@@ -6,13 +6,13 @@
 #include <vector>
 
 struct ScriptLine {
-  enum Kind { kNone, kEvent, kPicture, kExpect } kind = kNone;
+  enum Kind { kNone, kEvent, kPicture, kExpect, kFileChoice } kind = kNone;
   uint32_t type = 0;         // kEvent: event type 0-18
   int32_t data[2] = {0, 0};  // kEvent: payload words
   std::string text;          // kEvent type 14: the string; kPicture: the file name;
-                             // kExpect log: the text looked for
+                             // kExpect log: the text looked for; kFileChoice: the path
   std::string what;          // kExpect: state, key, button, locked, log, open
-  int32_t value = 0;         // kExpect: the value (log: the ordinal)
+  int32_t value = 0;         // kExpect: the value (log: the ordinal); kFileChoice: status
 };
 
 // Parses one line; false with a message for a malformed line. Blank lines and lines

@@ -267,6 +267,9 @@ int main(int argc, char** argv) {
         reap();
         break;
       }
+      case ScriptLine::kFileChoice:
+        winlib_queue_file_choice(s.value, s.text);
+        break;
       case ScriptLine::kPicture: {
         std::string path;
         if (!picture_path(out, s.text, path, error)) {

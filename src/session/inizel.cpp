@@ -32,6 +32,7 @@
 #include "session/profile.h"
 #include "tasks/edtask.h"
 #include "tasks/pending_tasks.h"
+#include "tasks/wltask.h"
 #include "tasks/vwtask.h"
 #include "tavrin.h"
 #include "ui/cstab.h"

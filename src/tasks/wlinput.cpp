@@ -11,7 +11,7 @@
 #include "model/attr.h"
 #include "session/evreq.h"
 #include "session/fktab.h"
-#include "tasks/pending_wlmarkup.h"
+#include "tasks/wlmodel.h"
 #include "tasks/wlmodes.h"
 #include "tasks/wlpanel.h"
 #include "tavrin.h"

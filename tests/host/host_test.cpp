@@ -265,4 +265,15 @@ TEST(HostScript, Lines) {
   EXPECT_FALSE(parse_script_line("event 19 1 2", s, error));
   EXPECT_FALSE(parse_script_line("key 99999999999", s, error));
   EXPECT_FALSE(parse_script_line("expect log x y", s, error));
+  // The next file choice's answer: a path with status 0, none with another status.
+  ASSERT_TRUE(parse_script_line("filechoice 0 \"/tmp/a b.rvd\"", s, error));
+  EXPECT_EQ(s.kind, ScriptLine::kFileChoice);
+  EXPECT_EQ(s.value, 0);
+  EXPECT_EQ(s.text, "/tmp/a b.rvd");
+  ASSERT_TRUE(parse_script_line("filechoice 1", s, error));
+  EXPECT_EQ(s.value, 1);
+  EXPECT_TRUE(s.text.empty());
+  EXPECT_FALSE(parse_script_line("filechoice 0", s, error));
+  EXPECT_FALSE(parse_script_line("filechoice 1 /tmp/x", s, error));
+  EXPECT_FALSE(parse_script_line("filechoice", s, error));
 }
