@@ -379,10 +379,12 @@ TEST_F(SplApprox, ConversionApproximatesOtherSplines) {
   // points: 4, no element made.
   ELEM_REF r{0, 0};
   int32_t st = -9;
+  const int32_t live = tm_livecount(h);
   spl_convert(3, src.data(), 1e-3, r, st);
   EXPECT_EQ(st, 4);
   spl_convert(1, src.data(), 1e-14, r, st);
   EXPECT_EQ(st, 4);
+  EXPECT_EQ(tm_livecount(h), live) << "the intermediate cubic is deleted";
   EXPECT_EQ(checked(), "") << "no intermediate element stays";
 }
 
