@@ -1,5 +1,3 @@
-// pending: the kernel's approximation by refined or joined cubic interpolation (spl_approx,
-// spl_convjoin) is not built; splines that need it give status 4.
 #include "curves/splconvert.h"
 
 #include <cmath>
@@ -7,12 +5,15 @@
 
 #include "base/arena.h"
 #include "base/memory.h"
+#include "curves/splapprox.h"
+#include "curves/splconvjoin.h"
 #include "curves/splconvseg.h"
 #include "curves/spline.h"
 #include "curves/splrec.h"
 #include "curves/splspan.h"
 #include "curves/splutil.h"
 #include "datatran/pending_dtmkcurve.h"
+#include "model/delete.h"
 
 namespace {
 
@@ -39,7 +40,75 @@ bool weights_are_one(const int32_t* hold, int32_t k, int32_t dim, int32_t n) {
 
 }  // namespace
 
-void spl_convert(const int32_t& /*mode*/, const int32_t* hold, const double& /*tol*/,
+namespace {
+
+// The approximation path: the boundary points of the spans F .. L and their parameters, an
+// approximating polynomial cubic through them, and that cubic converted exactly. The
+// intermediate cubic is deleted on every path.
+void approximate(int32_t mode, const int32_t* hold, double tol, int64_t m, double* work, double u0,
+                 double u1, int32_t sf, int32_t sl, int32_t ncp, ELEM_REF& result, BSPCACHE& cache,
+                 int32_t& status) {
+  double* bpts = work + 13 * m + 20;
+  double* knots = bpts + 3 * m;
+  double* w1 = knots + m + 20;
+  double* w2 = w1 + m;
+  double* w3 = w2 + 3 * m;
+  double* wpts = w3 + 9 * m;
+  double* cps = wpts + 3 * m;
+  double e0[6], e1[6];
+  int32_t od = 0;
+  bsp_evalpt(hold, 2, u0, od, e0, cache);
+  bsp_evalpt(hold, 2, u1, od, e1, cache);
+  if (od != 3) {
+    status = 1;
+    return;
+  }
+  int32_t s = sf, j = 0;
+  double tlo = u0;
+  for (int32_t guard = 0; s > 0 && guard <= ncp && j + 1 < m; ++guard) {
+    double p[3];
+    bsp_evalpt(hold, 1, tlo, od, p, cache);
+    ++j;
+    knots[j + 2] = tlo;
+    std::memcpy(bpts + 3 * (j - 1), p, sizeof p);
+    if (s == sl) break;
+    int32_t next = 0;
+    double ta = 0, tb = 0;
+    bsp_knotnext(hold, s, next, ta, tb);
+    s = next;
+    tlo = ta;
+  }
+  const int32_t np = j + 1;
+  std::memcpy(bpts + 3 * (np - 1), e1, 3 * sizeof(double));
+  knots[np + 2] = u1;
+  for (int32_t q = 0; q < 3; ++q) {
+    knots[q] = knots[3];
+    knots[np + 3 + q] = knots[np + 2];
+  }
+  int32_t inter[SH_REC] = {0};
+  int32_t st = 0;
+  const auto limit = static_cast<int32_t>(m);
+  if (mode == 1) {
+    spl_approx(3, 0, hold, hold, np, knots, bpts, nullptr, e0 + 3, e1 + 3, 4, tol, limit, 500,
+               cache, inter, st, w1, w2, w3, wpts, cps);
+  } else if (mode == 2) {
+    spl_convjoin(1, 0, hold, hold, np, knots, bpts, 4, tol, 0, cache, inter, st);
+  } else {
+    st = 1;  // no approximation step of that mode
+  }
+  const ELEM_REF ie{inter[SH_HDL], inter[SH_OFF]};
+  if (st == 0) spl_convert(1, inter, tol, result, st);
+  else st = 4;
+  if (ie.hdl != 0) {
+    int32_t ds = 0;
+    el_delete(ie, ds);
+  }
+  status = st;
+}
+
+}  // namespace
+
+void spl_convert(const int32_t& mode, const int32_t* hold, const double& tol,
                  ELEM_REF& result, int32_t& status) {
   status = 0;
   int32_t k = 0, kind = 0, dim = 0, n = 0;
@@ -63,16 +132,16 @@ void spl_convert(const int32_t& /*mode*/, const int32_t* hold, const double& /*t
     status = 1;
     return;
   }
-  if (!exact) {
-    status = 4;
-    return;
-  }
-  // The work block: the segment list at its start.
-  const int64_t m = n;
+  // The work block (SPLWORK): the segment list, then the approximation's parts.
+  const int64_t m = exact ? n : 10 * static_cast<int64_t>(n);
   const int64_t words = 72 * m + 176;
   const auto* base = static_cast<const int32_t*>(static_cast<void*>(arena_base()));
   int32_t index = 0, st = 0;
-  ut_getarr(0, words > INT32_MAX ? -1 : static_cast<int32_t>(words), base, index, st);
+  if (words > INT32_MAX) {
+    status = 4;
+    return;
+  }
+  ut_getarr(0, static_cast<int32_t>(words), base, index, st);
   if (st != 0) {
     status = 4;
     return;
@@ -97,6 +166,11 @@ void spl_convert(const int32_t& /*mode*/, const int32_t* hold, const double& /*t
     return;
   }
   BSPCACHE cache{};
+  if (!exact) {
+    approximate(mode, hold, tol, m, seg, u0, u1, sf, sl, n, result, cache, status);
+    ut_freearr(0, base, index);
+    return;
+  }
   int32_t s = sf, j = 0;
   double tlo = u0, shi = bf, pend[3] = {0, 0, 0};
   for (int32_t guard = 0; s > 0 && guard <= n && j < m; ++guard) {

@@ -1,0 +1,391 @@
+// Approximation by refined cubic interpolation and by joined cubic pieces, and the
+// conversion's approximation path: deviations measured here by dense sampling and foot
+// points against the source.
+#include "curves/splapprox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "base/units.h"
+#include "curves/splconvert.h"
+#include "curves/splconvjoin.h"
+#include "curves/spline.h"
+#include "curves/splrec.h"
+#include "curves/splrec_support.h"
+#include "model/colrtab.h"
+#include "model/delete.h"
+#include "model/elarray.h"
+#include "model/mdrec.h"
+#include "model/root.h"
+#include "model/stdrecs.h"
+#include "support/elstore_fixture.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+
+class SplApprox : public ElStore {
+ protected:
+  void SetUp() override {
+    ElStore::SetUp();
+    md_setflagbyte(md_recptr(h), 0, 1);
+    // The standard records that element creation in the current model needs.
+    ut_unitstart();
+    bd_colrtab();
+    ELEM_REF base{0, 0}, r{0, 0};
+    int32_t st = 0, setno = 0;
+    md_mkbase(base, st);
+    ASSERT_EQ(st, 0);
+    md_stdrecs(1, h, r, setno, st);
+    ASSERT_EQ(st, 0);
+    for (int32_t t : {20500, 20501, 20502, 20504}) opt.sectioned_types.insert(t);
+  }
+  std::string checked() { return md_check(h, opt); }
+  CheckOptions opt;
+  void drop(int32_t* hold) {
+    if (hold[SH_HDL] == 0) return;
+    int32_t st = 0;
+    el_delete(ELEM_REF{hold[SH_HDL], hold[SH_OFF]}, st);
+    hold[SH_HDL] = hold[SH_OFF] = 0;
+  }
+};
+
+// The largest distance from the source (over [lo, hi]) to the fitted curve: dense source
+// samples, each with its foot point on the fit (a grid around the same parameter, the fit
+// being in the source's parameter, then Newton steps).
+double deviation(const int32_t* src, const int32_t* fit, double lo, double hi) {
+  BSPCACHE cs{}, cf{};
+  double flo = 0, fhi = 0, tk = 0, tn = 0;
+  crv_getrange(fit, flo, fhi, tk, tn);
+  const auto ns = static_cast<int32_t>(100 * (hi - lo)) + 400;
+  double worst = 0.0;
+  for (int32_t q = 0; q <= ns; ++q) {
+    const double u = lo + (hi - lo) * q / ns;
+    double p[3], c[9];
+    int32_t od = 0;
+    bsp_evalpt(src, 1, u, od, p, cs);
+    auto dist = [&](double t) {
+      bsp_evalpt(fit, 1, t, od, c, cf);
+      return std::hypot(c[0] - p[0], c[1] - p[1], c[2] - p[2]);
+    };
+    double best = 1e300, t = u;
+    for (int32_t r = -200; r <= 200; ++r) {
+      const double x = std::clamp(u + r / 200.0, flo, fhi), d = dist(x);
+      if (d < best) best = d, t = x;
+    }
+    for (int32_t it = 0; it < 30; ++it) {
+      bsp_evalpt(fit, 3, t, od, c, cf);
+      double d[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
+      const double g = d[0] * c[3] + d[1] * c[4] + d[2] * c[5];
+      const double hh = c[3] * c[3] + c[4] * c[4] + c[5] * c[5] + d[0] * c[6] + d[1] * c[7] + d[2] * c[8];
+      if (!(hh > 0)) break;
+      t = std::clamp(t - g / hh, flo, fhi);
+    }
+    best = std::min(best, dist(t));
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
+// A rational cubic over knots 0 .. spans (uniform), points on a wavy line, weights w.
+std::vector<int32_t> rational(int32_t spans, double wmid, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> co(-0.5, 0.5), we(0.6, 1.6);
+  const int32_t n = spans + 3;
+  Vec t(4, 0.0), p;
+  for (int32_t i = 1; i < spans; ++i) t.push_back(i);
+  t.insert(t.end(), 4, static_cast<double>(spans));
+  for (int32_t i = 0; i < n; ++i) {
+    const double w = i == n / 2 ? wmid : we(rng);
+    p.insert(p.end(), {w * (i + co(rng)), w * co(rng), w * 0.3 * co(rng), w});
+  }
+  return inline_curve(4, 2, 4, t, p);
+}
+
+struct Fit {
+  int32_t status = -9, n = 0;
+  std::vector<int32_t> hold = std::vector<int32_t>(SH_REC, 0);
+  Vec knots;
+};
+
+// spl_approx in the conversion's form (kind 3) on the span boundaries of src.
+// The boundary parameters are evenly spaced over the range, spans of them (0: one a span
+// of a source with single knots).
+Fit approx(const int32_t* src, int32_t check, int32_t M, double tol, int32_t kind = 3, int32_t spans = 0) {
+  int32_t k = 0, kd = 0, dim = 0, n = 0;
+  crv_gethdr(src, k, kd, dim, n);
+  double lo = 0, hi = 0, tk = 0, tn = 0;
+  crv_getrange(src, lo, hi, tk, tn);
+  if (spans == 0) spans = n - k + 1;
+  const int32_t np = spans + 1;
+  Fit f;
+  f.knots.assign(static_cast<std::size_t>(2 * M + 20), 0.0);
+  Vec pts(3 * np), work(40 * M + 100);
+  BSPCACHE c{};
+  for (int32_t i = 0; i < np; ++i) {
+    const double u = lo + (hi - lo) * i / spans;
+    f.knots[static_cast<std::size_t>(i + 3)] = u;
+    int32_t od = 0;
+    bsp_evalpt(src, 1, u, od, pts.data() + 3 * i, c);
+  }
+  for (int32_t q = 0; q < 3; ++q) {
+    f.knots[static_cast<std::size_t>(q)] = lo;
+    f.knots[static_cast<std::size_t>(np + 3 + q)] = hi;
+  }
+  double d0[6], d1[6];
+  int32_t od = 0;
+  bsp_evalpt(src, 2, lo, od, d0, c);
+  bsp_evalpt(src, 2, hi, od, d1, c);
+  Vec tan(3 * M, 0.0);
+  spl_approx(kind, check, src, src, np, f.knots.data(), pts.data(), tan.data(), d0 + 3, d1 + 3, 4, tol, M, 500, c,
+             f.hold.data(), f.status, work.data(), work.data() + M, work.data() + 4 * M, work.data() + 13 * M,
+             work.data() + 16 * M);
+  int32_t fk = 0, fkind = 0, fdim = 0;
+  if (f.hold[SH_HDL] != 0) crv_gethdr(f.hold.data(), fk, fkind, fdim, f.n);
+  return f;
+}
+
+TEST_F(SplApprox, StaysWithinTheTolerance) {
+  for (const double tol : {1e-2, 1e-3, 1e-4}) {
+    std::vector<int32_t> src = rational(8, 1.7, 146u + static_cast<uint32_t>(1 / tol));
+    Fit f = approx(src.data(), 0, 80, tol);
+    ASSERT_EQ(f.status, 0) << tol;
+    EXPECT_GT(f.n, 11) << "points were inserted";
+    EXPECT_LT(deviation(src.data(), f.hold.data(), 0, 8), 2 * tol) << tol;
+    drop(f.hold.data());
+  }
+  EXPECT_EQ(checked(), "");
+}
+
+TEST_F(SplApprox, C2CubicIsReproducedWithoutInsertion) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> co(-1, 1);
+  Vec p;
+  for (int32_t i = 0; i < 8; ++i) p.insert(p.end(), {i + 0.3 * co(rng), co(rng), co(rng)});
+  std::vector<int32_t> src = inline_curve(4, 0, 3, {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5}, p);
+  Fit f = approx(src.data(), 1, 60, 1e-9);
+  ASSERT_EQ(f.status, 0);
+  EXPECT_EQ(f.n, 6 + 2) << "n + 2 control points";
+  EXPECT_LT(deviation(src.data(), f.hold.data(), 0, 5), 1e-8);
+  drop(f.hold.data());
+  EXPECT_EQ(checked(), "");
+}
+
+TEST_F(SplApprox, PointLimitAndStatuses) {
+  std::vector<int32_t> src = rational(6, 2.5, 3);
+  // M = n: the first failing sample gives -1, the first fit stays the result.
+  Fit f = approx(src.data(), 0, 7, 1e-6);
+  EXPECT_EQ(f.status, -1);
+  EXPECT_EQ(f.n, 9) << "the first fit's n + 2 points";
+  drop(f.hold.data());
+  // A source needing more than 99 points is refined to the tolerance, not given up at 98
+  // intervals.
+  std::vector<int32_t> big = rational(120, 1.3, 11);
+  f = approx(big.data(), 1, 1210, 1e-4);
+  ASSERT_EQ(f.status, 0);
+  EXPECT_GT(f.n, 123);
+  // Only the checked samples are held to the tolerance; between them the fit may stray a
+  // little further.
+  EXPECT_LT(deviation(big.data(), f.hold.data(), 0, 120), 5e-4);
+  drop(f.hold.data());
+  EXPECT_EQ(approx(src.data(), 0, 70, 1e-3, 4).status, 1);
+  EXPECT_EQ(approx(src.data(), 2, 70, 1e-3).status, 2);
+  EXPECT_EQ(checked(), "");
+}
+
+// S spans of x = u, y = u (u - 1/2) (u - 1) on each unit interval but the first and the last,
+// which are straight (as Bezier spans, triple inner knots): zero at every interval's ends and
+// middle, a bump of 3/64 at its quarters.
+std::vector<int32_t> bumps(int32_t S) {
+  Vec t(4, 0.0), p;
+  for (int32_t i = 1; i < S; ++i) t.insert(t.end(), 3, static_cast<double>(i));
+  t.insert(t.end(), 4, static_cast<double>(S));
+  for (int32_t i = 0; i < S; ++i) {
+    const double y = i == 0 || i == S - 1 ? 0.0 : 1 / 6.0;
+    p.insert(p.end(), {double(i), 0.0, 0.0, i + 1 / 3.0, y, 0.0, i + 2 / 3.0, -y, 0.0});
+  }
+  p.insert(p.end(), {double(S), 0.0, 0.0});
+  return inline_curve(4, 0, 3, t, p);
+}
+
+TEST_F(SplApprox, QuarterPointsCatchWhatMiddlesMiss) {
+  std::vector<int32_t> src = bumps(8);
+  Fit f0 = approx(src.data(), 0, 200, 1e-3, 3, 8);
+  ASSERT_EQ(f0.status, 0);
+  EXPECT_GT(deviation(src.data(), f0.hold.data(), 0, 8), 0.02) << "middles alone miss the bumps";
+  Fit f1 = approx(src.data(), 1, 200, 1e-3, 3, 8);
+  ASSERT_EQ(f1.status, 0);
+  EXPECT_EQ(f0.n, 8 + 3) << "no point inserted";
+  EXPECT_GT(f1.n, f0.n);
+  EXPECT_LT(deviation(src.data(), f1.hold.data(), 0, 8), 3e-3);
+  drop(f0.hold.data());
+  drop(f1.hold.data());
+  EXPECT_EQ(checked(), "");
+}
+
+// ---- joined cubic pieces ----------------------------------------------------------------
+
+struct Join {
+  int32_t status = -9, n = 0;
+  std::vector<int32_t> hold = std::vector<int32_t>(SH_REC, 0);
+  Vec knots, pts;
+};
+
+// spl_convjoin in the conversion's form on the boundary parameters b of src.
+Join join(const int32_t* src, const Vec& b, double tol, int32_t check = 0, int32_t order = 4) {
+  const auto np = static_cast<int32_t>(b.size());
+  Vec knots(static_cast<std::size_t>(np + 6), 0.0), pts(3 * np);
+  BSPCACHE c{};
+  for (int32_t i = 0; i < np; ++i) {
+    knots[static_cast<std::size_t>(i + 3)] = b[static_cast<std::size_t>(i)];
+    int32_t od = 0;
+    bsp_evalpt(src, 1, b[static_cast<std::size_t>(i)], od, pts.data() + 3 * i, c);
+  }
+  Join j;
+  spl_convjoin(1, check, src, src, np, knots.data(), pts.data(), order, tol, 0, c, j.hold.data(), j.status);
+  if (j.hold[SH_HDL] != 0) {
+    int32_t k = 0, kd = 0, dim = 0;
+    crv_gethdr(j.hold.data(), k, kd, dim, j.n);
+    j.knots.assign(static_cast<std::size_t>(j.n + 2), 0.0);
+    crv_getknots(j.hold.data(), 1, 1, j.n + 2, j.knots.data());
+    j.pts.assign(static_cast<std::size_t>(3 * j.n), 0.0);
+    crv_getpts(j.hold.data(), 1, j.n, j.pts.data());
+  }
+  return j;
+}
+
+TEST_F(SplApprox, JoinedPiecesReproduceCubicArcs) {
+  // One Bezier arc, n = 2: one piece, its own control points.
+  const Vec arc = {0, 0, 0, 1, 2, 0, 3, -1, 1, 4, 0, 0};
+  std::vector<int32_t> one = inline_curve(4, 0, 3, {0, 0, 0, 0, 1.5, 1.5, 1.5, 1.5}, arc);
+  Join j = join(one.data(), {0, 1.5}, 1e-6);
+  ASSERT_EQ(j.status, 0);
+  ASSERT_EQ(j.n, 4);
+  for (int32_t q = 0; q < 12; ++q) EXPECT_NEAR(j.pts[static_cast<std::size_t>(q)], arc[static_cast<std::size_t>(q)], 1e-12);
+  drop(j.hold.data());
+  // A C1 cubic with double knots at 1 and 2: three pieces, 8 points, knots 0 x3, 1 x2,
+  // 2 x2, 3 x3.
+  Vec p;
+  for (int32_t i = 0; i < 8; ++i) p.insert(p.end(), {double(i), std::cos(double(i)), 0.2 * i * i});
+  // C1 at the double knots: the two points around each knot symmetric about it.
+  for (int32_t c = 0; c < 3; ++c) {
+    p[static_cast<std::size_t>(9 + c)] = 0.5 * (p[static_cast<std::size_t>(6 + c)] + p[static_cast<std::size_t>(12 + c)]);
+  }
+  std::vector<int32_t> c1 = inline_curve(4, 0, 3, {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 3}, p);
+  j = join(c1.data(), {0, 1, 2, 3}, 1e-8);
+  ASSERT_EQ(j.status, 0);
+  ASSERT_EQ(j.n, 8);
+  EXPECT_EQ(j.knots, (Vec{0, 0, 0, 1, 1, 2, 2, 3, 3, 3}));
+  EXPECT_LT(deviation(c1.data(), j.hold.data(), 0, 3), 1e-8);
+  drop(j.hold.data());
+  EXPECT_EQ(checked(), "");
+}
+
+TEST_F(SplApprox, JoinedPiecesKeepCorners) {
+  // A polyline with corners at its inner knots: the pieces meet at each corner with a triple
+  // knot, so the result is the polyline itself.
+  std::vector<int32_t> poly = inline_curve(2, 0, 3, {0, 0, 1, 2, 3, 3}, {0, 0, 0, 1, 0, 0, 1, 1, 0, 3, 1, 1});
+  Join j = join(poly.data(), {0, 1, 2, 3}, 1e-6);
+  ASSERT_EQ(j.status, 0);
+  EXPECT_LT(deviation(poly.data(), j.hold.data(), 0, 3), 1e-9);
+  EXPECT_EQ(j.n, 2 + 3 + 3 + 2);
+  drop(j.hold.data());
+  // A corner near the start of an interval: every halving fails on its left half, and 15
+  // levels give 3. A corner at 1/3 is never a halving point either, and the halved pieces
+  // grow too short for a piece: 3 as well.
+  for (const double at : {3e-6, 1 / 3.0}) {
+    std::vector<int32_t> kink = inline_curve(2, 0, 3, {0, 0, at, 1, 1}, {0, 0, 0, 1, 0, 0, 1, 2, 0});
+    j = join(kink.data(), {0, 1}, 1e-9);
+    EXPECT_EQ(j.status, 3) << at;
+    drop(j.hold.data());
+  }
+  // Halving a curved source: within the tolerance, the quarter points too.
+  std::vector<int32_t> src = rational(4, 1.4, 9);
+  j = join(src.data(), {0, 4}, 1e-4, 1);
+  ASSERT_EQ(j.status, 0);
+  EXPECT_GT(j.n, 4);
+  EXPECT_LT(deviation(src.data(), j.hold.data(), 0, 4), 3e-4);
+  drop(j.hold.data());
+  EXPECT_EQ(join(src.data(), {0, 3}, 1e-4, 2).status, 2);
+  EXPECT_EQ(join(src.data(), {0, 3}, 1e-4, 0, 3).status, 1);
+  EXPECT_EQ(checked(), "");
+}
+
+// ---- the conversion's approximation path ------------------------------------------------
+
+// The largest distance from the Hermite segments of a chain to the source.
+double chain_deviation(const int32_t* src, const Vec& seg, double lo, double hi) {
+  BSPCACHE c{};
+  const int32_t dense = 20000;
+  Vec s(3 * (dense + 1));
+  int32_t od = 0;
+  for (int32_t q = 0; q <= dense; ++q) bsp_evalpt(src, 1, lo + (hi - lo) * q / dense, od, s.data() + 3 * q, c);
+  double worst = 0.0;
+  const auto S = static_cast<int32_t>(seg[2]);
+  for (int32_t j = 0; j < S; ++j)
+    for (int32_t q = 0; q <= 8; ++q) {
+      const double f = q / 8.0;
+      const double* g = seg.data() + 4 + 13 * j;
+      const double h00 = 2 * f * f * f - 3 * f * f + 1, h10 = f * f * f - 2 * f * f + f, h01 = -2 * f * f * f + 3 * f * f,
+                   h11 = f * f * f - f * f;
+      double w[3];
+      for (int32_t i = 0; i < 3; ++i) w[i] = h00 * g[i] + h10 * g[3 + i] + h01 * g[13 + i] + h11 * g[10 + i];
+      double best = 1e300;
+      for (int32_t r = 0; r <= dense; ++r)
+        best = std::min(best, std::hypot(s[3 * r] - w[0], s[3 * r + 1] - w[1], s[3 * r + 2] - w[2]));
+      worst = std::max(worst, best);
+    }
+  return worst;
+}
+
+TEST_F(SplApprox, ConversionApproximatesOtherSplines) {
+  std::vector<int32_t> src = rational(5, 1.00002, 5);
+  for (const int32_t mode : {1, 2}) {
+    ELEM_REF r{0, 0};
+    int32_t st = -9;
+    spl_convert(mode, src.data(), 1e-3, r, st);
+    ASSERT_EQ(st, 0) << mode;
+    Vec head(4);
+    el_getpts(r, 4, 0, head.data());
+    const auto S = static_cast<int32_t>(head[2]);
+    EXPECT_GE(S, 5);
+    Vec seg(static_cast<std::size_t>(13 * S + 7));
+    el_getpts(r, static_cast<int32_t>(seg.size()), 0, seg.data());
+    EXPECT_LT(chain_deviation(src.data(), seg, 0, 5), 3e-3) << mode;
+    int32_t ds = 0;
+    el_delete(r, ds);
+  }
+  // One weight of 1.00002 among weights of 1: the approximation, within the tolerance.
+  Vec t = {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}, pw;
+  for (int32_t i = 0; i < 7; ++i) pw.insert(pw.end(), {double(i), std::sin(double(i)), 0.1 * i, i == 3 ? 1.00002 : 1.0});
+  std::vector<int32_t> near_one = inline_curve(4, 2, 4, t, pw);
+  {
+    ELEM_REF r{0, 0};
+    int32_t st = -9;
+    spl_convert(1, near_one.data(), 1e-6, r, st);
+    ASSERT_EQ(st, 0);
+    Vec seg(4 * 13 + 7);
+    el_getpts(r, static_cast<int32_t>(seg.size()), 0, seg.data());
+    EXPECT_EQ(seg[2], 4.0) << "no point was needed beyond the span boundaries";
+    EXPECT_LT(chain_deviation(near_one.data(), seg, 0, 4), 3e-6);
+    int32_t ds = 0;
+    el_delete(r, ds);
+  }
+  // A mode with no approximation step, and an approximation that needs more than 10 N
+  // points: 4, no element made.
+  ELEM_REF r{0, 0};
+  int32_t st = -9;
+  const int32_t live = tm_livecount(h);
+  spl_convert(3, src.data(), 1e-3, r, st);
+  EXPECT_EQ(st, 4);
+  spl_convert(1, src.data(), 1e-14, r, st);
+  EXPECT_EQ(st, 4);
+  EXPECT_EQ(tm_livecount(h), live) << "the intermediate cubic is deleted";
+  EXPECT_EQ(checked(), "") << "no intermediate element stays";
+}
+
+}  // namespace
