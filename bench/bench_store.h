@@ -61,10 +61,9 @@ inline void bench_model1() {
   md_select(1);
 }
 
-// bench_model1 with the model's root element, main-view list and main view record; the
-// root is returned.
-inline ELEM_REF bench_model1view() {
-  bench_model1();
+// The current model's root element, main-view list and main view record; the root is
+// returned.
+inline ELEM_REF bench_mainview() {
   int32_t st = 0, idx = 0;
   ELEM_REF root{0, 0}, vlist{0, 0}, view{0, 0};
   const int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0};
@@ -75,6 +74,13 @@ inline ELEM_REF bench_model1view() {
   int32_t pos = 0;
   el_createfull(0, 0, view, pos, st);
   return root;
+}
+
+// bench_model1 with the model's root element, main-view list and main view record; the
+// root is returned.
+inline ELEM_REF bench_model1view() {
+  bench_model1();
+  return bench_mainview();
 }
 
 // The store and the shared areas started, and a new drawing in slot 1 with its main view

@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "bench_store.h"
+#include "display/dpstruct.h"
+#include "graphics/graphics.h"
+#include "graphics/wm.h"
+#include "model/ctx.h"
+#include "model/scopekey.h"
+#include "phigs/phigs.h"
 #include "tasks/edca.h"
 #include "tasks/edconsbound.h"
 #include "tasks/edhist.h"
@@ -34,12 +40,40 @@ std::vector<ELEM_REF> zigzag() {
   return v;
 }
 
+void nodisplay(int32_t*, int32_t*) {}
+
+// A new drawing on an open workstation, as the chain mode runs. The graphics library's error
+// reports go nowhere: erasing a copy that was not drawn yet is reported on every trim, and
+// writing those lines is not the chain's work.
 void start() {
+  phigs_reset();
+  phigs_log_enable(0);
+  const int32_t off = 0;
+  pserhm(&off);
   bench_newdrawing();
+  int32_t len = 0, wk = 1, type = 8773;
+  copph(&len, "", &len);
+  copwk(&wk, &len, "", &type);
+  phstat.wkid = 1;
+  int32_t st = 0;
+  GIINIT(1, st);
+  DPINIT();
   ed_castart();
   ed_trimstart();
-  int32_t st = 0;
   ed_histinit(st);
+}
+
+// The drawing's lines shown in one window.
+void show(const ELEM_REF& first) {
+  int32_t key = 0, st = 0;
+  const int32_t every[1] = {0};
+  ctx_setdefault(every, ctx_scopeword(0), 0, -99, st);
+  el_scopekey(first, key, st);
+  const float ll[3] = {0, 0, 0}, ur[3] = {1, 1, 1};
+  int32_t wdo = 0;
+  WMCRTWDO(wdo, ll, ur, 1, st);
+  WMADDMDL(wdo, key, nodisplay, nullptr, st);
+  wm_droppending();
 }
 
 void pick(const ELEM_REF& e, int32_t i, int32_t step) {
@@ -59,6 +93,7 @@ void BM_PickChain(benchmark::State& state) {
     state.PauseTiming();
     start();
     const std::vector<ELEM_REF> lines = zigzag();
+    show(lines[0]);
     state.ResumeTiming();
     for (int32_t i = 0; i < kPicks; ++i) pick(lines[static_cast<std::size_t>(i)], i, i == 0 ? 1 : 2);
     benchmark::DoNotOptimize(EDCA.pickcount);
@@ -73,6 +108,7 @@ BENCHMARK(BM_PickChain)->Unit(benchmark::kMillisecond);
 void BM_MeetingPointsAlone(benchmark::State& state) {
   start();
   const std::vector<ELEM_REF> lines = zigzag();
+  show(lines[0]);
   for (auto _ : state) {
     for (int32_t i = 1; i < kPicks; ++i) {
       const double ref[2] = {i + 0.5, 0.5};

@@ -25,10 +25,12 @@
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstxn.h"
 #include "../tests/remotefs/kfs_net.h"
+#include "kfs_benchserver.h"
 
 namespace {
 
 using namespace kfstcp;
+using kfsbench::Server;
 
 // An installation whose file-system table names this host as "SRV".
 void set_up() {
@@ -46,43 +48,6 @@ KFS_MBUF* noop() {
   ObjAddField(oidREQ_NOOP, nullptr, 0, req);
   return req;
 }
-
-// The server loop in a child process; ended by its pid.
-struct Server {
-  pid_t pid = -1;
-  Server() {
-    kfs_tcpstart();
-    const int port = free_port(host_address());
-    TcpSetSrvPort(port);
-    TcpSetCliPort(port);
-    std::FILE* devnull = std::fopen("/dev/null", "w");
-    const int saved = dup(1);
-    dup2(fileno(devnull), 1);
-    const int32_t rc = SrvInit();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::fclose(devnull);
-    if (rc != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      if (std::freopen("/dev/null", "w", stdout) == nullptr ||
-          std::freopen("/dev/null", "w", stderr) == nullptr)
-        _exit(9);
-      KfsServerLoop();
-      _exit(0);
-    }
-    close(kfs_tcpca.listensock);
-    kfs_tcpca.listensock = -1;
-    kfs_tcpca.srvinit = 0;
-  }
-  ~Server() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
 
 void BM_LocalNoopTransactions10000(benchmark::State& state) {
   set_up();
@@ -137,15 +102,8 @@ void BM_ServerNoopExchanges1000(benchmark::State& state) {
   Server server;
   if (server.pid <= 0) state.SkipWithError("server not started");
   KFS_MBUF* req = noop();
-  const int32_t bytes = MsgBufUsed(req);
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) {
-      KFS_MBUF* rsp = nullptr;
-      KFS_TIMING t{};
-      if (KfsCliExchange("SRV", req, rsp, t) != 0) state.SkipWithError("exchange failed");
-      if (TcpSwapMsg(KFS_WIRETOHOST, MsgData(req), bytes) != 0) state.SkipWithError("swap failed");
-      MsgFree(rsp);
-    }
+    if (!kfsbench::exchanges("SRV", req, 1000)) state.SkipWithError("exchange failed");
   }
   MsgFree(req);
   state.SetItemsProcessed(state.iterations() * 1000);

@@ -11,7 +11,7 @@
 #include "model/vsrel.h"
 #include "modelfile/mfrelink.h"
 #include "modelfile/mfxform.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ std::vector<ELEM_REF> build(int32_t n, bool dims = true) {
     }
     src.insert(src.end(), {l1, l2, d});
   }
+  // The copies join the chains of the target's main view.
   md_select(kTarget);
+  bench_mainview();
   return src;
 }
 

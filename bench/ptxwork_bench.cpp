@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "curves/pending_ptxspans.h"
+#include "curves/splptx.h"
 #include "curves/splconv.h"
 #include "curves/splrec.h"
 
@@ -50,7 +50,7 @@ BENCHMARK(BM_Ptxbs3);
 
 void BM_SearchDirect(benchmark::State& state) {
   Curve& c = curve();
-  std::vector<double> list(60 * 7 / 2), work(2 * 10 * 101 / 2);
+  std::vector<double> list(60 * 7 / 2), work(10 * 102);
   const double range[2] = {0, 0};
   int32_t statw[2] = {0, 0};
   std::size_t i = 0;

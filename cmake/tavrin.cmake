@@ -112,3 +112,5 @@ set(TAVRIN_TEST_PROPS_plot RESOURCE_LOCK sysv_ipc)
 set(TAVRIN_TEST_PROPS_host RESOURCE_LOCK sysv_ipc)
 # The protocol tests listen on TCP ports and run peers on them: one at a time.
 set(TAVRIN_TEST_PROPS_remotefs RESOURCE_LOCK kfs-port)
+# The remote library operations are sent to a peer on a TCP port.
+set(TAVRIN_TEST_PROPS_datamgmt RESOURCE_LOCK kfs-port)

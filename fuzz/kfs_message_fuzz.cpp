@@ -9,12 +9,16 @@
 
 #include "base/blkall.h"
 #include "remotefs/kfsobj.h"
+#include "remotefs/kfssrv.h"
 #include "remotefs/kfsswap.h"
 #include "remotefs/kfstrace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     blkall();
+    // Command lines inside the input are taken as a TCP client's: only markers and dumps
+    // run, never a script, a listener, an echo test or a trace change.
+    kfs_setservingtcp(true);
     return ObjRegisterAll() == 0;
   }();
   if (!ready) std::abort();
@@ -24,21 +28,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* top = reinterpret_cast<KFS_MSG*>(buf.get());
   const auto n = static_cast<int32_t>(size);
   if (TcpSwapMsg(KFS_WIRETOHOST, top, n) != 0) return 0;
-  // The failure reports of the walks go to a sink (the stream only: the sanitizers write
-  // to the descriptor and stay heard).
+  // The failure reports and printed lines of the walks go to a sink (the streams only: the
+  // sanitizers write to the descriptor and stay heard).
   static std::FILE* const sink = std::fopen("/dev/null", "w");
   std::FILE* const saved = stderr;
-  if (sink != nullptr) stderr = sink;
+  std::FILE* const savedout = stdout;
+  if (sink != nullptr) stderr = stdout = sink;
   for (int32_t slot = 0; slot <= KFS_MSLOTS; ++slot) {
     KFS_MCTX ctx;
     ctx.top = top;
     (void)ObjWalkMembers(slot, top, &ctx);
   }
   stderr = saved;
+  stdout = savedout;
   // A trace request in the input sets the trace state: back to none for the next input.
   kfs_trcstate.state = 0;
-  // The walks change nothing here (no method of this package writes into the message; the
-  // request methods append to the context's response, which is none here),
+  // The walks change nothing here (the request methods append to the context's response,
+  // which is none here, and the echo request, the one method that writes into its object,
+  // refuses to run without a response),
   // so the way back must give the input bytes.
   if (TcpSwapMsg(KFS_HOSTTOWIRE, top, n) != 0) std::abort();
   if (size > 0 && std::memcmp(buf.get(), data, size) != 0) std::abort();

@@ -19,7 +19,6 @@
 #include "model/mdref.h"
 #include "model/root.h"
 #include "session/evmdl.h"
-#include "tasks/pending_vwwinrel.h"
 
 namespace {
 
@@ -49,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   md_hookstart();
   int32_t st = 0;
   md_micainit(md_anchor(), st);
-  vw_winrellog.clear();
   dp_elemlog.clear();
   model(MD_SLOT_OVERLAY);
   const ELEM_REF list = element(DT_MLISTTYPE, 8);

@@ -15,6 +15,7 @@
 #include "annotation/txtquery.h"
 #include "base/arena.h"
 #include "base/blkall.h"
+#include "fuzz_model.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/hooks.h"
@@ -28,21 +29,6 @@ constexpr int32_t kSlot = 1;
 constexpr int32_t kMaxWords = 1 << 12;
 constexpr int32_t kRoom = 16;
 
-struct Input {
-  const uint8_t* p;
-  std::size_t n;
-  uint8_t byte() {
-    if (n == 0) return 0;
-    --n;
-    return *p++;
-  }
-  int32_t word() {
-    uint32_t w = 0;
-    for (int k = 0; k < 4; ++k) w = w << 8 | byte();
-    return static_cast<int32_t>(w);
-  }
-};
-
 void start() {
   arena_reset_for_tests();
   blkall();
@@ -53,25 +39,7 @@ void start() {
 
 // An element of the type with the given data words in the fuzz model.
 ELEM_REF add(int32_t type, int32_t sub, const std::vector<int32_t>& words) {
-  const int32_t n = static_cast<int32_t>(words.size());
-  int32_t st = 0;
-  el_reserve(kSlot, EL_HDRWORDS, n + 2, st);
-  if (st != 0) return ELEM_REF{kSlot, 0};
-  int32_t* rec = md_recptr(kSlot);
-  const int32_t off = rec[MR_ELEMEND];
-  rec[MR_ELEMEND] += EL_HDRWORDS;
-  rec[MR_FREE] = rec[MR_ELEMEND];
-  int32_t* hd = el_hdrp(rec, off);
-  std::memset(hd, 0, 4 * EL_HDRWORDS);
-  hd[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(type) & 0xFFFFu) |
-                                     ((static_cast<uint32_t>(sub) & 255u) << 16));
-  ELEM_REF e{kSlot, off};
-  int32_t out = 0;
-  el_blkaddr(1, e, 0, n, out, st);
-  if (st != 0) return ELEM_REF{kSlot, 0};
-  el_hdrw(e)[EH_DATA] = out;
-  if (n > 0) el_putwords(e, n, 0, words.data());
-  return e;
+  return fuzz_rawelem(kSlot, type, sub, words);
 }
 
 }  // namespace
@@ -82,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start();
     started = true;
   }
-  Input in{data, size};
+  FuzzInput in{data, size};
   int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
   ELEM_REF root{0, 0};
   int32_t st = 0;

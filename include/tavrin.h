@@ -386,6 +386,51 @@ TAVRIN_API void rdmqfs(int32_t* code, const char* name, void* entry, int32_t* st
  * system), else 0. */
 TAVRIN_API int32_t forcas(int32_t* argument);
 
+/* ---- Data management: remote library requests ---------------------------- */
+
+/* The message numbers of a status of the remote library requests and the file-server
+ * log-on, without showing them: messages[0] the first, messages[1] the second (0 when
+ * there is only one); *severity 0, 1 or 2. An unknown status gives 9015 with severity 2. */
+TAVRIN_API void rdmmsg(const int32_t* status, int32_t* messages, int32_t* severity);
+/* Name checks of remote requests. The group or subgroup up to its first zero byte or 16
+ * characters, trailing blanks cut, upper-cased, into checked (15 bytes, zero-terminated).
+ * More than 14 characters 531; a comma in a group 531. An empty name: *mode 2 the current
+ * one (group: 540 when there is none; subgroup: 531), *mode 1 a group is refused (531), a
+ * subgroup stays empty. Result 0 or the status. */
+TAVRIN_API int32_t rdm_chekgrp(const int32_t* mode, const char* name, char* checked);
+TAVRIN_API int32_t rdm_cheksgp(const int32_t* mode, const char* name, char* checked);
+/* Operations on the current file server's library; each ends with its status: 0, 513 data
+ * management not started, 1001 no current file system, 531 a bad name, 1006 the request
+ * failed (reported in the session report file), or the server's return code. */
+/* Validates access to a group (it becomes the current group) or to a subgroup of the
+ * current group (514 without one): 514/519 it does not exist, 517/520 refused, 2004. */
+TAVRIN_API void rdmgpn(const char* group, int32_t* status);
+TAVRIN_API void rdmsgn(const char* subgroup, int32_t* status);
+/* The models of a subgroup (*list: address of *count MDL_ENT records, the caller's to
+ * release with rlvmem), and the users of a group. */
+TAVRIN_API void rdmfml(const char* group, const char* subgroup, int32_t* list, int32_t* count,
+                       int32_t* status);
+TAVRIN_API void rdmusl(const char* group, int32_t* list, int32_t* count, int32_t* status);
+/* Query (527: no such model), delete, copy or move, rename and permission change of one
+ * model. */
+TAVRIN_API void rdmqum(const char* group, const char* subgroup, const char* model, int32_t* unused,
+                       int32_t* status);
+TAVRIN_API void rdmdum(const char* group, const char* subgroup, const char* model, int32_t* status);
+TAVRIN_API void rdmmum(const char* group, const char* subgroup, const char* model, const char* tgroup,
+                       const char* tsubgroup, const char* tmodel, int32_t* status);
+TAVRIN_API void rdmrum(const char* group, const char* subgroup, const char* model, const char* newname,
+                       int32_t* status);
+TAVRIN_API void rdmcpm(const char* group, const char* subgroup, const char* model, int32_t* protect,
+                       int32_t* access, int32_t* status);
+/* The checked group, and the checked subgroup of a group (both completed from the current
+ * ones); checked holds 15 bytes. */
+TAVRIN_API void rdmqgp(const char* group, char* checked, int32_t* status);
+TAVRIN_API void rdmqsg(const char* group, const char* subgroup, char* checked, int32_t* status);
+/* Opens a remote model-list environment and makes it current: *record the address value
+ * of the caller's record (kept between lists) or 0 for one allocated here (set to it).
+ * Status 0; 10 memory exhausted; 11 five environments are open. */
+TAVRIN_API void rmlini(int32_t* record, int32_t* status);
+
 /* ---- Plotting: set-up values and plot requests --------------------------- */
 
 /* Gives the nine plot set-up values their start values. */

@@ -95,6 +95,62 @@ DWORD win32_error_from_errno(int err);
 // a null path, or ERROR_FILENAME_EXCED_RANGE when the result would not fit `capacity`.
 DWORD win32_linux_path(LPCSTR path, char* out, int capacity);
 
+// Processes (process.cpp).
+
+using HANDLE = void*;
+using LPSTR = char*;
+using WORD = uint16_t;
+
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
+struct STARTUPINFOA {
+  DWORD cb;
+  LPSTR lpReserved, lpDesktop, lpTitle;
+  DWORD dwX, dwY, dwXSize, dwYSize, dwXCountChars, dwYCountChars, dwFillAttribute, dwFlags;
+  WORD wShowWindow, cbReserved2;
+  uint8_t* lpReserved2;
+  HANDLE hStdInput, hStdOutput, hStdError;
+};
+using LPSTARTUPINFOA = STARTUPINFOA*;
+
+struct PROCESS_INFORMATION {
+  HANDLE hProcess;
+  HANDLE hThread;
+  DWORD dwProcessId;
+  DWORD dwThreadId;
+};
+using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
+
+constexpr DWORD CREATE_NEW_CONSOLE = 0x10;
+constexpr DWORD DETACHED_PROCESS = 0x8;
+constexpr DWORD STARTF_USESHOWWINDOW = 0x1;
+
+// Starts a program: the command line is split into arguments by the Windows rules
+// (blanks and tabs separate; double quotes group; 2n backslashes before a quote give n
+// and the quote groups, 2n + 1 give n and a literal quote; "" inside quotes is a quote;
+// the first argument is the program, taken up to its closing quote or first blank) and
+// the program (the application name, else the first argument) is started with
+// posix_spawn: no shell, a session of its own, standard streams on /dev/null, in the
+// current directory given (or the caller's), not waited for and left to no zombie. The
+// console flags and the show code change nothing here. FALSE with ERROR_FILE_NOT_FOUND
+// when the program cannot run, ERROR_INVALID_PARAMETER without a program or process
+// information, ERROR_DIRECTORY when the directory cannot be entered.
+BOOL CreateProcessA(LPCSTR application, LPSTR command_line, LPSECURITY_ATTRIBUTES process_attr,
+                    LPSECURITY_ATTRIBUTES thread_attr, BOOL inherit, DWORD flags,
+                    LPVOID environment, LPCSTR directory, LPSTARTUPINFOA startup,
+                    LPPROCESS_INFORMATION info);
+// Releases a handle that CreateProcessA gave; FALSE with ERROR_INVALID_HANDLE for any other.
+BOOL CloseHandle(HANDLE handle);
+// The arguments of a command line by the rules above (exposed for the tests).
+void win32_split_cmdline(LPCSTR line, char*** argv, int* argc);
+void win32_free_argv(char** argv, int argc);
+constexpr DWORD ERROR_DIRECTORY = 267;
+
 // Code page and locale (locale.cpp).
 
 constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimrecomp.h"
 #include "annotation/txtquery.h"
 #include "base/units.h"
 #include "model/attr.h"

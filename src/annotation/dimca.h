@@ -139,8 +139,9 @@ void dim_fmtnum(const int32_t& flag, const double& value, const TEXT16* picture,
 // The texts before the primary value, between the values and after the secondary value
 // (room DIM_TEXTLEN each), from DIMCA and DIMSET; also fills DIMCA.symtext.
 void dim_affixes(TEXT16* prefix, TEXT16* midtext, TEXT16* suftext);
-// Loads a new dimension's description (desc, 1-based slots in desc[0..]) into DIMCA and
-// builds it; mode 2 build, 3 build without a preceding update. dimref the new dimension;
-// status that of the recompute.
+// Loads a new dimension's description (desc, DIM_DESCLEN slots, slot k in desc[k - 1])
+// into DIMCA and builds it; mode 2 build, 3 build without the acceptance before it.
+// dimref the new dimension; status that of the recompute, which on a failure has removed
+// what it made.
 void dim_loaddesc(const int32_t& mode, const int32_t& dtype, const int32_t& kind,
                   const double* desc, ELEM_REF& dimref, int32_t& status);

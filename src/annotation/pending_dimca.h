@@ -1,11 +1,7 @@
-// Dimension services of the text loading, the fitting and the construction that the
-// model-file code and the work area call.
-// pending: the dimension regeneration, text loading and construction are not built.
-// dim_loadtext fills the kind, the type and the format fields of the work area from
-// the header and sub-records 102/0 and 102/1 and leaves the tolerance values and texts,
-// the prefix and the suffixes as the caller set them; dim_build counts its calls and
-// changes nothing; dim_recompute builds nothing and reports 9. The degree symbol
-// is kept here until the drawing parameters give it its word.
+// The rebuilding of a dimension at a moved text that the model-file code calls.
+// pending: the rebuilding of a dimension at a moved text is not built; dim_build counts
+// its calls and changes nothing. The degree symbol is kept here until the drawing
+// parameters give it its word.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +9,8 @@
 #include "model/mdtab.h"
 
 extern uint16_t drw_degsym;   // the degree symbol of angle texts, U+00B0
-extern int32_t dim_calls[3];  // (unused), build, loadtext
+extern int32_t dim_calls[3];  // (unused), build, (unused)
 // Start values of the above.
 void dim_stubstart();
 
-void dim_loadtext(const ELEM_REF& d, int32_t& status);
 void dim_build(const int32_t& mode, const ELEM_REF& d, const double* place, int32_t& status);
-// Builds a dimension from the work area and a description: mode 1 regeneration, 2 build,
-// 3 build without a preceding update. Status 9: nothing is built.
-void dim_recompute(const int32_t& mode, const int32_t& dtype, const int32_t& kind,
-                   const double* desc, ELEM_REF& dimref, int32_t& status);

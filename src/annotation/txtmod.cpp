@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "annotation/pending_txtframe.h"
+#include "annotation/txtframe.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtlayout.h"
 #include "annotation/txtquery.h"

@@ -16,6 +16,9 @@
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmmlenv.h"
+#include "datamgmt/dmremote.h"
+#include "datamgmt/dmrmdlg.h"
 #include "display/bd_display.h"
 #include "display/dpcpanel.h"
 #include "display/dpwidth.h"
@@ -31,8 +34,12 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
+#include "session/fkmask.h"
 #include "plot/pending_hcopy.h"
+#include "plot/pltstatus.h"
 #include "regen/bd_regen.h"
+#include "remotefs/kfsinit.h"
+#include "remotefs/kfslogon.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsscr.h"
@@ -43,6 +50,9 @@
 #include "session/bd_session.h"
 #include "tasks/edca.h"
 #include "tasks/edtrim.h"
+#include "tasks/wlmodes.h"
+#include "tasks/wlpanel.h"
+#include "tasks/wlqueue.h"
 #include "ui/bd_ui.h"
 #include "ui/ldlist.h"
 #include "ui/pnrec.h"
@@ -243,6 +253,7 @@ void blkall_steps() {
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
   plt_hcstart();       // the hard copy's record of its calls
+  plt_ststart();       // plot status writer: no current status file
   bd_instfilestart();  // 21 installation file names
   bd_evwin();          // 22 graphics-window and event values
   bd_setup();          // 24 personal set-up file values
@@ -254,6 +265,7 @@ void blkall_steps() {
   bd_hatchtab();       // 28 hatch and material pattern tables
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block
+  fk_maskstart();      // function-key mask character of the dialogs
   calc_start();        // desk calculator settings, variables and equations
   mc_start();          // standard macro streams and the macro scanner state
   pn_areastart();      // panel manager, panel screen areas and panel input areas
@@ -267,8 +279,16 @@ void blkall_steps() {
   dmca_start();        // data-management control area and its model-file slots
   ed_castart();        // construction area of the chain modes
   ed_trimstart();      // trim state of the chain modes
+  wl_qstart();         // markup item queue: no anchor, no current item
+  wl_optstart();       // markup option words, settings and program-wide words
+  wl_panelstart();     // markup panel record: every entry empty
   kfs_txnstart();      // protocol transactions: statistics, last codes, client mode
   kfs_srvstart();      // protocol servers: error report cleared
+  kfs_castart();       // protocol session: not initialised, start-up script kfs.ini
+  dm_rmdlgstart();     // remote dialog record and the key-23 switch words
+  dm_rmtcurstart();    // no current remote group or subgroup
+  dm_mlstart();        // no model-list environment open
+  kfs_logonstart();    // file-server log-on fields; no protocol session started
 }
 
 }  // namespace

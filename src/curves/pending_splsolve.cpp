@@ -111,33 +111,3 @@ void spl_solvcrv(const int32_t& /*mode*/, const double* /*tol*/, const double* /
                  double* /*sol*/, double& /*dmin*/, int32_t& status) {
   status = 0;
 }
-
-void spl_nearpts(const int32_t& mode, const double* list, const int32_t& off,
-                 const int32_t& count, const int32_t& stride, const double* ref,
-                 const double* dir, int32_t& index, int32_t& status) {
-  status = 1;
-  if (count < 1) return;
-  int32_t best = 0;
-  double bestd = 0.0;
-  if (mode == -1) {
-    for (int32_t i = 0; i < count; ++i) {
-      const double d = std::fabs(list[static_cast<std::ptrdiff_t>(i) * stride + off] - ref[0]);
-      if (std::isfinite(d) && (best == 0 || d < bestd)) best = i + 1, bestd = d;
-    }
-  } else {
-    const double dd = dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2];
-    if (!(dd > 0.0) || !std::isfinite(dd)) return;
-    for (int32_t i = 0; i < count; ++i) {
-      const double* x = list + static_cast<std::ptrdiff_t>(i) * stride + off;
-      const double r[3] = {ref[0] - x[0], ref[1] - x[1], ref[2] - x[2]};
-      const double t = (r[0] * dir[0] + r[1] * dir[1] + r[2] * dir[2]) / dd;
-      // The carried point x + t dir, measured from ref.
-      const double c[3] = {t * dir[0] - r[0], t * dir[1] - r[1], t * dir[2] - r[2]};
-      const double d = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-      if (std::isfinite(d) && (best == 0 || d <= bestd)) best = i + 1, bestd = d;
-    }
-  }
-  if (best == 0) return;
-  index = best;
-  status = 0;
-}

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "curves/srfeval.h"
+#include "curves/splptx.h"
 #include "model/mdtab.h"
 
 constexpr int32_t SRFSOL_LEN = 14;     // 4n + 2 doubles for n = 3
@@ -139,11 +140,3 @@ void spl_solvcrv(const int32_t& mode, const double* tol, const double* p, const 
                  const int32_t& n, const int32_t* edata, const int32_t& max, SRFCACHE& cache,
                  const double* p2, const double* refdir, int32_t& overflow, int32_t& count,
                  double* sol, double& dmin, int32_t& status);
-// Mode -1: the entry whose value at the offset differs least from ref[0] (the first of
-// equals). Other modes: the entry whose 3-D point at the offset, carried along dir into
-// the plane through ref perpendicular to dir, lies nearest to ref (the last of equals).
-// Status 1 (index unchanged) when no entry could be judged: count below 1, a zero
-// direction, or no finite distance.
-void spl_nearpts(const int32_t& mode, const double* list, const int32_t& off,
-                 const int32_t& count, const int32_t& stride, const double* ref,
-                 const double* dir, int32_t& index, int32_t& status);

@@ -4,8 +4,7 @@
 
 #include "base/arena.h"
 #include "base/memory.h"
-#include "curves/pending_ptxspans.h"
-#include "curves/pending_splsolve.h"
+#include "curves/splptx.h"
 #include "curves/splrec.h"
 #include "modelfile/vectol.h"
 
@@ -33,7 +32,9 @@ void bsp_ptxwork(const int32_t& kind, const double* p, const int32_t* hold, cons
     return;
   }
   const int64_t listw = 60LL * (2 * m + 1);
-  const int64_t words = listw + 2LL * (2 * m + 4) * (n - k + 1);
+  // One span record for each span, and one more for a span that a range running past the end
+  // of a closed curve visits twice.
+  const int64_t words = listw + 2LL * (2 * m + 4) * (n - k + 2);
   const auto* base = static_cast<const int32_t*>(static_cast<void*>(arena_base()));
   int32_t index = 0, st = 0;
   ut_getarr(0, words > INT32_MAX ? -1 : static_cast<int32_t>(words), base, index, st);

@@ -1,5 +1,5 @@
 // The point of a spline curve nearest to a point, on the whole curve or a parameter range,
-// through the kernel's span-by-span search (pending_ptxspans.h).
+// through the kernel's span-by-span search (splptx.h).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,11 @@
-// pending: stand-ins for the spline kernel's Bernstein tables, patch contraction and
-// evaluation (its cubic fitting entry is in pending_fitcubic.cpp).
+// Bernstein tables, tensor-product patch evaluation, power-form segments and de Casteljau
+// splits of the spline approximation kernel.
 #include "curves/splbasis.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "curves/spline.h"
 
 SPLKWORK splkwork;
 
@@ -127,17 +130,9 @@ constexpr PowerEval power_row(int32_t kv) {
                                                                              : power_eval<KU, 4>;
 }
 
-}  // namespace
-
-void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, const double& s,
-                  const int32_t& scaling, const double* /*unused*/, const int32_t& mode,
-                  int32_t& status, double* table, double* /*w1*/, double* /*w2*/,
-                  double* /*w3*/) {
-  status = 0;
-  if (k < 1 || k > SPL_MAXORDER) {
-    status = 1;
-    return;
-  }
+// Every order but the cubic of the closed forms.
+[[gnu::noinline]] void cubbasis_other(double h, int32_t k, double s, int32_t scaling,
+                                      int32_t mode, double* table) {
   const int32_t n = k;
   // Row R (R = n - 1 - d: the d-th derivatives), entry i (basis function i).
   auto T = [table, n](int32_t row, int32_t i) -> double& { return table[row * n + i]; };
@@ -155,16 +150,6 @@ void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, 
     T(2, 0) = u * u, T(2, 1) = 2 * t * u, T(2, 2) = t * t;
     T(1, 0) = -2 * u, T(1, 1) = 2 * (1 - 2 * t), T(1, 2) = 2 * t;
     T(0, 0) = f, T(0, 1) = -2 * f, T(0, 2) = f;
-    return;
-  }
-  if (n == 4 && scaling != 1) {
-    const double f = mode == 0 ? 1.0 : 2.0, g = mode == 0 ? 1.0 : 6.0;
-    T(3, 0) = u * u * u, T(3, 1) = 3 * t * u * u, T(3, 2) = 3 * t * t * u, T(3, 3) = t * t * t;
-    T(2, 0) = -3 * u * u, T(2, 1) = 3 * u * (1 - 3 * t), T(2, 2) = 3 * t * (2 - 3 * t),
-    T(2, 3) = 3 * t * t;
-    T(1, 0) = 3 * f * u, T(1, 1) = -3 * f * (2 - 3 * t), T(1, 2) = 3 * f * (1 - 3 * t),
-    T(1, 3) = 3 * f * t;
-    T(0, 0) = -g, T(0, 1) = 3 * g, T(0, 2) = -3 * g, T(0, 3) = g;
     return;
   }
   std::fill(table, table + n * n, 0.0);
@@ -199,12 +184,71 @@ void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, 
   }
 }
 
+}  // namespace
+
+void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, const double& s,
+                  const int32_t& scaling, const double* /*unused*/, const int32_t& mode,
+                  int32_t& status, double* table, double* /*w1*/, double* /*w2*/,
+                  double* /*w3*/) {
+  status = 0;
+  if (k == 4 && scaling != 1) {
+    // The cubic, the evaluators' common case, written out.
+    const double t = s, u = 1.0 - s;
+    const double f = mode == 0 ? 3.0 : 6.0, g = mode == 0 ? 1.0 : 6.0;
+    const double uu = u * u, tt = t * t, a = 1 - 3 * t, b = 2 - 3 * t;
+    table[12] = uu * u, table[13] = 3 * t * uu, table[14] = 3 * tt * u, table[15] = tt * t;
+    table[8] = -3 * uu, table[9] = 3 * u * a, table[10] = 3 * t * b, table[11] = 3 * tt;
+    table[4] = f * u, table[5] = -f * b, table[6] = f * a, table[7] = f * t;
+    table[0] = -g, table[1] = 3 * g, table[2] = -3 * g, table[3] = g;
+    return;
+  }
+  if (k < 1 || k > SPL_MAXORDER) {
+    status = 1;
+    return;
+  }
+  cubbasis_other(h, k, s, scaling, mode, table);
+}
+
+namespace {
+
+// d-th derivative at x of sum_l a[l * stride] x^l over one direction of order n: Horner's
+// rule for orders up to 4, else the monomial table m (row d, entry l: l! / (l - d)! x^(l - d)).
+inline double dir_deriv(const double* a, int32_t stride, int32_t n, double x, int32_t d,
+                        const double* m) {
+  if (d >= n) return 0.0;
+  if (n > 4) {
+    double acc = 0.0;
+    for (int32_t l = d; l < n; ++l) acc += a[l * stride] * m[d * n + l];
+    return acc;
+  }
+  switch (n) {
+    case 1:
+      return horner<1>(a, stride, x, d);
+    case 2:
+      return horner<2>(a, stride, x, d);
+    case 3:
+      return horner<3>(a, stride, x, d);
+    default:
+      return horner<4>(a, stride, x, d);
+  }
+}
+
+// Monomial table of order n at x, rows 0 .. rows - 1.
+void monomial_table(int32_t n, double x, int32_t rows, double* m) {
+  m[0] = 1.0;
+  for (int32_t k = 1; k < n; ++k) m[k] = x * m[k - 1];
+  for (int32_t d = 1; d < rows; ++d)
+    for (int32_t k = d; k < n; ++k) m[d * n + k] = k * m[(d - 1) * n + k - 1];
+}
+
+}  // namespace
+
 void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, const int32_t& dim,
                   const double* pts, const double& u, const double& v, const int32_t& nu,
-                  const int32_t& nv, const double* /*bu*/, const double* /*bv*/, int32_t& status,
-                  double* result, const double* tu, const double* tv, double* work) {
+                  const int32_t& nv, const double* bu, const double* bv, int32_t& status,
+                  double* result, double* tu, double* tv, double* work) {
   status = 0;
-  if ((mode != 2 && mode != 3) || ku < 1 || kv < 1 || ku > SPL_MAXORDER || kv > SPL_MAXORDER ||
+  if (mode < 0 || mode > 3 || ku < 1 || kv < 1 || ku > SPL_MAXORDER || kv > SPL_MAXORDER ||
       dim < 1 || nu < 1 || nv < 1)
     return;
   const int32_t mu = std::min(ku, nu), mv = std::min(kv, nv);
@@ -212,14 +256,26 @@ void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, con
   auto R = [result, dim, nu](int32_t c, int32_t a, int32_t b) -> double& {
     return result[c + a * dim + b * dim * nu];
   };
-  if (mode == 2 && ku <= 4 && kv <= 4) {
+  if (mode <= 2) {
+    if (tu == nullptr || tv == nullptr || work == nullptr) return;
+    if (mode < 2 && (bu == nullptr || bv == nullptr)) return;
+    // Modes 0 and 1 evaluate the basis polynomials into the tables first.
+    if (mode == 0) {
+      bsp_polyderv(ku, mu, bu, u, tu);
+      bsp_polyderv(kv, mv, bv, v, tv);
+    } else if (mode == 1) {
+      bsp_polyeval(ku, mu, bu, u, tu);
+      bsp_polyeval(kv, mv, bv, v, tv);
+    }
+  }
+  if (mode <= 2 && ku <= 4 && kv <= 4) {
     const Contract f = ku == 1   ? contract_row<1>(kv)
                        : ku == 2 ? contract_row<2>(kv)
                        : ku == 3 ? contract_row<3>(kv)
                                  : contract_row<4>(kv);
     f(pts, dim, tu, tv, mu, mv, nu, result);
-  } else if (mode == 2) {
-    // Column kv - b of tv holds the b-th Taylor coefficients: tv(q, kv - b).
+  } else if (mode <= 2) {
+    // Row kv - 1 - b of tv holds the b-th derivatives: tv(q, kv - b).
     for (int32_t b = 0; b < mv; ++b) {
       const double* colv = tv + (kv - 1 - b) * kv;
       for (int32_t j = 0; j < ku; ++j)
@@ -245,11 +301,18 @@ void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, con
                                   : power_row<4>(kv);
     f(pts, dim, u, v, mu, mv, nu, result);
   } else {
+    // Power form above order 4: monomial tables in the places of the u and v tables (a
+    // table of the caller's when given, else one of this call).
+    double localu[SPL_TABLE], localv[SPL_TABLE];
+    double* mtu = tu != nullptr ? tu : localu;
+    double* mtv = tv != nullptr ? tv : localv;
+    if (ku > 4) monomial_table(ku, u, mu, mtu);
+    if (kv > 4) monomial_table(kv, v, mv, mtv);
     double w[SPL_MAXORDER];
     for (int32_t b = 0; b < mv; ++b)
       for (int32_t c = 0; c < dim; ++c) {
-        for (int32_t j = 0; j < ku; ++j) w[j] = poly_deriv(pts + c + j * dim, rowv, kv, v, b);
-        for (int32_t a = 0; a < mu; ++a) R(c, a, b) = poly_deriv(w, 1, ku, u, a);
+        for (int32_t j = 0; j < ku; ++j) w[j] = dir_deriv(pts + c + j * dim, rowv, kv, v, b, mtv);
+        for (int32_t a = 0; a < mu; ++a) R(c, a, b) = dir_deriv(w, 1, ku, u, a, mtu);
       }
   }
   if (nu > ku || nv > kv)
@@ -257,4 +320,48 @@ void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, con
       for (int32_t a = 0; a < nu; ++a)
         if (a >= ku || b >= kv)
           for (int32_t c = 0; c < dim; ++c) R(c, a, b) = 0.0;
+}
+
+void spl_powereval(const int32_t& nd, const int32_t& n, const int32_t& rational, const int32_t& dim,
+                   const double& t, const double* coef, int32_t& outdim, double* values) {
+  if (nd < 1 || n < 1 || n > SPL_MAXORDER || dim < 1 || dim > SPL_MAXDIM ||
+      (rational != 0 && dim < 2) || nd > SPL_MAXORDER)
+    return;
+  int32_t st = 0;
+  if (rational == 0) {
+    outdim = dim;
+    bsp_ptderiv(3, n, dim, coef, t, nd, nullptr, st, values, nullptr);
+    return;
+  }
+  // The homogeneous point and derivatives, then the quotient rule.
+  double h[SPL_MAXORDER * SPL_MAXDIM];
+  bsp_ptderiv(3, n, dim, coef, t, nd, nullptr, st, h, nullptr);
+  outdim = dim - 1;
+  bsp_ratderiv(dim, dim - 1, nd, 0, h, 0, values, nd, 1);
+}
+
+void spl_bezsplit(const double& t, const double* coef, const int32_t& dim, const int32_t& n,
+                  double* left, double* right) {
+  if (dim < 1 || n < 1 || n > SPL_MAXORDER + 1) return;
+  const double s = 1.0 - t;
+  // Through a copy, so that either part may be the input itself.
+  if (dim > SPL_MAXDIM) return;
+  double r[(SPL_MAXORDER + 1) * SPL_MAXDIM];
+  std::memcpy(r, coef, sizeof(double) * static_cast<std::size_t>(n * dim));
+  for (int32_t c = 0; c < dim; ++c) {
+    left[c] = r[c];
+    for (int32_t k = 1; k < n; ++k) {
+      for (int32_t i = 0; i < n - k; ++i) r[i * dim + c] = s * r[i * dim + c] + t * r[(i + 1) * dim + c];
+      left[k * dim + c] = r[c];
+    }
+  }
+  std::memcpy(right, r, sizeof(double) * static_cast<std::size_t>(n * dim));
+}
+
+void spl_spanevalpt(const int32_t& nvec, const int32_t& k, const int32_t& kind, const int32_t& dim,
+                    const double& s, const double* table, int32_t& status, double* point) {
+  status = 0;
+  int32_t od = 0;
+  spl_powereval(nvec, k, kind != 0 ? 1 : 0, dim, s, table, od, point);
+  if (od == 0) status = 1;
 }

@@ -1,36 +1,16 @@
-// The work-space wrapper of the cubic-piece approximation, and the recording stand-in of
-// the approximation itself.
+// The work-space wrapper of the cubic-piece conversion.
 #include "curves/splfit.h"
 
 #include "base/arena.h"
 #include "base/memory.h"
-
-SPLCUBREC spl_cubrec;
-
-void spl_cubrecstart() {
-  spl_cubrec = SPLCUBREC{};
-}
+#include "curves/splseg.h"
 
 void spl_cubapprx(const int32_t& n, const double* values, const int32_t& k1, const double& w2,
-                  const int32_t& k3, const double& w4, double& /*u0*/, double& /*u1*/,
-                  int32_t& /*nknots*/, int32_t& /*np*/, double* knots, double* points,
-                  int32_t& status, double* area1, double* area2, double* area3, double* area4) {
-  SPLCUBREC& r = spl_cubrec;
-  ++r.calls;
-  r.n = n;
-  r.values = values;
-  r.k1 = k1;
-  r.w2 = w2;
-  r.k3 = k3;
-  r.w4 = w4;
-  r.knots = knots;
-  r.points = points;
-  r.area[0] = area1;
-  r.area[1] = area2;
-  r.area[2] = area3;
-  r.area[3] = area4;
-  r.block = arena_block_size(arena_addr(area1));
-  status = r.result;
+                  const int32_t& k3, const double& w4, double& u0, double& u1, int32_t& nknots,
+                  int32_t& np, double* knots, double* points, int32_t& status, double* area1,
+                  double* area2, double* area3, double* area4) {
+  spl_segtospl(n, values, k1, w2, k3, w4, u0, u1, nknots, np, knots, points, status, area1, area2,
+               area3, area4);
 }
 
 void bsp_cubapprx(const int32_t& n, const double* values, const int32_t& k1, const double& w2,

@@ -1,33 +1,40 @@
-// pending: stand-ins for the spline kernel's span evaluation and derivative control points.
 #include "curves/splkern.h"
 
-#include <cmath>
 #include <cstring>
+
+void bsp_deboor(const int32_t& k, const int32_t& dim, const double& u, const double* t, double* p) {
+  if (k < 1 || dim < 1) return;
+  auto T = [t](int32_t j) { return t[j - 1]; };
+  for (int32_t r = 2; r <= k; ++r)
+    for (int32_t j = 1; j <= k - r + 1; ++j) {
+      const double left = T(r + j - 2), right = T(k + j - 1), den = right - left;
+      if (den == 0.0) continue;
+      double* pj = p + (j - 1) * dim;
+      const double* pn = p + j * dim;
+      for (int32_t c = 0; c < dim; ++c) pj[c] = ((u - left) * pn[c] + (right - u) * pj[c]) / den;
+    }
+}
+
+void spl_deboor(const int32_t& k, const int32_t& dim, const double& u, const double* t, double* p) {
+  bsp_deboor(k, dim, u, t, p);
+}
 
 void spl_evdcrv(const int32_t& o, const int32_t& m, const double& t, const double* knots,
                 const double* pts, double* work) {
   if (o <= 0 || m <= 0) return;
   std::memmove(work, pts,
                sizeof(double) * static_cast<std::size_t>(o) * static_cast<std::size_t>(m));
-  auto K = [knots](int32_t j) { return knots[j - 1]; };
-  for (int32_t r = 1; r <= o - 1; ++r)
-    for (int32_t i = 1; i <= o - r; ++i) {
-      const double hi = K(o + i - 1), lo = K(r + i - 1), den = hi - lo;
-      if (den == 0.0) continue;  // an empty knot span keeps the point
-      double* wi = work + (i - 1) * m;
-      const double* wn = work + i * m;
-      for (int32_t c = 0; c < m; ++c) wi[c] = ((hi - t) * wi[c] + (t - lo) * wn[c]) / den;
-    }
+  bsp_deboor(o, m, t, knots, work);
 }
 
 void spl_dcrvpts(const int32_t& levels, const int32_t& o, const int32_t& m, const double* knots,
                  double* pts) {
   auto K = [knots](int32_t j) { return knots[j - 1]; };
-  for (int32_t s = 1; s <= levels && s < o; ++s)
-    for (int32_t i = 1; i <= o - s; ++i) {
-      const double den = K(o + i - 1) - K(i + s - 1);
-      double* pi = pts + (i - 1) * m;
-      const double* pn = pts + i * m;
-      for (int32_t c = 0; c < m; ++c) pi[c] = den != 0.0 ? (o - s) * (pn[c] - pi[c]) / den : 0.0;
+  for (int32_t l = 1; l <= levels && l < o; ++l)
+    for (int32_t j = 1; j <= o - l; ++j) {
+      const double den = K(o - 1 + j) - K(l - 1 + j);
+      double* pj = pts + (j - 1) * m;
+      const double* pn = pts + j * m;
+      for (int32_t c = 0; c < m; ++c) pj[c] = den != 0.0 ? (o - l) * (pn[c] - pj[c]) / den : 0.0;
     }
 }

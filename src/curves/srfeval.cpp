@@ -5,6 +5,7 @@
 
 #include "curves/splutil.h"
 #include "curves/spline.h"
+#include "curves/splplane.h"
 
 namespace {
 
@@ -256,8 +257,9 @@ void bsp_cubfit(const int32_t& mode, const int32_t& dim, const int32_t& n, const
                 const double* q, const double& tlo, const double& thi, const double* plane,
                 const double& tol, const int32_t& max, int32_t& count, double* records,
                 int32_t& status) {
-  double scratch = 0.0;
-  double local[30];
-  spl_fitcubic(mode, dim, n, kind, q, scratch, tlo, thi, plane, tol, max, count, records, status,
-               splkwork.w1, splkwork.w2, splkwork.w3, local);
+  // The interval stack of the plane search, two doubles a level.
+  double stack[2 * SPL_PLANELEVELS];
+  double t0 = tlo, t1 = thi;
+  spl_fitcubic(mode, dim, n, kind, q, nullptr, t0, t1, plane, tol, max, count, records, status,
+               splkwork.w1, splkwork.w2, splkwork.w3, stack);
 }

@@ -77,8 +77,8 @@ void bsp_cubeval(const int32_t& k, const int32_t& dim, const double* pts, const 
 // dim * ku * kv above SRF_MAXCOEF write nothing.
 void bsp_cubeval2(const int32_t& ku, const int32_t& kv, const int32_t& dim, const double* pts,
                   const double* unused, double* coef);
-// Crossings of a Bezier piece with a plane through the kernel's fitting routine, with a
-// scratch value and the kernel's shared work arrays.
+// Crossings of a Bezier piece with a plane through the kernel's fitting routine (mode 1:
+// the distances come from the points), on the kernel's shared work arrays.
 void bsp_cubfit(const int32_t& mode, const int32_t& dim, const int32_t& n, const int32_t& kind,
                 const double* q, const double& tlo, const double& thi, const double* plane,
                 const double& tol, const int32_t& max, int32_t& count, double* records,

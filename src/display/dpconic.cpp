@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/pending_dimcurv.h"
+#include "annotation/dimloadhelp.h"
 #include "display/dpattr.h"
 #include "display/dpcolor.h"
 #include "display/dpcurve.h"

@@ -31,7 +31,7 @@
 #include "modelfile/mfxform.h"
 #include "phigs/phigs.h"
 #include "regen/elxform.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 
 namespace {
 

@@ -34,6 +34,7 @@ struct PHSTAT {
   int32_t ses_auxwdo;   // auxiliary window (layout code 7), 0 none
   int32_t ses_auxorg;   // window that was current when the auxiliary window was made
   int32_t ses_ovwdo;    // overview window (layout code 8), 0 none
+  int32_t ses_secopt;   // display option: 1 while the current window is a secondary one
   int32_t strchanged;   // the string device of the window library changed
   float strecho[6];     // string device echo area: x from, x to, y from, y to, z from, z to
   int32_t strdev;       // string-device word

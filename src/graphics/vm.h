@@ -34,6 +34,9 @@ void gi_setvmca(VMCA* area);
 // Modes: 1 priority value, before equal priorities; 2 the same, after them; 3 in front of
 // viewport value; 4 behind viewport value.
 void VMGTVP(const int32_t& mode, const int32_t& value, int32_t& vpid, int32_t& status);
+// The viewport that follows vpid in the priority queue, 0 for the last; status 0, 3 not
+// queued (next unchanged), 4 VMCA not initialised.
+void VMQNXTVP(const int32_t& vpid, int32_t& next, int32_t& status);
 void VMSETPRI(const int32_t& vpid, const int32_t& mode, const int32_t& value, int32_t& status);
 int32_t VMQUEVP(VPT_REC* rec, const int32_t& mode, const int32_t& value);
 // result 1 when b lies before a in the queue (b has the higher display priority), else 0.

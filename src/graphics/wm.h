@@ -194,6 +194,10 @@ WDO_REC* wm_findwdo(int32_t id);
 WDO_REC* WMGTWB(int32_t& status);
 void WMRTWB(WDO_REC* wdo, int32_t& status);
 void WMDELWDO(const int32_t& wdoid, int32_t& status);
+// Visibility of a window (flag 0 or 1): its view representation is sent again with the
+// flag; a window made visible is placed before the viewport that follows its own.
+// Status 0, 3 bad flag or no such window, 4 not ready, else that of the re-placing.
+void WMSETVIS(const int32_t& wdoid, const int32_t& flag, int32_t& status);
 void VMRTVP(const int32_t& vpid, int32_t& status);
 void WMSETWPV(const int32_t& wdoid, const int32_t& flag, int32_t& status);
 void WMQCURWD(int32_t& wdoid, int32_t& status);

@@ -100,6 +100,19 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status);
 void wm_savlay(const int32_t& mode, const int32_t& id, const int32_t& code, const int32_t& kind,
                int32_t& status);
 void wm_delall(int32_t& status);
+// The drawing area of the session windows in screen units (x from, to, y from, to) and its
+// width and height.
+struct WM_LAYGEO {
+  float x0, x1, y0, y1, W, H;
+};
+WM_LAYGEO wm_laygeo();
+// Rectangles (x from, x to, y from, y to) of the windows of a layout kind (1-6, any other
+// kind one window) in the extent e (x from, to, y from, to) split at the point p.
+void wm_layrects(int32_t kind, const float e[4], const float p[2], float r[4][4]);
+// Gives the window of rectangle r a 2-D view of that size, angle and centre with its
+// fraction of the graphics area, u being the units per inch.
+void wm_layview(int32_t id, const float r[4], const float& size, const float& angle,
+                const float& cx, const float& cy, const float& u, int32_t& status);
 // Window layout command: 1-6 a layout, 7 the auxiliary, 8 the overview window.
 void wm_wdocmd(const int32_t& disp, const int32_t& code, int32_t& status);
 // The windows of a model: mode 1 after a model was read, 2 a new empty window.

@@ -31,19 +31,16 @@ float bitsf(int32_t w) {
   return f;
 }
 
-struct Geo {
-  float x0, x1, y0, y1, W, H;
-};
-Geo geometry() {
-  Geo g{scr_word(8), scr_word(9), scr_word(10), scr_word(11), 0, 0};
+}  // namespace
+
+WM_LAYGEO wm_laygeo() {
+  WM_LAYGEO g{scr_word(8), scr_word(9), scr_word(10), scr_word(11), 0, 0};
   g.W = g.x1 - g.x0;
   g.H = g.y1 - g.y0;
   return g;
 }
 
-// Rectangles (x from, x to, y from, y to) of the windows of a layout kind around the icon
-// point p inside the extent e.
-void rects(int32_t kind, const float e[4], const float p[2], float r[4][4]) {
+void wm_layrects(int32_t kind, const float e[4], const float p[2], float r[4][4]) {
   auto set = [&](int i, float a, float b, float c, float d) {
     r[i][0] = a;
     r[i][1] = b;
@@ -80,21 +77,29 @@ void rects(int32_t kind, const float e[4], const float p[2], float r[4][4]) {
   }
 }
 
-// The view of a window of rectangle r from its stored 2-D view record v.
-void setview(int32_t id, const float r[4], const int32_t* v, float u, const Geo& g,
-             int32_t& status) {
-  float s = bitsf(v[3]);
-  if (s == 0.0f) s = 1.0f;
+void wm_layview(int32_t id, const float r[4], const float& size, const float& angle,
+                const float& cx, const float& cy, const float& u, int32_t& status) {
+  const WM_LAYGEO g = wm_laygeo();
   const float g1 = scr_word(14), g2 = scr_word(15), sw = scr_word(1);
   float view[6];
-  view[0] = s * u;
-  view[1] = bitsf(v[2]);
-  view[2] = bitsf(v[0]);
-  view[3] = bitsf(v[1]);
-  view[4] = g.W != 0.0f ? (r[1] - r[0]) / g.W * g1 * s * u : 0.0f;
-  view[5] = g.H != 0.0f ? (r[3] - r[2]) / g.H * g2 * s * u : 0.0f;
+  view[0] = size;
+  view[1] = angle;
+  view[2] = cx;
+  view[3] = cy;
+  view[4] = g.W != 0.0f ? (r[1] - r[0]) / g.W * g1 * size : 0.0f;
+  view[5] = g.H != 0.0f ? (r[3] - r[2]) / g.H * g2 * size : 0.0f;
   const int32_t parms[2] = {fbits(sw != 0.0f ? view[0] * g1 / sw : 0.0f), fbits(u)};
   WMSETVW2(id, view, 2, parms, status);
+}
+
+namespace {
+
+// The view of a window of rectangle r from its stored 2-D view record v (centre x, y,
+// angle, size in units of u; a size of 0 counts as 1).
+void setview(int32_t id, const float r[4], const int32_t* v, float u, int32_t& status) {
+  float s = bitsf(v[3]);
+  if (s == 0.0f) s = 1.0f;
+  wm_layview(id, r, s * u, bitsf(v[2]), bitsf(v[0]), bitsf(v[1]), u, status);
 }
 
 int32_t last_session_window() {
@@ -145,13 +150,13 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status) {
   double upi = mf_getreal(mdl);
   if (!(upi > 0.0) || !std::isfinite(upi)) upi = curupi();
   const float u = static_cast<float>(upi);
-  const Geo g = geometry();
+  const WM_LAYGEO g = wm_laygeo();
   const float e[4] = {g.x0 + g.W * ll[0], g.x0 + g.W * ur[0], g.y0 + g.H * ll[1],
                       g.y0 + g.H * ur[1]};
   const float p[2] = {g.x0 + g.W * icon[0], g.y0 + g.H * icon[1]};
   float r[4][4];
   const int32_t c = code == 0 ? 1 : code;
-  rects(c >= 7 ? 1 : c, e, p, r);
+  wm_layrects(c >= 7 ? 1 : c, e, p, r);
   if (c == 7 || c == 8) {
     const float a[3] = {r[0][0], r[0][2], 0.0f}, b[3] = {r[0][1], r[0][3], 1.0f};
     const int32_t remembered = wmca.curwdo;
@@ -173,7 +178,7 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status) {
       phstat.ses_ovwdo = id;
     else
       phstat.ses_auxwdo = id;
-    setview(id, r[0], views.data(), u, g, st);
+    setview(id, r[0], views.data(), u, st);
     if (st != 0) return;
     wm_shwmdl(0, 1, &id, st);
     if (st != 0) return;
@@ -206,7 +211,7 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status) {
     phstat.ses_slot[i][1] = key;
     phstat.ses_slot[i][2] = 0;
     phstat.ses_slot[i][3] = 0;
-    setview(ids[i], r[i], views.data() + WM_VIEWWORDS * i, u, g, st);
+    setview(ids[i], r[i], views.data() + WM_VIEWWORDS * i, u, st);
     if (st != 0) return;
   }
   wm_shwmdl(0, n, ids, st);
@@ -224,7 +229,7 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status) {
 
 void wm_savlay(const int32_t& mode, const int32_t& id, const int32_t& code, const int32_t& kind,
                int32_t& status) {
-  const Geo g = geometry();
+  const WM_LAYGEO g = wm_laygeo();
   const float u = static_cast<float>(curupi());
   auto frac = [&](float x, float y, float out[2]) {
     out[0] = g.W != 0.0f ? (x - g.x0) / g.W : 0.0f;

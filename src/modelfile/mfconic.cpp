@@ -16,7 +16,7 @@
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/mfxform.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "regen/rgconic.h"
 #include "tasks/edptonel.h"
 

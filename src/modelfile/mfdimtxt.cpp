@@ -283,6 +283,38 @@ void mf_fmtangle(const int32_t& type, const double& value, const int32_t& precis
   to16(fmtangle(type, value, precision, unit), text);
 }
 
+namespace {
+
+// Positions in the second table of special text codes of the separator and of the start
+// and end codes of the three forms.
+constexpr int32_t kTolSep = 0;
+constexpr int32_t kTolOpen[3] = {1, 12, 3};
+constexpr int32_t kTolClose[3] = {2, 13, 4};
+
+int32_t form_index(int32_t form) {
+  return form == 1 || form == 2 ? form : 0;
+}
+
+}  // namespace
+
+char16_t mf_tolsep() {
+  return TXTCODES_SECOND[kTolSep];
+}
+
+char16_t mf_tolopen(const int32_t& form) {
+  return TXTCODES_SECOND[kTolOpen[form_index(form)]];
+}
+
+char16_t mf_tolclose(const int32_t& form) {
+  return TXTCODES_SECOND[kTolClose[form_index(form)]];
+}
+
+int32_t mf_tolform(const int32_t& type, const int32_t& tolfmt) {
+  if (type == 3015) return 1;
+  if (tolfmt == 4 || type == 3016 || type == 3021 || type == 3022) return 2;
+  return 0;
+}
+
 void mf_openhlr(const int32_t& mode, const double& value, TEXT16* text) {
   const bool second = mode == 2;
   const int32_t valfmt = second ? dimca.valfmt2 : dimca.valfmt1;
@@ -324,22 +356,18 @@ void mf_openhlr(const int32_t& mode, const double& value, TEXT16* text) {
     out.push_back(kDelim);
   }
   if (dimca.kind != 8) {
+    const int32_t form = mf_tolform(type, tolfmt);
     if (tolfmt == 1) {
-      char16_t open = 0xF710, close = 0xF711;
-      if (type == 3016 || type == 3021 || type == 3022) open = 0xF714, close = 0xF715;
-      if (type == 3015) open = 0xF712, close = 0xF713;
-      out.push_back(open);
+      out.push_back(mf_tolopen(form));
       out += from16(tupt);
-      out.push_back(kBreak);
+      out.push_back(mf_tolsep());
       out += from16(tlot);
-      out.push_back(close);
+      out.push_back(mf_tolclose(form));
     } else if (tolfmt == 4) {
-      char16_t open = 0xF714, close = 0xF715;
-      if (type == 3015) open = 0xF712, close = 0xF713;
-      out.push_back(open);
+      out.push_back(mf_tolopen(form));
       out.push_back(kPlusMinus);
       out += from16(tsymt);
-      out.push_back(close);
+      out.push_back(mf_tolclose(form));
     }
   }
   if (dimca.tolafter != 0 && shown) {

@@ -11,6 +11,16 @@
 #include "model/mdtab.h"
 #include "ui/text16.h"
 
+// The special codes of the tolerance part of a value text, from the second table of
+// special text codes: the separator between the upper and the lower tolerance, and the
+// start and end codes by form (0 the upper and lower pair of type 3020, 1 every tolerance
+// of type 3015, 2 the pairs of types 3016, 3021, 3022 and every plus-minus tolerance but
+// those of 3015). The writer and the reader of value texts both take them from here.
+char16_t mf_tolsep();
+char16_t mf_tolopen(const int32_t& form);
+char16_t mf_tolclose(const int32_t& form);
+// The form of the tolerance codes of a dimension type for tolerance mode 1 or 4.
+int32_t mf_tolform(const int32_t& type, const int32_t& tolfmt);
 // The value text of the dimension loaded in DIMCA (mode 1 primary, 2 secondary units).
 void mf_openhlr(const int32_t& mode, const double& value, TEXT16* text);
 // A length (model units) in unit code `unit`, plus offset (display unit).

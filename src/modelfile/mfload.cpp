@@ -46,6 +46,8 @@ void publish(const double* r) {
   mf_pttol.angcos = mf_drparm.cos3;
   vectol.zerolen = mf_drparm.r[0];
   vectol.coincide = mf_drparm.r[2];
+  // The second length tolerance after the coincidence tolerance: the nearest-point search's.
+  vectol.coincide2 = mf_drparm.r[4];
   vectol.parallel = mf_drparm.sin3;
   vectol.merge = mf_pttol.length;
 }

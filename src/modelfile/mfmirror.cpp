@@ -36,7 +36,7 @@
 #include "modelfile/mfxform.h"
 #include "regen/afrec.h"
 #include "regen/paname.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "regen/rgxfhelp.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"
@@ -345,7 +345,8 @@ void mf_mirror(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
                       type == 1002 || type == 2001 || type == 2002 || type == 2005;
   if (!listed) return;
   if (mode != 0) {
-    el_copyrec3(e, 0, result, status);
+    int32_t copy_id = 0;
+    el_copyrec3(e, copy_id, result, status);
     if (status != 0) return;
   }
   const ELEM_REF& r = result;
@@ -418,7 +419,8 @@ void mf_mirdim(const int32_t& mode, const double* m, const ELEM_REF& dim, ELEM_R
   } else {
     ELEM_REF owner{0, 0};
     if (K == 12) mf_splineowner(dim, owner);
-    el_copyrec3(dim, 0, result, status);
+    int32_t copy_id = 0;
+    el_copyrec3(dim, copy_id, result, status);
     if (status != 0) return;
     if (K == 12 && owner.off == 0) {
       mf_splineowner(result, owner);
@@ -562,7 +564,8 @@ void mf_mirref(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
   el_gettypes(e, type, sub);
   if (type != 3014 && type != 3018 && type != 3025) return;
   if (mode != 0) {
-    el_copyrec3(e, 0, result, status);
+    int32_t copy_id = 0;
+    el_copyrec3(e, copy_id, result, status);
     if (status != 0) return;
   }
   const ELEM_REF r = result;
@@ -702,11 +705,13 @@ void mf_openel11(const int32_t& mode, const ELEM_REF& e, ELEM_REF& result, ELEM_
     }
     if (R.off == 0) {
       // Nothing to own the element: it is its own relation.
-      if (mode != 0) el_copyrec3(e, 0, result, status);
+      int32_t copy_id = 0;
+      if (mode != 0) el_copyrec3(e, copy_id, result, status);
       md_select(saved);
       return;
     }
-    el_copyrec3(R, 0, G, status);
+    int32_t copy_id = 0;
+    el_copyrec3(R, copy_id, G, status);
     if (status != 0) {
       md_select(saved);
       return;
@@ -725,7 +730,8 @@ void mf_openel11(const int32_t& mode, const ELEM_REF& e, ELEM_REF& result, ELEM_
       st = 0;
     }
   } else {
-    el_copyrec3(e, 0, result, st);
+    int32_t copy_id = 0;
+    el_copyrec3(e, copy_id, result, st);
   }
   if ((st == -1 || st == -3) && created) {
     int32_t s2 = 0;

@@ -1,4 +1,5 @@
 #include "modelfile/mfnewdrw.h"
+#include "session/fkmask.h"
 
 #include <cstring>
 
@@ -142,6 +143,7 @@ extern "C" TAVRIN_API void strtdr(const char* name, int32_t* status) {
     if (*status != 0) return;
     int32_t mode = 2, one = 1;
     actvmd(&mode, &one);
+    FKMASKCH = '1';  // function keys may end the dialogs' waits from now on
   } catch (...) {
     *status = -1;
   }

@@ -34,7 +34,7 @@
 #include "modelfile/mfupgview.h"
 #include "regen/mcrename.h"
 #include "regen/paname.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "regen/update.h"
 #include "tavrin.h"
 

@@ -41,7 +41,7 @@
 #include "modelfile/mfxform.h"
 #include "regen/update.h"
 #include "regen/elxform.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "tavrin.h"
 
 namespace {
@@ -117,7 +117,7 @@ void first_pass(const std::vector<ELEM_REF>& elems, int32_t flags, int32_t opts,
                       t == 3013 || t == 3510;
     if (!take) continue;
     ELEM_REF copy{0, 0};
-    el_copyrec5(e, opts, copy, status);
+    el_copyrec(opts | RG_CPOWNED, e, copy, status);
     if (status == 12) status = 0;
     if (status != 0) return;
     if (t == 3011 && s == 1 && copy.off != 0) {
@@ -531,7 +531,8 @@ void sym_mergeset(const int32_t& flags, const ELEM_REF& src, const double* place
       const int32_t t = el_gettype(e);
       if (t != 17000 && t != 17010 && t != 17015 && t != 17020 && t != 17030) continue;
       ELEM_REF c{0, 0};
-      el_copyrec5(e, 0, c, st);
+      int32_t copy_id = 0;
+      el_copyrec5(e, copy_id, c, st);
       if (st == 12) st = 0;
       if (st == -3) {
         status = st;
@@ -590,7 +591,8 @@ void sym_mergeset(const int32_t& flags, const ELEM_REF& src, const double* place
       el_typeclass3(0, e, pair, kind);
       if (t != 14000 && kind != 1 && !(t >= 10000 && t <= 15999)) continue;
       ELEM_REF c{0, 0};
-      el_copyrec1(e, 0, c, st);
+      int32_t copy_id = 0;
+      el_copyrec1(e, copy_id, c, st);
       if (st == 0 && c.off != 0 && (flags & 4) == 0) mf_xformnop(c, place, st);
       if (st == -3) status = st;
     }

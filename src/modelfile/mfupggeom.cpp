@@ -9,7 +9,7 @@
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfxform.h"
 #include "regen/elxform.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 
 void mf_upg_13a(const int32_t* words, const int32_t& n, double* values) {
   for (int32_t i = 0; i < n; ++i) values[i] = 0.0;
@@ -102,7 +102,8 @@ void pa_copymove(const ELEM_REF& ref, const double* from, const double* to, ELEM
   const bool dim = type == 3015 || type == 3016 || type == 3020 || type == 3021 || type == 3022;
   ELEM_REF owner{ref.hdl, 0};
   if (dim && sub == 12) mf_splineowner(ref, owner);
-  el_copyrec3(ref, 0, copy, status);
+  int32_t copy_id = 0;
+  el_copyrec3(ref, copy_id, copy, status);
   if (status != 0 || same) return;
   if (dim && sub == 12) {
     if (owner.off == 0) mf_splineowner(copy, owner);

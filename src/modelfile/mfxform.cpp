@@ -9,7 +9,7 @@
 
 #include "annotation/dimelem.h"
 #include "annotation/dimfit.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimload.h"
 #include "annotation/dimelem.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
@@ -40,7 +40,7 @@
 #include "modelfile/mfupg.h"
 #include "modelfile/mfupgview.h"
 #include "regen/afrec.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "regen/rasxform.h"
 #include "regen/xfdim.h"
 #include "regen/rgxfhelp.h"
@@ -520,7 +520,8 @@ void mf_xfelement(const int32_t& op, const int32_t& copy, const double* par, con
   el_gettypes(e, type, sub);
   auto take = [&]() -> bool {
     if (copy == 0) return true;
-    el_copyrec3(e, 0, result, status);
+    int32_t copy_id = 0;
+    el_copyrec3(e, copy_id, result, status);
     return status == 0;
   };
   if (type == 3 && sub == 0 && op == -10) {
@@ -567,7 +568,8 @@ void mf_xfelement(const int32_t& op, const int32_t& copy, const double* par, con
     } else {
       ELEM_REF owner{0, 0};
       if (sub == 12) mf_splineowner(e, owner);
-      el_copyrec3(e, 0, result, status);
+      int32_t copy_id = 0;
+      el_copyrec3(e, copy_id, result, status);
       if (status != 0) return;
       if (sub == 12 && owner.off == 0) {
         mf_splineowner(result, owner);

@@ -7,9 +7,9 @@
 // four doubles after the coincidence tolerance, the zero-length tolerance. Readers go by
 // name.
 //
-// The unit conversion publishes the zero-length, coincidence and parallel tolerances and,
-// as the merge tolerance, the point tolerance.
-// pending: coincide2 stays 0 until the curve subsystem (18) gives it a source.
+// The unit conversion publishes the zero-length, coincidence and parallel tolerances, as
+// coincide2 the model's length tolerance that follows the coincidence tolerance and, as the
+// merge tolerance, the point tolerance.
 #pragma once
 
 #include <cstddef>

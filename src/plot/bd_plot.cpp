@@ -1,6 +1,9 @@
 #include "plot/bd_plot.h"
 
 #include "base/blkall.h"
+#include "plot/dwglist.h"
+#include "plot/fmtlist.h"
+#include "plot/prvband.h"
 #include "plot/pltreq.h"
 #include "plot/pltsch.h"
 
@@ -13,8 +16,13 @@ void bd_plotsizes() {
   prq_clear(1);
 }
 
-// pending: the rest of the plot control block. The block writes the feet-inch notation
-// of the drafting settings again, with the same values.
+// The plot control block: the format list opens with the grouped list, the draft list and
+// the preview band take their start values.
+// pending: plotting, the rest of the plot control block. The block writes the feet-inch
+// notation of the drafting settings again, with the same values.
 void bd_pltcom() {
+  plt_fmtlststart();
+  plt_dwgstart();
+  plt_prvstart();
   bd_fifnotation();
 }

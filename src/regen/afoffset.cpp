@@ -17,8 +17,8 @@
 #include "model/geom.h"
 #include "modelfile/mfdimtext.h"
 #include "modelfile/mflayer.h"
-#include "regen/pending_rgcopy.h"
-#include "regen/pending_rgshow.h"
+#include "regen/elcopy.h"
+#include "regen/elcopyhelp.h"
 #include "tasks/edmkcurve.h"
 #include "tasks/edptonel.h"
 #include "tavrin.h"
@@ -145,8 +145,8 @@ void offset_polyline(int32_t mode, int32_t m, const ELEM_REF& e, int32_t type, c
   if (st != 0) return;
 
   ELEM_REF copy{0, 0};
-  const int32_t options = 0;
-  el_copyrec3(e, options, copy, status);
+  int32_t copy_id = 0;
+  el_copyrec3(e, copy_id, copy, status);
   if (status != 0 || copy.off == 0) {
     if (status == 0) status = 1;
     return;
@@ -199,8 +199,8 @@ void offset_curve(int32_t mode, int32_t m, const ELEM_REF& e, int32_t sub, const
   gtovmd(&ov);
   ELEM_REF own{0, 0};
   if (rec.hdl != md_curhdl() && ov != 2) {
-    const int32_t options = 0;
-    el_copyrec3(rec, options, own, status);
+    int32_t copy_id = 0;
+    el_copyrec3(rec, copy_id, own, status);
     if (status != 0 || own.off == 0) {
       if (status == 0) status = 1;
       return;

@@ -47,18 +47,6 @@ int32_t sub_word(const ELEM_REF& e, int32_t code, int32_t& status) {
   return v;
 }
 
-// A native name (ASCII tags and the pattern name) as 16-bit text; bytes become units when
-// the native converter cannot be opened.
-void to16(const std::string& s, TEXT16* out, int32_t room) {
-  const int32_t n = static_cast<int32_t>(s.size()) < room - 1 ? static_cast<int32_t>(s.size())
-                                                              : room - 1;
-  int32_t st = 3;
-  if (!mc_plainascii(s.data(), n)) cs_nat2ucsn(2, 0, s.c_str(), out, n, st);
-  if (st == 3) {
-    for (int32_t i = 0; i < n; ++i) out[i] = TEXT16::of(static_cast<unsigned char>(s[i]));
-    out[n] = TX_END;
-  }
-}
 
 // The native pattern name of a PA_NAMELEN field: up to its 0 byte, trailing blanks removed.
 std::string trimmed_name(const char* field) {
@@ -71,7 +59,7 @@ std::string trimmed_name(const char* field) {
 // The 16-bit name of a value: pattern name, tag, digit.
 void value_name(const std::string& base, const char* tag, int32_t comp, TEXT16* out,
                 int32_t room) {
-  to16(base + tag + (comp == 1 ? "1" : "2"), out, room);
+  pa_native16(base + tag + (comp == 1 ? "1" : "2"), out, room);
 }
 
 constexpr int32_t kValueRoom = 64;
@@ -149,6 +137,19 @@ bool walk_for(const TEXT16* want, ELEM_REF& found) {
 }
 
 }  // namespace
+
+// A native name (ASCII tags and the pattern name) as 16-bit text; bytes become units when
+// the native converter cannot be opened.
+void pa_native16(const std::string& s, TEXT16* out, int32_t room) {
+  const int32_t n = static_cast<int32_t>(s.size()) < room - 1 ? static_cast<int32_t>(s.size())
+                                                              : room - 1;
+  int32_t st = 3;
+  if (!mc_plainascii(s.data(), n)) cs_nat2ucsn(2, 0, s.c_str(), out, n, st);
+  if (st == 3) {
+    for (int32_t i = 0; i < n; ++i) out[i] = TEXT16::of(static_cast<unsigned char>(s[i]));
+    out[n] = TX_END;
+  }
+}
 
 void el_findname16(const TEXT16* name, ELEM_REF& elem, int32_t& status) {
   elem = ELEM_REF{0, 0};

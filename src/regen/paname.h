@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/mdtab.h"
 #include "ui/text16.h"
@@ -16,6 +17,10 @@
 constexpr int32_t PA_NAMELEN = 10;  // the native name field of a pattern
 constexpr int32_t PA_NAMEUSE = 9;   // characters of the pattern name used in value names
 constexpr int32_t PA_MAXCOMP = 2;   // components a parameter set holds
+
+// A native name (ASCII tags and the pattern name) as 16-bit text in room units (the 0 unit
+// included); bytes become units when the native converter cannot be opened.
+void pa_native16(const std::string& s, TEXT16* out, int32_t room);
 
 // The first note-kind element (selection kind list 21) of the current model whose 16-bit
 // name equals name exactly. Status 0 and elem; 201 none (elem (0, 0)); -1 the selection

@@ -9,7 +9,7 @@
 #include "model/elhdr.h"
 #include "raster/rasstate.h"
 #include "raster/rastmp.h"
-#include "regen/pending_rgshow.h"
+#include "regen/elcopyhelp.h"
 #include "tavrin.h"
 #include "textlib/textlib.h"
 

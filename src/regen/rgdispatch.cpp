@@ -17,7 +17,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mfupg.h"
 #include "regen/afregen.h"
-#include "regen/pending_regenents.h"
+#include "regen/paregen.h"
 #include "regen/rggeom.h"
 #include "tavrin.h"
 

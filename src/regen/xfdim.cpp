@@ -13,7 +13,9 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
+#include "datatran/pending_dtsettrans.h"
 #include "model/complist.h"
+#include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
@@ -21,7 +23,6 @@
 #include "modelfile/mfdimtxt.h"
 #include "modelfile/mfxform.h"
 #include "regen/elxform.h"
-#include "regen/pending_rgcopy.h"
 
 namespace {
 
@@ -44,21 +45,25 @@ double line_nx(const ELEM_REF& r) {
 
 // A zero-length horizontal leader (2/5) at the position of the dimension text, made from
 // the header of model and inserted first in the dimension's member list.
-void new_leader(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& model,
-                bool clear_byte2, int32_t& status) {
+void new_leader(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& model, bool clear_byte2,
+                int32_t& status) {
   int32_t types[2] = {0, 0}, bytes = 0, st = 0;
   double pts[2 * TXT_QPOINTS] = {};
   if (text.off != 0) txt_query(1, text, types, pts, nullptr, bytes, {}, st);
+  ELEM_INFO info{};
+  int32_t count = 0;
+  el_unpack(model, info, count);
+  info.w[1] = 5;
+  if (clear_byte2) info.w[6] = 0;
+  const double w[5] = {0.0, 1.0, pts[1], pts[0], pts[0]};
   ELEM_REF n{0, 0};
-  el_copyrec3(model, 0, n, status);
+  int32_t id = 0;
+  el_newrec(info.w, 5, w, id, n, status);
   if (status != 0 || n.off == 0) {
     if (status == 0) status = 1;
     return;
   }
-  el_setsubtype(5, n);
-  if (clear_byte2) el_setbyte2(0, n);
-  const double w[5] = {0.0, 1.0, pts[1], pts[0], pts[0]};
-  el_putpts(n, 5, 0, w);
+  el_puthdr(n, info);
   el_insrels(dim, 1, 0, &n, status);
 }
 
@@ -210,6 +215,25 @@ void xf_dim(int32_t& mode, const double* from, const double* to, const ELEM_REF&
         std::fabs(line_nx(parts[DIMP_END2])) > kFlat) {
       new_leader(dim, parts[DIMP_TEXT], parts[DIMP_END2], false, status);
       if (status != 0) return;
+    }
+  }
+
+  // A spline dimension is rebuilt about its moved text: at the text point while it has no
+  // shoulder, else refitted in place to its model's rotation.
+  if (kind == DIMK_SPLINE && !opening) {
+    if (parts[DIMP_LEADER1].off == 0) {
+      const int32_t disp = el_getdisp(dim);
+      int32_t types[2] = {0, 0}, bytes = 0, tst = 0;
+      double pts[2 * TXT_QPOINTS] = {};
+      if (parts[DIMP_TEXT].off != 0)
+        txt_query(1, parts[DIMP_TEXT], types, pts, nullptr, bytes, {}, tst);
+      dim_build(-2, dim, pts, status);
+      el_setattrs_tree(disp, dim);
+    } else {
+      double angle = 0.0;
+      int32_t ast = 0;
+      md_rotangle(dim, angle, ast);
+      dt_settrans(dim, angle, angle, status);
     }
   }
 }

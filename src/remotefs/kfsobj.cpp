@@ -5,6 +5,7 @@
 #include "base/arena.h"
 #include "datamgmt/dmreq.h"
 #include "remotefs/kfsdump.h"
+#include "remotefs/kfsinit.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsparse.h"
 #include "remotefs/kfssamp.h"
@@ -197,6 +198,8 @@ void enter_methods(KFS_CLASS* types, KFS_CLASS* classes) {
       {oidRSP_VERSION, KFS_MRESPONSE, VersionResponse},
       {oidREQ_TRACE, KFS_MREQUEST, TraceRequest},
       {oidRSP_TRACE, KFS_MRESPONSE, TraceResponse},
+      {oidREQ_ECHOTEST, KFS_MREQUEST, EchoRequest},
+      {oidRSP_ECHOTEST, KFS_MRESPONSE, EchoResponse},
       {oidREQ_CMDPR, KFS_MREQUEST, CmdprRequest},
       // The sample model list.
       {oidREQ_SAMP_ML, KFS_MREQUEST, SampMlRequest},

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "remotefs/kfsrc.h"
+#include "remotefs/kfsscript.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstrace.h"
-#include "remotefs/pending_scrdisp.h"
 
 KFS_SCRSTATE kfs_scrstate;
 

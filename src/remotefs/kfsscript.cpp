@@ -6,12 +6,17 @@
 #include <cstring>
 #include <string>
 
+#include "remotefs/kfsinit.h"
+#include "remotefs/kfsmsg.h"
+#include "remotefs/kfsobj.h"
+#include "remotefs/kfsparse.h"
 #include "remotefs/kfsrc.h"
 #include "remotefs/kfsscr.h"
+#include "remotefs/kfssrv.h"
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstrace.h"
-#include "remotefs/pending_scrdisp.h"
+#include "remotefs/kfstxn.h"
 
 enum : int32_t {
   SCR_CALL = 1,
@@ -123,60 +128,248 @@ bool key_number(const char* value, int32_t& n) {
   return true;
 }
 
-enum : int32_t { KEY_PORT = 1, KEY_RETRIES, KEY_TIMEOUT };
+// The keyword codes of CLIENT, SERVER and ECHOTEST.
+enum : int32_t { KEY_KFS = 1, KEY_COUNT, KEY_SIZE, KEY_PORT, KEY_QUEUEDEPTH, KEY_RETRIES, KEY_TIMEOUT };
 
 const KFS_NAMEENT kfs_clientkeytab[] = {
     {3, ""}, {KEY_PORT, "PORT"}, {KEY_RETRIES, "RETRIES"}, {KEY_TIMEOUT, "TIMEOUT"},
 };
+const KFS_NAMEENT kfs_serverkeytab[] = {
+    {5, ""},
+    {KEY_KFS, "KFS"},
+    {KEY_PORT, "PORT"},
+    {KEY_QUEUEDEPTH, "QUEUEDEPTH"},
+    {KEY_RETRIES, "RETRIES"},
+    {KEY_TIMEOUT, "TIMEOUT"},
+};
+const KFS_NAMEENT kfs_echokeytab[] = {
+    {3, ""}, {KEY_KFS, "KFS"}, {KEY_COUNT, "COUNT"}, {KEY_SIZE, "SIZE"},
+};
+
+// Takes the key=value tokens after the command word one by one. An invalid token or an
+// unknown key is reported and ends the walk; apply (code, value) gives the text of a value
+// error ("" when the value is taken), which is reported while the walk goes on. 0 or 110.
+template <class Apply>
+int32_t keyword_args(const CmdLine& cl, const KFS_NAMEENT* table, const char* line, Apply apply) {
+  if (cl.rest == nullptr) return 0;
+  int32_t rc = 0;
+  char args[SCR_CMDMAX + 1];
+  KfsStrCopy(args, cl.rest, SCR_CMDMAX);
+  char* save = nullptr;
+  for (char* tok = strtok_r(args, " ,", &save); tok != nullptr; tok = strtok_r(nullptr, " ,", &save)) {
+    char key[SCR_CMDMAX + 1], value[SCR_CMDMAX + 1];
+    if (!ScrKeyValue(tok, key, value))
+      return cmd_error(cl.word, kfs_fmt("Invalid keyword argument [%s]\n", tok), line);
+    KfsUpper(key);
+    int32_t code = 0;
+    if (!KfsFindName(table, key, &code))
+      return cmd_error(cl.word, kfs_fmt("Unrecognized keyword [%s]\n", key), line);
+    const std::string err = apply(code, value);
+    if (!err.empty()) rc = cmd_error(cl.word, err, line);
+  }
+  return rc;
+}
+
+// The first token after the command word (delimited by blanks and commas), "" when none.
+void first_arg(const CmdLine& cl, char* out) {
+  out[0] = '\0';
+  if (cl.rest == nullptr) return;
+  const char* p = KfsSkipBlanks(cl.rest);
+  const size_t n = std::strcspn(p, " ,");
+  std::memcpy(out, p, n);
+  out[n] = '\0';
+}
+
+const std::string kKfsNameLong = kfs_fmt("KFS name length greater than %d characters\n", KFS_KFSNAMEMAX);
 
 }  // namespace
 
 int32_t ScrCmdClient(std::FILE*, const char* line) {
   CmdLine cl(line);
-  int32_t rc = 0;
   bool portset = false;
-  if (cl.rest != nullptr) {
-    char args[SCR_CMDMAX + 1];
-    KfsStrCopy(args, cl.rest, SCR_CMDMAX);
-    char* save = nullptr;
-    for (char* tok = strtok_r(args, " ,", &save); tok != nullptr; tok = strtok_r(nullptr, " ,", &save)) {
-      char key[SCR_CMDMAX + 1], value[SCR_CMDMAX + 1];
-      if (!ScrKeyValue(tok, key, value)) {
-        rc = cmd_error(cl.word, kfs_fmt("Invalid keyword argument [%s]\n", tok), line);
-        break;
-      }
-      KfsUpper(key);
-      int32_t code = 0;
-      if (!KfsFindName(kfs_clientkeytab, key, &code)) {
-        rc = cmd_error(cl.word, kfs_fmt("Unrecognized keyword [%s]\n", key), line);
-        break;
-      }
-      int32_t n = 0;
-      const bool inrange = key_number(value, n);
-      if (code == KEY_PORT) {
-        if (portset) {
-          rc = cmd_error(cl.word, "Specify either KFS name or port ID but not both\n", line);
-        } else if (!inrange || n < 0) {
-          rc = cmd_error(cl.word, "port ID must be non-negative\n", line);
-        } else {
-          TcpSetCliPort(n);
-          portset = true;
-        }
-      } else if (code == KEY_RETRIES) {
-        if (!inrange || n < 0)
-          rc = cmd_error(cl.word, "max retries value must not be negative\n", line);
-        else
-          TcpSetCliRetries(n);
-      } else {
-        if (!inrange || n < 1)
-          rc = cmd_error(cl.word, "timeout value must be positive\n", line);
-        else
-          TcpSetCliWait(n);
-      }
+  const int32_t rc = keyword_args(cl, kfs_clientkeytab, line, [&](int32_t code, const char* value) -> std::string {
+    int32_t n = 0;
+    const bool inrange = key_number(value, n);
+    if (code == KEY_PORT) {
+      if (portset) return "Specify either KFS name or port ID but not both\n";
+      if (!inrange || n < 0) return "port ID must be non-negative\n";
+      TcpSetCliPort(n);
+      portset = true;
+    } else if (code == KEY_RETRIES) {
+      if (!inrange || n < 0) return "max retries value must not be negative\n";
+      TcpSetCliRetries(n);
+    } else {
+      if (!inrange || n < 1) return "timeout value must be positive\n";
+      TcpSetCliWait(n);
     }
-  }
+    return "";
+  });
   TcpStateDump(stdout);
   std::fflush(stdout);
+  return rc;
+}
+
+int32_t ScrCmdServer(std::FILE*, const char* line) {
+  CmdLine cl(line);
+  bool placeset = false;  // a KFS name or a port given
+  const int32_t rc = keyword_args(cl, kfs_serverkeytab, line, [&](int32_t code, const char* value) -> std::string {
+    if (code == KEY_KFS) {
+      if (placeset) return "Specify either KFS name or port ID but not both\n";
+      if (std::strlen(value) > static_cast<size_t>(KFS_KFSNAMEMAX)) return kKfsNameLong;
+      TcpSetSrvName(value);
+      placeset = true;
+      return "";
+    }
+    int32_t n = 0;
+    const bool inrange = key_number(value, n);
+    switch (code) {
+      case KEY_PORT:
+        if (placeset) return "Specify either KFS name or port ID but not both\n";
+        if (!inrange || n < 0) return "port ID must be non-negative\n";
+        TcpSetSrvPort(n);
+        placeset = true;
+        break;
+      case KEY_QUEUEDEPTH:
+        if (!inrange || n < 1) return "queue depth must be positive\n";
+        TcpSetQueueDepth(n);
+        break;
+      case KEY_RETRIES:
+        if (!inrange || n < 0) return "max retries value must be not be negative\n";
+        TcpSetSrvRetries(n);
+        break;
+      default:
+        if (!inrange || n < 1) return "timeout value must be positive\n";
+        TcpSetSrvWait(n);
+        break;
+    }
+    return "";
+  });
+  if (rc != 0) return rc;
+  const int32_t init = SrvInit();
+  if (init == 0) {
+    TcpStateDump(stdout);
+    std::fflush(stdout);
+    KfsSetMode(KFS_MODESERVER);
+  }
+  return init;
+}
+
+int32_t ScrCmdEcho(std::FILE*, const char* line) {
+  CmdLine cl(line);
+  char kfsname[KFS_KFSNAMEMAX + 1] = "*LOCAL*";
+  int32_t count = 1;
+  int32_t size = 4;
+  const int32_t rc = keyword_args(cl, kfs_echokeytab, line, [&](int32_t code, const char* value) -> std::string {
+    if (code == KEY_KFS) {
+      if (std::strlen(value) > static_cast<size_t>(KFS_KFSNAMEMAX)) return kKfsNameLong;
+      KfsStrCopy(kfsname, value, KFS_KFSNAMEMAX);
+      return "";
+    }
+    int32_t n = 0;
+    bool inrange = key_number(value, n);
+    if (code == KEY_COUNT) {
+      if (!inrange || n < 1) return "count value must be positive\n";
+      count = n;
+      return "";
+    }
+    // SIZE: the number, in kilobytes or megabytes when it ends in K or M.
+    const char last = value[std::strlen(value) - 1];
+    const int64_t unit = (last == 'K' || last == 'k') ? 1024 : (last == 'M' || last == 'm') ? 1048576 : 1;
+    const int64_t bytes = static_cast<int64_t>(n) * unit;
+    if (bytes > INT32_MAX) inrange = false;
+    if (!inrange || bytes < 4) return "size value must be >= 4\n";
+    size = static_cast<int32_t>(bytes);
+    return "";
+  });
+  if (rc != 0) return rc;
+  const int32_t result = KfsEchoTest(kfsname, count, size);
+  KfsPrint("Echo test complete\n");
+  KfsPrint(KfsRcText(result));
+  return result;
+}
+
+int32_t ScrCmdMessage(std::FILE* file, const char* line) {
+  // A message is read from the lines that follow in a script; a single command line has none.
+  if (file == nullptr) return KFS_RC_CMDFILEERROR;
+  CmdLine cl(line);
+  char kfsname[SCR_CMDMAX + 1];
+  first_arg(cl, kfsname);
+  if (kfsname[0] == '\0') std::strcpy(kfsname, "*LOCAL*");
+  if (std::strlen(kfsname) > static_cast<size_t>(KFS_KFSNAMEMAX)) return cmd_error(cl.word, kKfsNameLong, line);
+  KFS_MBUF* msg = nullptr;
+  if (ScrReadMessage(file, msg) != 0) return cmd_error(cl.word, "Error in formatted message contents\n", line);
+  const int32_t rc = KfsSendMessage(kfsname, msg);
+  MsgFree(msg);
+  return rc;
+}
+
+int32_t ScrCmdDar(std::FILE*, const char* line) {
+  CmdLine cl(line);
+  if (cl.rest == nullptr) {
+    KfsDarDump(nullptr);
+  } else {
+    char title[SCR_CMDMAX + 1];
+    KfsStrCopy(title, cl.rest, SCR_CMDMAX);
+    KfsDarDump(title);
+  }
+  return 0;
+}
+
+int32_t ScrReadMessage(std::FILE* file, KFS_MBUF*& msg) {
+  msg = nullptr;
+  KFS_MSG header{};
+  int32_t rc = ParseHeader(file, header);
+  if (rc != 0) {
+    ObjErrReport(KFS_MREAD, rc, &header, nullptr, &header);
+    return rc;
+  }
+  KFS_MBUF* buf = MsgBufNew();
+  if (buf == nullptr) return KFS_RC_NOMEMORY;
+  KFS_MCTX ctx;
+  ctx.stream = file;
+  ctx.length = ObjLen(&header);
+  ctx.objid = ObjId(&header);
+  ctx.target = buf;
+  rc = ObjCallMethod(KFS_MREAD, &header, &ctx, nullptr);
+  if (rc != 0) {
+    MsgFree(buf);
+    return rc;
+  }
+  msg = buf;
+  return 0;
+}
+
+int32_t ScrDispatch(std::FILE* file, const char* line) {
+  CmdLine cl(line);
+  if (cl.word[0] == '\0') return 0;
+  const int32_t code = ScrCmdCode(cl.word);
+  if (code == 0) {
+    KfsTrace("Script error -\n");
+    KfsTrace("Unrecognized command:\n");
+    KfsTrace(line);
+    return KFS_RC_CMDFILEERROR;
+  }
+  // A command line that a TCP client sent may only write markers and dumps: the other
+  // commands would let the client run files of the server, re-bind its listener, make it
+  // connect out or fill its disk with trace lines.
+  if (file == nullptr && KfsServingTcp() && code != SCR_DUMP && code != SCR_MSG && code != SCR_DAR)
+    return cmd_error(cl.word, "Command not accepted from a TCP client\n", line);
+  const int32_t keptnofile = kfs_scrstate.nofile;
+  kfs_scrstate.nofile = file == nullptr ? 1 : 0;
+  int32_t rc = 0;
+  switch (code) {
+    case SCR_CALL: rc = ScrCmdCall(file, line); break;
+    case SCR_CLIENT: rc = ScrCmdClient(file, line); break;
+    case SCR_DAR: rc = ScrCmdDar(file, line); break;
+    case SCR_DUMP: rc = ScrCmdDump(file, line); break;
+    case SCR_ECHOTEST: rc = ScrCmdEcho(file, line); break;
+    case SCR_MAXDATA: rc = ScrCmdMaxData(file, line); break;
+    case SCR_MESSAGE: rc = ScrCmdMessage(file, line); break;
+    case SCR_MSG: rc = ScrCmdMsg(file, line); break;
+    case SCR_SERVER: rc = ScrCmdServer(file, line); break;
+    default: rc = ScrCmdTrace(file, line); break;
+  }
+  kfs_scrstate.nofile = keptnofile;
   return rc;
 }
 
@@ -298,24 +491,13 @@ int32_t ScrCmdMsg(std::FILE*, const char* line) {
 
 int32_t ScrCmdMaxData(std::FILE*, const char* line) {
   CmdLine cl(line);
-  char value[SCR_CMDMAX + 1] = "";
-  if (cl.rest != nullptr) {
-    const char* p = KfsSkipBlanks(cl.rest);
-    const size_t n = std::strcspn(p, " ,");
-    std::memcpy(value, p, n);
-    value[n] = '\0';
-  }
+  char value[SCR_CMDMAX + 1];
+  first_arg(cl, value);
   if (value[0] == '\0') return cmd_error(cl.word, "Expected value missing\n", line);
-  long n = 16777216;
-  if (std::strcmp(value, "UNLIMITED") != 0) {
-    errno = 0;
-    char* end = nullptr;
-    n = std::strtol(value, &end, 10);
-    if (end == value) n = 0;
-    if (errno == ERANGE || n > INT32_MAX) n = 0;
-  }
+  int32_t n = 16777216;
+  if (std::strcmp(value, "UNLIMITED") != 0 && !key_number(value, n)) n = 0;
   if (n < 32) return cmd_error(cl.word, kfs_fmt("Value must be larger than %d\n", 31), line);
-  TrcSetMaxData(static_cast<int32_t>(n));
+  TrcSetMaxData(n);
   return 0;
 }
 

@@ -55,6 +55,10 @@ bool KfsServingTcp() {
   return serving_tcp;
 }
 
+void kfs_setservingtcp(bool on) {
+  serving_tcp = on;
+}
+
 void ErrRptBegin(int32_t reqoid) {
   kfs_errrpt = {reqoid, 0, 0};
 }

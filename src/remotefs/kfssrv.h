@@ -51,3 +51,6 @@ int32_t ReqWalkMembers(int32_t slot, KFS_MSG* composite, KFS_MCTX* ctx);
 int32_t KfsServerLoop();
 // True while KfsServerLoop handles a request of a TCP client.
 bool KfsServingTcp();
+// Marks what the request methods run as a TCP client's request, as the server loop does
+// while it serves one; for a fuzz target that feeds outside messages to those methods.
+void kfs_setservingtcp(bool on);

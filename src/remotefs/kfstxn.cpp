@@ -4,12 +4,11 @@
 
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsrc.h"
-#include "remotefs/kfsscr.h"
+#include "remotefs/kfsscript.h"
 #include "remotefs/kfssrv.h"
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstrace.h"
-#include "remotefs/pending_scrdisp.h"
 
 KFS_SESSSTATS kfs_clistats;
 KFS_SESSSTATS kfs_lclstats;
@@ -368,11 +367,7 @@ int32_t CmdprRequest(int32_t, KFS_MSG* obj, KFS_MCTX*) {
   ObjGetText(obj, line, sizeof line);
   KfsPrint("Command received from client:\n");
   KfsPrint(line);
-  const int32_t nofile = kfs_scrstate.nofile;
-  kfs_scrstate.nofile = 1;
-  const int32_t rc = ScrDispatch(nullptr, line);
-  kfs_scrstate.nofile = nofile;
-  return rc;
+  return ScrDispatch(nullptr, line);
 }
 
 int32_t TraceRequest(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {

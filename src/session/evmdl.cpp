@@ -22,7 +22,7 @@
 #include "modelfile/mfstart.h"
 #include "session/evreq.h"
 #include "session/popup.h"
-#include "tasks/pending_vwwinrel.h"
+#include "tasks/vwref.h"
 #include "tasks/vwctx.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"

@@ -28,9 +28,11 @@
 #include "session/profgroups.h"
 #include "session/evinit.h"
 #include "session/popup.h"
+#include "tasks/wlmodes.h"
 #include "session/profile.h"
 #include "tasks/edtask.h"
 #include "tasks/pending_tasks.h"
+#include "tasks/vwtask.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
@@ -145,6 +147,11 @@ extern "C" TAVRIN_API void inizel1(int32_t* application, int32_t* status) {
   fk_init();
   blankfield(ini_session.title, sizeof ini_session.title, kTitle);
   fkb_register(1, 0, 0, 0, st);
+  // The markup task's start-up: its display hook, so that a shown markup model is drawn
+  // over the windows even while the task does not run. A failure leaves the task to
+  // refuse its runs; the session starts all the same.
+  int32_t wst = 0;
+  wl_startup(wst);
   char dir[257];
   std::memcpy(dir, ini_session.startdir, 256);
   int32_t n = 256;

@@ -296,6 +296,8 @@ void bd_setup() {
   s.zoomkey = 1.25f;
   s.rotkey = 10.0f;
   s.snap = 1;
+  s.refmodel = 1;
+  s.hiddenline = 0;
   setup_vals = s;
   pf_setupapply();
 }

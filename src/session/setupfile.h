@@ -31,6 +31,8 @@ struct SETUP_VALS {
   float ap_key[3];
   int32_t snap;  // indicate snap: 2 on, 1 off; 1
   int32_t ap_snap;
+  int32_t refmodel;    // reference models of the view task: 1 allowed, 0 not; 1
+  int32_t hiddenline;  // set: the reference model leaves the hidden-line mode alone; 0
 };
 extern SETUP_VALS setup_vals;
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "annotation/pending_dimgeomlin.h"
+#include "annotation/dimgeomlin.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
 #include "base/timer.h"

@@ -8,10 +8,11 @@
 #include "base/vec2.h"
 #include "display/dpelem.h"
 #include "model/create.h"
+#include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "regen/rgconic.h"
 #include "tasks/edca.h"
 #include "tasks/edconsbound.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int32_t kCopyOpts = 1 | 2 | 4 | 8;
 
 // Keeps EDTRIM's saved range and puts it back on every exit.
 struct TrimGuard {
@@ -104,7 +104,8 @@ int32_t prevend(const int32_t mode, const double* p, int32_t& reorient, int32_t&
 // Copy of the current picked element, its end at P. Returns the end moved.
 int32_t copycur(const int32_t mode, const double* p, const bool ranged, int32_t& st) {
   EDPICK& c = EDCA.cur;
-  el_copyrec4(c.picked, kCopyOpts, c.cons, st);
+  int32_t copy_id = 0;
+  el_copyrec4(c.picked, copy_id, c.cons, st);
   if (st != 0) {
     st = 1;
     return 0;
@@ -150,11 +151,16 @@ void opencircle(const ELEM_REF& e, const double* p, int32_t end) {
   else v[3] = a - 2 * kPi, v[4] = a;
   el_putpts(e, 5, 0, v);
 }
-// Pushes the current record; the count rises only when the push succeeded.
+// Pushes the current record; the count rises only when the push succeeded. When it fails
+// the record's construction element, made for this push, is taken away again.
 void pushcur(int32_t& st) {
   ed_pushpick(EDCA.cur, st);
-  if (st == 0) ++EDCA.pickcount;
-  else st = 1;
+  if (st == 0) {
+    ++EDCA.pickcount;
+    return;
+  }
+  st = 1;
+  ed_dropcons(EDCA.cur.cons);
 }
 bool fullconic(const ELEM_REF& cons, const ELEM_REF& picked) {
   int32_t t = 0, s = 0;
@@ -163,6 +169,15 @@ bool fullconic(const ELEM_REF& cons, const ELEM_REF& picked) {
 }
 
 }  // namespace
+
+void ed_dropcons(ELEM_REF& e) {
+  if (e.off == 0) return;
+  int32_t r = 0, st = 0;
+  const int32_t one = 1;
+  dp_elem(5, one, e, r);
+  el_delete(e, st);
+  e = ELEM_REF{0, 0};
+}
 
 int32_t ed_isfull(const ELEM_REF& e) {
   int32_t t = 0, s = 0;
@@ -252,9 +267,17 @@ void ed_joinpt(const int32_t& kase, int32_t& reorient, int32_t& newentry, int32_
     EDCA.end[0] = p[0], EDCA.end[1] = p[1];
     c.forward = 1;
     c.picked = ELEM_REF{0, 0};
+    const EDPICK prevwas = pr;
+    const double endwas[2] = {EDCA.end[0], EDCA.end[1]};
     pr = c;
     pushcur(status);
-    if (status != 0) return;
+    if (status != 0) {
+      // The perpendicular is gone again: the records and the chain end as they were.
+      pr = prevwas;
+      c = was;
+      EDCA.end[0] = endwas[0], EDCA.end[1] = endwas[1];
+      return;
+    }
     if (kase == 4) {
       c = EDCA.ref;
     } else {

@@ -28,6 +28,9 @@ void ed_joincon(const int32_t& kase, int32_t& reorient, int32_t& newentry, int32
 // The connecting line from q to r as the current record's construction element (display
 // state 2, drawn). Status 1 and no element when the two ends coincide.
 void ed_conline(const double* q, const double* r, int32_t& status);
+// Takes a construction element that could not be put on the pick history off the display,
+// deletes it and clears the reference, so that no element outlives the chain unrecorded.
+void ed_dropcons(ELEM_REF& e);
 // 1 when the angular range of the element (a circle, or an associative conic after the
 // angle fix) spans a full turn.
 int32_t ed_isfull(const ELEM_REF& e);

@@ -11,19 +11,20 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "tasks/edarea.h"
 #include "tasks/edca.h"
 #include "tasks/edconsbound.h"
 #include "tasks/edhist.h"
 #include "tasks/edjoin.h"
+#include "modelfile/mfxform.h"
 #include "tasks/edmsg.h"
+#include "tasks/edptonel.h"
 #include "tasks/edside.h"
 #include "tasks/edtrim.h"
 
 namespace {
 
-constexpr int32_t kCopyOpts = 1 | 2 | 4 | 8;
 
 struct TrimGuard {
   double s[2];
@@ -56,12 +57,18 @@ void setrange(EDPICK& r) {
     r.rend = k2 + t2;
   }
 }
-// Pushes the current record; the count rises only when the push succeeded.
+// The current record's construction element as the call found it: a record that reaches a
+// push still holding it (a point that made no line) has no element of this call to lose.
+ELEM_REF callcons{0, 0};
+// Pushes the current record; the count rises only when the push succeeded. A failed push
+// takes away the construction element made for it, which nothing else would remove.
 bool push(int32_t& status) {
   int32_t st = 0;
   ed_pushpick(EDCA.cur, st);
   if (st != 0) {
     status = 1;
+    if (EDCA.cur.cons.hdl != callcons.hdl || EDCA.cur.cons.off != callcons.off)
+      ed_dropcons(EDCA.cur.cons);
     return false;
   }
   ++EDCA.pickcount;
@@ -139,7 +146,8 @@ void step1(const double* p, int32_t& status) {
     c.forward = 1;
     cpy(c.entry, EDCA.end);
     cpy(c.entry, EDCA.start);
-    el_copyrec4(c.picked, kCopyOpts, c.cons, st);
+    int32_t copy_id = 0;
+    el_copyrec4(c.picked, copy_id, c.cons, st);
     if (st != 0) status = 1;
     return;
   }
@@ -175,7 +183,8 @@ void step1(const double* p, int32_t& status) {
     }
     setpickpos(c, c.entry);
   }
-  el_copyrec4(c.picked, kCopyOpts, c.cons, st);
+  int32_t copy_id = 0;
+  el_copyrec4(c.picked, copy_id, c.cons, st);
   if (st != 0) {
     status = 1;
     return;
@@ -265,6 +274,154 @@ void step3(const double* p, int32_t& status) {
   settle(ro, ne, fw, pt);
   setrange(c);
   push(status);
+}
+
+// The foot of the pick position on the conic, on the whole curve (mask 0) or within its
+// range (mask 2).
+bool foot(int32_t mask, const ELEM_REF& e, const double* px, double* u) {
+  double tan[2];
+  int32_t seg = 0, st = 0;
+  double t = 0.0;
+  ed_ptonelem(mask, px, e, px, u, tan, seg, t, st);
+  return st == 0;
+}
+// Trims x's conic at each point, moving the given end, and keeps the part that holds the
+// pick position px. When the trimmed conic no longer holds it, x's direction is inverted,
+// the conic gets back its whole range (segment 1 at 0.0 to segment 4 at 1.0, so that it runs
+// over its entry point and the meeting point) and the trims are made with the ends
+// exchanged (with a single trim, the end at the entry point is first put back there). The
+// caller takes the element off the display and draws it again. True when the direction was
+// inverted.
+bool repick(EDPICK& x, int32_t n, const double (*pts)[2], const int32_t* ends,
+            const double* px, const double* entry) {
+  const ELEM_REF none{0, 0};
+  double u[2] = {0, 0}, w[2] = {0, 0};
+  const bool onwhole = foot(0, x.cons, px, u);
+  int32_t st = 0;  // a failed trim leaves the conic as it was; the check below decides
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t end = ends[k];
+    ed_trimpt(1, x.cons, none, pts[k], end, pts[k], st);
+  }
+  const double t = drwunits.pttol;
+  const bool inrange = foot(2, x.cons, px, w);
+  // Without a foot on the whole curve there is nothing to compare with.
+  if (inrange && (!onwhole || (std::fabs(u[0] - w[0]) <= t && std::fabs(u[1] - w[1]) <= t)))
+    return false;
+  x.forward = x.forward == 0 ? 1 : 0;
+  mf_upg_w6(x.cons, 1, 0.0, 4, 1.0, 0.0);
+  // A single trim leaned on the end that the join had already put at the entry point; the
+  // whole range has lost it, so that end goes back to the entry point first.
+  if (entry != nullptr && n == 1) {
+    int32_t end = ends[0];
+    ed_trimpt(1, x.cons, none, entry, end, entry, st);
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t end = 3 - ends[k];
+    ed_trimpt(1, x.cons, none, pts[k], end, pts[k], st);
+  }
+  return true;
+}
+void undraw(const ELEM_REF& e) {
+  int32_t r = 0;
+  const int32_t one = 1;
+  dp_elem(5, one, e, r);
+}
+void draw(const ELEM_REF& e) {
+  int32_t r = 0;
+  dp_elem(5, 0, e, r);
+}
+// The last history entry takes the current state of the record.
+void writelast(const EDPICK& r) {
+  int32_t st = 0;
+  ed_histseek(2, st);
+  ed_setpick(r, st);
+}
+
+// Closing a chain whose first member is a full associative conic.
+void closefirstconic(int32_t& status) {
+  EDPICK& c = EDCA.cur;
+  EDPICK& f = EDCA.ref;
+  const double pf[2] = {f.pickx, f.picky};
+  double m[2] = {0, 0};
+  int32_t st = 0, flag = 0;
+  ed_consbound(2, f.picked, c.cons, EDCA.end, EDCA.end, m, st);
+  if (st == 0) {
+    endsav(c.cons, m, c.entry, flag, st);
+    trimat(c, m, flag == 0 ? 1 : 2, st);
+  } else {
+    double tan[2];
+    int32_t seg = 0;
+    double t = 0.0;
+    ed_ptonelem0(EDCA.end, f.picked, EDCA.end, m, tan, seg, t, st);
+    if (st != 0) {
+      status = 1;
+      return;
+    }
+    EDCA.prev = c;
+    double from[2];
+    cpy(EDCA.end, from);
+    if (!conline(from, m, status)) return;
+    c.picked = c.cons;
+    setrange(c);
+    if (!push(status)) return;
+  }
+  undraw(f.cons);
+  const double pts[2][2] = {{f.entry[0], f.entry[1]}, {m[0], m[1]}};
+  const int32_t ends[2] = {endside(f), startside(f)};
+  repick(f, 2, pts, ends, pf, nullptr);
+  draw(f.cons);
+  cpy(m, f.entry);
+  writefirst();
+  cpy(m, EDCA.end);
+  cpy(m, EDCA.start);
+}
+
+// Closing a chain whose last pick is a full conic.
+void closelastconic(const double* p, int32_t& status) {
+  EDPICK& c = EDCA.cur;
+  EDPICK& f = EDCA.ref;
+  double m[2] = {0, 0};
+  int32_t st = 0;
+  ed_consbound(2, f.cons, c.picked, p, p, m, st);
+  if (st == 0 && same(m, c.entry))
+    ed_consbound(2, f.cons, c.picked, EDCA.start, EDCA.start, m, st);
+  if (st == 0) {
+    undraw(c.cons);
+    const double pts[1][2] = {{m[0], m[1]}};
+    const int32_t ends[1] = {endside(c)};
+    if (repick(c, 1, pts, ends, p, c.entry)) writelast(c);
+    draw(c.cons);
+    trimat(f, m, startside(f), st);
+    cpy(m, f.entry);
+    writefirst();
+    cpy(m, EDCA.end);
+    cpy(m, EDCA.start);
+    return;
+  }
+  double tan[2];
+  int32_t seg = 0;
+  double t = 0.0;
+  ed_ptonelem0(EDCA.start, c.cons, EDCA.start, m, tan, seg, t, st);
+  if (st != 0) {
+    status = 1;
+    return;
+  }
+  EDCA.prev = c;
+  const int32_t fw = c.forward;
+  double to[2];
+  cpy(EDCA.start, to);
+  if (!conline(m, to, status)) return;
+  EDPICK& pr = EDCA.prev;
+  undraw(pr.cons);
+  const double pts[1][2] = {{m[0], m[1]}};
+  const int32_t ends[1] = {endside(pr)};
+  if (repick(pr, 1, pts, ends, p, pr.entry)) writelast(pr);
+  draw(pr.cons);
+  c.picked = c.cons;
+  c.forward = fw;
+  setrange(c);
+  if (!push(status)) return;
+  c.forward = 1;
 }
 
 // Closing a chain whose first and last members are full circles, either or both.
@@ -384,6 +541,14 @@ void step4(const double* p, int32_t& status) {
   }
   readfirst();
   EDPICK& f = EDCA.ref;
+  if (f.type == 12 && f.sub == 1 && f.picked.off != 0 && ed_isfull(f.picked) != 0) {
+    closefirstconic(status);
+    return;
+  }
+  if (c.type == 12 && EDCA.fullcirc != 0) {
+    closelastconic(p, status);
+    return;
+  }
   const bool firstfull = f.type == 3 && ed_isfull(f.picked) != 0 && EDCA.startpt == 0;
   const bool lastfull = c.type == 3 && EDCA.fullcirc != 0;
   if (firstfull || lastfull) {
@@ -428,6 +593,7 @@ void ed_pickclass(int32_t& step, int32_t& status) {
   EDCA.fullcirc = 0;
   const double p[2] = {EDCA.cur.pickx, EDCA.cur.picky};
   TrimGuard g;
+  callcons = EDCA.cur.cons;
   if (EDCA.cur.picked.off != 0 && (EDCA.cur.type == 3 || EDCA.cur.type == 12))
     EDCA.fullcirc = ed_isfull(EDCA.cur.picked);
   bool keep = true;

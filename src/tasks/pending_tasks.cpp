@@ -12,9 +12,6 @@ void one_request() {
 }
 }  // namespace
 
-void vw_task() {
-  one_request();
-}
 void wl_task() {
   one_request();
 }

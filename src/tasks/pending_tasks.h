@@ -1,8 +1,7 @@
-// Task routines of function keys 29 and 56 that the start-up registers, and what the input
-// code reads of those tasks.
-// pending: the window and model-list tasks are not built; each is one input request that
-// accepts a function key or host command; the recall text is a plain record that nothing
-// writes yet.
+// Task routine of function key 56 that the start-up registers, and what the input code
+// reads of that task.
+// pending: the model-list task is not built; it is one input request that accepts a
+// function key or host command; the recall text is a plain record that nothing writes yet.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +9,6 @@
 #include "model/mdtab.h"
 #include "ui/text16.h"
 
-void vw_task();
 void wl_task();
 
 // The window-list task's recall text: 16-bit text and its length in characters.

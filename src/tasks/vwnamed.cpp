@@ -32,6 +32,14 @@ constexpr int32_t kSlots = 7;
 
 void msgname(int32_t n, const char* name) { ms_showtxt(n, 1, name, 4); }
 
+// The model's main view: the view a fit to another named view makes main for a while and
+// then puts back. (The model's current-view entry holds the saved-view record, which is no
+// named view.)
+ELEM_REF mainview(int32_t model) {
+  const int32_t* rec = md_recptr(model);
+  return ELEM_REF{model, rec != nullptr ? rec[MR_MAINVIEW] : 0};
+}
+
 // The window's view as the four values of the previous view: centre x, centre y, scale, angle.
 bool windowview(double* four) {
   VW_VIEW v;
@@ -90,8 +98,7 @@ void vw_namedview(const int32_t& start, int32_t& state) {
     return;
   }
   const int32_t startmdl = md_curhdl();
-  ELEM_REF startview{0, 0};
-  md_curview(0, startview);
+  ELEM_REF startview = mainview(startmdl);
   char startname[4] = {' ', ' ', ' ', ' '};
   int32_t st = 0;
   {
@@ -220,8 +227,7 @@ void vw_namedview(const int32_t& start, int32_t& state) {
         md_slotstate(slot, sst);
         if (sst != 0 || slot == startmdl) continue;
         md_select(slot);
-        ELEM_REF mv{0, 0};
-        md_curview(0, mv);
+        ELEM_REF mv = mainview(slot);
         char mn[4] = {' ', ' ', ' ', ' '};
         int32_t s = 0;
         if (mv.off != 0) el_byname4(2, mn, mv, s);

@@ -458,9 +458,10 @@ void vw_pickdir(float& angle, float* centre) {
       el_getpts(el, 4, 0, d);
       const double a = std::atan2(d[3], d[2]);
       const double o[2] = {d[0], d[1]};
-      const LINE2N ax1{-std::sin(a), std::cos(a), std::sin(a) * o[0] - std::cos(a) * o[1], 0, 0};
+      // Each axis in normal form: unit normal (-sin, cos), and c the normal times the origin.
+      const LINE2N ax1{-std::sin(a), std::cos(a), -std::sin(a) * o[0] + std::cos(a) * o[1], 0, 0};
       const double b = a + std::numbers::pi / 2.0;
-      const LINE2N ax2{-std::sin(b), std::cos(b), std::sin(b) * o[0] - std::cos(b) * o[1], 0, 0};
+      const LINE2N ax2{-std::sin(b), std::cos(b), -std::sin(b) * o[0] + std::cos(b) * o[1], 0, 0};
       double f1[2] = {0.0, 0.0}, f2[2] = {0.0, 0.0};
       vec_ptonln2(p, ax1, f1);
       vec_ptonln2(p, ax2, f2);

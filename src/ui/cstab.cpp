@@ -30,11 +30,8 @@ void cs_txtcodes() {
                                          0x005F, 0xF00E, 0xF001, 0xF00A, 0x0021, 0xF012, 0xF013,
                                          0xF007, 0xF006, 0xF005, 0xFF04, 0xFF5B, 0xFF5D, 0xFF3B,
                                          0xFF3D, 0xFF5C, 0xFF1E, 0xFF3F, 0xFF01};
-  static constexpr uint16_t second[22] = {
-      0xF700, 0xF710, 0xF711, 0xF714, 0xF715, 0xF704, 0xF703, 0xF708, 0xF70E, 0xF701, 0xF70A,
-      0xF70C, 0xF712, 0xF713, 0xF707, 0xF706, 0xF705, 0xF702, 0xF709, 0xF70B, 0xF70D, 0xF716};
   for (int i = 0; i < 26; ++i) TXTCODES.first[i] = TEXT16::of(first[i]);
-  for (int i = 0; i < 22; ++i) TXTCODES.second[i] = TEXT16::of(second[i]);
+  for (int i = 0; i < 22; ++i) TXTCODES.second[i] = TEXT16::of(TXTCODES_SECOND[i]);
 }
 
 void cs_codepage(int32_t& codepage, char* language) {

@@ -57,6 +57,10 @@ extern TXTCODES_AREA TXTCODES;
 // Positions (from 0) in the second table of the cut mark U+F716 and the drop mark U+F701.
 constexpr int32_t TXC_CUT = 21;
 constexpr int32_t TXC_DROP = 9;
+// The code points of the second table, which cs_txtcodes copies into TXTCODES.second.
+inline constexpr uint16_t TXTCODES_SECOND[22] = {
+    0xF700, 0xF710, 0xF711, 0xF714, 0xF715, 0xF704, 0xF703, 0xF708, 0xF70E, 0xF701, 0xF70A,
+    0xF70C, 0xF712, 0xF713, 0xF707, 0xF706, 0xF705, 0xF702, 0xF709, 0xF70B, 0xF70D, 0xF716};
 
 // Fills TXTCODES.
 void cs_txtcodes();

@@ -391,17 +391,18 @@ TEST_F(DimCa, LoadDescription) {
   struct Case {
     int32_t kind;
     double dx, dy;  // the direction that stays
+    int32_t status;  // kind 6 has no geometry
   };
   double desc[12] = {1.5, 2.5, 10.0, 0, 0, 0.1, 0.2, 0.3, 0.4, 0, 0, 0};
-  const Case cases[] = {{1, 0.3, 0.4},  {5, 0.3, 0.4},   {7, 0.3, 0.4},
-                        {13, 0.1, 0.2}, {9, -1.0, -2.0}, {6, -1.0, -2.0}};
+  const Case cases[] = {{1, 0.3, 0.4, 0},  {5, 0.3, 0.4, 0},   {7, 0.3, 0.4, 0},
+                        {13, 0.1, 0.2, 0}, {9, -1.0, -2.0, 0}, {6, -1.0, -2.0, 9}};
   for (const Case& c : cases) {
     dimca.dir[0] = -1.0, dimca.dir[1] = -2.0;
     dimca.tolfmt1 = 9;
     ELEM_REF d{5, 5};
     int32_t st = 0;
     dim_loaddesc(2, 3015, c.kind, desc, d, st);
-    EXPECT_EQ(st, 9) << "the construction is not there yet";
+    EXPECT_EQ(st, c.status) << c.kind;
     EXPECT_EQ(dimca.pos[0], 1.5);
     EXPECT_EQ(dimca.pos[1], 2.5);
     EXPECT_EQ(dimca.kind, c.kind);
@@ -409,7 +410,7 @@ TEST_F(DimCa, LoadDescription) {
     EXPECT_EQ(dimca.dir[1], c.dy) << c.kind;
     EXPECT_EQ(dimca.tolfmt1, 0) << "filled from the settings";
     EXPECT_EQ(dimca.dtype, 3015) << "the recompute takes the argument's type";
-    EXPECT_EQ(d.off, 0);
+    EXPECT_EQ(d.off != 0, c.status == 0) << c.kind;
   }
   // The affixes are built for the settings' type (3016: the diameter sign).
   ELEM_REF d{0, 0};

@@ -1,14 +1,20 @@
-// The normal-dimension geometry between two picked points or lines (and a line with a
-// circle), as the comparison of two picks takes it.
+// The measured points of a linear dimension between two elements of any class, as the
+// regeneration and the two-point measurement of the geometry task take them.
+#include "annotation/dimgeomlin.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
-#include "annotation/pending_dimgeomlin.h"
+#include "modelfile/mfconic.h"
 #include "tasks/ed_fixture.h"
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 std::vector<double> line(double px, double py, double qx, double qy) {
   const double dx = qx - px, dy = qy - py, l = std::hypot(dx, dy);
@@ -18,46 +24,134 @@ std::vector<double> line(double px, double py, double qx, double qy) {
 
 using DimGeomlin = EdModel;
 
-TEST_F(DimGeomlin, Cases) {
+// A conic of subtype 1 through the store: centre, semi-diameters U and V, a full turn.
+ELEM_REF ellipse(double cx, double cy, double ux, double uy, double vx, double vy) {
+  const double in[8] = {cx, cy, ux, uy, vx, vy, 0.0, 2 * kPi};
+  ELEM_REF c{0, 0};
+  int32_t st = -1;
+  mf_openel9(in, c, st);
+  EXPECT_EQ(st, 0);
+  return c;
+}
+
+}  // namespace
+
+TEST_F(DimGeomlin, ByCodeSum) {
   const ELEM_REF l1 = make(2, 0, line(0, 0, 10, 0)), l2 = make(2, 0, line(0, 4, 10, 4));
-  const ELEM_REF cross = make(2, 0, line(0, -5, 0, 5)), p = make(1, 0, {3, 7});
-  const ELEM_REF q = make(1, 0, {6, 11}), c = make(3, 0, {5, 0, 2, 0, 6.3});
-  const ELEM_REF far = make(3, 0, {5, 9, 1, 0, 6.3}), text = make(1002, 0, {0, 0});
+  const ELEM_REF cross = make(2, 0, line(0, -5, 0, 5));
+  const ELEM_REF slant = make(2, 0, line(0, 0, -1, 1));  // 135 degrees to l1
+  const ELEM_REF p = make(1, 0, {3, 7}), q = make(1, 0, {6, 11});
+  const ELEM_REF c = make(3, 0, {5, 0, 2, 0, 6.3}), far = make(3, 0, {5, 9, 1, 0, 6.3});
+  const ELEM_REF big = make(3, 0, {0, 0, 5, 0, 6.3}), small = make(3, 0, {5, 0, 1, 0, 6.3});
+  const ELEM_REF origin = make(1, 0, {0, 0}), unit = make(3, 0, {0, 0, 2, 0, 6.3});
+  const ELEM_REF text = make(1002, 0, {0, 0});
+  const ELEM_REF e1 = ellipse(0, 0, 1, 0, 0, 1), e2 = ellipse(5, 0, 1, 0, 0, 1);
+  const ELEM_REF touch = ellipse(2, 0, 1, 0, 0, 1);
+  const ELEM_REF poly = make(12, 3, {1, 0, 1, 1, 0, 3, 1, 3});
   struct Row {
     ELEM_REF a, b;
-    double pa[2];
+    double pa[2], pb[2];
     int32_t status;
     double d, f1[2], f2[2];
+    const char* what;
   };
   const Row rows[] = {
-      {l1, l2, {2, 1}, 0, 4, {2, 0}, {2, 4}},     // parallel: feet from the first pick
-      {l1, cross, {2, 1}, 1, 0, {0, 0}, {0, 0}},  // crossing
-      {p, l1, {0, 0}, 0, 7, {3, 7}, {3, 0}},      // a point and a line
-      {l2, p, {0, 0}, 0, 3, {3, 4}, {3, 7}},      // a line and a point
-      {p, q, {0, 0}, 0, 5, {3, 7}, {6, 11}},      // two points
-      {l1, c, {6, 0}, 1, 0, {7, 0}, {0, 0}},      // a line meeting a circle: nearer the pick
-      {l1, far, {6, 0}, 2, 0, {0, 0}, {0, 0}},    // a line missing the circle
-      {text, l1, {0, 0}, 2, 0, {0, 0}, {0, 0}},   // another kind
+      {l1, l2, {2, 1}, {2, 1}, 0, 4, {2, 0}, {2, 4}, "parallel lines: feet from the first pick"},
+      {l1, l2, {0, 0}, {0, 0}, 0, 4, {0, 0}, {0, 4}, "parallel lines without picks"},
+      {l1, cross, {2, 1}, {0, 0}, 1, kPi / 2, {0, 0}, {0, 0}, "lines at 90 degrees"},
+      {l1, slant, {2, 1}, {0, 0}, 1, kPi / 4, {0, 0}, {0, 0}, "lines at 135 degrees"},
+      {p, l1, {0, 0}, {0, 0}, 0, 7, {3, 7}, {3, 0}, "a point and a line"},
+      {l2, p, {0, 0}, {0, 0}, 0, 3, {3, 4}, {3, 7}, "a line and a point"},
+      {p, q, {0, 0}, {0, 0}, 0, 5, {3, 7}, {6, 11}, "two points"},
+      {l1, c, {0, 0}, {5, 3}, 0, 2, {5, 0}, {5, 2}, "a circle centred on the line: pick2's side"},
+      {l1, c, {0, 0}, {5, -3}, 0, 2, {5, 0}, {5, -2}, "the other side"},
+      {l1, far, {0, 0}, {0, 0}, 0, 8, {5, 0}, {5, 8}, "a line and a circle off it"},
+      {big, small, {10, 0}, {10, 0}, 0, 1, {5, 0}, {6, 0}, "a centre on the other circle"},
+      {far, c, {0, 0}, {0, 0}, 0, 6, {5, 8}, {5, 2}, "two separate circles"},
+      {p, c, {0, 0}, {0, 0}, 0, std::hypot(2, 7) - 2, {3, 7}, {0, 0}, "a point and a circle"},
+      {origin, unit, {0, 0}, {0, 0}, 3, 0, {0, 0}, {0, 0}, "a point at the centre"},
+      {l1, l1, {0, 0}, {0, 0}, 3, 0, {0, 0}, {0, 0}, "the same line twice"},
+      {text, l1, {0, 0}, {0, 0}, 2, 0, {0, 0}, {0, 0}, "a text is no class"},
+      {e1, e2, {1, 0}, {4, 0}, 0, 3, {1, 0}, {4, 0}, "two separated ellipses"},
+      // Picked at the contact: the distance is 0 from the first round, which only the
+      // absolute end of the rounds accepts.
+      {e1, touch, {1, 0}, {1, 0}, 0, 0, {1, 0}, {1, 0}, "two touching ellipses"},
+      {e1, poly, {0, 0}, {0, 0}, 2, 0, {0, 0}, {0, 0}, "a conic not of subtype 1"},
+      {p, e1, {0, 0}, {0, 0}, 0, std::hypot(3, 7) - 1, {3, 7}, {0, 0}, "a point and an ellipse"},
+      {l2, e1, {0, 0}, {0, 2}, 0, 3, {0, 4}, {0, 1}, "a line and an ellipse"},
   };
   for (const Row& r : rows) {
-    double d = -1, f1[2] = {-1, -1}, f2[2] = {-1, -1};
-    const double pb[2] = {0, 0};
-    int32_t st = -9;
-    dim_geomlin(r.a, r.b, r.pa, pb, d, f1, f2, st);
-    EXPECT_EQ(st, r.status) << r.a.off << " " << r.b.off;
-    if (st == 0) {
-      EXPECT_NEAR(d, r.d, 1e-12);
-      EXPECT_NEAR(f2[0], r.f2[0], 1e-12);
-      EXPECT_NEAR(f2[1], r.f2[1], 1e-12);
-    }
-    if (st == 0 || st == 1) {
-      EXPECT_NEAR(f1[0], r.f1[0], 1e-12);
-      EXPECT_NEAR(f1[1], r.f1[1], 1e-12);
-    }
-    if (st == 2) {
-      EXPECT_EQ(d, -1.0) << "nothing written";
+    for (bool swap : {false, true}) {
+      double d = -1, f1[2] = {-1, -1}, f2[2] = {-1, -1};
+      int32_t st = -9;
+      if (!swap)
+        dim_geomlin(r.a, r.b, r.pa, r.pb, d, f1, f2, st);
+      else
+        dim_geomlin(r.b, r.a, r.pb, r.pa, d, f2, f1, st);
+      const std::string what = std::string(r.what) + (swap ? " (exchanged)" : "");
+      EXPECT_EQ(st, r.status) << what;
+      if (st == 0 || st == 1) {
+        EXPECT_NEAR(d, r.d, 1e-5) << what;
+      }
+      if (st == 1) {
+        EXPECT_NEAR(f1[0], r.f1[0], 1e-9) << what;
+        EXPECT_NEAR(f2[1], r.f1[1], 1e-9) << what;
+      }
+      if (st != 0) continue;
+      if (r.f2[0] != 0.0 || r.f2[1] != 0.0 || r.d == 0) {
+        EXPECT_NEAR(f1[0], r.f1[0], 1e-5) << what;
+        EXPECT_NEAR(f1[1], r.f1[1], 1e-5) << what;
+        EXPECT_NEAR(f2[0], r.f2[0], 1e-5) << what;
+        EXPECT_NEAR(f2[1], r.f2[1], 1e-5) << what;
+      }
     }
   }
 }
 
-}  // namespace
+// Random well-separated ellipse pairs against a brute-force minimum over 10^4 points each.
+TEST_F(DimGeomlin, SeparatedEllipsesAgainstBruteForce) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(0.5, 2.0), ang(0.0, 2 * kPi);
+  for (int k = 0; k < 5; ++k) {
+    const double a1 = u(rng), b1 = u(rng), r1 = ang(rng);
+    const double a2 = u(rng), b2 = u(rng), r2 = ang(rng);
+    const double cx = 8.0 + u(rng), cy = u(rng);
+    const ELEM_REF e1 =
+        ellipse(0, 0, a1 * std::cos(r1), a1 * std::sin(r1), -b1 * std::sin(r1), b1 * std::cos(r1));
+    const ELEM_REF e2 = ellipse(cx, cy, a2 * std::cos(r2), a2 * std::sin(r2), -b2 * std::sin(r2),
+                                b2 * std::cos(r2));
+    constexpr int kN = 10000;
+    std::vector<double> x1(kN), y1(kN), x2(kN), y2(kN);
+    for (int i = 0; i < kN; ++i) {
+      const double t = 2 * kPi * i / kN;
+      x1[i] = a1 * std::cos(r1) * std::cos(t) - b1 * std::sin(r1) * std::sin(t);
+      y1[i] = a1 * std::sin(r1) * std::cos(t) + b1 * std::cos(r1) * std::sin(t);
+      x2[i] = cx + a2 * std::cos(r2) * std::cos(t) - b2 * std::sin(r2) * std::sin(t);
+      y2[i] = cy + a2 * std::sin(r2) * std::cos(t) + b2 * std::cos(r2) * std::sin(t);
+    }
+    // The nearest pair by alternating over the sampled points (each a minimum in turn).
+    double best = 1e30;
+    int bi = 0, bj = 0;
+    for (int i = 0; i < kN; i += 20)
+      for (int j = 0; j < kN; j += 20) {
+        const double d = std::hypot(x1[i] - x2[j], y1[i] - y2[j]);
+        if (d < best) best = d, bi = i, bj = j;
+      }
+    for (int round = 0; round < 4; ++round) {
+      for (int i = 0; i < kN; ++i) {
+        const double d = std::hypot(x1[i] - x2[bj], y1[i] - y2[bj]);
+        if (d < best) best = d, bi = i;
+      }
+      for (int j = 0; j < kN; ++j) {
+        const double d = std::hypot(x1[bi] - x2[j], y1[bi] - y2[j]);
+        if (d < best) best = d, bj = j;
+      }
+    }
+    const double p1[2] = {x1[bi], y1[bi]}, p2[2] = {x2[bj], y2[bj]};
+    double d = 0, f1[2], f2[2];
+    int32_t st = -1;
+    dim_geomlin(e1, e2, p1, p2, d, f1, f2, st);
+    ASSERT_EQ(st, 0) << k;
+    EXPECT_NEAR(d, best, 1e-4) << k;
+  }
+}

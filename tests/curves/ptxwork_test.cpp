@@ -6,17 +6,25 @@
 #include <vector>
 
 #include "base/arena.h"
-#include "curves/pending_ptxspans.h"
+#include "curves/splptx.h"
 #include "curves/splconv.h"
 #include "curves/splrec.h"
 #include "curves/splrec_support.h"
+#include "modelfile/vectol.h"
 #include "support/elstore_fixture.h"
 
 namespace {
 
 class PtxWork : public ElStore {
  protected:
+  // The search's tolerances come from the vector tolerance block, which a loaded model sets.
+  void SetUp() override {
+    ElStore::SetUp();
+    vectol.coincide = 1e-10;
+    vectol.coincide2 = 1e-10;
+  }
   void TearDown() override {
+    mf_vectolstart();
     arena_fail_after(-1);
     spl_ptxsetsearch(nullptr);
     ElStore::TearDown();
@@ -71,7 +79,9 @@ TEST_F(PtxWork, KindsAndTheChoiceAmongEquallyNearPoints) {
     std::vector<double> refp;
     double t, x, y;
   } cases[] = {
-      {11, 0, 0, {0, 0, 0}, 0.5, 1, 0},        // the first point found
+      // One answer: the first point found. All four spans' boxes bound the distance by 1; the
+      // last of equal bounds is the best span and is refined first.
+      {11, 0, 0, {0, 0, 0}, 3.5, 0, -1},
       {1, 0, 0, {0, 5, 7}, 1.5, 0, 1},         // nearest to the vertical line through (0, 5)
       {-1, 0, 0, {-3, 0.2, 0}, 2.5, -1, 0},    // the parameter nearest to 2.4
       {12, 1.2, 3.0, {0, 0, 0}, 1.5, 0, 1},    // the range holds two: the first
@@ -90,9 +100,10 @@ TEST_F(PtxWork, KindsAndTheChoiceAmongEquallyNearPoints) {
     EXPECT_NEAR(std::hypot(o.der[0], o.der[1]), 2.0, 1e-12);
   }
   // The last of equals: the reference line through the origin is equally far from all four.
+  // The best span's points come first (3.5), then those of spans 1 to 3 in order.
   Out o = run(1, h, p, 0, 0, {0, 0, 0});
   EXPECT_EQ(o.status, 0);
-  EXPECT_NEAR(o.t, 3.5, 1e-12);
+  EXPECT_NEAR(o.t, 2.5, 1e-12);
 }
 
 TEST_F(PtxWork, MoreEquallyNearPointsThanTheListHolds) {
@@ -110,7 +121,7 @@ TEST_F(PtxWork, MoreEquallyNearPointsThanTheListHolds) {
   EXPECT_EQ(o.t, -9.0);
   o = run(11, h, p);
   EXPECT_EQ(o.status, 0);
-  EXPECT_NEAR(o.t, 0.5, 1e-12);
+  EXPECT_NEAR(o.t - std::floor(o.t), 0.5, 1e-9) << "an edge midpoint";
   EXPECT_NEAR(o.dist, std::cos(M_PI / 40), 1e-12);
 }
 
@@ -171,7 +182,7 @@ TEST_F(PtxWork, RationalCurveOfDimensionFour) {
   Out o = run(11, h, p);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.m, 3);
-  EXPECT_NEAR(o.t, 0.5, 1e-12);
+  EXPECT_NEAR(o.t, 3.5, 1e-12);  // the best span, the last of four equal bounds
   EXPECT_NEAR(o.dist, std::sqrt(1.25), 1e-12);
 }
 
@@ -183,7 +194,7 @@ TEST_F(PtxWork, ConversionStepAsksForOneAnswer) {
   const std::size_t used = arena_stats().in_use;
   ptxbs3(1, p, h.data(), 0, 0, pt, der, 0, t, st);
   EXPECT_EQ(st, 0);
-  EXPECT_NEAR(t, 0.5, 1e-12);
+  EXPECT_NEAR(t, 3.5, 1e-12);
   ptxbs3(2, p, h.data(), 1.2, 3.0, pt, der, 0, t, st);
   EXPECT_EQ(st, 0);
   EXPECT_NEAR(t, 1.5, 1e-12);

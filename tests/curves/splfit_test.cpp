@@ -1,5 +1,5 @@
-// The work-space wrapper of the cubic-piece approximation: one pool block for the four
-// work areas, handed to the approximation and given back on every path.
+// The work-space wrapper of the cubic-piece conversion: one pool block for the four work
+// areas, the conversion run on them, the block given back on every path.
 #include "curves/splfit.h"
 
 #include <vector>
@@ -11,10 +11,6 @@ namespace {
 
 class SplFit : public ElStore {
  protected:
-  void SetUp() override {
-    ElStore::SetUp();
-    spl_cubrecstart();
-  }
   void TearDown() override {
     arena_fail_after(-1);
     ElStore::TearDown();
@@ -25,42 +21,31 @@ struct Call {
   std::vector<double> values, knots, points;
   double u0 = -1, u1 = -1;
   int32_t nk = -1, np = -1, status = -7;
-  void run(int32_t n) {
-    values.assign(static_cast<std::size_t>(std::max(13 * n + 3, 1)), 0.5);
+  // n straight unit segments along x, weight data of polynomial segments (w0 for the first).
+  void run(int32_t n, double w0 = 1.0) {
+    values.clear();
+    for (int32_t j = 0; j < n; ++j)
+      values.insert(values.end(), {double(j), 0, 0, 1, 0, 0, j == 0 ? w0 : 1.0, 0, 1, 0, 1, 0, 0});
+    values.insert(values.end(), {double(n), 0, 0});
     knots.assign(static_cast<std::size_t>(std::max(3 * n + 5, 1)), 0.0);
     points.assign(static_cast<std::size_t>(std::max(4 * (3 * n + 1), 1)), 0.0);
-    bsp_cubapprx(n, values.data(), 3, 0.25, 5, 0.75, u0, u1, nk, np, knots.data(), points.data(),
+    bsp_cubapprx(n, values.data(), 1, 0.25, n, 0.75, u0, u1, nk, np, knots.data(), points.data(),
                  status);
   }
 };
 
-TEST_F(SplFit, OneBlockForTheFourAreas) {
-  for (int32_t n : {0, 1, 4, 7}) {
-    spl_cubrecstart();
+TEST_F(SplFit, TheConversionRunsOnOneBlock) {
+  for (int32_t n : {1, 4, 7}) {
     const std::size_t used = arena_stats().in_use;
     Call c;
     c.run(n);
     EXPECT_EQ(c.status, 0);
     EXPECT_EQ(arena_stats().in_use, used) << "block given back";
-    const SPLCUBREC& r = spl_cubrec;
-    ASSERT_EQ(r.calls, 1);
-    EXPECT_EQ(r.n, n);
-    EXPECT_EQ(r.values, c.values.data());
-    EXPECT_EQ(r.k1, 3);
-    EXPECT_EQ(r.w2, 0.25);
-    EXPECT_EQ(r.k3, 5);
-    EXPECT_EQ(r.w4, 0.75);
-    EXPECT_EQ(r.knots, c.knots.data());
-    EXPECT_EQ(r.points, c.points.data());
-    // In this order, back to back: 2(3n + 1), 6(3n + 1), 2(3n + 5) words, then the last.
-    EXPECT_TRUE(arena_contains(r.area[0]));
-    EXPECT_EQ(r.area[1] - r.area[0], 3 * n + 1);
-    EXPECT_EQ(r.area[2] - r.area[1], 3 * (3 * n + 1));
-    EXPECT_EQ(r.area[3] - r.area[2], 3 * n + 5);
-    // One block from the first area's start holds all four (the words of the four sizes).
-    EXPECT_GE(r.block, static_cast<uint64_t>(4 * (2 * (3 * n + 1) + 6 * (3 * n + 1) +
-                                                  2 * (3 * n + 5) + 2 * (n / 2 + 1))));
-    EXPECT_EQ(arena_addr(r.area[0]) % 16, 0u);
+    EXPECT_EQ(c.np, 2 * (n + 1));
+    EXPECT_EQ(c.nk, c.np + 2);
+    EXPECT_DOUBLE_EQ(c.u0, 0.25);
+    EXPECT_DOUBLE_EQ(c.u1, n - 1 + 0.75);
+    EXPECT_EQ(c.points[4 * (c.np - 1)], n) << "the last point";
   }
 }
 
@@ -70,19 +55,15 @@ TEST_F(SplFit, StatusesAndTheBlockGivenBack) {
   // A non-positive work size: nothing runs.
   c.run(-1);
   EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(spl_cubrec.calls, 0);
-  // The pool short: its status, nothing runs.
+  // The pool short: its status.
   arena_fail_after(0);
   c.run(3);
   arena_fail_after(-1);
   EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(spl_cubrec.calls, 0);
   EXPECT_EQ(arena_stats().in_use, used);
-  // The approximation's own status comes back, the block is given back all the same.
-  spl_cubrec.result = 7;
-  c.run(3);
-  EXPECT_EQ(c.status, 7);
-  EXPECT_EQ(spl_cubrec.calls, 1);
+  // The conversion's own status comes back, the block is given back all the same.
+  c.run(3, 0.0);
+  EXPECT_EQ(c.status, 4);
   EXPECT_EQ(arena_stats().in_use, used);
 }
 

@@ -467,27 +467,12 @@ TEST_F(SrfEval, Cubeval2PatchesAgainstBernstein) {
   }
 }
 
-TEST_F(SrfEval, CubfitHandsItsArgumentsToTheFittingRoutine) {
-  splfitcall = SPLFITCALL{};
+TEST_F(SrfEval, CubfitFindsTheCrossingsOfTheFittingRoutine) {
   const double q[8] = {0, 0, 1, 1, 2, 0, 3, 1};
   const double plane[4] = {0, 1, 0, 0.5};
   double records[16];
   int32_t count = 0, st = -9;
   bsp_cubfit(1, 2, 4, 0, q, 0.25, 0.75, plane, 1e-6, 2, count, records, st);
-  EXPECT_EQ(splfitcall.calls, 1);
-  EXPECT_EQ(splfitcall.mode, 1);
-  EXPECT_EQ(splfitcall.dim, 2);
-  EXPECT_EQ(splfitcall.n, 4);
-  EXPECT_EQ(splfitcall.q, q);
-  EXPECT_EQ(splfitcall.tlo, 0.25);
-  EXPECT_EQ(splfitcall.thi, 0.75);
-  EXPECT_EQ(splfitcall.plane, plane);
-  EXPECT_EQ(splfitcall.tol, 1e-6);
-  EXPECT_EQ(splfitcall.max, 2);
-  EXPECT_EQ(splfitcall.w1, splkwork.w1);
-  EXPECT_EQ(splfitcall.w2, splkwork.w2);
-  EXPECT_EQ(splfitcall.w3, splkwork.w3);
-  EXPECT_NE(splfitcall.w4, nullptr);
   // y(s) - 0.5 = (2s - 1)^3 / 2: one (threefold) crossing at s = 0.5.
   ASSERT_EQ(count, 1);
   EXPECT_EQ(st, 0);

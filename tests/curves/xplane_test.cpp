@@ -355,8 +355,9 @@ TEST_F(Xplane, FittingStepOnOneBezierPiece) {
     EXPECT_EQ(c.status, 0);
     ASSERT_EQ(c.count, static_cast<int32_t>(cs.want.size())) << cs.tlo << " " << cs.thi;
     for (int32_t j = 0; j < c.count; ++j) {
-      EXPECT_NEAR(c.rec[8 * j + 7], cs.want[static_cast<std::size_t>(j)], 1e-12);
-      EXPECT_NEAR(c.rec[8 * j + 1], 0.0, 1e-12);
+      // Polished until the distance is below tol / 10.
+      EXPECT_NEAR(c.rec[8 * j + 7], cs.want[static_cast<std::size_t>(j)], 1e-10);
+      EXPECT_NEAR(c.rec[8 * j + 1], 0.0, 1e-10);
       EXPECT_EQ(c.rec[8 * j + 2], 0.0) << "the missing coordinate";
       EXPECT_NEAR(c.rec[8 * j + 3], 1.0, 1e-12) << "dx/ds";
       EXPECT_EQ(c.rec[8 * j + 6], -99.0) << "not written";
@@ -368,8 +369,8 @@ TEST_F(Xplane, FittingStepOnOneBezierPiece) {
   bsp_cubfit(1, 2, 4, 0, q.data(), 0.0, 1.0, plane.data(), 1e-9, 2, c.count, c.rec, c.status);
   EXPECT_EQ(c.status, 1);
   EXPECT_EQ(c.count, 3);
-  EXPECT_NEAR(c.rec[8 + 7], 0.2, 1e-12);
-  EXPECT_NEAR(c.rec[16 + 7], 0.5, 1e-12);
+  EXPECT_NEAR(c.rec[8 + 7], 0.2, 1e-10);
+  EXPECT_NEAR(c.rec[16 + 7], 0.5, 1e-10);
   // A tangency is one crossing: y = (2s - 1)^2 / 4 touches y = 0 at 0.5.
   const std::vector<double> t2 = {0, 0.25, 0.5, -0.25, 1, 0.25};
   c = cut(t2, 2, 0, 0, 1, plane, 1e-6);
@@ -398,8 +399,8 @@ TEST_F(Xplane, FittingStepLyingInThePlaneAndBadPieces) {
   c = cut({0, 0, 0, 1, 1, 0, 6, 2, 3, 0, 9, 3}, 4, 1, 0, 1, plane);
   EXPECT_EQ(c.status, 0);
   ASSERT_EQ(c.count, 1);
-  EXPECT_NEAR(c.rec[2], 2.0, 1e-12);
-  // Beyond the stand-in: 3, nothing added.
+  EXPECT_NEAR(c.rec[2], 2.0, 1e-10);
+  // Segments the routine cannot take: 3, nothing added.
   for (const auto& bad : {cut({0, 0, 1, 0, 0, 0}, 3, 1, 0, 1, plane),  // weights 1, then 0
                           cut({0, 0, 1, 1, 2, 2, 3, 3}, 4, 0, 0, 1, plane),
                           cut({}, 3, 0, 0, 1, plane),

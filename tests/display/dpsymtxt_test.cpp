@@ -3,11 +3,26 @@
 #include <cstring>
 
 #include "annotation/txtattr.h"
+#include "model/create.h"
 #include "model/delete.h"
+#include "model/mdrec.h"
+#include "model/root.h"
 #include "sym_fixture.h"
 
 class DpSymText : public SymTest {
  protected:
+  // The texts are drawn from copies, which the copier places in the model's current view.
+  void SetUp() override {
+    SymTest::SetUp();
+    int32_t st = 0, pos = 0;
+    const ELEM_REF vlist = tm_newelem(h, 3002, 0, 0);
+    md_setrootent(1, 1, root, vlist, 0, st);
+    ASSERT_EQ(st, 0);
+    ELEM_REF v{0, 0};
+    el_createfull(0, 0, v, pos, st);
+    ASSERT_EQ(st, 0);
+    md_setview(v);
+  }
   ELEM_REF text(const ELEM_REF& def, const std::u16string& s, float x, float y, float ch) {
     const int32_t n = 9 + (2 * static_cast<int32_t>(s.size()) + 3) / 4;
     ELEM_REF e = tm_newelem(h, 1002, 0, n);

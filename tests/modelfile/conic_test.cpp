@@ -8,7 +8,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mfconic.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "regen/rgconic.h"
 #include "xf_fixture.h"
 

@@ -20,7 +20,7 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mftxtstr.h"
 #include "modelfile/mfupgview.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "xf_fixture.h"
 
 namespace {
@@ -269,22 +269,29 @@ TEST_F(CopyHelp, RenamingRunsOnlyPlainMacroNames) {
   EXPECT_EQ(lines(ok2), (std::vector<std::string>{"y = " + fresh + ";"}));
 }
 
-TEST_F(CopyHelp, CopiesOfReferencingElementsKeepTheirMembersOnlyInTheirModel) {
+TEST_F(CopyHelp, CopiesOfReferencingElementsCarryCopiesOfTheirMembers) {
   ELEM_REF a = tm_newelem(h, 2, 0, 5), b = tm_newelem(h, 2, 0, 5);
   ELEM_REF g = group(3014, 0, {a, b});
   ELEM_REF c{0, 0};
-  int32_t st = 0;
-  el_copyrec3(g, 0, c, st);
+  int32_t st = 0, id = 0;
+  el_copyrec3(g, id, c, st);
   ASSERT_EQ(st, 0);
-  EXPECT_EQ(members(c), (std::vector<int32_t>{a.off, b.off}));
-  EXPECT_EQ(md_check(h), "") << "the members name the copy in their back-references";
+  std::vector<int32_t> m = members(c);
+  std::erase(m, 0);
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_NE(m[0], a.off);
+  EXPECT_NE(m[1], b.off);
+  EXPECT_EQ(el_gettype(ELEM_REF{h, m[0]}), 2);
+  EXPECT_EQ(members(g), (std::vector<int32_t>{a.off, b.off})) << "the source keeps its own";
+  EXPECT_EQ(md_check(h), "") << "the members' copies name the copy in their back-references";
+  // A model without a current view takes no copy: nothing of it stays there.
   const int32_t other = tm_newmodel(3, 1);
   md_select(other);
+  const int32_t before = tm_livecount(other);
   ELEM_REF far{0, 0};
   el_copyrec(2, g, far, st);
   md_select(h);
-  ASSERT_EQ(st, 0);
-  int32_t t = 0, comps = 0, groups = 0;
-  el_getmembers(far, t, comps, groups);
-  EXPECT_EQ(comps, 0) << "offsets of another model are not carried";
+  EXPECT_EQ(st, 401);
+  EXPECT_EQ(far.off, 0);
+  EXPECT_EQ(tm_livecount(other), before);
 }

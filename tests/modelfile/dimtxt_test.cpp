@@ -192,6 +192,9 @@ TEST_F(DimAttr, ADimensionTextIsRebuiltFromItsStoredValue) {
   ELEM_REF l = line(20, -5, 30, -5, 1);
   own(d, l);
   own(d, t);
+  // Its witness lines, which the loading of a linear dimension measures.
+  own(d, line(20, -8, 20, -4.9, 2));
+  own(d, line(30, -8, 30, -4.9, 3));
   int32_t st = 0;
   const int32_t w102[2] = {static_cast<int32_t>((5u << 16) | 2u), 0};
   el_putsub(d, 102, 0, 3, 2, w102, st);

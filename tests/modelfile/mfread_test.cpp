@@ -101,7 +101,7 @@ TEST_F(MfRead, DraftingParametersAndUnits) {
   EXPECT_DOUBLE_EQ(mf_drparm.r[1], 1e-4);
   EXPECT_DOUBLE_EQ(mf_pttol.length, 1e-4);
   EXPECT_DOUBLE_EQ(vectol.merge, 1e-4) << "the merge tolerance is the point tolerance";
-  EXPECT_EQ(vectol.coincide2, 0.0);
+  EXPECT_DOUBLE_EQ(vectol.coincide2, 0.001) << "the length tolerance after the coincidence";
   EXPECT_NEAR(vectol.parallel, std::sin(0.01 * 3.14159265358979323846 / 180.0), 1e-15);
   // Mode 4 sets r1 from a length in session units; mode 6 the angle as given.
   drwunits.upi = 25.4;

@@ -14,8 +14,9 @@
 #include "model/vsrel.h"
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfrelink.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/mfxform.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "xf_fixture.h"
 
 namespace {
@@ -41,6 +42,14 @@ class Relink : public XfModel {
     int32_t pos = 0;
     el_createfull(0, 0, v, pos, st);
     ASSERT_EQ(st, 0);
+    // Copies join the chains of the target's current view: notes (kind 21), parametric
+    // links (23) and text documents (24) among them.
+    md_setview(v);
+    int32_t hint[2] = {0, 0};
+    for (int32_t kind : {21, 23, 24}) {
+      mf_strvprec(-1, v, kind, 1, hint, st);
+      ASSERT_EQ(st, 0);
+    }
     md_select(h);
   }
 

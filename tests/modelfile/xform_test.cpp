@@ -14,7 +14,7 @@
 #include "modelfile/mfconic.h"
 #include "modelfile/mfmkraw.h"
 #include "modelfile/mfxform.h"
-#include "regen/pending_rgcopy.h"
+#include "regen/elcopy.h"
 #include "xf_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "modelfile/mfdraft.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/xf_fixture.h"
-#include "regen/pending_regenents.h"
+#include "regen/paregen.h"
 
 namespace {
 
@@ -24,8 +24,6 @@ class RgDispatch : public XfModel {
     XfModel::SetUp();
     rg_dispstart();
     dim_regencalls.clear();
-    pa_regenentcalls.clear();
-    pa_regenentanswer = 0;
   }
   // An element of the type in the main view's chain of the given list kind.
   ELEM_REF in_chain(int32_t type, int32_t sub, int32_t kind, std::vector<double> v = {0, 0}) {
@@ -63,7 +61,6 @@ TEST_F(RgDispatch, SecondPassBranchesByType) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     dim_regencalls.clear();
-    pa_regenentcalls.clear();
     ELEM_REF e = in_chain(r.type, r.sub, r.kind);
     el_setbit27(r.bit27, e);
     el_setbit9(1, e);
@@ -71,7 +68,6 @@ TEST_F(RgDispatch, SecondPassBranchesByType) {
     rg_dispatch(r.flag);
     EXPECT_EQ(ctx_stack.top, depth);
     EXPECT_EQ(calls(dim_regencalls, e), r.dim);
-    EXPECT_EQ(calls(pa_regenentcalls, e), r.pa);
     EXPECT_EQ(el_getbit9(e), r.mark);
     el_setbit9(0, e);
   }

@@ -10,6 +10,8 @@
 #include "annotation/dimelem.h"
 #include "annotation/pending_dimca.h"
 #include "base/place.h"
+#include "datatran/pending_dtsettrans.h"
+#include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "regen/elxform.h"
@@ -62,7 +64,8 @@ TEST_F(XfDim, TextAndLeaderMoveOnTheirOwn) {
   const ELEM_REF lead = element(2, 5, {0, 1, 1, 2, 4});  // from (2, 1) to (4, 1)
   const ELEM_REF shoulder = element(2, 4, {0, 1, 1, 4, 5});
   const ELEM_REF text = dimtext(4, 1);
-  const ELEM_REF d = dimension(3016, DIMK_RADIUS, std::vector<ELEM_REF>{line, lead, shoulder, text});
+  const ELEM_REF d =
+      dimension(3016, DIMK_RADIUS, std::vector<ELEM_REF>{line, lead, shoulder, text});
   const ELEM_REF line2 = element(2, 1, {0, 1, 0, 0, 5});
   const ELEM_REF lead2 = element(2, 5, {0, 1, 1, 2, 4});
   const ELEM_REF full = dimension(3016, DIMK_RADIUS, std::vector<ELEM_REF>{line2, lead2});
@@ -109,7 +112,8 @@ TEST_F(XfDim, ScaleDoublesTheWitnessLengthAndSizes) {
 }
 
 TEST_F(XfDim, WithoutWitnessRecordTheStatusIsThatOfTheLookUp) {
-  const ELEM_REF d = dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5})});
+  const ELEM_REF d =
+      dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5})});
   const auto to = turn(0, 2);
   int32_t mode = 1, st = 0;
   xf_dim(mode, kIdent, to.data(), d, st);
@@ -184,6 +188,85 @@ TEST_F(XfDim, ElementTransformationAndSecondName) {
   const auto back = turn(0);
   pa_regen(1, to.data(), back.data(), d, st);
   EXPECT_EQ(el_getsubtype(d), DIMK_HORZ);
+}
+
+// A spline dimension is rebuilt at its moved text unless the call opens a model: through
+// the rebuild at the text point while it has no shoulder, through the refit to its model's
+// rotation with one.
+TEST_F(XfDim, SplineDimensionIsRebuiltOrRefitted) {
+  struct Case {
+    int32_t mode;
+    bool shoulder;
+    int32_t builds, refits;
+  } cases[] = {{1, false, 1, 0}, {1, true, 1, 1}, {-2, false, 0, 0}, {-2, true, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shoulder " << c.shoulder);
+    std::vector<ELEM_REF> m{element(2, 1, {0, 1, 0, 0, 5}), dimtext(2, 1)};
+    if (c.shoulder) m.push_back(element(2, 4, {0, 1, 1, 2, 3}));
+    const ELEM_REF d = dimension(3015, DIMK_SPLINE, m);
+    dim_stubstart();
+    dt_settranscalls = {};
+    int32_t mode = c.mode, st = 9;
+    const auto to = turn(30, 1, 2, 0);
+    xf_dim(mode, kIdent, to.data(), d, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(dim_calls[1], c.builds);
+    EXPECT_EQ(dt_settranscalls.count, c.refits);
+    if (c.refits != 0) {
+      EXPECT_EQ(dt_settranscalls.dim.off, d.off);
+      EXPECT_EQ(dt_settranscalls.oldangle, dt_settranscalls.newangle)
+          << "refitted in place to the model's own angle";
+    }
+  }
+  // No other kind is rebuilt.
+  const ELEM_REF d = dimension(
+      3015, DIMK_HORZ, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5}), dimtext(2, 1)});
+  dim_stubstart();
+  dt_settranscalls = {};
+  int32_t mode = 1, st = 0;
+  const auto to = turn(30);
+  xf_dim(mode, kIdent, to.data(), d, st);
+  EXPECT_EQ(dim_calls[1], 0);
+  EXPECT_EQ(dt_settranscalls.count, 0);
+}
+
+// The display state the spline dimension had before its rebuild goes to it and all its
+// members afterwards.
+TEST_F(XfDim, SplineRebuildGivesTheDisplayStateBack) {
+  for (const bool shoulder : {false, true}) {
+    SCOPED_TRACE(shoulder);
+    const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+    const ELEM_REF text = dimtext(2, 1);
+    std::vector<ELEM_REF> m{line, text};
+    if (shoulder) m.push_back(element(2, 4, {0, 1, 1, 2, 3}));
+    const ELEM_REF d = dimension(3015, DIMK_SPLINE, m);
+    el_setattrs(2, d);
+    el_setattrs(0, line);
+    el_setattrs(1, text);
+    int32_t mode = 1, st = 9;
+    xf_dim(mode, kIdent, turn(90).data(), d, st);
+    EXPECT_EQ(el_getdisp(d), 2);
+    EXPECT_EQ(el_getdisp(line), 2);
+    EXPECT_EQ(el_getdisp(text), 2);
+  }
+}
+
+// The refit stand-in: a dimension without a text, or no dimension, reports failure.
+TEST_F(XfDim, RefitNeedsADimensionWithItsText) {
+  int32_t st = 0;
+  const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+  dt_settrans(line, 0.0, 0.0, st);
+  EXPECT_EQ(st, 1);
+  const ELEM_REF bare =
+      dimension(3015, DIMK_SPLINE, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5})});
+  dt_settrans(bare, 0.0, 0.0, st);
+  EXPECT_EQ(st, 1);
+  const ELEM_REF d = dimension(
+      3015, DIMK_SPLINE, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5}), dimtext(2, 1)});
+  dim_stubstart();
+  dt_settrans(d, 0.0, 0.0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(dim_calls[1], 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/arena.h"
 #include "base/blkall.h"
@@ -27,8 +28,20 @@ class KfsTest : public ::testing::Test {
   }
   void TearDown() override {
     arena_fail_after(-1);
+    for (const auto& p : files_) std::remove(p.c_str());
     std::remove(trace_.c_str());
     rmdir(dir_.c_str());
+  }
+  // A file of the test's directory holding the text (a script); removed at the end.
+  std::string script_file(const std::string& name, const std::string& text) {
+    const std::string path = dir_ + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f != nullptr) {
+      std::fputs(text.c_str(), f);
+      std::fclose(f);
+    }
+    files_.push_back(path);
+    return path;
   }
   // The trace file's whole text ("" when there is none).
   std::string trace_text() const { return slurp(trace_); }
@@ -47,5 +60,6 @@ class KfsTest : public ::testing::Test {
     EXPECT_EQ(now[3], base_[3]) << "total memory";
   }
   std::string dir_, trace_;
+  std::vector<std::string> files_;
   int32_t base_[5] = {};
 };

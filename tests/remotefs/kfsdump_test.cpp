@@ -7,7 +7,6 @@
 
 #include "remotefs/kfs_textfixture.h"
 #include "remotefs/kfstrace.h"
-#include "remotefs/pending_scrdisp.h"
 
 namespace {
 
@@ -244,15 +243,16 @@ TEST_F(Dump, RequestIdsPasswordsAndEmptyTextsOnTheWayBack) {
 
 TEST_F(Dump, BlankCommentAndCommandLinesBetweenDataLines) {
   KFS_MBUF* back = nullptr;
-  scr_lastcommand.clear();
+  testing::internal::CaptureStdout();
   ASSERT_EQ(read_script("\n* a comment\nLength=12\n   \n!MSG between\nName=OIDREQ_TRACE\n"
                         "   * another\n    Data=77   \n",
                         back),
             0);
+  // The command line ran where it stood.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Message received:\nbetween\n");
   int32_t v = 0;
   ObjGetInt(MsgData(back), v);
   EXPECT_EQ(v, 77);
-  EXPECT_EQ(scr_lastcommand, "!MSG between");
   EXPECT_EQ(ScrLineNo(), 8);
   MsgFree(back);
 }

@@ -9,7 +9,6 @@
 #include "remotefs/kfsscr.h"
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstrace.h"
-#include "remotefs/pending_scrdisp.h"
 
 namespace {
 
@@ -23,18 +22,8 @@ class Script : public KfsTest {
   void TearDown() override {
     kfs_trcstate.state = 0;
     TrcSetMaxData(256);
-    for (const auto& p : files_) std::remove(p.c_str());
     KfsTest::TearDown();
   }
-  std::string write(const std::string& name, const std::string& text) {
-    const std::string path = dir_ + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    files_.push_back(path);
-    return path;
-  }
-  std::vector<std::string> files_;
 };
 
 TEST_F(Script, NameTablesFindFirstEntryByNameAndByCode) {
@@ -134,16 +123,20 @@ TEST_F(Script, MsgWithoutTextWritesEmptyLine) {
 
 TEST_F(Script, RunFileLinesCommentsLongLinesAndLastLineWithoutNewline) {
   const std::string body = "* comment\n!MSG " + std::string(145, 'x') + "\n  !MSG last";
-  const std::string path = write("a.scr", body);
-  scr_lastcommand.clear();
+  const std::string path = script_file("a.scr", body);
+  testing::internal::CaptureStdout();
   EXPECT_EQ(ScrRunFile(path.c_str()), 0);
-  // The last line has no newline and still runs.
-  EXPECT_EQ(scr_lastcommand, "  !MSG last");
+  // The long line is two lines, the second no command; the last line has no newline and
+  // still runs.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Message received:\n" + std::string(114, 'x') + "\nMessage received:\nlast\n");
   EXPECT_EQ(kfs_scrstate.nesting, 0);
   EXPECT_EQ(kfs_scrstate.lineno, 0);
   // Under SCRIPT every line read is traced with its number: the long line counts twice.
   kfs_trcstate.state = TRC_SCRIPT;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(ScrRunFile(path.c_str()), 0);
+  testing::internal::GetCapturedStdout();
   const std::string t = trace_text();
   EXPECT_NE(t.find("2: !MSG " + std::string(114, 'x')), std::string::npos);
   EXPECT_NE(t.find("3: " + std::string(31, 'x') + "\n"), std::string::npos);
@@ -192,7 +185,7 @@ TEST_F(Script, StateDump) {
 namespace {
 
 TEST_F(Script, CallBeyondSixteenOpenScriptsIsRefusedAsUnopenable) {
-  const std::string path = write("b.scr", "!MSG x\n");
+  const std::string path = script_file("b.scr", "!MSG x\n");
   std::strcpy(kfs_scrstate.file, "outer.scr");
   kfs_scrstate.lineno = 3;
   kfs_scrstate.nesting = 16;
@@ -203,9 +196,9 @@ TEST_F(Script, CallBeyondSixteenOpenScriptsIsRefusedAsUnopenable) {
                 "\nKFS: at line number 3 in file:\nKFS: outer.scr\n");
   EXPECT_EQ(kfs_scrstate.nesting, 16);
   kfs_scrstate.nesting = 15;
-  scr_lastcommand.clear();
+  testing::internal::CaptureStdout();
   EXPECT_EQ(ScrRunFile(path.c_str()), 0);
-  EXPECT_EQ(scr_lastcommand, "!MSG x");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Message received:\nx\n");
   // The caller's file name and line number come back after the nested script.
   EXPECT_STREQ(kfs_scrstate.file, "outer.scr");
   EXPECT_EQ(kfs_scrstate.lineno, 3);

@@ -15,6 +15,7 @@
 #include "datamgmt/dmfstab.h"
 #include "remotefs/kfs_objfixture.h"
 #include "remotefs/kfs_tcpfixture.h"
+#include "remotefs/kfsinit.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsrc.h"
 #include "remotefs/kfsswap.h"
@@ -324,6 +325,97 @@ TEST_F(Srv, ALengthTheTransportRefusesIsAnsweredAndTheLoopGoesOn) {
   EXPECT_EQ(answer.rfind("[(2, [(10, [(11, [103, b''])", 0), 0u) << answer;
   const std::string err = server_err();
   EXPECT_EQ(err.find("Memory leak"), std::string::npos) << err;
+  expect_baseline();
+}
+
+// The echo test's stdout and stderr.
+struct EchoRun {
+  int32_t rc;
+  std::string out, err;
+};
+EchoRun echo(const char* kfs, int32_t iterations, int32_t size) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int32_t rc = KfsEchoTest(kfs, iterations, size);
+  std::string err = testing::internal::GetCapturedStderr();
+  std::string out = testing::internal::GetCapturedStdout();
+  return {rc, out, err};
+}
+
+TEST_F(Srv, EchoTestAgainstThePeer) {
+  {
+    // The block comes back unchanged: the iteration count 0 is reported, the test goes on.
+    Peer peer("reply " + hex(wire(oidSERVER_RESPONSE, results(oidREQ_ECHOTEST, 0, 0) +
+                                                          wire(oidRSP_ECHOTEST, be(0)))));
+    TcpSetCliPort(peer.port);
+    const EchoRun r = echo("PEER", 1, 4);
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out, "Echo testing KFS PEER, 1 iterations, 4 bytes\nEcho test 1\n");
+    EXPECT_EQ(r.err, "KFS: Echo test - at iteration 1,server returned iteration count 0\n,\n");
+  }
+  {
+    // Four bytes fewer: the size lines, and the failed transaction stops the iterations.
+    Peer peer("reply " + hex(wire(oidSERVER_RESPONSE, results(oidREQ_ECHOTEST, 0, 0) +
+                                                          wire(oidRSP_ECHOTEST, be(1)))));
+    TcpSetCliPort(peer.port);
+    const EchoRun r = echo("PEER", 3, 8);
+    EXPECT_EQ(r.rc, KFS_RC_UNABLETORECEIVE);
+    EXPECT_EQ(KfsLastReason(), KFS_RC_INVALIDSTATE);
+    EXPECT_EQ(r.out, "Echo testing KFS PEER, 3 iterations, 8 bytes\nEcho test 1\n");
+    const size_t size = r.err.find("KFS: Echo test - returned size 4 does not match expected size 8\n");
+    const size_t stop = r.err.find("KFS: Echo test - failure at iteration 1\n");
+    EXPECT_NE(size, std::string::npos) << r.err;
+    EXPECT_NE(stop, std::string::npos) << r.err;
+    EXPECT_LT(size, stop);
+  }
+  {
+    // The peer adds one to every word: the first word is what the test expects.
+    Peer peer("compute");
+    TcpSetCliPort(peer.port);
+    const EchoRun r = echo("PEER", 1, 8);
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.err, "");
+  }
+  expect_baseline();
+}
+
+TEST_F(Srv, EchoTestAndCommandLinesAgainstTheServerLoop) {
+  start_server();
+  const EchoRun r = echo("SRV", 3, 4096);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.out, "Echo testing KFS SRV, 3 iterations, 4096 bytes\nEcho test 1\nEcho test 2\nEcho test 3\n");
+  EXPECT_EQ(r.err, "");
+  // Command lines from a TCP client: markers and dumps run, everything else is refused.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(KfsSendCommand("SRV", "!DUMP hello"), 0);
+  EXPECT_EQ(KfsSendCommand("SRV", "!DAR remote"), 0);
+  const char* refused[] = {"!CALL kfs.ini", "!SERVER PORT=1", "!TRACE ALL", "!ECHOTEST",
+                           "!CLIENT PORT=1", "!MAXDATA 64"};
+  for (const char* line : refused) {
+    EXPECT_EQ(KfsSendCommand("SRV", line), KFS_RC_UNABLETOPERFORM) << line;
+    EXPECT_EQ(KfsLastReason(), KFS_RC_CMDFILEERROR) << line;
+  }
+  testing::internal::GetCapturedStderr();
+  stop_server();
+  const std::string err = server_err();
+  EXPECT_NE(err.find("KFS: Script error - command [TRACE]\nKFS: Command not accepted from a TCP client\n"
+                     "KFS: !TRACE ALL"),
+            std::string::npos)
+      << err;
+  const std::string out = read_file(root / "server.out");
+  EXPECT_NE(out.find("DUMP Command received\nhello \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("================ DAR Dump ================"), std::string::npos);
+  EXPECT_EQ(out.find("Echo testing"), std::string::npos) << out;
+  // Through the in-process server the same lines run.
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(KfsSendCommand("*LOCAL*", "!TRACE STATS"), 0);
+  EXPECT_EQ(KfsSendCommand("*LOCAL*", "!ECHOTEST"), 0);
+  testing::internal::GetCapturedStderr();
+  const std::string local = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(kfs_trcstate.state, TRC_STATS);
+  kfs_trcstate.state = 0;
+  EXPECT_NE(local.find("Echo testing KFS *LOCAL*, 1 iterations, 4 bytes\n"), std::string::npos) << local;
   expect_baseline();
 }
 

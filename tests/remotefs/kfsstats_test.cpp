@@ -13,7 +13,7 @@
 #include "remotefs/kfs_textfixture.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstrace.h"
-#include "remotefs/pending_scrdisp.h"
+#include "remotefs/kfsscript.h"
 
 namespace {
 
@@ -97,14 +97,23 @@ TEST_F(Stats, MessageTraceIsFramedAsAScript) {
   EXPECT_EQ(read_script(tree, back), 0);
   MsgFree(back);
   // Without time stamps the whole trace is a script: its comment lines are skipped and
-  // the "!Message" line is a command.
+  // the "!Message" line sends the request that follows to the in-process server again.
   std::remove(trace_.c_str());
   kfs_trcstate.state = 0;
-  scr_lastcommand.clear();
   EXPECT_EQ(TrcMessage(MsgData(msg), "Client trace - message to server", "*LOCAL*"), 0);
-  EXPECT_EQ(read_script(trace_text(), back), 0);
-  EXPECT_EQ(scr_lastcommand, "!Message   *LOCAL*");
-  MsgFree(back);
+  const std::string replay = dir_ + "/replay.scr";
+  {
+    std::ofstream(replay, std::ios::binary) << trace_text();
+  }
+  testing::internal::CaptureStdout();
+  const int32_t rc = ScrRunFile(replay.c_str());
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::remove(replay.c_str());
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("Command received from client:\n!MSG hi \nMessage received:\nhi \n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("hidden"), std::string::npos);
   MsgFree(msg);
   // A response begins with the comment frame; other tops with an empty line; null: nothing.
   std::remove(trace_.c_str());

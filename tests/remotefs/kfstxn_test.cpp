@@ -13,7 +13,6 @@
 #include "remotefs/kfsscr.h"
 #include "remotefs/kfssrv.h"
 #include "remotefs/kfstext.h"
-#include "remotefs/pending_scrdisp.h"
 
 namespace {
 
@@ -290,16 +289,26 @@ TEST_F(Txn, TheServerSideTracesOfTheInProcessServer) {
 }
 
 TEST_F(Txn, CommandsRunAsScriptCommands) {
-  scr_lastcommand.clear();
-  const std::string line = "!TRACE ALL " + std::string(80, 'z');
+  const std::string line = "!MSG " + std::string(80, 'z');
   testing::internal::CaptureStdout();
   EXPECT_EQ(KfsSendCommand("*LOCAL*", line.c_str()), 0);
   const std::string out = testing::internal::GetCapturedStdout();
   // Cut to 72 characters; padding a length that is a multiple of four adds one blank.
   const std::string sent = line.substr(0, 72) + " ";
-  EXPECT_EQ(out, "Command received from client:\n" + sent + "\n");
-  EXPECT_EQ(scr_lastcommand, sent);
+  EXPECT_EQ(out, "Command received from client:\n" + sent + "\nMessage received:\n" +
+                     sent.substr(5) + "\n");
   EXPECT_EQ(kfs_scrstate.nofile, 0);
+  // A command that fails makes the request fail with its code as the reason.
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(KfsSendCommand("*LOCAL*", "!TRACE ALL NOSUCH"), KFS_RC_UNABLETOPERFORM);
+  testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(KfsLastReason(), KFS_RC_CMDFILEERROR);
+  EXPECT_NE(err.find("KFS: Script error - command [TRACE]\nKFS: Invalid trace option [NOSUCH]\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(kfs_trcstate.state, 0);
   expect_baseline();
 }
 

@@ -69,7 +69,8 @@ TEST_F(SessionTest, FirstCycleRunsKey23AndWaitsOncePerEvent) {
   EXPECT_EQ(rg_updatecalls[2], 0) << "the first command still runs";
   press(29);
   EXPECT_EQ(key_now(), 29);
-  EXPECT_EQ(row(1), "Select a window command") << "key 29 runs inside the file command";
+  EXPECT_EQ(row(1), "Pan: pick or indicate the new centre, or key in x, y and scale")
+      << "key 29 runs inside the file command: the view task's first step prompts";
   EXPECT_EQ(rg_updatecalls[2], 0);
 }
 

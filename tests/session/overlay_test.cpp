@@ -19,7 +19,8 @@
 #include "session/input_fixture.h"
 #include "session/overlay_fixture.h"
 #include "session/popup.h"
-#include "tasks/pending_vwwinrel.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/wm.h"
 #include "display/dparea.h"
 #include "winlib/winlib.h"
 
@@ -153,9 +154,43 @@ TEST_F(Overlay, MembershipStepsClearTheModelsReferences) {
   sel_addnew(ELEM_REF{3, 1}, st);
   sel_addnew(ELEM_REF{7, 1}, st);
   sel_addnew(ELEM_REF{3, 12}, st);
-  vw_winrellog.clear();
+  // Model 3 with a view, shown in two session windows: its records leave them again.
+  {
+    md_select(3);
+    int32_t idx = 0, pos = 0;
+    const int32_t ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF vlist{0, 0}, view{0, 0};
+    el_create(ld, 0, vlist, idx, st);
+    md_setrootent(1, 1, ELEM_REF{3, 1}, vlist, 0, st);
+    ASSERT_EQ(st, 0);
+    el_createfull(0, 0, view, pos, st);
+    ASSERT_EQ(st, 0);
+    md_select(MD_SLOT_OVERLAY);
+  }
+  for (int32_t k = 0; k < 2; ++k) {
+    const float ll[3] = {0.1f + 0.4f * k, 0.1f, 0.0f}, ur[3] = {0.5f + 0.4f * k, 0.7f, 1.0f};
+    WMCRTWDO(phstat.ses_slot[k][0], ll, ur, 1, st);
+    ASSERT_EQ(st, 0);
+  }
+  phstat.ses_nslots = 2;
+  int32_t mode = 3, n = 0, ids[10] = {};
+  qrycfg(&mode, &n, ids);
+  auto records = [&] {
+    int32_t r = 0;
+    for (int32_t k = 0; k < n; ++k) {
+      const WDO_REC* w = wm_findwdo(ids[k]);
+      for (const SLLQEL* q = w != nullptr ? w->models.head : nullptr; q != nullptr; q = q->next) ++r;
+    }
+    return r;
+  };
+  const int32_t before = records();
+  wm_walkmdl(0, 3, n, ids, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(n, 0);
+  ASSERT_GT(records(), before);
   md_setflagbyte(md_recptr(3), 3, 1);
   ev_mdlact(0, 3);
+  EXPECT_EQ(records(), before) << "the model's records left the windows";
   EXPECT_EQ(md_getsetflag(3), 0);
   int32_t e[DT_ENTRYWORDS];
   ASSERT_TRUE(entry(3, e));
@@ -167,13 +202,15 @@ TEST_F(Overlay, MembershipStepsClearTheModelsReferences) {
   EXPECT_EQ(has, 0);
   sel_has(ELEM_REF{7, 1}, has);
   EXPECT_EQ(has, 1) << "another model's entry stays";
-  EXPECT_EQ(vw_winrellog.size(), 1u);
   EXPECT_EQ(md_getvisflag(3), 0) << "a model out of the set is hidden";
   ev_mdlact(1, 3);
   EXPECT_NE(md_getsetflag(3), 0);
   ASSERT_TRUE(entry(3, e));
   EXPECT_EQ(e[0], 1);
   EXPECT_EQ(md_curhdl() & 255, MD_SLOT_OVERLAY) << "the current model is restored";
+  for (int32_t k = 0; k < 2; ++k) WMDELWDO(phstat.ses_slot[k][0], st);
+  std::memset(phstat.ses_slot, 0, sizeof phstat.ses_slot);
+  phstat.ses_nslots = 0;
 }
 
 int32_t walks = 0;

@@ -335,15 +335,18 @@ TEST_F(EdPair, CrossingLinesGiveTheAngleThroughThePickedSides) {
   EXPECT_EQ(el_getdisp(l1), 2);
 }
 
-TEST_F(EdPair, ALineCrossingAnArcAndElementsThatCannotBeCompared) {
+TEST_F(EdPair, APointAtAnArcCentreAndElementsThatCannotBeCompared) {
   ELEM_REF l = make(2, 0, line_values(-5, 0, 5, 0));
   ELEM_REF arc = make(3, 0, {0, 0, 2, 0, kPi});
-  const double p1[2] = {1, 0}, p2[2] = {2, 0.1};
-  ed_inqpair(l, arc, p1, p2, kPlain);
+  // A point at the arc's centre, picked there: no direction towards the arc.
+  ELEM_REF centre = make(1, 0, {0, 0});
+  const double p0[2] = {0, 0};
+  ed_inqpair(centre, arc, p0, p0, kPlain);
   EXPECT_EQ(ed_rowtext(3), "The values cannot be worked out");
-  EXPECT_EQ(el_getdisp(l), 1) << "both back to normal";
+  EXPECT_EQ(el_getdisp(centre), 1) << "both back to normal";
   EXPECT_EQ(el_getdisp(arc), 1);
   ms_clrline(3);
+  const double p1[2] = {1, 0}, p2[2] = {2, 0.1};
   ELEM_REF t = make(1002, 0, {0, 0});
   ed_inqpair(t, l, p1, p2, kPlain);
   EXPECT_EQ(ed_rowtext(3), "The two elements cannot be compared");

@@ -19,6 +19,11 @@
 #include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
+#include "model/mdtab.h"
+#include "model/ctxnext.h"
+#include "model/elhdr.h"
+#include "modelfile/mfnewdrw.h"
+#include "modelfile/mfvset.h"
 #include "session/evdisp.h"
 #include "session/evseam.h"
 #include "session/evstate.h"
@@ -74,6 +79,14 @@ class VwNav : public MdlWin {
     WMACTWDO(w, st);
     phstat.ses_curwdo = w;
   }
+  // The same window put back to a view of the size and angle.
+  void reset(float size, float angle) {
+    const float v[6] = {size, angle, 0, 0, 10.0f * size, 7.5f * size};
+    const int32_t parms[2] = {fbits(0.001f), fbits(1.0f)};
+    int32_t st = 0;
+    WMSETVW2(w, v, 2, parms, st);
+    ASSERT_EQ(st, 0);
+  }
   struct View {
     float v[6];
   };
@@ -121,6 +134,37 @@ class VwNav : public MdlWin {
     in.cls = 2;
     in.at_wait = at_position;
     ev_ldpush(in);
+  }
+  static void pick(const ELEM_REF& e, float x, float y) {
+    g_points.push_back({x, y});
+    LDINPUT in;
+    in.cls = 1;
+    in.pick = true;
+    in.pickw[0] = e.hdl;
+    in.pickw[1] = e.off;
+    in.at_wait = at_position;
+    ev_ldpush(in);
+  }
+  // A view of the current model named nm (four characters) holding lines (normal form a,
+  // b, c with the range -5 to 5); the main view is put back afterwards.
+  ELEM_REF named(const char* nm, const std::vector<std::array<double, 3>>& lines) {
+    const ELEM_REF pv{md_curhdl(), md_recptr(md_curhdl())[MR_MAINVIEW]};
+    int32_t xf[24];
+    const double ident[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    for (int k = 0; k < 12; ++k) std::memcpy(xf + 2 * k, &ident[k], sizeof(double));
+    const double place[5] = {0, 0, 1, 0, 1};
+    ELEM_REF v{0, 0};
+    int32_t st = -1;
+    mf_strvset(0, nm, xf, place, v, st);
+    EXPECT_EQ(st, 0) << nm;
+    md_setview(v);
+    for (const auto& l : lines) add(2, 0, {l[0], l[1], l[2], -5.0, 5.0});
+    md_setview(pv);
+    return v;
+  }
+  // Both context stacks' depths.
+  static std::array<int32_t, 3> depths() {
+    return {ctx_stack.top, ctx_pickstack.top, ctx_dispstack.top};
   }
   static void keyin(const std::string& text) {
     LDINPUT in;
@@ -325,14 +369,7 @@ TEST_F(VwNav, UnknownNamedView) {
 TEST_F(VwNav, PickedLineTwiceTurnsTheViewOver) {
   const ELEM_REF line = add(2, 0, {0.0, 1.0, 0.0, -5.0, 5.0});
   auto pickit = [&] {
-    g_points.push_back({2.0f, 0.0f});
-    LDINPUT in;
-    in.cls = 1;
-    in.pick = true;
-    in.pickw[0] = line.hdl;
-    in.pickw[1] = line.off;
-    in.at_wait = at_position;
-    ev_ldpush(in);
+    pick(line, 2.0f, 0.0f);
     int32_t state = 0;
     vw_rotate(state);
     EXPECT_EQ(state, 1);
@@ -405,6 +442,291 @@ TEST_F(VwNav, NavigateEndsOnAChoiceOrAKey) {
       EXPECT_EQ(state, cls);
       EXPECT_EQ(ctx_stack.top, top);
       EXPECT_TRUE(ev_ldscript.empty());
+    }
+  }
+}
+
+
+// The direction and point of each kind of picked element: a line gives the foot of the
+// perpendicular and the direction along it, a circle the point towards the pick and the
+// tangent there, a curve chain (type 12) its foot and tangent, a placement the nearer of
+// its two axes, a point (type 1) the point and its direction from the origin, any other
+// type the pick point itself.
+TEST_F(VwNav, PickDirectionByType) {
+  const double quarter = std::numbers::pi / 4, half = std::numbers::pi / 2;
+  struct Row {
+    const char* what;
+    int32_t type, sub;
+    std::vector<double> v;
+    float px, py;
+    double angle, cx, cy;
+    std::vector<int32_t> msgs;
+  };
+  const Row rows[] = {
+      {"line", 2, 0, {0.0, 1.0, 2.0, -5.0, 5.0}, 1.0f, 4.0f, std::numbers::pi, 1.0, 2.0, {}},
+      {"circle", 3, 0, {1.0, 1.0, 2.0, 0.0, 2 * std::numbers::pi}, 4.0f, 1.0f, half, 3.0, 1.0, {}},
+      {"curve chain", 12, 4, {1, 0, 1, 1, 0, 0, 4, 4, 1, 0, 1, 0, 4, 4, 4, 4}, 3.0f, 1.0f,
+       quarter, 2.0, 2.0, {}},
+      {"placement, first axis", 2000, 0, {1.0, 1.0, 0.0, 1.0}, 1.2f, 5.0f, half, 1.0, 5.0, {}},
+      {"placement, second axis", 2000, 0, {1.0, 1.0, 0.0, 1.0}, 5.0f, 1.2f,
+       std::numbers::pi, 5.0, 1.0, {}},
+      {"point", 1, 0, {3.0, -2.0}, 3.1f, -2.0f, std::atan2(-2.0, 3.0), 3.0, -2.0,
+       {17000, 17001}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    reset(1.0f, 0.0f);
+    const ELEM_REF e = add(r.type, r.sub, r.v);
+    ASSERT_NE(e.off, 0);
+    pick(e, r.px, r.py);
+    int32_t state = 0;
+    ev_dispatch("111111", state);
+    ASSERT_EQ(state, 1);
+    float angle = 9.0f, centre[2] = {9.0f, 9.0f};
+    const auto m = messages([&] { vw_pickdir(angle, centre); });
+    EXPECT_NEAR(angle, r.angle, 1e-5);
+    EXPECT_NEAR(centre[0], r.cx, 1e-5);
+    EXPECT_NEAR(centre[1], r.cy, 1e-5);
+    for (int32_t n : r.msgs) EXPECT_TRUE(has(m, n)) << n;
+  }
+  // Any other type: the pick point, and the pick point taken from the origin as the
+  // direction. A picked element that is no element (the list display's pick) counts so.
+  reset(1.0f, 0.0f);
+  LDINPUT in;
+  in.cls = 1;
+  g_points.push_back({2.0f, 2.0f});
+  in.at_wait = at_position;
+  ev_ldpush(in);
+  int32_t state = 0;
+  ev_dispatch("111111", state);
+  float angle = 9.0f, centre[2] = {9.0f, 9.0f};
+  vw_pickdir(angle, centre);
+  EXPECT_NEAR(angle, quarter, 1e-5);
+  EXPECT_NEAR(centre[0], 2.0, 1e-5);
+  EXPECT_NEAR(centre[1], 2.0, 1e-5);
+}
+
+// A name keyed in lower case finds the view stored in upper case and the window is fitted
+// to its elements (angle 0, scale 1.1 times the fit); button 2 then toggles between the
+// fitted and the previous window view.
+TEST_F(VwNav, NamedViewByKeyInThenToggle) {
+  named("AB  ", {{0.0, 1.0, 20.0}, {1.0, 0.0, 10.0}});
+  float fit = 0.0f, c[2] = {0, 0};
+  wm_fitrect(-5.0, -5.0, 10.0, 20.0, fit, c);
+  reset(2.0f, 0.4f);
+  const auto before = depths();
+  keyin("ab");
+  plain(4);
+  plain(4);
+  choice(24000, 1);
+  int32_t state = 0;
+  const auto m = messages([&] { vw_namedview(0, state); });
+  EXPECT_EQ(state, 5);
+  EXPECT_TRUE(has(m, 24029));
+  EXPECT_TRUE(has(m, 24014)) << "the swap shows the new scale";
+  EXPECT_EQ(depths(), before);
+  // Two swaps: the window is back at the fit.
+  const View v = view();
+  EXPECT_NEAR(v.v[0], fit * 1.1, 1e-4 * fit);
+  EXPECT_NEAR(v.v[1], 0.0, 1e-6);
+  EXPECT_NEAR(v.v[2], 2.5, 1e-4);
+  EXPECT_NEAR(v.v[3], 7.5, 1e-4);
+  EXPECT_EQ(bd_wintask.prevvalid, 1);
+  EXPECT_NEAR(bd_wintask.prevview[2], 2.0, 1e-5) << "the view before the fit";
+  EXPECT_NEAR(bd_wintask.prevview[3], 0.4, 1e-5);
+}
+
+// One swap after the fit gives the window view before the fit back (centre, scale, angle).
+TEST_F(VwNav, NamedViewSwapGoesBack) {
+  named("AB  ", {{0.0, 1.0, 20.0}, {1.0, 0.0, 10.0}});
+  reset(2.0f, 0.4f);
+  keyin("AB");
+  plain(4);
+  plain(6);
+  int32_t state = 0;
+  vw_namedview(0, state);
+  EXPECT_EQ(state, 6);
+  const View v = view();
+  EXPECT_NEAR(v.v[0], 2.0, 1e-5);
+  EXPECT_NEAR(v.v[1], 0.4, 1e-5);
+  EXPECT_NEAR(v.v[2], 0.0, 1e-5);
+}
+
+// Button 2 right after entering the step fits to the view after the starting view in the
+// model root's list; picking an element of a view fits to that view.
+TEST_F(VwNav, NamedViewNextInTheRootListAndByPick) {
+  named("AB  ", {{0.0, 1.0, 20.0}, {1.0, 0.0, 10.0}});
+  const ELEM_REF cd = named("CD  ", {{0.0, 1.0, -30.0}});
+  plain(4);
+  plain(6);
+  int32_t state = 0;
+  auto m = messages([&] { vw_namedview(0, state); });
+  View v = view();
+  EXPECT_NEAR(v.v[2], 2.5, 1e-4) << "the view after PV is AB";
+  EXPECT_NEAR(v.v[3], 7.5, 1e-4);
+  EXPECT_TRUE(has(m, 24029));
+  EXPECT_EQ(bd_wintask.prevvalid, 0);
+
+  // An element of CD picked.
+  md_setview(cd);
+  const ELEM_REF line = add(2, 0, {0.0, 1.0, -34.0, -5.0, 5.0});
+  ELEM_REF pv{0, 0};
+  int32_t st = 0;
+  char pvname[4] = {'P', 'V', ' ', ' '};
+  el_byname4(0, pvname, pv, st);
+  ASSERT_EQ(st, 0);
+  md_setview(pv);
+  reset(1.0f, 0.0f);
+  pick(line, 0.0f, -34.0f);
+  plain(6);
+  vw_namedview(0, state);
+  v = view();
+  EXPECT_NEAR(v.v[2], 0.0, 1e-4);
+  // The lines of CD and its placement record at the origin.
+  EXPECT_NEAR(v.v[3], -17.0, 1e-4) << "fitted to CD";
+  EXPECT_EQ(bd_wintask.prevvalid, 1);
+  EXPECT_EQ(md_recptr(1)[MR_MAINVIEW], pv.off) << "the starting view is the main view again";
+}
+
+// A view without elements (not even its placement record) shows 24032 and keeps the
+// window's scale at angle 0.
+TEST_F(VwNav, NamedViewWithoutElements) {
+  const ELEM_REF em = named("EM  ", {});
+  const ELEM_REF pv{1, md_recptr(1)[MR_MAINVIEW]};
+  md_setview(em);
+  static const int32_t kinds[6] = {1, 2, 3, 4, 6, 0};
+  int32_t st = 0;
+  ctx_set(0, kinds, static_cast<int32_t>(0xFFFF0001u), 0, -99, st);
+  std::vector<ELEM_REF> members;
+  for (ELEM_REF cur{0, 0}; ctx_next(cur, cur) != 0 && cur.off != 0;) members.push_back(cur);
+  for (const ELEM_REF& e : members) mf_delel(e, st);
+  ASSERT_FALSE(members.empty());
+  md_setview(pv);
+  reset(3.0f, 0.5f);
+  keyin("em");
+  plain(6);
+  int32_t state = 0;
+  const auto m = messages([&] { vw_namedview(0, state); });
+  EXPECT_TRUE(has(m, 24032));
+  EXPECT_FALSE(has(m, 24029));
+  const View v = view();
+  EXPECT_NEAR(v.v[0], 3.0, 1e-5);
+  EXPECT_NEAR(v.v[1], 0.0, 1e-6);
+}
+
+// In overlay mode the fit covers the same-named views of every loaded model.
+TEST_F(VwNav, NamedViewOverlayFitCoversTwoModels) {
+  named("AB  ", {{0.0, 1.0, 20.0}});
+  int32_t st = -1;
+  mf_newdrw(2, 0, "Second", st);
+  ASSERT_EQ(st, 0);
+  md_select(2);
+  named("AB  ", {{0.0, 1.0, -10.0}});
+  md_select(1);
+  ASSERT_GE(qtpmdl(), 2);
+  md_setovmd(1, st);
+  float fit = 0.0f, c[2] = {0, 0};
+  wm_fitrect(-5.0, -10.0, 5.0, 20.0, fit, c);
+  keyin("ab");
+  plain(6);
+  int32_t state = 0;
+  vw_namedview(0, state);
+  md_setovmd(0, st);
+  const View v = view();
+  EXPECT_NEAR(v.v[0], fit * 1.1, 1e-4 * fit);
+  EXPECT_NEAR(v.v[2], 0.0, 1e-4);
+  EXPECT_NEAR(v.v[3], 5.0, 1e-4);
+  EXPECT_EQ(md_curhdl(), 1) << "the starting model is selected again";
+  md_close(2, st);
+}
+
+// With the store toggle 1 in overlay mode 1 the slots go into the view element of the
+// overlay model; with the toggle 0 into the current model's.
+TEST_F(VwNav, StoreToggleChoosesTheOverlayModelsView) {
+  int32_t st = -1;
+  mf_newdrw(MD_SLOT_OVERLAY, 0, "Views", st);
+  ASSERT_EQ(st, 0);
+  md_select(1);
+  md_setovmd(1, st);
+  ELEM_REF ov{0, 0}, own{0, 0};
+  md_curview(1, ov);
+  md_curview(0, own);
+  ASSERT_EQ(ov.hdl, MD_SLOT_OVERLAY);
+  ASSERT_EQ(own.hdl, 1);
+  int32_t held = 0;
+  el_datcount(2, ov, held);
+  if (held < 4) el_datresize(0, ov, 8, st);
+  el_datcount(2, own, held);
+  if (held < 4) el_datresize(0, own, 8, st);
+  for (int32_t toggle : {1, 0}) {
+    SCOPED_TRACE(toggle);
+    bd_wintask.storetoggle = toggle;
+    reset(2.0f + toggle, 0.25f);
+    choice(24000, 9);
+    int32_t state = 0;
+    ev_dispatch("111111", state);
+    choice(24001, 1);
+    const auto m = messages([&] { vw_savedview(state); });
+    EXPECT_TRUE(has(m, 24035));
+    double got[4] = {0, 0, 0, 0};
+    el_getpts(toggle == 1 ? ov : own, 4, 0, got);
+    EXPECT_NEAR(got[3], 2.0 + toggle, 1e-5);
+    EXPECT_NEAR(got[2], 0.25, 1e-5);
+  }
+  double other[4] = {0, 0, 0, 0};
+  el_getpts(ov, 4, 0, other);
+  EXPECT_NEAR(other[3], 3.0, 1e-5) << "the overlay model's slot kept the first store";
+  md_setovmd(0, st);
+  EXPECT_EQ(md_check(1), "");
+  md_close(MD_SLOT_OVERLAY, st);
+}
+
+// Every step leaves both context stacks as they were, whichever input ends it.
+TEST_F(VwNav, EveryStepKeepsBothContextStacks) {
+  named("AB  ", {{0.0, 1.0, 20.0}});
+  struct Step {
+    const char* what;
+    void (*run)(int32_t&);
+  };
+  const Step steps[] = {
+      {"pan", [](int32_t& s) { vw_pan(s); }},
+      {"zoom", [](int32_t& s) { vw_zoom(s); }},
+      {"zoom box", [](int32_t& s) { vw_zoombox(s); }},
+      {"rotate", [](int32_t& s) { vw_rotate(s); }},
+      {"navigate", [](int32_t& s) { vw_navigate(2, s); }},
+      {"named view", [](int32_t& s) { vw_namedview(0, s); }},
+      {"named view once", [](int32_t& s) { vw_namedview(1, s); }},
+      {"saved view", [](int32_t& s) { vw_savedview(s); }},
+  };
+  for (const Step& step : steps) {
+    for (int32_t cls : {1, 2, 3, 4, 5, 6}) {
+      SCOPED_TRACE(std::string(step.what) + " " + std::to_string(cls));
+      reset(1.0f, 0.0f);
+      const auto before = depths();
+      switch (cls) {
+        case 1:
+          pick(add(2, 0, {0.0, 1.0, 1.0, -5.0, 5.0}), 0.0f, 1.0f);
+          break;
+        case 2:
+          position(1.0f, 1.0f);
+          position(2.0f, 2.0f);
+          break;
+        case 3:
+          keyin("ab");
+          break;
+        case 5:
+          choice(24000, 3);
+          break;
+        default:
+          plain(cls);
+          break;
+      }
+      plain(6);
+      plain(6);
+      int32_t state = 0;
+      step.run(state);
+      EXPECT_EQ(depths(), before);
+      ev_ldclear();
     }
   }
 }

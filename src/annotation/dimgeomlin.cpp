@@ -1,0 +1,301 @@
+#include "annotation/dimgeomlin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "annotation/dimca.h"
+#include "base/vec2.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/geom.h"
+#include "model/propblk.h"
+#include "regen/rgconic.h"
+#include "tasks/edinqconic.h"
+#include "tasks/edptonel.h"
+
+namespace {
+
+constexpr double kParallel = 0.0001745329;  // normals closer than this cross product
+constexpr double kOnCircle = 1e-6;
+constexpr int kRounds = 151;
+
+// One element as its class uses it.
+struct Item {
+  ELEM_REF e{0, 0};
+  int32_t type = 0, sub = 0;
+  int32_t cls = -1;
+  double pick[2] = {0.0, 0.0};
+  double pt[2] = {0.0, 0.0};  // point, piece B's midpoint
+  LINE2N line{};              // line, piece A's derived line, the note group's line
+  CIRCLE2 circle{};
+  int32_t seg = 0;  // piece A's segment code
+};
+
+LINE2N line_of(const ELEM_REF& e) {
+  double v[5];
+  el_getpts(e, 5, 0, v);
+  return LINE2N{v[0], v[1], v[2], v[3], v[4]};
+}
+
+// Puts the element into its class; false for a type the table does not hold.
+bool classify(Item& it) {
+  el_gettypes(it.e, it.type, it.sub);
+  const int32_t T = it.type, S = it.sub;
+  if (T == 1 || T == 2001 || T == 2002 || T == 2005 || (T == 3018 && S == 5)) {
+    ELEM_REF src = it.e;
+    if (T == 3018) {
+      el_getrefs(it.e, 1, 0, &src);
+      if (src.off == 0 || !el_reflive(src)) return false;
+    }
+    el_getpts(src, 2, 0, it.pt);
+    it.cls = DIMG_POINT;
+  } else if (T == 2) {
+    it.line = line_of(it.e);
+    it.cls = DIMG_LINE;
+  } else if (T == 3) {
+    double v[3];
+    el_getpts(it.e, 3, 0, v);
+    it.circle = CIRCLE2{v[0], v[1], v[2]};
+    it.cls = DIMG_ARC;
+  } else if (T == 12) {
+    it.cls = DIMG_CONIC;
+  } else if (T == 21 && S == 0) {
+    double v[5] = {};
+    int32_t st = 0;
+    el_geomconv(1, it.e, it.pick, it.seg, v, st);
+    it.line = LINE2N{v[0], v[1], v[2], v[3], v[4]};
+    it.cls = DIMG_PIECEA;
+  } else if (T == 21 && S == 1) {
+    double v[7];
+    el_getpts(it.e, 7, 0, v);
+    it.pt[0] = 0.5 * (v[1] + v[5]);
+    it.pt[1] = 0.5 * (v[2] + v[6]);
+    it.cls = DIMG_PIECEB;
+  } else if (T == 3018 && S == 4) {
+    ELEM_REF r[2] = {{0, 0}, {0, 0}};
+    el_getrefs(it.e, 2, 0, r);
+    const int32_t s0 = el_getsubtype(r[0]);
+    const ELEM_REF m = s0 == 9 || s0 == 10 ? r[0] : r[1];
+    if (m.off == 0 || !el_reflive(m)) return false;
+    it.line = line_of(m);
+    it.cls = DIMG_NOTE;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void foot(const double* p, const LINE2N& l, double* r) {
+  vec_ptonln2(p, l, r);
+}
+
+// The point of the circle towards p, or the opposite one when nearer q.
+bool cirpt(const double* p, const CIRCLE2& c, const double* q, double* r) {
+  double pp[2] = {p[0], p[1]};
+  int32_t st = 0;
+  vec_cirpt2(pp, c, q, r, st);
+  return st == 0;
+}
+
+bool onto(const double* p, const ELEM_REF& conic, const double* q, double* r) {
+  double tan[3] = {};
+  int32_t seg = 0, st = 0;
+  double par = 0.0;
+  ed_ptonelem0(p, conic, q, r, tan, seg, par, st);
+  return st == 0;
+}
+
+double fold(double a) {
+  a = std::fabs(a);
+  while (a > M_PI) a -= M_PI;
+  return a > M_PI / 2 ? M_PI - a : a;
+}
+
+// Status 1 (result the angle) when the lines meet, else 0 with the two feet.
+int32_t lines(const LINE2N& l1, const LINE2N& l2, const double* pick1, double& result, double* p1,
+              double* p2) {
+  const double cross = l1.a * l2.b - l1.b * l2.a;
+  if (std::fabs(cross) >= kParallel) {
+    double x[2];
+    int32_t st = 0;
+    vec_xline2(l1, l2, x, st);
+    if (st == 0) {
+      p1[0] = p2[0] = x[0];
+      p1[1] = p2[1] = x[1];
+      const double n1[2] = {l1.a, l1.b}, n2[2] = {l2.a, l2.b};
+      double a = 0.0;
+      vec_angle2(n1, n2, a);
+      result = fold(a);
+      return 1;
+    }
+  }
+  foot(pick1, l2, p2);
+  foot(p2, l1, p1);
+  return 0;
+}
+
+// The measurement of the ordered pair (A of the lower class). Status as dim_geomlin's.
+int32_t measure(const Item& A, const Item& B, double& result, double* p1, double* p2) {
+  const double* pk1 = A.pick;
+  const double* pk2 = B.pick;
+  const double c1[2] = {A.circle.cx, A.circle.cy};
+  switch (A.cls + B.cls) {
+    case 0:
+    case 62:
+      std::copy(A.pt, A.pt + 2, p1);
+      std::copy(B.pt, B.pt + 2, p2);
+      return 0;
+    case 1:
+    case 15:
+    case 63:
+    case 94:
+      std::copy(A.pt, A.pt + 2, p1);
+      foot(p1, B.line, p2);
+      return 0;
+    case 2:
+    case 16:
+    case 64:
+    case 78:
+    case 126:
+      return lines(A.line, B.line, pk1, result, p1, p2);
+    case 30:
+      if (A.e.hdl == B.e.hdl && A.e.off == B.e.off && A.seg == B.seg) return 3;
+      return lines(A.line, B.line, pk1, result, p1, p2);
+    case 3:
+      std::copy(A.pt, A.pt + 2, p1);
+      return cirpt(p1, B.circle, pk2, p2) ? 0 : 3;
+    case 4: {
+      const double c[2] = {B.circle.cx, B.circle.cy};
+      foot(c, A.line, p1);
+      if (std::hypot(c[0] - p1[0], c[1] - p1[1]) < kOnCircle) {
+        const double nx = -A.line.b, ny = A.line.a;
+        const LINE2N across{nx, ny, nx * c[0] + ny * c[1], -20000.0, 20000.0};
+        int32_t st = 0;
+        vec_xlincir2(across, B.circle, pk2, p2, st);
+        return 0;
+      }
+      return cirpt(p1, B.circle, pk2, p2) ? 0 : 3;
+    }
+    case 6: {
+      const double c2[2] = {B.circle.cx, B.circle.cy};
+      const double d = std::hypot(c1[0] - c2[0], c1[1] - c2[1]);
+      if (std::fabs(d - A.circle.rad) > kOnCircle && std::fabs(d - B.circle.rad) > kOnCircle) {
+        if (!cirpt(c1, B.circle, pk2, p2)) return 3;
+        return cirpt(p2, A.circle, pk1, p1) ? 0 : 3;
+      }
+      LINE2N l{};
+      int32_t st = 0;
+      vec_line2n(c1, c2, l, st);
+      vec_xlincir2(l, A.circle, pk1, p1, st);
+      if (st != 0) return 3;
+      vec_xlincir2(l, B.circle, pk2, p2, st);
+      return st == 0 ? 0 : 3;
+    }
+    case 7:
+      std::copy(A.pt, A.pt + 2, p1);
+      return onto(p1, B.e, pk2, p2) ? 0 : 3;
+    case 8: {
+      const double n[2] = {A.line.a, A.line.b};
+      if (B.sub == 1) {
+        double r[8] = {};
+        int32_t st = 0;
+        rg_geomfix(0, B.e, r, st);
+        const double t = std::atan2(n[0] * r[4] + n[1] * r[5], n[0] * r[2] + n[1] * r[3]);
+        const double x[2] = {r[0] + std::cos(t) * r[2] + std::sin(t) * r[4],
+                             r[1] + std::cos(t) * r[3] + std::sin(t) * r[5]};
+        const double y[2] = {2 * r[0] - x[0], 2 * r[1] - x[1]};
+        int32_t which = 1;
+        vec_nearer2(x, y, pk2, which);
+        std::copy(which == 1 ? x : y, (which == 1 ? x : y) + 2, p2);
+      } else {
+        const double dir[2] = {-A.line.b, A.line.a};
+        int32_t seg = 0, st = 0;
+        double par = 0.0;
+        ed_concpts(dir, B.e, pk2, p2, seg, par, st);
+        if (st != 0) return 2;
+      }
+      const double k = A.line.c - (n[0] * p2[0] + n[1] * p2[1]);
+      p1[0] = p2[0] + k * n[0];
+      p1[1] = p2[1] + k * n[1];
+      return 0;
+    }
+    case 10:
+      if (!onto(c1, B.e, pk2, p2)) return 3;
+      return cirpt(p2, A.circle, pk1, p1) ? 0 : 3;
+    case 14: {
+      if (A.sub != 1 || B.sub != 1) return 2;
+      // Alternating projection. Two conics that touch reach the distance 0, which no
+      // relative test can confirm: the rounds also end within the length tolerance.
+      double q1[2] = {pk1[0], pk1[1]}, q2[2] = {pk2[0], pk2[1]};
+      double prev = 1e20;
+      const double tol = DIMSET::lentol();
+      for (int round = 1; round <= kRounds; ++round) {
+        onto(q2, A.e, pk1, p1);
+        onto(q1, B.e, pk2, p2);
+        const double d = std::hypot(p1[0] - p2[0], p1[1] - p2[1]);
+        if (std::fabs(d - prev) <= std::max(d * 1e-6, tol)) return 0;
+        prev = d;
+        std::copy(p1, p1 + 2, q1);
+        std::copy(p2, p2 + 2, q2);
+      }
+      return 3;
+    }
+    case 18:
+    case 66: {
+      foot(c1, B.line, p2);
+      return cirpt(p2, A.circle, pk1, p1) ? 0 : 3;
+    }
+    case 32:
+    case 46:
+      std::copy(B.pt, B.pt + 2, p2);
+      foot(p2, A.line, p1);
+      return 0;
+    case 34:
+      std::copy(B.pt, B.pt + 2, p2);
+      return cirpt(p2, A.circle, pk1, p1) ? 0 : 3;
+    case 38:
+      std::copy(B.pt, B.pt + 2, p2);
+      return onto(p2, A.e, pk1, p1) ? 0 : 3;
+    default:  // 22 and 70: a conic with a type-21 piece or a note group
+      return 2;
+  }
+}
+
+}  // namespace
+
+void dim_geomlin(const ELEM_REF& element1, const ELEM_REF& element2, const double* pick1,
+                 const double* pick2, double& result, double* point1, double* point2,
+                 int32_t& status) {
+  Item a, b;
+  a.e = element1, b.e = element2;
+  a.pick[0] = pick1[0], a.pick[1] = pick1[1];
+  b.pick[0] = pick2[0], b.pick[1] = pick2[1];
+  int32_t t = 0, s = 0;
+  el_gettypes(element1, t, s);
+  if (element1.hdl == element2.hdl && element1.off == element2.off && !(t == 21 && s == 0)) {
+    status = 3;
+    return;
+  }
+  if (!classify(a) || !classify(b)) {
+    status = 2;
+    return;
+  }
+  const bool swapped = b.cls < a.cls;
+  if (swapped) std::swap(a, b);
+  double p1[2] = {point1[0], point1[1]}, p2[2] = {point2[0], point2[1]};
+  double r = result;
+  status = measure(a, b, r, p1, p2);
+  if (status == 1) {
+    result = r;
+    point1[0] = point2[0] = p1[0];
+    point1[1] = point2[1] = p1[1];
+    return;
+  }
+  if (status != 0) return;
+  if (swapped) std::swap(p1, p2);
+  point1[0] = p1[0], point1[1] = p1[1];
+  point2[0] = p2[0], point2[1] = p2[1];
+  result = std::hypot(p1[0] - p2[0], p1[1] - p2[1]);
+  status = 0;
+}

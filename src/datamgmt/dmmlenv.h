@@ -1,0 +1,71 @@
+// Model-list environments: the record that holds a model list the user sees (its group and
+// subgroup, entries, the rows the list display shows, row states, filter flags and the
+// list position), kept on a stack of five whose top is the current environment, and the
+// operations on the current one. Pointer fields are native and never stored in a file.
+#pragma once
+
+#include <cstdint>
+
+#include "datamgmt/dmlist.h"
+#include "tavrin.h"  // rmlini
+
+constexpr int32_t DM_MLDEPTH = 5;
+
+enum : int32_t {
+  DM_MLREMOTE = 111,
+  DM_MLLOCAL = 88,
+  DM_MLCALLER = 99,
+};
+
+// Statuses.
+enum : int32_t {
+  DM_ML_NOMEM = 10,
+  DM_ML_FULL = 11,
+  DM_ML_RANGE = 12,
+  DM_ML_CUT = 14,
+  DM_ML_NONE = 15,
+};
+
+struct MLENV {
+  char marker[8];     // "MLENV  " and its zero once initialised
+  int32_t own;        // 0 allocated by the open (freed at close), 1 the caller's record
+  int32_t type;       // DM_MLREMOTE, DM_MLLOCAL or DM_MLCALLER
+  char group[16];     // zero-padded; empty when it could not be determined
+  char subgroup[16];
+  MDL_ENT* entries;   // one per row, in row order
+  char* rows;         // count x rowlen bytes
+  int32_t* states;    // one per row: 0 normal, -1 highlighted, -2 marked deleted
+  int32_t* filter;    // one per entry, 1 when it matches the name pattern; null: all match
+  int32_t count;
+  int32_t rowlen;
+  int32_t namewidth;  // W, the width of the model-name column
+  int32_t currow;     // list position words, 1 at open, saved at close
+  int32_t secpos;
+  char search[40];    // search text saved at close
+  int32_t searchlen;
+};
+
+struct DM_MLSTACK {
+  MLENV* env[DM_MLDEPTH];
+  int32_t depth;  // -1: empty
+};
+extern DM_MLSTACK dm_mlstack;
+
+// Start values: an empty stack.
+void dm_mlstart();
+// The current environment, null when none is open.
+MLENV* dm_mlcur();
+
+// Opens a local environment (type 88) on record (address value of the caller's record, or
+// 0 for one allocated here) and makes it current: 0, 10 or 11.
+void dm_mlini(int32_t& record, int32_t& status);
+void dm_mlget(const int32_t& n, MDL_ENT& entry, int32_t& state, int32_t& status);
+// For each index, the row text from column W + 9 into a field of width characters of
+// texts (count x width bytes, blank-filled): 0, or 14 when the rows hold more than width.
+void dm_mlcols(const int32_t& count, const int32_t* indexes, const int32_t& width, char* texts,
+               int32_t& status);
+// result: 777 when entry n passes the name filter, 888 when it does not.
+void dm_mlmatch(const int32_t& n, int32_t& result, int32_t& status);
+// The current environment becomes a list of the caller's entries (type 99).
+void dm_mlattach(const int32_t& count, MDL_ENT* entries, int32_t& status);
+void dm_mlcopy(const int32_t& count, const int32_t* indexes, MDL_ENT* entries, int32_t& status);

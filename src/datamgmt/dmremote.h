@@ -1,0 +1,29 @@
+// The remote library requests: the current group and subgroup of the log-on, the name
+// checks, the operations on a file server's library (exported, tavrin.h), the message
+// numbers of their statuses, and the failure report and server line that go to the
+// session report file.
+#pragma once
+
+#include <cstdint>
+
+#include "tavrin.h"  // rdmmsg, rdm_chekgrp, rdm_cheksgp, rdmgpn ... rdmqsg
+
+// The current group and subgroup of the log-on (empty: none), at most 14 characters,
+// upper case, zero-terminated.
+struct DM_RMTCUR {
+  char group[15];
+  char subgroup[15];
+};
+extern DM_RMTCUR dm_rmtcur;
+void dm_rmtcurstart();
+
+// The model name up to its first zero or 24 characters, trailing blanks cut; 531 for a
+// comma or 21 characters or more. checked holds 21 bytes.
+int32_t dm_chkmdln(const char* name, char* checked);
+
+// Appends to the session report file: two newlines, "Remote access error from function: "
+// with the title, the long text of the transaction code and, when the last transaction's
+// reason differs from it, the reason's long text. Nothing when the file cannot be opened.
+void dm_remerr(const char* title, const int32_t& code);
+// Appends a newline and "Server: <name> Version: <version>".
+void dm_srvident(const char* server, const char* version);

@@ -1,0 +1,13 @@
+#include "datamgmt/dmrmdlg.h"
+
+#include <cstring>
+
+RMDLG rmdlg;
+char dm_fkallow[2] = "0";
+int32_t dm_fetchslot = 0;
+
+void dm_rmdlgstart() {
+  std::memset(&rmdlg, 0, sizeof rmdlg);
+  std::strcpy(dm_fkallow, "0");
+  dm_fetchslot = 0;
+}

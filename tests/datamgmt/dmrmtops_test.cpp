@@ -1,0 +1,314 @@
+// The operations on a file server's library through include/tavrin.h: the requests as the
+// independent peer receives them, the mapping of its return codes, the name checks, the
+// probes that send nothing, and the failure report of a transaction.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/blkall.h"
+#include "base/instroot.h"
+#include "datamgmt/dmca.h"
+#include "datamgmt/dmfstab.h"
+#include "datamgmt/dmremote.h"
+#include "remotefs/kfs_tcpfixture.h"
+#include "remotefs/kfsobj.h"
+#include "remotefs/kfsrc.h"
+#include "remotefs/kfssess.h"
+#include "remotefs/kfstcp.h"
+#include "remotefs/kfstxn.h"
+#include "support/tempdir.h"
+#include "tavrin.h"
+#include "ui/ldlist.h"
+
+namespace {
+
+using namespace kfstcp;
+
+std::string be(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
+                     static_cast<char>(u)};
+}
+std::string wire(int32_t id, const std::string& body) {
+  return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
+}
+std::string hex(const std::string& bytes) {
+  static const char d[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += d[c >> 4];
+    out += d[c & 15];
+  }
+  return out;
+}
+std::string unhex(const std::string& h) {
+  std::string out;
+  for (size_t k = 0; k + 1 < h.size(); k += 2) out += static_cast<char>(std::stoi(h.substr(k, 2), nullptr, 16));
+  return out;
+}
+int32_t get(const std::string& b, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+  return static_cast<int32_t>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+}
+// The response of a family: the results, then the family object holding its return code.
+std::string response(int32_t req, int32_t rsp, int32_t rspcode, int32_t rc, int32_t txncode = 0,
+                     int32_t reason = 0) {
+  const std::string results =
+      wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(req)) + wire(oidRSP_RETURNCODE, be(txncode)) +
+                               wire(oidRSP_REASONCODE, be(reason)));
+  return wire(oidSERVER_RESPONSE, results + wire(rsp, wire(rspcode, be(rc))));
+}
+
+// The request the peer received: the family id and its fields by id.
+struct Received {
+  int32_t family = 0;
+  std::map<int32_t, std::string> fields;
+};
+Received decode(const std::string& hexline) {
+  const std::string b = unhex(hexline);
+  Received r;
+  if (b.size() < 16) return r;
+  const size_t fam = 8;
+  r.family = get(b, fam + 4);
+  const size_t end = fam + static_cast<size_t>(get(b, fam));
+  for (size_t at = fam + 8; at + 8 <= end && at + 8 <= b.size();) {
+    const auto len = static_cast<size_t>(get(b, at));
+    if (len < 8) break;
+    r.fields[get(b, at + 4)] = b.substr(at + 8, len - 8);
+    at += len;
+  }
+  return r;
+}
+
+std::string pad(const std::string& s, size_t n) {
+  std::string r = s;
+  r.resize(n, ' ');
+  return r;
+}
+
+class RmtOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.set(root.path);
+    for (const char* d : {"PROFILE", "TMP"}) ::mkdir((root / d).c_str(), 0755);
+    std::ofstream(root / "PROFILE/FSTABLE", std::ios::binary)
+        << fs_table({fs_entry("PEER", "127.0.0.1", "default"), fs_entry("*LOCAL*", "127.0.0.1", "default")});
+    rootcache_start();
+    blkall();
+    rdm_fsfree();
+    ASSERT_EQ(ObjRegisterAll(), 0);
+    dmca.initialised = 1;
+    std::strcpy(kfs_sessdef.fsname, "PEER");
+    std::strcpy(kfs_sessdef.login, "user");
+    std::strcpy(kfs_sessdef.password, "pw");
+    TcpSetCliPort(free_port("127.0.0.1"));
+  }
+  void TearDown() override {
+    dmca.initialised = 0;
+    rdm_fsfree();
+    kfs_tcpstart();
+    rootcache_start();
+  }
+  // Runs the operation against a peer that answers with the bytes and records the request.
+  Received against(const std::string& answer, const std::function<void()>& op) {
+    Peer peer("record " + hex(answer));
+    TcpSetCliPort(peer.port);
+    testing::internal::CaptureStderr();
+    op();
+    testing::internal::GetCapturedStderr();
+    std::string line = peer.finish();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    TcpSetCliPort(free_port("127.0.0.1"));
+    return decode(line);
+  }
+  std::string report_text() {
+    const char* name = nullptr;
+    int32_t st = 0;
+    ms_icfname(name, st);
+    std::ifstream in(name != nullptr ? name : "", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  TempDir root;
+  EnvGuard env{"ZLD_ROOT"};
+};
+
+TEST_F(RmtOps, RequestsAsThePeerReceivesThem) {
+  const std::string login = pad("user", 24), password = pad("pw", 24);
+  int32_t st = -1;
+  // Delete: the names checked, the group upper-cased, every field padded.
+  Received r = against(response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, 0),
+                       [&] { rdmdum("design", "sub,1", "part1", &st); });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r.family, oidREQ_DM);
+  EXPECT_EQ(r.fields[oidREQ_DM_LOGNAME], login);
+  EXPECT_EQ(r.fields[oidREQ_DM_PASSNAME], password);
+  EXPECT_EQ(r.fields[oidREQ_DM_GRPNAME], "DESIGN" + std::string(10, ' '));
+  EXPECT_EQ(r.fields[oidREQ_DM_SUBNAME], pad("SUB,1", 16));
+  EXPECT_EQ(r.fields[oidREQ_DM_MODNAME], pad("part1", 20));
+  // The group probe: a subgroup of blanks and the probe's model name.
+  r = against(response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, 0), [&] { rdmgpn("design", &st); });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r.fields[oidREQ_DM_SUBNAME], std::string(16, ' '));
+  EXPECT_EQ(r.fields[oidREQ_DM_MODNAME], "*,*,*,*,*,*,*,*,*,*,");
+  EXPECT_STREQ(dm_rmtcur.group, "DESIGN");
+  // Rename: the model's own group and subgroup are the targets.
+  r = against(response(oidREQ_CR, oidRSP_CR, oidRSP_CR_RETCD, 0), [&] { rdmrum("", "sg", "old", "new", &st); });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r.family, oidREQ_CR);
+  EXPECT_EQ(r.fields[oidREQ_CR_GRPNAME], pad("DESIGN", 16));
+  EXPECT_EQ(r.fields[oidREQ_CR_QGRPNAM], pad("DESIGN", 16));
+  EXPECT_EQ(r.fields[oidREQ_CR_SUBNAME], pad("SG", 16));
+  EXPECT_EQ(r.fields[oidREQ_CR_QSUBNAM], pad("SG", 16));
+  EXPECT_EQ(r.fields[oidREQ_CR_QMODNAM], pad("new", 20));
+  // Permission: class 6 with protection, bit 31 and 14, big-endian.
+  int32_t protect = 1, access = 6;
+  r = against(response(oidREQ_SF, oidRSP_SF, oidRSP_SF_RETCD, 0),
+              [&] { rdmcpm("g", "s", "m", &protect, &access, &st); });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r.fields[oidREQ_SF_REQUEST], std::string("\x80\x00\x00\x0e", 4));
+  const struct {
+    int32_t access, protect;
+    const char* bytes;
+  } codes[] = {{1, 0, "\x00\x00\x00\x02"}, {5, 0, "\x00\x00\x00\x06"}, {7, 0, "\x00\x00\x00\x1e"},
+               {3, 0, "\x00\x00\x00\x00"}, {3, 1, "\x80\x00\x00\x00"}};
+  for (const auto& c : codes) {
+    protect = c.protect;
+    access = c.access;
+    r = against(response(oidREQ_SF, oidRSP_SF, oidRSP_SF_RETCD, 0),
+                [&] { rdmcpm("g", "s", "m", &protect, &access, &st); });
+    EXPECT_EQ(r.fields[oidREQ_SF_REQUEST], std::string(c.bytes, 4)) << c.access;
+  }
+  // Copy or move: source and target names.
+  r = against(response(oidREQ_CR, oidRSP_CR, oidRSP_CR_RETCD, 0),
+              [&] { rdmmum("a", "b", "m1", "c", "", "m2", &st); });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r.fields[oidREQ_CR_QGRPNAM], pad("C", 16));
+  EXPECT_EQ(r.fields[oidREQ_CR_QSUBNAM], std::string(16, ' '));
+  // The user list: a subgroup of blanks.
+  int32_t list = 0, count = -1;
+  r = against(response(oidREQ_GL, oidRSP_GL, oidRSP_GL_RETCD, 0), [&] { rdmusl("users", &list, &count, &st); });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(r.family, oidREQ_GL);
+  EXPECT_EQ(r.fields[oidREQ_GL_GRPNAME], pad("USERS", 16));
+  EXPECT_EQ(r.fields[oidREQ_GL_SUBNAME], std::string(16, ' '));
+}
+
+TEST_F(RmtOps, ReturnCodesBecomeStatuses) {
+  const struct {
+    int32_t rc, group, subgroup, query, del;
+  } cases[] = {
+      {3001, 514, 519, 3001, 3001}, {8, 514, 519, 8, 8},          {3002, 517, 520, 3002, 3002},
+      {3003, 2004, 2004, 3003, 3003}, {2005, 0, 519, 2005, 2005}, {2010, 0, 0, 527, 2010},
+      {2002, 0, 0, 2002, 2002},
+  };
+  for (const auto& c : cases) {
+    int32_t st = -1;
+    dm_rmtcurstart();
+    against(response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, c.rc), [&] { rdmgpn("grp", &st); });
+    EXPECT_EQ(st, c.group) << c.rc;
+    // 3002 still makes the group current.
+    const bool current = c.group == 0 || c.group == 517;
+    EXPECT_EQ(std::string(dm_rmtcur.group), current ? "GRP" : "") << c.rc;
+    std::strcpy(dm_rmtcur.group, "GRP");
+    against(response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, c.rc), [&] { rdmsgn("sub", &st); });
+    EXPECT_EQ(st, c.subgroup) << c.rc;
+    EXPECT_EQ(std::string(dm_rmtcur.subgroup), c.subgroup == 0 ? "SUB" : "") << c.rc;
+    int32_t unused = 0;
+    against(response(oidREQ_QM, oidRSP_QM, oidRSP_QM_RETCD, c.rc), [&] { rdmqum("g", "s", "m", &unused, &st); });
+    EXPECT_EQ(st, c.query) << c.rc;
+    against(response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, c.rc), [&] { rdmdum("g", "s", "m", &st); });
+    EXPECT_EQ(st, c.del) << c.rc;
+  }
+}
+
+TEST_F(RmtOps, NameChecks) {
+  std::strcpy(dm_rmtcur.group, "CUR");
+  const struct {
+    bool group;
+    int32_t mode;
+    const char* name;
+    int32_t status;
+    const char* checked;
+  } cases[] = {
+      {true, 1, "fifteen_chars_x", 531, ""}, {true, 1, "fourteen_chars", 0, "FOURTEEN_CHARS"},
+      {true, 1, "a,b", 531, ""},             {false, 1, "a,b", 0, "A,B"},
+      {true, 1, "", 531, ""},                {true, 2, "", 0, "CUR"},
+      {true, 2, "  ", 0, "CUR"},             {false, 1, "", 0, ""},
+      {false, 2, "", 531, ""},               {true, 1, "design   ", 0, "DESIGN"},
+      {false, 1, "fifteen_chars_x", 531, ""},
+  };
+  for (const auto& c : cases) {
+    char out[15] = "zz";
+    const int32_t st = c.group ? rdm_chekgrp(&c.mode, c.name, out) : rdm_cheksgp(&c.mode, c.name, out);
+    EXPECT_EQ(st, c.status) << c.name;
+    EXPECT_STREQ(out, c.checked) << c.name;
+  }
+  dm_rmtcurstart();
+  char out[21];
+  const int32_t two = 2;
+  EXPECT_EQ(rdm_chekgrp(&two, "", out), 540);
+  EXPECT_EQ(dm_chkmdln(std::string(21, 'm').c_str(), out), 531);
+  EXPECT_EQ(dm_chkmdln(std::string(20, 'm').c_str(), out), 0);
+  EXPECT_EQ(dm_chkmdln("a,b", out), 531);
+  // A refused name sends nothing: no server is listening, and the status is the name's.
+  int32_t st = -1;
+  rdmdum("a,b", "s", "m", &st);
+  EXPECT_EQ(st, 531);
+  rdmdum("g", "s", std::string(21, 'm').c_str(), &st);
+  EXPECT_EQ(st, 531);
+  rdmdum("g", "s", "", &st);
+  EXPECT_EQ(st, 531);
+  rdmrum("g", "s", "m", "", &st);
+  EXPECT_EQ(st, 531);
+  char checked[15];
+  rdmqsg("g", "", checked, &st);
+  EXPECT_EQ(st, 531);
+  std::strcpy(dm_rmtcur.subgroup, "CURSUB");
+  rdmqsg("g", "", checked, &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_STREQ(checked, "CURSUB");
+  rdmqgp("grp", checked, &st);
+  EXPECT_STREQ(checked, "GRP");
+}
+
+TEST_F(RmtOps, ProbesThatSendNothingAndTheFailureReport) {
+  int32_t st = -1;
+  std::strcpy(dm_rmtcur.group, "DESIGN");
+  rdmgpn("design", &st);  // the current group: nothing is sent (no server listens)
+  EXPECT_EQ(st, 0);
+  dm_rmtcurstart();
+  rdmsgn("sub", &st);
+  EXPECT_EQ(st, 514);
+  dmca.initialised = 0;
+  rdmdum("g", "s", "m", &st);
+  EXPECT_EQ(st, 513);
+  dmca.initialised = 1;
+  kfs_sessdef.fsname[0] = '\0';
+  int32_t list = 0, count = 0;
+  rdmfml("g", "s", &list, &count, &st);
+  EXPECT_EQ(st, 1001);
+  std::strcpy(kfs_sessdef.fsname, "PEER");
+  // A rename whose transaction fails with code 3: 1006 and the report.
+  against(response(oidREQ_CR, oidRSP_CR, oidRSP_CR_RETCD, 0, KFS_RC_UNABLETOPERFORM, KFS_RC_IOERROR),
+          [&] { rdmrum("g", "s", "m", "n", &st); });
+  EXPECT_EQ(st, 1006);
+  EXPECT_NE(report_text().find("\n\nRemote access error from function: Rename model\n" +
+                               std::string(KfsRcText(KFS_RC_UNABLETOPERFORM)) + "\n"),
+            std::string::npos)
+      << report_text();
+  // Against the in-process server the simulated DM answers 17.
+  std::strcpy(kfs_sessdef.fsname, "*LOCAL*");
+  testing::internal::CaptureStdout();
+  rdmdum("g", "s", "m", &st);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 17);
+}
+
+}  // namespace
