@@ -566,6 +566,12 @@ TAVRIN_API void rdmhed(int32_t* mode, const char* path, void* header, char* desc
 TAVRIN_API void rdmfil(int32_t* flags, int32_t* handle, char* name, const char* path,
                        int32_t* status);
 
+/* Hands out the next translation request number (1 to 9999) of the installation's counter
+ * "/DATATRAN/SYSINFO/nxtreq" under the installation-wide lock; *semid is the lock that
+ * guarded the update. Status 0 a number was given; 1 none (*number 0): the counter file is
+ * missing or cannot be read or replaced, or the lock stayed held for 10 seconds. */
+TAVRIN_API void gtrqno(int32_t* number, int32_t* semid, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif
