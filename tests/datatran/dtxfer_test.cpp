@@ -294,6 +294,34 @@ TEST_F(DtXfer, APlantedLinkIsNeitherFollowedNorRemoved) {
   for (const std::string& l : links) EXPECT_TRUE(fs::is_symlink(l)) << l;
 }
 
+TEST_F(DtXfer, FileCheckTellsCardImages) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"card file", cards_of({3}), 0},
+      {"first member of 59,999 words", cards(header()) + cards(member_header("M1", 59999)), 0},
+      {"first member of 60,000 words", cards(header()) + cards(member_header("M1", 60000)), 1},
+      {"first member of 0 words", cards(header()) + cards(member_header("M1", 0)), 1},
+      {"stream layout", stream_of({3}), 1},
+      {"short", cards_of({3}).substr(0, 111), 1}};
+  for (const Case& c : cases) {
+    spit(at("f"), c.bytes);
+    int32_t st = -1;
+    filechk(at("f").c_str(), st);
+    EXPECT_EQ(st, c.status) << c.what;
+  }
+  int32_t st = -1;
+  filechk(at("missing").c_str(), st);
+  EXPECT_EQ(st, 0);
+  spit(at("empty"), "");
+  filechk(at("empty").c_str(), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_FALSE(fs::exists(at("empty")));
+}
+
 TEST(DtBufWrite, PiecesBecomeCards) {
   TempDir d;
   const std::string p = d / "o";
