@@ -566,6 +566,24 @@ TAVRIN_API void rdmhed(int32_t* mode, const char* path, void* header, char* desc
 TAVRIN_API void rdmfil(int32_t* flags, int32_t* handle, char* name, const char* path,
                        int32_t* status);
 
+/* Hands out the next translation request number (1 to 9999) of the installation's counter
+ * "/DATATRAN/SYSINFO/nxtreq" under the installation-wide lock; *semid is the lock that
+ * guarded the update. Status 0 a number was given; 1 none (*number 0): the counter file is
+ * missing or cannot be read or replaced, or the lock stayed held for 10 seconds. */
+TAVRIN_API void gtrqno(int32_t* number, int32_t* semid, int32_t* status);
+
+/* Turns the card-image transfer file input into its stream layout in output; an empty
+ * output replaces the input. Status 0 done (also for a missing or empty input, or a file
+ * without members: no output then); -1 disk full or no END record after a member; -2
+ * malformed cards; else the error number of an open or the move. No output stays after a
+ * failure. */
+TAVRIN_API void bdtrcv(const char* input, const char* output, int32_t* status);
+/* Turns the stream-layout transfer file input into card images in output (truncated); an
+ * empty output replaces the input. Status 0 done; 1 the input is missing, empty or
+ * malformed, or the copy failed (no output stays); else the error number of an open or
+ * the move. */
+TAVRIN_API void nrxmit(const char* input, const char* output, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -16,7 +16,7 @@
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmgroup.h"
 #include "datamgmt/dmpath.h"
-#include "datatran/pending_dtmdlnorm.h"
+#include "datamgmt/dmnamechk.h"
 
 namespace {
 

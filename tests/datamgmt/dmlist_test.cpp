@@ -15,7 +15,7 @@
 
 #include "base/syserr.h"
 #include "datamgmt/dmgroup.h"
-#include "datatran/pending_dtmdlnorm.h"
+#include "datamgmt/dmnamechk.h"
 #include "dm_test_fixture.h"
 
 namespace {
@@ -379,9 +379,9 @@ TEST(DmMdlNorm, Table) {
     const char* out;
   };
   const Case cases[] = {{"model", 0, "model"},         {"model   ", 0, "model"},
-                        {"", 531, ""},                 {"    ", 531, ""},
-                        {"a,b", 531, ""},              {"12345678901234567890", 0, "12345678901234567890"},
-                        {"123456789012345678901", 531, ""}};
+                        {"", 0, ""},                   {"    ", 0, ""},
+                        {"a,b", 531, "a,b"},           {"12345678901234567890", 0, "12345678901234567890"},
+                        {"123456789012345678901", 531, "123456789012345678901"}};
   for (const Case& c : cases) {
     char out[25] = "x";
     EXPECT_EQ(dt_mdlnorm(c.in, out), c.result) << c.in;

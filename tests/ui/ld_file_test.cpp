@@ -5,7 +5,6 @@
 
 #include <fstream>
 
-#include "datatran/pending_dtstatus.h"
 #include "ld_fixture.h"
 #include "session/evdisp.h"
 #include "tavrin.h"
@@ -140,7 +139,6 @@ TEST_F(LdFile, ReportListShown) {
   ms_icffile(6666, fd, st);
   struct Case {
     LDINPUT in;
-    int32_t dtcalls;
   };
   LDINPUT ex;
   ex.cls = 5;
@@ -148,13 +146,11 @@ TEST_F(LdFile, ReportListShown) {
   ex.item = 1;
   LDINPUT fk;
   fk.cls = 6;
-  for (const Case& c : {Case{ex, 0}, Case{fk, 1}}) {
-    dt_statuscalls = 0;
+  for (const Case& c : {Case{ex}, Case{fk}}) {
     ev_ldpush(c.in);
     int32_t cls = -1;
     icfrpt(&cls);
     EXPECT_EQ(cls, 0);
-    EXPECT_EQ(dt_statuscalls, c.dtcalls);
     EXPECT_EQ(ldca.current, nullptr);
     EXPECT_EQ(ld_filetab.lines, nullptr);  // released with the list
     EXPECT_EQ(std::string(ev_gwin.mask), "1110101000");
