@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "annotation/dimca.h"
-#include "annotation/pending_dimcurv.h"
+#include "annotation/dimloadhelp.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtlayout.h"
 #include "annotation/txtquery.h"
