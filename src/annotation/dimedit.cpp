@@ -8,6 +8,7 @@
 
 #include "annotation/dimca.h"
 #include "annotation/dimelem.h"
+#include "annotation/dimpiece.h"
 #include "annotation/dimloadhelp.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
@@ -26,12 +27,11 @@
 
 namespace {
 
+using namespace dimpiece;
+
 constexpr double kTwoPi = 6.28318530717958647692;
 constexpr double kSame = 0.0001;  // points closer than this in x and y coincide
 
-bool present(const ELEM_REF& r) {
-  return r.off != 0 && el_reflive(r);
-}
 
 std::array<ELEM_REF, DIMP_COUNT> parts_of(const ELEM_REF& dim) {
   std::array<ELEM_REF, DIMP_COUNT> p{};
@@ -40,17 +40,7 @@ std::array<ELEM_REF, DIMP_COUNT> parts_of(const ELEM_REF& dim) {
   return p;
 }
 
-std::array<double, 5> values_of(const ELEM_REF& e) {
-  std::array<double, 5> v{};
-  el_getpts(e, 5, 0, v.data());
-  return v;
-}
 
-// The point of line values v at parameter t.
-void line_point(const std::array<double, 5>& v, double t, double* p) {
-  p[0] = v[2] * v[0] + t * v[1];
-  p[1] = v[2] * v[1] - t * v[0];
-}
 
 LINE2N line_at(const double* q, double angle) {
   LINE2N l{-std::sin(angle), std::cos(angle), 0.0, 0.0, 0.0};

@@ -8,6 +8,7 @@
 
 #include "annotation/dimedit.h"
 #include "annotation/dimelem.h"
+#include "annotation/dimpiece.h"
 #include "annotation/dimfit.h"
 #include "annotation/dimloadhelp.h"
 #include "annotation/dimtxtangle.h"
@@ -27,27 +28,14 @@
 
 namespace {
 
+using namespace dimpiece;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-bool present(const ELEM_REF& r) {
-  return r.off != 0 && el_reflive(r);
-}
 
-std::array<double, 5> values_of(const ELEM_REF& e) {
-  std::array<double, 5> v{};
-  el_getpts(e, 5, 0, v.data());
-  return v;
-}
 
-void line_point(const std::array<double, 5>& v, double t, double* p) {
-  p[0] = v[2] * v[0] + t * v[1];
-  p[1] = v[2] * v[1] - t * v[0];
-}
 
-double param(const std::array<double, 5>& v, const double* p) {
-  return v[1] * p[0] - v[0] * p[1];
-}
 
 bool in(int32_t k, std::initializer_list<int32_t> set) {
   for (int32_t x : set)
@@ -138,7 +126,7 @@ void reference(int32_t type, int32_t kind, bool groupb, const std::array<ELEM_RE
       R[0] = pts[0];
       R[1] = pts[1];
       if (present(p[DIMP_END1])) {
-        v[kind == DIMK_CHAMFER ? 4 : 3] = param(v, R);
+        v[kind == DIMK_CHAMFER ? 4 : 3] = param(v.data(), R);
         el_putpts(line, 5, 0, v.data());
       }
     }
@@ -161,15 +149,6 @@ void edit_attrs(const ELEM_REF& text, F edit) {
   txt_modtxent(2, text, types, nullptr, a.data(), 0, nullptr, st);
 }
 
-void move_text(const ELEM_REF& text, const double* to) {
-  int32_t types[2] = {0, 0}, st = 0;
-  double pts[TXT_QPOINTS] = {};
-  txt_queryw(1, text, types, pts, nullptr, {}, st);
-  if (st != 0) return;
-  pts[0] = to[0];
-  pts[1] = to[1];
-  txt_modtxent(1, text, types, pts, nullptr, 0, nullptr, st);
-}
 
 int32_t reading_angle(int32_t type, int32_t kind, double f) {
   int32_t angle = 0;
@@ -177,12 +156,6 @@ int32_t reading_angle(int32_t type, int32_t kind, double f) {
   return angle;
 }
 
-void drop(const ELEM_REF& dim, const ELEM_REF& piece) {
-  if (!present(piece)) return;
-  int32_t st = 0;
-  el_delmember(dim, piece, st);
-  el_delete(piece, st);
-}
 
 void draw(int32_t redraw, int32_t action, const ELEM_REF& dim) {
   if (redraw != 1) return;
@@ -307,7 +280,7 @@ void dim_leader(const int32_t& mode_in, const int32_t& redraw, const ELEM_REF& d
   drop(dim, p[DIMP_LEADER2]);
   if (groupb && mode == 3 && in(kind, {4, 5, DIMK_CHAMFER})) {
     auto v = values_of(line);
-    v[kind == DIMK_CHAMFER ? 4 : 3] = param(v, leader + 2);
+    v[kind == DIMK_CHAMFER ? 4 : 3] = param(v.data(), leader + 2);
     el_putpts(line, 5, 0, v.data());
   }
   if (present(p[DIMP_END1])) {

@@ -7,6 +7,7 @@
 
 #include "annotation/dimedit.h"
 #include "annotation/dimelem.h"
+#include "annotation/dimpiece.h"
 #include "annotation/dimfit.h"
 #include "annotation/dimleader.h"
 #include "annotation/txtmod.h"
@@ -25,33 +26,14 @@
 
 namespace {
 
+using namespace dimpiece;
+
 constexpr double kDegree = 57.29577951308232;
 
-bool present(const ELEM_REF& r) {
-  return r.off != 0 && el_reflive(r);
-}
 
-std::array<double, 5> values_of(const ELEM_REF& e) {
-  std::array<double, 5> v{};
-  el_getpts(e, 5, 0, v.data());
-  return v;
-}
 
-void line_point(const std::array<double, 5>& v, double t, double* p) {
-  p[0] = v[2] * v[0] + t * v[1];
-  p[1] = v[2] * v[1] - t * v[0];
-}
 
-double param(const double* v, const double* p) {
-  return v[1] * p[0] - v[0] * p[1];
-}
 
-void drop(const ELEM_REF& dim, const ELEM_REF& piece) {
-  if (!present(piece)) return;
-  int32_t st = 0;
-  el_delmember(dim, piece, st);
-  el_delete(piece, st);
-}
 
 // Writes the five values into piece, or makes a new line of subtype sub with the
 // dimension line's header and zero attribute bytes, first in the member list.
@@ -113,15 +95,6 @@ void outside(const ELEM_REF& dim, const ELEM_REF& line, std::array<ELEM_REF, DIM
   put_piece(dim, line, p[DIMP_END2], 12, ev, status);
 }
 
-void move_text(const ELEM_REF& text, const double* to) {
-  int32_t types[2] = {0, 0}, st = 0;
-  double pts[TXT_QPOINTS] = {};
-  txt_queryw(1, text, types, pts, nullptr, {}, st);
-  if (st != 0) return;
-  pts[0] = to[0];
-  pts[1] = to[1];
-  txt_modtxent(1, text, types, pts, nullptr, 0, nullptr, st);
-}
 
 }  // namespace
 
