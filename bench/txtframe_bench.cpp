@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "annotation/pending_dimcurv.h"
+#include "annotation/dimloadhelp.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtframe.h"
 #include "bench_store.h"
