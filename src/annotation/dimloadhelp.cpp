@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "annotation/dimca.h"
+#include "annotation/dimedit.h"
 #include "annotation/dimelem.h"
 #include "annotation/dimrecomp.h"
-#include "annotation/pending_dimedit.h"
 #include "annotation/txtquery.h"
 #include "base/vec2.h"
 #include "model/elarray.h"

@@ -298,6 +298,10 @@ void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, in
   status = 0;
 }
 
+void el_chainlink(const int32_t& mode, const ELEM_REF& e, const int32_t* link, int32_t& status) {
+  mf_upg_view(mode, e, link, status);
+}
+
 void mf_kindbit(const int32_t& k, int32_t& n) {
   n = 0;
   if (k < 0 || k > 31 || md_curhdl() == MD_SLOT_ALIAS) return;

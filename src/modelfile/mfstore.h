@@ -28,6 +28,9 @@ void mf_upg_tbl(const ELEM_REF& e, const int32_t& code, const int32_t& sub, cons
                 const int32_t& form, const int32_t& n, const int32_t* values, int32_t& status);
 // Link record: owner model, owner offset, key, position word, second position word.
 void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, int32_t& status);
+// mf_upg_view under its second name, by which the dimension code links an element into
+// the chain of an element kind of a view as el_newrec does (same arguments and statuses).
+void el_chainlink(const int32_t& mode, const ELEM_REF& e, const int32_t* link, int32_t& status);
 void mf_kindbit(const int32_t& k, int32_t& n);
 int32_t mf_txttest(const ELEM_REF& e);
 int32_t mf_cmpvec5(const double* a, const double* b);
