@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/words.h"
 #include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
@@ -74,12 +75,6 @@ int32_t graphics_window() {
   int32_t id = 0, st = 0;
   WMCRTWDO(id, ll, ur, 1, st);
   return st == 0 ? id : 0;
-}
-
-int32_t fbits(float f) {
-  int32_t w;
-  std::memcpy(&w, &f, sizeof w);
-  return w;
 }
 
 }  // namespace
@@ -303,7 +298,7 @@ void drftvu(const int32_t& mode, const ELEM_REF& view) {
     g_dv.view[3] = f.cy;
     g_dv.view[4] = s * w;
     g_dv.view[5] = s * h;
-    const int32_t parms[2] = {fbits(sw > 0 ? s * w / sw : 0.0f), fbits(static_cast<float>(p))};
+    const int32_t parms[2] = {word_fromflt(sw > 0 ? s * w / sw : 0.0f), word_fromflt(static_cast<float>(p))};
     WMSETVW2(g_dv.window, g_dv.view, 2, parms, st);
     WMACTWDO(g_dv.window, st);
     mf_viewinfo();

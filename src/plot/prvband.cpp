@@ -7,6 +7,7 @@
 
 #include "base/place.h"
 #include "base/vec2.h"
+#include "base/words.h"
 #include "datatran/export/dtmsgtext.h"
 #include "display/dparea.h"
 #include "display/dpelem.h"
@@ -40,12 +41,6 @@ constexpr int32_t kTextRoom = 4 * MP_RESULT;
 
 // The placement window and the window that was current when it was opened; the band area.
 int32_t g_window = 0, g_previous = 0, g_area = 0;
-
-int32_t fbits(float f) {
-  int32_t w;
-  std::memcpy(&w, &f, sizeof w);
-  return w;
-}
 
 // Frame coordinates: model coordinates turned by minus the angle about the origin.
 void to_frame(double c, double s, const double* m, double* f) {
@@ -274,8 +269,8 @@ void plt_plcwin(const int32_t& mode, const float centre[2], const float& scale,
   dp_qgeowd2(w, h);
   wm_qscrsz(sw, sh);
   const float view[6] = {scale, angle, centre[0], centre[1], scale * w, scale * h};
-  const int32_t parms[2] = {fbits(sw > 0 ? scale * w / sw : 0.0f),
-                            fbits(static_cast<float>(curupi()))};
+  const int32_t parms[2] = {word_fromflt(sw > 0 ? scale * w / sw : 0.0f),
+                            word_fromflt(static_cast<float>(curupi()))};
   WMSETVW2(cur, view, 2, parms, st);
   if (mode == 1) {
     WMACTWDO(cur, st);
@@ -293,11 +288,9 @@ void plt_fmtview(const int32_t& mode, const double* values, const char name[20],
   int32_t st = 0;
   if (mode == 2) {
     ctx_pushaux1(six, -65535, 0, -99, st);
-    int32_t r = 0;
-    dp_elem(1, 1, ELEM_REF{0, 0}, r);
-    int32_t m6 = 6;
-    update(&m6);
-    if (st == 0) ctx_popaux1(st);
+    const bool pushed = st == 0;
+    remove_temporaries();
+    if (pushed) ctx_popaux1(st);
     if (g_area != 0) {
       gi_postvw(2, g_area, msgarea.strids[kBandStr], 0.0f);
       dp_areavp(g_area, st);

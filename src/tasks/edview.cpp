@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/words.h"
 #include "display/dparea.h"
 #include "display/dpgen.h"
 #include "graphics/gica.h"
@@ -18,12 +19,6 @@
 #include "tavrin.h"
 
 namespace {
-
-int32_t fbits(float f) {
-  int32_t w = 0;
-  std::memcpy(&w, &f, sizeof w);
-  return w;
-}
 
 // Appends a queue element carrying key; false when memory is short.
 bool append_key(SLLQUE* queue, int32_t key) {
@@ -103,7 +98,7 @@ void ed_viewprep(const float* ll, const float* ur, const ELEM_REF& view, int32_t
     cy = static_cast<float>(0.5 * (b[1] + b[3]));
   }
   const float v[6] = {scale, 0.0f, cx, cy, scale * ww, scale * wh};
-  const int32_t parms[2] = {fbits(sw != 0.0f ? scale * gw / sw : 0.0f), fbits(upi)};
+  const int32_t parms[2] = {word_fromflt(sw != 0.0f ? scale * gw / sw : 0.0f), word_fromflt(upi)};
   WMSETVW2(id, v, 2, parms, status);
   if (status != 0) {
     int32_t st = 0;

@@ -59,7 +59,7 @@ TEST_F(DtPutText, UpperCaseNativeTextAndItsBlankWordAfter) {
 
 TEST_F(DtPutText, SingleByteTextsPaddedByTheirLength) {
   // r = 0 to 3: the last word's blanks and the blank word after it.
-  for (const std::string s : {"Wxyz", "Hello", "Hello,", "Hello, W", "Part 12.5 of 7"}) {
+  for (const std::string s : {"Wxyz", "Hello", "Hello,", "Hello, W", "Page 12.5 of 7"}) {
     SCOPED_TRACE(s);
     std::vector<TEXT16> t;
     for (char c : s) t.push_back(TEXT16::of(static_cast<unsigned char>(c)));
