@@ -17,6 +17,7 @@
 #include "datatran/export/dtrpt.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmlenv.h"
+#include "datamgmt/dmulenv.h"
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmrmdlg.h"
 #include "display/bd_display.h"
@@ -288,6 +289,7 @@ void blkall_steps() {
   dm_rmdlgstart();     // remote dialog record and the key-23 switch words
   dm_rmtcurstart();    // no current remote group or subgroup
   dm_mlstart();        // no model-list environment open
+  dm_ulstart();        // no user-list environment open
   kfs_logonstart();    // file-server log-on fields; no protocol session started
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmreq.h"
 #include "remotefs/kfsrc.h"
 #include "remotefs/kfssess.h"
@@ -125,8 +126,12 @@ int32_t check_name(int32_t mode, const char* name, char* checked, bool group) {
     if (mode != 2) return group ? ST_BADNAME : 0;
     s = group ? dm_rmtcur.group : dm_rmtcur.subgroup;
     if (s.empty()) return group ? ST_NOCURGRP : ST_BADNAME;
+    put(checked, s, 15);
+    return 0;
   }
   put(checked, s, 15);
+  // A group named by the caller becomes the group of the current model list.
+  if (group) dm_mlsetgroup(checked);
   return 0;
 }
 

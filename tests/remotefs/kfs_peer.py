@@ -100,6 +100,22 @@ def serve(mode, args):
             pass
         print(n, flush=True)
         return
+    if mode == 'servefile':
+        # Answers every connection with the bytes of the given file, whatever the request
+        # was, until no connection comes for the given seconds.
+        with open(args[0], 'rb') as f:
+            answer = f.read()
+        lst.settimeout(float(args[1]))
+        try:
+            while True:
+                c, _ = lst.accept()
+                c.settimeout(None)
+                read_message(c)
+                c.sendall(answer)
+                c.close()
+        except socket.timeout:
+            pass
+        return
     conn, _ = lst.accept()
     if mode == 'noread':
         time.sleep(float(args[0]))
