@@ -468,6 +468,17 @@ TAVRIN_API void pltu_reqfil(int32_t* op, char* name, int32_t* status);
  * Status 1 when it was started, -1 when it could not be run or a name was refused. */
 TAVRIN_API void schreq(char* reqfile, char* program, int32_t* status);
 
+/* ---- Plotting: host plot request shared area ----------------------------- */
+
+/* Stores (field 1 to 37) or fetches (-37 to -1) one field of the host plot request shared
+ * area; 0 and other numbers do nothing. Fields 1 to 14, 25, 28 to 31 and 36 use value (a
+ * word array of 2 words for field 1, of 154 words for field 3), fields 15 to 18, 27, 32, 35
+ * and 37 use flag, fields 19 to 24, 26, 33 and 34 use text, copied over exactly the field's
+ * width (9, 21, 21, 1, 21, 21, 70, 8, 8 bytes). Field 35 sets flag to 1 when field 10 is
+ * 9478, else 0, and stores nothing. Field 1 is not stored; fields 4, 5, 8, 9, 12, 13 and 36
+ * take only 0 (the array they held is released); a fetch of field 34 gives 8 blanks. */
+TAVRIN_API void rplcom(int32_t* field, int32_t* value, int32_t* flag, char* text);
+
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 
 /* The sheet-format table "/PROFILE/format.tbl". Names are 20-byte texts, compared over 20
