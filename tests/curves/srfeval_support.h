@@ -148,4 +148,16 @@ inline Surf random_surf(int32_t ku, int32_t kv, int32_t kindu, int32_t kindv, in
   return s;
 }
 
+// The unit square as a bilinear surface of 2-D points (no point in space); its holder is
+// empty when the record could not be made.
+inline Surf plane2d() {
+  Surf s;
+  s.ku = s.kv = 2, s.dim = 2, s.nu = s.nv = 2;
+  s.uk = {0, 0, 1, 1};
+  s.vk = {0, 0, 1, 1};
+  s.pts = {0, 0, 1, 0, 0, 1, 1, 1};
+  if (!s.make()) s.h.clear();
+  return s;
+}
+
 }  // namespace srftest
