@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,39 @@ TEST_F(DtCodes, TheSampleCodeFilesGiveEachKindItsSetting) {
     }
   }
   DTCOM.version = keep;
+}
+
+// The sample catalogue's category 800: every report line carries its own number and a
+// severity letter in column 8; an element description (a value of other lines) carries none.
+TEST(DtCatalogue, ReportLinesCarryTheirSeverityAndDescriptionsNone) {
+  std::ifstream in(std::string(TAVRIN_SOURCE_DIR) + "/installation/En_US/MSGFILS/sdtrmsg");
+  ASSERT_TRUE(in.good());
+  std::string line;
+  std::getline(in, line);  // the comment line
+  int32_t k = 0, reports = 0, names = 0;
+  while (std::getline(in, line)) {
+    std::string attrs;
+    std::getline(in, attrs);
+    if (line != "-") {
+      if (line.rfind("DTR", 0) == 0) {
+        char number[8];
+        std::snprintf(number, sizeof number, "DTR%04d", k);
+        EXPECT_EQ(line.substr(0, 7), number) << line;
+        ASSERT_GE(line.size(), 9u) << line;
+        EXPECT_NE(std::string("EWN").find(line[7]), std::string::npos) << line;
+        ++reports;
+      } else {
+        EXPECT_TRUE(line.size() < 8 || std::string("EWN").find(line[7]) == std::string::npos)
+            << line;
+        ++names;
+      }
+      EXPECT_LE(line.size(), 100u) << line;
+    }
+    ++k;
+  }
+  EXPECT_EQ(k, 408);  // 800000 to 800407
+  EXPECT_GE(reports, 130);
+  EXPECT_GE(names, 170);
 }
 
 }  // namespace
