@@ -594,6 +594,10 @@ TAVRIN_API void bdtrcv(const char* input, const char* output, int32_t* status);
  * malformed, or the copy failed (no output stays); else the error number of an open or
  * the move. */
 TAVRIN_API void nrxmit(const char* input, const char* output, int32_t* status);
+/* Tells whether the transfer file path is in card-image layout: status 0 when it is (three
+ * blank words at bytes 20-31 and a first member's data word count of 1 to 59,999 at bytes
+ * 108-111), or when the file is missing or empty (an empty file is removed); else 1. */
+TAVRIN_API void filechk(const char* path, int32_t* status);
 
 #ifdef __cplusplus
 }

@@ -83,6 +83,7 @@ void spit(const std::string& p, const Bytes& b) {
 }
 
 using Xfer = void (*)(const char*, const char*, int32_t*);
+using Check = void (*)(const char*, int32_t*);
 
 class DtXfer : public ::testing::Test {
  protected:
@@ -90,6 +91,7 @@ class DtXfer : public ::testing::Test {
   EnvGuard root{"ZLD_ROOT"};
   void* lib = nullptr;
   Xfer rcv = nullptr, xmit = nullptr;
+  Check check = nullptr;
   std::string temp;
   void SetUp() override {
     temp = dir / "DATATRAN/TEMP";
@@ -101,7 +103,9 @@ class DtXfer : public ::testing::Test {
     rcv = reinterpret_cast<Xfer>(dlsym(lib, "bdtrcv"));
     xmit = reinterpret_cast<Xfer>(dlsym(lib, "nrxmit"));
     ASSERT_NE(rcv, nullptr);
+    check = reinterpret_cast<Check>(dlsym(lib, "filechk"));
     ASSERT_NE(xmit, nullptr);
+    ASSERT_NE(check, nullptr);
   }
   void TearDown() override {
     if (lib != nullptr) dlclose(lib);
@@ -310,14 +314,14 @@ TEST_F(DtXfer, FileCheckTellsCardImages) {
   for (const Case& c : cases) {
     spit(at("f"), c.bytes);
     int32_t st = -1;
-    filechk(at("f").c_str(), st);
+    check(at("f").c_str(), &st);
     EXPECT_EQ(st, c.status) << c.what;
   }
   int32_t st = -1;
-  filechk(at("missing").c_str(), st);
+  check(at("missing").c_str(), &st);
   EXPECT_EQ(st, 0);
   spit(at("empty"), "");
-  filechk(at("empty").c_str(), st);
+  check(at("empty").c_str(), &st);
   EXPECT_EQ(st, 0);
   EXPECT_FALSE(fs::exists(at("empty")));
 }

@@ -105,15 +105,15 @@ int32_t dt_inputready(const char* in) {
 
 }  // namespace
 
-void filechk(const char* path, int32_t& status) {
-  status = 0;
+extern "C" TAVRIN_API void filechk(const char* path, int32_t* status) {
+  *status = 0;
   struct stat sb {};
   if (path == nullptr || ::stat(path, &sb) != 0) return;
   if (S_ISREG(sb.st_mode) && sb.st_size == 0) {
     ::unlink(path);  // an empty transfer file is removed
     return;
   }
-  status = 1;
+  *status = 1;
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   unsigned char b[112];
@@ -122,7 +122,7 @@ void filechk(const char* path, int32_t& status) {
   if (r != static_cast<int64_t>(sizeof b)) return;
   if (is_blankword(b + 20) && is_blankword(b + 24) && is_blankword(b + 28) &&
       dt_wordcount(b + 80) != 0)
-    status = 0;
+    *status = 0;
 }
 
 void dt_filecopy(int in, int out, int32_t n, int32_t& status) {
