@@ -275,8 +275,11 @@ void dim_dissolve(const ELEM_REF& dim, int32_t& status) {
       std::vector<ELEM_REF> kept(static_cast<std::size_t>(lengths[i]));
       el_getviewsub(codes[i], DIMSR_VS_OWNED, dim, lengths[i], 0, kept.data(), st);
       if (st != 0) continue;
-      for (const ELEM_REF& k : kept)
+      for (const ELEM_REF& k : kept) {
         if (live_in(dim, k) && !same(k, dim)) el_delete(k, st);
+        // A deletion's change notice may take the dimension with it: nothing more to do.
+        if (!el_reflive(dim)) return;
+      }
     }
   }
 }

@@ -13,9 +13,11 @@
 
 #include "annotation/dimca.h"
 #include "annotation/dimelem.h"
+#include "annotation/dimload.h"
 #include "annotation/dimrecomp.h"
 #include "annotation/dimregkind.h"
 #include "annotation/txtquery.h"
+#include "base/arena.h"
 #include "base/units.h"
 #include "base/vec2.h"
 #include "model/complist.h"
@@ -24,6 +26,8 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
+#include "model/weight.h"
+#include "modelfile/mfsize.h"
 #include "modelfile/mfupgdesc.h"
 #include "modelfile/mfupgdim24.h"
 #include "support/dim_fixture.h"
@@ -81,6 +85,7 @@ class DimRegen : public DimModel {
                       const std::vector<ELEM_REF>& measured, int32_t e1, int32_t e2) {
     ELEM_REF d{0, 0};
     int32_t st = -1;
+    dimca.dtype = type, dimca.kind = kind;  // the affixes are built for them
     dim_initca();
     dimca.pos[0] = desc[0], dimca.pos[1] = desc[1];
     if (kind <= 7) dimca.dir[0] = desc[7], dimca.dir[1] = desc[8];
@@ -347,6 +352,11 @@ double value_of(const ELEM_REF& d) {
 
 class DimRegenDriver : public DimRegen {
  protected:
+  void regen_ok(const ELEM_REF& d) {
+    int32_t st = -1;
+    dim_regen(d, st);
+    EXPECT_EQ(st, 0);
+  }
   ELEM_REF ln{0, 0};
   ELEM_REF dim{0, 0};
   ELEM_REF note{0, 0};
@@ -558,4 +568,406 @@ TEST_F(DimRegenDriver, TurnedLineKeepsTheValue) {
   el_getpts(parts[DIMP_LINE], 5, 0, dl);
   // The dimension line is parallel to the turned line.
   EXPECT_NEAR(std::fabs(dl[0] * l.a + dl[1] * l.b), 1.0, 1e-5);
+}
+
+namespace {
+
+int32_t first_code(const ELEM_REF& piece) {
+  return static_cast<int32_t>((el_hw(piece, 2) >> 8) & 0xFFu);
+}
+
+void put_term(const ELEM_REF& d, int32_t which, int32_t code, int32_t witness) {
+  const int32_t w[3] = {which, code, witness};
+  int32_t st = -1;
+  el_putsub(d, DIMSR_TERM, 0, 3, 3, w, st);
+  ASSERT_EQ(st, 0);
+}
+
+std::vector<int32_t> term_of(const ELEM_REF& d) {
+  int32_t w[3] = {}, form = 0, nread = 0, st = 0;
+  el_propget(d, DIMSR_TERM, 0, 3, 0, form, w, nread, st);
+  if (st != 0) return {};
+  return std::vector<int32_t>(w, w + nread);
+}
+
+}  // namespace
+
+// The terminator override of sub-record 105 applies to the rebuild and goes only with a
+// merge: a rebuild that fails leaves it for the next one.
+TEST_F(DimRegenDriver, TerminatorOverrideSurvivesAFailedRebuild) {
+  parallel(0, 3015);
+  put_term(dim, 1, 7, 0);
+  // End selector 9 names no point of a line: the measurement fails.
+  int32_t st = -1;
+  el_set34010(dim, 9, 2, st);
+  const std::vector<int32_t> before = live_members(dim);
+  dim_regen(dim, st);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(live_members(dim), before);
+  EXPECT_EQ(term_of(dim), (std::vector<int32_t>{1, 7, 0}));
+  el_set34010(dim, 1, 2, st);
+  dim_regen(dim, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF parts[DIMP_COUNT];
+  el_dimparts(dim, parts, st);
+  EXPECT_EQ(first_code(parts[DIMP_LINE]), 7);
+  EXPECT_TRUE(term_of(dim).empty());
+}
+
+// A chamfer whose measured line became an arc keeps its old pieces; a dimension rebuilt
+// before it in the same pass keeps its new ones.
+TEST_F(DimRegenDriver, AFailingRebuildLeavesTheOldDimension) {
+  parallel(0);
+  const ELEM_REF cl = line(0, 0, 4, 4);
+  const ELEM_REF ch = associated(3016, 13,
+                                 {4, 0, 4, 2, 2, 0.7071067811865476, -0.7071067811865476, 0, 0,
+                                  0, 0, 0},
+                                 {cl}, 0, 0);
+  int32_t st = -1;
+  dim_regen(ch, st);
+  ASSERT_EQ(st, 0);
+  shift(ln, 0.0, 2.0);
+  dim_regen(dim, st);
+  ASSERT_EQ(st, 0);
+  const Shape first = shape(dim);
+  const Shape chamfer = shape(ch);
+  el_settype(3, cl);
+  const double a[5] = {0, 0, 4, 0, 1};
+  el_putpts(cl, 5, 0, a);
+  dim_regen(ch, st);
+  EXPECT_EQ(st, 2);
+  expect_same(chamfer, shape(ch), "chamfer kept");
+  expect_same(first, shape(dim), "earlier dimension kept");
+}
+
+// The model's size count left too high makes the first creation report -3. With the mark
+// of entity kind 1 the model walk corrects the count and the second try succeeds, the
+// terminator override still applying; otherwise -3 comes back and the dimension is as it
+// was, its override still stored.
+TEST_F(DimRegenDriver, OneRetryAfterTheModelWalk) {
+  struct Case {
+    const char* what;
+    bool mark;
+    int32_t room;  // what the limit leaves above the true size
+    int32_t status;
+  };
+  const Case cases[] = {{"mark set: one walk, then built", true, 20000, 0},
+                        {"mark set, -3 again", true, 1, -3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    parallel(0, 3015);
+    put_term(dim, 1, 7, 0);
+    int32_t size = 0;
+    mf_walksize(size);
+    const int32_t limit = size + c.room;
+    mf_ca.w[MF_CA_SIZELIM] = limit;
+    md_setsize(h, limit - 1);
+    mf_ca.w[MF_CA_KINDMASK1] |= 2;
+    const Shape before = shape(dim);
+    int32_t st = 0;
+    dim_regen(dim, st);
+    mf_ca.w[MF_CA_SIZELIM] = 0x7FFFFFFF;
+    mf_ca.w[MF_CA_KINDMASK1] &= ~2;
+    EXPECT_EQ(st, c.status);
+    EXPECT_EQ(md_check(h), "");
+    if (c.status == 0) {
+      ELEM_REF parts[DIMP_COUNT];
+      el_dimparts(dim, parts, st);
+      EXPECT_EQ(first_code(parts[DIMP_LINE]), 7);
+      EXPECT_TRUE(term_of(dim).empty());
+    } else {
+      expect_same(before, shape(dim), "kept");
+      EXPECT_EQ(term_of(dim), (std::vector<int32_t>{1, 7, 0}));
+    }
+  }
+}
+
+// Without the mark a creation that cannot be made (here a growth of the model's arrays
+// that fails, at a later point each round) comes back at once, with no model walk; the
+// dimension is as it was, its override still stored.
+TEST_F(DimRegenDriver, WithoutTheMarkTheFailureComesBackAtOnce) {
+  mf_ca.w[MF_CA_KINDMASK1] &= ~2;
+  int32_t hits = 0;
+  for (int k = 0; k < 200 && hits < 3; ++k) {
+    SCOPED_TRACE(k);
+    parallel(0, 3015);
+    put_term(dim, 1, 7, 0);
+    md_setsize(h, 12345);
+    const Shape before = shape(dim);
+    const int32_t live = tm_livecount(h);
+    int32_t st = 0;
+    arena_fail_after(0);
+    dim_regen(dim, st);
+    arena_fail_after(-1);
+    if (st == 0) continue;
+    EXPECT_TRUE(st == -1 || st == -3 || st == 2) << st;
+    if (st == -1 || st == -3) ++hits;
+    EXPECT_EQ(md_getsize(h), 12345);  // no walk
+    expect_same(before, shape(dim), "kept");
+    EXPECT_EQ(term_of(dim), (std::vector<int32_t>{1, 7, 0}));
+    EXPECT_EQ(tm_livecount(h), live);
+    EXPECT_EQ(md_check(h), "");
+  }
+  EXPECT_GT(hits, 0);
+}
+
+TEST_F(DimRegenDriver, DissolveDeletesTheNoteAndTheKeptElements) {
+  parallel(50);
+  const ELEM_REF kept = line(20, 20, 30, 20);
+  const ELEM_REF placement = mk(2000, 1, {0.0, 0.0, 1.0, 0.0, 1.0});
+  int32_t st = -1;
+  // kept goes with the dimension: it is listed among the dimension's dependants.
+  el_linkvset(5, DIMSR_VS_OWNED, dim, 1, 0, &kept, st);
+  ASSERT_EQ(st, 0);
+  el_linkvset(3, DIMSR_VS_PLACEMENT, dim, 1, 0, &placement, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF parts[DIMP_COUNT];
+  el_dimparts(dim, parts, st);
+  std::vector<int32_t> pieces = live_members(dim);
+  std::erase(pieces, note.off);
+  dim_dissolve(dim, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_FALSE(el_reflive(note));
+  EXPECT_FALSE(el_reflive(kept));
+  EXPECT_FALSE(has_sub(dim, DIMSR_VSET, DIMSR_VS_MEASURED));
+  EXPECT_FALSE(has_sub(dim, DIMSR_VSET, DIMSR_VS_PLACEMENT));
+  EXPECT_TRUE(vsub(ln, 34000, DIMSR_VS_MEASURED).empty());
+  EXPECT_TRUE(vsub(placement, 34000, DIMSR_VS_PLACEMENT).empty());
+  EXPECT_EQ(live_members(dim), pieces);
+  EXPECT_TRUE(el_reflive(parts[DIMP_TEXT]));
+  EXPECT_EQ(md_check(h), "");
+  // A plain dimension is no longer regenerated.
+  dim_regen(dim, st);
+  EXPECT_EQ(st, 3);
+  dim_dissolve(ln, st);
+  EXPECT_EQ(st, 1);
+}
+
+// The merge deletes every old piece once, whatever stands in the first slot of the old
+// member list.
+TEST_F(DimRegenDriver, MergeWithAnEmptyFirstSlot) {
+  parallel(0);
+  const ELEM_REF old = dim;
+  const std::vector<int32_t> pieces = live_members(old);
+  int32_t st = -1;
+  el_datresize(1, old, static_cast<int32_t>(pieces.size()) + 1, st);
+  ASSERT_EQ(st, 0);
+  int32_t* b = el_datablk(old);
+  b[2] = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) b[3 + i] = pieces[i];
+  parallel(0);
+  const ELEM_REF nw = dim;
+  const std::vector<int32_t> fresh = live_members(nw);
+  dim_updcomps(0, old, nw, st);
+  EXPECT_EQ(st, 0);
+  for (int32_t o : pieces) EXPECT_FALSE(el_reflive(ELEM_REF{h, o})) << o;
+  EXPECT_EQ(live_members(old), fresh);
+  EXPECT_FALSE(el_reflive(nw));
+  EXPECT_TRUE(el_reflive(old));
+  EXPECT_EQ(md_check(h), "");
+}
+
+TEST_F(DimRegenDriver, MergeModes) {
+  parallel(0);
+  const ELEM_REF old = dim;
+  parallel(0);
+  const std::vector<int32_t> before = live_members(old);
+  int32_t st = -1;
+  dim_updcomps(2, old, dim, st);
+  EXPECT_EQ(st, 12);
+  EXPECT_EQ(live_members(old), before);
+  dim_updcomps(-1, old, dim, st);
+  EXPECT_EQ(st, 12);
+  const std::vector<int32_t> fresh = live_members(dim);
+  dim_updcomps(1, old, dim, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(live_members(old), fresh);
+}
+
+// The text-record step of the regeneration is the exchange of a dimension's two texts
+// under its second name: the same modes and statuses.
+TEST_F(DimRegenDriver, TextRecordStepIsTheTextExchange) {
+  parallel(50);
+  int32_t a = -1, b = -1;
+  for (int32_t mode : {-2, 3, 7}) {
+    mf_upg_pv3(mode, dim, a);
+    EXPECT_EQ(a, 12) << mode;
+  }
+  mf_upg_pv3(0, ln, a);
+  dim_textswap(0, ln, b);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a, 103);
+  mf_upg_pv3(1, dim, a);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(dim_nameopt, 1);
+  dim_setopt(2);
+  mf_upg_pv3(-1, dim, a);  // the last mode again, and its option with it
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(dim_nameopt, 1);
+}
+
+// End to end: moving the measured line marks the dimension changed, and the update pass
+// that ends the command rebuilds it through the changed-element dispatch.
+TEST_F(DimRegenDriver, TheUpdatePassRegeneratesAMovedLine) {
+  parallel(50);
+  int32_t st = -1;
+  dim_regen(dim, st);
+  ASSERT_EQ(st, 0);
+  int32_t two = 2;
+  update(&two);
+  const Shape before = shape(dim);
+  shift(ln, 1.5, 2.5);
+  EXPECT_EQ(el_getbit9(dim), 1);
+  int32_t four = 4;
+  update(&four);
+  EXPECT_EQ(el_getbit9(dim), 0);
+  Shape after = shape(dim);
+  // The note is not moved by the rebuild: compare the pieces of the dimension alone.
+  std::erase_if(after.pieces, [](const Piece& p) { return p.type == 1002 && p.sub == 50; });
+  Shape want = before;
+  std::erase_if(want.pieces, [](const Piece& p) { return p.type == 1002 && p.sub == 50; });
+  expect_same(want, after, "moved through the update pass", 1.5, 2.5);
+  EXPECT_EQ(md_check(h), "");
+}
+
+// The edge cases of the rebuild by kind.
+TEST_F(DimRegenDriver, EdgeCasesOfTheRebuildByKind) {
+  int32_t st = -1;
+  auto regen = [&](const ELEM_REF& d) {
+    dim_regen(d, st);
+    EXPECT_EQ(st, 0);
+  };
+  auto direction_follows = [&](const ELEM_REF& d) {
+    int32_t f[5] = {};
+    dim_getrelw(d, 0, f[0], f[1], f[2], f[3], f[4], st);
+    dim_setrelw(d, 0, f[0], f[1], f[2], 1, f[4], st);
+  };
+  auto line_normal = [&](const ELEM_REF& d, double* n) {
+    ELEM_REF parts[DIMP_COUNT];
+    el_dimparts(d, parts, st);
+    double v[5];
+    el_getpts(parts[DIMP_LINE], 5, 0, v);
+    n[0] = v[0], n[1] = v[1];
+  };
+  {
+    SCOPED_TRACE("concentric arcs keep the stored direction");
+    const ELEM_REF a1 = arc(0, 0, 2, 0, kPi), a2 = arc(0.0005, 0, 5, 0, kPi);
+    const double n[2] = {0.6, 0.8};
+    const double A[2] = {-0.8, 0.6}, B[2] = {-4.0, 3.0}, P[2] = {2, 5};
+    const ELEM_REF d = associated(3015, 3, linear(A, B, P, n), {a1, a2}, 1, 2);
+    direction_follows(d);
+    regen(d);
+    double got[2];
+    line_normal(d, got);
+    EXPECT_NEAR(std::fabs(got[0] * n[0] + got[1] * n[1]), 1.0, 1e-5);
+  }
+  {
+    SCOPED_TRACE("a direction that comes out reversed is turned back");
+    const ELEM_REF l1 = line(0, 0, 0, 5), l2 = line(10, 3, 10, 8);
+    const double n[2] = {0, 1};
+    const double A[2] = {0, 0}, B[2] = {10, 3}, P[2] = {5, 10};
+    const ELEM_REF d = associated(3015, 3, linear(A, B, P, n), {l1, l2}, 1, 1);
+    direction_follows(d);
+    dim_loadtext(d, st);
+    ASSERT_EQ(st, 0);
+    dimca.regen = 1;
+    dimca.dir[0] = 0.0, dimca.dir[1] = -1.0;  // the stored sense
+    ELEM_REF nw{0, 0};
+    dim_reglinear(3, 2, l1, l2, ELEM_REF{h, 0}, 1, 1, 0, nw, st);
+    ASSERT_EQ(st, 0);
+    // The line through the two points has the normal (0.287, -0.958) or its negative: the
+    // one kept is on the stored side.
+    EXPECT_LT(dimca.dir[1], 0.0);
+    EXPECT_NEAR(std::hypot(dimca.dir[0], dimca.dir[1]), 1.0, 1e-9);
+    dimca.dir[0] = 0.0, dimca.dir[1] = 1.0;
+    ELEM_REF nw2{0, 0};
+    dim_reglinear(3, 2, l1, l2, ELEM_REF{h, 0}, 1, 1, 0, nw2, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_GT(dimca.dir[1], 0.0);
+  }
+  {
+    SCOPED_TRACE("an end angle not above the start angle goes round once more");
+    // The first line's angle is pi, the second's pi / 2.
+    const ELEM_REF l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10);
+    const ELEM_REF d = associated(3015, 8, {-3, -3, 270, -4, 0, 0, 4, kPi, 5 * kPi / 2, 0, 0, 0},
+                                  {l1, l2}, 1, 2);
+    ASSERT_NE(d.off, 0);
+    regen(d);
+    EXPECT_NEAR(value_of(d), 270.0, 1e-4);
+  }
+  {
+    SCOPED_TRACE("a negative start angle places the text as 2 pi larger");
+    std::vector<double> desc = radial_desc(3016, 9);
+    desc.resize(DIM_DESCLEN, 0.0);
+    const ELEM_REF a1 = arc(0, 0, 2, -kPi / 2, kPi / 2);
+    const ELEM_REF a2 = arc(0, 0, 2, 3 * kPi / 2, 5 * kPi / 2);
+    const ELEM_REF d1 = associated(3016, 9, desc, {a1}, 0, 0);
+    const ELEM_REF d2 = associated(3016, 9, desc, {a2}, 0, 0);
+    expect_same(shape(d1), shape(d2), "built");
+    regen(d1);
+    regen(d2);
+    Shape s1 = shape(d1), s2 = shape(d2);
+    // The radial fraction is taken against each arc's own angles: it may differ by a
+    // whole arc while the leader stands at the same angle.
+    s1.subs.erase(DIMSR_RADFRAC);
+    s2.subs.erase(DIMSR_RADFRAC);
+    expect_same(s1, s2, "negative start");
+  }
+  {
+    SCOPED_TRACE("a horizontal dimension keeps its direction and its subtype");
+    const ELEM_REF l = line(0, 0, 10, 4);
+    const double A[2] = {0, 0}, B[2] = {10, 4}, P[2] = {5, 7}, n[2] = {0, 1};
+    const ELEM_REF d = associated(3016, 1, linear(A, B, P, n), {l}, 1, 2);
+    regen(d);
+    EXPECT_EQ(el_getsubtype(d), 1);
+    EXPECT_NEAR(value_of(d), 10.0, 1e-6);
+    double got[2];
+    line_normal(d, got);
+    EXPECT_NEAR(std::fabs(got[1]), 1.0, 1e-6);
+  }
+}
+
+// A spline dimension on a conic piece of a composite curve: the rebuild measures the piece
+// between its positions, and the curve's member list names each new piece once and no
+// old one.
+TEST_F(DimRegenDriver, SplineDimensionOnAConicPiece) {
+  const ELEM_REF owner = straight_curve();
+  int32_t st = -1;
+  // Positions given end first: the rebuild puts them in order.
+  const ELEM_REF piece = element(12, 5, {6.0, 0.5, 2.0, 0.5, 0.0});
+  el_insrels(owner, 1, 100000, &piece, st);
+  ASSERT_EQ(st, 0);
+  std::vector<double> desc = {4, 3, 4, 2, 0, 6, 0, 0, 0, 0, 0, 0};
+  std::memcpy(&desc[7], &piece, sizeof piece);
+  for (int32_t type : {3015, 3016}) {
+    SCOPED_TRACE(type);
+    const ELEM_REF d = associated(type, DIMK_SPLINE, desc, {piece}, 0, 0);
+    ASSERT_NE(d.off, 0);
+    regen_ok(d);
+    EXPECT_NEAR(value_of(d), 4.0, 1e-6);
+    const Shape once = shape(d);
+    regen_ok(d);
+    expect_same(once, shape(d), "again");
+    // Whoever lists the dimension's pieces lists the live ones, each once.
+    ELEM_REF parts[DIMP_COUNT];
+    el_dimparts(d, parts, st);
+    const ELEM_REF curve = parts[DIMP_LINE];
+    ASSERT_NE(curve.off, 0);
+    EXPECT_EQ(el_gettype(curve), 12);
+    ELEM_REF rel{0, 0};
+    el_getrels(curve, 1, 0, &rel);
+    EXPECT_EQ(rel.off, owner.off);
+    {
+      const std::vector<int32_t> listed = slots(rel);
+      int32_t n = 0;
+      for (int32_t o : listed) {
+        if (o == curve.off) ++n;
+        if (o != 0) {
+          EXPECT_TRUE(el_reflive(ELEM_REF{h, o})) << o;
+        }
+      }
+      EXPECT_EQ(n, 1);
+    }
+    EXPECT_EQ(md_check(h), "");
+  }
 }
