@@ -12,7 +12,7 @@
 #include "annotation/dimhelp.h"
 #include "annotation/dimleader.h"
 #include "annotation/dimrecomp.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimbuild.h"
 #include "base/vec2.h"
 #include "model/complist.h"
 #include "model/create.h"
@@ -301,7 +301,8 @@ void dim_reglinear(const int32_t& mode, const int32_t& callmode, const ELEM_REF&
       DIM_LDRREC rec{{pos[0], pos[1]}, {dimca.ldrang1, dimca.ldrang2}, 0.0, 0.0};
       dim_leader(1, 0, newdim, reinterpret_cast<double*>(&rec), st);
     } else {
-      dim_build(-2, newdim, pos, st);
+      double was[2] = {0.0, 0.0};
+      dim_build(-2, newdim, pos, was, st);
     }
   }
   link_measured(callmode, newdim, first, second, third, end1, end2, thirdflag, status);
