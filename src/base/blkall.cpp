@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "annotation/dimca.h"
-#include "annotation/pending_dimca.h"
 #include "base/dllqueue.h"
 #include "base/instroot.h"
 #include "base/sllqueue.h"
@@ -62,6 +61,7 @@ BD_VERSION bd_version;
 BD_DRAFT bd_draft;
 DIMPARM dm_cur;
 DIMPARM dm_def;
+uint16_t drw_degsym = DRW_DEGSYM_DEFAULT;
 BD_PANEL bd_panel;
 VWCOM bd_wintask;
 MF_CA mf_ca;
@@ -175,6 +175,7 @@ void bd_draftstart() {
 void bd_dimparmstart() {
   dimparm(dm_cur, false);
   dimparm(dm_def, true);
+  drw_degsym = DRW_DEGSYM_DEFAULT;
 }
 
 void bd_panelstart() {
@@ -249,7 +250,6 @@ void blkall_steps() {
   mf_storestart();     // model-file store words and the format upgrade steps
   mf_vsmapstart();     // the copy map of a model copy (none)
   dim_castart();       // dimension work area and the text-and-value option
-  dim_stubstart();     // the degree symbol
   mf_sessionstart();   // drafting settings, autosave and warm-start state
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes
