@@ -123,10 +123,17 @@ void wl_arcpts(const ELEM_REF& element, const int32_t& max, double* points, int3
   // The points between lie a little outside the circle, so that the chords stay within the
   // tolerance on both sides of it.
   const double rr = r + 0.5 * r * (1.0 - std::cos(0.5 * step));
-  for (int32_t k = 1; k < n; ++k) {
-    const double a = a0 + k * step;
-    points[2 * k] = xc + rr * std::cos(a);
-    points[2 * k + 1] = yc + rr * std::sin(a);
+  if (n > 1) {
+    // Each point is the one before it turned by the step about the centre.
+    const double cs = std::cos(step), sn = std::sin(step);
+    double dx = rr * std::cos(a0 + step), dy = rr * std::sin(a0 + step);
+    for (int32_t k = 1; k < n; ++k) {
+      points[2 * k] = xc + dx;
+      points[2 * k + 1] = yc + dy;
+      const double nx = cs * dx - sn * dy;
+      dy = sn * dx + cs * dy;
+      dx = nx;
+    }
   }
   points[2 * n] = xc + r * std::cos(a1);
   points[2 * n + 1] = yc + r * std::sin(a1);

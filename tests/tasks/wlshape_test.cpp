@@ -13,6 +13,7 @@
 
 #include "base/arena.h"
 #include "base/units.h"
+#include "graphics/giphigs.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "model/create.h"
@@ -27,6 +28,7 @@
 #include "session/evstate.h"
 #include "session/input_fixture.h"
 #include "session/pending_afltol.h"
+#include "support/golden.h"
 #include "support/model_checker.h"
 #include "tasks/wlfill.h"
 #include "tasks/wlmodel.h"
@@ -614,6 +616,44 @@ TEST_F(WlShape, PolygonSecondButtonTakesPointsBackAndEndsBeforeTheSecond) {
   EXPECT_TRUE(of_type(WL_MARKUP, 3025).empty());
   EXPECT_TRUE(of_type(WL_MARKUP, 21).empty());
   EXPECT_TRUE(of_type(WL_MARKUP, 1).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A hatched box and a circle made in a window whose view is turned by 0.3: the box follows
+// the view's axes (square on the screen), the circle is a polygon within the fill tolerance.
+TEST_F(WlShape, PictureOfAHatchedBoxAndACircleInATurnedView) {
+  md_select(1);
+  ELEM_REF vk{0, 0};
+  int32_t idx = 0, st = 0, vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
+  el_create(vd, 0, vk, idx, st);
+  md_setrootent(1, 12, ELEM_REF{1, 1}, vk, 0, st);
+  wm_laywdo(2, 1, st);
+  ASSERT_EQ(st, 0);
+  int32_t window = 0;
+  WMQCURWD(window, st);
+  ASSERT_EQ(st, 0);
+  const float view[6] = {120.0f, 0.3f, 50.0f, 30.0f, 120.0f, 90.0f};
+  WMSETVW2(window, view, 0, nullptr, st);
+  ASSERT_EQ(st, 0);
+  md_select(WL_MARKUP);
+  pf_setdspopt(0.0);  // the tolerance of the view: 0.005 of its size
+  wl_set.fillcopy = 1;
+  wl_set.fillreal[4] = 8.0;
+  double c1[2] = {10, 10}, c3[2] = {50, 40}, c2[2], c4[2];
+  wl_boxcorners(window, c1, c3, c2, c4);
+  ELEM_REF fill{0, 0};
+  wl_mkbox(c1, c2, c3, c4, fill, st);
+  ASSERT_EQ(st, 0);
+  wl_set.fillcopy = 0;
+  const double centre[2] = {80, 25}, on[2] = {100, 25};
+  wl_dispatch(1);
+  wl_mkcircle(centre, on, fill, st);
+  ASSERT_EQ(st, 0);
+  gi_updwk(1, 1);
+  EXPECT_TRUE(matches_golden_png(1, "tasks", "wlshapes", 8, 40));
 }
 
 }  // namespace
