@@ -31,6 +31,7 @@
 #include "support/golden.h"
 #include "support/model_checker.h"
 #include "tasks/wlfill.h"
+#include "tasks/wlinput.h"
 #include "tasks/wlmodel.h"
 #include "tasks/wlmodes.h"
 #include "tasks/wlpanel.h"
@@ -654,6 +655,71 @@ TEST_F(WlShape, PictureOfAHatchedBoxAndACircleInATurnedView) {
   ASSERT_EQ(st, 0);
   gi_updwk(1, 1);
   EXPECT_TRUE(matches_golden_png(1, "tasks", "wlshapes", 8, 40));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int32_t> g_views;
+void at_view_position() {
+  at_position();
+  if (!g_views.empty()) {
+    ev_state.viewidx = g_views.front();
+    g_views.erase(g_views.begin());
+  }
+}
+
+// Outside the tools' own mode 2, a second corner in another viewport is refused with 600065
+// and the input waits for one in the first corner's viewport.
+TEST_F(WlShape, BoxInputInAnotherViewportIsRefused) {
+  g_views = {1, 2, 1};
+  for (const auto& p : std::vector<std::array<double, 2>>{{0, 0}, {5, 5}, {8, 6}}) {
+    g_points.push_back(p);
+    LDINPUT in;
+    in.cls = 2;
+    in.at_wait = at_view_position;
+    ev_ldpush(in);
+  }
+  EngineFiber eng;
+  static double c[4][2];
+  static int32_t result, state;
+  eng.start([] {
+    int32_t cls = 0, o1 = 0, o2 = 0, o3 = 0, o4 = 0;
+    wl_input("01001100", cls, o1, o2, o3, o4);  // the first corner
+    wl_boxinput(1, 600012, c[0], c[1], c[2], c[3], cls, o1, o2, o3, o4, result, state);
+  });
+  EXPECT_TRUE(eng.done());
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(c[2][0], 8.0);
+  EXPECT_EQ(c[2][1], 6.0);
+  ASSERT_EQ(g_slot3.size(), 3u);
+  EXPECT_EQ(g_slot3[2], 600065);  // at the wait after the corner in viewport 2
+}
+
+// Every allocation failing in turn while a box, a circle and an ellipse are made: no fill
+// without its boundary and no temporary element is left, and the model stays sound.
+TEST_F(WlShape, FailuresWhileMakingShapesLeaveNoTemporaryElement) {
+  const double c1[2] = {0, 0}, c2[2] = {10, 0}, c3[2] = {10, 5}, c4[2] = {0, 5};
+  const double centre[2] = {20, 20}, on[2] = {25, 20};
+  for (int shape = 0; shape < 3; ++shape)
+    for (int n = 0; n < 16; ++n) {
+      const std::size_t fills = of_type(WL_MARKUP, 3025).size();
+      ELEM_REF fill{0, 0};
+      int32_t st = -1;
+      arena_fail_after(n);
+      if (shape == 0) wl_mkbox(c1, c2, c3, c4, fill, st);
+      if (shape == 1) wl_mkcircle(centre, on, fill, st);
+      if (shape == 2) wl_mkellipse(c1, c2, c3, c4, fill, st);
+      arena_fail_after(-1);
+      EXPECT_EQ(of_type(WL_MARKUP, 3025).size(), fills + (st == 0 ? 1 : 0)) << shape << " " << n;
+      EXPECT_EQ(of_type(WL_MARKUP, 2010).size(), of_type(WL_MARKUP, 3025).size());
+      EXPECT_TRUE(of_type(WL_MARKUP, 21).empty()) << shape << " " << n;
+      EXPECT_TRUE(of_type(WL_MARKUP, 3).empty()) << shape << " " << n;
+      EXPECT_TRUE(of_type(WL_MARKUP, 12).empty()) << shape << " " << n;
+    }
+  EXPECT_EQ(md_check(WL_MARKUP), "");
 }
 
 }  // namespace
