@@ -8,6 +8,7 @@
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfwrite.h"
 #include "tasks/pending_wltools.h"
+#include "tasks/wldraw.h"
 #include "tasks/wlinput.h"
 #include "tasks/wlmodel.h"
 #include "tasks/wlmodes.h"
