@@ -428,8 +428,19 @@ TAVRIN_API void rdmqgp(const char* group, char* checked, int32_t* status);
 TAVRIN_API void rdmqsg(const char* group, const char* subgroup, char* checked, int32_t* status);
 /* Opens a remote model-list environment and makes it current: *record the address value
  * of the caller's record (kept between lists) or 0 for one allocated here (set to it).
- * Status 0; 10 memory exhausted; 11 five environments are open. */
+ * Status 0; 10 memory exhausted; 11 five environments are open; 12 a record that does
+ * not lie in the engine's memory. */
 TAVRIN_API void rmlini(int32_t* record, int32_t* status);
+/* Fetches a model from the file server's library (group and subgroup empty: the current
+ * ones) and loads it into the slot of *handle (0: slot 1, made active) under the load
+ * flags. Status 0; 550 loaded, a referenced model missing; -1 a record that is no model;
+ * else that of the names, the transaction (1006), the server or the load. */
+TAVRIN_API void rrdum(int32_t* flags, int32_t* handle, const char* group, const char* subgroup,
+                      const char* name, int32_t* status);
+/* Stores the model of *handle in the library under the names; on success the model gets
+ * the name. Status 0, or that of the record, the names, the transaction or the server. */
+TAVRIN_API void rwrum(int32_t* flags, int32_t* handle, const char* group, const char* subgroup,
+                      const char* name, int32_t* status);
 
 /* ---- Plotting: set-up values and plot requests --------------------------- */
 
