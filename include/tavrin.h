@@ -489,6 +489,13 @@ TAVRIN_API void schreq(char* reqfile, char* program, int32_t* status);
  * 9478, else 0, and stores nothing. Field 1 is not stored; fields 4, 5, 8, 9, 12, 13 and 36
  * take only 0 (the array they held is released); a fetch of field 34 gives 8 blanks. */
 TAVRIN_API void rplcom(int32_t* field, int32_t* value, int32_t* flag, char* text);
+/* The pick list of host plot requests: mode 1 starts a new request with the pick of the
+ * model list row `row` named `name` (at most 20 characters, ended by a zero byte or cut at
+ * 20); 2 adds the pick to the last request (with the request's status text in its first
+ * row when the disposition changed); 4 only removes the pick where the request holds it;
+ * 5 releases the whole list; 3 does nothing; any other mode acts as 2 without the status
+ * text. While the first-pick field is 0 a pick the request holds already is removed. */
+TAVRIN_API void rplarb(int32_t* mode, int32_t* row, const char* name);
 
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 

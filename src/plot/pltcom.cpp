@@ -37,60 +37,106 @@ void start_values(PLTCOM& c) {
 // Fields holding a work-array index relative to field 1.
 int32_t* index_field(PLTCOM& c, int32_t field) {
   switch (field) {
-    case 4: return &c.pickfirst;
-    case 5: return &c.picklast;
-    case 8: return &c.reqfirst;
-    case 9: return &c.reqlast;
-    case 12: return &c.othfirst;
-    case 13: return &c.othlast;
-    case 36: return &c.rowcounts;
-    default: return nullptr;
+    case 4:
+      return &c.pickfirst;
+    case 5:
+      return &c.picklast;
+    case 8:
+      return &c.reqfirst;
+    case 9:
+      return &c.reqlast;
+    case 12:
+      return &c.othfirst;
+    case 13:
+      return &c.othlast;
+    case 36:
+      return &c.rowcounts;
+    default:
+      return nullptr;
   }
 }
 
 int32_t* word_field(PLTCOM& c, int32_t field) {
   switch (field) {
-    case 2: return &c.outsel;
-    case 6: return &c.disposition;
-    case 7: return &c.mlrows;
-    case 10: return &c.result;
-    case 11: return &c.jobkind;
-    case 14: return &c.reqcount;
-    case 15: return &c.spare;
-    case 16: return &c.hostplot;
-    case 17: return &c.perpick;
-    case 18: return &c.changed;
-    case 25: return &psuca.copies;
-    case 27: return &c.firstpick;
-    case 28: return &c.hostlang;
-    case 29: return &c.codepage;
-    case 30: return &c.textclass;
-    case 31: return &c.codeset;
-    case 32: return &c.ownlogon;
-    case 37: return &c.perrow;
-    default: return index_field(c, field);
+    case 2:
+      return &c.outsel;
+    case 6:
+      return &c.disposition;
+    case 7:
+      return &c.mlrows;
+    case 10:
+      return &c.result;
+    case 11:
+      return &c.jobkind;
+    case 14:
+      return &c.reqcount;
+    case 15:
+      return &c.spare;
+    case 16:
+      return &c.hostplot;
+    case 17:
+      return &c.perpick;
+    case 18:
+      return &c.changed;
+    case 25:
+      return &psuca.copies;
+    case 27:
+      return &c.firstpick;
+    case 28:
+      return &c.hostlang;
+    case 29:
+      return &c.codepage;
+    case 30:
+      return &c.textclass;
+    case 31:
+      return &c.codeset;
+    case 32:
+      return &c.ownlogon;
+    case 37:
+      return &c.perrow;
+    default:
+      return index_field(c, field);
   }
 }
 
 // The text fields and their widths.
 char* text_field(PLTCOM& c, int32_t field, int32_t& width) {
   switch (field) {
-    case 19: width = 9; return c.fmttable;
-    case 20: width = 21; return c.group;
-    case 21: width = 21; return c.subgroup;
-    case 22: width = 1; return &c.separator;
-    case 23: width = 21; return c.fmtgroup;
-    case 24: width = 21; return c.fmtsubgroup;
-    case 26: width = 70; return pltwork.comment;
-    case 33: width = 8; return c.hostuser;
-    case 34: width = 8; return c.hostpass;
-    default: width = 0; return nullptr;
+    case 19:
+      width = 9;
+      return c.fmttable;
+    case 20:
+      width = 21;
+      return c.group;
+    case 21:
+      width = 21;
+      return c.subgroup;
+    case 22:
+      width = 1;
+      return &c.separator;
+    case 23:
+      width = 21;
+      return c.fmtgroup;
+    case 24:
+      width = 21;
+      return c.fmtsubgroup;
+    case 26:
+      width = 70;
+      return pltwork.comment;
+    case 33:
+      width = 8;
+      return c.hostuser;
+    case 34:
+      width = 8;
+      return c.hostpass;
+    default:
+      width = 0;
+      return nullptr;
   }
 }
 
 bool uses_flag(int32_t field) {
-  return (field >= 15 && field <= 18) || field == 27 || field == 32 || field == 35 ||
-         field == 37;
+  return (field >= 15 && field <= 18) || field == 27 || field == 32 || field == 35 || field == 37;
 }
 
 }  // namespace

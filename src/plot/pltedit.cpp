@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/words.h"
+#include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
-#include "display/dparea.h"
 #include "model/ctx.h"
 #include "model/mdtab.h"
 #include "model/names.h"
@@ -96,8 +96,9 @@ int32_t editor_window(bool has_record, const double* v, const char* name, int32_
   if (!has_record) wm_ctxext(0, ext[0], ext[1], ext[2], ext[3]);
   const PLT_EDITFIT f = plt_editfit(has_record, v, found, hm, vm, ext, w, h, upi);
   const float s = static_cast<float>(f.scale * upi);
-  const float view[6] = {s, static_cast<float>(f.angle), static_cast<float>(f.cx),
-                         static_cast<float>(f.cy), s * w, s * h};
+  const float view[6] = {
+      s,    static_cast<float>(f.angle), static_cast<float>(f.cx), static_cast<float>(f.cy), s * w,
+      s * h};
   const int32_t parms[2] = {word_fromflt(sw > 0 ? s * w / sw : 0.0f),
                             word_fromflt(static_cast<float>(upi))};
   WMSETVW2(win, view, 2, parms, st);
@@ -166,7 +167,7 @@ void end_scratch(int32_t depth, int32_t page) {
   int32_t st = 0;
   ctx_popto(depth, st);
   md_scratchfree(page, st);
-  plt_vwvis(1, pltwork.listvp);
+  if (pltwork.listvp != 0) plt_vwvis(1, pltwork.listvp);
   statem(4);
 }
 
@@ -251,7 +252,8 @@ void plt_reqedit(const char* model, int32_t& status) {
   }
   const int32_t readmodel = md_curhdl();
   statem(3);
-  plt_vwvis(0, wk.listvp);
+  // Without a request list (command 107) there is no list viewport to hide.
+  if (wk.listvp != 0) plt_vwvis(0, wk.listvp);
   mn_remove(0);
 
   double v[6] = {0, 0, 0, 0, 0, 0};
@@ -357,8 +359,8 @@ void plt_addreq(int32_t& status) {
   status = 0;
   PLTWORK& wk = pltwork;
   if (wk.rows[0] == 0) return;
-  char plotter[81], group[21], subgroup[21], newplot[PRQ_NAMELEN], sheetname[49],
-      comment[129], fname[41];
+  char plotter[81], group[21], subgroup[21], newplot[PRQ_NAMELEN], sheetname[49], comment[129],
+      fname[41];
   std::memset(plotter, 0, sizeof plotter);
   std::memcpy(plotter, psuca.plottext, strnlen(psuca.plottext, 80));
   std::memset(group, 0, sizeof group);

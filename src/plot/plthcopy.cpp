@@ -99,8 +99,7 @@ int32_t hardcopy(PLT_HCJOB& job) {
   if (!plt_tmpdir(tmp, sizeof tmp)) return 1;
   std::string dir = std::string(tmp) + "/hcXXXXXX";
   if (mkdtemp(dir.data()) == nullptr) return 1;
-  const std::string chars =
-      plt_tmpname(dir.c_str(), nullptr, kind_suffix(job.options.pltfil), 5);
+  const std::string chars = plt_tmpname(dir.c_str(), nullptr, kind_suffix(job.options.pltfil), 5);
   if (chars.empty()) return 1;
   const int n = std::snprintf(job.output, sizeof job.output, "%s/%s", dir.c_str(), chars.c_str());
   if (n <= 0 || n >= static_cast<int>(sizeof job.output)) return 1;
@@ -221,9 +220,9 @@ bool plt_tmpdir(char* dir, int32_t size) {
   return plt_instdir("/TMP", dir, size);
 }
 
-void plt_hcopy(const int32_t& /*unused*/, const char* plotter, const char* group,
-               const char* user, const int32_t& hcmode, const int32_t& copies,
-               const char* model, const int32_t* /*views*/, int32_t& status) {
+void plt_hcopy(const int32_t& /*unused*/, const char* plotter, const char* group, const char* user,
+               const int32_t& hcmode, const int32_t& copies, const char* model,
+               const int32_t* /*views*/, int32_t& status) {
   status = 0;
   if (hcmode == 0) return;
   auto job = std::make_unique<PLT_HCJOB>();

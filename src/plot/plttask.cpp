@@ -29,8 +29,8 @@ void edit_current() {
   char newplot[PRQ_NAMELEN];
   std::memset(newplot, ' ', sizeof newplot);
   newplot[0] = '\0';
-  char plotter[81] = "", group[21] = "", subgroup[21] = "", sheetname[49] = "",
-       comment[129] = "", formatname[41] = "";
+  char plotter[81] = "", group[21] = "", subgroup[21] = "", sheetname[49] = "", comment[129] = "",
+       formatname[41] = "";
   int32_t op = 2, number = psuca.reqnum, sheetkind = 0, copies = 0, count = 0, placement = 0,
           format = 0, st = 0;
   double values[6] = {0, 0, 0, 0, 0, 0};

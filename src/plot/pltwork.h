@@ -17,32 +17,32 @@ constexpr int32_t PLTW_REQLIST = 9045;
 constexpr int32_t PLTW_FIXED = 9016;
 
 struct PLTWORK {
-  int32_t copies;        // copies last keyed in
-  int32_t overlay;       // 0 a picked row is a base model, 1 further rows are overlays
-  int32_t obatch;        // 1 while overplot requests are held in memory
-  int32_t nnamed;        // 1 once the new-plot request file has a name
-  int32_t onamed;        // 1 once the overplot request file has a name
-  int32_t kind;          // next request: 1 new plot, 0 overplot
-  int32_t cmode;         // comment: 0 keyed in, 1 shown and sent, 2 none
-  int32_t placed;        // 1 when the base model has an edited placement
-  int32_t rows[PLTW_ROWS];  // [0] the base model's list row (0 none), then its overlays
-  int32_t fromrec;       // 1 when the editor took the placement from the plot record
-  int32_t listvp;        // viewport of the request list
+  int32_t copies;               // copies last keyed in
+  int32_t overlay;              // 0 a picked row is a base model, 1 further rows are overlays
+  int32_t obatch;               // 1 while overplot requests are held in memory
+  int32_t nnamed;               // 1 once the new-plot request file has a name
+  int32_t onamed;               // 1 once the overplot request file has a name
+  int32_t kind;                 // next request: 1 new plot, 0 overplot
+  int32_t cmode;                // comment: 0 keyed in, 1 shown and sent, 2 none
+  int32_t placed;               // 1 when the base model has an edited placement
+  int32_t rows[PLTW_ROWS];      // [0] the base model's list row (0 none), then its overlays
+  int32_t fromrec;              // 1 when the editor took the placement from the plot record
+  int32_t listvp;               // viewport of the request list
   int32_t listed[PLTW_LISTED];  // rows that went into a request; 0 ends the table
-  int32_t ncopies;       // copies of the new-plot requests collected
-  int32_t ocopies;       // copies of the overplot requests collected
-  int32_t ocount;        // overplot requests collected
-  int32_t noverlays;     // overlay models of the base model (0 to 128)
-  double place[6];       // load x, load y, angle (degrees), scale, height, width
-  char comment[100];     // comment of the next request (80 characters used)
-  int32_t sheetkind;     // 0 no draft view, 1 the sheet switch, 2 a named draft view
-  char sheetname[48];    // C text
-  char ofile[20];        // overplot request file name, blank while none
+  int32_t ncopies;              // copies of the new-plot requests collected
+  int32_t ocopies;              // copies of the overplot requests collected
+  int32_t ocount;               // overplot requests collected
+  int32_t noverlays;            // overlay models of the base model (0 to 128)
+  double place[6];              // load x, load y, angle (degrees), scale, height, width
+  char comment[100];            // comment of the next request (80 characters used)
+  int32_t sheetkind;            // 0 no draft view, 1 the sheet switch, 2 a named draft view
+  char sheetname[48];           // C text
+  char ofile[20];               // overplot request file name, blank while none
   char saved[PLTW_ROWS][PLTW_ROWTEXT];  // status column of each chosen row before its mark
   char plotter[80];
-  char group[20];        // C text
-  char subgroup[20];     // C text
-  char format[40];       // C text, at most 20 characters
+  char group[20];                       // C text
+  char subgroup[20];                    // C text
+  char format[40];                      // C text, at most 20 characters
   char slots[PLTW_ROWS][PLTW_SLOTLEN];  // [0] the base model's name and a zero; overlays
                                         // blank-padded
   // Beside the table: the panel's list switch (fixed; tests may set it) and whether the

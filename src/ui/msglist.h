@@ -10,8 +10,8 @@ constexpr int32_t ML_ITEMS = 10;
 constexpr int32_t ML_UNITS = 101;
 
 struct MSGLIST {
-  int32_t message;  // the message shown with the texts, 0 none
-  int32_t count;    // items in use
+  int32_t message;                   // the message shown with the texts, 0 none
+  int32_t count;                     // items in use
   TEXT16 items[ML_ITEMS][ML_UNITS];  // each ended by a 0 unit
 };
 extern MSGLIST msglist;

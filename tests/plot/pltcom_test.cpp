@@ -216,8 +216,8 @@ TEST_F(MlStat, StatusesAndTheOneTextMode) {
   EXPECT_EQ(st, 15);
   open_env();
   const std::string before = row(2);
-  for (const auto& rows : {std::vector<int32_t>{0}, std::vector<int32_t>{4},
-                           std::vector<int32_t>{2, -1}}) {
+  for (const auto& rows :
+       {std::vector<int32_t>{0}, std::vector<int32_t>{4}, std::vector<int32_t>{2, -1}}) {
     dm_mlstat(static_cast<int32_t>(rows.size()), rows.data(), 5, "abcde", st);
     EXPECT_EQ(st, 12);
   }
@@ -230,9 +230,8 @@ TEST_F(MlStat, StatusesAndTheOneTextMode) {
   const int32_t two[2] = {1, 3};
   dm_mlstat(2, two, 6, "Sent\0zz", st);
   EXPECT_EQ(st, 0);
-  const std::string want =
-      std::string("model1") + std::string(13, ' ') + std::string("Sent\0\0", 6) +
-      std::string(40 - 25, ' ');
+  const std::string want = std::string("model1") + std::string(13, ' ') +
+                           std::string("Sent\0\0", 6) + std::string(40 - 25, ' ');
   EXPECT_EQ(row(1), want);
   EXPECT_EQ(row(3).substr(19, 6), std::string("Sent\0\0", 6));
   EXPECT_EQ(row(2), before);

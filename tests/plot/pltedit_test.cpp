@@ -21,16 +21,17 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "datamgmt/dmca.h"
-#include "display/mdlwin_fixture.h"
-#include "plot/bd_plot.h"
 #include "datamgmt/dmmlenv.h"
+#include "display/mdlwin_fixture.h"
 #include "ipc/ipc_testutil.h"
+#include "plot/bd_plot.h"
 #include "plot/pltcom.h"
 #include "plot/pltreq.h"
 #include "plot/pltreqfil.h"
 #include "plot/pltsch.h"
 #include "plot/plttask.h"
 #include "plot/pltwork.h"
+#include "plt_script.h"
 #include "session/evrec.h"
 #include "session/fkmask.h"
 #include "support/tempdir.h"
@@ -68,8 +69,8 @@ TEST(PltEditFit, TheWindowHoldsTheSheetOrTheElements) {
     double scale = 0, cx = 0, cy = 0, angle = 0;
     if (c.record) {
       const double W = c.v[5], H = c.v[4], S = c.v[3], a = c.v[2];
-      scale = c.found ? std::max((W + c.hm) / S / aw, (H + c.vm) / S / ah)
-                      : std::max(W / aw, H / ah);
+      scale =
+          c.found ? std::max((W + c.hm) / S / aw, (H + c.vm) / S / ah) : std::max(W / aw, H / ah);
       const double sw = c.found ? W / S : W, sh = c.found ? H / S : H;
       // In the placement's frame: the sheet's middle lies half a sheet left of and above the
       // load point, the centre lower by an eighth of the area's height.
@@ -99,19 +100,6 @@ TEST(PltEditFit, TheWindowHoldsTheSheetOrTheElements) {
   const PLT_EDITFIT p = plt_editfit(false, v, false, 0, 0, point, w, h, upi);
   EXPECT_DOUBLE_EQ(p.scale, 1.0);
   EXPECT_DOUBLE_EQ(p.cy, 34 - 0.125 * h * upi);
-}
-
-// Waits up to seconds until the file exists and ends in a line end.
-std::string wait_file(const std::string& p, double seconds = 20) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (fs::exists(p)) {
-      std::string t = read_file(p);
-      if (!t.empty() && t.back() == '\n') return t;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return "";
 }
 
 // A temporary installation with a request directory and the test scheduler as the plotter's
@@ -230,7 +218,7 @@ TEST_F(PltSubmit, ARequestOfTheBaseRowAndItsOverlaysIsSubmitted) {
   const std::string text = read_file(dir() + "/" + name);
   EXPECT_NE(text.find("MODEL"), std::string::npos);
   EXPECT_NE(text.find("OTHER"), std::string::npos);
-  EXPECT_EQ(wait_file(out()), root_.path + "/BIN/sched\n-rd\n" + dir() + "/" + name + "\n");
+  EXPECT_EQ(plt_waitfile(out()), root_.path + "/BIN/sched\n-rd\n" + dir() + "/" + name + "\n");
   // The counts start again, the rows carry the submitted mark, the list shows 9189.
   EXPECT_EQ(psuca.batch, 0);
   EXPECT_EQ(psuca.reqnum, 0);
@@ -321,7 +309,8 @@ class PltTask : public MdlWin {
     plt_task();
     const std::string out = testing::internal::GetCapturedStdout();
     std::vector<int32_t> r;
-    for (size_t at = out.find("message "); at != std::string::npos; at = out.find("message ", at + 1))
+    for (size_t at = out.find("message "); at != std::string::npos;
+         at = out.find("message ", at + 1))
       r.push_back(std::atoi(out.c_str() + at + 8));
     return r;
   }

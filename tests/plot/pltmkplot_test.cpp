@@ -142,7 +142,7 @@ TEST_F(PltMkplot, FramesLinesAndTheirPlaces) {
   ASSERT_EQ(lines.size(), 6u) << "two frames and four corner lines, nothing left from before";
   const float w = 0.99f - 0.002f, h = w;
   // Outer frame, inner frame inset by w/16 and h/16, each closed.
-  const std::vector<float> outer = {0.002f, 0.99f, 0.99f, 0.002f, 0.002f,
+  const std::vector<float> outer = {0.002f, 0.99f,  0.99f, 0.002f, 0.002f,
                                     0.002f, 0.002f, 0.99f, 0.99f,  0.002f};
   ASSERT_EQ(lines[0].reals.size(), 10u);
   for (std::size_t k = 0; k < 10; ++k) EXPECT_FLOAT_EQ(lines[0].reals[k], outer[k]) << k;
@@ -204,11 +204,11 @@ TEST_F(PltMkplot, LineCountAndEmptyMessages) {
   std::string seventeen;
   for (int i = 0; i < 17; ++i) seventeen += "line " + std::to_string(i) + "\n";
   const Case cases[] = {
-      {"", 0, 1},            // an empty message still gets a finite height
-      {"\n\n", 2, 1},        // empty lines only
-      {"abc", 1, 3},         // no line feed at all
+      {"", 0, 1},             // an empty message still gets a finite height
+      {"\n\n", 2, 1},         // empty lines only
+      {"abc", 1, 3},          // no line feed at all
       {"abc\n\nde\n", 3, 3},  // an empty line in the middle keeps its place
-      {seventeen, 16, 7},    // at most 16 lines ("line 10" is 7 long)
+      {seventeen, 16, 7},     // at most 16 lines ("line 10" is 7 long)
   };
   for (const Case& c : cases) {
     open_output(8773);
