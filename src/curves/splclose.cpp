@@ -440,6 +440,16 @@ void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const i
     for (int32_t j = 0; j < mb; ++j) {
       const double* pa = pla + rl * i;
       const double* pb = plb + rl * j;
+      // A pair whose chords' boxes lie farther apart than segmin + tol would be ignored
+      // below: it is passed over without working out its distance.
+      double gap = 0.0;
+      for (int32_t c = 0; c < d; ++c) {
+        const double alo = std::min(pa[2 + c], pa[2 + d + c]), ahi = std::max(pa[2 + c], pa[2 + d + c]);
+        const double blo = std::min(pb[2 + c], pb[2 + d + c]), bhi = std::max(pb[2 + c], pb[2 + d + c]);
+        const double g = std::max(blo - ahi, alo - bhi);
+        if (g > 0.0) gap += g * g;
+      }
+      if (segmin < kFar && std::sqrt(gap) > segmin + tol) continue;
       double x[3] = {}, y[3] = {}, p1[3] = {}, p2[3] = {}, q1[3] = {}, q2[3] = {};
       std::memcpy(p1, pa + 2, sizeof(double) * d);
       std::memcpy(p2, pa + 2 + d, sizeof(double) * d);
