@@ -133,21 +133,6 @@ Surf surface(int32_t kindu, int32_t dim, uint32_t seed) {
   return s;
 }
 
-// A Bezier net (n1 x n2 points of dim doubles, homogeneous when rational) at (x, y) in 0 .. 1.
-Vec netpoint(const Vec& net, int32_t n1, int32_t n2, int32_t dim, double x, double y) {
-  auto bern = [](int32_t n, int32_t i, double t) {
-    double c = 1;
-    for (int32_t q = 1; q <= i; ++q) c = c * (n - 1 - i + q) / q;
-    return c * std::pow(t, i) * std::pow(1 - t, n - 1 - i);
-  };
-  Vec r(static_cast<std::size_t>(dim), 0.0);
-  for (int32_t b = 0; b < n2; ++b)
-    for (int32_t a = 0; a < n1; ++a)
-      for (int32_t c = 0; c < dim; ++c)
-        r[c] += bern(n1, a, x) * bern(n2, b, y) * net[static_cast<std::size_t>((b * n1 + a) * dim + c)];
-  return r;
-}
-
 TEST_F(SplCtlBox, SurfacePatchesAreTheEvaluatorsNets) {
   for (const auto& [kindu, dim] : {std::pair{0, 3}, std::pair{1, 4}, std::pair{2, 4}}) {
     SCOPED_TRACE(kindu);
@@ -168,7 +153,7 @@ TEST_F(SplCtlBox, SurfacePatchesAreTheEvaluatorsNets) {
         ++patches;
         SRFCACHE cache;
         for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{0.3, 0.8}, std::pair{1.0, 0.5}, std::pair{0.6, 1.0}}) {
-          Vec q = netpoint(net, 4, 3, dim, x, y);
+          Vec q = srftest::netpoint(net, 4, 3, dim, x, y);
           if (dim == 4) for (int32_t c = 0; c < 3; ++c) q[c] /= q[3];
           double v[4];
           int32_t od = 0;
