@@ -18,29 +18,15 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/stdrecs.h"
-#include "support/elstore_fixture.h"
+#include "curves/curvemodel_fixture.h"
 
 namespace {
 
 using Vec = std::vector<double>;
 
-class SplOrient : public ElStore {
+class SplOrient : public CurveModel {
  protected:
-  void SetUp() override {
-    ElStore::SetUp();
-    md_setflagbyte(md_recptr(h), 0, 1);
-    ut_unitstart();
-    bd_colrtab();
-    ELEM_REF base{0, 0}, r{0, 0};
-    int32_t st = 0, setno = 0;
-    md_mkbase(base, st);
-    ASSERT_EQ(st, 0);
-    md_stdrecs(1, h, r, setno, st);
-    ASSERT_EQ(st, 0);
-    for (int32_t t : {20500, 20501, 20502, 20504}) opt.sectioned_types.insert(t);
-  }
-  void TearDown() override { EXPECT_EQ(md_check(h, opt), ""); }
-  CheckOptions opt;
+  void TearDown() override { EXPECT_EQ(checked(), ""); }
 };
 
 Vec at(const int32_t* c, double t, int32_t nd = 1) {
