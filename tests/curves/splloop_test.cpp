@@ -21,16 +21,6 @@ class SplLoop : public ElStore {
     EXPECT_EQ(st, 0);
     return e;
   }
-  // Puts y on x's related-element list (as an element referring to x would be).
-  void relate_back(const ELEM_REF& x, const ELEM_REF& y) {
-    int32_t* hd = el_hdrw(x);
-    int32_t cur = hd[EH_BREF], out = 0, st = 0;
-    int32_t len = cur != 0 ? md_datw(md_recptr(x.hdl), cur)[0] - 2 : 0;
-    el_blkaddr(1, x, cur, len + 1, out, st);
-    ASSERT_EQ(st, 0);
-    el_hdrw(x)[EH_BREF] = out;
-    md_datw(md_recptr(x.hdl), out)[2 + len] = y.off;
-  }
   void add(const ELEM_REF& cont, const ELEM_REF& m) {
     int32_t st = 0;
     el_addmember(cont, -1, m, st);
@@ -58,7 +48,7 @@ class SplLoop : public ElStore {
     if (withsigns) {
       const int32_t nw = (n - 1) / 10 + 1;
       ELEM_REF o = make(1);
-      relate_back(l.loop, o);
+      append_to_list(l.loop, EH_BREF, o);  // o is related to the loop
       std::vector<int32_t> w(static_cast<std::size_t>(2 + nw), 0);
       for (int32_t i = 1; i <= n; ++i)
         if (i % 3 == 0) w[static_cast<std::size_t>(2 + (i - 1) / 10)] |= 1 << (3 * ((i - 1) % 10));
