@@ -109,39 +109,41 @@ void spl_srfiso(const int32_t& mode, const int32_t* srf, const int32_t& d, const
 namespace {
 
 // One direction of the patch clamping on the k points at p, p + stride, ... (dim doubles
-// each) with the local knots t (2k - 2, a copy is changed).
+// each) with the local knots t0 (2k - 2; a copy is changed). Orders up to 24.
 void clamp_line(int32_t k, int32_t dim, const double* t0, double* p, std::ptrdiff_t stride) {
-  if (k < 3) return;
-  std::vector<double> t(t0, t0 + 2 * k - 2);
-  auto T = [&t](int32_t q) -> double& { return t[static_cast<std::size_t>(q - 1)]; };
-  auto P = [&](int32_t j) { return p + (j - 1) * stride; };
-  std::vector<double> R(static_cast<std::size_t>(k + 1)), L(static_cast<std::size_t>(k + 1));
+  if (k < 3 || k > 24) return;
+  double t[48], R[26], L[26];
+  std::copy(t0, t0 + 2 * k - 2, t + 1);  // t[1 .. 2k - 2]
   // Left end.
-  const double tl = T(k - 1);
+  const double tl = t[k - 1];
   int32_t m = 1;
-  for (int32_t q = k - 2; q >= 1 && T(q) == tl; --q) ++m;
+  for (int32_t q = k - 2; q >= 1 && t[q] == tl; --q) ++m;
   if (m < k - 1) {
-    for (int32_t j = 1; j <= k - 2; ++j) R[j] = T(k - 1 + j) - tl, L[j] = tl - T(j);
+    for (int32_t j = 1; j <= k - 2; ++j) R[j] = t[k - 1 + j] - tl, L[j] = tl - t[j];
     for (int32_t pass = 1; pass <= k - 1 - m; ++pass) {
       for (int32_t j = 1; j <= k - 1 - pass; ++j) {
         const double den = R[j] + L[j + pass - 1];
         const double al = den != 0.0 ? R[j] / den : 1.0, be = den != 0.0 ? L[j + pass - 1] / den : 0.0;
-        for (int32_t c = 0; c < dim; ++c) P(j)[c] = be * P(j + 1)[c] + al * P(j)[c];
+        double* pj = p + (j - 1) * stride;
+        const double* pn = pj + stride;
+        for (int32_t c = 0; c < dim; ++c) pj[c] = be * pn[c] + al * pj[c];
       }
-      T(k - m - pass) = tl;
+      t[k - m - pass] = tl;
     }
   }
   // Right end.
-  const double tr = T(k);
+  const double tr = t[k];
   m = 1;
-  for (int32_t q = k + 1; q <= 2 * k - 2 && T(q) == tr; ++q) ++m;
+  for (int32_t q = k + 1; q <= 2 * k - 2 && t[q] == tr; ++q) ++m;
   if (m < k - 1) {
-    for (int32_t j = 2; j <= k - 1; ++j) R[j] = T(k - 1 + j) - tr, L[j] = tr - T(j);
+    for (int32_t j = 2; j <= k - 1; ++j) R[j] = t[k - 1 + j] - tr, L[j] = tr - t[j];
     for (int32_t pass = 1; pass <= k - 1 - m; ++pass)
       for (int32_t j = k - 1; j >= pass + 1; --j) {
         const double al = R[j - pass + 1], be = L[j];
         if (al + be == 0.0) continue;
-        for (int32_t c = 0; c < dim; ++c) P(j + 1)[c] = (be * P(j + 1)[c] + al * P(j)[c]) / (al + be);
+        double* pn = p + j * stride;
+        const double* pj = pn - stride;
+        for (int32_t c = 0; c < dim; ++c) pn[c] = (be * pn[c] + al * pj[c]) / (al + be);
       }
   }
 }
@@ -154,12 +156,13 @@ void bsp_patchbez(const int32_t& /*mode*/, const int32_t* srf, const int32_t& su
   status = 0;
   if (ku < 1 || kv < 1 || dim < 1) return;
   if (kindu == 2 || kindv == 2) bsp_tohomog(dim, ku * kv, net);
-  std::vector<double> tu(static_cast<std::size_t>(2 * ku)), tv(static_cast<std::size_t>(2 * kv));
-  if (ku >= 2) bsp_srfknots(srf, 1, su, ku, tu.data());
-  if (kv >= 2) bsp_srfknots(srf, 2, sv, kv, tv.data());
-  for (int32_t j = 0; j < kv; ++j) clamp_line(ku, dim, tu.data(), net + static_cast<std::ptrdiff_t>(j) * ku * dim, dim);
+  if (ku > 24 || kv > 24) return;
+  double tu[48], tv[48];
+  if (ku >= 3) bsp_srfkblk(srf, 1, su, 1, 2 * ku - 2, tu);
+  if (kv >= 3) bsp_srfkblk(srf, 2, sv, 1, 2 * kv - 2, tv);
+  for (int32_t j = 0; j < kv; ++j) clamp_line(ku, dim, tu, net + static_cast<std::ptrdiff_t>(j) * ku * dim, dim);
   for (int32_t i = 0; i < ku; ++i)
-    clamp_line(kv, dim, tv.data(), net + static_cast<std::ptrdiff_t>(i) * dim, static_cast<std::ptrdiff_t>(ku) * dim);
+    clamp_line(kv, dim, tv, net + static_cast<std::ptrdiff_t>(i) * dim, static_cast<std::ptrdiff_t>(ku) * dim);
 }
 
 void spl_patchprep(const int32_t& mode, const int32_t* srf, const int32_t& su, const int32_t& sv,
