@@ -28,38 +28,14 @@
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "model/stdrecs.h"
-#include "support/elstore_fixture.h"
+#include "curves/curvemodel_fixture.h"
 
 namespace {
 
 using Vec = std::vector<double>;
 using srftest::Surf;
 
-class SplApprox : public ElStore {
- protected:
-  void SetUp() override {
-    ElStore::SetUp();
-    md_setflagbyte(md_recptr(h), 0, 1);
-    // The standard records that element creation in the current model needs.
-    ut_unitstart();
-    bd_colrtab();
-    ELEM_REF base{0, 0}, r{0, 0};
-    int32_t st = 0, setno = 0;
-    md_mkbase(base, st);
-    ASSERT_EQ(st, 0);
-    md_stdrecs(1, h, r, setno, st);
-    ASSERT_EQ(st, 0);
-    for (int32_t t : {20500, 20501, 20502, 20504}) opt.sectioned_types.insert(t);
-  }
-  std::string checked() { return md_check(h, opt); }
-  CheckOptions opt;
-  void drop(int32_t* hold) {
-    if (hold[SH_HDL] == 0) return;
-    int32_t st = 0;
-    el_delete(ELEM_REF{hold[SH_HDL], hold[SH_OFF]}, st);
-    hold[SH_HDL] = hold[SH_OFF] = 0;
-  }
-};
+class SplApprox : public CurveModel {};
 
 // The largest distance from a source (src(t, p) writes its point at t, over [lo, hi], ns + 1
 // samples) to the fitted curve: each sample's foot point on the fit from a grid of 401
