@@ -471,6 +471,12 @@ class DtNurget : public DtXfer {
     get = reinterpret_cast<Get>(dlsym(lib, "nurget"));
     ASSERT_NE(get, nullptr);
   }
+  // The library stays loaded: the converters its name conversion opened stay in its cache
+  // for the session, as they do in a host.
+  void TearDown() override {
+    lib = nullptr;
+    DtXfer::TearDown();
+  }
   // The entries of path with entry size 30, the count and the status.
   std::vector<std::string> list(const std::string& path, int32_t& count, int32_t& st,
                                 int32_t size = 30) {
