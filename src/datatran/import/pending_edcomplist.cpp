@@ -7,7 +7,8 @@ void ed_complist(const int32_t& count, const ELEM_REF* refs, const int32_t& subt
                  const TEXT16* name, ELEM_REF& set, int32_t& status) {
   ED_COMPLISTCALL c{count, count > 0 && refs ? refs[0] : ELEM_REF{0, 0}, subtype, setno, mode, {}};
   for (int32_t i = 0; name != nullptr && i < namelen; ++i) c.name.push_back(name[i].value());
-  ed_complistcalls.push_back(std::move(c));
+  // The record is for tests; a long import keeps its first calls only.
+  if (ed_complistcalls.size() < 10000) ed_complistcalls.push_back(std::move(c));
   set = ELEM_REF{0, 0};
   status = 0;
 }
