@@ -31,10 +31,7 @@ class DtLayer : public DtImpTest {
     int32_t pos = 0, st = 0;
     el_createfull(0, 0, v, pos, st);
     EXPECT_EQ(st, 0);
-    char field[20];
-    std::memset(field, ' ', sizeof field);
-    std::memcpy(field, name4, std::strlen(name4));
-    mf_openel6(v, field, st);
+    mf_openel6(v, name4, st);
     return v;
   }
   ELEM_REF newset() {

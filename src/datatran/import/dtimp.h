@@ -35,9 +35,10 @@ struct DTIMP_AREA {
   ELEM_REF view[DT_LAYERS];
   ELEM_REF set[DT_LAYERS];
   ELEM_REF set3d[DT_LAYERS];
-  int32_t layer;    // current layer c
-  int32_t curset;   // current set cs (0 or a negative layer)
-  int32_t curview;  // current view layer cv
+  int32_t set3dof[DT_LAYERS];  // the 3-D set number made for each view layer (0 none)
+  int32_t layer;               // current layer c
+  int32_t curset;              // current set cs (0 or a negative layer)
+  int32_t curview;             // current view layer cv
 };
 extern DTIMP_AREA DTIMP;
 

@@ -335,8 +335,8 @@ bool view_name(Trailer& tr, int32_t n, int32_t m, int32_t b) {
     char native[1026] = {};
     uc2nat_text(langwords.native, text, native, st);
     if (st == 0) {
-      char field[20];
-      std::memset(field, ' ', sizeof field);
+      // The name's first 8 characters, ended by a NUL byte (the naming pads it).
+      char field[9] = {};
       for (int32_t i = 0; i < 8 && native[i] != 0; ++i) field[i] = native[i];
       mf_openel6(r, field, st);
     }

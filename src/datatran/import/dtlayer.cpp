@@ -31,7 +31,13 @@ void set3d(int32_t& v, int32_t& status) {
   if (status != 0) return;
   ELEM_REF set{0, 0};
   int32_t st = 0;
-  rg_ctxrun(name16, set, st);
+  // The set made for this view layer in this import, then a set of the view's name.
+  const int32_t made = DTIMP.set3dof[v];
+  if (made >= 1 && made < DT_LAYERS && !empty(DTIMP.set3d[made])) {
+    set = DTIMP.set3d[made];
+  } else {
+    rg_ctxrun(name16, set, st);
+  }
   if (st != 0 || empty(set)) {
     int32_t k = 0;
     md_stdrecs(1, 0, set, k, status);
@@ -41,12 +47,16 @@ void set3d(int32_t& v, int32_t& status) {
       status = 1;
       return;
     }
-    char field[20];
-    std::memset(field, ' ', sizeof field);
+    // The 4-character name ended by a NUL byte (the naming pads it).
+    char field[5] = {};
     std::memcpy(field, name, 4);
     mf_openel6(set, field, status);
+    // The view itself may hold the name (11, taken): the set then stays unnamed and is
+    // found again through the table.
+    if (status == 11) status = 0;
     if (status != 0) return;
     DTIMP.set3d[k] = set;
+    DTIMP.set3dof[v] = k;
   }
   md_setfiltrec(1, set, status);
   if (status != 0) return;
@@ -58,6 +68,8 @@ void set3d(int32_t& v, int32_t& status) {
     status = 1;
     return;
   }
+  // A set found by its name is entered as well, so that the next view layer can release it.
+  if (empty(DTIMP.set3d[k])) DTIMP.set3d[k] = set;
   DTIMP.curset = -k;
   v = -k;
 }
