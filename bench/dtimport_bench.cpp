@@ -134,6 +134,31 @@ void BM_Dispatch(benchmark::State& s) {
 }
 BENCHMARK(BM_Dispatch)->Unit(benchmark::kMillisecond);
 
+// The same with a converter that makes nothing and writes no report line: the dispatcher's
+// own work (selection, status table, completion, update and mark).
+void BM_DispatchSilent(benchmark::State& s) {
+  start_model();
+  for (auto _ : s) {
+    s.PauseTiming();
+    fill(10000);
+    dt_convstart();
+    dt_convtab[DT_CV_INLINE] = [](const DT_CONVARGS&, ELEM_REF&, int32_t& st) { st = 0; };
+    DTIMP.model = 1;
+    s.ResumeTiming();
+    int32_t prev = 0, next = 0;
+    for (;;) {
+      dt_skiprec(prev, next);
+      if (next == 0) break;
+      ELEM_REF ref{0, 0};
+      int32_t st = 0;
+      dt_indisp(next, ref, st);
+      prev = next;
+    }
+  }
+  dt_convstart();
+}
+BENCHMARK(BM_DispatchSilent)->Unit(benchmark::kMillisecond);
+
 void BM_WalkAlone(benchmark::State& s) {
   for (auto _ : s) {
     s.PauseTiming();

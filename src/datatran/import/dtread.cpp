@@ -10,10 +10,30 @@
 
 namespace {
 
+// Buffer word p in native order (dt_getwords' reading): the walk reads many single
+// words, so a position inside the buffer is read in place.
+int32_t be_word(int32_t p) {
+  uint32_t* w = nullptr;
+  if (p < 1 || p > DT_RECWORDS || !dt_recword(p, w)) {
+    int32_t v = 0;
+    dt_getwords(p, 1, -1, &v);
+    return v;
+  }
+  unsigned char b[4];
+  std::memcpy(b, w, 4);
+  return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
+                              (uint32_t{b[2]} << 8) | uint32_t{b[3]});
+}
 int32_t header(int32_t p) {
-  int32_t h = 0;
-  dt_getwords(p, 1, -1, &h);
-  return h;
+  return be_word(p);
+}
+// n words from position p on into v; in place when they all lie in the buffer.
+void be_words(int32_t p, int32_t n, int32_t* v) {
+  if (p >= 1 && static_cast<int64_t>(p) + n - 1 <= DT_RECWORDS) {
+    for (int32_t i = 0; i < n; ++i) v[i] = be_word(p + i);
+    return;
+  }
+  dt_getwords(p, n, -1, v);
 }
 int32_t kind_of(int32_t h) {
   return (h >> 24) & 0xF;
@@ -199,11 +219,11 @@ void dt_readelem(const int32_t& p, const int32_t& n, const int32_t& k, double* v
   int32_t hi[kChunk], lo[kChunk];
   for (int32_t done = 0; done < n; done += kChunk) {
     const int32_t m = n - done < kChunk ? n - done : kChunk;
-    dt_getwords(p, m, k + done, hi);
+    be_words(p + k + done + 1, m, hi);
     if (ext == 0) {
       mf_upg_13a(hi, m, values + done);
     } else {
-      dt_getwords(ext, m, k + done + 1, lo);
+      be_words(ext + k + done + 2, m, lo);
       dt_hfp2dbl(hi, lo, m, values + done);
     }
   }
@@ -223,10 +243,17 @@ void dt_hfp2dbl(const int32_t* high, const int32_t* low, const int32_t& n, doubl
     // stay exact while they fit 53 bits, so the lower 53 bits convert at once and only the
     // three highest bits are added one by one.
     const uint64_t m = (static_cast<uint64_t>(f) << 32) | l;
-    double sum = std::ldexp(static_cast<double>(m & ((uint64_t{1} << 53) - 1)), -56);
-    for (int32_t b = 53; b < 56; ++b)
-      if ((m >> b) & 1u) sum += std::ldexp(1.0, b - 56);
-    const double v = std::ldexp(sum, 4 * (e - 64));
+    constexpr double k2m56 = 1.0 / 72057594037927936.0;  // 2^-56
+    double sum = static_cast<double>(m & ((uint64_t{1} << 53) - 1)) * k2m56;
+    if ((m >> 53) & 1u) sum += 0.125;
+    if ((m >> 54) & 1u) sum += 0.25;
+    if ((m >> 55) & 1u) sum += 0.5;
+    // 16^(e - 64) as a double built from its exponent field (2^-252 to 2^252, all normal);
+    // the product with a sum of 2^-56 or more stays normal, so it is exact.
+    const uint64_t scale_bits = static_cast<uint64_t>(1023 + 4 * (e - 64)) << 52;
+    double scale = 0.0;
+    std::memcpy(&scale, &scale_bits, sizeof scale);
+    const double v = sum * scale;
     values[i] = (h >> 31) != 0 ? -v : v;
   }
 }
