@@ -14,6 +14,8 @@
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
+#include "datatran/import/dtimp.h"
+#include "datatran/import/dtindisp.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmulenv.h"
@@ -239,6 +241,8 @@ void blkall_steps() {
   bd_dtcom();          // 9 data-translation block
   dt_rptstart();       // the translation report context, its code list and code table
   dt_recstart();       // the transfer record buffer and the export state
+  dt_impstart();       // the import state, its options and the drawing bounds
+  dt_convstart();      // the import's converter of each record kind
   bd_langwords();      // 10 language and code-set words
   bd_dimparmstart();   // 11 drawing and dimension parameters and their defaults
   bd_panelstart();     // 12 plot and data-management panel words, display option flags
