@@ -713,8 +713,9 @@ int32_t Build::update_and_merge() {
       }
     }
   } else {
+    // Placed as the regeneration places it; without redrawing in a negative mode.
     double oldangle = 0.0;
-    dim_placetext(1, 0, new_, txangle_, oldangle, P_, st);
+    dim_placetext(redraw_ ? 1 : 0, 0, new_, txangle_, oldangle, P_, st);
   }
   const double moved = std::hypot(old_[0] - P_[0], old_[1] - P_[1]);
   const double none[2] = {0.0, 0.0};
