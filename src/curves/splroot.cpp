@@ -324,3 +324,255 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
     if (ends[q] != 0) ++endcount;
   }
 }
+
+namespace {
+
+// A crossing of the ray with its curve and, once merged, its partner.
+struct Entry {
+  double rec[4];
+  double t;
+  int32_t end, online, off;
+  bool partner = false;
+  int32_t poff = 0, pend = 0;
+  double prec[4] = {}, pstep[2] = {};
+  bool pstepped = false;
+};
+
+std::vector<int32_t> holder(int32_t hdl, int32_t off) {
+  std::vector<int32_t> h(SH_REC, 0);
+  h[SH_HDL] = hdl;
+  h[SH_OFF] = off < 0 ? -off : off;
+  return h;
+}
+
+// The first tangent whose crossing component (comp) exceeds 1e-7, stepping from the curve's
+// end (end type 1 forward from the range start, 2 backward from its end). Status 4 for
+// another end type, 5 after 5 steps without one.
+int32_t step_tangent(int32_t hdl, int32_t off, int32_t end, int32_t comp, double* tan) {
+  if (end != 1 && end != 2) return 4;
+  const std::vector<int32_t> h = holder(hdl, off);
+  double t0 = 0, t1 = 0, tk = 0, tn = 0;
+  crv_setrange(h.data(), t0, t1, tk, tn);
+  const double step = 0.05 * (t1 - t0);
+  BSPCACHE cache{};
+  cache.w[BC_USER] = 500;
+  for (int32_t q = 1; q <= 5; ++q) {
+    const double t = end == 1 ? t0 + q * step : t1 - q * step;
+    double v[6];
+    int32_t od = 0;
+    bsp_evalpt(h.data(), 2, t, od, v, cache);
+    if (od < 2) continue;
+    if (std::fabs(v[od + comp]) > 1e-7) {
+      tan[0] = v[od];
+      tan[1] = v[od + 1];
+      return 0;
+    }
+  }
+  return 5;
+}
+
+void squeeze(std::vector<Entry>& e, std::vector<bool>& gone) {
+  std::vector<Entry> kept;
+  for (std::size_t i = 0; i < e.size(); ++i)
+    if (!gone[i]) kept.push_back(e[i]);
+  e.swap(kept);
+  gone.assign(e.size(), false);
+}
+
+}  // namespace
+
+void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, const double& us,
+                  const double& vs, const double& ue, const double& ve, const int32_t& code,
+                  const int32_t& cap, int32_t& count, double* records, int32_t& status) {
+  status = 0;
+  count = 0;
+  int32_t kind = 0;
+  if (us == ue) kind = 1;
+  else if (vs == ve) kind = 2;
+  if (kind == 0) {
+    status = 3;
+    return;
+  }
+  const int32_t comp = kind == 1 ? 0 : 1;  // the tangent component across the ray
+  const double Ru = kind == 1 ? 0.0 : 1.0, Rv = kind == 1 ? 1.0 : 0.0;
+  const bool usev = code == 1 || code == 2 || (code == 0 && kind == 1);
+  const double lo = usev ? std::min(vs, ve) : std::min(us, ue), hi = usev ? std::max(vs, ve) : std::max(us, ue);
+  const double c = kind == 1 ? us : vs;
+  std::vector<Entry> e;
+  int32_t ends = 0;
+  bool anyon = false;
+  auto out = [&]() {
+    count = static_cast<int32_t>(e.size());
+    for (int32_t q = 0; q < count; ++q) std::copy(e[q].rec, e[q].rec + 4, records + 4 * q);
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    const std::vector<int32_t> h = holder(hdl, offs[i]);
+    int32_t k = 0, ck = 0, dim = 0, np = 0;
+    crv_gethdr(h.data(), k, ck, dim, np);
+    const int32_t room = cap - static_cast<int32_t>(e.size());
+    std::vector<double> st(static_cast<std::size_t>(SPL_CROSSLEVELS * 16)), hs(st.size());
+    const std::size_t m = static_cast<std::size_t>(std::max(room, 1));
+    std::vector<double> rec(4 * m), par(m);
+    std::vector<int16_t> et(m);
+    std::vector<int32_t> on(m);
+    int32_t got = 0, ec = 0, s = 0;
+    spl_linecross(h.data(), kind, c, lo, hi, k, ck, dim, st.data(), hs.data(), code, room, got,
+                  rec.data(), par.data(), et.data(), ec, on.data(), s);
+    for (int32_t q = 0; q < got; ++q) {
+      Entry x{};
+      std::copy(&rec[4 * q], &rec[4 * q] + 4, x.rec);
+      x.t = par[q];
+      x.end = et[q];
+      x.online = on[q];
+      x.off = offs[i];
+      anyon = anyon || x.online != 0;
+      e.push_back(x);
+    }
+    ends += ec;
+    if (s != 0) {
+      status = s;
+      out();
+      return;
+    }
+  }
+  // Along the ray, neighbours swapped until in order.
+  const int32_t along = kind == 1 ? 1 : 0;
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (std::size_t q = 1; q < e.size(); ++q)
+      if (e[q].rec[along] < e[q - 1].rec[along]) {
+        std::swap(e[q], e[q - 1]);
+        swapped = true;
+      }
+  }
+  if (ends < 2 && !anyon) {
+    out();
+    return;
+  }
+  // Vertex merging.
+  std::vector<bool> gone(e.size(), false);
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    Entry &a = e[i - 1], &b = e[i];
+    if (gone[i - 1] || gone[i]) continue;
+    if (a.end == 0 || b.end == 0 || !(std::fabs(a.rec[along] - b.rec[along]) <= 1e-3)) continue;
+    if (!a.online && !b.online) {
+      if ((a.end != 1 && a.end != 2) || (b.end != 1 && b.end != 2)) continue;
+      double ga = a.rec[2 + comp], gb = b.rec[2 + comp], tan[2];
+      if (std::fabs(ga) < 1e-7) {
+        status = step_tangent(hdl, a.off, a.end, comp, tan);
+        if (status != 0) return out();
+        ga = tan[comp];
+      }
+      if (std::fabs(gb) < 1e-7) {
+        status = step_tangent(hdl, b.off, b.end, comp, tan);
+        if (status != 0) return out();
+        gb = tan[comp];
+      }
+      gone[i] = true;
+      if (!(ga * gb > 0.0)) gone[i - 1] = true;
+    } else if (a.online != 0 && b.online != 0) {
+      gone[i - 1] = gone[i] = true;
+    } else {
+      Entry& keep = b.online != 0 ? b : a;
+      Entry& part = b.online != 0 ? a : b;
+      keep.partner = true;
+      keep.poff = part.off;
+      keep.pend = part.end;
+      std::copy(part.rec, part.rec + 4, keep.prec);
+      gone[b.online != 0 ? i - 1 : i] = true;
+    }
+  }
+  squeeze(e, gone);
+  // The on-line pass, from the far end of the ray.
+  const double sgn = code == 2 || code == 4 ? -1.0 : 1.0;
+  bool B = false, A = false;
+  int32_t prevon = -1;
+  const auto N = static_cast<int32_t>(e.size());
+  for (int32_t v = 0; v < N; ++v) {
+    const int32_t i = sgn > 0 ? v : N - 1 - v;
+    Entry& x = e[static_cast<std::size_t>(i)];
+    if (x.online == 0) {
+      B = false;
+      continue;
+    }
+    if (x.partner) {
+      double T[2] = {x.prec[2], x.prec[3]};
+      if (std::fabs(T[comp]) < 1e-7) {
+        if (!x.pstepped) {
+          status = step_tangent(hdl, x.poff, x.pend, comp, x.pstep);
+          if (status != 0) return out();
+          x.pstepped = true;
+        }
+        T[0] = x.pstep[0], T[1] = x.pstep[1];
+      }
+      const double b = sgn * (Ru * T[1] - Rv * T[0]);
+      if ((b > 0.0 && !B) || (b < 0.0 && B)) gone[static_cast<std::size_t>(i)] = true;
+      B = !B;
+    } else {
+      // Without a partner the entry stands for its own piece's tangent.
+      const double T[2] = {x.rec[2], x.rec[3]};
+      if (A && prevon >= 0) {
+        const double a = sgn * (Ru * T[0] + Rv * T[1]), b = sgn * (Ru * T[1] - Rv * T[0]);
+        if (a * b < 0.0) gone[static_cast<std::size_t>(i)] = gone[static_cast<std::size_t>(prevon)] = true;
+      }
+      A = !A;
+    }
+    prevon = i;
+  }
+  squeeze(e, gone);
+  out();
+}
+
+void spl_crvends(const int32_t* curve, double* start, double* end) {
+  double t0 = 0, t1 = 0, tk = 0, tn = 0;
+  crv_setrange(curve, t0, t1, tk, tn);
+  BSPCACHE cache{};
+  cache.w[BC_USER] = 220;
+  double v[4] = {};
+  int32_t od = 0;
+  bsp_evalpt(curve, 1, t0, od, v, cache);
+  start[0] = v[0], start[1] = v[1];
+  bsp_evalpt(curve, 1, t1, od, v, cache);
+  end[0] = v[0], end[1] = v[1];
+}
+
+int32_t spl_nearbound(const double& u, const double& v, const int32_t& su, const int32_t& sv,
+                      const int32_t& hdl, const int32_t* offs, const int32_t& n,
+                      const double* domain, const double* box, int32_t& fail) {
+  fail = 0;
+  if (su != 0 && sv != 0) {
+    for (int32_t i = 0; i < n; ++i) {
+      const std::vector<int32_t> h = holder(hdl, offs[i]);
+      double a[2], b[2];
+      spl_crvends(h.data(), a, b);
+      for (const double* p : {a, b})
+        if (std::fabs(p[0] - u) <= 1e-6 && std::fabs(p[1] - v) <= 1e-6) return 1;
+    }
+    return 0;
+  }
+  const double umin = domain[0], vmin = domain[1], umax = domain[2], vmax = domain[3];
+  const double ua = box[0], va = box[1], ub = box[2], vb = box[3];
+  double ue = u, ve = v;
+  if (su == 1) ue = umin - ua < 0.01 ? ub : ua;
+  else if (su == 2) ue = ub - umax < 0.01 ? ua : ub;
+  else if (sv == 1) ve = vmin - va < 0.01 ? vb : va;
+  else if (sv == 2) ve = vb - vmax < 0.01 ? va : vb;
+  else return 0;
+  const bool horizontal = su != 0;
+  std::vector<double> recs(4 * 50);
+  int32_t count = 0, st = 0;
+  spl_raycross(hdl, offs, n, u, v, ue, ve, 0, 50, count, recs.data(), st);
+  if (st != 0) {
+    fail = 1;
+    return 0;
+  }
+  for (int32_t q = 0; q < count; ++q)
+    if (std::fabs(recs[static_cast<std::size_t>(4 * q + (horizontal ? 0 : 1))] - (horizontal ? u : v)) <= 1e-6) return 1;
+  return 0;
+}
+
+int32_t spl_rayedge(const double& u, const double& v, const int32_t& su, const int32_t& sv,
+                    const int32_t& hdl, const int32_t* offs, const int32_t& n, const double* box,
+                    const double* domain, int32_t& fail) {
+  return spl_nearbound(u, v, su, sv, hdl, offs, n, domain, box, fail);
+}

@@ -42,3 +42,31 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
                    double* stack, double* hstack, const int32_t& code, const int32_t& cap,
                    int32_t& count, double* records, double* params, int16_t* ends,
                    int32_t& endcount, int32_t* online, int32_t& status);
+
+// The crossings of the axis-parallel ray from (us, vs) to (ue, ve) with the boundary curves
+// (elements hdl, |offs[i]|, i < n), keeping the part the code names (as for
+// spl_linecross), sorted along the ray and merged at boundary vertices (a passing boundary
+// counts once, a touching one not at all) and along boundary pieces on the ray. Up to cap
+// crossings (records u, v, du, dv); count the number left. Status 0; 1 more than cap; 2 an
+// unsupported boundary curve; 3 the ray is not axis-parallel; 4 stepping asked for an entry
+// at no curve end; 5 a curve's tangent stayed parallel to the ray over 5 steps from a vertex.
+// Neighbour pairs whose first entry the pair before removed are skipped; an on-line entry
+// without a partner stands for its own boundary piece's tangent.
+void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, const double& us,
+                  const double& vs, const double& ue, const double& ve, const int32_t& code,
+                  const int32_t& cap, int32_t& count, double* records, int32_t& status);
+
+// 1 when (u, v), near a side of the domain (su: 1 near the least u, 2 the largest, 0 none;
+// sv likewise), lies on the boundary, else 0. At a corner of the domain: a curve end within
+// 1e-6. Otherwise a crossing within 1e-6 of a ray cast along that side towards the box
+// (ua, va, ub, vb). domain: umin, vmin, umax, vmax. fail 1 when the ray's search failed.
+int32_t spl_nearbound(const double& u, const double& v, const int32_t& su, const int32_t& sv,
+                      const int32_t& hdl, const int32_t* offs, const int32_t& n,
+                      const double* domain, const double* box, int32_t& fail);
+// spl_nearbound with the box before the domain, as the region test passes them.
+int32_t spl_rayedge(const double& u, const double& v, const int32_t& su, const int32_t& sv,
+                    const int32_t& hdl, const int32_t* offs, const int32_t& n, const double* box,
+                    const double* domain, int32_t& fail);
+
+// The points at the start and the end of the curve's range.
+void spl_crvends(const int32_t* curve, double* start, double* end);

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "base/blkall.h"
 #include "curves/splrec.h"
+#include "curves/curvemodel_fixture.h"
 #include "curves/splrec_support.h"
 
 namespace {
@@ -205,3 +207,126 @@ TEST_F(SplLineCross, DeepPiecesNeverOverrunTheStacks) {
 }
 
 }  // namespace
+
+namespace raytest {
+
+using Vec = std::vector<double>;
+
+// Boundaries of straight edges (order-2 curves over [0, 1]) as elements of a model.
+class SplRayCross : public CurveModel {
+ protected:
+  int32_t edge(double u0, double v0, double u1, double v1) {
+    std::vector<int32_t> hold(SH_REC, 0);
+    const Vec t = {0, 0, 1, 1}, p = {u0, v0, u1, v1};
+    int32_t st = -1;
+    crv_new15100(-12, hold.data(), 2, 0, 2, 2, t.data(), p.data(), st);
+    EXPECT_EQ(st, 0);
+    made.push_back(hold);
+    return hold[SH_OFF];
+  }
+  std::vector<int32_t> polygon(const std::vector<std::pair<double, double>>& pts) {
+    std::vector<int32_t> offs;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const auto& a = pts[i];
+      const auto& b = pts[(i + 1) % pts.size()];
+      offs.push_back(edge(a.first, a.second, b.first, b.second));
+    }
+    return offs;
+  }
+  int32_t crossings(const std::vector<int32_t>& offs, double us, double vs, double ue, double ve,
+                    int32_t code, int32_t* status = nullptr) {
+    Vec rec(4 * 100);
+    int32_t count = -1, st = -1;
+    spl_raycross(h, offs.data(), static_cast<int32_t>(offs.size()), us, vs, ue, ve, code, 100, count,
+                 rec.data(), st);
+    if (status) *status = st;
+    else EXPECT_EQ(st, 0);
+    return count;
+  }
+  void TearDown() override {
+    for (auto& m : made) drop(m.data());
+    EXPECT_EQ(checked(), "");
+  }
+  std::vector<std::vector<int32_t>> made;
+};
+
+TEST_F(SplRayCross, VerticesTouchesAndEdgesOnTheRay) {
+  const auto square = polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  EXPECT_EQ(crossings(square, 0.5, 0.5, 0.5, -1.0, 1), 1);
+  const auto diamond = polygon({{1, 0}, {2, 1}, {1, 2}, {0, 1}});
+  EXPECT_EQ(crossings(diamond, 1, 1, 3, 1, 4), 1);
+  const auto touch = polygon({{0, 1}, {1, 0}, {2, 1}, {1, 3}});
+  EXPECT_EQ(crossings(touch, 3, 0, -1, 0, 3), 0);
+  const auto step = polygon({{0, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 2}, {0, 2}});
+  EXPECT_EQ(crossings(step, 1, 1, 4, 1, 4), 1);
+  int32_t st = 0;
+  crossings(square, 0.5, 0.5, 1.0, 1.0, 0, &st);
+  EXPECT_EQ(st, 3);
+  // On the boundary: a domain corner that is a vertex, and a point on a side.
+  const double dom[4] = {0, 0, 1, 1}, box[4] = {-0.5, -0.5, 1.5, 1.5};
+  int32_t fail = -1;
+  EXPECT_EQ(spl_nearbound(0, 0, 1, 1, h, square.data(), 4, dom, box, fail), 1);
+  EXPECT_EQ(spl_nearbound(0.5, 0, 0, 1, h, square.data(), 4, dom, box, fail), 1);
+  EXPECT_EQ(fail, 0);
+  const auto inner = polygon({{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}});
+  EXPECT_EQ(spl_rayedge(0.5, 0, 0, 1, h, inner.data(), 4, box, dom, fail), 0);
+  double a[2], b[2];
+  std::vector<int32_t> first(SH_REC, 0);
+  first[SH_HDL] = h, first[SH_OFF] = square[1];
+  spl_crvends(first.data(), a, b);
+  EXPECT_EQ(a[0], 1.0);
+  EXPECT_EQ(b[1], 1.0);
+}
+
+// Even-odd parity of a polygon by the half-open rule (exact for straight edges).
+bool inside(const std::vector<std::pair<double, double>>& P, double u, double v) {
+  bool in = false;
+  for (std::size_t i = 0, j = P.size() - 1; i < P.size(); j = i++) {
+    const auto& a = P[i];
+    const auto& b = P[j];
+    if ((a.second > v) != (b.second > v) &&
+        u < (b.first - a.first) * (v - a.second) / (b.second - a.second) + a.first)
+      in = !in;
+  }
+  return in;
+}
+double segdist(std::pair<double, double> a, std::pair<double, double> b, double u, double v) {
+  const double du = b.first - a.first, dv = b.second - a.second;
+  const double l = std::clamp(((u - a.first) * du + (v - a.second) * dv) / (du * du + dv * dv), 0.0, 1.0);
+  return std::hypot(a.first + l * du - u, a.second + l * dv - v);
+}
+
+TEST_F(SplRayCross, ParityAgreesWithEvenOddThroughVertices) {
+  std::mt19937 rng(31);
+  std::uniform_int_distribution<int> rad(2, 6);
+  int32_t tested = 0;
+  for (int n = 0; n < 12; ++n) {
+    const int m = 5 + n % 6;
+    std::vector<std::pair<double, double>> P;
+    for (int i = 0; i < m; ++i) {
+      const double th = 2 * M_PI * i / m, r = rad(rng);
+      const std::pair<double, double> q{std::round(8 + r * std::cos(th)), std::round(8 + r * std::sin(th))};
+      if (P.empty() || q != P.back()) P.push_back(q);
+    }
+    if (P.front() == P.back()) P.pop_back();
+    if (P.size() < 3) continue;
+    const auto offs = polygon(P);
+    // Points on the vertices' rows (rays through vertices) and between them.
+    for (int iu = 0; iu <= 32; ++iu)
+      for (int iv = 0; iv <= 32; ++iv) {
+        const double u = iu * 0.5 + 0.25, v = iv * 0.5;
+        bool near = false;
+        for (std::size_t i = 0; i < P.size(); ++i)
+          if (segdist(P[i], P[(i + 1) % P.size()], u, v) < 1e-9) near = true;
+        if (near) continue;
+        int32_t st = 0;
+        const int32_t c = crossings(offs, u, v, 20.0, v, 4, &st);
+        ASSERT_EQ(st, 0);
+        EXPECT_EQ(c % 2 == 1, inside(P, u, v)) << n << " at " << u << ", " << v;
+        ++tested;
+      }
+  }
+  EXPECT_GT(tested, 5000);
+}
+
+}  // namespace raytest
