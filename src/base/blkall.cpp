@@ -16,6 +16,7 @@
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
+#include "datatran/import/pending_mdlnamefmt.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmulenv.h"
@@ -243,6 +244,7 @@ void blkall_steps() {
   dt_recstart();       // the transfer record buffer and the export state
   dt_impstart();       // the import state, its options and the drawing bounds
   dt_convstart();      // the import's converter of each record kind
+  dt_mdlfmtstart();    // the model-name layout: one field of 20
   bd_langwords();      // 10 language and code-set words
   bd_dimparmstart();   // 11 drawing and dimension parameters and their defaults
   bd_panelstart();     // 12 plot and data-management panel words, display option flags

@@ -325,7 +325,7 @@ TEST_F(DtDisp, RecordsOfCodes7000To7999AreDroppedWithOneReport) {
   marker();
   dt_indisp(a, ref, st);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(last(), "DTR0338W");
+  EXPECT_EQ(last(), "DTR0338N");
   marker();
   dt_indisp(b, ref, st);
   EXPECT_EQ(st, 0);
@@ -368,7 +368,7 @@ TEST_F(DtDisp, ConverterStatuses) {
     EXPECT_EQ(rg_updatecalls[1] - u1, c.update1);
     if (c.conv_status == 3) {
       const std::string l = dt_rptlast();
-      EXPECT_NE(l.find("Arc"), std::string::npos) << l;
+      EXPECT_NE(l.find("circle or arc"), std::string::npos) << l;
       EXPECT_NE(l.find("status 3"), std::string::npos) << l;
       EXPECT_EQ(word(p + 1), 0u);  // the discarded element is not referred to
     } else if (c.marked) {
@@ -419,7 +419,7 @@ TEST_F(DtDisp, ANestedCallLeavesTheOuterCallIntact) {
   EXPECT_EQ(st, 100);
   const std::string l = dt_rptlast();
   EXPECT_EQ(l.substr(0, 8), "DTR0223W");
-  EXPECT_NE(l.find("Group"), std::string::npos) << l;
+  EXPECT_NE(l.find("group record"), std::string::npos) << l;
   EXPECT_TRUE(marked(member_pos, 4));
   EXPECT_EQ(word(member_pos + 1), 55u);
   EXPECT_TRUE(marked(g, 3));
@@ -508,7 +508,7 @@ TEST_F(DtDisp, TheStandInConvertersReportTheElement) {
   EXPECT_EQ(st, 0);
   const std::string l = dt_rptlast();
   EXPECT_EQ(l.substr(0, 8), "DTR0157W");
-  EXPECT_NE(l.find("Arc"), std::string::npos) << l;
+  EXPECT_NE(l.find("circle or arc"), std::string::npos) << l;
   EXPECT_TRUE(marked(p, 4));
   EXPECT_EQ(word(p + 1), 0u);
 }

@@ -59,7 +59,7 @@ TEST_F(DtEnd, AFailedConversionIsReportedAndItsContinuationsStay) {
     EXPECT_EQ(st, conv == -1 ? -1 : 100);
     const std::string l = dt_rptlast();
     EXPECT_EQ(l.substr(0, 8), "DTR0107W");
-    EXPECT_NE(l.find("Arc"), std::string::npos) << l;
+    EXPECT_NE(l.find("circle or arc"), std::string::npos) << l;
     EXPECT_FALSE(marked(c));
   }
 }
@@ -335,12 +335,12 @@ TEST_F(DtEnd, ElementDescriptionsOfTheirOwnTable) {
     uint32_t w1;
     const char* text;  // "" blank
   } cases[] = {
-      {14, 1, 6, 0, "Polygon reference"},  // its own table: 800092
-      {14, 3, 6, 0, "Text leader"},
-      {14, 3, 7, 0, "Long text leader"},
-      {7, 4, 3, 0x00010020u, "Attribute set"},  // code 32 has no row of its own
-      {10, 0, 3, 51, "Curve of code 51"},
-      {5, 1, 3, 0, "View record"},
+      {14, 1, 6, 0, "polyline with end lines"},  // its own table: 800092
+      {14, 3, 6, 0, "leader text"},
+      {14, 3, 7, 0, "leader text with its length"},
+      {7, 4, 3, 0x00010020u, "attribute assignment"},  // code 32 has no row of its own
+      {10, 0, 3, 51, "host curve record 51"},
+      {5, 1, 3, 0, "view element of the current view"},
       {9, 0, 3, 999, ""},
   };
   for (const Case& c : cases) {
@@ -359,9 +359,9 @@ TEST_F(DtEnd, ElementDescriptionsOfTheirOwnTable) {
     int32_t layer;
     uint32_t next;
     const char* text;
-  } inner[] = {{-4, 0, "Set instance"},
-               {64, 5, "Numbered symbol instance"},
-               {64, 0xFFFFFFFFu, "Named symbol instance"}};
+  } inner[] = {{-4, 0, "symbol instance"},
+               {64, 5, "symbol instance by number"},
+               {64, 0xFFFFFFFFu, "symbol, subtype 20"}};
   for (const Inner& c : inner) {
     dt_recstart();
     Writer w;

@@ -36,9 +36,13 @@ struct DTIMP_AREA {
   ELEM_REF set[DT_LAYERS];
   ELEM_REF set3d[DT_LAYERS];
   int32_t set3dof[DT_LAYERS];  // the 3-D set number made for each view layer (0 none)
-  int32_t layer;               // current layer c
-  int32_t curset;              // current set cs (0 or a negative layer)
-  int32_t curview;             // current view layer cv
+  // The ".fixup" rebuild: entry Y + 1 holds the view record (bits 16-31) and the value
+  // record (bits 0-15) of view layer Y; the set layers met on elements.
+  int32_t rebuild[DT_LAYERS + 1];
+  int32_t setused[DT_LAYERS];
+  int32_t layer;    // current layer c
+  int32_t curset;   // current set cs (0 or a negative layer)
+  int32_t curview;  // current view layer cv
 };
 extern DTIMP_AREA DTIMP;
 
