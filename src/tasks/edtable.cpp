@@ -134,14 +134,29 @@ void read_row(int32_t& rownum, double* values, double* position, const ELEM_REF&
     status = 2;
     return;
   }
-  // The native form of a row: one byte a character; longer texts are no rows anyway.
-  TEXT16 cut[CV_MAXUNITS + 1];
+  // The rows this mode writes are plain ASCII, which every native code set keeps as it is;
+  // other texts go through the code-set conversion (a row is far shorter than its room).
+  char native[CV_MAXBYTES + 2];
   int32_t n = 0;
-  while (n < CV_MAXUNITS && !text[n].is_end()) cut[n] = text[n], ++n;
-  cut[n] = TX_END;
-  char native[CV_MAXBYTES + 2] = {};
-  int32_t kind = 0;
-  cs_ucs2nat(2, cut, native, kind, st);
+  bool ascii = true;
+  for (; n < CV_MAXUNITS && !text[n].is_end(); ++n) {
+    const uint16_t u = text[n].value();
+    if (u >= 0x80) {
+      ascii = false;
+      break;
+    }
+    native[n] = static_cast<char>(u);
+  }
+  native[n] = '\0';
+  if (!ascii) {
+    TEXT16 cut[CV_MAXUNITS + 1];
+    int32_t m = 0;
+    for (; m < CV_MAXUNITS && !text[m].is_end(); ++m) cut[m] = text[m];
+    cut[m] = TX_END;
+    native[0] = '\0';
+    int32_t kind = 0;
+    cs_ucs2nat(2, cut, native, kind, st);
+  }
   if (static_cast<int32_t>(std::strlen(native)) < ED_ROWLEN) {
     status = 2;
     return;
