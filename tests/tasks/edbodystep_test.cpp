@@ -154,6 +154,8 @@ TEST_F(EdBodyStep, PrismRefusesWrongPicksAndTakesTheDensity) {
   EXPECT_TRUE(shown_at(8, "The value must be greater than 0"));
   EXPECT_EQ(EDPARCA.density, 2.5);
   EXPECT_EQ(EDPARCA.sumswitch, 1);
+  EXPECT_EQ(EDCA.conscount, 3) << "three bodies taken";
+  EXPECT_TRUE(ev_ldscript.empty()) << "every input was taken";
   // The box 2 x 3 x 2: volume 12, mass 30.
   EXPECT_NEAR(EDPARCA.volume, 12.0, 1e-5);
   EXPECT_NEAR(EDPARCA.body.mass, 30.0, 1e-4);
@@ -403,4 +405,50 @@ TEST_F(EdMassMode, ASecondViewCurrentRefusesTheMode) {
   EXPECT_TRUE(shown("cannot be worked out in this view")) << dump(0);
   EXPECT_EQ(EDCA.conscount, 42) << "EDCA untouched";
   md_setauxview(0, v);
+}
+
+// Summed bodies: the rectangle's prism added, a circular hole's prism subtracted, and a
+// body without depth (two coinciding bounding lines) added, which adds nothing; the
+// dialogue shows the holed block.
+TEST_F(EdMassMode, SummedPrismWithAHoleAndABodyWithoutDepth) {
+  const ELEM_REF lo = line_in("TV  ", -5, -0.5, 5, -0.5);
+  const ELEM_REF hi = line_in("TV  ", -5, 1.5, 5, 1.5);
+  const ELEM_REF flat1 = line_in("TV  ", -5, 0.2, 5, 0.2);
+  const ELEM_REF flat2 = line_in("TV  ", -4, 0.2, 4, 0.2);
+  int32_t st = -1;
+  mf_curview("PV  ", st);
+  const ELEM_REF hole = make(3, 0, {2.0, 2.0, 0.5, 0.0, 2 * 3.141592653589793});
+  rectangle();
+  plain(5, 1022, 1);
+  pick(lo);
+  pick(hi);
+  key("2.5");
+  plain(5, 1031, 1);  // summing on
+  plain(5, 1026, 1);  // add
+  pick(hole, 2.5, 2.0);
+  plain(5, 1022, 1);  // closes the circle, the prism step
+  pick(lo);
+  pick(hi);
+  key("2.5");
+  plain(5, 1026, 2);  // subtract
+  rectangle();
+  plain(5, 1022, 1);
+  pick(flat1);
+  pick(flat2);
+  key("2.5");
+  plain(5, 1026, 1);  // a body of no depth
+  plain(5, 1023, 1);  // finish
+  plain(6);
+  int32_t state = -1;
+  ed_consmode3(state);
+  EXPECT_EQ(state, 6);
+  const double pi = 3.141592653589793, vol = 12 - 0.5 * pi;
+  EXPECT_EQ(EDPARCA.sumswitch, 1);
+  EXPECT_EQ(EDCA.conscount, 3) << "three bodies taken";
+  EXPECT_TRUE(ev_ldscript.empty()) << "every input was taken";
+  EXPECT_NEAR(EDPARCA.saved[11], vol, 1e-3) << "the total volume";
+  EXPECT_NEAR(EDPARCA.body.mass, 2.5 * vol, 1e-2);
+  EXPECT_NEAR(EDPARCA.body.cx, 2.0, 1e-3);
+  EXPECT_NEAR(EDPARCA.body.cz, 0.5, 1e-3);
+  EXPECT_EQ(md_check(md_curhdl()), "");
 }
