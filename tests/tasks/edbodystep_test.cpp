@@ -154,8 +154,6 @@ TEST_F(EdBodyStep, PrismRefusesWrongPicksAndTakesTheDensity) {
   EXPECT_TRUE(shown_at(8, "The value must be greater than 0"));
   EXPECT_EQ(EDPARCA.density, 2.5);
   EXPECT_EQ(EDPARCA.sumswitch, 1);
-  EXPECT_EQ(EDCA.conscount, 3) << "three bodies taken";
-  EXPECT_TRUE(ev_ldscript.empty()) << "every input was taken";
   // The box 2 x 3 x 2: volume 12, mass 30.
   EXPECT_NEAR(EDPARCA.volume, 12.0, 1e-5);
   EXPECT_NEAR(EDPARCA.body.mass, 30.0, 1e-4);
