@@ -24,7 +24,8 @@ class EdTablePicture : public EdWin {
     gi_setdscl();  // the default font's sizes, for the texts
   }
   void TearDown() override {
-    int32_t st = 0;
+    int32_t st = 0, closed = 0;
+    cs_closecv(0, 0, closed);  // the converters the heading's text opened
     if (win != 0) WMDELWDO(win, st);
     wm_droppending();
     EdWin::TearDown();
