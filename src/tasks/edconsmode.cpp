@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/place.h"
 #include "base/units.h"
@@ -11,14 +12,20 @@
 #include "model/ctx.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
+#include "model/mdrec.h"
+#include "modelfile/mfstart.h"
 #include "session/evreq.h"
 #include "tasks/edarea.h"
+#include "tasks/edbody.h"
 #include "tasks/edca.h"
 #include "tasks/edendtab.h"
 #include "tasks/edhist.h"
+#include "tasks/edmass.h"
+#include "tasks/edmassopt.h"
 #include "tasks/edmsg.h"
 #include "tasks/edopt.h"
 #include "tasks/edpick.h"
+#include "tasks/edtable.h"
 #include "tavrin.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
@@ -185,14 +192,17 @@ EdConsLoop::Entry EdConsLoop::head() {
   show_menu(1003, EDCA.closeopt);
   show_menu(1004, EDCA.chainopt != 0 ? 1 : 0);
   show_menu(1005, 3 - EDCA.dispopt);
-  menu_ = EDCA.conscount == 0 ? 1006 : 1007;
-  show_menu(menu_, 0);
+  if (!mode3_) {
+    menu_ = EDCA.conscount == 0 ? 1006 : 1007;
+    show_menu(menu_, 0);
+  }
   if (EDCA.dispopt == 1) earlier_ = true;
   return EDCA.closeopt == 2 ? kValue : kPhase;
 }
 
 EdConsLoop::Entry EdConsLoop::value() {
   for (;;) {
+    if (mode3_) show_mode3_line(false);
     ms_shownum(1066, 1, &EDCA.consval);
     show_slots();
     wait_for("001111", state_);
@@ -254,9 +264,17 @@ EdConsLoop::Entry EdConsLoop::prompt() {
 }
 
 EdConsLoop::Entry EdConsLoop::wait() {
+  if (mode3_) show_mode3_line(true);
   msg(prompt_);
   show_slots();
-  wait_for(mask_, state_);
+  if (mode3_) {
+    int32_t st = 0;
+    ctx_setaux2(kKinds, EDCA.pickcount == 0 ? -65279 : -65535, -1, -99, st);
+    state_ = 0;
+    ev_reqinput(mask_, state_, 6);
+  } else {
+    wait_for(mask_, state_);
+  }
   clear_slots();
   if (state_ != 5) {
     if (line2_) {
@@ -296,7 +314,7 @@ EdConsLoop::Entry EdConsLoop::dispatch() {
 }
 
 EdConsLoop::Entry EdConsLoop::member() {
-  ensure_menu1006();
+  if (!mode3_) ensure_menu1006();
   EDPICK& c = EDCA.cur;
   if (state_ == 1) {
     line2_ = true;
@@ -314,6 +332,7 @@ EdConsLoop::Entry EdConsLoop::member() {
     }
     if (EDCA.pickcount >= 1 && same(c.picked, EDCA.prev.picked)) return kPrompt;
     EDCA.closed = 0;
+    if (mode3_ && EDCA.pickcount == 0) follow_view(c.picked);
   } else {
     if (state_ == 2) {
       ev_getpos(c.entry);
@@ -482,6 +501,37 @@ EdConsLoop::Entry EdConsLoop::chain() {
 }
 
 EdConsLoop::Entry EdConsLoop::choice() {
+  if (mode3_) {
+    switch (code_) {
+      case 10:
+        ed_proptable(state_);
+        return state_ == 6 ? kEnd : kHead;
+      case 8:
+      case 9:
+        if (slot_[0] == 1071) return ret_;
+        return body(code_);
+      case 2:
+      case 3:
+        return accumulate(code_);
+      case 4:
+        return finish();
+      case 1: {
+        // The closing option's line abandons the chain without lowering the count.
+        const int32_t keep = EDCA.conscount;
+        const Entry e = abandon();
+        EDCA.conscount = keep;
+        return e;
+      }
+      case 5:
+        return abandon();
+      case 0:
+      case 6:
+      case 7:
+        break;
+      default:
+        return kEndPath;
+    }
+  }
   switch (code_) {
     case 7:
       if ((EDCA.pickcount > 0 || EDCA.prev.type == 1) && EDCA.chainopt != 0) {
@@ -567,12 +617,19 @@ EdConsLoop::Entry EdConsLoop::options() {
     slot_[1] = 25000;
     return kHead;
   }
+  return dialogue();
+}
+
+EdConsLoop::Entry EdConsLoop::dialogue() {
   ms_clrline(2);
   ms_clrline(3);
   slot_[0] = slot_[1] = 0;
   int32_t st = 0;
   if (EDCA.dispopt != 2) ed_histshow(2, st);
-  ed_consmenu(state_);
+  if (mode3_)
+    ed_massmenu(result_, state_);
+  else
+    ed_consmenu(state_);
   ms_clrline(3);
   int32_t kind = 0, ref[2] = {0, 0};
   getvdt(&kind, ref);
@@ -626,12 +683,161 @@ void EdConsLoop::end() {
     ed_endtab(2, st);
     EDCA.tablebuilt = 0;
   }
+  if (mode3_) {
+    char name[5] = {startview_[0], startview_[1], startview_[2], startview_[3], '\0'};
+    mf_curview(name, st);
+    ms_showtxt(25046, 1, startview_, 4);
+    ctx_setaux2(kKinds, -65535, -1, -99, st);
+  }
 }
+
+void EdConsLoop::show_mode3_line(bool pickloop) {
+  const int32_t n = pickloop && EDCA.pickcount != 0 ? 1022 : EDCA.conscount == 0 ? 1028 : 1023;
+  if (menu_ == n && mn_zoneof(n) != 0) return;
+  show_menu(n, 0);
+  menu_ = n;
+}
+
+void EdConsLoop::follow_view(const ELEM_REF& e) {
+  const ELEM_REF view{e.hdl, el_getlink(e)};
+  if (view.off == 0) return;
+  el_viewplace2(view, place_);
+  char name[4] = {' ', ' ', ' ', ' '};
+  int32_t st = 0;
+  ELEM_REF v = view;
+  el_byname4(2, name, v, st);
+  if (st != 0 || std::memcmp(name, followed_, 4) == 0) return;
+  char z[5] = {name[0], name[1], name[2], name[3], '\0'};
+  mf_curview(z, st);
+  ms_showtxt(25046, 1, name, 4);
+  if (EDCA.tablebuilt != 0) {
+    ed_endtab(2, st);
+    EDCA.tablebuilt = 0;
+  }
+  std::memcpy(followed_, name, 4);
+}
+
+EdConsLoop::Entry EdConsLoop::start3() {
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  if (kind == 1) {
+    msg(1263);
+    wait_for("000011", state_);
+    return kDone;
+  }
+  const Entry e = start();
+  EDPARCA.density = 0.1;
+  local_ = MASSACC{};
+  EDPARCA.sums = MASSACC{};
+  EDPARCA.totvol = EDPARCA.volume = 0.0;
+  EDPARCA.rownum = 1;
+  EDPARCA.sumswitch = 0;
+  ELEM_REF v{ref[0], ref[1]};
+  int32_t st = 0;
+  el_byname4(2, startview_, v, st);
+  std::memcpy(followed_, startview_, 4);
+  return e;
+}
+
+EdConsLoop::Entry EdConsLoop::body(int32_t code) {
+  EDCA.pickcount = 0;
+  EDCA.conscount += 1;
+  int32_t st = 0;
+  if (EDCA.dispopt == 2) ed_histshow(1, st);
+  if (EDPARCA.sumswitch == 0) {
+    local_ = MASSACC{};
+    EDPARCA.body = MASSREC{};
+    EDPARCA.totvol = EDPARCA.volume = EDPARCA.extra = 0.0;
+  }
+  double c[2] = {0, 0}, area = 0, ix = 0, iy = 0, perim = 0;
+  ed_chainarea(2, EDCA.closeopt, 1, 1.0, EDCA.consval, c, area, ix, iy, perim, EDPARCA.third,
+               calcst_);
+  if (calcst_ == 0) {
+    result_[0] = c[0], result_[1] = c[1];
+    double m[2];
+    xf_pt2(1, place_, c, m);
+    draw(a_, m);
+  } else if (calcst_ != 1) {
+    slot_[1] = 1095;
+    msg(25000);
+    code_ = 5;
+    return abandon();
+  }
+  const double v[2] = {area, perim};
+  ms_shownum(1261, 2, v);
+  code_ = 5;
+  if (code == 8)
+    ed_prismstep(state_, code_);
+  else
+    ed_revstep(state_, code_);
+  if (state_ == 6) return kEnd;
+  if (EDCA.dispopt == 2) ed_histshow(2, st);
+  return choice();
+}
+
+EdConsLoop::Entry EdConsLoop::accumulate(int32_t code) {
+  const double w = code == 2 ? 1.0 : -1.0;
+  if (EDPARCA.sumswitch != 0) {
+    EDPARCA.totvol += w * EDPARCA.volume;
+    ed_massacc(2, EDPARCA.sums, EDPARCA.body, w);
+  } else {
+    if (code == 3) EDPARCA.volume = -EDPARCA.volume;
+    ed_massacc(2, local_, EDPARCA.body, w);
+  }
+  int32_t st = 0;
+  ed_histnewc(st);
+  if (st != 0) return kEndPath;
+  double v[5];
+  if (EDPARCA.sumswitch != 0) {
+    const MASSACC& a = EDPARCA.sums;
+    v[0] = EDPARCA.totvol, v[1] = a.m, v[2] = a.ixx, v[3] = a.iyy, v[4] = a.izz;
+  } else {
+    const MASSREC& b = EDPARCA.body;
+    v[0] = EDPARCA.volume, v[1] = b.mass, v[2] = b.ixx, v[3] = b.iyy, v[4] = b.izz;
+  }
+  ms_shownum(1232, 5, v);
+  return kHead;
+}
+
+EdConsLoop::Entry EdConsLoop::finish() {
+  erase(a_);
+  erase(b_);
+  EDCA.pickcount = 0;
+  if (EDPARCA.sumswitch == 0) {
+    ed_massacc(3, local_, EDPARCA.body, 1.0);
+    local_ = MASSACC{};
+  } else {
+    ed_massacc(3, EDPARCA.sums, EDPARCA.body, 1.0);
+  }
+  if (calcst_ != 0) {
+    slot_[0] = 1096;
+    slot_[1] = 25000;
+    return kHead;
+  }
+  return dialogue();
+}
+
+namespace {
+
+void run_loop(EdConsLoop& loop, EdConsLoop::Entry e);
+
+}  // namespace
 
 void ed_consmode(int32_t& state) {
   state = 0;
   EdConsLoop loop(state);
-  EdConsLoop::Entry e = loop.start();
+  run_loop(loop, loop.start());
+}
+
+void ed_consmode3(int32_t& state) {
+  state = 0;
+  EdConsLoop loop(state, true);
+  run_loop(loop, loop.start3());
+}
+
+namespace {
+
+void run_loop(EdConsLoop& loop, EdConsLoop::Entry e) {
   while (e != EdConsLoop::kDone) {
     switch (e) {
       case EdConsLoop::kHead:
@@ -673,3 +879,5 @@ void ed_consmode(int32_t& state) {
     }
   }
 }
+
+}  // namespace

@@ -6,10 +6,14 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
+#include "tasks/edmass.h"
 
 // Mode 2. state: the input state of the last input; 5 a menu choice is pending, 6 a
 // function key ended the mode.
 void ed_consmode(int32_t& state);
+// Mode 3, the mass-property mode: mode 2's chains turned into bodies by a second view,
+// summed, finished into the option dialogue, or rows of a property table summed.
+void ed_consmode3(int32_t& state);
 
 // Reads the pending menu choice and acts on the option words of the chain modes. code: 0
 // nothing, 1 and 5 abandon the chain, 2 add, 3 subtract (8 and 9 in mode 3's line), 4 the
@@ -36,7 +40,8 @@ class EdConsLoop {
     kDone
   };
 
-  explicit EdConsLoop(int32_t& state) : state_(state) {}
+  // mode3: the mass-property mode's menu lines, view following, body steps and codes.
+  explicit EdConsLoop(int32_t& state, bool mode3 = false) : state_(state), mode3_(mode3) {}
 
   // The start: the option words, the history, the view placement. kEndPath on failure.
   Entry start();
@@ -60,6 +65,12 @@ class EdConsLoop {
   Entry abandon();
   Entry endpath();
   void end();
+  // Mode 3: the start (kDone when the current view cannot take the mode), a body step
+  // (codes 8, 9), the accumulation (2, 3), the finish (4).
+  Entry start3();
+  Entry body(int32_t code);
+  Entry accumulate(int32_t code);
+  Entry finish();
 
   int32_t code_ = 0;  // the last menu choice's code
 
@@ -77,6 +88,13 @@ class EdConsLoop {
   // The chain's ends within the point tolerance of each other.
   bool ends_meet() const;
   void swap_ends();
+  // Mode 3's menu line at the head of a pass (1022 in the pick loop while a chain is open).
+  void show_mode3_line(bool pickloop);
+  // The option dialogue of the mode between the history displays, and where the loop goes
+  // after it.
+  Entry dialogue();
+  // The view of a chain's first pick becomes the one the loop works in.
+  void follow_view(const ELEM_REF& e);
 
   int32_t& state_;
   double place_[5] = {0, 0, 1, 0, 1};
@@ -96,4 +114,9 @@ class EdConsLoop {
   bool byauto_ = false;     // the first element was found by automatic chaining
   bool appended_ = false;
   bool swapped_ = false;
+  bool mode3_ = false;
+  MASSACC local_{};                // the bodies of the one-body mode
+  double result_[2] = {0.0, 0.0};  // the last body's result point (view coordinates)
+  char startview_[4] = {' ', ' ', ' ', ' '};
+  char followed_[4] = {' ', ' ', ' ', ' '};
 };

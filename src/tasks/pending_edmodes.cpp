@@ -13,9 +13,6 @@ void wait_once(int32_t mode, int32_t& rc) {
 }
 }  // namespace
 
-void ed_consmode3(int32_t& rc) {
-  wait_once(3, rc);
-}
 void ed_beammode(int32_t& rc) {
   wait_once(5, rc);
 }

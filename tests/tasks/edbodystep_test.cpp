@@ -19,6 +19,7 @@
 #include "support/model_checker.h"
 #include "tasks/edarea.h"
 #include "tasks/edbody.h"
+#include "tasks/edconsmode.h"
 #include "tasks/edhist.h"
 #include "tasks/edinq_fixture.h"
 #include "tasks/edmass.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
 
 class EdBodyStep : public EdInq {
  protected:
@@ -70,8 +70,8 @@ class EdBodyStep : public EdInq {
       return (std::pow(x1, i + 1) - std::pow(x0, i + 1)) / (i + 1) *
              (std::pow(y1, j + 1) - std::pow(y0, j + 1)) / (j + 1);
     };
-    const double s[9] = {r(0, 0), r(1, 0), r(0, 1), r(0, 2), r(2, 0), r(1, 1),
-                         2 * (x1 - x0) + 2 * (y1 - y0), 0, 0};
+    const double s[9] = {
+        r(0, 0), r(1, 0), r(0, 1), r(0, 2), r(2, 0), r(1, 1), 2 * (x1 - x0) + 2 * (y1 - y0), 0, 0};
     int32_t st = -1;
     ed_savesums(s, st);
     EDPARCA.third[0] = r(0, 3), EDPARCA.third[1] = r(3, 0), EDPARCA.third[2] = r(1, 2);
@@ -84,7 +84,8 @@ class EdBodyStep : public EdInq {
     EXPECT_EQ(st, 0);
     const double dx = qx - px, dy = qy - py, len = std::hypot(dx, dy);
     const double nx = -dy / len, ny = dx / len;
-    const ELEM_REF e = make(2, 0, {nx, ny, nx * px + ny * py, ny * px - nx * py, ny * qx - nx * qy});
+    const ELEM_REF e =
+        make(2, 0, {nx, ny, nx * px + ny * py, ny * px - nx * py, ny * qx - nx * qy});
     mf_curview("PV  ", st);
     return e;
   }
@@ -279,4 +280,173 @@ TEST_F(EdBodyStep, RevolutionRefusesAViewWhereTheAxisIsNotAPoint) {
   EXPECT_EQ(r.code, 5);
   EXPECT_TRUE(shown("The axis is not seen end-on in that view"));
   EXPECT_EQ(EDPARCA.line1.off, 0);
+}
+
+namespace {
+
+class EdMassMode : public EdBodyStep {
+ protected:
+  void SetUp() override {
+    EdBodyStep::SetUp();
+    // The mode starts its own history.
+    int32_t st = 0;
+    ed_histfree(st);
+  }
+  void TearDown() override { ev_ldclear(); }
+  // The section [1, 3] x [0.5, 3.5] as four lines of the front view, picked round.
+  void rectangle() {
+    const ELEM_REF b = line_in("PV  ", 1, 0.5, 3, 0.5), r = line_in("PV  ", 3, 0.5, 3, 3.5);
+    const ELEM_REF t = line_in("PV  ", 3, 3.5, 1, 3.5), l = line_in("PV  ", 1, 3.5, 1, 0.5);
+    pick(b, 2.9, 0.5);
+    pick(r, 3, 3.4);
+    pick(t, 1.1, 3.5);
+    pick(l, 1, 0.6);
+  }
+};
+
+}  // namespace
+
+// The rectangle turned into a prism between two lines of the top view, added, finished:
+// the option dialogue shows the box's volume and mass; the end leaves nothing behind.
+TEST_F(EdMassMode, PrismOfTheSectionFinishedIntoTheDialogue) {
+  const ELEM_REF lo = line_in("TV  ", -5, -0.5, 5, -0.5);
+  const ELEM_REF hi = line_in("TV  ", -5, 1.5, 5, 1.5);
+  const int32_t before = tm_livecount(md_curhdl());
+  rectangle();
+  plain(5, 1022, 1);  // the prism step
+  pick(lo);
+  pick(hi);
+  key("2.5");
+  plain(5, 1026, 1);  // add the body
+  plain(5, 1023, 1);  // finish: the option dialogue
+  plain(6);           // a function key ends the dialogue and the mode
+  int32_t state = -1;
+  ed_consmode3(state);
+  EXPECT_EQ(state, 6);
+  EXPECT_NEAR(EDPARCA.body.mass, 30.0, 1e-4);
+  EXPECT_NEAR(EDPARCA.saved[11], 12.0, 1e-5) << "the body's volume";
+  EXPECT_DOUBLE_EQ(EDPARCA.saved[10], 2.5);
+  EXPECT_EQ(EDCA.conscount, 1);
+  const std::size_t k = ed_rows.size() - 1;
+  EXPECT_NE(ed_rows[k][1].find("Volume 12"), std::string::npos) << dump(k);
+  EXPECT_NE(ed_rows[k][1].find("Mass 30"), std::string::npos) << dump(k);
+  EXPECT_EQ(tm_livecount(md_curhdl()), before + 4) << "only the section's own lines are new";
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  EXPECT_EQ(ref[1], front.off) << "the start view again";
+  EXPECT_EQ(md_check(md_curhdl()), "");
+}
+
+// A first pick in another view switches the loop to that view (25046 with its name); the
+// end goes back to the start view; the closing option's line abandons without lowering
+// the count, the body step's cancel lowers it.
+TEST_F(EdMassMode, FirstPickInAnotherViewIsFollowed) {
+  const ELEM_REF lo = line_in("TV  ", -5, -0.5, 5, -0.5);
+  pick(lo, 4, -0.5);
+  plain(6);
+  int32_t state = -1;
+  ed_consmode3(state);
+  EXPECT_EQ(state, 6);
+  EXPECT_TRUE(shown_at(1, "TV")) << dump(1);
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  EXPECT_EQ(ref[1], front.off);
+}
+
+// A body subtracted outside the summing mode shows a negative volume; the body step's
+// cancel lowers the construction count, the closing option's line does not.
+TEST_F(EdMassMode, SubtractedBodyCancelAndTheClosingLine) {
+  const ELEM_REF lo = line_in("TV  ", -5, -0.5, 5, -0.5);
+  const ELEM_REF hi = line_in("TV  ", -5, 1.5, 5, 1.5);
+  rectangle();
+  plain(5, 1022, 1);  // the prism step, for a body to subtract
+  pick(lo);
+  pick(hi);
+  key("2.5");
+  plain(5, 1026, 2);  // subtract
+  static int32_t count_after = -1;
+  LDINPUT look;
+  look.cls = 5;
+  look.menu = 1003;  // the closing option's line: the open chain goes, the count stays
+  look.item = 1;
+  look.at_wait = [] {
+    ed_atinput();
+    count_after = EDCA.conscount;
+  };
+  pick(lo, 4, -0.5);  // a member of a new chain
+  ev_ldpush(look);
+  rectangle();        // a third chain
+  plain(5, 1022, 1);  // its prism step
+  plain(5, 1025, 1);  // cancelled: the count goes back
+  plain(6);
+  int32_t state = -1;
+  ed_consmode3(state);
+  EXPECT_EQ(state, 6);
+  EXPECT_EQ(count_after, 1) << "not lowered by the closing option's line";
+  EXPECT_EQ(EDCA.conscount, 1) << "raised by the body step, lowered by its cancel";
+  EXPECT_TRUE(shown("Volume -12")) << dump(ed_rows.size() - 1);
+}
+
+TEST_F(EdMassMode, ASecondViewCurrentRefusesTheMode) {
+  ELEM_REF v{0, 0};
+  int32_t pos = 0, st = -1;
+  el_create_std(v, pos, st);  // a second view, now current
+  ASSERT_EQ(st, 0);
+  int32_t kind = 0, ref[2] = {0, 0};
+  getvdt(&kind, ref);
+  ASSERT_EQ(kind, 1);
+  EDCA.conscount = 42;
+  plain(6);
+  int32_t state = -1;
+  ed_consmode3(state);
+  EXPECT_EQ(state, 6);
+  EXPECT_TRUE(shown("cannot be worked out in this view")) << dump(0);
+  EXPECT_EQ(EDCA.conscount, 42) << "EDCA untouched";
+  md_setauxview(0, v);
+}
+
+// Summed bodies: the rectangle's prism added, a circular hole's prism subtracted, and a
+// body without depth (two coinciding bounding lines) added, which adds nothing; the
+// dialogue shows the holed block.
+TEST_F(EdMassMode, SummedPrismWithAHoleAndABodyWithoutDepth) {
+  const ELEM_REF lo = line_in("TV  ", -5, -0.5, 5, -0.5);
+  const ELEM_REF hi = line_in("TV  ", -5, 1.5, 5, 1.5);
+  const ELEM_REF flat1 = line_in("TV  ", -5, 0.2, 5, 0.2);
+  const ELEM_REF flat2 = line_in("TV  ", -4, 0.2, 4, 0.2);
+  int32_t st = -1;
+  mf_curview("PV  ", st);
+  const ELEM_REF hole = make(3, 0, {2.0, 2.0, 0.5, 0.0, 2 * 3.141592653589793});
+  rectangle();
+  plain(5, 1022, 1);
+  pick(lo);
+  pick(hi);
+  key("2.5");
+  plain(5, 1031, 1);  // summing on
+  plain(5, 1026, 1);  // add
+  pick(hole, 2.5, 2.0);
+  plain(5, 1022, 1);  // closes the circle, the prism step
+  pick(lo);
+  pick(hi);
+  key("2.5");
+  plain(5, 1026, 2);  // subtract
+  rectangle();
+  plain(5, 1022, 1);
+  pick(flat1);
+  pick(flat2);
+  key("2.5");
+  plain(5, 1026, 1);  // a body of no depth
+  plain(5, 1023, 1);  // finish
+  plain(6);
+  int32_t state = -1;
+  ed_consmode3(state);
+  EXPECT_EQ(state, 6);
+  const double pi = 3.141592653589793, vol = 12 - 0.5 * pi;
+  EXPECT_EQ(EDPARCA.sumswitch, 1);
+  EXPECT_EQ(EDCA.conscount, 3) << "three bodies taken";
+  EXPECT_TRUE(ev_ldscript.empty()) << "every input was taken";
+  EXPECT_NEAR(EDPARCA.saved[11], vol, 1e-3) << "the total volume";
+  EXPECT_NEAR(EDPARCA.body.mass, 2.5 * vol, 1e-2);
+  EXPECT_NEAR(EDPARCA.body.cx, 2.0, 1e-3);
+  EXPECT_NEAR(EDPARCA.body.cz, 0.5, 1e-3);
+  EXPECT_EQ(md_check(md_curhdl()), "");
 }

@@ -311,3 +311,34 @@ TEST_F(EdConsMode, ChoiceCodesOfTheMenuLines) {
   }
   ed_histfree(st);
 }
+
+// Chaining switched on while a chain exists starts a pass at once; the member it appends
+// first counts as a user pick, so that one take-back stops there and the side picked before
+// the switch stays.
+TEST_F(EdConsMode, ChainingSwitchedOnDuringAChainStartsAPass) {
+  square();
+  pick(sq[0], 9, 0);
+  plain(5, 1004, 1);  // chaining on: the three other sides follow
+  plain(4);           // take back: the pass's members go, the first picked side stays
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_rows.size(), 4u);
+  EXPECT_EQ(g_picks[2], 4);
+  EXPECT_TRUE(prompt_at(2, "The chain is closed")) << dump(2);
+  EXPECT_EQ(g_picks[3], 1) << "the bottom side stays";
+  EXPECT_EQ(tm_livecount(md_curhdl()), before);
+}
+
+// A single member that meets nothing at its open end is followed from its other end.
+TEST_F(EdConsMode, OneMemberIsFollowedFromItsOtherEnd) {
+  const ELEM_REF a = line(0, 0, 10, 0), b = line(0, 0, 0, 10);
+  line(0, 10, 10, 10);
+  plain(5, 1004, 1);
+  pick(a, 9, 0);  // its open end (10, 0) meets nothing; (0, 0) meets b, b meets the top
+  plain(6);
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_rows.size(), 3u);
+  EXPECT_EQ(g_picks[2], 3);
+  EXPECT_TRUE(prompt_at(2, "Pick the next element")) << dump(2);
+  (void)b;
+}

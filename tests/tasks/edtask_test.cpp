@@ -114,19 +114,20 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
                       choice(1000, 7),  // no such mode: mode 1, menu again
                       choice(0, 0),     // no choice pending: mode 1, menu again
                       choice(1000, 3),  // mode 3
+                      choice(1028, 2),  // its End item: mode 1, menu again
                       choice(1000, 5),  // mode 5
                       choice(1000, 1),  // mode 1, menu again
                       fkey()}));
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{3, 5}));
-  EXPECT_EQ(inquiries(), 6);
+  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{5}));
+  EXPECT_EQ(inquiries(), 7);
   EXPECT_EQ(vw_calllog, (std::vector<std::string>{"companel"}));
   // One look per wait: the first shows the menu; then only the waits after a return to
   // mode 1 by a choice see it again (not the one after the command panel).
-  const std::vector<int32_t> menus = {1000, 0, 1000, 0, 1000, 1000, 0, 0, 1000};
+  const std::vector<int32_t> menus = {1000, 0, 1000, 0, 1000, 1000, 0, 1000, 0, 1000};
   ASSERT_EQ(looks.size(), menus.size());
   for (std::size_t k = 0; k < menus.size(); ++k) {
     EXPECT_EQ(looks[k].menu, menus[k]) << k;
-    EXPECT_EQ(looks[k].chain, k == 1) << k << ": the chain mode waits once";
+    EXPECT_EQ(looks[k].chain, k == 1 || k == 6) << k << ": the chain modes wait once each";
     if (menus[k] != 0) {
       EXPECT_TRUE(looks[k].item1) << k;
     }
