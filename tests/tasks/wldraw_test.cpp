@@ -11,12 +11,20 @@
 #include <vector>
 
 #include "base/units.h"
+#include "display/dpelem.h"
+#include "graphics/giphigs.h"
+#include "graphics/wm.h"
+#include "graphics/wmlayout.h"
+#include "model/create.h"
+#include "model/root.h"
+#include "support/golden.h"
 #include "modelfile/mftxcodes.h"
 #include "ui/cstab.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "support/model_checker.h"
 #include "tasks/wlarrow.h"
+#include "tasks/wlinput.h"
 #include "tasks/wlpline.h"
 #include "wl_tools.h"
 
@@ -268,6 +276,59 @@ TEST_F(WlDraw, TheNoteMenuSwitchesToTheNoteAndTheEndLeavesTheSwitches) {
   EXPECT_EQ(field2[0], 1);  // the box tool's wait
   EXPECT_EQ(field2[1], 5);  // the note's wait: field 2 shows the note
   EXPECT_EQ(wl_opts.cbarswitch, cbar);
+}
+
+}  // namespace
+
+namespace {
+
+// Two arrow lines (one with its arrowhead, one without) and notes in the SMALL and LARGE
+// sizes, the second with the style switch on.
+TEST_F(WlDraw, PictureOfArrowLinesAndNotes) {
+  md_select(1);
+  ELEM_REF vk{0, 0};
+  int32_t idx = 0, st = 0, vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
+  el_create(vd, 0, vk, idx, st);
+  md_setrootent(1, 12, ELEM_REF{1, 1}, vk, 0, st);
+  wm_laywdo(2, 1, st);
+  ASSERT_EQ(st, 0);
+  int32_t window = 0;
+  WMQCURWD(window, st);
+  const float view[6] = {12.0f, 0.0f, 5.0f, 3.0f, 12.0f, 9.0f};
+  WMSETVW2(window, view, 0, nullptr, st);
+  ASSERT_EQ(st, 0);
+  md_select(WL_MARKUP);
+  const double a1[6] = {1, 1, 4, 2, 6, 1};
+  const double a2[4] = {1, 4, 5, 6};
+  for (int k = 0; k < 2; ++k) {
+    ELEM_REF line{0, 0};
+    wl_mkarrow(k == 0 ? 1 : 0, k == 0 ? 3 : 2, k == 0 ? a1 : a2, line, st);
+    ASSERT_EQ(st, 0);
+    int32_t r = 0;
+    dp_elem(5, 0, line, r);
+  }
+  TEXT16 small[6] = {TEXT16::of('S'), TEXT16::of('m'), TEXT16::of('a'), TEXT16::of('l'),
+                     TEXT16::of('l'), TX_END};
+  TEXT16 large[6] = {TEXT16::of('L'), TEXT16::of('a'), TEXT16::of('r'), TEXT16::of('g'),
+                     TEXT16::of('e'), TX_END};
+  static constexpr int32_t kTypes[2] = {1002, 0};
+  struct Note {
+    float h;
+    int32_t style;
+    double at[2];
+    TEXT16* text;
+  } notes[] = {{0.3f, 0, {7, 1}, small}, {0.8f, 1, {7, 4}, large}};
+  for (const Note& n : notes) {
+    wl_setsize(n.h, st);
+    wl_setstyle(n.style);
+    ELEM_REF e{0, 0};
+    wl_mktext(2, kTypes, n.at, nullptr, 10, n.text, e, st);
+    ASSERT_EQ(st, 0);
+    int32_t r = 0;
+    dp_elem(5, 0, e, r);
+  }
+  gi_updwk(1, 1);
+  EXPECT_TRUE(matches_golden_png(1, "tasks", "wlarrows", 8, 40));
 }
 
 }  // namespace
