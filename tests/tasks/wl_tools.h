@@ -17,7 +17,6 @@
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "session/input_fixture.h"
-#include "session/pending_afltol.h"
 #include "tasks/wlfill.h"
 #include "tasks/wlmodel.h"
 #include "tasks/wlmodes.h"
@@ -73,7 +72,7 @@ class WlTools : public WlSession {
     ASSERT_EQ(st, 0);
     md_select(WL_MARKUP);
     // A fill tolerance of its own: 0.01 inch.
-    pf_setdspopt(0.01);
+    afca.tolset = 0.01;
     wl_dispatch(1);
     t = afca.tol;
     ASSERT_GT(t, 0.0);
@@ -86,7 +85,7 @@ class WlTools : public WlSession {
   }
   void TearDown() override {
     arena_fail_after(-1);
-    pf_setdspopt(0.0);
+    afca.tolset = 0.0;
     ev_ldclear();
     md_select(1);
     WlSession::TearDown();

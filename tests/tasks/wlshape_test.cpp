@@ -27,7 +27,6 @@
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "session/input_fixture.h"
-#include "session/pending_afltol.h"
 #include "support/golden.h"
 #include "support/model_checker.h"
 #include "tasks/wlfill.h"
@@ -535,7 +534,7 @@ TEST_F(WlShape, PictureOfAHatchedBoxAndACircleInATurnedView) {
   WMSETVW2(window, view, 0, nullptr, st);
   ASSERT_EQ(st, 0);
   md_select(WL_MARKUP);
-  pf_setdspopt(0.0);  // the tolerance of the view: 0.005 of its size
+  afca.tolset = 0.0;  // the tolerance of the view: 0.005 of its size
   wl_set.fillcopy = 1;
   wl_set.fillreal[4] = 8.0;
   double c1[2] = {10, 10}, c3[2] = {50, 40}, c2[2], c4[2];
