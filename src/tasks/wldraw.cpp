@@ -148,7 +148,7 @@ void wl_keytext(int32_t& length, TEXT16* text, int32_t& n) {
     ev_getkeytext(len, native, MF_TXTCODESMAX);
     native[len] = '\0';
     int32_t st = 0;
-    cs_nat2ucsn(3, 0, native, units, MF_TXTCODESMAX, st);
+    cs_nat2ucsn(3, langwords.native, native, units, MF_TXTCODESMAX, st);
     if (st != 0 && st != 4) return;
   }
   int32_t st = 0;

@@ -35,24 +35,11 @@
 #include "tasks/wlmodes.h"
 #include "tasks/wlpanel.h"
 #include "tasks/wlpline.h"
-#include "wl_session.h"
+#include "wl_tools.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-
-// The elements of model h of a type, live ones only.
-std::vector<ELEM_REF> of_type(int32_t h, int32_t type) {
-  std::vector<ELEM_REF> out;
-  const int32_t* rec = md_recptr(h);
-  if (rec == nullptr) return out;
-  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
-    if (el_hdrp(rec, off)[EH_DATA] == 0) continue;
-    const ELEM_REF e{h, off};
-    if (el_gettype(e) == type) out.push_back(e);
-  }
-  return out;
-}
 
 ELEM_REF circle(double cx, double cy, double r, double a0 = 0.0, double a1 = kTwoPi) {
   const int32_t d[8] = {3, 0, 1, 0, 0, 0, 0, 0};
@@ -99,100 +86,8 @@ FillSeen seen(const ELEM_REF& fill) {
   return s;
 }
 
-// Positions and picks of a scripted run.
-std::vector<std::array<double, 2>> g_points;
-std::size_t g_next = 0;
-std::vector<int32_t> g_pickflags, g_slot3;
-void at_input() {
-  g_slot3.push_back(wl_panel.msg[2][0]);
-  ev_state.source = 1;
-  ev_state.viewidx = 1;
-  int32_t f = 0;
-  ctx_getpickflag(f);
-  g_pickflags.push_back(f);
-}
-void at_position() {
-  at_input();
-  if (g_next < g_points.size()) {
-    ev_state.x = static_cast<float>(g_points[g_next][0]);
-    ev_state.y = static_cast<float>(g_points[g_next][1]);
-    ++g_next;
-  }
-}
+class WlShape : public WlTools {};
 
-class WlShape : public WlSession {
- protected:
-  void SetUp() override {
-    WlSession::SetUp();
-    ev_ldclear();
-    wl_panelstart();
-    g_points.clear();
-    g_next = 0;
-    g_pickflags.clear();
-    g_slot3.clear();
-    int32_t st = -1;
-    wl_newmdl("Marks", st);
-    ASSERT_EQ(st, 0);
-    md_select(WL_MARKUP);
-    // A fill tolerance of its own: 0.01 inch.
-    afca.tolset = 0.01;
-    wl_dispatch(1);
-    t = afca.tol;
-    ASSERT_GT(t, 0.0);
-    const int32_t ints[5] = {1, 1, 0, 1, 0};
-    const double reals[6] = {0.10000000149011612, 0.10000000149011612, 0.10000000149011612,
-                             45.0, 1.0, 1.0};
-    std::memcpy(wl_set.fillint, ints, sizeof ints);
-    std::memcpy(wl_set.fillreal, reals, sizeof reals);
-    wl_set.fillcopy = 0;
-  }
-  void TearDown() override {
-    arena_fail_after(-1);
-    afca.tolset = 0.0;
-    ev_ldclear();
-    md_select(1);
-    WlSession::TearDown();
-  }
-  static void position(double x, double y) {
-    g_points.push_back({x, y});
-    LDINPUT in;
-    in.cls = 2;
-    in.at_wait = at_position;
-    ev_ldpush(in);
-  }
-  static void plain(int32_t cls, int32_t menu = 0, int32_t item = 0) {
-    LDINPUT in;
-    in.cls = cls;
-    in.menu = menu;
-    in.item = item;
-    in.at_wait = at_input;
-    ev_ldpush(in);
-  }
-  static void pick(const ELEM_REF& e) {
-    LDINPUT in;
-    in.cls = 1;
-    in.pick = true;
-    in.pickw[0] = e.hdl;
-    in.pickw[1] = e.off;
-    in.at_wait = at_input;
-    ev_ldpush(in);
-  }
-  // Runs a tool on the engine fiber; every queued input is taken.
-  void run(void (*tool)(int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&)) {
-    static void (*f)(int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&);
-    f = tool;
-    EngineFiber eng;
-    eng.start([] {
-      int32_t c = 0, a = 0, b = 0, d = 0, e = 0, s = 0;
-      f(c, a, b, d, e, s);
-      EXPECT_EQ(s, 2);
-    });
-    EXPECT_TRUE(eng.done());
-    EXPECT_TRUE(ev_ldscript.empty());
-    md_select(WL_MARKUP);
-  }
-  double t = 0.0;
-};
 
 // ---- the polygon of a circle ------------------------------------------------------------
 
