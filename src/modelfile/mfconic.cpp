@@ -253,11 +253,12 @@ void mf_openel9(const double* arc, ELEM_REF& conic, int32_t& status) {
     const double A[2] = {C[0] + (M[0] - C[0]) / (c * c), C[1] + (M[1] - C[1]) / (c * c)};
     const double T0[2] = {2 * c * (A[0] - P0[0]), 2 * c * (A[1] - P0[1])};
     const double T1[2] = {2 * c * (P1[0] - A[0]), 2 * c * (P1[1] - A[1])};
-    // Piece layout as the segment reader takes it: P0, T0, w, h, T1 (twice), and P1 as the
+    // Piece layout as the segment reader takes it: P0, T0, the weight and its slope at both
+    // ends (w, h at the start; w, -h at the end of the symmetric quarter), T1, and P1 as the
     // next piece's start point (the last one after the fourth piece).
     double* q = &v[static_cast<std::size_t>(4 + 10 * (k - 1))];
     q[0] = P0[0], q[1] = P0[1], q[2] = T0[0], q[3] = T0[1], q[4] = w, q[5] = h;
-    q[6] = T1[0], q[7] = T1[1], q[8] = T1[0], q[9] = T1[1];
+    q[6] = w, q[7] = -h, q[8] = T1[0], q[9] = T1[1];
     q[10] = P1[0], q[11] = P1[1];
   }
   const int32_t ps = piece_of(a0, 1), pe = piece_of(a1, 4);

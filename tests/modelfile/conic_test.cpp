@@ -8,6 +8,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mfconic.h"
+#include "regen/aftess.h"
 #include "regen/elcopy.h"
 #include "regen/rgconic.h"
 #include "xf_fixture.h"
@@ -69,6 +70,41 @@ TEST_F(Conic, PiecesLieOnTheEllipseOfTheSemiDiameters) {
     EXPECT_EQ(vals(c)[2], 4.0);
     EXPECT_EQ(vals(c)[3], 1.0);
   }
+}
+
+// Each quarter carries the weight and its slope at both of its ends (w, h and w, -h): the
+// tessellation and the display read all four. With the end tangent in their place a full
+// ellipse came out as a lopsided polygon (two quarters as single chords).
+TEST_F(Conic, EachQuarterCarriesItsWeightAtBothEnds) {
+  const double c = std::cos(kPi / 4.0), w = 2.0 / (c + 1.0), h = 4.0 * (1.0 - w);
+  ELEM_REF e = arc(0.0, 0.0, 15.0 * std::cos(0.6), 15.0 * std::sin(0.6), -10.0 * std::sin(0.6),
+                   10.0 * std::cos(0.6), 0.0, 2 * kPi);
+  ASSERT_EQ(el_gettype(e), 12);
+  const std::vector<double> v = vals(e);
+  for (int32_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_DOUBLE_EQ(v[static_cast<std::size_t>(8 + 10 * k)], w);
+    EXPECT_DOUBLE_EQ(v[static_cast<std::size_t>(9 + 10 * k)], h);
+    EXPECT_DOUBLE_EQ(v[static_cast<std::size_t>(10 + 10 * k)], w);
+    EXPECT_DOUBLE_EQ(v[static_cast<std::size_t>(11 + 10 * k)], -h);
+  }
+  std::vector<float> xs(400), ys(400);
+  int32_t n = 0, st = -1;
+  af_conicpts(e, 400, 0.05f, n, xs.data(), ys.data(), st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(n, 16);
+  // Every point on the ellipse, and the polygon as far on one side of the centre as on the
+  // other: the four quarters are cut alike.
+  double sx = 0, sy = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double x = xs[static_cast<std::size_t>(i)], y = ys[static_cast<std::size_t>(i)];
+    const double a = x * std::cos(0.6) + y * std::sin(0.6),
+                 b = -x * std::sin(0.6) + y * std::cos(0.6);
+    EXPECT_NEAR(a * a / 225.0 + b * b / 100.0, 1.0, 1e-3) << i;
+    if (i + 1 < n) sx += x, sy += y;  // the closing point repeats the first
+  }
+  EXPECT_NEAR(sx / (n - 1), 0.0, 0.05);
+  EXPECT_NEAR(sy / (n - 1), 0.0, 0.05);
 }
 
 TEST_F(Conic, RangesFollowTheAngles) {
