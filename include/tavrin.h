@@ -428,8 +428,19 @@ TAVRIN_API void rdmqgp(const char* group, char* checked, int32_t* status);
 TAVRIN_API void rdmqsg(const char* group, const char* subgroup, char* checked, int32_t* status);
 /* Opens a remote model-list environment and makes it current: *record the address value
  * of the caller's record (kept between lists) or 0 for one allocated here (set to it).
- * Status 0; 10 memory exhausted; 11 five environments are open. */
+ * Status 0; 10 memory exhausted; 11 five environments are open; 12 a record that does
+ * not lie in the engine's memory. */
 TAVRIN_API void rmlini(int32_t* record, int32_t* status);
+/* Fetches a model from the file server's library (group and subgroup empty: the current
+ * ones) and loads it into the slot of *handle (0: slot 1, made active) under the load
+ * flags. Status 0; 550 loaded, a referenced model missing; -1 a record that is no model;
+ * else that of the names, the transaction (1006), the server or the load. */
+TAVRIN_API void rrdum(int32_t* flags, int32_t* handle, const char* group, const char* subgroup,
+                      const char* name, int32_t* status);
+/* Stores the model of *handle in the library under the names; on success the model gets
+ * the name. Status 0, or that of the record, the names, the transaction or the server. */
+TAVRIN_API void rwrum(int32_t* flags, int32_t* handle, const char* group, const char* subgroup,
+                      const char* name, int32_t* status);
 
 /* ---- Plotting: set-up values and plot requests --------------------------- */
 
@@ -467,6 +478,24 @@ TAVRIN_API void pltu_reqfil(int32_t* op, char* name, int32_t* status);
  * directory) with the arguments "-rd" and the request file's path, without waiting.
  * Status 1 when it was started, -1 when it could not be run or a name was refused. */
 TAVRIN_API void schreq(char* reqfile, char* program, int32_t* status);
+
+/* ---- Plotting: host plot request shared area ----------------------------- */
+
+/* Stores (field 1 to 37) or fetches (-37 to -1) one field of the host plot request shared
+ * area; 0 and other numbers do nothing. Fields 1 to 14, 25, 28 to 31 and 36 use value (a
+ * word array of 2 words for field 1, of 154 words for field 3), fields 15 to 18, 27, 32, 35
+ * and 37 use flag, fields 19 to 24, 26, 33 and 34 use text, copied over exactly the field's
+ * width (9, 21, 21, 1, 21, 21, 70, 8, 8 bytes). Field 35 sets flag to 1 when field 10 is
+ * 9478, else 0, and stores nothing. Field 1 is not stored; fields 4, 5, 8, 9, 12, 13 and 36
+ * take only 0 (the array they held is released); a fetch of field 34 gives 8 blanks. */
+TAVRIN_API void rplcom(int32_t* field, int32_t* value, int32_t* flag, char* text);
+/* The pick list of host plot requests: mode 1 starts a new request with the pick of the
+ * model list row `row` named `name` (at most 20 characters, ended by a zero byte or cut at
+ * 20); 2 adds the pick to the last request (with the request's status text in its first
+ * row when the disposition changed); 4 only removes the pick where the request holds it;
+ * 5 releases the whole list; 3 does nothing; any other mode acts as 2 without the status
+ * text. While the first-pick field is 0 a pick the request holds already is removed. */
+TAVRIN_API void rplarb(int32_t* mode, int32_t* row, const char* name);
 
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 

@@ -31,7 +31,8 @@ void dmread(const int32_t& slot, const int32_t& n, const int64_t* sizes, const i
 int64_t dm_slotsize(const int32_t& slot);
 
 // Failure injection for tests: the k-th following call (1 = the next) of the operation
-// (1 open, 2 read, 3 write, 4 rename, 5 close of a written file) fails; 0 switches it off.
+// (1 open, 2 read, 3 write, 4 rename, 5 close of a written file, 6 a block of a model or
+// user list's tables) fails; 0 switches it off.
 void dm_failinject(const int32_t& op, const int32_t& k);
 // Whether the injected failure of op is due now (counts the call).
 bool dm_injected(const int32_t& op);

@@ -1,12 +1,22 @@
 #include "datamgmt/dmmlenv.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include "base/memory.h"
+#include "datamgmt/dmfile.h"
 #include "datamgmt/dmgroup.h"
 #include "datamgmt/dmremote.h"
+#include "ui/ldlist.h"
 
 DM_MLSTACK dm_mlstack;
+int32_t DM_LSTRESET;
+int32_t DM_NOSORT;
+int32_t DM_SORTKEY;
+int32_t DM_LSTSTYLE;
 
 namespace {
 
@@ -46,20 +56,9 @@ void open_env(int32_t& record, int32_t type, int32_t& status) {
     return;
   }
   bool allocated = false;
-  if (record == 0) {
-    int32_t st = 0;
-    const int32_t a = ut_getmem(0, static_cast<int32_t>(sizeof(MLENV)), &st);
-    if (a == 0 || st != 0) {
-      status = DM_ML_NOMEM;
-      return;
-    }
-    std::memcpy(arena_ptr(a), "GARBAGE", 8);
-    record = a;
-    allocated = true;
-  }
-  auto* e = arena_as<MLENV>(record);
+  auto* e = static_cast<MLENV*>(dm_mlrecord(record, sizeof(MLENV), allocated));
   if (e == nullptr) {
-    status = DM_ML_NOMEM;
+    status = record == 0 ? DM_ML_NOMEM : DM_ML_RANGE;
     return;
   }
   dm_mlstack.env[++dm_mlstack.depth] = e;
@@ -84,6 +83,39 @@ void open_env(int32_t& record, int32_t type, int32_t& status) {
 void dm_mlstart() {
   std::memset(&dm_mlstack, 0, sizeof dm_mlstack);
   dm_mlstack.depth = -1;
+  DM_LSTRESET = DM_NOSORT = DM_SORTKEY = DM_LSTSTYLE = 0;
+}
+
+void* dm_mlalloc(size_t bytes) {
+  if (bytes == 0 || bytes > 0x7fffffffu || dm_injected(6)) return nullptr;
+  int32_t st = 0;
+  const int32_t a = ut_getmem(0, static_cast<int32_t>(bytes), &st);
+  return a == 0 || st != 0 ? nullptr : arena_ptr(static_cast<addr32>(a));
+}
+
+void dm_mlfree(void* block) {
+  if (block == nullptr) return;
+  int32_t zone = 0;
+  rlvmem(&zone, ut_addrof(block));
+}
+
+void* dm_mlrecord(int32_t& record, size_t size, bool& allocated) {
+  allocated = false;
+  if (record != 0) {
+    // A caller's record lies wholly inside the arena, else it is refused.
+    auto* p = static_cast<unsigned char*>(arena_ptr(static_cast<addr32>(record)));
+    return arena_contains(p) && arena_contains(p + size - 1) ? p : nullptr;
+  }
+  void* block = dm_mlalloc(size);
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, "GARBAGE", 8);
+  record = ut_addrof(block);
+  allocated = true;
+  return block;
+}
+
+void dm_mlfreerec(MLENV* e) {
+  if (e != nullptr && e->own == 0) dm_mlfree(e);
 }
 
 MLENV* dm_mlcur() {
@@ -134,7 +166,8 @@ void dm_mlcols(const int32_t& count, const int32_t* indexes, const int32_t& widt
   std::memset(texts, ' ', static_cast<size_t>(count) * static_cast<size_t>(width));
   if (e->rows == nullptr) return;
   for (int32_t k = 0; k < count; ++k) {
-    const char* from = e->rows + static_cast<ptrdiff_t>(indexes[k] - 1) * e->rowlen + e->namewidth + 9;
+    const char* from =
+        e->rows + static_cast<ptrdiff_t>(indexes[k] - 1) * e->rowlen + e->namewidth + 9;
     char* to = texts + static_cast<ptrdiff_t>(k) * width;
     const size_t n = strnlen(from, static_cast<size_t>(take));
     std::memcpy(to, from, n);
@@ -176,4 +209,170 @@ void dm_mlcopy(const int32_t& count, const int32_t* indexes, MDL_ENT* entries, i
       return;
     }
   for (int32_t k = 0; k < count; ++k) entries[k] = e->entries[indexes[k] - 1];
+}
+
+namespace {
+
+// The list display's current list when it shows the environment's rows, else null.
+LST_REC* shown(const MLENV& e) {
+  LST_REC* r = ldca.current;
+  return r != nullptr && e.rows != nullptr && r->items == e.rows ? r : nullptr;
+}
+
+bool all_valid(const MLENV& e, int32_t count, const int32_t* indexes) {
+  if (count < 1 || indexes == nullptr) return false;
+  for (int32_t k = 0; k < count; ++k)
+    if (!valid(e, indexes[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+void dm_mldel(const int32_t& count, const int32_t* indexes, int32_t& status) {
+  MLENV* e = dm_mlcur();
+  if (e == nullptr) {
+    status = DM_ML_NONE;
+    return;
+  }
+  if (count > e->count || !all_valid(*e, count, indexes)) {
+    status = DM_ML_RANGE;
+    return;
+  }
+  // Ascending, each index once: an index given twice removes one entry, not its neighbour.
+  std::vector<int32_t> gone(indexes, indexes + count);
+  std::sort(gone.begin(), gone.end());
+  gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+  const auto n = static_cast<int32_t>(gone.size());
+  // The list display compacts the rows and row states it shares with the environment.
+  LST_REC* r = shown(*e);
+  if (r == nullptr) {
+    status = 4;  // the list display's "no list": nothing shows these rows
+    return;
+  }
+  int32_t st = 0;
+  ld_delitems(n, gone.data(), st);
+  if (st != 0) {
+    status = st;
+    return;
+  }
+  // One pass over the entries and their filter flags, keeping their order.
+  int32_t to = 0;
+  size_t g = 0;
+  for (int32_t from = 0; from < e->count; ++from) {
+    if (g < gone.size() && gone[g] == from + 1) {
+      ++g;
+      continue;
+    }
+    if (to != from) {
+      if (e->entries != nullptr) e->entries[to] = e->entries[from];
+      if (e->filter != nullptr) e->filter[to] = e->filter[from];
+    }
+    ++to;
+  }
+  e->count = to;
+  status = 0;
+}
+
+void dm_mlrepl(const int32_t& count, const int32_t* indexes, const MDL_ENT* entries,
+               int32_t& status) {
+  MLENV* e = dm_mlcur();
+  if (e == nullptr) {
+    status = DM_ML_NONE;
+    return;
+  }
+  if (!all_valid(*e, count, indexes) || entries == nullptr || e->entries == nullptr) {
+    status = DM_ML_RANGE;
+    return;
+  }
+  const size_t len = e->rowlen > 0 ? static_cast<size_t>(e->rowlen) : 0;
+  char* rows = len > 0 ? static_cast<char*>(dm_mlalloc(static_cast<size_t>(count) * len)) : nullptr;
+  if (len > 0 && rows == nullptr) {
+    status = DM_ML_NOMEM;
+    return;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    MDL_ENT& old = e->entries[indexes[k] - 1];
+    const int32_t size = old.size;
+    old = entries[k];
+    old.size = size;
+    if (rows != nullptr) dm_mlrow(*e, old, rows + static_cast<size_t>(k) * len);
+  }
+  status = 0;
+  if (rows == nullptr) return;
+  // The list display redraws the rows it shows; rows that no list shows are kept in step here.
+  if (shown(*e) != nullptr) {
+    int32_t st = 0;
+    ld_settexts(count, indexes, rows, st);
+  } else if (e->rows != nullptr) {
+    for (int32_t k = 0; k < count; ++k)
+      std::memcpy(e->rows + static_cast<size_t>(indexes[k] - 1) * len,
+                  rows + static_cast<size_t>(k) * len, len);
+  }
+  dm_mlfree(rows);
+}
+
+int32_t dm_mlnamewidth() {
+  char name[40];
+  int32_t st = 0;
+  dm_mdlname("", name, st);
+  return st != 0 ? 0 : static_cast<int32_t>(strnlen(name, sizeof name));
+}
+
+void dm_mlrow(const MLENV& e, const MDL_ENT& entry, char* row) {
+  const int32_t len = e.rowlen;
+  if (row == nullptr || len <= 0) return;
+  std::memset(row, ' ', static_cast<size_t>(len));
+  auto put = [&](int32_t col, const char* text, size_t n) {
+    for (size_t k = 0; k < n && col + static_cast<int32_t>(k) < len; ++k)
+      if (col + static_cast<int32_t>(k) >= 0) row[col + static_cast<int32_t>(k)] = text[k];
+  };
+  const int32_t w = e.namewidth;
+  if (entry.pflag != 0) put(0, "P", 1);
+  if (entry.kind == 1 && entry.pflag == 0) put(2, "*", 1);
+  if (entry.kind == 2) put(2, "O", 1);
+  if (entry.kind == 6) put(2, "I", 1);
+  char name[40];
+  int32_t st = 0;
+  char model[25];
+  std::memcpy(model, entry.name, 24);
+  model[24] = '\0';
+  dm_mdlname(model, name, st);
+  if (st == 0)
+    put(4, name, std::min<size_t>(static_cast<size_t>(w > 0 ? w : 0), strnlen(name, sizeof name)));
+  const char* mark = entry.user == 1   ? "RO"
+                     : entry.user == 5 ? "RP"
+                     : entry.user == 6 ? "RL"
+                     : entry.user == 7 ? "LK"
+                                       : nullptr;
+  if (mark != nullptr) put(w + 6, mark, 2);
+  if (e.type != DM_MLLOCAL) return;
+  char size[16];
+  const int sn = std::snprintf(size, sizeof size, "%8d", static_cast<int>(entry.size));
+  put(w + 15, size, static_cast<size_t>(std::min(sn, 10)));
+  // The calendar text of the time stamp, without its line end.
+  const time_t t = static_cast<time_t>(entry.mtime);
+  char when[32] = {};
+  if (ctime_r(&t, when) == nullptr) return;
+  size_t n = strnlen(when, sizeof when);
+  while (n > 0 && (when[n - 1] == '\n' || when[n - 1] == '\r')) --n;
+  put(w + 25, when, n);
+}
+
+void dm_mlsetgroup(const char* group) {
+  if (group == nullptr || group[0] == '\0') return;
+  MLENV* e = dm_mlcur();
+  if (e == nullptr) {
+    int32_t record = 0, st = 0;
+    rmlini(&record, &st);
+    e = dm_mlcur();
+    if (st != 0 || e == nullptr) return;
+  }
+  char g[16] = {};
+  std::strncpy(g, group, sizeof g - 1);
+  if (std::memcmp(e->group, g, sizeof g) == 0) return;
+  std::memcpy(e->group, g, sizeof g);
+  // The next fill starts at the top of the other group's list.
+  e->count = 0;
+  e->currow = e->secpos = 1;
+  e->searchlen = 0;
 }

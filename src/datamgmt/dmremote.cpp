@@ -1,5 +1,6 @@
 #include "datamgmt/dmremote.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -7,7 +8,11 @@
 #include <string>
 
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmreq.h"
+#include "modelfile/mfhdr.h"
+#include "modelfile/mfumrec.h"
+#include "modelfile/mfwrite.h"
 #include "remotefs/kfsrc.h"
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstxn.h"
@@ -125,8 +130,12 @@ int32_t check_name(int32_t mode, const char* name, char* checked, bool group) {
     if (mode != 2) return group ? ST_BADNAME : 0;
     s = group ? dm_rmtcur.group : dm_rmtcur.subgroup;
     if (s.empty()) return group ? ST_NOCURGRP : ST_BADNAME;
+    put(checked, s, 15);
+    return 0;
   }
   put(checked, s, 15);
+  // A group named by the caller becomes the group of the current model list.
+  if (group) dm_mlsetgroup(checked);
   return 0;
 }
 
@@ -402,4 +411,61 @@ extern "C" TAVRIN_API void rdmqsg(const char* group, const char* subgroup, char*
   char g[15];
   *status = check_name(2, group, g, true);
   if (*status == 0) *status = check_name(2, subgroup, checked, false);
+}
+
+void dm_rfetch(const char* group, const char* subgroup, const char* model, int32_t& count,
+               int32_t& record, int32_t& status) {
+  count = 0;
+  record = 0;
+  status = started();
+  if (status != 0) return;
+  char g[15], sg[15], m[21];
+  status = model_names(group, subgroup, model, g, sg, m);
+  if (status != 0) return;
+  const Logon l;
+  int32_t rc = 0;
+  const int32_t txn = dm_rfmreq(l.fs, l.login, l.password, g, sg, m, count, record, rc);
+  status = outcome(txn, rc, "Fetch model");
+  if (status != 0 && record != 0) {
+    int32_t zone = 0;
+    rlvmem(&zone, record);
+    record = 0;
+    count = 0;
+  }
+}
+
+void dm_rput(const char* group, const char* subgroup, const char* model, const int32_t& count,
+             uint8_t* record, int32_t& status) {
+  status = started();
+  if (status != 0) return;
+  char g[15], sg[15], m[21];
+  status = model_names(group, subgroup, model, g, sg, m);
+  if (status != 0) return;
+  if (count < 0 || (count > 0 && record == nullptr)) {
+    status = ST_BADNAME;
+    return;
+  }
+  // The effective user's name, in EBCDIC, ends at byte 94 of the description field as the
+  // server receives the record. The record's words are in wire order here and the model
+  // object's words are turned once more on the way, so on a little-endian host each byte
+  // goes to its mirror place within its word, as the prefix's other texts do.
+  if (mf_ownstamp != 0 && count >= UM_TEXT + 72) {
+    const passwd* pw = getpwuid(geteuid());
+    if (pw != nullptr && pw->pw_name != nullptr && pw->pw_name[0] != '\0') {
+      std::string name = pw->pw_name;
+      for (char& c : name) c = static_cast<char>(mf_toebcdic(static_cast<uint8_t>(c)));
+      const uint32_t probe = 1;
+      uint8_t first = 0;
+      std::memcpy(&first, &probe, 1);
+      const int32_t flip = first == 1 ? 3 : 0;
+      char text[72];
+      for (int32_t k = 0; k < 72; ++k) text[k] = static_cast<char>(record[(UM_TEXT + k) ^ flip]);
+      mf_ownerstamp(text, name.c_str());
+      for (int32_t k = 0; k < 72; ++k) record[(UM_TEXT + k) ^ flip] = static_cast<uint8_t>(text[k]);
+    }
+  }
+  const Logon l;
+  int32_t rc = 0;
+  const int32_t txn = dm_rpmreq(l.fs, l.login, l.password, g, sg, m, count, record, rc);
+  status = outcome(txn, rc, "Put model");
 }

@@ -27,3 +27,15 @@ int32_t dm_chkmdln(const char* name, char* checked);
 void dm_remerr(const char* title, const int32_t& code);
 // Appends a newline and "Server: <name> Version: <version>".
 void dm_srvident(const char* server, const char* version);
+
+// Fetches a model's record from the library (group and subgroup in mode 2, the model name
+// required): count its bytes, record its block (ut_getmem, rounded up to whole words; the
+// caller releases it with rlvmem). 1006 with the report "Fetch model" when the transaction
+// fails, else the server's return code; on any failure no block.
+void dm_rfetch(const char* group, const char* subgroup, const char* model, int32_t& count,
+               int32_t& record, int32_t& status);
+// Stores count bytes of record (in wire order) under the names; with the owner-stamp switch
+// set the effective user's name is stamped into the record first, in EBCDIC, its last
+// character at byte 94. 1006 with the report "Put model", else the server's return code.
+void dm_rput(const char* group, const char* subgroup, const char* model, const int32_t& count,
+             uint8_t* record, int32_t& status);

@@ -175,6 +175,26 @@ void mf_drparmstart() {
 
 void mf_load(const int32_t& flags, const int32_t& handle, const char* name, const int32_t& slot,
              MF_HDR& hdr, int32_t& status) {
+  const int32_t h = handle == 0 ? 1 : handle;
+  status = 0;
+  const int32_t level = hdr.w[MH_LEVEL];
+  if (level < 1 || ((flags & MF_LUPGRADE) != 0 && level > MF_CURLEVEL)) {
+    status = 80;
+    mf_loadfail(flags, handle, hdr, false);
+  } else {
+    if ((flags & MF_LRESET) != 0) md_reset();
+    read_arrays(h, slot, hdr, status);
+    if (status == 0)
+      mf_loadsteps(flags, handle, name, hdr, status);
+    else
+      mf_loadfail(flags, handle, hdr, md_recaddr(h) != 0);
+  }
+  int32_t st = 0, fs = slot;
+  dmclos(&fs, &st);
+}
+
+void mf_loadsteps(const int32_t& flags, const int32_t& handle, const char* name, MF_HDR& hdr,
+                  int32_t& status) {
   char field[21];
   std::memset(field, ' ', 20);
   field[20] = '\0';
@@ -182,74 +202,70 @@ void mf_load(const int32_t& flags, const int32_t& handle, const char* name, cons
   for (int k = 0; name != nullptr && k < 20 && name[k] != '\0'; ++k) field[k] = name[k];
   const int32_t h = handle == 0 ? 1 : handle;
   status = 0;
-  const int32_t level = hdr.w[MH_LEVEL];
-  bool loaded = false;
-  if (level < 1 || ((flags & MF_LUPGRADE) != 0 && level > MF_CURLEVEL)) {
-    status = 80;
-  } else {
-    if ((flags & MF_LRESET) != 0) md_reset();
-    read_arrays(h, slot, hdr, status);
-    loaded = md_recaddr(h) != 0;
-    // The arrays are checked before anything walks them.
-    if (status == 0 && hdr.w[MH_ORDER] != 1) mf_rdsegs(h, status);
-    else if (status == 0) mf_validate(h, status);
-    if (status == 0 && (flags & MF_LUPGRADE) != 0) {
-      int32_t st = 0, mode = 4, hh = h, v = 0;
-      mf_upgrade(hdr, status);
-      upwasm(&mode, &hh, &v, &st);
-      if ((flags & MF_LNOSET) != 0 && status == 0 && el_getsubtype(ELEM_REF{h, 1}) != 0) {
-        status = 81;
-        md_free(h, st);
-      }
-      if (status == 0) mf_clrcur(0);
-      if ((flags & MF_LCHECK) != 0 && status == 0) {
-        mf_chksize(h, status);
-        if (status != 0) {
-          md_free(h, st);
-          if ((flags & MF_LRESET) != 0) md_select(MD_SLOT_ALIAS);
-        }
-      }
-      if ((flags & MF_LUNITS) != 0 && status == 0) {
-        double units = mf_getreal(h);
-        mf_unitcvt(1000, units, st);
-        chunit(&units);
-      }
-      if ((flags & MF_LSYMBOLS) != 0 && status == 0) {
-        md_symresolve(status);
-        if (status != 0) {
-          md_free(h, st);
-          if ((flags & MF_LRESET) != 0) md_select(MD_SLOT_ALIAS);
-        }
-      }
-      mode = 5;
-      upwasm(&mode, &hh, &v, &st);
+  // The arrays are checked before anything walks them.
+  if (hdr.w[MH_ORDER] != 1)
+    mf_rdsegs(h, status);
+  else
+    mf_validate(h, status);
+  if (status == 0 && (flags & MF_LUPGRADE) != 0) {
+    int32_t st = 0, mode = 4, hh = h, v = 0;
+    mf_upgrade(hdr, status);
+    upwasm(&mode, &hh, &v, &st);
+    if ((flags & MF_LNOSET) != 0 && status == 0 && el_getsubtype(ELEM_REF{h, 1}) != 0) {
+      status = 81;
+      md_free(h, st);
     }
-    if (status == 0) {
-      int32_t hh = h, v = h, st = 0;
-      char trimmed[21];
-      std::memcpy(trimmed, field, 21);
-      for (int k = 19; k >= 0 && trimmed[k] == ' '; --k) trimmed[k] = '\0';
-      stcslt(&hh, trimmed);
-      md_w20(2, h, v);
-      v = -1;
-      md_setflag(2, h, v);
-      md_setvisflag(h);
-      if (handle == 0) {
-        int32_t mode = 2;
-        actvmd(&mode, &hh);
+    if (status == 0) mf_clrcur(0);
+    if ((flags & MF_LCHECK) != 0 && status == 0) {
+      mf_chksize(h, status);
+      if (status != 0) {
+        md_free(h, st);
+        if ((flags & MF_LRESET) != 0) md_select(MD_SLOT_ALIAS);
       }
-      (void)st;
+    }
+    if ((flags & MF_LUNITS) != 0 && status == 0) {
+      double units = mf_getreal(h);
+      mf_unitcvt(1000, units, st);
+      chunit(&units);
+    }
+    if ((flags & MF_LSYMBOLS) != 0 && status == 0) {
+      md_symresolve(status);
+      if (status != 0) {
+        md_free(h, st);
+        if ((flags & MF_LRESET) != 0) md_select(MD_SLOT_ALIAS);
+      }
+    }
+    mode = 5;
+    upwasm(&mode, &hh, &v, &st);
+  }
+  if (status == 0) {
+    int32_t hh = h, v = h;
+    char trimmed[21];
+    std::memcpy(trimmed, field, 21);
+    for (int k = 19; k >= 0 && trimmed[k] == ' '; --k) trimmed[k] = '\0';
+    stcslt(&hh, trimmed);
+    md_w20(2, h, v);
+    v = -1;
+    md_setflag(2, h, v);
+    md_setvisflag(h);
+    if (handle == 0) {
+      int32_t mode = 2;
+      actvmd(&mode, &hh);
     }
   }
   if (status != 0) {
-    // A model that failed after its slot was prepared does not stay half-read.
-    int32_t st = 0;
-    if (loaded && md_recaddr(h) != 0) md_free(h, st);
-    if ((flags & MF_LUNTITLED) != 0) make_untitled(h, handle, hdr.w[MH_PREC] == 1 ? 1 : 0);
+    mf_loadfail(flags, handle, hdr, true);
+    return;
   }
-  int32_t st = 0, fs = slot;
-  dmclos(&fs, &st);
-  if (status == 0 && (flags & MF_LUPGRADE) != 0) md_vslistm(0, h);
+  if ((flags & MF_LUPGRADE) != 0) md_vslistm(0, h);
+}
+
+void mf_loadfail(const int32_t& flags, const int32_t& handle, const MF_HDR& hdr, bool loaded) {
+  // A model that failed after its slot was prepared does not stay half-read.
+  const int32_t h = handle == 0 ? 1 : handle;
+  int32_t st = 0;
+  if (loaded && md_recaddr(h) != 0) md_free(h, st);
+  if ((flags & MF_LUNTITLED) != 0) make_untitled(h, handle, hdr.w[MH_PREC] == 1 ? 1 : 0);
 }
 
 void mf_setname(const int32_t& handle, const int32_t& flagword, const char* name, int32_t& status) {

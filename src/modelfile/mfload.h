@@ -36,6 +36,15 @@ void mf_drparmstart();
 
 void mf_load(const int32_t& flags, const int32_t& handle, const char* name, const int32_t& slot,
              MF_HDR& hdr, int32_t& status);
+// The load steps of a model whose arrays are already in the slot of handle (0: slot 1,
+// made active): segments fixed or the arrays checked, with MF_LUPGRADE the upgrade and the
+// checks of the flags, then the name, the slot words and, for handle 0, activation. A
+// failure frees the model (and with MF_LUNTITLED leaves an empty "Untitled" one).
+void mf_loadsteps(const int32_t& flags, const int32_t& handle, const char* name, MF_HDR& hdr,
+                  int32_t& status);
+// After a failed load: frees the model when its arrays were made (loaded) and, with
+// MF_LUNTITLED, leaves an empty "Untitled" model in the slot.
+void mf_loadfail(const int32_t& flags, const int32_t& handle, const MF_HDR& hdr, bool loaded);
 void mf_loadname(const int32_t& flags, const int32_t& handle, const char* name);
 void mf_setname(const int32_t& handle, const int32_t& flagword, const char* name, int32_t& status);
 void mf_clrcur(const int32_t& dummy);

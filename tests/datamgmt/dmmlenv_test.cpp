@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmremote.h"
+#include "support/tempdir.h"
 #include "tavrin.h"
 
 namespace {
@@ -61,6 +62,16 @@ TEST_F(MlEnv, FiveEnvironmentsNestAndASixthIsRefused) {
   EXPECT_EQ(rec, 0);
   EXPECT_EQ(dm_mlstack.depth, 4);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(dm_mlstack.env[k], open[static_cast<size_t>(k)]);
+}
+
+TEST_F(MlEnv, ARecordOutsideTheArenaIsRefused) {
+  int32_t rec = -16, st = -1;  // its end would lie past the arena
+  rmlini(&rec, &st);
+  EXPECT_EQ(st, DM_ML_RANGE);
+  EXPECT_EQ(dm_mlstack.depth, -1);
+  dm_mlini(rec, st);
+  EXPECT_EQ(st, DM_ML_RANGE);
+  EXPECT_EQ(dm_mlcur(), nullptr);
 }
 
 TEST_F(MlEnv, ACallersRecordKeepsItsPlaceAndSearchText) {
@@ -173,6 +184,114 @@ TEST_F(MlEnv, ColumnsFromTheRows) {
   EXPECT_EQ(std::string(texts, 10), std::string(10, ' '));
   dm_mlcols(1, idx, 0, texts, st);
   EXPECT_EQ(st, DM_ML_RANGE);
+  e->rows = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of a name width of 10: one name field of 10 characters.
+class MlRows : public MlEnv {
+ protected:
+  EnvGuard tz{"TZ"};
+  void SetUp() override {
+    MlEnv::SetUp();
+    dmca.initialised = 1;
+    dmca.nfields = 1;
+    dmca.widths[0] = 10;
+    tz.set("UTC");
+    tzset();
+  }
+  static MDL_ENT entry(int32_t pflag, int32_t kind, const char* name, int32_t code, int32_t size,
+                       int32_t mtime) {
+    MDL_ENT e{};
+    std::strncpy(e.name, name, sizeof e.name - 1);
+    e.pflag = pflag;
+    e.kind = kind;
+    e.user = code;
+    e.size = size;
+    e.mtime = mtime;
+    return e;
+  }
+};
+
+TEST_F(MlRows, RowTexts) {
+  EXPECT_EQ(dm_mlnamewidth(), 10);
+  const struct {
+    int32_t type;
+    MDL_ENT e;
+    const char* row;
+  } cases[] = {
+      {DM_MLLOCAL, entry(0, 1, "part1", 1, 1234, 0),
+       "  * part1       RO           1234  Thu Jan  1 00:00:00 1970"},
+      {DM_MLLOCAL, entry(1, 1, "part2", 4, 5, 86400 * 365),
+       "P   part2                       5  Fri Jan  1 00:00:00 1971"},
+      {DM_MLLOCAL, entry(0, 2, "p3", 5, 99999999, 1700000000),
+       "  O p3          RP       99999999  Tue Nov 14 22:13:20 2023"},
+      {DM_MLLOCAL, entry(1, 6, "abcdefghij", 6, 0, 1),
+       "P I abcdefghij  RL              0  Thu Jan  1 00:00:01 1970"},
+      {DM_MLREMOTE, entry(0, 1, "m", 7, 42, 0),
+       "  * m           LK                                         "},
+      {DM_MLREMOTE, entry(1, 2, "rem", 4, 42, 0),
+       "P O rem                                                    "},
+      {DM_MLREMOTE, entry(0, 6, "x", 1, 7, 0),
+       "  I x           RO                                         "},
+      {DM_MLLOCAL, entry(0, 4, "k4", 4, 7, 0),
+       "    k4                          7  Thu Jan  1 00:00:00 1970"},
+  };
+  for (const auto& c : cases) {
+    MLENV env{};
+    env.type = c.type;
+    env.namewidth = 10;
+    env.rowlen = 59;
+    std::string row(59, '#');
+    dm_mlrow(env, c.e, row.data());
+    EXPECT_EQ(row, c.row) << c.e.name;
+  }
+  // The time stamp is cut at the row end, nothing is written past it.
+  MLENV env{};
+  env.type = DM_MLLOCAL;
+  env.namewidth = 10;
+  env.rowlen = 40;
+  std::string row(48, '#');
+  dm_mlrow(env, entry(0, 1, "a", 4, 1, 0), row.data());
+  EXPECT_EQ(row, "  * a                           1  Thu J########");
+}
+
+TEST_F(MlRows, ReplacementKeepsTheSizeAndRebuildsTheRows) {
+  int32_t rec = 0, st = -1;
+  MDL_ENT out{};
+  int32_t state = 0;
+  const int32_t one[1] = {1};
+  const MDL_ENT fresh[1] = {entry(1, 2, "new", 5, 777, 0)};
+  dm_mlrepl(1, one, fresh, st);
+  EXPECT_EQ(st, DM_ML_NONE);
+  rmlini(&rec, &st);
+  ASSERT_EQ(st, 0);
+  MDL_ENT ents[3] = {entry(0, 1, "a", 4, 10, 0), entry(0, 1, "b", 4, 20, 0),
+                     entry(0, 1, "c", 4, 30, 0)};
+  dm_mlattach(3, ents, st);
+  MLENV* e = dm_mlcur();
+  e->namewidth = 10;
+  e->rowlen = 59;
+  std::string rows(3 * 59, '.');
+  e->rows = rows.data();
+  for (const int32_t n : {0, 4}) {
+    dm_mlrepl(1, &n, fresh, st);
+    EXPECT_EQ(st, DM_ML_RANGE) << n;
+  }
+  const int32_t two[1] = {2};
+  dm_mlrepl(1, two, fresh, st);
+  EXPECT_EQ(st, 0);
+  dm_mlget(2, out, state, st);
+  EXPECT_STREQ(out.name, "new");
+  EXPECT_EQ(out.size, 20);  // the old entry's size word
+  EXPECT_EQ(out.user, 5);
+  // No list shows the rows: the environment's own row is rebuilt, the others are left.
+  EXPECT_EQ(rows.substr(59, 59), "P O new         RP                                         ");
+  EXPECT_EQ(rows.substr(0, 59), std::string(59, '.'));
+  EXPECT_EQ(rows.substr(118, 59), std::string(59, '.'));
   e->rows = nullptr;
 }
 

@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/blkall.h"
+#include "base/memory.h"
 #include "base/instroot.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmfile.h"
 #include "datamgmt/dmfstab.h"
+#include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
+#include "datamgmt/dmulenv.h"
+#include "plot/pending_mlcb.h"
 #include "remotefs/kfs_tcpfixture.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfsrc.h"
@@ -309,6 +315,196 @@ TEST_F(RmtOps, ProbesThatSendNothingAndTheFailureReport) {
   rdmdum("g", "s", "m", &st);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(st, 17);
+}
+
+}  // namespace
+
+namespace {
+
+// The answer of a GL request: the results, then the family with its return code, the
+// count pair (bytes, bytes per entry) and the entries.
+std::string gl_answer(const std::vector<std::string>& entries, int32_t entlen) {
+  std::string list;
+  for (const std::string& e : entries) list += pad(e, static_cast<size_t>(entlen));
+  const std::string results =
+      wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(oidREQ_GL)) + wire(oidRSP_RETURNCODE, be(0)) +
+                               wire(oidRSP_REASONCODE, be(0)));
+  std::string family = wire(oidRSP_GL_RETCD, be(0)) +
+                       wire(oidRSP_GL_COUNT, be(static_cast<int32_t>(list.size())) + be(entlen));
+  if (!list.empty()) family += wire(oidRSP_GL_LIST, list);
+  return wire(oidSERVER_RESPONSE, results + wire(oidRSP_GL, family));
+}
+
+TEST_F(RmtOps, AGroupNamedInACheckBecomesTheCurrentListsGroup) {
+  const int32_t one = 1, two = 2;
+  char out[15];
+  // No list open: a remote one is opened for the group.
+  ASSERT_EQ(dm_mlcur(), nullptr);
+  ASSERT_EQ(rdm_chekgrp(&one, "design", out), 0);
+  MLENV* e = dm_mlcur();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->type, DM_MLREMOTE);
+  EXPECT_STREQ(e->group, "DESIGN");
+  // Another group starts the next fill at the top; the same group changes nothing.
+  e->count = 5;
+  e->currow = e->secpos = 9;
+  e->searchlen = 3;
+  ASSERT_EQ(rdm_chekgrp(&one, "DESIGN", out), 0);
+  EXPECT_EQ(e->count, 5);
+  EXPECT_EQ(e->currow, 9);
+  ASSERT_EQ(rdm_chekgrp(&one, "parts", out), 0);
+  EXPECT_STREQ(e->group, "PARTS");
+  EXPECT_EQ(e->count, 0);
+  EXPECT_EQ(e->currow, 1);
+  EXPECT_EQ(e->secpos, 1);
+  EXPECT_EQ(e->searchlen, 0);
+  EXPECT_EQ(dm_mlstack.depth, 0);
+  // A refused name and an empty one standing for the current group record nothing.
+  ASSERT_EQ(rdm_chekgrp(&one, "a,b", out), 531);
+  std::strcpy(dm_rmtcur.group, "CUR");
+  ASSERT_EQ(rdm_chekgrp(&two, "", out), 0);
+  EXPECT_STREQ(e->group, "PARTS");
+  // The operations check their groups the same way.
+  int32_t list = 0, count = 0, st = -1;
+  against(gl_answer({}, 22), [&] { rdmfml("other", "sg", &list, &count, &st); });
+  EXPECT_EQ(st, 0);
+  EXPECT_STREQ(e->group, "OTHER");
+}
+
+TEST_F(RmtOps, TheUserListFromThePeersAnswer) {
+  int32_t lrec = 0, urec = 0, st = -1;
+  // The user list takes its group from the current model list.
+  std::strcpy(dm_rmtcur.group, "TEAM");
+  rmlini(&lrec, &st);
+  ASSERT_EQ(st, 0);
+  dm_ulini(urec, st);
+  ASSERT_EQ(st, 0);
+  int32_t again = 0;
+  dm_ulini(again, st);
+  EXPECT_EQ(st, DM_ML_FULL);
+  int32_t rowcap = 80, rows = 10, page = 0, word = 0, width = 0, several = 9, gap = 9, count = 0;
+  char* items = nullptr;
+  int32_t* attrs = nullptr;
+  dm_ulstack.env[0]->currow = 3;
+  Received r = against(gl_answer({"alice", "bob_the_builder_", "carol"}, 22), [&] {
+    dm_ulfill(rowcap, rows, page, word, width, several, gap, count, items, attrs, st);
+  });
+  EXPECT_EQ(r.fields[oidREQ_GL_GRPNAME], pad("TEAM", 16));
+  EXPECT_EQ(r.fields[oidREQ_GL_SUBNAME], std::string(16, ' '));
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(width, 24);
+  EXPECT_EQ(page, 3);
+  EXPECT_EQ(word, 1);
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(std::string(items, 72), std::string(8, ' ') + pad("alice", 16) + std::string(8, ' ') +
+                                        "bob_the_builder_" + std::string(8, ' ') + pad("carol", 16));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(attrs[k], 0);
+  char entry[40];
+  int32_t state = -1;
+  dm_ulget(2, entry, state, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(std::string(entry, 16), "bob_the_builder_");
+  EXPECT_EQ(state, 0);
+  dm_ulget(4, entry, state, st);
+  EXPECT_EQ(st, DM_ML_RANGE);
+  dm_ulget(0, entry, state, st);
+  EXPECT_EQ(st, DM_ML_RANGE);
+  // The end routine frees everything it was given and the record it allocated.
+  page = 2;
+  dm_ulclos(page, word, count, items, attrs, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(dm_ulcur(), nullptr);
+  dm_ulclos(page, word, count, items, attrs, st);
+  EXPECT_EQ(st, DM_ML_NONE);
+  dm_ulget(1, entry, state, st);
+  EXPECT_EQ(st, DM_ML_NONE);
+}
+
+TEST_F(RmtOps, AUserListWithoutMemoryKeepsNothing) {
+  int32_t lrec = 0, st = -1;
+  std::strcpy(dm_rmtcur.group, "TEAM");
+  rmlini(&lrec, &st);
+  // A caller's record: the fill fails, nothing of it stays allocated or pointed at.
+  int32_t st2 = 0;
+  const int32_t urec = ut_getmem(0, static_cast<int32_t>(sizeof(ULENV)), &st2);
+  std::memset(arena_ptr(static_cast<addr32>(urec)), 0, sizeof(ULENV));
+  int32_t rec = urec;
+  dm_ulini(rec, st);
+  ASSERT_EQ(st, 0);
+  int32_t rowcap = 80, rows = 10, page = 0, word = 0, width = 0, several = 0, gap = 0, count = 0;
+  char* items = nullptr;
+  int32_t* attrs = nullptr;
+  // The entries come from the answer; the state words' block then fails. A second such
+  // fill leaves no more allocated than the first.
+  size_t blocks[2] = {0, 0};
+  for (size_t round = 0; round < 2; ++round) {
+    against(gl_answer({"alice", "bob"}, 22), [&] {
+      dm_failinject(6, 2);
+      dm_ulfill(rowcap, rows, page, word, width, several, gap, count, items, attrs, st);
+      dm_failinject(0, 0);
+    });
+    EXPECT_EQ(st, DM_ML_NOMEM);
+    blocks[round] = arena_stats().blocks;
+  }
+  EXPECT_EQ(blocks[1], blocks[0]);
+  const ULENV* u = dm_ulcur();
+  EXPECT_EQ(u->entries, nullptr);
+  EXPECT_EQ(u->rows, nullptr);
+  EXPECT_EQ(u->states, nullptr);
+  EXPECT_EQ(u->count, 0);
+  // Without a model list the fill has no group to ask for.
+  dm_mlstart();
+  dm_ulfill(rowcap, rows, page, word, width, several, gap, count, items, attrs, st);
+  EXPECT_EQ(st, DM_ML_NONE);
+  page = 4;
+  word = 6;
+  dm_ulclos(page, word, count, items, attrs, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(u->currow, 4);
+  EXPECT_EQ(u->secpos, 6);
+  rlvmem(&st2, urec);
+}
+
+TEST_F(RmtOps, TheRemoteListIsFilledSortedAndRestarted) {
+  dmca.nfields = 1;
+  dmca.widths[0] = 10;
+  std::strcpy(dm_rmtcur.group, "LIB");
+  std::strcpy(dm_rmtcur.subgroup, "SUB");
+  for (const int32_t nosort : {0, 1}) {
+    int32_t rec = 0, st = -1;
+    rmlini(&rec, &st);
+    ASSERT_EQ(st, 0);
+    MLENV* e = dm_mlcur();
+    e->currow = 4;
+    DM_NOSORT = nosort;
+    DM_LSTRESET = 1;
+    int32_t rowcap = 30, rows = 0, page = 0, word = 0, width = 0, several = 0, gap = 0, count = 0;
+    char* items = nullptr;
+    int32_t* attrs = nullptr;
+    Received r = against(gl_answer({"zeta", "alpha", "Mid" + std::string(17, ' ') + "PR"}, 22), [&] {
+      plt_mdlcb(rowcap, rows, page, word, width, several, gap, count, items, attrs, st);
+    });
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(r.fields[oidREQ_GL_GRPNAME], pad("LIB", 16));
+    EXPECT_EQ(r.fields[oidREQ_GL_SUBNAME], pad("SUB", 16));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(width, 30);
+    EXPECT_EQ(page, 1);  // the restart word moved the list to its top ...
+    EXPECT_EQ(DM_LSTRESET, 0);  // ... and was cleared
+    const std::vector<std::string> want =
+        nosort != 0 ? std::vector<std::string>{"  * zeta      ", "  * alpha     ", "P   Mid         RO"}
+                    : std::vector<std::string>{"P   Mid         RO", "  * alpha     ", "  * zeta      "};
+    for (size_t k = 0; k < 3; ++k) {
+      std::string row(items + k * 30, 30);
+      EXPECT_EQ(row, pad(want[k], 30)) << nosort << " " << k;
+      EXPECT_EQ(attrs[k], 0);
+    }
+    plt_mlend(page, word, count, items, attrs, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(dm_mlcur(), nullptr);
+  }
+  DM_NOSORT = 0;
 }
 
 }  // namespace

@@ -81,6 +81,35 @@ def respond(request):
     return encode(2, out)
 
 
+def library(directory, request):
+    """The answer of the storing library to a PM or GM request."""
+    (_, members), = decode(request)
+    family, fields = members[0]
+    values = dict(fields)
+    base = 1010 if family == 1010 else 1000
+    key = b'|'.join(values.get(base + k, b'').rstrip(b' ') for k in (3, 4, 5)).hex()
+    path = directory + '/' + key
+    results = (10, [(11, [family]), (12, [0]), (13, [0])])
+    if family == 1010:
+        # The model travels as data words: kept as the bytes that came.
+        count = values.get(1016, [0])[0]
+        words = values.get(1017, [b''])
+        model = struct.pack('>%di' % (len(words) - 1), *words[:-1]) + words[-1]
+        with open(path, 'wb') as f:
+            f.write(model[:count])
+        return encode(2, [results, (1018, [(1019, [0])])])
+    try:
+        with open(path, 'rb') as f:
+            model = f.read()
+    except OSError:
+        return encode(2, [results, (1006, [(1007, [2010])])])
+    # The model's bytes go back as they were kept (a length that is no whole number of
+    # words included).
+    body = encode(1007, [0]) + encode(1008, [len(model)]) + struct.pack('>ii', 8 + len(model), 1009) + model
+    answer = encode(*results) + struct.pack('>ii', 8 + len(body), 1006) + body
+    return struct.pack('>ii', 8 + len(answer), 2) + answer
+
+
 def serve(mode, args):
     lst = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     lst.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -99,6 +128,36 @@ def serve(mode, args):
         except socket.timeout:
             pass
         print(n, flush=True)
+        return
+    if mode == 'servefile':
+        # Answers every connection with the bytes of the given file, whatever the request
+        # was, until no connection comes for the given seconds.
+        with open(args[0], 'rb') as f:
+            answer = f.read()
+        lst.settimeout(float(args[1]))
+        try:
+            while True:
+                c, _ = lst.accept()
+                c.settimeout(None)
+                read_message(c)
+                c.sendall(answer)
+                c.close()
+        except socket.timeout:
+            pass
+        return
+    if mode == 'store':
+        # A library: keeps the model of each PM request in the given directory under its
+        # group, subgroup and name, and answers GM with it (return code 2010 when there is
+        # none), until no connection comes for the given seconds.
+        lst.settimeout(float(args[1]))
+        try:
+            while True:
+                c, _ = lst.accept()
+                c.settimeout(None)
+                c.sendall(library(args[0], read_message(c)))
+                c.close()
+        except socket.timeout:
+            pass
         return
     conn, _ = lst.accept()
     if mode == 'noread':
