@@ -30,9 +30,21 @@ void start() {
   char tmpl[] = "/tmp/dtxfer_fuzzXXXXXX";
   if (mkdtemp(tmpl) == nullptr) std::abort();
   root = tmpl;
+  // Registered first, so it runs after everything the engine registers at its start.
+  std::atexit([] {
+    const std::string cmd = "rm -rf '" + root + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root.c_str());
+  });
   for (const char* d : {"/DATATRAN", "/DATATRAN/TEMP", "/PROFILE", "/PROFILE/convert"})
     mkdir((root + d).c_str(), 0700);
+  // The source file's path is relative to the build directory, where the target lies.
   std::string f = __FILE__;
+  if (!f.empty() && f[0] != '/') {
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string e(exe, n > 0 ? static_cast<size_t>(n) : 0);
+    f = e.substr(0, e.rfind('/') + 1) + f;
+  }
   const std::string tables =
       f.substr(0, f.rfind('/')) + "/../installation/PROFILE/convert/tables";
   struct stat sb {};
@@ -47,8 +59,6 @@ void start() {
   std::atexit([] {
     int32_t closed = 0;
     cs_closecv(0, 0, closed);
-    const std::string cmd = "rm -rf '" + root + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root.c_str());
   });
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "datatran/pending_dtelemsel.h"
+#include "datatran/import/dtingeom.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"

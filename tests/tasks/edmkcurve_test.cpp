@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/arena.h"
-#include "datatran/pending_dtelemsel.h"
+#include "datatran/import/dtingeom.h"
 #include "model/geom.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfrecmake.h"

@@ -7,6 +7,7 @@
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
+#include "datatran/import/dtingeom.h"
 #include "datatran/import/dtlayer.h"
 #include "datatran/import/dtmark.h"
 #include "datatran/import/dtread.h"

@@ -2,28 +2,6 @@
 
 #include "datatran/export/dtrpt.h"
 
-// pending: the point records of the geometry converters (dt_inpoint).
-void dt_inpoint(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the three-dimensional point record of the geometry converters (dt_inpoint3).
-void dt_inpoint3(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                 ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the set-point record of the geometry converters (dt_inpointset).
 void dt_inpointset(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                    const int32_t& layer, ELEM_REF& ref, int32_t& status) {
@@ -31,28 +9,6 @@ void dt_inpointset(const int32_t& value, const int32_t& msg, const int32_t& p, c
   static_cast<void>(p);
   static_cast<void>(info);
   static_cast<void>(layer);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the circle mark record of the geometry converters (dt_inmarkcir).
-void dt_inmarkcir(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                  ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the rectangle mark record of the geometry converters (dt_inmarkrect).
-void dt_inmarkrect(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                   ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
   static_cast<void>(ref);
   dt_rptelem(msg);
   status = 0;
@@ -116,17 +72,6 @@ void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, co
   status = 0;
 }
 
-// pending: the line record of the geometry converters (dt_inline).
-void dt_inline(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-               ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the note record of the text converters (dt_innote).
 void dt_innote(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
                const int32_t& sub, const int32_t* info, ELEM_REF& ref, int32_t& status) {
@@ -134,17 +79,6 @@ void dt_innote(const int32_t& value, const int32_t& msg, const int32_t& p, const
   static_cast<void>(p);
   static_cast<void>(len);
   static_cast<void>(sub);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the arc record of the geometry converters (dt_inarc).
-void dt_inarc(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-              ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
   static_cast<void>(info);
   static_cast<void>(ref);
   dt_rptelem(msg);
@@ -309,18 +243,6 @@ void dt_inconic(const int32_t& value, const int32_t& msg, const int32_t& p, cons
   status = 0;
 }
 
-// pending: the polyline record of the geometry converters (dt_inpolyline).
-void dt_inpolyline(const int32_t& value, const int32_t& msg, const int32_t* hdr, const int32_t& p,
-                   const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(hdr);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the pattern line record of the view, drawing and group records (dt_inpatline).
 void dt_inpatline(const int32_t& value, const int32_t& msg, const int32_t* hdr, const int32_t& p,
                   const int32_t* info, ELEM_REF& ref, int32_t& status) {
@@ -385,28 +307,6 @@ void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, con
   static_cast<void>(value);
   static_cast<void>(p);
   static_cast<void>(hdr);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the line-length record of the geometry converters (dt_inlinelen).
-void dt_inlinelen(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                  ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the line-direction record of the geometry converters (dt_inlinedir).
-void dt_inlinedir(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                  ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
   static_cast<void>(ref);
   dt_rptelem(msg);
   status = 0;

@@ -7,26 +7,10 @@
 
 #include "model/mdtab.h"
 
-// pending: the point records of the geometry converters (dt_inpoint): reports the element as not
-// converted.
-void dt_inpoint(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                ELEM_REF& ref, int32_t& status);
-// pending: the three-dimensional point record of the geometry converters (dt_inpoint3): reports the
-// element as not converted.
-void dt_inpoint3(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                 ELEM_REF& ref, int32_t& status);
 // pending: the set-point record of the geometry converters (dt_inpointset): reports the element as
 // not converted.
 void dt_inpointset(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                    const int32_t& layer, ELEM_REF& ref, int32_t& status);
-// pending: the circle mark record of the geometry converters (dt_inmarkcir): reports the element as
-// not converted.
-void dt_inmarkcir(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                  ELEM_REF& ref, int32_t& status);
-// pending: the rectangle mark record of the geometry converters (dt_inmarkrect): reports the
-// element as not converted.
-void dt_inmarkrect(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                   ELEM_REF& ref, int32_t& status);
 // pending: the symbol records of the model references (dt_insym4): reports the element as not
 // converted.
 void dt_insym4(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
@@ -45,18 +29,10 @@ void dt_insymnum(const int32_t& value, const int32_t& msg, const int32_t& p, con
 // pending: the named symbol instance record (dt_insymname): reports the element as not converted.
 void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                   ELEM_REF& ref, int32_t& status);
-// pending: the line record of the geometry converters (dt_inline): reports the element as not
-// converted.
-void dt_inline(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-               ELEM_REF& ref, int32_t& status);
 // pending: the note record of the text converters (dt_innote): reports the element as not
 // converted.
 void dt_innote(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
                const int32_t& sub, const int32_t* info, ELEM_REF& ref, int32_t& status);
-// pending: the arc record of the geometry converters (dt_inarc): reports the element as not
-// converted.
-void dt_inarc(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-              ELEM_REF& ref, int32_t& status);
 // pending: the conic record of the view, drawing and group records (dt_inconic4): reports the
 // element as not converted.
 void dt_inconic4(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
@@ -111,10 +87,6 @@ void dt_inmodvals(const int32_t& value, const int32_t& msg, const int32_t& p, EL
 // not converted.
 void dt_inconic(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
                 const int32_t* info, ELEM_REF& ref, int32_t& status);
-// pending: the polyline record of the geometry converters (dt_inpolyline): reports the element as
-// not converted.
-void dt_inpolyline(const int32_t& value, const int32_t& msg, const int32_t* hdr, const int32_t& p,
-                   const int32_t* info, ELEM_REF& ref, int32_t& status);
 // pending: the pattern line record of the view, drawing and group records (dt_inpatline): reports
 // the element as not converted.
 void dt_inpatline(const int32_t& value, const int32_t& msg, const int32_t* hdr, const int32_t& p,
@@ -137,14 +109,6 @@ void dt_incurvpc(const int32_t& value, const int32_t& msg, const int32_t& p, con
 // pending: the compact dimension records (dt_indimgeo): reports the element as not converted.
 void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* hdr,
                  ELEM_REF& ref, int32_t& status);
-// pending: the line-length record of the geometry converters (dt_inlinelen): reports the element as
-// not converted.
-void dt_inlinelen(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                  ELEM_REF& ref, int32_t& status);
-// pending: the line-direction record of the geometry converters (dt_inlinedir): reports the element
-// as not converted.
-void dt_inlinedir(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                  ELEM_REF& ref, int32_t& status);
 // pending: the text point records of the text converters (dt_intxtpt): reports the element as not
 // converted.
 void dt_intxtpt(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
