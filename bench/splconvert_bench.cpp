@@ -127,7 +127,7 @@ void BM_Approx100SpansRational(benchmark::State& state) {
     std::vector<int32_t> res(SH_REC, 0);
     BSPCACHE c{};
     int32_t st = 0;
-    spl_approx(3, 0, b.src.data(), b.src.data(), 101, knots.data(), b.pts.data(), nullptr, b.d0 + 3, b.d1 + 3, 4,
+    spl_approx(3, 0, b.src.data(), nullptr, 101, knots.data(), b.pts.data(), nullptr, b.d0 + 3, b.d1 + 3, 4,
                1e-3, M, 500, c, res.data(), st, work.data(), work.data() + M, work.data() + 4 * M,
                work.data() + 13 * M, work.data() + 16 * M);
     state.PauseTiming();

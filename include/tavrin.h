@@ -479,6 +479,24 @@ TAVRIN_API void pltu_reqfil(int32_t* op, char* name, int32_t* status);
  * Status 1 when it was started, -1 when it could not be run or a name was refused. */
 TAVRIN_API void schreq(char* reqfile, char* program, int32_t* status);
 
+/* ---- Plotting: host plot request shared area ----------------------------- */
+
+/* Stores (field 1 to 37) or fetches (-37 to -1) one field of the host plot request shared
+ * area; 0 and other numbers do nothing. Fields 1 to 14, 25, 28 to 31 and 36 use value (a
+ * word array of 2 words for field 1, of 154 words for field 3), fields 15 to 18, 27, 32, 35
+ * and 37 use flag, fields 19 to 24, 26, 33 and 34 use text, copied over exactly the field's
+ * width (9, 21, 21, 1, 21, 21, 70, 8, 8 bytes). Field 35 sets flag to 1 when field 10 is
+ * 9478, else 0, and stores nothing. Field 1 is not stored; fields 4, 5, 8, 9, 12, 13 and 36
+ * take only 0 (the array they held is released); a fetch of field 34 gives 8 blanks. */
+TAVRIN_API void rplcom(int32_t* field, int32_t* value, int32_t* flag, char* text);
+/* The pick list of host plot requests: mode 1 starts a new request with the pick of the
+ * model list row `row` named `name` (at most 20 characters, ended by a zero byte or cut at
+ * 20); 2 adds the pick to the last request (with the request's status text in its first
+ * row when the disposition changed); 4 only removes the pick where the request holds it;
+ * 5 releases the whole list; 3 does nothing; any other mode acts as 2 without the status
+ * text. While the first-pick field is 0 a pick the request holds already is removed. */
+TAVRIN_API void rplarb(int32_t* mode, int32_t* row, const char* name);
+
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 
 /* The sheet-format table "/PROFILE/format.tbl". Names are 20-byte texts, compared over 20
@@ -594,6 +612,47 @@ TAVRIN_API void bdtrcv(const char* input, const char* output, int32_t* status);
  * malformed, or the copy failed (no output stays); else the error number of an open or
  * the move. */
 TAVRIN_API void nrxmit(const char* input, const char* output, int32_t* status);
+/* Tells whether the transfer file path is in card-image layout: status 0 when it is (three
+ * blank words at bytes 20-31 and a first member's data word count of 1 to 59,999 at bytes
+ * 108-111), or when the file is missing or empty (an empty file is removed); else 1. */
+TAVRIN_API void filechk(const char* path, int32_t* status);
+/* Converts the directory-layout transfer file input (its 144-byte header, directory and
+ * members) into the stream layout in output; every member header gets bytes 88-95 of the
+ * header in its bytes 20-27. Status 0 (also for a missing or empty input); -1 disk full; -2
+ * malformed (a directory length L that is not 8 + 28k within the file, a short header or
+ * member, a member word count outside 1 to 59,999); 22 when output names the input; else
+ * the error number of an open or a write. No output stays after a failure. */
+TAVRIN_API void difunur(const char* input, const char* output, int32_t* status);
+/* Converts the stream-layout transfer file input into the directory layout in output (a
+ * 96-byte header with a time stamp, one 28-byte directory unit per member, the members).
+ * Status 0 (also for a missing or empty input); 1 malformed stream; -1 disk full; 22 when
+ * output names the input; else the error number of an open or a write. No output stays
+ * after a failure. */
+TAVRIN_API void nurdifu(const char* input, const char* output, int32_t* status);
+/* The member names of the card-image or directory-layout transfer file path (a field of at
+ * least 79 characters; a blank ends the name). *list receives a block taken with malloc of
+ * *count entries of *entrysize bytes (1 to 80): each the member's name as native text (20
+ * characters) and blanks; the caller releases it with free. unused1 and unused2 are not
+ * read. Status 0; 2 memory short or an entry size outside 1 to 80; 3 the file cannot be
+ * opened; 4 it holds 240 bytes or less; 5 malformed (the entries made so far are returned).
+ * No list with status 2, 3 or 4 (*list NULL, *count 0). */
+TAVRIN_API void nurget(int32_t* unused1, int32_t* unused2, int32_t* entrysize, int32_t* count,
+                       const char* path, char** list, int32_t* status);
+/* The next host of the installation's host list "/PROFILE/host_list": host name (11 bytes)
+ * and location (61 bytes), zero-terminated without trailing blanks. index is not read.
+ * Status 0; 1 the end of the list (it is closed, so the next call starts again); -1 no
+ * list. */
+TAVRIN_API void hostlst(int32_t* index, char* host, char* location, int32_t* status);
+/* Reads entry *index of the host list (below 1: 1, written back) and its settings file into
+ * the translation's host settings; returns host name (11 bytes), location (61), transfer
+ * file (61), host group (its first 5 characters, 6 bytes) and host user (first 7, 8 bytes),
+ * all zero-terminated without trailing blanks, the host scale and 14 words: entry tag,
+ * version code, host word 3, language code (1 English, 2 Katakana, 3 Hangeul, 4 Chinese),
+ * host word 5, link code (1 EM78, 2 HCON, 3 TCPIP or TCP), system kind, transfer mode code
+ * (1 Manual, 2 Automatic), host words 9 to 14. Status 0, or -1 when the list, the entry or
+ * the host file cannot be read (nothing is changed then). */
+TAVRIN_API void gtdtrh(int32_t* index, char* host, char* location, char* xferfile, char* hgroup,
+                       char* huser, double* hscale, int32_t* words, int32_t* status);
 
 #ifdef __cplusplus
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "annotation/dimca.h"
-#include "annotation/pending_dimca.h"
 #include "base/dllqueue.h"
 #include "base/instroot.h"
 #include "base/sllqueue.h"
@@ -15,6 +14,8 @@
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
+#include "datatran/import/dtimp.h"
+#include "datatran/import/dtindisp.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmulenv.h"
@@ -63,6 +64,7 @@ BD_VERSION bd_version;
 BD_DRAFT bd_draft;
 DIMPARM dm_cur;
 DIMPARM dm_def;
+uint16_t drw_degsym = DRW_DEGSYM_DEFAULT;
 BD_PANEL bd_panel;
 VWCOM bd_wintask;
 MF_CA mf_ca;
@@ -176,6 +178,7 @@ void bd_draftstart() {
 void bd_dimparmstart() {
   dimparm(dm_cur, false);
   dimparm(dm_def, true);
+  drw_degsym = DRW_DEGSYM_DEFAULT;
 }
 
 void bd_panelstart() {
@@ -239,6 +242,8 @@ void blkall_steps() {
   bd_dtcom();          // 9 data-translation block
   dt_rptstart();       // the translation report context, its code list and code table
   dt_recstart();       // the transfer record buffer and the export state
+  dt_impstart();       // the import state, its options and the drawing bounds
+  dt_convstart();      // the import's converter of each record kind
   bd_langwords();      // 10 language and code-set words
   bd_dimparmstart();   // 11 drawing and dimension parameters and their defaults
   bd_panelstart();     // 12 plot and data-management panel words, display option flags
@@ -250,7 +255,6 @@ void blkall_steps() {
   mf_storestart();     // model-file store words and the format upgrade steps
   mf_vsmapstart();     // the copy map of a model copy (none)
   dim_castart();       // dimension work area and the text-and-value option
-  dim_stubstart();     // the degree symbol
   mf_sessionstart();   // drafting settings, autosave and warm-start state
   mf_fspacestart();    // font-spacing table
   bd_plotsizes();      // 19 plotting sizes

@@ -64,6 +64,10 @@ static_assert(offsetof(DIMPARM, d) == 4 * 4 && offsetof(DIMPARM, i) == 38 * 4 &&
               offsetof(DIMPARM, w) == 56 * 4 && offsetof(DIMPARM, text) == 60 * 4);
 extern DIMPARM dm_cur;  // current parameters
 extern DIMPARM dm_def;  // their defaults (dminit resets from them)
+// The degree symbol of angle texts, a word of the current drawing parameters kept beside
+// their block; start value and default U+00B0.
+extern uint16_t drw_degsym;
+constexpr uint16_t DRW_DEGSYM_DEFAULT = 0x00B0;
 // Entries (1-based) that the dimension upgrade reads from the current block: D14 the
 // extension parameter (inches, 0.5), I3 the end code of new witness lines (10) and I14
 // the switch that turns dimension tolerances on (1; 0 off).

@@ -64,7 +64,7 @@ void spl_solvstep4(const int32_t& /*code*/, const int32_t& /*flag*/, const doubl
 void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, const double& u,
                    const double& v, double* pt, double* du, double* dv, int32_t& status) {
   status = 1;
-  if (code != 2) return;
+  if (code != 1 && code != 2) return;
   int32_t od = 0;
   bsp_srfeval(hold, 0, 2, 2, u, v, od, evalout, cache);
   if (od != 3) return;

@@ -48,8 +48,8 @@ using SPL_SOLVSTEP3 = void (*)(const int32_t& code, const int32_t& flag, const d
                                double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
                                ELEM_REF* temp, int32_t& ntemp, const int32_t* edata,
                                int32_t& error);
-// code (2), surface holder, cache, u, v; out: point, derivative in u, derivative in v,
-// status (0; 1 for another code or no 3-D point at (u, v), outputs untouched).
+// code (1 or 2), surface holder, cache, u, v; out: point, derivative in u, derivative in
+// v, status (0; 1 for another code or no 3-D point at (u, v), outputs untouched).
 using SPL_SOLVSTEP5 = void (*)(const int32_t& code, const int32_t* hold, SRFCACHE& cache,
                                const double& u, const double& v, double* pt, double* du,
                                double* dv, int32_t& status);

@@ -7,6 +7,9 @@
 
 #include "curves/interp.h"
 #include "curves/splrec.h"
+#include "curves/srfeval.h"
+#include "curves/srfrec.h"
+#include "curves/srfsolve.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ struct Scratch {
 
 }  // namespace
 
-void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, const int32_t* param,
+void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, int32_t* param,
                 const int32_t& n_in, double* knots, const double* pts, const double* tangents,
                 const double* t0, const double* t1, const int32_t& order, const double& tol,
                 const int32_t& limit, const int32_t& limword, BSPCACHE& pcache, int32_t* result,
@@ -48,43 +51,68 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, c
     return;
   }
   const int32_t a = kind < 0 ? -kind : kind;
+  const bool surface = a > 10, project = a > 20;
   int32_t sk = 0, skind = 0, sdim = 0, sn = 0;
-  if (a < 10) crv_gethdr(src, sk, skind, sdim, sn);
+  if (!surface) crv_gethdr(src, sk, skind, sdim, sn);
   const bool polynomial = skind == 0;
   if (check != 0 && check != 1) {
     status = 2;
     return;
   }
-  // Surface sources (a curve on a surface) are not taken by this kernel.
-  if (a > 10) {
-    status = 1;
-    return;
-  }
   int32_t form = a;
+  for (int32_t r = 0; r < 2 && form > 10; ++r) form -= 10;
   bool same = false;
   if (form > 2) {
     form -= 2;
     same = true;
   }
+  // A curve on a surface is sampled through its (u, v) curve at the result's own parameter:
+  // the one parameter-curve argument cannot also be a reparametrisation curve.
+  if (surface) same = true;
   const int32_t m = form == 1 ? 1 : 2;
   const int32_t M = limit;
   int32_t n = n_in;
-  if (order != kK || n < 2 || n > M || !(tol >= 0.0)) {
+  if (order != kK || n < 2 || n > M || !(tol >= 0.0) || (surface && n != 2)) {
     status = 5;
     return;
   }
   const double tol2 = tol * tol, far2 = 10000.0 * tol2;
+  const double tolv[3] = {tol, tol, tol};
   status = 0;
   pcache.w[BC_ID0] = pcache.w[BC_ID1] = 0;
   pcache.w[BC_USER] = limword;
   BSPCACHE scache{}, rcache{};
+  SRFCACHE fcache{};
+  fcache.spare = 800;  // the projection driver's limit
   std::memcpy(wpts, pts, sizeof(double) * 3u * static_cast<std::size_t>(n));
   std::vector<double> tan;
   if (m == 2) tan.assign(tangents, tangents + 3 * n);
+  // The (u, v) of every point of a surface kind, grown with the point list.
+  std::vector<double> uv;
   int32_t nk = (n - 2) * m + 2 * kK;
   auto kn = [knots](int32_t q) -> double& { return knots[q - 1]; };
   Scratch w(M);
   bool created = false;
+  double ub[2] = {0, 0}, vb[2] = {0, 0};
+  const double zero[3] = {0.0, 0.0, 0.0};
+
+  // Set-up of the surface kinds: the (u, v) of the two end points.
+  if (project) {
+    double tk[4];
+    bsp_srfgetrng(src, ub[0], ub[1], vb[0], vb[1], tk[0], tk[1], tk[2], tk[3]);
+    for (int32_t e = 0; e < 2; ++e) {
+      double sol[SRFSOL_LEN], p2[3] = {0, 0, 0}, rd[3] = {0, 0, 0}, dmin = 0.0;
+      int32_t count = 0, st = 0;
+      bsp_solvdrv(0, wpts + 3 * e, src, tolv, 1, p2, rd, fcache, count, sol, dmin, 3, st);
+      if (st != 0 || count < 1 || !(dmin < tol)) {
+        status = 3 + e;
+        return;
+      }
+      uv.insert(uv.end(), {sol[0], sol[1]});
+    }
+  } else if (surface) {
+    uv = {pts[3 * n], pts[3 * n + 1], pts[3 * n + 3], pts[3 * n + 4]};
+  }
 
   // The source's parameter of result parameter t, and the source's point (and derivative).
   auto source = [&](double t, int32_t rows, double* out) {
@@ -98,6 +126,25 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, c
     int32_t od = 0;
     bsp_evalpt(src, rows, s, od, out, scache);
     return od == 3;
+  };
+  // A curve on a surface: the surface at the (u, v) curve's point at t, with the chain
+  // rule's derivative; (u, v) goes to uvo.
+  auto onsurface = [&](double t, double* out, double* uvo) {
+    double r[6];
+    int32_t od = 0;
+    bsp_evalpt(param, 2, t, od, r, pcache);
+    if (od < 2) return false;
+    double sv[3 * 4];
+    int32_t sd = 0;
+    bsp_srfeval(src, 0, 2, 2, r[0], r[1], sd, sv, fcache);
+    if (sd != 3) return false;
+    for (int32_t q = 0; q < 3; ++q) {
+      out[q] = sv[q];
+      out[3 + q] = sv[3 + q] * r[od] + sv[6 + q] * r[od + 1];
+    }
+    uvo[0] = r[0];
+    uvo[1] = r[1];
+    return true;
   };
   auto fit = [&]() {
     int32_t ncp = 0, st = 0, nknots = nk;
@@ -129,13 +176,51 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, c
       const double cc = dot3(c + 3, c + 3);
       const double cosine = cc > 0.0 && dd > 0.0 ? dot3(c + 3, d) / std::sqrt(cc * dd) : 0.0;
       if (std::fabs(cosine) < 1e-4) return false;
-      if (step == 0 && middle && polynomial && dd >= far2) return false;
+      if (step == 0 && middle && !surface && polynomial && dd >= far2) return false;
       const double f1 = cc + dot3(d, c + 6);
       if (!(std::fabs(f1) >= kFitTol)) return false;
       t -= dot3(d, c + 3) / f1;
       if (!(t >= lo && t <= hi)) return false;
     }
     return false;
+  };
+  // One sample (0 the middle, 1 the three-quarter, 2 the quarter point) of interval i at
+  // parameter t: true when it passes. P gets the source point and its derivative, puv its
+  // (u, v); a status when the source cannot be sampled.
+  auto sample = [&](int32_t which, int32_t i, double t, double lo, double hi, double* P,
+                    double* puv) {
+    if (!project) {
+      const bool got = surface ? onsurface(t, P, puv) : source(t, 2, P);
+      if (!got) {
+        status = 1;  // the source gives no point in space here
+        return false;
+      }
+      return near(t, P, lo, hi, which == 0);
+    }
+    double c[6];
+    int32_t od = 0;
+    bsp_evalpt(result, 2, t, od, c, rcache);
+    const double* e1 = uv.data() + 2 * (i - 1);
+    const double f = which == 0 ? 0.5 : which == 1 ? 0.25 : 0.75;
+    const double u0 = f * e1[0] + (1.0 - f) * e1[2], v0 = f * e1[1] + (1.0 - f) * e1[3];
+    double sol[SRFSOL_LEN], p2[3] = {0, 0, 0}, rd[3] = {0, 0, 0}, dmin = 0.0;
+    ELEM_REF temp[SPL_NTEMP] = {};
+    int32_t count = 0, err = 0;
+    if (od == 3)
+      bsp_solvdrv2(2, u0, v0, ub, vb, 0, c, src, tolv, 1, p2, rd, fcache, temp, zero, count,
+                   sol, dmin, 3, err);
+    if (od != 3 || err != 0 || count < 1) {
+      status = 12 + which;
+      return false;
+    }
+    std::memcpy(P, sol + 2, sizeof(double) * 3);
+    // The tangent a Hermite point takes: the result's, without its part along the normal.
+    const double* nv = sol + 11;
+    const double nn = dot3(nv, nv), cn = nn > 0.0 ? dot3(c + 3, nv) / nn : 0.0;
+    for (int32_t q = 0; q < 3; ++q) P[3 + q] = c[3 + q] - cn * nv[q];
+    puv[0] = sol[0];
+    puv[1] = sol[1];
+    return dmin < tol;
   };
 
   status = fit();
@@ -145,15 +230,16 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, c
     // Every insertion adds a point and the point count is bounded by M, so the walk ends.
     while (status == 0 && i <= n - 1) {
       const double lo = kn(j), hi = kn(j + 1), tm = 0.5 * (lo + hi), q = 0.25 * (hi - lo);
-      double P[6];
+      double P[6], puv[2] = {0, 0};
       double ts = tm;
-      bool ok = source(tm, 2, P) && near(tm, P, lo, hi, true);
+      bool ok = sample(0, i, tm, lo, hi, P, puv);
       if (ok && check == 1)
-        for (const double tq : {tm + q, tm - q}) {
-          ts = tq;
-          ok = source(tq, 2, P) && near(tq, P, lo, hi, false);
+        for (const int32_t which : {1, 2}) {
+          ts = which == 1 ? tm + q : tm - q;
+          ok = sample(which, i, ts, lo, hi, P, puv);
           if (!ok) break;
         }
+      if (status != 0) break;
       if (ok) {
         ++i;
         j += m;
@@ -168,6 +254,7 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, c
       for (int32_t x = 1; x <= m; ++x) kn(j + x) = ts;
       std::memmove(wpts + 3 * (i + 1), wpts + 3 * i, sizeof(double) * 3u * static_cast<std::size_t>(n - i));
       std::memcpy(wpts + 3 * i, P, sizeof(double) * 3u);
+      if (surface) uv.insert(uv.begin() + 2 * i, puv, puv + 2);
       if (m == 2) {
         // The Hermite form's new point takes the source's tangent there, in the result's
         // parameter.
@@ -192,4 +279,27 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, c
       status = fit();
     }
   }
+
+  // The (u, v) curve of the points, interpolated over their parameters (each parameter once,
+  // also in the Hermite form), without end conditions.
+  if (status != 0 || kind < 11) return;
+  std::vector<double> uk;
+  if (m == 1) {
+    uk.assign(knots, knots + nk);
+  } else {
+    uk.assign(kK, kn(1));
+    for (int32_t x = 1; x <= n - 2; ++x) uk.push_back(kn(kK + 2 * x - 1));
+    uk.insert(uk.end(), kK, kn(nk));
+  }
+  std::vector<double> uvcps(2 * static_cast<std::size_t>(n) + 8, 0.0);
+  int32_t ncp = 0, st = 0, nknots = static_cast<int32_t>(uk.size());
+  bsp_interp(n, 2, 3, kK, 0, 1, nknots, uk.data(), uv.data(), kFitTol, zero, zero, 0, n - 2, ncp,
+             uvcps.data(), st, w.iw.data(), w.iv.data(), w.bs.data(), w.be.data(), w.w1.data(),
+             w.w2.data(), w.w3.data(), w.ds.data(), w.de.data(), w.rhs.data(), w.band.data());
+  if (st != 0) {
+    status = 10;
+    return;
+  }
+  crv_newcurve(project ? 2 : 1, param, kK, 0, 2, ncp, uk.data() + 1, uvcps.data(), st);
+  if (st != 0) status = 11;
 }

@@ -89,7 +89,8 @@ void approximate(int32_t mode, const int32_t* hold, double tol, int64_t m, doubl
   int32_t st = 0;
   const auto limit = static_cast<int32_t>(m);
   if (mode == 1) {
-    spl_approx(3, 0, hold, hold, np, knots, bpts, nullptr, e0 + 3, e1 + 3, 4, tol, limit, 500,
+    // Kind 3 samples the source in the result's own parameter: no parameter curve.
+    spl_approx(3, 0, hold, nullptr, np, knots, bpts, nullptr, e0 + 3, e1 + 3, 4, tol, limit, 500,
                cache, inter, st, w1, w2, w3, wpts, cps);
   } else if (mode == 2) {
     spl_convjoin(1, 0, hold, hold, np, knots, bpts, 4, tol, 0, cache, inter, st);

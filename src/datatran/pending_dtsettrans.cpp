@@ -5,7 +5,7 @@
 
 #include "annotation/dimelem.h"
 #include "annotation/dimtxtangle.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimbuild.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
@@ -52,7 +52,8 @@ void dt_settrans(const ELEM_REF& dim, const double& oldangle, const double& newa
     status = 1;
     return;
   }
-  dim_build(-2, dim, pts, st);
+  double was[2] = {0.0, 0.0};
+  dim_build(-2, dim, pts, was, st);
   if (st != 0) status = 1;
   el_setattrs_tree(disp, dim);
 }

@@ -25,7 +25,7 @@
 #include "modelfile/mfstart.h"
 #include "modelfile/mfupgw.h"
 #include "regen/afrec.h"
-#include "session/pending_afltol.h"
+#include "session/profgroups.h"
 #include "tavrin.h"
 
 namespace {
@@ -109,8 +109,13 @@ void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status) {
   }
   RebuildState saved;
   if (fill.hdl != 0) md_select(fill.hdl);
+  // The profile's display option pair holds the area-fill tolerance as two words.
+  int32_t pair[2];
+  pf_getdspopt(pair);
+  const uint64_t bits = static_cast<uint32_t>(pair[0]) |
+                        static_cast<uint64_t>(static_cast<uint32_t>(pair[1])) << 32;
   double tol = 0.0;
-  pf_getdspopt(tol);
+  std::memcpy(&tol, &bits, 8);
   if (tol > 0.0) dsp_setw1(static_cast<float>(tol));
   mf_stepflag(0, 1);
   dsp_setw2(1);

@@ -1,6 +1,7 @@
 // Record construction.
 #include "model/mkrec.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "model/root.h"
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mfupgw.h"
 #include "modelfile/vectol.h"
 
 namespace {
@@ -240,6 +242,33 @@ void el_insvals0(const ELEM_REF& e, const int32_t& n, const int32_t& p, int32_t&
   int32_t pos = dbl && p >= 0 ? 2 * p : p;
   const int32_t zero = 0;
   el_datins(1, e, words, pos, &zero, status);
+}
+
+void el_insvals(const ELEM_REF& e, const int32_t& n, const int32_t& p, const double* values,
+                int32_t& status) {
+  if (el_datablk(e) == nullptr) {
+    status = 1;
+    return;
+  }
+  const int32_t per = el_isdouble(e) != 0 ? 2 : 1;
+  const int64_t count = el_datlen(e) / per;
+  if (n < 0 || p < 0 || p > count || (n > 0 && values == nullptr) ||
+      int64_t{n} * per > INT32_MAX) {
+    status = 2;
+    return;
+  }
+  el_insvals0(e, n, p, status);
+  if (status != 0 || n == 0) return;
+  el_putpts(e, n, p, values);
+}
+
+void el_delvals(const ELEM_REF& e, const int32_t& n, const int32_t& index) {
+  if (el_datablk(e) == nullptr || n <= 0 || index < 0) return;
+  const int64_t per = el_isdouble(e) != 0 ? 2 : 1;
+  const int64_t from = index * per, cut = n * per;
+  if (from + cut > el_datlen(e)) return;
+  int32_t st = 0;
+  el_deldata(e, static_cast<int32_t>(cut), static_cast<int32_t>(from), st);
 }
 
 void el_putvals(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p,

@@ -25,6 +25,16 @@ void el_getnumpair(const ELEM_REF& f, const int32_t& key, int32_t& next, int32_t
 void el_putnumpair(const ELEM_REF& f, const int32_t& key, const int32_t& next, const int32_t& step,
                    int32_t& status);
 void el_insvals0(const ELEM_REF& e, const int32_t& n, const int32_t& p, int32_t& status);
+// Inserts n values at the 0-based value index p (0 to the value count): the later values
+// move up and the block grows, counted against the model's size limit. Status 0; 2 for an n
+// below 0 or an index outside the block; 1 no data block; else that of the growth. On any
+// status but 0 nothing is changed.
+void el_insvals(const ELEM_REF& e, const int32_t& n, const int32_t& p, const double* values,
+                int32_t& status);
+// Removes n values from the 0-based value index p (twice as many words in a double-precision
+// element): the later values move down and the block shrinks, its freed tail becoming a free
+// block. Nothing happens when the values do not lie within the block or n is not above 0.
+void el_delvals(const ELEM_REF& e, const int32_t& n, const int32_t& index);
 void el_putvals(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p,
                 const double* values, int32_t& status);
 void el_mk16000(const int32_t& mode, ELEM_REF& e, const double* values, int32_t& status);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimlink.h"
+#include "annotation/dimregen.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"

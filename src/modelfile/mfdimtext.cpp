@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimlink.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"

@@ -9,7 +9,7 @@
 
 #include "annotation/dimelem.h"
 #include "annotation/dimfit.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimbuild.h"
 #include "annotation/dimtxtangle.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
@@ -480,7 +480,8 @@ void mf_mirdim(const int32_t& mode, const double* m, const ELEM_REF& dim, ELEM_R
     int32_t ttype = 0, bytes = 0;
     txt_settext(1, p[5], ttype, tp, nullptr, bytes, nullptr, st);
     const int32_t disp = el_getdisp(result);
-    dim_build(-2, result, tp, st);
+    double was[2] = {0.0, 0.0};
+    dim_build(-2, result, tp, was, st);
     el_setattrs_tree(disp, result);
     el_dimparts(result, p, st);
   }

@@ -93,8 +93,16 @@ void mf_upg_dim(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* desc)
       put2(desc, 6, p2);
       desc[7] = l[3];
       desc[8] = l[4];
-      desc[9] = std::atan2(w1[1], w1[0]);
-      desc[10] = std::atan2(w2[1], w2[0]);
+      // An arc cut open for its text ends with its far piece.
+      if (live(P[DIMP_END1]) && el_gettype(P[DIMP_END1]) == 3 &&
+          (type == 3016 || type == 3021 || type == 3022)) {
+        double f[5];
+        vals5(P[DIMP_END1], f);
+        desc[8] = f[4];
+      }
+      // The witness lines' normals as the angle kind builds them: (-sin b, cos b).
+      desc[9] = std::atan2(-w1[0], w1[1]);
+      desc[10] = std::atan2(-w2[0], w2[1]);
       break;
     }
     case DIMK_CURVE:

@@ -242,3 +242,7 @@ void dim_textswap(const int32_t& mode, const ELEM_REF& dim, int32_t& status) {
     }
   }
 }
+
+void mf_upg_pv3(const int32_t& mode, const ELEM_REF& dim, int32_t& status) {
+  dim_textswap(mode, dim, status);
+}

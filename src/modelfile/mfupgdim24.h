@@ -22,6 +22,9 @@ void mf_upg_att34010(const ELEM_REF& circle, const double* p1, const double* p2,
 // is above 0 with mode 0). Status 0, 12 a bad mode, or that of the one dimension, or the
 // negative one that ended the walk.
 void dim_textswap(const int32_t& mode, const ELEM_REF& dim, int32_t& status);
+// dim_textswap under the name by which the dimension regeneration re-processes a
+// dimension's texts (same modes and statuses).
+void mf_upg_pv3(const int32_t& mode, const ELEM_REF& dim, int32_t& status);
 // For a dimension that holds both its note text (1002/50-52) and its dimension text
 // (1002/10), 103 otherwise: the note takes the dimension text's display state, hold bit
 // and first 9 values; the dimension text is held and loses its view-set relations.

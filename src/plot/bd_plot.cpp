@@ -3,9 +3,11 @@
 #include "base/blkall.h"
 #include "plot/dwglist.h"
 #include "plot/fmtlist.h"
-#include "plot/prvband.h"
+#include "plot/pltcom.h"
 #include "plot/pltreq.h"
 #include "plot/pltsch.h"
+#include "plot/pltwork.h"
+#include "plot/prvband.h"
 
 // The plot set-up values take their start values, both request lists are emptied and the
 // scheduler program is looked for again at its next start.
@@ -16,11 +18,13 @@ void bd_plotsizes() {
   prq_clear(1);
 }
 
-// The plot control block: the format list opens with the grouped list, the draft list and
-// the preview band take their start values.
-// pending: plotting, the rest of the plot control block. The block writes the feet-inch
+// The plot control block: the host plot request area and the panel's work area take their
+// start values; the format list opens with the grouped list (its title-list switch 0); the
+// draft list and the preview band take their start values. The block writes the feet-inch
 // notation of the drafting settings again, with the same values.
 void bd_pltcom() {
+  pltcom_start();
+  plt_workstart();
   plt_fmtlststart();
   plt_dwgstart();
   plt_prvstart();

@@ -5,13 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "graphics/gicolor.h"
 #include "graphics/giphigs.h"
+#include "graphics/giview.h"
 #include "nutc/nutc.h"
+#include "phigs/phigs.h"
 #include "plot/pltt.h"
 #include "win32/win32.h"
 
@@ -92,13 +99,38 @@ int32_t hardcopy(PLT_HCJOB& job) {
   if (!plt_tmpdir(tmp, sizeof tmp)) return 1;
   std::string dir = std::string(tmp) + "/hcXXXXXX";
   if (mkdtemp(dir.data()) == nullptr) return 1;
-  const std::string chars =
-      plt_tmpname(dir.c_str(), nullptr, kind_suffix(job.options.pltfil), 5);
+  const std::string chars = plt_tmpname(dir.c_str(), nullptr, kind_suffix(job.options.pltfil), 5);
   if (chars.empty()) return 1;
   const int n = std::snprintf(job.output, sizeof job.output, "%s/%s", dir.c_str(), chars.c_str());
   if (n <= 0 || n >= static_cast<int>(sizeof job.output)) return 1;
   plt_spawn(job, 0, st);
   return st;
+}
+
+// The lines of an error sheet's message: split at line feeds, at most PLT_SHEETLINES of
+// them; the text after the last line feed is a line only when it is not empty.
+std::vector<std::string> sheet_lines(const std::string& message) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < message.size() && lines.size() < static_cast<std::size_t>(PLT_SHEETLINES)) {
+    const std::size_t end = message.find('\n', from);
+    if (end == std::string::npos) {
+      lines.push_back(message.substr(from));
+      break;
+    }
+    lines.push_back(message.substr(from, end - from));
+    from = end + 1;
+  }
+  return lines;
+}
+
+// A text line as 16-bit units, one per byte.
+std::vector<TEXT16> units_of(const std::string& line) {
+  std::vector<TEXT16> u;
+  u.reserve(line.size() + 1);
+  for (char c : line) u.push_back(TEXT16::of(static_cast<unsigned char>(c)));
+  u.push_back(TX_END);
+  return u;
 }
 
 // Names tried before giving up (each try a stat).
@@ -188,9 +220,9 @@ bool plt_tmpdir(char* dir, int32_t size) {
   return plt_instdir("/TMP", dir, size);
 }
 
-void plt_hcopy(const int32_t& /*unused*/, const char* plotter, const char* group,
-               const char* user, const int32_t& hcmode, const int32_t& copies,
-               const char* model, const int32_t* /*views*/, int32_t& status) {
+void plt_hcopy(const int32_t& /*unused*/, const char* plotter, const char* group, const char* user,
+               const int32_t& hcmode, const int32_t& copies, const char* model,
+               const int32_t* /*views*/, int32_t& status) {
   status = 0;
   if (hcmode == 0) return;
   auto job = std::make_unique<PLT_HCJOB>();
@@ -220,4 +252,73 @@ void plt_tmpupd(const int32_t& /*a*/, const int32_t& /*b*/, const int32_t& /*c*/
     [[maybe_unused]] const int back = ::fchdir(here);
   }
   ::close(here);
+}
+
+void plt_mkplot(const PLT_HCJOB* /*job*/, const char* format, ...) {
+  std::string message;
+  if (format != nullptr) {
+    va_list ap;
+    va_start(ap, format);
+    va_list ap2;
+    va_copy(ap2, ap);
+    const int n = std::vsnprintf(nullptr, 0, format, ap);
+    va_end(ap);
+    if (n > 0) {
+      message.resize(static_cast<std::size_t>(n) + 1);
+      std::vsnprintf(message.data(), message.size(), format, ap2);
+      message.resize(static_cast<std::size_t>(n));
+    }
+    va_end(ap2);
+  }
+  const std::vector<std::string> lines = sheet_lines(message);
+  std::size_t longest = 0;
+  for (const std::string& l : lines) longest = std::max(longest, l.size());
+  // An empty message (or one of empty lines) still gets a finite character height.
+  longest = std::max<std::size_t>(longest, 1);
+
+  const int32_t wk = PLT_HCWK, view = 1, sheet = 1;
+  // Without an open output workstation there is nothing to draw on.
+  int32_t conid = 0, wtype = 0, err = 0;
+  pqwkc(&wk, &err, &conid, &wtype);
+  if (err != 0) return;
+  GiMx3 orient, map;
+  gi_idmx3(orient);
+  const float window[4] = {0.001f, 1.0f, 0.001f, 1.0f};
+  const float viewport[4] = {0.005f, 0.127f, 0.005f, 0.1016f};
+  gi_pevmm(window, viewport, err, map);
+  gi_setvwrep(wk, view, orient, map, viewport, 1, 0, 0, 0, 0, 1);
+
+  const float c = wtype == 9 ? 1.0f : 0.0f;
+  gi_setcolr(wk, 1, c, c, c);
+
+  gi_opnst(sheet);
+  gi_pemst(sheet);
+  gi_psln(1);
+  gi_pslwsc(1.0f);
+  gi_psplci(1);
+  gi_pstxci(1);
+  const float xmin = 0.002f, ymin = 0.002f, xmax = 0.99f, ymax = 0.99f;
+  const float w = xmax - xmin, h = ymax - ymin;
+  gi_pschh((0.99f - 0.002f) / static_cast<float>(longest));
+  const float ox[5] = {xmin, xmax, xmax, xmin, xmin}, oy[5] = {ymin, ymin, ymax, ymax, ymin};
+  gi_ppl(5, ox, oy);
+  const float ixmin = xmin + w / 16, ixmax = xmax - w / 16;
+  const float iymin = ymin + h / 16, iymax = ymax - h / 16;
+  const float ix[5] = {ixmin, ixmax, ixmax, ixmin, ixmin};
+  const float iy[5] = {iymin, iymin, iymax, iymax, iymin};
+  gi_ppl(5, ix, iy);
+  for (int k = 0; k < 4; ++k) {
+    const float cx[2] = {ox[k], ix[k]}, cy[2] = {oy[k], iy[k]};
+    gi_ppl(2, cx, cy);
+  }
+  const float tx = xmin + w / 16 + w / 80;
+  const float step = h / static_cast<float>(lines.size() + 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<TEXT16> u = units_of(lines[i]);
+    const float ty = ymax - static_cast<float>(i + 1) * step;
+    gi_pxwtx(tx, ty, u.data(), static_cast<int32_t>(2 * lines[i].size()));
+  }
+  gi_clsst();
+  gi_pxpostv(wk, view, sheet, 1.0f);
+  plt_tmpupd(0, 0, 0);
 }

@@ -40,6 +40,16 @@ void plt_hcopy(const int32_t& unused, const char* plotter, const char* group, co
 // The output workstation of a hardcopy.
 constexpr int32_t PLT_HCWK = 2;
 
+// Most lines of an error sheet.
+constexpr int32_t PLT_SHEETLINES = 16;
+
+// Draws the formatted message (job, printf format and its arguments) as an error sheet on
+// the output workstation: a double frame with its corners joined and the message's lines
+// (at most 16) inside it, the character height fitted to the longest line; the workstation
+// is then updated from inside the temporary directory.
+void plt_mkplot(const PLT_HCJOB* job, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
 // Updates the output workstation with the process's current directory set to the
 // installation's temporary directory, so that the workstation writes its output there; the
 // directory is set back on every path. Nothing happens when there is no temporary

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/instroot.h"
+#include "plot/plthcopy.h"
 
 PLT_STWRITER plt_stwriter;
 
@@ -524,7 +525,9 @@ void plt_status(const PLT_HCJOB* job, const int32_t& index, const char* text1, c
   if (const Event* e = find_event(code)) {
     set_state(e->state);
     write_line(f);
-    put(f.out(), event_text(*e, job, index, text1, text2));
+    const std::string text = event_text(*e, job, index, text1, text2);
+    put(f.out(), text);
+    if (e->sheet) plt_mkplot(job, "%s", text.c_str());
     return;
   }
   switch (code) {

@@ -14,7 +14,6 @@
 #include "model/mkrec.h"
 #include "model/propblk.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/pending_delvals.h"
 #include "regen/afhatch.h"
 
 namespace {

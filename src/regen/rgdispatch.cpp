@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "annotation/pending_dimregen.h"
+#include "annotation/dimregen.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
 #include "model/delete.h"

@@ -8,7 +8,7 @@
 #include "annotation/dimelem.h"
 #include "annotation/dimfit.h"
 #include "annotation/dimtxtangle.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimbuild.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
@@ -227,7 +227,8 @@ void xf_dim(int32_t& mode, const double* from, const double* to, const ELEM_REF&
       double pts[2 * TXT_QPOINTS] = {};
       if (parts[DIMP_TEXT].off != 0)
         txt_query(1, parts[DIMP_TEXT], types, pts, nullptr, bytes, {}, tst);
-      dim_build(-2, dim, pts, status);
+      double was[2] = {0.0, 0.0};
+      dim_build(-2, dim, pts, was, status);
       el_setattrs_tree(disp, dim);
     } else {
       double angle = 0.0;

@@ -47,6 +47,7 @@ void reset_all(bool keep3022) {
   if (keep3022 && cur10 == 3022) dm_cur.i[9] = 3022;
   for (int32_t k = 1; k <= kReals; ++k) reset_real(k);
   for (int32_t k = 1; k <= kRows; ++k) reset_row(k);
+  drw_degsym = DRW_DEGSYM_DEFAULT;
 }
 
 }  // namespace

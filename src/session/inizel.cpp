@@ -20,6 +20,7 @@
 #include "graphics/giscreen.h"
 #include "graphics/giwk.h"
 #include "graphics/wm.h"
+#include "plot/pltcom.h"
 #include "session/bd_session.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
@@ -230,6 +231,7 @@ extern "C" TAVRIN_API void inizel3(int32_t* status) {
 }
 
 extern "C" TAVRIN_API void logoff(void) {
+  pltcom_logoff();
   gi_clsph();
   UT_TIMEREC t{};
   ut_timer(3, t);

@@ -11,6 +11,7 @@
 #include "modelfile/mfcompat.h"
 #include "modelfile/mfmember.h"
 #include "modelfile/mfwrite.h"
+#include "regen/afca.h"
 #include "session/dminit.h"
 #include "session/fkbox.h"
 #include "session/profile.h"
@@ -490,7 +491,9 @@ void pf_rddisp() {
     s.dsptol[1] = pf_dbl(b + 8);
   }
   get_words(56, disp_words(), 3);
-  get_words(62, s.dspopt, 2);
+  int32_t pair[2];
+  pf_getdspopt(pair);
+  if (get_words(62, pair, 2)) pf_setdspopt(pair);
   get_word(63, s.angw63);
 }
 
@@ -503,13 +506,23 @@ void pf_wrdisp() {
   pf_putdbl(b + 8, s.dsptol[1]);
   put(50, b, 16);
   put_words(56, disp_words(), 3);
-  put_words(62, s.dspopt, 2);
+  int32_t pair[2];
+  pf_getdspopt(pair);
+  put_words(62, pair, 2);
   put_word(63, s.angw63);
 }
 
 void pf_getdspopt(int32_t* pair) {
-  pair[0] = pf_store.dspopt[0];
-  pair[1] = pf_store.dspopt[1];
+  uint64_t u;
+  std::memcpy(&u, &afca.tolset, 8);
+  pair[0] = static_cast<int32_t>(static_cast<uint32_t>(u));
+  pair[1] = static_cast<int32_t>(static_cast<uint32_t>(u >> 32));
+}
+
+void pf_setdspopt(const int32_t* pair) {
+  const uint64_t u = static_cast<uint32_t>(pair[0]) |
+                     static_cast<uint64_t>(static_cast<uint32_t>(pair[1])) << 32;
+  std::memcpy(&afca.tolset, &u, 8);
 }
 
 int32_t pf_getcrvopt() {

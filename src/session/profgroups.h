@@ -43,7 +43,6 @@ struct PF_STORE {
   int32_t crvopt;  // curve option word (tag 55)
   // display
   double dsptol[2];
-  int32_t dspopt[2];
   // key box and notation
   int32_t keybox;
   float fitfac;
@@ -96,9 +95,12 @@ void pf_wrinput();
 void pf_rdblk49();
 void pf_wrblk49();
 
-// The display option pair (tag 62), the curve option word (tag 55), the text option
-// word (tag 43).
+// The display option pair (tag 62): the area-fill tolerance setting (AFCA tolset, a
+// double in inches; 0 or below: automatic) as two words, the low half first, as the
+// profile record keeps doubles. The curve option word (tag 55), the text option word
+// (tag 43).
 void pf_getdspopt(int32_t* pair);
+void pf_setdspopt(const int32_t* pair);
 int32_t pf_getcrvopt();
 int32_t pf_gettxtopt();
 void pf_settxtopt(const int32_t& value);

@@ -5,6 +5,7 @@
 #include "model/ctx.h"
 #include "session/ctxmode.h"
 #include "session/evreq.h"
+#include "tasks/edconsmode.h"
 #include "tasks/edinqmode.h"
 #include "tasks/pending_edmodes.h"
 #include "tasks/pending_vwedit.h"

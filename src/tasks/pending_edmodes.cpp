@@ -13,9 +13,6 @@ void wait_once(int32_t mode, int32_t& rc) {
 }
 }  // namespace
 
-void ed_consmode(int32_t& rc) {
-  wait_once(2, rc);
-}
 void ed_consmode3(int32_t& rc) {
   wait_once(3, rc);
 }

@@ -1,7 +1,7 @@
-// The mode routines of the geometry task besides the inquiry and the command panel: chains
-// (2), mass properties (3) and the beam calculator (5). Each sets its return code to the
-// input state that ended it.
-// pending: the chain, mass-property and beam modes of the geometry task are not built;
+// The mode routines of the geometry task besides the inquiry, the chain mode and the
+// command panel: mass properties (3) and the beam calculator (5). Each sets its return code
+// to the input state that ended it.
+// pending: the mass-property and beam modes of the geometry task are not built;
 // each waits once for a menu choice or a function key and returns the state, and notes
 // its mode number in ed_modelog.
 #pragma once
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-void ed_consmode(int32_t& rc);
 void ed_consmode3(int32_t& rc);
 void ed_beammode(int32_t& rc);
 

@@ -39,12 +39,16 @@ void redraw(int32_t mode, int32_t value) {
   at_setcolor(CP_CURCLR);
 }
 
-void close_extended() {
+}  // namespace
+
+void wl_closecbar() {
   int32_t st = 0;
   dp_rbldarea(2, st);
   redraw(9, 0);
   wl_set.cbar.extended = 0;
 }
+
+namespace {
 
 int32_t page_count() {
   const int32_t per = CP_PERPAGE > 0 ? CP_PERPAGE : 1;
@@ -128,7 +132,7 @@ void wl_input(const char* mask, int32_t& cls, int32_t& o1, int32_t& o2, int32_t&
       break;
     }
   }
-  if (wl_set.cbar.shown == 1 && wl_set.cbar.extended == 1) close_extended();
+  if (wl_set.cbar.shown == 1 && wl_set.cbar.extended == 1) wl_closecbar();
 }
 
 void wl_choice(const int32_t& cls, const int32_t& o1, const int32_t& o2, const int32_t& o3,
@@ -209,7 +213,7 @@ void wl_colchoice(const int32_t& cls, const int32_t& o1, const int32_t& o2, cons
     } else {
       wl_opts.cbarswitch = 0;
       wl_state.dispshown = wl_set.cbar.shown = 0;
-      if (wl_set.cbar.extended == 1) close_extended();
+      if (wl_set.cbar.extended == 1) wl_closecbar();
       dp_rbldgrp1(2, st);
     }
     wl_togcode(10600002, wl_opts.cbarswitch);
@@ -239,7 +243,7 @@ void wl_colchoice(const int32_t& cls, const int32_t& o1, const int32_t& o2, cons
         redraw(8, 0);
         wl_set.cbar.extended = 1;
       } else {
-        close_extended();
+        wl_closecbar();
       }
     } else if (v == 33) {
       redraw(6, CP_PAGE);

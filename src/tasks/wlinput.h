@@ -21,3 +21,5 @@ void wl_sizechoice(const int32_t& cls, const int32_t& o1, const int32_t& o2, con
 // (not above 0 or not finite).
 void wl_setsize(const float& h, int32_t& status);
 void wl_setstyle(const int32_t& on);
+// Closes the task's extended colour area: screen area 2 rebuilt, the colour bar redrawn.
+void wl_closecbar();

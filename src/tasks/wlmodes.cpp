@@ -19,7 +19,7 @@
 #include "model/hooks.h"
 #include "model/mdtab.h"
 #include "modelfile/mfstart.h"
-#include "tasks/pending_wlmarkup.h"
+#include "tasks/wlfill.h"
 #include "tasks/wlpanel.h"
 #include "tasks/wlqueue.h"
 #include "tavrin.h"

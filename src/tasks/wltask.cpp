@@ -8,6 +8,7 @@
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfwrite.h"
 #include "tasks/pending_wltools.h"
+#include "tasks/wldraw.h"
 #include "tasks/wlinput.h"
 #include "tasks/wlmodel.h"
 #include "tasks/wlmodes.h"
@@ -232,6 +233,9 @@ void wl_task() {
         case 2:
           wl_open(cls, o1, o2, o3, o4, state);
           if (o1 == kMenuActions && o2 == 2) o2 = 1;
+          // The display and close fields belong to a loaded markup model: an open that
+          // loaded the first one shows them now, not only at the next menu choice.
+          main_fields();
           break;
         case 3:
           save(o2, state);

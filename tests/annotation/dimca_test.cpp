@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "annotation/pending_dimca.h"
 #include "model/attr.h"
 #include "session/dminit.h"
 #include "support/dim_fixture.h"

@@ -745,16 +745,8 @@ class DimSpline : public DimFit {
  protected:
   ELEM_REF owner{0, 0};
   ELEM_REF curve_piece(int32_t k1, double u1, int32_t k2, double u2) {
-    std::vector<double> g;
-    for (int k = 0; k < 10; ++k)
-      for (double w : {double(k), 0.0, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) g.push_back(w);
-    g.push_back(10.0);
-    g.push_back(0.0);
-    const ELEM_REF grp = element(3009, 0, g);
-    owner = element(3011, 1, {0.0});
+    owner = straight_curve();
     int32_t st = 0;
-    el_insrels(owner, 1, 0, &grp, st);
-    EXPECT_EQ(st, 0);
     const ELEM_REF p = piece(12, 5, {double(k1), u1, double(k2), u2, 0.0});
     el_insrels(owner, 1, 100000, &p, st);
     EXPECT_EQ(st, 0);

@@ -267,16 +267,8 @@ TEST_F(DimArcKinds, LoadDescriptionIsStable) {
 class DimSplineKind : public DimArcKinds {
  protected:
   ELEM_REF measured() {
-    std::vector<double> g;
-    for (int k = 0; k < 10; ++k)
-      for (double w : {double(k), 0.0, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) g.push_back(w);
-    g.push_back(10.0);
-    g.push_back(0.0);
-    const ELEM_REF grp = element(3009, 0, g);
-    const ELEM_REF owner = element(3011, 1, {0.0});
+    const ELEM_REF owner = straight_curve();
     int32_t st = 0;
-    el_insrels(owner, 1, 0, &grp, st);
-    EXPECT_EQ(st, 0);
     const ELEM_REF p = element(12, 5, {1.0, 0.0, 10.0, 1.0, 0.0});
     el_insrels(owner, 1, 100000, &p, st);
     EXPECT_EQ(st, 0);

@@ -148,4 +148,34 @@ inline Surf random_surf(int32_t ku, int32_t kv, int32_t kindu, int32_t kindv, in
   return s;
 }
 
+// A Bezier net (n1 x n2 points of dim doubles, the first direction fastest) at (x, y) in
+// 0 .. 1 by its Bernstein sums, every coordinate (the weight too).
+inline std::vector<double> netpoint(const std::vector<double>& net, int32_t n1, int32_t n2,
+                                    int32_t dim, double x, double y) {
+  auto bern = [](int32_t n, int32_t i, double t) {
+    double c = 1;
+    for (int32_t q = 1; q <= i; ++q) c = c * (n - 1 - i + q) / q;
+    return c * std::pow(t, i) * std::pow(1 - t, n - 1 - i);
+  };
+  std::vector<double> r(static_cast<std::size_t>(dim), 0.0);
+  for (int32_t b = 0; b < n2; ++b)
+    for (int32_t a = 0; a < n1; ++a)
+      for (int32_t c = 0; c < dim; ++c)
+        r[static_cast<std::size_t>(c)] += bern(n1, a, x) * bern(n2, b, y) *
+                                          net[static_cast<std::size_t>((b * n1 + a) * dim + c)];
+  return r;
+}
+
+// The unit square as a bilinear surface of 2-D points (no point in space); its holder is
+// empty when the record could not be made.
+inline Surf plane2d() {
+  Surf s;
+  s.ku = s.kv = 2, s.dim = 2, s.nu = s.nv = 2;
+  s.uk = {0, 0, 1, 1};
+  s.vk = {0, 0, 1, 1};
+  s.pts = {0, 0, 1, 0, 0, 1, 1, 1};
+  if (!s.make()) s.h.clear();
+  return s;
+}
+
 }  // namespace srftest

@@ -721,12 +721,8 @@ TEST_F(SrfSolve, SecondDriverProjectsFirstForItsKinds) {
     }
   }
   // A surface without 3-D points: the projection fails and the kernel runs.
-  Surf flat;
-  flat.ku = flat.kv = 2, flat.dim = 2, flat.nu = flat.nv = 2;
-  flat.uk = {0, 0, 1, 1};
-  flat.vk = {0, 0, 1, 1};
-  flat.pts = {0, 0, 1, 0, 0, 1, 1, 1};
-  ASSERT_TRUE(flat.make());
+  Surf flat = srftest::plane2d();
+  ASSERT_FALSE(flat.h.empty());
   sc.dirs.clear();
   sc.plane = false;
   sc.iso.clear();

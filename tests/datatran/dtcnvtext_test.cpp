@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,12 @@ TEST_F(DtCnvText, BarsArePairedIntoTheSpecialCodes) {
 }
 
 TEST_F(DtCnvText, DoubleByteUnitsWithoutAConverterShareOneSubstitute) {
+  // The double-byte set without its tables in this installation: no unit converts.
+  std::filesystem::remove(inst.tables + "/ZEL-D37_UCS-2.map");
+  std::filesystem::remove(inst.tables + "/UCS-2_ZEL-D37.map");
+  ASSERT_EQ(inst.start(1252), 0);
   dt_rptmodel();
-  DTCOM.hcset2 = 1010;  // no table for it here: no unit converts
+  DTCOM.hcset2 = 1010;
   const uint8_t b[8] = {0x39, 0x00, 0x45, 0x41, 0x45, 0x42, 0x45, 0x41};
   TEXT16 t[16];
   int32_t st = 9;
@@ -95,6 +100,43 @@ TEST_F(DtCnvText, DoubleByteUnitsWithoutAConverterShareOneSubstitute) {
   EXPECT_EQ(dt_unconvcount(), 2) << "4541 once, 4542";
   EXPECT_EQ(std::string(dt_unconv.code[0], 4), "4541");
   EXPECT_EQ(std::string(dt_unconv.code[1], 4), "4542");
+  DTCOM.hcset2 = 0;
+}
+
+// Double-byte texts through the sample installation's double-byte set: a clean text gives
+// status 1; a unit the set lacks gives -1 and is listed once.
+TEST_F(DtCnvText, DoubleByteTextsThroughTheHostsDoubleByteSet) {
+  struct Row {
+    const char* what;
+    std::vector<uint8_t> host;
+    int32_t status;
+    std::vector<uint16_t> want;  // 0 for the substitute
+    int32_t listed;
+  };
+  const Row rows[] = {
+      {"clean", {0x39, 0x00, 0x45, 0x41, 0x45, 0x62}, 1, {0x4E00, 0x65E5}, 0},
+      {"one unit the set lacks", {0x39, 0x00, 0x45, 0x41, 0xFF, 0xFE, 0x45, 0x62}, -1,
+       {0x4E00, 0, 0x65E5}, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    dt_rptmodel();
+    DTCOM.hcset2 = 1010;
+    TEXT16 t[16];
+    int32_t st = 9;
+    dt_cnvtext(1, static_cast<int32_t>(r.host.size()), r.host.data(), t, 16, st);
+    EXPECT_EQ(st, r.status);
+    const std::vector<uint16_t> got = units(t);
+    ASSERT_EQ(got.size(), r.want.size());
+    for (std::size_t k = 0; k < got.size(); ++k)
+      if (r.want[k] != 0) {
+        EXPECT_EQ(got[k], r.want[k]) << k;
+      }
+    EXPECT_EQ(dt_unconvcount(), r.listed);
+    if (r.listed == 1) {
+      EXPECT_EQ(std::string(dt_unconv.code[0], 4), "FFFE");
+    }
+  }
   DTCOM.hcset2 = 0;
 }
 

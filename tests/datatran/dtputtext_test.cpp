@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,12 @@ TEST_F(DtPutText, A16BitTextEndsAtItsZeroUnit) {
 }
 
 TEST_F(DtPutText, DoubleByteFallbackListsEachCodeOnce) {
+  // The double-byte set without its tables in this installation: nothing converts.
+  std::filesystem::remove(inst.tables + "/ZEL-D37_UCS-2.map");
+  std::filesystem::remove(inst.tables + "/UCS-2_ZEL-D37.map");
+  ASSERT_EQ(inst.start(1252), 0);
   dt_rptmodel();
-  DTCOM.hcset2 = 1010;  // a double-byte set without a table here: nothing converts
+  DTCOM.hcset2 = 1010;
   const TEXT16 t[3] = {TEXT16::of('A'), TEXT16::of(0x4E00), TEXT16::of(0x4E00)};
   int32_t out[4] = {}, mode = 1, nw = 0, st = -1;
   dt_puttext(mode, 0, 6, t, out, 4, nw, st);
@@ -114,6 +119,42 @@ TEST_F(DtPutText, DoubleByteFallbackListsEachCodeOnce) {
   EXPECT_EQ(st, 0);
   EXPECT_EQ(nw, 1);
   EXPECT_EQ(bytes(out, 1)[0], 0x81);
+  DTCOM.hcset2 = 0;
+}
+
+// The double-byte set of the sample installation: its pairs follow the marker, and only a
+// character the set lacks is listed (and stands as the double-byte blank).
+TEST_F(DtPutText, DoubleByteFallbackThroughTheHostsDoubleByteSet) {
+  struct Row {
+    const char* what;
+    std::vector<uint16_t> text;
+    int32_t status;
+    std::vector<uint8_t> words;  // the words the padding rule gives
+    int32_t listed;
+  };
+  const Row rows[] = {
+      // 6 bytes: the last word ends with the double-byte blank pair 0x00 0x40.
+      {"two kanji", {0x4E00, 0x65E5}, -2, {0x39, 0x00, 0x45, 0x41, 0x45, 0x62, 0x00, 0x40}, 0},
+      // 8 bytes: the word after the last is the double-byte blank word (pairs 0x00 0x40).
+      {"a letter the set lacks", {'A', 0x4E00, 0x4E00}, -3,
+       {0x39, 0x00, 0x40, 0x40, 0x45, 0x41, 0x45, 0x41, 0x00, 0x40, 0x00, 0x40}, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    dt_rptmodel();
+    DTCOM.hcset2 = 1010;
+    std::vector<TEXT16> t;
+    for (uint16_t u : r.text) t.push_back(TEXT16::of(u));
+    int32_t out[4] = {}, mode = 1, nw = 0, st = 9;
+    dt_puttext(mode, 0, static_cast<int32_t>(2 * t.size()), t.data(), out, 4, nw, st);
+    EXPECT_EQ(st, r.status);
+    EXPECT_EQ(nw, 2);
+    EXPECT_EQ(bytes(out, static_cast<int32_t>(r.words.size() / 4)), r.words);
+    EXPECT_EQ(dt_unconvcount(), r.listed);
+    if (r.listed == 1) {
+      EXPECT_EQ(std::string(dt_unconv.code[0], 4), "0041");
+    }
+  }
   DTCOM.hcset2 = 0;
 }
 

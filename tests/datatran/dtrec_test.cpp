@@ -19,6 +19,8 @@
 #include "datatran/import/dtrptline.h"
 #include "dt_fixture.h"
 #include "model/elarray.h"
+#include "model/mdrec.h"
+#include "modelfile/mfupgw.h"
 #include "support/model_checker.h"
 
 namespace {
@@ -400,6 +402,66 @@ TEST_F(DtRec, CountedListEntries) {
     dt_listent(e, i, top, lastw, second, third, st);
     EXPECT_EQ(st, 2) << i;
   }
+}
+
+// The six-value item list: the model keeps each item as two doubles and two integers (six
+// words); the group gives the doubles as long reals and the integers as short reals.
+TEST_F(DtRec, ItemListGroupFromTheModelsSixWordTable) {
+  store_start();
+  h = tm_newmodel(1);
+  md_select(h);
+  ELEM_REF root = tm_newelem(h, 4000, 0, 20);
+  ELEM_REF holder = tm_newelem(h, 3002, 0, 16), table = tm_newelem(h, 3009, 0, 12);
+  el_putwords(root, 1, 19, &holder.off);
+  el_putwords(holder, 1, 14, &table.off);
+  int32_t st = -1;
+  mf_upg_13d(1, 1.5, -2.25, 7, 8, st);
+  mf_upg_13d(2, 0.1, 0.0, -1, 0, st);
+  ASSERT_EQ(st, 0);
+  dt_recmodel();
+  dt_reccapacity(1000);
+  DTEXP.view = 5;
+  int32_t hp = -4;
+  dt_putitem6(0, 0, 2, hp, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(hp, -4) << "the header position is not set";
+  const uint32_t golden[15] = {0xA905000Fu, 210,         2,           0x41180000u, 0,
+                               0xC1240000u, 0,           0x41700000u, 0x41800000u, 0x40199999u,
+                               0x9999999Au, 0,           0,           0xC1100000u, 0};
+  for (int32_t k = 0; k < 15; ++k)
+    EXPECT_EQ(static_cast<uint32_t>(word(DT_FIRSTREC + k)), golden[k]) << k;
+  EXPECT_EQ(DTREC.fill, DT_FIRSTREC + 15);
+  // Refusals leave the record as it was: a list shorter than asked for, a negative count,
+  // one word too few; the exact fit is taken. The second name does the same.
+  struct Row {
+    const char* what;
+    int32_t n, room, status;
+  };
+  const Row rows[] = {{"three items of two", 3, 100, 1},
+                      {"negative count", -1, 100, 1},
+                      {"one word too few", 2, 14, 99},
+                      {"exact fit", 2, 15, 0},
+                      {"no items", 0, 3, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    dt_recmodel();
+    dt_reccapacity(1000);
+    DTREC.fill = DTREC.capacity - r.room + 1;
+    const int32_t before = DTREC.fill, guard = word(before);
+    dt_outreftab(0, 0, r.n, hp, st);
+    EXPECT_EQ(st, r.status);
+    if (st != 0) {
+      EXPECT_EQ(DTREC.fill, before);
+      EXPECT_EQ(word(before), guard);
+      if (st == 99) {
+        EXPECT_EQ(last(), "DTR0014E");
+      }
+    } else {
+      EXPECT_EQ(DTREC.fill, before + 6 * r.n + 3);
+      EXPECT_EQ(word(before + 2), r.n);
+    }
+  }
+  DTEXP.view = 0;
 }
 
 TEST(DtEbcdic, CodePage037WithItsFiveDifferences) {

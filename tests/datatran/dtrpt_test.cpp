@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "base/fileunit.h"
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtmsgtext.h"
+#include "datatran/export/dtrec.h"
 #include "datatran/import/dtrptline.h"
 #include "dt_fixture.h"
 #include "ui/cvtext.h"
@@ -257,6 +259,73 @@ TEST_F(DtCodes, CountsAreHeldToTheTableAndTheFile) {
   EXPECT_EQ(t, std::vector<int32_t>(DT_CODEWORDS, 5)) << "a missing file leaves the table";
   dt_rdcodefil(DTCODES, file("codes", 3, 3).c_str());
   EXPECT_EQ(DTCODES[2], 1002);
+}
+
+// The sample installation's code files: every word is there, nothing is negative (the sample
+// converts everything), and the kinds whose writer or converter needs a setting of its own
+// get it in the column of each host version.
+TEST_F(DtCodes, TheSampleCodeFilesGiveEachKindItsSetting) {
+  const std::string msgfils = std::string(TAVRIN_SOURCE_DIR) + "/installation/SYSTEM/MSGFILS/";
+  struct Row {
+    const char* file;
+    int32_t kind, value;
+  };
+  const Row rows[] = {{"pmofil", 1, 0},    {"pmofil", 60, 1},   {"pmofil", 74, 1},
+                      {"pmofil", 115, 1},  {"pmofil", 116, 1},  {"pmofil", 119, 2},
+                      {"pmofil", 127, 0},  {"pmofil", 133, 1},  {"pmofil", 500, 0},
+                      {"mpofil", 23, 0},   {"mpofil", 74, 2},   {"mpofil", 114, 2},
+                      {"mpofil", 115, 1},  {"mpofil", 118, 2},  {"mpofil", 125, 1},
+                      {"mpofil", 132, 1}};
+  const int32_t keep = DTCOM.version;
+  for (const char* f : {"pmofil", "mpofil"}) {
+    std::vector<int32_t> t(DT_CODEWORDS, -7);
+    dt_rdcodefil(t.data(), (msgfils + f).c_str());
+    for (int32_t k = 0; k < DT_CODEWORDS; ++k) ASSERT_GE(t[k], 0) << f << " word " << k + 1;
+  }
+  for (const Row& r : rows) {
+    dt_rdcodefil(DTCODES, (msgfils + r.file).c_str());
+    for (const int32_t version : {2010, 2100, 3300}) {
+      DTCOM.version = version;
+      int32_t code = -1, st = -1;
+      dt_getrec(r.kind, 800157, code, st);
+      EXPECT_EQ(code, r.value) << r.file << " kind " << r.kind << " version " << version;
+      EXPECT_EQ(st, 0);
+    }
+  }
+  DTCOM.version = keep;
+}
+
+// The sample catalogue's category 800: every report line carries its own number and a
+// severity letter in column 8; an element description (a value of other lines) carries none.
+TEST(DtCatalogue, ReportLinesCarryTheirSeverityAndDescriptionsNone) {
+  std::ifstream in(std::string(TAVRIN_SOURCE_DIR) + "/installation/En_US/MSGFILS/sdtrmsg");
+  ASSERT_TRUE(in.good());
+  std::string line;
+  std::getline(in, line);  // the comment line
+  int32_t k = 0, reports = 0, names = 0;
+  while (std::getline(in, line)) {
+    std::string attrs;
+    std::getline(in, attrs);
+    if (line != "-") {
+      if (line.rfind("DTR", 0) == 0) {
+        char number[8];
+        std::snprintf(number, sizeof number, "DTR%04d", k);
+        EXPECT_EQ(line.substr(0, 7), number) << line;
+        ASSERT_GE(line.size(), 9u) << line;
+        EXPECT_NE(std::string("EWN").find(line[7]), std::string::npos) << line;
+        ++reports;
+      } else {
+        EXPECT_TRUE(line.size() < 8 || std::string("EWN").find(line[7]) == std::string::npos)
+            << line;
+        ++names;
+      }
+      EXPECT_LE(line.size(), 100u) << line;
+    }
+    ++k;
+  }
+  EXPECT_EQ(k, 408);  // 800000 to 800407
+  EXPECT_GE(reports, 130);
+  EXPECT_GE(names, 170);
 }
 
 }  // namespace

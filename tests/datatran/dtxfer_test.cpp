@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,7 @@ void spit(const std::string& p, const Bytes& b) {
 }
 
 using Xfer = void (*)(const char*, const char*, int32_t*);
+using Check = void (*)(const char*, int32_t*);
 
 class DtXfer : public ::testing::Test {
  protected:
@@ -90,6 +93,7 @@ class DtXfer : public ::testing::Test {
   EnvGuard root{"ZLD_ROOT"};
   void* lib = nullptr;
   Xfer rcv = nullptr, xmit = nullptr;
+  Check check = nullptr;
   std::string temp;
   void SetUp() override {
     temp = dir / "DATATRAN/TEMP";
@@ -101,7 +105,9 @@ class DtXfer : public ::testing::Test {
     rcv = reinterpret_cast<Xfer>(dlsym(lib, "bdtrcv"));
     xmit = reinterpret_cast<Xfer>(dlsym(lib, "nrxmit"));
     ASSERT_NE(rcv, nullptr);
+    check = reinterpret_cast<Check>(dlsym(lib, "filechk"));
     ASSERT_NE(xmit, nullptr);
+    ASSERT_NE(check, nullptr);
   }
   void TearDown() override {
     if (lib != nullptr) dlclose(lib);
@@ -310,16 +316,225 @@ TEST_F(DtXfer, FileCheckTellsCardImages) {
   for (const Case& c : cases) {
     spit(at("f"), c.bytes);
     int32_t st = -1;
-    filechk(at("f").c_str(), st);
+    check(at("f").c_str(), &st);
     EXPECT_EQ(st, c.status) << c.what;
   }
   int32_t st = -1;
-  filechk(at("missing").c_str(), st);
+  check(at("missing").c_str(), &st);
   EXPECT_EQ(st, 0);
   spit(at("empty"), "");
-  filechk(at("empty").c_str(), st);
+  check(at("empty").c_str(), &st);
   EXPECT_EQ(st, 0);
   EXPECT_FALSE(fs::exists(at("empty")));
+}
+
+// The directory layout: a 144-byte header with the 8 bytes at 88-95 and L at 136-139, the
+// directory units, then the members without an END record.
+Bytes difu_of(const std::vector<uint32_t>& ns, uint32_t dirlen = 0) {
+  Bytes h = etext("HDR DIFU", 20) + Bytes(68, '\x01') + "ABCDEFGH" + Bytes(40, '\x02');
+  const uint32_t l = dirlen != 0 ? dirlen : static_cast<uint32_t>(28 * ns.size() + 8);
+  h += be(l) + be(28);
+  Bytes units, members;
+  int k = 0;
+  for (uint32_t n : ns) {
+    const Bytes mh = member_header("M" + std::to_string(++k), n);
+    units += be(108 + 4 * n) + mh.substr(0, 20) + Bytes(4, '\0');
+    members += mh + data(n);
+  }
+  return h + units + members;
+}
+// The stream the directory file above gives: each member header with bytes 20-27 replaced.
+Bytes nur_of_difu(const std::vector<uint32_t>& ns) {
+  Bytes s = etext("HDR DIFU", 20), last(108, '\x40');
+  int k = 0;
+  for (uint32_t n : ns) {
+    Bytes mh = member_header("M" + std::to_string(++k), n);
+    mh.replace(20, 8, "ABCDEFGH");
+    s += mh + data(n);
+    last = mh;
+  }
+  return s + Bytes(4, '\x40') + kEndWord + Bytes(12, '\x40') + last.substr(20);
+}
+
+class DtDifu : public DtXfer {
+ protected:
+  Xfer difunur = nullptr, nurdifu = nullptr;
+  void SetUp() override {
+    DtXfer::SetUp();
+    difunur = reinterpret_cast<Xfer>(dlsym(lib, "difunur"));
+    nurdifu = reinterpret_cast<Xfer>(dlsym(lib, "nurdifu"));
+    ASSERT_NE(difunur, nullptr);
+    ASSERT_NE(nurdifu, nullptr);
+  }
+};
+
+TEST_F(DtDifu, StreamToDirectoryLayout) {
+  spit(at("s"), stream_of({1, 3}));
+  int32_t st = 9;
+  nurdifu(at("s").c_str(), at("d").c_str(), &st);
+  ASSERT_EQ(st, 0);
+  const Bytes d = slurp(at("d"));
+  ASSERT_EQ(d.size(), 96u + 56u + 112u + 120u);
+  EXPECT_EQ(d.substr(0, 20), Bytes("\x40\xE9\xC5\xD3\xC1\xD5\x40\xC4\xC1\xE3\xC1\x40\xE3\xD9\xC1"
+                                   "\xD5\xE2\xC6\xC5\xD9",
+                                   20));
+  for (int i = 20; i < 32; ++i) {
+    const auto c = static_cast<unsigned char>(d[static_cast<size_t>(i)]);
+    EXPECT_TRUE(c >= 0xF0 && c <= 0xF9) << i;
+  }
+  EXPECT_EQ(d.substr(32, 8), Bytes(8, '\0'));
+  EXPECT_EQ(d.substr(40, 16), be(0x001E000A) + be(0x00030000) + be(0x28) + be(0x000803EB));
+  EXPECT_EQ(d.substr(56, 4), Bytes(4, '\x40'));
+  EXPECT_EQ(d.substr(88, 8), be(64) + be(28));
+  EXPECT_EQ(d.substr(96, 28), be(112) + etext("M1", 20) + Bytes(4, '\0'));
+  EXPECT_EQ(d.substr(124, 28), be(120) + etext("M2", 20) + Bytes(4, '\0'));
+  EXPECT_EQ(d.substr(152), member_header("M1", 1) + data(1) + member_header("M2", 3) + data(3));
+  // A stream without members: the header with L = 8 and no unit.
+  spit(at("s"), header() + end_record());
+  nurdifu(at("s").c_str(), at("d").c_str(), &st);
+  EXPECT_EQ(st, 0);
+  const Bytes e = slurp(at("d"));
+  ASSERT_EQ(e.size(), 96u);
+  EXPECT_EQ(e.substr(88, 4), be(8));
+}
+
+TEST_F(DtDifu, DirectoryLayoutToStream) {
+  spit(at("d"), difu_of({1, 3}));
+  int32_t st = 9;
+  difunur(at("d").c_str(), at("s").c_str(), &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(slurp(at("s")), nur_of_difu({1, 3}));
+  // No members: the header and the END record.
+  spit(at("d"), difu_of({}));
+  difunur(at("d").c_str(), at("s").c_str(), &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(slurp(at("s")).size(), 20u + 108u);
+  // A missing or empty input: nothing to do; an output that is the input is refused.
+  difunur(at("none").c_str(), at("s2").c_str(), &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_FALSE(fs::exists(at("s2")));
+  spit(at("d"), difu_of({2}));
+  difunur(at("d").c_str(), at("d").c_str(), &st);
+  EXPECT_EQ(st, 22);
+  EXPECT_EQ(slurp(at("d")), difu_of({2}));
+}
+
+TEST_F(DtDifu, MalformedInputsLeaveNoOutput) {
+  struct Case {
+    const char* what;
+    bool todifu;  // nurdifu, else difunur
+    Bytes bytes;
+    int32_t status;
+  };
+  Bytes shortdata = difu_of({3});
+  shortdata.resize(shortdata.size() - 4);
+  Bytes shortstream = stream_of({3});
+  shortstream.resize(20 + 108 + 8);
+  const Case cases[] = {
+      {"L not 8 + 28k", false, difu_of({1}, 37), -2},
+      {"L below 8", false, difu_of({1}, 4), -2},
+      {"L beyond the file", false, difu_of({1}, 28 * 1000 + 8), -2},
+      {"n = 0", false, difu_of({0}), -2},
+      {"n = 60,000", false, difu_of({60000}), -2},
+      {"short member data", false, shortdata, -2},
+      {"short header", false, difu_of({1}).substr(0, 100), -2},
+      {"stream n = 0", true, stream_of({0}), 1},
+      {"stream n = 60,000", true, stream_of({60000}), 1},
+      {"stream short data", true, shortstream, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(at("in"), c.bytes);
+    spit(at("out"), "old");
+    int32_t st = 9;
+    (c.todifu ? nurdifu : difunur)(at("in").c_str(), at("out").c_str(), &st);
+    EXPECT_EQ(st, c.status);
+    EXPECT_FALSE(fs::exists(at("out")) && slurp(at("out")) != "old") << "no half-written output";
+    EXPECT_EQ(slurp(at("in")), c.bytes);
+  }
+}
+
+// The member list through the loaded library, which the test frees.
+class DtNurget : public DtXfer {
+ protected:
+  using Get = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const char*, char**, int32_t*);
+  Get get = nullptr;
+  void SetUp() override {
+    DtXfer::SetUp();
+    fs::create_directories(dir / "PROFILE/convert/tables");
+    for (const auto& e : fs::directory_iterator(std::string(TAVRIN_SOURCE_DIR) +
+                                                "/installation/PROFILE/convert/tables"))
+      fs::copy_file(e.path(), dir / ("PROFILE/convert/tables/" + e.path().filename().string()));
+    auto blk = reinterpret_cast<void (*)()>(dlsym(lib, "blkall"));
+    ASSERT_NE(blk, nullptr);
+    blk();
+    get = reinterpret_cast<Get>(dlsym(lib, "nurget"));
+    ASSERT_NE(get, nullptr);
+  }
+  // The library stays loaded: the converters its name conversion opened stay in its cache
+  // for the session, as they do in a host.
+  void TearDown() override {
+    lib = nullptr;
+    DtXfer::TearDown();
+  }
+  // The entries of path with entry size 30, the count and the status.
+  std::vector<std::string> list(const std::string& path, int32_t& count, int32_t& st,
+                                int32_t size = 30) {
+    std::string field = path;
+    field.resize(std::max<size_t>(path.size() + 1, 80), ' ');  // blanks end the name
+    char* l = nullptr;
+    int32_t a = 0, b = 0;
+    count = -1;
+    st = 9;
+    get(&a, &b, &size, &count, field.c_str(), &l, &st);
+    std::vector<std::string> out;
+    for (int32_t k = 0; l != nullptr && k < count; ++k)
+      out.emplace_back(l + static_cast<size_t>(k) * size, static_cast<size_t>(size));
+    std::free(l);
+    return out;
+  }
+};
+
+TEST_F(DtNurget, NamesOfCardAndDirectoryFiles) {
+  const std::string m1 = "M1" + std::string(28, ' '), m2 = "M2" + std::string(28, ' ');
+  int32_t n = 0, st = 0;
+  spit(at("c"), cards_of({1, 3}));
+  EXPECT_EQ(list(at("c"), n, st), (std::vector<std::string>{m1, m2}));
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(n, 2);
+  spit(at("d"), difu_of({1, 3}));
+  EXPECT_EQ(list(at("d"), n, st), (std::vector<std::string>{m1, m2}));
+  EXPECT_EQ(st, 0);
+  // 150 members: the list grows past its first 100 entries.
+  spit(at("c"), cards_of(std::vector<uint32_t>(150, 1)));
+  const std::vector<std::string> many = list(at("c"), n, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_EQ(n, 150);
+  EXPECT_EQ(many[149], "M150" + std::string(26, ' '));
+}
+
+TEST_F(DtNurget, SmallMissingAndMalformedFiles) {
+  int32_t n = 0, st = 0;
+  spit(at("small"), Bytes(240, '\x40'));
+  EXPECT_TRUE(list(at("small"), n, st).empty());
+  EXPECT_EQ(st, 4);
+  list(at("none"), n, st);
+  EXPECT_EQ(st, 3);
+  // A bad word count after two members: the two entries stay.
+  Bytes c = cards(header()) + cards(member_header("M1", 1)) + cards(data(1)) +
+            cards(member_header("M2", 1)) + cards(data(1)) + cards(member_header("M3", 0)) +
+            cards(end_record());
+  spit(at("c"), c);
+  EXPECT_EQ(list(at("c"), n, st).size(), 2u);
+  EXPECT_EQ(st, 5);
+  EXPECT_EQ(n, 2);
+  // A directory length that is not one: no entries.
+  spit(at("d"), difu_of({1, 3}, 45));
+  EXPECT_TRUE(list(at("d"), n, st).empty());
+  EXPECT_EQ(st, 5);
+  spit(at("c"), cards_of({1}));
+  list(at("c"), n, st, 81);
+  EXPECT_EQ(st, 2) << "an entry size beyond 80";
 }
 
 TEST(DtBufWrite, PiecesBecomeCards) {

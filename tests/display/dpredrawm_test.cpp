@@ -31,7 +31,7 @@
 #include "modelfile/mfstart.h"
 #include "pattern_fixture.h"
 #include "regen/afrec.h"
-#include "session/pending_afltol.h"
+#include "regen/afca.h"
 #include "support/selmodel.h"
 #include "tavrin.h"
 
@@ -56,12 +56,12 @@ class Redraw : public PatternTest {
     el_createfull(0, 0, view, pos, st);
     ASSERT_EQ(st, 0);
     sel_liststart();
-    pf_setdspopt(0.0);
+    afca.tolset = 0.0;
   }
   ELEM_REF view{0, 0};
   void TearDown() override {
     sel_clear();
-    pf_setdspopt(0.0);
+    afca.tolset = 0.0;
     PatternTest::TearDown();
   }
   // Links e into the main view's list of its kind.
@@ -308,7 +308,7 @@ TEST_F(Redraw, DisplayStateRestoredOnEveryExit) {
     dspstat.chord_tol = 0.01f;
     dspstat.txt_hlbox = 0;
     mf_stepflag(0, 5);
-    pf_setdspopt(0.5);
+    afca.tolset = 0.5;  // the profile's area-fill tolerance
     int32_t st = 0;
     dp_redrawm(2, a, st);
     EXPECT_EQ(st, c.status);

@@ -177,6 +177,51 @@ TEST_F(MkRec, PutvalsAtTheEndInValues) {
   EXPECT_EQ(md_check(h), "");
 }
 
+// Values inserted and removed in single- and double-precision elements: the later values
+// move, the block grows and shrinks, bad counts and indexes change nothing.
+TEST_F(MkRec, InsvalsAndDelvalsInBothPrecisions) {
+  int32_t h = tm_newmodel(4);
+  md_select(h);
+  for (bool dbl : {false, true}) {
+    ELEM_REF e = tm_newelem(h, 4600, 0, 4, dbl);
+    const double start[4] = {1, 2, 3, 4};
+    el_putpts(e, 4, 0, start);
+    const double ins[3] = {7.5, 8.5, 9.5};
+    int32_t st = -1;
+    el_insvals(e, 3, 1, ins, st);
+    ASSERT_EQ(st, 0) << dbl;
+    EXPECT_EQ(el_datlen(e), dbl ? 14 : 7);
+    double got[7];
+    el_getpts(e, 7, 0, got);
+    const double want[7] = {1, 7.5, 8.5, 9.5, 2, 3, 4};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(got[k], want[k]) << dbl << " " << k;
+    // At the end (index = value count), and refusals that change nothing.
+    el_insvals(e, 1, 7, ins, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(el_datlen(e), dbl ? 16 : 8);
+    for (int32_t bad : {-1, 9}) {
+      el_insvals(e, 1, bad, ins, st);
+      EXPECT_EQ(st, 2) << bad;
+    }
+    el_insvals(e, -1, 0, ins, st);
+    EXPECT_EQ(st, 2);
+    EXPECT_EQ(el_datlen(e), dbl ? 16 : 8);
+    // Removal: the later values move down.
+    el_delvals(e, 3, 1);
+    EXPECT_EQ(el_datlen(e), dbl ? 10 : 5);
+    double back[5];
+    el_getpts(e, 5, 0, back);
+    const double left[5] = {1, 2, 3, 4, 7.5};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(back[k], left[k]) << dbl << " " << k;
+    // Beyond the block, or no count: nothing.
+    el_delvals(e, 2, 4);
+    el_delvals(e, 0, 0);
+    el_delvals(e, 1, -1);
+    EXPECT_EQ(el_datlen(e), dbl ? 10 : 5);
+  }
+  EXPECT_EQ(md_check(h), "");
+}
+
 // Everything a model holds that md_stdrecs may touch: the live elements with their data
 // words, header words 0-8 and property numbers.
 std::map<int32_t, std::vector<int32_t>> snapshot(int32_t h) {

@@ -7,7 +7,7 @@
 
 #include "annotation/dimca.h"
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimca.h"
+#include "base/blkall.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"

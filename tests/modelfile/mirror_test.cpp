@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "annotation/dimtxtangle.h"
-#include "annotation/pending_dimca.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"

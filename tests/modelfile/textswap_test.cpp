@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimca.h"
 #include "annotation/dimelem.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"

@@ -14,25 +14,13 @@
 #include "ipc/ipc_testutil.h"
 #include "plot/pltreqfil.h"
 #include "plot/pltsch.h"
+#include "plt_script.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Waits up to seconds until the file exists and is complete (ends in a line end).
-std::string wait_file(const std::string& p, double seconds = 20) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (fs::exists(p)) {
-      std::string t = read_file(p);
-      if (!t.empty() && t.back() == '\n') return t;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return "";
-}
 
 class SchedTest : public ::testing::Test {
  protected:
@@ -84,7 +72,7 @@ TEST_F(SchedTest, SchreqRunsTheProgramUnderBinOnTheRequestPath) {
   install("sched");
   key_env_.clear();
   EXPECT_EQ(schreq_of("bob    I.003", "sched"), 1);
-  const std::string argv = wait_file(out());
+  const std::string argv = plt_waitfile(out());
   reap_all();
   EXPECT_EQ(argv, root_.path + "/BIN/sched\n-rd\n" + root_.path + "/PLOT/REQUESTS/bob    I.003\n");
 }
@@ -95,7 +83,7 @@ TEST_F(SchedTest, SchreqTakesTheLocalRequestDirectoryWhenItExists) {
   fs::create_directories(local_ / "PLOT/REQUESTS");
   rootcache_start();
   EXPECT_EQ(schreq_of("bob    I.000", "sched"), 1);
-  const std::string argv = wait_file(out());
+  const std::string argv = plt_waitfile(out());
   reap_all();
   EXPECT_EQ(argv, root_.path + "/BIN/sched\n-rd\n" + local_.path + "/PLOT/REQUESTS/bob    I.000\n");
 }
@@ -138,7 +126,7 @@ TEST_F(SchedTest, SchstartReturnsWhateverTheSchedulerDoes) {
       const double took =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       CHILD_CHECK(took >= c.at_least && took < c.below);
-      const std::string argv = wait_file(out());
+      const std::string argv = plt_waitfile(out());
       CHILD_CHECK(argv.rfind(root_.path + "/BIN/pltschex\nbob    I.004\nset ", 0) == 0);
       const int id = std::atoi(argv.c_str() + argv.rfind("set ") + 4);
       CHILD_CHECK(id >= 0);
@@ -167,7 +155,7 @@ TEST_F(SchedTest, SchstartMissingAtTheFirstCallStaysSilent) {
     // After a new session start the program is looked for again.
     plt_schstartreset();
     plt_schstart(3, "abc");
-    CHILD_CHECK(wait_file(out()).rfind(root_.path + "/BIN/pltschex\nabc\n", 0) == 0);
+    CHILD_CHECK(plt_waitfile(out()).rfind(root_.path + "/BIN/pltschex\nabc\n", 0) == 0);
     int32_t st = 0;
     sys_ipcclean(st);
     return 0;

@@ -16,7 +16,7 @@
 #include "modelfile/xf_fixture.h"
 #include "regen/afpts.h"
 #include "regen/aftree.h"
-#include "session/pending_afltol.h"
+#include "session/profgroups.h"
 
 namespace {
 
@@ -209,11 +209,21 @@ TEST_F(AfInitModel, ModeOneAlsoClearsTheRebuildFieldsAndTheTree) {
 }
 
 TEST_F(AfInitModel, TheProfileSettingIsTheAreasField) {
-  pf_setdspopt(0.125);
+  // The display option pair carries the double as two words, the low half first.
+  const double eighth = 0.125;
+  uint64_t bits;
+  std::memcpy(&bits, &eighth, 8);
+  const int32_t in[2] = {static_cast<int32_t>(static_cast<uint32_t>(bits)),
+                         static_cast<int32_t>(bits >> 32)};
+  pf_setdspopt(in);
   EXPECT_EQ(afca.tolset, 0.125);
   afca.tolset = 0.5;
+  int32_t out[2] = {0, 0};
+  pf_getdspopt(out);
+  const uint64_t back = static_cast<uint32_t>(out[0]) |
+                        static_cast<uint64_t>(static_cast<uint32_t>(out[1])) << 32;
   double t = 0.0;
-  pf_getdspopt(t);
+  std::memcpy(&t, &back, 8);
   EXPECT_EQ(t, 0.5);
   drwunits.upi = 2.0;
   af_init(1);

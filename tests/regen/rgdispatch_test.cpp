@@ -7,7 +7,8 @@
 
 #include <vector>
 
-#include "annotation/pending_dimregen.h"
+#include "annotation/dimca.h"
+#include "annotation/dimregen.h"
 #include "model/ctx.h"
 #include "model/elhdr.h"
 #include "model/vsrel.h"
@@ -23,7 +24,6 @@ class RgDispatch : public XfModel {
   void SetUp() override {
     XfModel::SetUp();
     rg_dispstart();
-    dim_regencalls.clear();
   }
   // An element of the type in the main view's chain of the given list kind.
   ELEM_REF in_chain(int32_t type, int32_t sub, int32_t kind, std::vector<double> v = {0, 0}) {
@@ -33,11 +33,9 @@ class RgDispatch : public XfModel {
     EXPECT_EQ(st, 0);
     return e;
   }
-  static int32_t calls(const std::vector<ELEM_REF>& v, const ELEM_REF& e) {
-    int32_t n = 0;
-    for (const ELEM_REF& x : v) n += x.off == e.off ? 1 : 0;
-    return n;
-  }
+  // The dimension regeneration starts by loading the dimension into DIMCA, which takes
+  // its type even when the loading then fails (these dimensions have no value text).
+  static int32_t regenerated(const ELEM_REF& e) { return dimca.dtype == el_gettype(e) ? 1 : 0; }
 };
 
 TEST_F(RgDispatch, SecondPassBranchesByType) {
@@ -60,14 +58,14 @@ TEST_F(RgDispatch, SecondPassBranchesByType) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    dim_regencalls.clear();
+    dimca.dtype = 0;
     ELEM_REF e = in_chain(r.type, r.sub, r.kind);
     el_setbit27(r.bit27, e);
     el_setbit9(1, e);
     const int32_t depth = ctx_stack.top;
     rg_dispatch(r.flag);
     EXPECT_EQ(ctx_stack.top, depth);
-    EXPECT_EQ(calls(dim_regencalls, e), r.dim);
+    EXPECT_EQ(regenerated(e), r.dim);
     EXPECT_EQ(el_getbit9(e), r.mark);
     el_setbit9(0, e);
   }

@@ -8,14 +8,22 @@
 #include <cstring>
 
 #include "annotation/dimelem.h"
-#include "annotation/pending_dimca.h"
+#include "annotation/dimbuild.h"
 #include "base/place.h"
 #include "datatran/pending_dtsettrans.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "regen/elxform.h"
+#include "annotation/dimca.h"
+#include "annotation/dimrecomp.h"
+#include "base/units.h"
+#include "modelfile/mfupgdesc.h"
 #include "support/dim_fixture.h"
+#include "support/model_checker.h"
+#include "tavrin.h"
+#include "ui/cstab.h"
+#include "ui/lang_fixture.h"
 
 namespace {
 
@@ -127,7 +135,6 @@ TEST_F(XfDim, RadiusLeaderThatStopsBeingHorizontalIsSplit) {
   const ELEM_REF d = dimension(3016, DIMK_RADIUS, std::vector<ELEM_REF>{line, lead, text});
   const auto to = turn(30);
   int32_t mode = 1, st = 9;
-  dim_stubstart();
   xf_dim(mode, kIdent, to.data(), d, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(el_getsubtype(lead), 4) << "the old leader is the shoulder now";
@@ -190,27 +197,79 @@ TEST_F(XfDim, ElementTransformationAndSecondName) {
   EXPECT_EQ(el_getsubtype(d), DIMK_HORZ);
 }
 
+// Spline dimensions built as the regeneration builds them, on a conic piece of a straight
+// composite curve, with their value texts.
+class XfSpline : public XfDim {
+ protected:
+  LangInstall inst;
+  void SetUp() override {
+    kernel32_set_locale(1252, "English");
+    XfDim::SetUp();
+    int32_t st = -1;
+    cs_langinit(st);
+    ASSERT_EQ(st, 0);
+    cs_txtcodes();
+    drwunits.upi = 1.0;
+  }
+  ELEM_REF spline(bool shoulder) {
+    const ELEM_REF owner = straight_curve();
+    const ELEM_REF piece = element(12, 5, {2.0, 0.5, 6.0, 0.5, 0.0});
+    int32_t st = -1;
+    el_insrels(owner, 1, 100000, &piece, st);
+    EXPECT_EQ(st, 0);
+    double desc[DIM_DESCLEN] = {4, 3, 4, 1.5, 0, 5.5, 0, 0, 0, 0, 0, 0};
+    std::memcpy(&desc[7], &piece, sizeof piece);
+    dimca.dtype = 3015, dimca.kind = DIMK_SPLINE;
+    dim_initca();
+    dimca.pos[0] = desc[0], dimca.pos[1] = desc[1];
+    dimca.regen = 1;
+    ELEM_REF d{0, 0};
+    dim_recompute(1, 3015, DIMK_SPLINE, desc, d, st);
+    dimca.regen = 0;
+    EXPECT_EQ(st, 0);
+    if (shoulder) {
+      const ELEM_REF s = element(2, 4, {0, 1, 1, 2, 3});
+      el_insrels(d, 1, 10000, &s, st);
+      EXPECT_EQ(st, 0);
+    }
+    return d;
+  }
+  // The dimension curve of d (part 1).
+  static ELEM_REF curve(const ELEM_REF& d) {
+    ELEM_REF p[DIMP_COUNT];
+    int32_t st = 0;
+    el_dimparts(d, p, st);
+    return p[DIMP_LINE];
+  }
+};
+
 // A spline dimension is rebuilt at its moved text unless the call opens a model: through
 // the rebuild at the text point while it has no shoulder, through the refit to its model's
-// rotation with one.
-TEST_F(XfDim, SplineDimensionIsRebuiltOrRefitted) {
+// rotation with one (which rebuilds it as well). A rebuilt dimension keeps its element and
+// has a new dimension curve.
+TEST_F(XfSpline, SplineDimensionIsRebuiltOrRefitted) {
   struct Case {
     int32_t mode;
     bool shoulder;
-    int32_t builds, refits;
-  } cases[] = {{1, false, 1, 0}, {1, true, 1, 1}, {-2, false, 0, 0}, {-2, true, 0, 0}};
+    bool rebuilt;
+    int32_t refits;
+  } cases[] = {{1, false, true, 0}, {1, true, true, 1}, {-2, false, false, 0}, {-2, true, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shoulder " << c.shoulder);
-    std::vector<ELEM_REF> m{element(2, 1, {0, 1, 0, 0, 5}), dimtext(2, 1)};
-    if (c.shoulder) m.push_back(element(2, 4, {0, 1, 1, 2, 3}));
-    const ELEM_REF d = dimension(3015, DIMK_SPLINE, m);
-    dim_stubstart();
+    const ELEM_REF d = spline(c.shoulder);
+    const ELEM_REF old = curve(d);
+    ASSERT_NE(old.off, 0);
     dt_settranscalls = {};
     int32_t mode = c.mode, st = 9;
-    const auto to = turn(30, 1, 2, 0);
-    xf_dim(mode, kIdent, to.data(), d, st);
+    xf_dim(mode, kIdent, kIdent, d, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(dim_calls[1], c.builds);
+    EXPECT_TRUE(el_reflive(d));
+    EXPECT_EQ(el_reflive(old), !c.rebuilt) << "the old dimension curve";
+    EXPECT_NE(curve(d).off, 0);
+    ELEM_REF rel{0, 0};
+    el_getrels(curve(d), 1, 0, &rel);
+    EXPECT_TRUE(rel.off != 0 && el_reflive(rel) && el_gettype(rel) == 3011);
+    EXPECT_EQ(md_check(h), "");
     EXPECT_EQ(dt_settranscalls.count, c.refits);
     if (c.refits != 0) {
       EXPECT_EQ(dt_settranscalls.dim.off, d.off);
@@ -219,40 +278,39 @@ TEST_F(XfDim, SplineDimensionIsRebuiltOrRefitted) {
     }
   }
   // No other kind is rebuilt.
-  const ELEM_REF d = dimension(
-      3015, DIMK_HORZ, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5}), dimtext(2, 1)});
-  dim_stubstart();
+  const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
+  const ELEM_REF d =
+      dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{line, dimtext(2, 1)});
   dt_settranscalls = {};
   int32_t mode = 1, st = 0;
   const auto to = turn(30);
   xf_dim(mode, kIdent, to.data(), d, st);
-  EXPECT_EQ(dim_calls[1], 0);
+  EXPECT_TRUE(el_reflive(line));
   EXPECT_EQ(dt_settranscalls.count, 0);
 }
 
 // The display state the spline dimension had before its rebuild goes to it and all its
 // members afterwards.
-TEST_F(XfDim, SplineRebuildGivesTheDisplayStateBack) {
+TEST_F(XfSpline, SplineRebuildGivesTheDisplayStateBack) {
   for (const bool shoulder : {false, true}) {
     SCOPED_TRACE(shoulder);
-    const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
-    const ELEM_REF text = dimtext(2, 1);
-    std::vector<ELEM_REF> m{line, text};
-    if (shoulder) m.push_back(element(2, 4, {0, 1, 1, 2, 3}));
-    const ELEM_REF d = dimension(3015, DIMK_SPLINE, m);
-    el_setattrs(2, d);
-    el_setattrs(0, line);
-    el_setattrs(1, text);
+    const ELEM_REF d = spline(shoulder);
+    el_setattrs_tree(2, d);
     int32_t mode = 1, st = 9;
-    xf_dim(mode, kIdent, turn(90).data(), d, st);
+    xf_dim(mode, kIdent, kIdent, d, st);
+    EXPECT_EQ(st, 0);
     EXPECT_EQ(el_getdisp(d), 2);
-    EXPECT_EQ(el_getdisp(line), 2);
-    EXPECT_EQ(el_getdisp(text), 2);
+    const std::vector<int32_t> s = slots(d);
+    for (int32_t o : s) {
+      if (o == 0) continue;
+      EXPECT_EQ(el_getdisp(ELEM_REF{h, o}), 2) << o;
+    }
   }
 }
 
-// The refit stand-in: a dimension without a text, or no dimension, reports failure.
-TEST_F(XfDim, RefitNeedsADimensionWithItsText) {
+// The refit stand-in: a dimension without a text, or no dimension, reports failure; a
+// spline dimension with its text is rebuilt.
+TEST_F(XfSpline, RefitNeedsADimensionWithItsText) {
   int32_t st = 0;
   const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
   dt_settrans(line, 0.0, 0.0, st);
@@ -261,12 +319,12 @@ TEST_F(XfDim, RefitNeedsADimensionWithItsText) {
       dimension(3015, DIMK_SPLINE, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5})});
   dt_settrans(bare, 0.0, 0.0, st);
   EXPECT_EQ(st, 1);
-  const ELEM_REF d = dimension(
-      3015, DIMK_SPLINE, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5}), dimtext(2, 1)});
-  dim_stubstart();
+  const ELEM_REF d = spline(false);
+  const ELEM_REF old = curve(d);
   dt_settrans(d, 0.0, 0.0, st);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(dim_calls[1], 1);
+  EXPECT_FALSE(el_reflive(old));
+  EXPECT_NE(curve(d).off, 0);
 }
 
 }  // namespace

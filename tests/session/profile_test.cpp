@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -15,6 +16,7 @@
 #include "modelfile/mfmember.h"
 #include "modelfile/mfwrite.h"
 #include "profile_fixture.h"
+#include "regen/afca.h"
 #include "session/dminit.h"
 #include "session/fkbox.h"
 #include "session/popup.h"
@@ -103,7 +105,9 @@ void set_distinct() {
   s.dsptol[0] = 0.25;
   s.dsptol[1] = 0.75;
   for (int k = 1; k <= 3; ++k) bd_draft.dspstate[k] = n++;
-  for (int32_t& w : s.dspopt) w = n++;
+  const int32_t pair[2] = {n, n + 1};
+  n += 2;
+  pf_setdspopt(pair);
   s.angw63 = n++;
   std::memcpy(bd_version.wkid, "WK01", 4);
   DTCOM.popt13 = n++;
@@ -210,7 +214,13 @@ TEST_F(ProfileTest, DisplayTagsReadIntoTheDisplayStateAndBackByteForByte) {
   };
   const std::string t9 = rec(9, reals({0.25f, 0.5f, 0.125f, 2.0f}));
   const std::string t56 = rec(56, words({7, 8, 9}));
-  write_profile(t9 + t56);
+  // Tag 62: the area-fill tolerance 0.25 inch as two words, the low half first.
+  uint64_t bits;
+  const double quarter = 0.25;
+  std::memcpy(&bits, &quarter, 8);
+  const std::string t62 = rec(62, words({static_cast<int32_t>(static_cast<uint32_t>(bits)),
+                                         static_cast<int32_t>(bits >> 32)}));
+  write_profile(t9 + t56 + t62);
   blkall();
   profrd();
   EXPECT_FLOAT_EQ(dspstat.pat_dash, 0.25f);
@@ -220,9 +230,11 @@ TEST_F(ProfileTest, DisplayTagsReadIntoTheDisplayStateAndBackByteForByte) {
   EXPECT_EQ(rg_dispst1(), 7);
   EXPECT_EQ(rg_dispst2(), 8);
   EXPECT_EQ(rg_dispst3(), 9);
+  EXPECT_EQ(afca.tolset, 0.25);
   const std::string file = write_now(*this, profile_path());
   EXPECT_NE(file.find(t9), std::string::npos);
   EXPECT_NE(file.find(t56), std::string::npos);
+  EXPECT_NE(file.find(t62), std::string::npos);
   // Without the tags the start values are written: 0.15, 0.15, 0.1, 0.15 and 1, 2, 1.
   write_profile("");
   blkall();
@@ -230,6 +242,8 @@ TEST_F(ProfileTest, DisplayTagsReadIntoTheDisplayStateAndBackByteForByte) {
   const std::string plain = write_now(*this, profile_path());
   EXPECT_NE(plain.find(rec(9, reals({0.15f, 0.15f, 0.1f, 0.15f}))), std::string::npos);
   EXPECT_NE(plain.find(rec(56, words({1, 2, 1}))), std::string::npos);
+  EXPECT_EQ(afca.tolset, 0.0);
+  EXPECT_NE(plain.find(rec(62, words({0, 0}))), std::string::npos);
 }
 
 TEST_F(ProfileTest, RecordsOfTheStartValuesHaveTheirTableBytes) {

@@ -122,6 +122,23 @@ class DimModel : public TxtModel {
     return d;
   }
 
+  // A composite curve (3011/1) that holds one group (3009) of ten straight segments along
+  // the x axis from 0 to 10, segment k from x = k - 1 to k, so that positions and lengths
+  // along it are exact. Conic pieces of it are appended to its member list.
+  ELEM_REF straight_curve() {
+    std::vector<double> g;
+    for (int k = 0; k < 10; ++k)
+      for (double w : {double(k), 0.0, 1.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) g.push_back(w);
+    g.push_back(10.0);
+    g.push_back(0.0);
+    const ELEM_REF grp = element(3009, 0, g);
+    const ELEM_REF owner = element(3011, 1, {0.0});
+    int32_t st = 0;
+    el_insrels(owner, 1, 0, &grp, st);
+    EXPECT_EQ(st, 0);
+    return owner;
+  }
+
   // The member words of an element's data block.
   std::vector<int32_t> slots(const ELEM_REF& e) {
     std::vector<int32_t> v;

@@ -57,17 +57,19 @@ class ElStore : public StoreTest {
 
   // Relates a with b: each one's relation list gets the other at its end.
   void relate(const ELEM_REF& a, const ELEM_REF& b) {
-    for (int k = 0; k < 2; ++k) {
-      const ELEM_REF& x = k == 0 ? a : b;
-      const ELEM_REF& y = k == 0 ? b : a;
-      int32_t* hd = el_hdrw(x);
-      int32_t cur = hd[EH_REL], out = 0, st = 0;
-      int32_t len = cur != 0 ? md_datw(md_recptr(x.hdl), cur)[0] - 2 : 0;
-      el_blkaddr(1, x, cur, len + 1, out, st);
-      ASSERT_EQ(st, 0);
-      el_hdrw(x)[EH_REL] = out;
-      md_datw(md_recptr(x.hdl), out)[2 + len] = y.off;
-    }
+    append_to_list(a, EH_REL, b);
+    append_to_list(b, EH_REL, a);
+  }
+
+  // Appends y to the list of x that header word `word` names (EH_REL, EH_BREF).
+  void append_to_list(const ELEM_REF& x, int32_t word, const ELEM_REF& y) {
+    int32_t* hd = el_hdrw(x);
+    int32_t cur = hd[word], out = 0, st = 0;
+    int32_t len = cur != 0 ? md_datw(md_recptr(x.hdl), cur)[0] - 2 : 0;
+    el_blkaddr(1, x, cur, len + 1, out, st);
+    ASSERT_EQ(st, 0);
+    el_hdrw(x)[word] = out;
+    md_datw(md_recptr(x.hdl), out)[2 + len] = y.off;
   }
 
   std::vector<int32_t> rels(const ELEM_REF& e) {

@@ -27,29 +27,12 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-std::vector<std::array<double, 2>> g_points;
-std::size_t g_next = 0;
-
-void at_input() {
-  ed_lookrows();
-  ev_state.source = 1;
-}
-void at_position() {
-  at_input();
-  if (g_next < g_points.size()) {
-    ev_state.x = static_cast<float>(g_points[g_next][0]);
-    ev_state.y = static_cast<float>(g_points[g_next][1]);
-    ++g_next;
-  }
-}
 
 class EdBodyStep : public EdInq {
  protected:
   ELEM_REF front{0, 0}, top{0, 0};
   void SetUp() override {
     EdInq::SetUp();
-    g_points.clear();
-    g_next = 0;
     int32_t kind = 0, ref[2] = {0, 0};
     getvdt(&kind, ref);
     front = ELEM_REF{ref[0], ref[1]};
@@ -104,37 +87,6 @@ class EdBodyStep : public EdInq {
     const ELEM_REF e = make(2, 0, {nx, ny, nx * px + ny * py, ny * px - nx * py, ny * qx - nx * qy});
     mf_curview("PV  ", st);
     return e;
-  }
-  static void position(double x, double y) {
-    g_points.push_back({x, y});
-    LDINPUT in;
-    in.cls = 2;
-    in.at_wait = at_position;
-    ev_ldpush(in);
-  }
-  static void plain(int32_t cls, int32_t menu = 0, int32_t item = 0) {
-    LDINPUT in;
-    in.cls = cls;
-    in.menu = menu;
-    in.item = item;
-    in.at_wait = at_input;
-    ev_ldpush(in);
-  }
-  static void key(const char* text) {
-    LDINPUT in;
-    in.cls = 3;
-    in.keyin = text;
-    in.at_wait = at_input;
-    ev_ldpush(in);
-  }
-  static void pick(const ELEM_REF& e) {
-    LDINPUT in;
-    in.cls = 1;
-    in.pick = true;
-    in.pickw[0] = e.hdl;
-    in.pickw[1] = e.off;
-    in.at_wait = at_input;
-    ev_ldpush(in);
   }
   static bool shown(const std::string& text) {
     for (const auto& rows : ed_rows)
@@ -197,8 +149,8 @@ TEST_F(EdBodyStep, PrismRefusesWrongPicksAndTakesTheDensity) {
   EXPECT_TRUE(shown_at(3, "The line runs along the section's normal"));
   EXPECT_TRUE(shown_at(4, "Pick the second bounding line"));
   EXPECT_TRUE(shown_at(5, "Pick a line"));
-  EXPECT_TRUE(shown_at(7, "The density must be greater than 0"));
-  EXPECT_TRUE(shown_at(8, "The density must be greater than 0"));
+  EXPECT_TRUE(shown_at(7, "The value must be greater than 0"));
+  EXPECT_TRUE(shown_at(8, "The value must be greater than 0"));
   EXPECT_EQ(EDPARCA.density, 2.5);
   EXPECT_EQ(EDPARCA.sumswitch, 1);
   // The box 2 x 3 x 2: volume 12, mass 30.

@@ -22,6 +22,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/mfupg.h"
 #include "session/evseam.h"
+#include "session/evstate.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/ld_fixture.h"
@@ -83,6 +84,28 @@ inline void ed_lookrows() {
   ed_shown.push_back(ed_readrows(rows));
 }
 
+// Positions that the scripted inputs give their waits, one each, in order.
+inline std::vector<std::array<double, 2>> ed_points;
+inline std::size_t ed_nextpoint = 0;
+// Called at every wait after the rows are read (a test's own record); none by default.
+inline void (*ed_atwait)() = nullptr;
+
+// At a wait: the rows are read, the test's record taken, the input comes from a window.
+inline void ed_atinput() {
+  ed_lookrows();
+  if (ed_atwait != nullptr) ed_atwait();
+  ev_state.source = 1;
+}
+// The same, and the next position becomes the input's.
+inline void ed_atpoint() {
+  ed_atinput();
+  if (ed_nextpoint < ed_points.size()) {
+    ev_state.x = static_cast<float>(ed_points[ed_nextpoint][0]);
+    ev_state.y = static_cast<float>(ed_points[ed_nextpoint][1]);
+    ++ed_nextpoint;
+  }
+}
+
 class EdInq : public LdTest {
  protected:
   void SetUp() override {
@@ -98,7 +121,53 @@ class EdInq : public LdTest {
     ASSERT_EQ(st, 0);
     ed_shown.clear();
     ed_rows.clear();
+    ed_points.clear();
+    ed_nextpoint = 0;
+    ed_atwait = nullptr;
     ev_ldclear();
+  }
+  // Scripted inputs that look at the message area when their wait takes them: a position,
+  // an input of a class (a menu choice with its menu and item), a key-in, a pick of an
+  // element (at a position, when given).
+  static void position(double x, double y) {
+    ed_points.push_back({x, y});
+    LDINPUT in;
+    in.cls = 2;
+    in.at_wait = ed_atpoint;
+    ev_ldpush(in);
+  }
+  static void plain(int32_t cls, int32_t menu = 0, int32_t item = 0) {
+    LDINPUT in;
+    in.cls = cls;
+    in.menu = menu;
+    in.item = item;
+    in.at_wait = ed_atinput;
+    ev_ldpush(in);
+  }
+  static void key(const std::string& text) {
+    LDINPUT in;
+    in.cls = 3;
+    in.keyin = text;
+    in.at_wait = ed_atinput;
+    ev_ldpush(in);
+  }
+  static void pick(const ELEM_REF& e) { pick_at(e, nullptr); }
+  static void pick(const ELEM_REF& e, double x, double y) {
+    const double p[2] = {x, y};
+    pick_at(e, p);
+  }
+  static void pick_at(const ELEM_REF& e, const double* p) {
+    LDINPUT in;
+    in.cls = 1;
+    in.pick = true;
+    in.pickw[0] = e.hdl;
+    in.pickw[1] = e.off;
+    in.at_wait = ed_atinput;
+    if (p != nullptr) {
+      ed_points.push_back({p[0], p[1]});
+      in.at_wait = ed_atpoint;
+    }
+    ev_ldpush(in);
   }
   // Inputs of the class, each looking at the message area when its wait takes it.
   static void inputs(const std::vector<int32_t>& classes) {

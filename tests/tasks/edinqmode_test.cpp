@@ -25,61 +25,23 @@
 
 namespace {
 
-std::vector<std::array<double, 2>> g_points;
-std::size_t g_next = 0;
 // Elements live at each wait.
 std::vector<int32_t> g_live;
 
-void at_input() {
-  ed_lookrows();
-  g_live.push_back(tm_livecount(md_curhdl()));
-  ev_state.source = 1;
-}
-void at_position() {
-  at_input();
-  if (g_next < g_points.size()) {
-    ev_state.x = static_cast<float>(g_points[g_next][0]);
-    ev_state.y = static_cast<float>(g_points[g_next][1]);
-    ++g_next;
-  }
-}
+void record_live() { g_live.push_back(tm_livecount(md_curhdl())); }
+
 
 class EdInqMode : public EdInq {
  protected:
   void SetUp() override {
     EdInq::SetUp();
-    g_points.clear();
-    g_next = 0;
     g_live.clear();
+    ed_atwait = record_live;
     winlib_reset();
   }
   void TearDown() override {
     arena_fail_after(-1);
     ev_ldclear();
-  }
-  static void position(double x, double y) {
-    g_points.push_back({x, y});
-    LDINPUT in;
-    in.cls = 2;
-    in.at_wait = at_position;
-    ev_ldpush(in);
-  }
-  static void plain(int32_t cls, int32_t menu = 0, int32_t item = 0) {
-    LDINPUT in;
-    in.cls = cls;
-    in.menu = menu;
-    in.item = item;
-    in.at_wait = at_input;
-    ev_ldpush(in);
-  }
-  static void pick(const ELEM_REF& e) {
-    LDINPUT in;
-    in.cls = 1;
-    in.pick = true;
-    in.pickw[0] = e.hdl;
-    in.pickw[1] = e.off;
-    in.at_wait = at_input;
-    ev_ldpush(in);
   }
   static int32_t notices11() {
     int32_t n = 0;
@@ -163,7 +125,7 @@ TEST_F(EdInqMode, PicksInTwoViewsSwitchPlacementsAndCannotBeCompared) {
 
 int32_t g_txtmode = 0;
 void at_text() {
-  at_input();
+  ed_atinput();
   g_txtmode = mf_stepflag(1, 0);
 }
 

@@ -17,9 +17,9 @@
 #include "session/session_fixture.h"
 #include "tasks/pending_edmodes.h"
 #include "tasks/pending_vwedit.h"
-#include "winlib/winlib.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
+#include "winlib/winlib.h"
 
 namespace {
 
@@ -28,18 +28,19 @@ namespace {
 struct Look {
   int32_t menu;  // 1000, 1002 or 0
   bool item1;
+  bool chain;  // the chain mode's first menu line shown
 };
 std::vector<Look> looks;
 
 void look() {
-  Look l{0, false};
+  Look l{0, false, mn_zoneof(1003) != 0};
   for (int32_t m : {ED_MENU1, ED_MENU14}) {
     const int32_t z = mn_zoneof(m);
     if (z == 0) continue;
     l.menu = m;
     l.item1 = msgarea.zflag[z - 1][0] == 1;
-    mn_remove(m);
   }
+  mn_remove(0);  // every zone, the chain mode's lines as well
   looks.push_back(l);
 }
 
@@ -108,7 +109,7 @@ TEST_F(EdTask, StartStateFromBitOne) {
 TEST_F(EdTask, MenuOneThousandChoosesModes) {
   const int32_t depth = ctx_pickstack.top;
   ASSERT_TRUE(run(2, {choice(1000, 2),  // mode 2
-                      choice(1002, 3),  // another menu: mode 1, menu again
+                      choice(1006, 3),  // its End item: mode 1, menu again
                       choice(1000, 4),  // the command panel, then mode 1 at once
                       choice(1000, 7),  // no such mode: mode 1, menu again
                       choice(0, 0),     // no choice pending: mode 1, menu again
@@ -116,7 +117,7 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
                       choice(1000, 5),  // mode 5
                       choice(1000, 1),  // mode 1, menu again
                       fkey()}));
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{2, 3, 5}));
+  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{3, 5}));
   EXPECT_EQ(inquiries(), 6);
   EXPECT_EQ(vw_calllog, (std::vector<std::string>{"companel"}));
   // One look per wait: the first shows the menu; then only the waits after a return to
@@ -125,6 +126,7 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
   ASSERT_EQ(looks.size(), menus.size());
   for (std::size_t k = 0; k < menus.size(); ++k) {
     EXPECT_EQ(looks[k].menu, menus[k]) << k;
+    EXPECT_EQ(looks[k].chain, k == 1) << k << ": the chain mode waits once";
     if (menus[k] != 0) {
       EXPECT_TRUE(looks[k].item1) << k;
     }
@@ -134,9 +136,10 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
 
 TEST_F(EdTask, StartBitClearTakesMenu1002) {
   ASSERT_TRUE(run(1, {choice(1000, 2), choice(1002, 2), fkey()}));
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{2}));
+  EXPECT_TRUE(ed_modelog.empty());
   EXPECT_EQ(inquiries(), 2);
   ASSERT_EQ(looks.size(), 3u);
+  EXPECT_TRUE(looks[2].chain) << "the chain mode took the function key";
   EXPECT_EQ(looks[0].menu, 1002);
   EXPECT_EQ(looks[1].menu, 1002) << "a choice of menu 1000 is foreign now";
   EXPECT_EQ(looks[2].menu, 0);
@@ -154,8 +157,15 @@ TEST_F(EdTask, FunctionKeyEndsAtOnceAndClearsLinesBeforeEveryMode) {
   };
   LDINPUT again = choice(1000, 2);
   again.at_wait = in.at_wait;
+  static bool chain = false;
+  chain = false;
+  in.at_wait = [] {
+    clear.push_back(ms_row(2)[0].value() == ' ' && ms_row(3)[0].value() == ' ');
+    ms_row(2)[0] = TEXT16::of('X');
+    chain = mn_zoneof(1003) != 0;
+  };
   ASSERT_TRUE(run(2, {again, in}));
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{2}));
+  EXPECT_TRUE(chain) << "the function key came to the chain mode";
   EXPECT_EQ(inquiries(), 1);
   EXPECT_EQ(clear, (std::vector<bool>{true, true}));
 }

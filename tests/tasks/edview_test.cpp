@@ -8,37 +8,24 @@
 #include <vector>
 
 #include "base/arena.h"
-#include "display/mdlwin_fixture.h"
 #include "graphics/gica.h"
 #include "graphics/giscreen.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "model/mdrec.h"
 #include "model/scopekey.h"
+#include "tasks/edwin_fixture.h"
 #include "tavrin.h"
 
 namespace {
 
-constexpr float X0 = 0.1f, X1 = 0.9f, Y0 = 0.1f, Y1 = 0.7f;
-
-class EdView : public MdlWin {
+class EdView : public EdWin {
  protected:
-  void SetUp() override {
-    MdlWin::SetUp();
-    // Graphics geometry x 0.1-0.9, y 0.1-0.7; the area 10 by 7.5 inches; 1000 pixels wide.
-    scrgeo.w[0] = 1000.0f;
-    scrgeo.w[7] = X0;
-    scrgeo.w[8] = X1;
-    scrgeo.w[9] = Y0;
-    scrgeo.w[10] = Y1;
-    scrgeo.w[13] = 10.0f;
-    scrgeo.w[14] = 7.5f;
-  }
   void TearDown() override {
     int32_t st = 0;
     for (int32_t id : made) WMDELWDO(id, st);
     wm_droppending();
-    MdlWin::TearDown();
+    EdWin::TearDown();
   }
   std::vector<int32_t> made;
 

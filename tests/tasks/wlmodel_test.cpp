@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmsg.h"
 #include "datatran/pending_dtsymfile.h"
+#include "graphics/wm.h"
+#include "graphics/wmlayout.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
@@ -28,6 +31,7 @@
 #include "session/input_fixture.h"
 #include "session/fktab.h"
 #include "session/profgroups.h"
+#include "support/model_checker.h"
 #include "support/tempdir.h"
 #include "tasks/wlmodes.h"
 #include "tasks/wlpanel.h"
@@ -38,10 +42,12 @@
 
 namespace {
 
-std::vector<int32_t> slot3, slot1;
+std::vector<int32_t> slot3, slot1, field2, field4;
 void look() {
   slot3.push_back(wl_panel.msg[2][0]);
   slot1.push_back(wl_panel.msg[0][0]);
+  field2.push_back(wl_panel.field[1][0]);
+  field4.push_back(wl_panel.field[3][0]);
 }
 
 LDINPUT choice(int32_t menu, int32_t item) {
@@ -121,6 +127,8 @@ class WlModel : public WlSession {
     winlib_reset();
     slot3.clear();
     slot1.clear();
+    field2.clear();
+    field4.clear();
     wl_panelstart();
     wl_saved.model = 1;
   }
@@ -631,6 +639,264 @@ TEST_F(WlModel, ReadFailuresShowTheirMessageAndKeepTheMarkup) {
   // Each read is bracketed by the notices 1 and 0.
   EXPECT_EQ(notices(), 6);
   EXPECT_EQ(winlib_host_state().drag_echo, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A polyline of the points (x, y pairs) in the current model; value 0 is its segment count.
+void polyline_at(std::initializer_list<double> xy) {
+  std::vector<double> v{static_cast<double>(xy.size() / 2 - 1)};
+  v.insert(v.end(), xy.begin(), xy.end());
+  const int32_t d[8] = {21, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF e{0, 0};
+  int32_t id = 0, st = 0;
+  el_newrec(d, static_cast<int32_t>(v.size()), v.data(), id, e, st);
+  ASSERT_EQ(st, 0);
+}
+
+// The values of the live polylines of model h, in header order.
+std::vector<std::vector<double>> polylines_of(int32_t h) {
+  std::vector<std::vector<double>> out;
+  const int32_t* rec = md_recptr(h);
+  if (rec == nullptr) return out;
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    if (el_hdrp(rec, off)[EH_DATA] == 0) continue;
+    const ELEM_REF e{h, off};
+    int32_t type = 0, sub = 0, disp = 0, count = 0;
+    el_gethdr(e, type, sub, disp, count);
+    if (type != 21) continue;
+    int32_t n = 0;
+    el_datcount(2, e, n);
+    std::vector<double> v(static_cast<std::size_t>(n));
+    el_getpts(e, n, 0, v.data());
+    out.push_back(v);
+  }
+  return out;
+}
+
+// Root entry k of model h made empty.
+void clear_entry(int32_t h, int32_t k) {
+  const ELEM_REF root{h, 1};
+  const int32_t zero = 0;
+  if (el_datlen(root) > k) el_putwords(root, 1, k, &zero);
+}
+
+// The session's single window over the drawing (model 1, given the view key it needs).
+void session_window() {
+  md_select(1);
+  ELEM_REF vk{0, 0};
+  int32_t idx = 0, st = 0, vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
+  el_create(vd, 0, vk, idx, st);
+  md_setrootent(1, 12, ELEM_REF{1, 1}, vk, 0, st);
+  ASSERT_EQ(st, 0);
+  wm_laywdo(2, 1, st);
+  ASSERT_EQ(st, 0);
+}
+
+// Model records held by the open windows.
+int32_t window_records() {
+  int32_t mode = 3, count = 0, ids[64] = {};
+  qrycfg(&mode, &count, ids);
+  int32_t n = 0;
+  for (int32_t k = 0; k < count && k < 64; ++k) {
+    const WDO_REC* w = wm_findwdo(ids[k]);
+    for (const SLLQEL* q = w != nullptr ? w->models.head : nullptr; q != nullptr; q = q->next) ++n;
+  }
+  return n;
+}
+
+// References of the element reference list that lie in model h.
+int32_t listed_in(int32_t h) {
+  int32_t n = 0;
+  ELEM_REF e{h, 0};
+  for (int32_t guard = 0; guard < 1000; ++guard) {
+    ELEM_REF next{0, 0};
+    sel_nextinmdl(e, next);
+    if (next.off == 0) break;
+    ++n;
+    e = next;
+  }
+  return n;
+}
+
+TEST_F(WlTask, AMarkupSavedAsClosedAndOpenedAgainHoldsTheSameElements) {
+  make("Marks");
+  md_select(WL_MARKUP);
+  polyline_at({0, 0, 10, 10});
+  polyline_at({5, 0, 5, 20, 30, 20});
+  md_select(1);
+  const std::vector<std::vector<double>> before = polylines_of(WL_MARKUP);
+  ASSERT_EQ(before.size(), 2u);
+  const std::string p = dir / "kept.rvd";
+  winlib_queue_file_choice(0, p);
+  run({choice(600017, 4), key(19)}, wl_task);
+  {
+    struct stat sb {};
+    ASSERT_EQ(stat(p.c_str(), &sb), 0);
+  }
+  int32_t st = -1;
+  wl_close(st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(wl_state.loaded, 0);
+  // The open loads the first markup model: the display and close fields are there at the
+  // wait that follows it.
+  field2.clear();
+  field4.clear();
+  winlib_queue_file_choice(0, p);
+  // The task starts with its last action: save as, which left the choice at 1.
+  ASSERT_EQ(wl_opts.action, 4);
+  wl_opts.action = 1;
+  run({choice(600017, 2), key(19)}, wl_task);
+  ASSERT_EQ(wl_state.loaded, 1);
+  EXPECT_EQ(polylines_of(WL_MARKUP), before);
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+  ASSERT_EQ(field2.size(), 2u);  // the waits of action 1: at the start, after the open
+  EXPECT_EQ(field2[0], 0);
+  EXPECT_EQ(field2[1], 600001);
+  EXPECT_EQ(field4[1], 600002);
+}
+
+TEST_F(WlTask, SaveWhileHiddenShowsTheMarkupFirstAndSaveAsDoesNot) {
+  // The first start sets up the task's own settings (the display choice among them).
+  run({key(19)}, wl_task);
+  make("Marks");
+  wl_show(2);
+  ASSERT_EQ(wl_opts.dispchoice, 2);
+  winlib_queue_file_choice(1, "");
+  wl_opts.action = 1;
+  run({choice(600017, 4), key(19)}, wl_task);
+  EXPECT_EQ(wl_state.shown, 2);
+  const std::string p = dir / "hidden.rvd";
+  winlib_queue_file_choice(0, p);
+  wl_opts.action = 1;
+  run({choice(600017, 3), key(19)}, wl_task);
+  EXPECT_EQ(wl_state.shown, 1);
+  EXPECT_EQ(wl_opts.dispchoice, 1);
+  struct stat sb {};
+  EXPECT_EQ(stat(p.c_str(), &sb), 0);
+}
+
+TEST_F(WlModel, HidingTakesTheMarkupOutOfEveryWindowAndTheReferenceList) {
+  session_window();
+  const int32_t drawing_only = window_records();
+  make("Marks");
+  md_select(WL_MARKUP);
+  polyline_at({0, 0, 10, 10});
+  polyline_at({0, 10, 10, 0});
+  md_select(1);
+  line();
+  const int32_t shown = window_records();
+  EXPECT_GT(shown, drawing_only);
+  // Both markup polylines and a drawing element in the element reference list.
+  int32_t st = 0;
+  const int32_t* rec = md_recptr(WL_MARKUP);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const ELEM_REF e{WL_MARKUP, off};
+    int32_t type = 0, sub = 0, disp = 0, count = 0;
+    el_gethdr(e, type, sub, disp, count);
+    if (el_hdrp(rec, off)[EH_DATA] != 0 && type == 21) sel_addnew(e, st);
+  }
+  ASSERT_EQ(listed_in(WL_MARKUP), 2);
+  const int32_t* drec = md_recptr(1);
+  ELEM_REF drawn{1, 0};
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < drec[MR_ELEMEND]; off += EL_HDRWORDS)
+    if (el_hdrp(drec, off)[EH_DATA] != 0) drawn.off = off;
+  sel_addnew(drawn, st);
+  const int32_t listed_drawing = listed_in(1);
+  ASSERT_GE(listed_drawing, 1);
+  wl_show(2);
+  EXPECT_EQ(window_records(), drawing_only);
+  EXPECT_EQ(listed_in(WL_MARKUP), 0);
+  EXPECT_EQ(listed_in(1), listed_drawing) << "the drawing's references stay";
+  EXPECT_EQ(polylines_of(WL_MARKUP).size(), 2u) << "hiding deletes nothing";
+  wl_show(1);
+  EXPECT_EQ(window_records(), shown);
+}
+
+TEST_F(WlModel, LinkEntriesByPrecision) {
+  make("Marks");
+  int32_t st = -1;
+  // Source entries 4, 5, 6, 9 and 11 of three words each; the markup has none of them.
+  for (int32_t k : {4, 5, 6, 9, 11}) {
+    md_select(1);
+    ELEM_REF blk{0, 0};
+    const int32_t d[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    int32_t idx = 0;
+    el_create(d, 3, blk, idx, st);
+    ASSERT_EQ(st, 0);
+    const int32_t vals[3] = {k, k + 1, k + 2};
+    el_putwords(blk, 3, 0, vals);
+    md_setrootent(1, k + 1, ELEM_REF{1, 1}, blk, 0, st);
+    ASSERT_EQ(st, 0) << k;
+    clear_entry(WL_MARKUP, k);
+  }
+  md_select(1);
+  auto words = [](int32_t k) {
+    ELEM_REF e{0, 0};
+    int32_t s = 0;
+    md_rootent(WL_MARKUP, k, e, s);
+    if (s != 0 || e.off == 0) return std::vector<int32_t>{};
+    std::vector<int32_t> w(static_cast<std::size_t>(el_datlen(e)));
+    el_getwords(e, static_cast<int32_t>(w.size()), 0, w.data());
+    return w;
+  };
+  int32_t p1 = 0, p2 = 0;
+  md_getflag88r(1, p1);
+  md_getflag88r(WL_MARKUP, p2);
+  ASSERT_EQ(p1, p2);
+  // Equal precision: 4 and 11 are made in the target; 5, 6 and 9 are only copied into
+  // entries the target has.
+  struct Row {
+    int32_t k, status;
+  } equal[] = {{4, 0}, {5, 2}, {6, 2}, {9, 2}, {11, 0}};
+  for (const Row& r : equal) {
+    wl_linkent(r.k, 1, WL_MARKUP, st);
+    EXPECT_EQ(st, r.status) << r.k;
+    if (r.status == 0)
+      EXPECT_EQ(words(r.k), (std::vector<int32_t>{r.k, r.k + 1, r.k + 2})) << r.k;
+    else
+      EXPECT_TRUE(words(r.k).empty()) << r.k;
+  }
+  // Entries 5, 6 and 9 of one word in the target: resized to three and copied.
+  for (int32_t k : {5, 6, 9}) {
+    md_select(WL_MARKUP);
+    ELEM_REF blk{0, 0};
+    const int32_t d[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    int32_t idx = 0;
+    el_create(d, 1, blk, idx, st);
+    ASSERT_EQ(st, 0);
+    const int32_t zero = 0;
+    el_putwords(blk, 1, 0, &zero);
+    md_setrootent(1, k + 1, ELEM_REF{WL_MARKUP, 1}, blk, 0, st);
+    ASSERT_EQ(st, 0);
+    md_select(1);
+    wl_linkent(k, 1, WL_MARKUP, st);
+    EXPECT_EQ(st, 0) << k;
+    EXPECT_EQ(words(k), (std::vector<int32_t>{k, k + 1, k + 2})) << k;
+  }
+  // Differing precision: 4 and 6 are still copied, 5, 9 and 11 are refused and unchanged.
+  for (int32_t k : {4, 5, 6, 9, 11}) {
+    md_select(1);
+    ELEM_REF e{0, 0};
+    md_rootent(1, k, e, st);
+    const int32_t vals[3] = {-k, -k, -k};
+    el_putwords(e, 3, 0, vals);
+  }
+  md_setflag88(WL_MARKUP, p1 == 0 ? 1 : 0);
+  int32_t p3 = 0;
+  md_getflag88r(WL_MARKUP, p3);
+  ASSERT_NE(p3, p1);
+  for (int32_t k : {4, 5, 6, 9, 11}) {
+    wl_linkent(k, 1, WL_MARKUP, st);
+    const bool copied = k == 4 || k == 6;
+    EXPECT_EQ(st, copied ? 0 : 2) << k;
+    EXPECT_EQ(words(k), copied ? (std::vector<int32_t>{-k, -k, -k})
+                               : (std::vector<int32_t>{k, k + 1, k + 2}))
+        << k;
+  }
+  md_setflag88(WL_MARKUP, p2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
+#include "modelfile/mfupgw.h"
 
 namespace {
 
@@ -169,4 +170,46 @@ void dt_outwords(const int32_t& hdrpos, const int32_t* words, const int32_t& n, 
   dt_putraw(DTREC.fill, n, -1, words);
   DTREC.fill += n;
   status = 0;
+}
+
+void dt_putitem6(const int32_t& /*slot*/, const int32_t& /*msg*/, const int32_t& n,
+                 int32_t& /*hdrpos*/, int32_t& status) {
+  status = 0;
+  if (n < 0) {
+    status = 1;
+    return;
+  }
+  const int64_t length = 6 * int64_t{n} + 3;
+  if (length > 0xFFFF || int64_t{DTREC.fill} + length - 1 > DTREC.capacity) {
+    full(status);
+    return;
+  }
+  // Every item is read before anything is written, so a list shorter than n leaves the
+  // record as it was.
+  std::vector<int32_t> words(static_cast<size_t>(length));
+  const int32_t desc[4] = {1, 2, 9, DTEXP.view};
+  words[0] = dt_hdrword(desc, static_cast<int32_t>(length));
+  words[1] = 210;
+  words[2] = n;
+  for (int32_t i = 1; i <= n; ++i) {
+    double d1 = 0, d2 = 0;
+    int32_t i1 = 0, i2 = 0, st = 0;
+    mf_upg_13b(i, d1, d2, i1, i2, st);
+    if (st != 0) {
+      status = st;
+      return;
+    }
+    int32_t* w = &words[static_cast<size_t>(3 + 6 * (i - 1))];
+    dt_dbl2hfpl(d1, w);
+    dt_dbl2hfpl(d2, w + 2);
+    dt_dbl2hfp(static_cast<double>(i1), w[4]);
+    dt_dbl2hfp(static_cast<double>(i2), w[5]);
+  }
+  dt_putwords(DTREC.fill, static_cast<int32_t>(length), -1, words.data());
+  DTREC.fill += static_cast<int32_t>(length);
+}
+
+void dt_outreftab(const int32_t& slot, const int32_t& msg, const int32_t& n, int32_t& hdrpos,
+                  int32_t& status) {
+  dt_putitem6(slot, msg, n, hdrpos, status);
 }

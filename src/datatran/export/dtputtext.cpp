@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <initializer_list>
 
 #include "datatran/export/dtcom.h"
 #include "tavrin.h"
@@ -15,22 +15,41 @@ namespace {
 constexpr int32_t kHostSbcs = 1000;  // ZEL-037 when the driver has chosen none
 constexpr int32_t kMaxUnits = CV_MAXUNITS;
 
+// The host bytes of one text: a marker, converted pieces, substitutes and the padding.
+// Bytes beyond its room are dropped (the caller's capacity is far below it).
+struct HostBytes {
+  uint8_t b[2 * CV_MAXBYTES + 16];
+  int32_t n = 0;
+  void add(const uint8_t* p, int32_t len) {
+    const int32_t m = std::min(len, static_cast<int32_t>(sizeof b) - n);
+    if (m <= 0) return;
+    std::memcpy(b + n, p, static_cast<std::size_t>(m));
+    n += m;
+  }
+  void add(std::initializer_list<uint8_t> l) { add(l.begin(), static_cast<int32_t>(l.size())); }
+};
+
 // Stores the bytes into the caller's words, at most cap words; bytes past them are dropped.
-void store(const std::vector<uint8_t>& bytes, int32_t* out, int32_t cap) {
+void store(const HostBytes& bytes, int32_t* out, int32_t cap) {
   const std::size_t room = static_cast<std::size_t>(cap) * 4;
-  std::memcpy(out, bytes.data(), std::min(bytes.size(), room));
+  std::memcpy(out, bytes.b, std::min(static_cast<std::size_t>(bytes.n), room));
 }
 
-// The 16-bit units converted to code set cset one by one, up to the first that it lacks:
-// the bytes, and the number of units taken.
-int32_t convert(int32_t cset, const TEXT16* units, int32_t n, std::vector<uint8_t>& bytes) {
+// The 16-bit units converted to code set cset up to the first that it lacks: the bytes, and
+// the number of units taken. The conversion runs over the whole rest of the text at once;
+// it stops at an unmapped unit or when its room is full, and a call that takes no unit
+// means the next unit is one the set lacks.
+int32_t convert(int32_t cset, const TEXT16* units, int32_t n, HostBytes& bytes) {
   int32_t k = 0;
-  for (; k < n; ++k) {
+  while (k < n) {
     uint8_t res[CV_MAXBYTES + 2];
-    int32_t left = 2, len = 0, st = 0;
+    int32_t left = 2 * (n - k), len = 0, st = 0;
     cs_ucs2natn(4, cset, units + k, left, res, len, st);
-    if (st != 0 || left != 0 || len < 1) break;
-    bytes.insert(bytes.end(), res, res + len);
+    const int32_t took = (2 * (n - k) - left) / 2;
+    if (took <= 0 || len < 1 || len > CV_MAXBYTES) break;
+    bytes.add(res, len);
+    k += took;
+    if (left == 0) break;
   }
   return k;
 }
@@ -87,7 +106,7 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
     while (n < std::min(len, kMaxUnits)) units[n++] = TEXT16::of(' ');
   }
   const int32_t sbcs = DTCOM.hcset != 0 ? DTCOM.hcset : kHostSbcs;
-  std::vector<uint8_t> bytes;
+  HostBytes bytes;
   const int32_t taken = convert(sbcs, units, n, bytes);
   bool dbcs = false;
   if (taken < n && mode == 1) {
@@ -99,26 +118,27 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
       const uint8_t pat[4] = {0x00, 0x40, 0x00, 0x40};
       std::memcpy(out + k, pat, 4);
     }
-    bytes.assign({0x39, 0x00});
+    bytes.n = 0;
+    bytes.add({0x39, 0x00});
     for (int32_t k = 0; k < n; ++k) {
       if (DTCOM.hcset2 != 0 && convert(DTCOM.hcset2, units + k, 1, bytes) == 1) continue;
       status = -3;
       char code[8];
       std::snprintf(code, sizeof code, "%04X", units[k].value());
       tx_hexcode(code, 4, 1);
-      bytes.insert(bytes.end(), {0x40, 0x40});
+      bytes.add({0x40, 0x40});
     }
   }
-  const int32_t count = static_cast<int32_t>(bytes.size());
+  const int32_t count = bytes.n;
   nwords = std::min((count + 3) / 4, cap);
   const int32_t r = count % 4;
-  if (r == 1) bytes.insert(bytes.end(), {0x40, 0x40, 0x40});
-  if (r == 2) bytes.insert(bytes.end(), {static_cast<uint8_t>(dbcs ? 0x00 : 0x40), 0x40});
-  if (r == 3) bytes.push_back(0x40);
+  if (r == 1) bytes.add({0x40, 0x40, 0x40});
+  if (r == 2) bytes.add({static_cast<uint8_t>(dbcs ? 0x00 : 0x40), 0x40});
+  if (r == 3) bytes.add({0x40});
   // The word after the last: blank in the text's form.
   if (r == 0 && dbcs)
-    bytes.insert(bytes.end(), {0x00, 0x40, 0x00, 0x40});
+    bytes.add({0x00, 0x40, 0x00, 0x40});
   else
-    bytes.insert(bytes.end(), {0x40, 0x40, 0x40, 0x40});
+    bytes.add({0x40, 0x40, 0x40, 0x40});
   store(bytes, out, cap);
 }

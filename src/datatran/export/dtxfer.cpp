@@ -11,55 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "datatran/export/dtxferio.h"
 #include "tavrin.h"
 
 namespace {
 
-constexpr unsigned char kEnd[4] = {0x40, 0xC5, 0xD5, 0xC4};
-constexpr unsigned char kBlank = 0x40;
-
-// Reads up to n bytes, following short reads; the bytes read, or -1 on an error.
-int64_t dt_readfull(int fd, unsigned char* buf, int64_t n) {
-  int64_t got = 0;
-  while (got < n) {
-    const ssize_t r = ::read(fd, buf + got, static_cast<size_t>(n - got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (r == 0) break;
-    got += r;
-  }
-  return got;
-}
-
-// Writes all n bytes: 0, 28 when fewer were written, or the error number.
-int32_t dt_writefull(int fd, const unsigned char* buf, int64_t n) {
-  int64_t put = 0;
-  while (put < n) {
-    const ssize_t w = ::write(fd, buf + put, static_cast<size_t>(n - put));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (w == 0) return 28;
-    put += w;
-  }
-  return 0;
-}
-
-uint32_t be32(const unsigned char* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-bool is_end(const unsigned char* p) { return std::memcmp(p, kEnd, 4) == 0; }
-bool is_blankword(const unsigned char* p) {
-  return p[0] == kBlank && p[1] == kBlank && p[2] == kBlank && p[3] == kBlank;
-}
-// The word count at bytes 28-31 when it lies in 1..59,999, else 0.
-int32_t dt_wordcount(const unsigned char* hdr) {
-  const uint32_t n = be32(hdr + 28);
-  return n >= 1 && n <= static_cast<uint32_t>(DT_MAXWORDS) ? static_cast<int32_t>(n) : 0;
-}
+using namespace dtio;
 
 // The output of a copy: the named path truncated, or a new file in the exchange directory
 // created exclusively under the minute's name with a unique suffix. The descriptor, or -1
@@ -105,15 +62,15 @@ int32_t dt_inputready(const char* in) {
 
 }  // namespace
 
-void filechk(const char* path, int32_t& status) {
-  status = 0;
+extern "C" TAVRIN_API void filechk(const char* path, int32_t* status) {
+  *status = 0;
   struct stat sb {};
   if (path == nullptr || ::stat(path, &sb) != 0) return;
   if (S_ISREG(sb.st_mode) && sb.st_size == 0) {
     ::unlink(path);  // an empty transfer file is removed
     return;
   }
-  status = 1;
+  *status = 1;
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   unsigned char b[112];
@@ -122,7 +79,7 @@ void filechk(const char* path, int32_t& status) {
   if (r != static_cast<int64_t>(sizeof b)) return;
   if (is_blankword(b + 20) && is_blankword(b + 24) && is_blankword(b + 28) &&
       dt_wordcount(b + 80) != 0)
-    status = 0;
+    *status = 0;
 }
 
 void dt_filecopy(int in, int out, int32_t n, int32_t& status) {

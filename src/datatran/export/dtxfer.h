@@ -27,7 +27,5 @@ void dt_bufwrite(int out, const unsigned char* bytes, int32_t length, int32_t& s
 // Reads n words and writes them as cards. Status 0 or 1.
 void dt_bufcopy(int in, int out, int32_t n, int32_t& status);
 
-// 0 when the file is in card-image layout (three blank words at bytes 20-31 and a first
-// member's word count of 1..59,999 at bytes 108-111), or missing or empty (an empty file is
-// removed); else 1.
-void filechk(const char* path, int32_t& status);
+// The exported routines of the transfer files (bdtrcv, nrxmit, filechk, ...) are declared
+// in tavrin.h.

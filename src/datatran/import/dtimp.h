@@ -1,0 +1,66 @@
+// The state areas of the transfer-drawing import: DTIMP (the import's run state), DTOPTS
+// (the option marker files) and DTRECTAB (the bounds of the drawing in the record buffer),
+// with their start values.
+#pragma once
+
+#include <cstdint>
+
+#include "model/mdtab.h"
+
+constexpr int32_t DT_LAYERS = 64;  // view layers 0..63; set layers -1..-63
+
+struct DTIMP_AREA {
+  // Set by the restore and convert driver before an import.
+  int32_t codebase;  // conversion status table base (1)
+  int32_t codecol;   // conversion status table column (2 or 3)
+  int32_t form20;    // the drawing came in form 20
+  // Run state of the import.
+  int32_t model;       // handle of the model being built
+  int32_t blocks;      // block counter
+  int32_t setnamepos;  // position of the set-name record
+  int32_t suspectdim;  // a suspect dimension was met
+  int32_t notrans;     // no-translation flag
+  double dflttxth;     // default text height
+  double txtbase;      // text size base
+  int32_t hdrflag;     // header flag
+  double viewrot;      // view rotation of the drawing (component code -402)
+  int32_t rotflag;     // the view rotation was given
+  double viewangle;    // drawing view angle
+  int32_t parametric;  // the drawing carries parametric data
+  int32_t txtflag;     // per-element text flag of the text converters
+  int32_t warned[4];   // warned-table flags
+  int32_t once338;     // message 800338 was reported in this import
+  int32_t basemade;    // the model's base record was made in this import
+  // Layer tables: V(0..63) at view[0..63]; S(1..63) and P(1..63) at set[1..63], set3d[1..63].
+  ELEM_REF view[DT_LAYERS];
+  ELEM_REF set[DT_LAYERS];
+  ELEM_REF set3d[DT_LAYERS];
+  int32_t set3dof[DT_LAYERS];  // the 3-D set number made for each view layer (0 none)
+  int32_t layer;               // current layer c
+  int32_t curset;              // current set cs (0 or a negative layer)
+  int32_t curview;             // current view layer cv
+};
+extern DTIMP_AREA DTIMP;
+
+// Flags of the option marker files (1 when present).
+struct DTOPTS_AREA {
+  int32_t areafill;
+  int32_t fixup;
+  int32_t pelto;
+  int32_t ro;
+  int32_t varlow;
+  int32_t kvzdatum;
+};
+extern DTOPTS_AREA DTOPTS;
+
+struct DTRECTAB_AREA {
+  int32_t arealen;  // words of the element area
+  int32_t hdrval;   // second header word of the drawing
+  int32_t views;    // views in the drawing's view table
+  int32_t sets;     // set layers
+  int32_t first;    // position of the first element of the area
+};
+extern DTRECTAB_AREA DTRECTAB;
+
+// Start values: everything 0, the table base 1 and column 2.
+void dt_impstart();
