@@ -36,7 +36,6 @@
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfwrite.h"
 #include "plot/bd_plot.h"
-#include "plot/pending_plttext.h"
 #include "session/fkmask.h"
 #include "plot/pltstatus.h"
 #include "plot/pltstlist.h"
@@ -271,7 +270,6 @@ void blkall_steps() {
   bd_hatchtab();       // 28 hatch and material pattern tables
   bd_chclassstart();   // 29 character class table
   bd_pltcom();         // 30 plot control block
-  plt_reqtextstart();  // the plot request text, blank
   fk_maskstart();      // function-key mask character of the dialogs
   calc_start();        // desk calculator settings, variables and equations
   mc_start();          // standard macro streams and the macro scanner state

@@ -7,7 +7,7 @@
 #include "model/elarray.h"
 #include "model/mdtab.h"
 #include "model/root.h"
-#include "plot/pending_plttext.h"
+#include "plot/pltwork.h"
 #include "session/evreq.h"
 #include "tavrin.h"
 #include "ui/ldlist.h"
@@ -69,16 +69,17 @@ void dm_delexec(int32_t& /*page*/, int32_t& /*word*/, int32_t& status) {
 
 void plt_fmtkeyin(int32_t& /*page*/, int32_t& /*word*/, int32_t& status) {
   status = 0;
-  if (plt_reqtext.fixed != 0) return;
-  ms_showtxt(DM_MSG_PLOTTEXT, 1, plt_reqtext.text, PLT_REQTEXTLEN);
-  char typed[PLT_REQTEXTLEN + 1] = {};
+  // The request's comment is typed in only in its keyed-in mode.
+  if (pltwork.cmode != 0) return;
+  ms_showtxt(DM_MSG_PLOTTEXT, 1, pltwork.comment, DM_PLOTTEXTLEN);
+  char typed[DM_PLOTTEXTLEN + 1] = {};
   int32_t len = 0;
-  ev_getkeytext(len, typed, PLT_REQTEXTLEN);
+  ev_getkeytext(len, typed, DM_PLOTTEXTLEN);
   if (len <= 0) return;
-  if (len > PLT_REQTEXTLEN) len = PLT_REQTEXTLEN;
-  std::memset(plt_reqtext.text, ' ', PLT_REQTEXTLEN);
-  std::memcpy(plt_reqtext.text, typed, static_cast<size_t>(len));
-  ms_showtxt(DM_MSG_PLOTTEXT, 1, plt_reqtext.text, PLT_REQTEXTLEN);
+  if (len > DM_PLOTTEXTLEN) len = DM_PLOTTEXTLEN;
+  std::memset(pltwork.comment, ' ', DM_PLOTTEXTLEN);
+  std::memcpy(pltwork.comment, typed, static_cast<size_t>(len));
+  ms_showtxt(DM_MSG_PLOTTEXT, 1, pltwork.comment, DM_PLOTTEXTLEN);
 }
 
 void dm_cmtkey(int32_t& page, int32_t& word, int32_t& status) {

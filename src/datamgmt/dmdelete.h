@@ -16,6 +16,7 @@ constexpr int32_t DM_MSG_DELPICK = 9191;
 constexpr int32_t DM_MSG_DELPICK2 = 9192;
 constexpr int32_t DM_MSG_DELETED = 9205;
 constexpr int32_t DM_MSG_PLOTTEXT = 9182;
+constexpr int32_t DM_PLOTTEXTLEN = 80;  // characters of the plot request comment used
 
 // Option key 4 of the delete mode: deletes the picked row's model in the current group and
 // subgroup, removes its row, makes the outcome's message pending and returns the list to
@@ -23,7 +24,8 @@ constexpr int32_t DM_MSG_PLOTTEXT = 9182;
 void dm_delexec(int32_t& page, int32_t& word, int32_t& status);
 
 // Key-in routine of the plot request format list: a typed text (at most 80 characters)
-// becomes the plot request text unless the text is fixed; message 9182 shows the text.
+// becomes the plot work area's comment while its comment is keyed in (mode 0); message
+// 9182 shows the text.
 void plt_fmtkeyin(int32_t& page, int32_t& word, int32_t& status);
 // The same routine under the name the plot request list calls it by.
 void dm_cmtkey(int32_t& page, int32_t& word, int32_t& status);

@@ -19,7 +19,7 @@
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmrmdlg.h"
 #include "plot/pending_mlcb.h"
-#include "plot/pending_plttext.h"
+#include "plot/pltwork.h"
 #include "remotefs/kfs_tcpfixture.h"
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstcp.h"
@@ -353,9 +353,10 @@ TEST_F(MlList, ThePlotTextKeyIn) {
       {"new", 0, "new"},
   };
   for (const auto& c : cases) {
-    plt_reqtextstart();
-    std::memcpy(plt_reqtext.text, "old text", 8);
-    plt_reqtext.fixed = c.fixed;
+    plt_workstart();
+    std::memset(pltwork.comment, ' ', 80);
+    std::memcpy(pltwork.comment, "old text", 8);
+    pltwork.cmode = c.fixed;
     // The list's key-in routine runs on the typed text.
     int32_t rec = 0, st = -1;
     dm_mlini(rec, st);
@@ -367,7 +368,7 @@ TEST_F(MlList, ThePlotTextKeyIn) {
         },
         c.typed);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(std::string(plt_reqtext.text, 80), dmpeer::pad(c.want, 80))
+    EXPECT_EQ(std::string(pltwork.comment, 80), dmpeer::pad(c.want, 80))
         << c.typed.size() << " " << c.fixed;
   }
 }
