@@ -1,12 +1,14 @@
 // Regenerating dimensions: 1,000 parallel dimensions on one line, the line moved once and
 // every dimension regenerated, against building the same descriptions (dim_loaddesc) and
-// merging each into its old element (dim_updcomps) directly; and dim_regen of 10^4
-// dimensions on unchanged geometry against dim_loadtext of the same dimensions.
+// merging each into its old element (dim_updcomps) directly; dim_regen of 10^4 dimensions
+// on unchanged geometry against dim_loadtext of the same dimensions; and dim_build of
+// 1,000 dimensions to a new text point against the same direct build and merge.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "annotation/dimbuild.h"
 #include "annotation/dimca.h"
 #include "annotation/dimload.h"
 #include "annotation/dimrecomp.h"
@@ -111,6 +113,22 @@ void BM_LoadDescAndMerge(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_LoadDescAndMerge)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAtNewPoint(benchmark::State& state) {
+  Set s = build(1000);
+  double x = 5.0;
+  for (auto _ : state) {
+    x = x == 5.0 ? 6.0 : 5.0;
+    for (std::size_t k = 0; k < s.dims.size(); ++k) {
+      double P[2] = {x, s.descs[k][1]}, was[2] = {0.0, 0.0};
+      int32_t st = 0;
+      dim_build(-2, s.dims[k], P, was, st);
+      if (st != 0) std::abort();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_BuildAtNewPoint)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_RegenUnchanged(benchmark::State& state) {
   Set s = build(10000);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_curvemodel.h"
 #include "base/blkall.h"
 #include "base/units.h"
 #include "curves/interp.h"
@@ -26,29 +27,6 @@
 
 namespace {
 
-// A double-precision model with the records that element creation needs.
-void start_model() {
-  store_start();
-  bd_mfcastart();
-  ras_statestart();
-  textlib_reset();
-  const int32_t h = tm_newmodel(1);
-  md_select(h);
-  md_setflagbyte(md_recptr(h), 0, 1);
-  int32_t st = 0, idx = 0;
-  ELEM_REF root{0, 0}, vlist{0, 0}, view{0, 0}, base{0, 0}, r{0, 0};
-  int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0};
-  el_create(rd, 20, root, idx, st);
-  int32_t ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
-  el_create(ld, 0, vlist, idx, st);
-  md_setrootent(1, 1, root, vlist, 0, st);
-  int32_t pos = 0, setno = 0;
-  el_createfull(0, 0, view, pos, st);
-  ut_unitstart();
-  bd_colrtab();
-  md_mkbase(base, st);
-  md_stdrecs(1, h, r, setno, st);
-}
 
 // A cubic of s uniform spans, rational (4 doubles a point, weights around 1) or not.
 std::vector<int32_t> cubic(int32_t s, bool rational) {
@@ -70,7 +48,7 @@ std::vector<int32_t> cubic(int32_t s, bool rational) {
 }
 
 void BM_ConvertExact10Spans(benchmark::State& state) {
-  start_model();
+  bench_curve_model();
   const std::vector<int32_t> c = cubic(10, false);
   for (auto _ : state) {
     ELEM_REF r{0, 0};
@@ -117,7 +95,7 @@ struct Boundary {
 };
 
 void BM_Approx100SpansRational(benchmark::State& state) {
-  start_model();
+  bench_curve_model();
   Boundary b;
   const int32_t M = 1010;
   std::vector<double> work(40 * M + 100), knots;

@@ -12,7 +12,6 @@
 #include "model/geom.h"
 #include "regen/afca.h"
 #include "regen/afrec.h"
-#include "session/pending_afltol.h"
 #include "tasks/wlfill.h"
 #include "tasks/wlmodes.h"
 #include "tasks/wlpline.h"
@@ -33,7 +32,7 @@ Setup& setup() {
   static Setup s;
   if (s.ok) return s;
   bench_newdrawing();
-  pf_setdspopt(0.01);
+  afca.tolset = 0.01;
   wl_dispatch(1);
   const int32_t ints[5] = {1, 1, 0, 1, 0};
   const double reals[6] = {0.1, 0.1, 0.1, 45.0, 1.0, 1.0};

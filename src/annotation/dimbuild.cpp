@@ -218,6 +218,7 @@ class Build {
   double offset13_[2] = {0.0, 0.0};
   double vertex_[2] = {0.0, 0.0};
   bool subtracted_ = false;
+  int32_t size_before_ = 0;
   ELEM_REF new_{0, 0};
   bool text_in_old_ = true;
 };
@@ -461,6 +462,7 @@ void Build::adjust() {
   mf_kindbit(1, m1);
   if (m1 != 0) {
     int32_t st = 0;
+    size_before_ = md_getsize(dim_.hdl);
     md_subsize(dim_, st);
     subtracted_ = st == 0;
   }
@@ -711,8 +713,9 @@ int32_t Build::update_and_merge() {
       }
     }
   } else {
+    // Placed as the regeneration places it; without redrawing in a negative mode.
     double oldangle = 0.0;
-    dim_placetext(1, 0, new_, txangle_, oldangle, P_, st);
+    dim_placetext(redraw_ ? 1 : 0, 0, new_, txangle_, oldangle, P_, st);
   }
   const double moved = std::hypot(old_[0] - P_[0], old_[1] - P_[1]);
   const double none[2] = {0.0, 0.0};
@@ -792,11 +795,9 @@ int32_t Build::run() {
     if (spline) restore_spline();
     discard();
     text_to_old();
-    // The size count the rebuild took off comes back.
-    if (subtracted_) {
-      int32_t a = 0;
-      md_addelsize(dim_, a);
-    }
+    // The size count the rebuild took off comes back, whatever the limit that may have
+    // stopped the build (adding it through the limit check could be refused again).
+    if (subtracted_) md_setsize(dim_.hdl, size_before_);
     return s;
   };
   st = build_and_link();

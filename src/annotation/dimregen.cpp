@@ -82,6 +82,25 @@ void write_sub(const ELEM_REF& e, int32_t code, int32_t n, const SubWords& s) {
   if (st != 0) el_putsub(e, code, 0, s.form, n, s.w, st);
 }
 
+// Deletes a new dimension that was not merged and its pieces (not the old one's note).
+void discard_new(const ELEM_REF& old, const ELEM_REF& nw) {
+  if (!el_reflive(nw)) return;
+  ELEM_REF note{0, 0};
+  int32_t st = 0;
+  dim_findtext(nw, note, st);
+  if (st == 0 && note.off != 0) {
+    el_delmember(nw, note, st);
+    if (!el_reflive(note)) note = ELEM_REF{0, 0};
+    if (note.off != 0) el_insrels(old, 1, 10000, &note, st);
+  }
+  const std::vector<int32_t> pieces = snapshot(nw);
+  el_delete(nw, st);
+  for (const int32_t off : pieces) {
+    const ELEM_REF p{nw.hdl, off};
+    if (el_reflive(p) && !same(p, note)) el_delete(p, st);
+  }
+}
+
 // The rebuild by kind; kinds 1 and 2 go as kind 3.
 void rebuild(const ELEM_REF* m, const ELEM_REF& third, int32_t e1, int32_t e2, int32_t thirdflag,
              ELEM_REF& nw, int32_t& status) {
@@ -221,6 +240,8 @@ Try regen_once(const ELEM_REF& dim, bool retry, int32_t& status) {
   const SubWords radfrac = radial ? read_sub(nw, DIMSR_RADFRAC, 2) : SubWords{};
   dim_updcomps(0, dim, nw, st);
   if (st != 0) {
+    // The new dimension was not merged: it goes, with the pieces that only it holds.
+    discard_new(dim, nw);
     status = 2;
     return Try::done;
   }
@@ -300,7 +321,10 @@ void dim_updcomps(const int32_t& mode, const ELEM_REF& old, const ELEM_REF& newd
   if (note.off != 0) {
     el_delmember(old, note, st);
     el_insrels(newdim, 1, 10000, &note, st);
-    if (st != 0) status = st;
+    if (st != 0) {
+      status = st;
+      el_insrels(old, 1, 10000, &note, st);  // the note stays with the old dimension
+    }
   }
   if (status == 0 && el_getsubtype(old) == DIMK_SPLINE) dim_splrelink(old, newdim, st);
   ELEM_REF nparts[DIMP_COUNT];

@@ -126,7 +126,8 @@ class Table {
     y_ = -f32(0.65f) * u;
   }
   // Text of message label with count values at column col of the current line.
-  bool text(int32_t label, int32_t count, const double* values, int32_t col, int32_t& status) {
+  bool label_text(int32_t label, int32_t count, const double* values, int32_t col,
+                  int32_t& status) {
     TEXT16 t[MP_RESULT + 1];
     int32_t n = count;
     ed_msgnum(label, 8, 12, 0, n, values, t);
@@ -146,13 +147,13 @@ class Table {
     x_ = -f32(4.5f) * u_;
     y_ -= f32(0.27f) * u_;
     for (int32_t k = 0; k < count; ++k)
-      if (!text(first + k, 1, values + k, k, status)) return false;
+      if (!label_text(first + k, 1, values + k, k, status)) return false;
     return true;
   }
   bool heading(int32_t label, int32_t count, const double* values, int32_t& status) {
     x_ = -f32(5.0f) * u_;
     y_ -= f32(0.45f) * u_;
-    return text(label, count, values, 0, status);
+    return label_text(label, count, values, 0, status);
   }
 
  private:
@@ -164,7 +165,7 @@ bool area_table(double u, int32_t& status) {
   Table t(u, f32(2.5f) * u);
   const double* v = EDRES.values;
   for (int32_t k = 0; k < 4; ++k)
-    if (!t.text(1163 + k, 1, v + k, k, status)) return false;
+    if (!t.label_text(1163 + k, 1, v + k, k, status)) return false;
   for (int32_t set = 0; set < 2; ++set) {
     const double* w = v + 4 + 11 * set;
     if (set == 0 ? !t.heading(1178, 0, nullptr, status)
@@ -184,7 +185,7 @@ bool mass_table(double u, int32_t& status) {
   double rows[12] = {s[0], s[10], s[11], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9]};
   for (double& x : rows)
     if (std::fabs(x) < 1e-6) x = 0.0;
-  if (!t.text(1245, 0, nullptr, 0, status)) return false;
+  if (!t.label_text(1245, 0, nullptr, 0, status)) return false;
   for (int32_t r = 0; r < 4; ++r)
     if (!t.row(1246 + 3 * r, 3, rows + 3 * r, status)) return false;
   return true;

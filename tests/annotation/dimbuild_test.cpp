@@ -15,7 +15,6 @@
 #include "annotation/dimrecomp.h"
 #include "annotation/dimregen.h"
 #include "annotation/txtquery.h"
-#include "base/arena.h"
 #include "base/units.h"
 #include "base/vec2.h"
 #include "model/complist.h"
@@ -328,4 +327,123 @@ TEST_F(DimBuild, RebuiltAtItsOwnPointAnAngleKeepsItsPieces) {
     EXPECT_NEAR(was[0], P[0], 1e-6);
     EXPECT_NEAR(was[1], P[1], 1e-6);
   }
+}
+
+namespace {
+
+// What a failed rebuild must leave as it was.
+struct Kept {
+  int32_t live = 0;
+  std::vector<int32_t> members;
+  std::vector<std::vector<int32_t>> subs;  // 104-107
+  int32_t size = 0;
+  bool operator==(const Kept&) const = default;
+};
+
+}  // namespace
+
+class DimBuildFailure : public DimBuild {
+ protected:
+  ELEM_REF holder{0, 0};
+  ELEM_REF note{0, 0};
+  ELEM_REF measured{0, 0};
+  // A 3016 parallel dimension with a note of subtype 50, held by a group, associated with
+  // its line, with a terminator override.
+  ELEM_REF prepared() {
+    const ELEM_REF d = vertical();
+    measured = segment(0, 0, 0, 10);
+    int32_t st = -1;
+    el_linkvset(3, DIMSR_VS_MEASURED, d, 1, 0, &measured, st);
+    EXPECT_EQ(st, 0);
+    note = newtext("NOTE", 6.0, 6.0);
+    el_setsubtype(50, note);
+    el_setbit27(1, note);
+    el_insrels(d, 1, 10000, &note, st);
+    EXPECT_EQ(st, 0);
+    holder = group(3018, 1, {d});
+    const int32_t w[3] = {2, 7, 0};
+    el_putsub(d, DIMSR_TERM, 0, 3, 3, w, st);
+    EXPECT_EQ(st, 0);
+    return d;
+  }
+  Kept kept(const ELEM_REF& d) {
+    Kept k;
+    k.live = tm_livecount(h);
+    for (const Member& m : members_of(d)) k.members.push_back(m.off);
+    for (int32_t code = 104; code <= 107; ++code) k.subs.push_back(sub(d, code));
+    k.size = md_getsize(h);
+    return k;
+  }
+};
+
+// Every failure leaves the old dimension as it was: its members with the value text, its
+// sub-records 104-107 (the override of 105 included), the element set and the model's size
+// count. The model size limit, a little higher each round, makes a later creation fail.
+TEST_F(DimBuildFailure, AFailedRebuildLeavesTheDimensionAsItWas) {
+  mf_ca.w[MF_CA_KINDMASK1] |= 2;  // the size count is kept
+  mf_ca.w[MF_CA_SIZELIM] = 0x7FFFFFFF;
+  int32_t failed = 0, built = 0;
+  for (int n = 0; n < 1000 && built == 0; ++n) {
+    SCOPED_TRACE(n);
+    const ELEM_REF d = prepared();
+    int32_t size = 0;
+    mf_walksize(size);
+    const ELEM_REF text = part(d, DIMP_TEXT);
+    const Kept before = kept(d);
+    double P[2] = {5.0, 14.0}, was[2] = {};
+    int32_t st = 0;
+    mf_ca.w[MF_CA_SIZELIM] = md_getsize(h) - 300 + 2 * n;
+    dim_build(-2, d, P, was, st);
+    mf_ca.w[MF_CA_SIZELIM] = 0x7FFFFFFF;
+    if (st == 0) {
+      ++built;
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(kept(d), before) << "status " << st;
+    int32_t c = 0, pos[2] = {};
+    dim_relpos(d, text, 2, c, pos, st);
+    EXPECT_EQ(c, 1) << "the value text is a member of the old dimension";
+    EXPECT_EQ(md_check(h), "");
+  }
+  mf_ca.w[MF_CA_KINDMASK1] &= ~2;
+  EXPECT_GT(failed, 3);
+  EXPECT_EQ(built, 1);
+}
+
+// After a rebuild the old element keeps its reference, the group that holds it, its link
+// to the measured line and its note; the override is used and gone; 107 is carried.
+TEST_F(DimBuildFailure, ARebuildKeepsWhatRefersToTheDimension) {
+  const ELEM_REF d = prepared();
+  const ELEM_REF text = part(d, DIMP_TEXT);
+  double P[2] = {5.0, 14.0}, was[2] = {};
+  int32_t st = -1;
+  dim_build(-2, d, P, was, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(el_reflive(d));
+  EXPECT_EQ(el_gettype(d), 3016);
+  EXPECT_EQ(members(holder).size(), 1u);
+  EXPECT_EQ(members(holder)[0].off, d.off);
+  ELEM_REF m{0, 0};
+  el_getviewsub(DIMSR_VSET, DIMSR_VS_MEASURED, d, 1, 0, &m, st);
+  EXPECT_EQ(m.off, measured.off);
+  ELEM_REF found{0, 0};
+  dim_findtext(d, found, st);
+  EXPECT_EQ(found.off, note.off);
+  EXPECT_EQ(part(d, DIMP_TEXT).off, text.off) << "the same value text, moved";
+  EXPECT_TRUE(sub(d, DIMSR_TERM).empty());
+  EXPECT_EQ(sub(d, DIMSR_WITNESS).size(), 4u);
+  // The override's code 7 on the second end.
+  const ELEM_REF line = part(d, DIMP_LINE);
+  EXPECT_EQ(el_getbyte3(line), 7);
+  EXPECT_EQ(md_check(h), "");
+}
+
+// Only a dimension is rebuilt.
+TEST_F(DimBuild, ANonDimensionIsRefused) {
+  const ELEM_REF l = segment(0, 0, 1, 1);
+  double P[2] = {1, 1}, was[2] = {};
+  int32_t st = 0;
+  dim_build(-2, l, P, was, st);
+  EXPECT_EQ(st, 103);
 }

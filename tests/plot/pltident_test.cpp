@@ -107,8 +107,8 @@ TEST_F(PltIdent, NothingForNoLengthAndNothingHalfConverted) {
   st = -1;
   EXPECT_EQ(to_native(host, st), "###");
   EXPECT_EQ(st, 1);
-  // The sample installation has no tables of code set 1001: nothing is converted.
-  pltcom().codeset = 1001;
+  // The sample installation has no tables of code set 101: nothing is converted.
+  pltcom().codeset = 101;
   st = -1;
   EXPECT_EQ(to_host("AB", st), "##");
   EXPECT_EQ(st, 1);

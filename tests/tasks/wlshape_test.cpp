@@ -27,7 +27,6 @@
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "session/input_fixture.h"
-#include "session/pending_afltol.h"
 #include "support/golden.h"
 #include "support/model_checker.h"
 #include "tasks/wlfill.h"
@@ -136,7 +135,7 @@ class WlShape : public WlSession {
     ASSERT_EQ(st, 0);
     md_select(WL_MARKUP);
     // A fill tolerance of its own: 0.01 inch.
-    pf_setdspopt(0.01);
+    afca.tolset = 0.01;
     wl_dispatch(1);
     t = afca.tol;
     ASSERT_GT(t, 0.0);
@@ -149,7 +148,7 @@ class WlShape : public WlSession {
   }
   void TearDown() override {
     arena_fail_after(-1);
-    pf_setdspopt(0.0);
+    afca.tolset = 0.0;
     ev_ldclear();
     md_select(1);
     WlSession::TearDown();
@@ -640,7 +639,7 @@ TEST_F(WlShape, PictureOfAHatchedBoxAndACircleInATurnedView) {
   WMSETVW2(window, view, 0, nullptr, st);
   ASSERT_EQ(st, 0);
   md_select(WL_MARKUP);
-  pf_setdspopt(0.0);  // the tolerance of the view: 0.005 of its size
+  afca.tolset = 0.0;  // the tolerance of the view: 0.005 of its size
   wl_set.fillcopy = 1;
   wl_set.fillreal[4] = 8.0;
   double c1[2] = {10, 10}, c3[2] = {50, 40}, c2[2], c4[2];
