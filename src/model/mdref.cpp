@@ -105,14 +105,23 @@ void md_findref(const int32_t& handle, const char* group, const char* subgroup, 
     status = 12;
     return;
   }
+  // A model-list container (3100) keeps two words before its members; positions count
+  // the members, as the members are placed.
+  const int32_t skip = el_gettype(list) == 3100 ? 2 : 0;
+  const int32_t* rec = md_recptr(list.hdl);
   int32_t n = el_datlen(list);
-  for (int32_t p = 1; p <= n; ++p) {
+  for (int32_t p = 1 + skip; p <= n; ++p) {
     ELEM_REF r{0, 0};
     el_getcomp(list, p, r, st);
-    if (st != 0 || r.off == 0 || !is_ref_type(r)) continue;
+    if (st != 0 || r.off == 0) continue;
+    // Only a header slot of the used element array is read.
+    if (rec == nullptr || r.off < 1 || (r.off - 1) % EL_HDRWORDS != 0 ||
+        int64_t{r.off} + EL_HDRWORDS - 1 >= rec[MR_ELEMEND])
+      continue;
+    if (!is_ref_type(r)) continue;
     md_cmpcsname(r, group, subgroup, name, st);
     if (st == 0) {
-      pos = p;
+      pos = p - skip;
       status = 0;
       return;
     }

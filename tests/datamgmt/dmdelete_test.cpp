@@ -28,7 +28,7 @@ TEST_F(FreeSlot, TheFirstSlotWithoutAModel) {
     }
   }
   dm_freeslot(slot, st);
-  EXPECT_EQ(st, DM_ST_NOSLOT);
+  EXPECT_EQ(st, DM_ST_NOMODELSLOT);
   EXPECT_EQ(slot, 0);
 }
 

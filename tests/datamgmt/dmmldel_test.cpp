@@ -3,15 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/arena.h"
 #include "base/memory.h"
+#include "datamgmt/dm_peer.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmdelete.h"
+#include "datamgmt/dmfstab.h"
 #include "datamgmt/dmmlenv.h"
+#include "datamgmt/dmremote.h"
+#include "datamgmt/dmrmdlg.h"
 #include "plot/pending_mlcb.h"
+#include "plot/pltwork.h"
+#include "remotefs/kfs_tcpfixture.h"
+#include "remotefs/kfssess.h"
+#include "remotefs/kfstcp.h"
 #include "ui/ld_fixture.h"
 
 namespace {
@@ -55,7 +66,7 @@ class MlList : public LdTest {
     ASSERT_EQ(st, 0);
   }
   // Runs a model list whose key-in runs body, and ends it; word is the second position.
-  void run(const std::function<void()>& body) {
+  void run(const std::function<void()>& body, const std::string& typed = "x") {
     int32_t word = 1;
     inside = body;
     int32_t vp = 0, st = 0;
@@ -65,7 +76,7 @@ class MlList : public LdTest {
     ld_setkeyin(1, run_inside, st);
     LDINPUT k;
     k.cls = 3;
-    k.keyin = "x";
+    k.keyin = typed;
     ev_ldpush(k);
     LDINPUT ex;
     ex.cls = 5;
@@ -240,6 +251,126 @@ TEST_F(MlList, TheEndRoutineKeepsACallersPlaceAndFreesWhatItOwns) {
   int32_t* attrs = nullptr;
   plt_mlend(page, word, count, items, attrs, st);
   EXPECT_EQ(st, DM_ML_NONE);
+}
+
+// The delete mode's option key 4 against a peer that answers the delete request.
+class MlDelete : public MlList {
+ protected:
+  void SetUp() override {
+    MlList::SetUp();
+    std::ofstream(inst.dir / "PROFILE/FSTABLE", std::ios::binary)
+        << kfstcp::fs_table({kfstcp::fs_entry("PEER", "127.0.0.1", "default")});
+    rootcache_start();
+    rdm_fsfree();
+    ASSERT_EQ(ObjRegisterAll(), 0);
+    std::strcpy(kfs_sessdef.fsname, "PEER");
+    std::strcpy(kfs_sessdef.login, "user");
+    std::strcpy(kfs_sessdef.password, "pw");
+    std::strcpy(dm_rmtcur.group, "LIB");
+    std::strcpy(dm_rmtcur.subgroup, "SUB");
+    TcpSetCliPort(kfstcp::free_port("127.0.0.1"));
+  }
+  void TearDown() override {
+    rdm_fsfree();
+    kfs_tcpstart();
+    MlList::TearDown();
+  }
+  // Runs the delete of the picked row inside a list whose peer answers with rc; returns the
+  // peer's record of the request (empty when nothing was sent).
+  std::string delete_row(int32_t row, int32_t rc, std::vector<std::string>& left) {
+    int32_t rec = 0, st = 0;
+    dm_mlini(rec, st);
+    attach();
+    std::string got;
+    run([&] {
+      // A row that cannot be read asks nothing of any peer: none listens then, so a request
+      // would fail.
+      std::unique_ptr<kfstcp::Peer> peer;
+      if (row >= 1) {
+        peer = std::make_unique<kfstcp::Peer>(
+            "record " + dmpeer::hex(dmpeer::response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, rc)));
+        TcpSetCliPort(peer->port);
+      }
+      rmdlg.pickedrow = row;
+      rmdlg.pending[0] = 9193;
+      rmdlg.pending[1] = 9194;
+      int32_t page = 1, word = 1, s = -1;
+      testing::internal::CaptureStderr();
+      dm_delexec(page, word, s);
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(s, 0);
+      EXPECT_EQ(rmdlg.pickedrow, 0);
+      EXPECT_EQ(ldca.current->normprompt, DM_MSG_DELPICK);
+      EXPECT_EQ(ldca.current->class4, nullptr);
+      left = view().names;
+      TcpSetCliPort(kfstcp::free_port("127.0.0.1"));
+      if (peer) got = peer->finish();
+    });
+    return got;
+  }
+};
+
+TEST_F(MlDelete, DeletingThePickedModelRemovesItsRow) {
+  std::vector<std::string> left;
+  const std::string req = delete_row(3, 0, left);
+  EXPECT_NE(req.find(dmpeer::hex(dmpeer::pad("a3", 20))), std::string::npos)
+      << "the picked model is named";
+  EXPECT_EQ(left.size(), 9u);
+  EXPECT_EQ(std::find(left.begin(), left.end(), "a3"), left.end());
+  EXPECT_EQ(rmdlg.pending[0], DM_MSG_DELETED);
+  EXPECT_EQ(rmdlg.pending[1], 0);
+}
+
+TEST_F(MlDelete, ARefusalKeepsTheRowWithItsMessage) {
+  std::vector<std::string> left;
+  delete_row(3, 2002, left);
+  EXPECT_EQ(left.size(), 10u);
+  int32_t msgs[2] = {0, 0}, sev = 0, code = 2002;
+  rdmmsg(&code, msgs, &sev);
+  EXPECT_EQ(rmdlg.pending[0], msgs[0]);
+  EXPECT_EQ(rmdlg.pending[1], msgs[1]);
+}
+
+TEST_F(MlDelete, AnEntryThatCannotBeReadDeletesNothing) {
+  std::vector<std::string> left;
+  const std::string req = delete_row(0, 0, left);
+  EXPECT_EQ(left.size(), 10u);
+  // The entry's status (12) becomes the pending message; no request failed.
+  int32_t msgs[2] = {0, 0}, sev = 0, code = DM_ML_RANGE;
+  rdmmsg(&code, msgs, &sev);
+  EXPECT_EQ(rmdlg.pending[0], msgs[0]);
+}
+
+TEST_F(MlList, ThePlotTextKeyIn) {
+  const struct {
+    std::string typed;
+    int32_t fixed;
+    std::string want;
+  } cases[] = {
+      {std::string(100, 'q'), 0, std::string(80, 'q')},
+      {"", 0, "old text"},
+      {"new", 1, "old text"},
+      {"new", 0, "new"},
+  };
+  for (const auto& c : cases) {
+    plt_workstart();
+    std::memset(pltwork.comment, ' ', 80);
+    std::memcpy(pltwork.comment, "old text", 8);
+    pltwork.cmode = c.fixed;
+    // The list's key-in routine runs on the typed text.
+    int32_t rec = 0, st = -1;
+    dm_mlini(rec, st);
+    attach();
+    run(
+        [&] {
+          int32_t page = 1, word = 1;
+          dm_cmtkey(page, word, st);
+        },
+        c.typed);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(std::string(pltwork.comment, 80), dmpeer::pad(c.want, 80))
+        << c.typed.size() << " " << c.fixed;
+  }
 }
 
 }  // namespace

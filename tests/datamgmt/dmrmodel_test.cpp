@@ -77,7 +77,7 @@ class RModel : public ::testing::Test {
     std::strcpy(kfs_sessdef.fsname, "PEER");
     std::strcpy(kfs_sessdef.login, "user");
     std::strcpy(kfs_sessdef.password, "pw");
-    peer = new Peer("store " + lib.path + " 3");
+    peer = new Peer("store " + lib.path + " 2");
     TcpSetCliPort(peer->port);
   }
   void TearDown() override {

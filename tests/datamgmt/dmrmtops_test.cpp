@@ -16,6 +16,7 @@
 #include "base/blkall.h"
 #include "base/memory.h"
 #include "base/instroot.h"
+#include "datamgmt/dm_peer.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmfstab.h"
@@ -36,24 +37,8 @@
 namespace {
 
 using namespace kfstcp;
+using namespace dmpeer;
 
-std::string be(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-                     static_cast<char>(u)};
-}
-std::string wire(int32_t id, const std::string& body) {
-  return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
-}
-std::string hex(const std::string& bytes) {
-  static const char d[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
 std::string unhex(const std::string& h) {
   std::string out;
   for (size_t k = 0; k + 1 < h.size(); k += 2) out += static_cast<char>(std::stoi(h.substr(k, 2), nullptr, 16));
@@ -63,15 +48,6 @@ int32_t get(const std::string& b, size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
   return static_cast<int32_t>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
 }
-// The response of a family: the results, then the family object holding its return code.
-std::string response(int32_t req, int32_t rsp, int32_t rspcode, int32_t rc, int32_t txncode = 0,
-                     int32_t reason = 0) {
-  const std::string results =
-      wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(req)) + wire(oidRSP_RETURNCODE, be(txncode)) +
-                               wire(oidRSP_REASONCODE, be(reason)));
-  return wire(oidSERVER_RESPONSE, results + wire(rsp, wire(rspcode, be(rc))));
-}
-
 // The request the peer received: the family id and its fields by id.
 struct Received {
   int32_t family = 0;
@@ -90,12 +66,6 @@ Received decode(const std::string& hexline) {
     r.fields[get(b, at + 4)] = b.substr(at + 8, len - 8);
     at += len;
   }
-  return r;
-}
-
-std::string pad(const std::string& s, size_t n) {
-  std::string r = s;
-  r.resize(n, ' ');
   return r;
 }
 
@@ -320,20 +290,6 @@ TEST_F(RmtOps, ProbesThatSendNothingAndTheFailureReport) {
 }  // namespace
 
 namespace {
-
-// The answer of a GL request: the results, then the family with its return code, the
-// count pair (bytes, bytes per entry) and the entries.
-std::string gl_answer(const std::vector<std::string>& entries, int32_t entlen) {
-  std::string list;
-  for (const std::string& e : entries) list += pad(e, static_cast<size_t>(entlen));
-  const std::string results =
-      wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(oidREQ_GL)) + wire(oidRSP_RETURNCODE, be(0)) +
-                               wire(oidRSP_REASONCODE, be(0)));
-  std::string family = wire(oidRSP_GL_RETCD, be(0)) +
-                       wire(oidRSP_GL_COUNT, be(static_cast<int32_t>(list.size())) + be(entlen));
-  if (!list.empty()) family += wire(oidRSP_GL_LIST, list);
-  return wire(oidSERVER_RESPONSE, results + wire(oidRSP_GL, family));
-}
 
 TEST_F(RmtOps, AGroupNamedInACheckBecomesTheCurrentListsGroup) {
   const int32_t one = 1, two = 2;

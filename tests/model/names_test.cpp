@@ -100,6 +100,33 @@ TEST_F(Refs, NamesReadAndWritten) {
   EXPECT_EQ(st, 0);
 }
 
+TEST_F(Refs, AModelListContainerIsSearchedByItsMembers) {
+  // A container of type 3100 keeps two words before its members: they are no references,
+  // and a found model's position is its member position (its slot).
+  int32_t st = 0, idx = 0;
+  const int32_t ld[8] = {3100, 0, 0, 0, 0, 0, 0, 0};
+  el_create(ld, 8, list, idx, st);
+  md_setrootent(1, 17, root, list, 0, st);
+  ASSERT_EQ(st, 0);
+  el_datablk(list)[2] = 999999;  // the leading words hold anything
+  el_datablk(list)[3] = 12;
+  for (const int32_t s : {2, 3}) {
+    ASSERT_NE(tm_newmodel(s), 0);
+    const std::string name = "PART-" + std::to_string(s);
+    md_setname(s, name.c_str(), static_cast<int32_t>(name.size()));
+    md_select(h);
+    ELEM_REF r{0, 0};
+    md_regmodel(s, r, st);
+    ASSERT_EQ(st, 0) << s;
+  }
+  int32_t pos = 0;
+  md_findref(h, "", "", "part-3", pos, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(pos, 3);
+  md_findref(h, "", "", "part-9", pos, st);
+  EXPECT_EQ(st, 201);
+}
+
 TEST_F(Refs, RegisteringReportsNoListAndDuplicates) {
   int32_t h2 = tm_newmodel(2);
   md_setname(h2, "PART-7", 6);

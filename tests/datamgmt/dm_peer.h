@@ -1,0 +1,55 @@
+// Wire bytes of the file server's answers, built from the wire rules for the independent
+// peer (tests/remotefs/kfs_peer.py) to send: big-endian lengths and ids at every level.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "remotefs/kfsmsg.h"
+#include "remotefs/kfsobj.h"
+
+namespace dmpeer {
+
+inline std::string be(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16),
+                     static_cast<char>(u >> 8), static_cast<char>(u)};
+}
+inline std::string wire(int32_t id, const std::string& body) {
+  return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
+}
+inline std::string hex(const std::string& bytes) {
+  static const char d[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += d[c >> 4];
+    out += d[c & 15];
+  }
+  return out;
+}
+inline std::string results(int32_t req, int32_t txncode = 0, int32_t reason = 0) {
+  return wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(req)) + wire(oidRSP_RETURNCODE, be(txncode)) +
+                                  wire(oidRSP_REASONCODE, be(reason)));
+}
+// The response of a family: the results, then the family object holding its return code.
+inline std::string response(int32_t req, int32_t rsp, int32_t rspcode, int32_t rc,
+                            int32_t txncode = 0, int32_t reason = 0) {
+  return wire(oidSERVER_RESPONSE, results(req, txncode, reason) + wire(rsp, wire(rspcode, be(rc))));
+}
+inline std::string pad(const std::string& s, size_t n) {
+  std::string r = s;
+  r.resize(n, ' ');
+  return r;
+}
+// The answer of a GL request: the count pair (bytes, bytes per entry) and the entries.
+inline std::string gl_answer(const std::vector<std::string>& entries, int32_t entlen) {
+  std::string list;
+  for (const std::string& e : entries) list += pad(e, static_cast<size_t>(entlen));
+  std::string family = wire(oidRSP_GL_RETCD, be(0)) +
+                       wire(oidRSP_GL_COUNT, be(static_cast<int32_t>(list.size())) + be(entlen));
+  if (!list.empty()) family += wire(oidRSP_GL_LIST, list);
+  return wire(oidSERVER_RESPONSE, results(oidREQ_GL) + wire(oidRSP_GL, family));
+}
+
+}  // namespace dmpeer
