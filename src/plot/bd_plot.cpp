@@ -4,6 +4,7 @@
 #include "plot/dwglist.h"
 #include "plot/fmtlist.h"
 #include "plot/pltcom.h"
+#include "plot/pltlist.h"
 #include "plot/pltreq.h"
 #include "plot/pltsch.h"
 #include "plot/pltwork.h"
@@ -20,7 +21,7 @@ void bd_plotsizes() {
 
 // The plot control block: the host plot request area and the panel's work area take their
 // start values; the format list opens with the grouped list (its title-list switch 0); the
-// draft list and the preview band take their start values. The block writes the feet-inch
+// draft list, the preview band and the plotter list take their start values. The block writes the feet-inch
 // notation of the drafting settings again, with the same values.
 void bd_pltcom() {
   pltcom_start();
@@ -28,5 +29,6 @@ void bd_pltcom() {
   plt_fmtlststart();
   plt_dwgstart();
   plt_prvstart();
+  plt_pltliststart();
   bd_fifnotation();
 }

@@ -468,15 +468,16 @@ std::string scheduler_name(const std::string& file) {
   return s;
 }
 
-// Writes one list's request file (op 2 or -2), then starts the plot scheduler for it. False
-// when the file could not be written (nothing is started).
-bool write_and_schedule(int32_t op, const std::string& file) {
+// Writes one list's request file (op 2 or -2), then (schedule) starts the plot scheduler for
+// it. False when the file could not be written (nothing is started).
+bool write_and_schedule(int32_t op, const std::string& file, bool schedule) {
   char name[21];
   std::memset(name, 0, sizeof name);
   std::memcpy(name, file.data(), std::min<std::size_t>(file.size(), 20));
   int32_t st = 0;
   pltu_reqfil(&op, name, &st);
   if (st != 0) return false;
+  if (!schedule) return true;
   const std::string s = scheduler_name(file);
   plt_schstart(static_cast<int32_t>(s.size()), s.c_str());
   return true;
@@ -486,8 +487,7 @@ bool write_and_schedule(int32_t op, const std::string& file) {
 
 void plt_submit(int32_t& /*toprow*/, int32_t& /*user*/, int32_t& status) {
   status = 0;
-  PLTWORK& wk = pltwork;
-  if (wk.rows[0] != 0) {
+  if (pltwork.rows[0] != 0) {
     int32_t st = 0;
     plt_addreq(st);
     if (st != 0) {
@@ -495,10 +495,16 @@ void plt_submit(int32_t& /*toprow*/, int32_t& /*user*/, int32_t& status) {
       return;
     }
   }
+  plt_sendpending(true, status);
+}
+
+void plt_sendpending(bool schedule, int32_t& status) {
+  status = 0;
+  PLTWORK& wk = pltwork;
   std::vector<TEXT16> text;
   if (psuca.batch != 0) {
     const std::string file = ctext(psuca.reqfile, 20);
-    if (!write_and_schedule(2, file)) {
+    if (!write_and_schedule(2, file, schedule)) {
       status = -1;
       return;
     }
@@ -515,7 +521,7 @@ void plt_submit(int32_t& /*toprow*/, int32_t& /*user*/, int32_t& status) {
   }
   if (wk.obatch != 0) {
     const std::string file = ctext(wk.ofile, 20);
-    if (!write_and_schedule(-2, file)) {
+    if (!write_and_schedule(-2, file, schedule)) {
       status = -1;
       return;
     }
@@ -528,7 +534,7 @@ void plt_submit(int32_t& /*toprow*/, int32_t& /*user*/, int32_t& status) {
     wk.ocount = 0;
     wk.ocopies = 0;
   }
-  if (wk.overlay != 0) {
+  if (schedule && wk.overlay != 0) {
     wk.overlay = 0;
     mn_show(0, 9020, 2);
     mn_show(1, 9020, 1);

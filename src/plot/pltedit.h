@@ -36,3 +36,8 @@ void plt_addreq(int32_t& status);
 // and handed to the plot scheduler. Status 0 keeps the list; -1 (a request or a request file
 // failed) ends it.
 void plt_submit(int32_t& toprow, int32_t& user, int32_t& status);
+
+// The collected requests of both lists written and submitted without making a request of
+// the chosen rows first; schedule also starts the plot scheduler on each file and leaves
+// overlay mode. Status 0 (also when nothing was pending), -1 when a request file failed.
+void plt_sendpending(bool schedule, int32_t& status);
