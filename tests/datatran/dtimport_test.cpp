@@ -249,4 +249,51 @@ TEST_F(DtImport, TheTranslationDriverChecksTheVersionAndRestoresItsWords) {
   }
 }
 
+int32_t conv_status = 0, conv_calls = 0;
+void failing(const DT_CONVARGS&, ELEM_REF&, int32_t& status) {
+  ++conv_calls;
+  status = conv_status;
+}
+
+TEST_F(DtImport, ElementStatusesDecideTheVerdict) {
+  struct Case {
+    int32_t conv;
+    int32_t calls;
+    std::vector<int32_t> tail;  // the lines after the model line and its separator
+    int32_t status;
+  } cases[] = {
+      {-3, 1, {800249, 800013, kSep, 800009, kSep, kSep}, 101},
+      {101, 2, {800190, 800013, kSep, 800009, kSep, kSep}, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.conv);
+    store_start();
+    sys_close(DTRPT.report);
+    std::filesystem::remove(report);
+    int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
+    ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
+    DTRPT.report = unit;
+    for (int32_t k = 0; k < DT_NCONV; ++k) dt_convtab[k] = failing;
+    for (int32_t k = 1; k <= 140; ++k) DTCODES[3 * (k - 1) + 1] = 1;
+    conv_status = c.conv;
+    conv_calls = 0;
+    // A form-20 drawing of two lines at 155.
+    DTIMP.form20 = 1;
+    setword(28, 129 + 20);
+    Writer w;
+    w.pos = 155;
+    w.elem(0, 2, 0, {0, 0, 0, 0, 0, 0});
+    w.elem(0, 2, 0, {0, 0, 0, 0, 0, 0});
+    language("ENGLISH");
+    DTCOM.target = 1;
+    EXPECT_EQ(run(), c.status);
+    EXPECT_EQ(conv_calls, c.calls);
+    const std::vector<int32_t> l = lines();
+    const std::vector<int32_t> head = {kSep, kSep, 800015, kSep};
+    ASSERT_GE(l.size(), head.size()) << text();
+    EXPECT_EQ(std::vector<int32_t>(l.begin(), l.begin() + 4), head) << text();
+    EXPECT_EQ(std::vector<int32_t>(l.end() - static_cast<long>(c.tail.size()), l.end()), c.tail) << text();
+  }
+}
+
 }  // namespace
