@@ -90,7 +90,7 @@ void dt_translate(const int32_t& dir, const int32_t& report, const int32_t& vers
   DTCOM.target = model;
   DTCOM.leadsw[1] = byname == 1 ? 1 : 0;
   DTCOM.worst = 999;
-  if (marker20 == 1) DTIMP.form20 = 1;
+  DTIMP.form20 = marker20 == 1 ? 1 : 0;
   // 2. Busy flag, model-file mode 0 for the run, the version code kept.
   int32_t bst = 0;
   dt_busyflag(3, bst);

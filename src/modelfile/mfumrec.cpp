@@ -59,13 +59,14 @@ HostWords host_words(const FST_REC& e) {
   return h;
 }
 
-// The host-record translation of the model in slot handle, with the file-system entry of
-// the record's name and the session's report file, opened for appending around it.
+// The host-record translation of the model in slot handle, with the entry of the current
+// file system (the host the record comes from or goes to) and the session's report file,
+// opened for appending around it. name is the model's name.
 int32_t translate(int32_t mode, int32_t handle, const char* name, int32_t& words, int32_t& start) {
   words = start = 0;
   FST_REC entry{};
   int32_t code = 4444, fst = 0;
-  rdmqfs(&code, name != nullptr ? name : "", &entry, &fst);
+  rdmqfs(&code, "", &entry, &fst);
   if (fst != 0) entry = FST_REC{};
   const HostWords h = host_words(entry);
   int32_t fd = 0, ist = 0;
