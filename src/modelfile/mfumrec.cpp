@@ -9,7 +9,7 @@
 #include "datamgmt/dmfstab.h"
 #include "datatran/export/dtebcdic.h"
 #include "datatran/export/dtrec.h"
-#include "datatran/pending_dttranslate.h"
+#include "datatran/dttranslate.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
 #include "modelfile/mfhdr.h"
@@ -42,22 +42,44 @@ void release(int32_t& a) {
   a = 0;
 }
 
-// The host-record translation with the installation root, the file-system entry of the
-// record's name and the session's report file, opened for appending around it.
-int32_t translate(int32_t mode, int32_t handle, const char* name, int32_t& words) {
-  words = 0;
-  char root[1024] = {};
-  int32_t rootlen = 0, rst = 0;
-  csqzel(root, &rootlen, &rst);
+// Word k (from 1) of the file-system entry as the host-record translation reads it: the
+// unit factor counts as word 1, so words 38 to 42 are the host release level (the version
+// code), the option word (the long-real switch), the plot-request word (the language), the
+// number word (the transfer buffer size) and the first reserved word (the by-name switch).
+struct HostWords {
+  int32_t w[44];
+};
+HostWords host_words(const FST_REC& e) {
+  HostWords h{};
+  h.w[37] = e.hostrel;
+  h.w[38] = e.option;
+  h.w[39] = e.plotkind;
+  h.w[40] = e.number;
+  h.w[41] = static_cast<int32_t>(get_le(e.reserved));
+  return h;
+}
+
+// The host-record translation of the model in slot handle, with the entry of the current
+// file system (the host the record comes from or goes to) and the session's report file,
+// opened for appending around it. name is the model's name.
+int32_t translate(int32_t mode, int32_t handle, const char* name, int32_t& words, int32_t& start) {
+  words = start = 0;
   FST_REC entry{};
   int32_t code = 4444, fst = 0;
-  rdmqfs(&code, name != nullptr ? name : "", &entry, &fst);
+  rdmqfs(&code, "", &entry, &fst);
+  if (fst != 0) entry = FST_REC{};
+  const HostWords h = host_words(entry);
   int32_t fd = 0, ist = 0;
   ms_icffile(5555, fd, ist);
-  DT_HOSTCALL call{mode,  handle, area(), MF_CVTAREA, cvt_at, root,
-                   rst == 0 ? rootlen : 0, reinterpret_cast<const uint8_t*>(&entry), fst, ist == 0 ? fd : 0};
+  const int32_t report = ist == 0 ? fd : 0;
+  // The staged record carries the version marker 20 at byte 105.
+  const int32_t marker20 = mode == 0 && mf_cvtat() > 105 && area()[105] == 20 ? 1 : 0;
+  char mname[20];
+  std::memset(mname, ' ', sizeof mname);
+  for (int k = 0; name != nullptr && k < 20 && name[k] != '\0'; ++k) mname[k] = name[k];
   int32_t status = 0;
-  dt_translate(call, words, status);
+  dt_translate(mode, report, h.w[37], h.w[39], h.w[38], h.w, h.w[40], h.w[41], marker20, handle,
+               words, start, mname, status);
   ms_icffile(6666, fd, ist);
   return status;
 }
@@ -190,14 +212,14 @@ void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int3
       return;
     }
     cvt_at = static_cast<int32_t>(UM_PREFIX + body);
-    int32_t w = 0;
-    status = translate(0, handle, name, w);
+    int32_t w = 0, at = 0;
+    status = translate(0, handle, name, w, at);
     PAKDAT(handle, 1);
     return;
   }
   if (mode == 1) {
-    int32_t w = 0;
-    status = translate(1, handle, name, w);
+    int32_t w = 0, at = 0;
+    status = translate(1, handle, name, w, at);
     if (status == 101) {
       PAKDAT(handle, 1);
       return;

@@ -13,7 +13,7 @@
 #include "model/mdrec.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfpack.h"
-#include "datatran/pending_dttranslate.h"
+#include "datatran/dttranslate.h"
 #include "modelfile/mfumrec.h"
 #include "remotefs/kfsmem.h"
 #include "modelfile/mfwrite.h"
@@ -114,7 +114,7 @@ TEST_F(UmRec, HostRecordsAreStagedBehindTheirPrefix) {
   mf_cvtrec(0, 0, r, len, "h", st);
   EXPECT_EQ(mf_cvtat(), 120);
   EXPECT_EQ(std::memcmp(mf_cvtbuf(), plain.data(), plain.size()), 0);
-  EXPECT_EQ(st, 1) << "the host translation is not there";
+  EXPECT_EQ(st, 3) << "no file-system entry: host version 0 is refused";
   // A packed record: the prefix, then the stream decompressed behind it.
   std::vector<uint8_t> body(400);
   for (std::size_t k = 0; k < body.size(); ++k) body[k] = static_cast<uint8_t>(k * 7);
@@ -200,7 +200,7 @@ TEST_F(UmRec, TheTranslationIsAskedOnlyForSoundRecords) {
   // Mode 1: nothing produced leaves record and length as they were.
   int32_t rec = 77, l = 5;
   mf_cvtrec(1, 0, rec, l, "h", st);
-  EXPECT_EQ(st, 101);
+  EXPECT_EQ(st, 3) << "no file-system entry: host version 0 is refused";
   EXPECT_EQ(rec, 77);
   EXPECT_EQ(l, 5);
   EXPECT_EQ(dt_translatecalls, before + 2);
