@@ -492,6 +492,15 @@ TAVRIN_API void rplarb(int32_t* mode, int32_t* row, const char* name);
  * field 10 9464 when there is no table (9485/9486 for the deck), or the status of the read. */
 TAVRIN_API void rplctb(int32_t* mode, int32_t* done, char* lines, int32_t* count, int32_t* width,
                        int32_t* status);
+/* The host request manager. Every mode first takes the login name (none: message 9325,
+ * status 1). Mode 1 loads the file text (a directory ending with "/") + name (a stem) +
+ * the number (pair[0] - 1) * 32 + pair[1] - 1 into the user's list, mode 5 the file
+ * text "/" name into the other users' list (status 0 loaded, 3 no such file or an empty
+ * one, 2 another host job kind, 1 no memory, -1 unreadable or a refused name); mode 4
+ * releases both lists; mode 7 names the request directory and the stem of new requests
+ * into text and name (256 bytes each, blank-padded; status 2 while the user's list is
+ * empty). Other modes do nothing more. */
+TAVRIN_API void rpledt(int32_t* mode, int32_t* pair, char* text, char* name, int32_t* status);
 
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 
