@@ -1,6 +1,7 @@
 #include "plot/plthreq.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,52 +62,71 @@ void append(int32_t& head, int32_t& tail, int32_t node) {
   tail = node;
 }
 
+// Word k of a node relative to base (the host request area's field 1).
+int32_t* word_at(const int32_t* base, int32_t node, int32_t k) {
+  return ut_wordat(base, node + k - 1);
+}
+
 // Loads the file path into a new node appended to the list; the number text goes to word 3.
 int32_t load(const std::string& path, const std::string& number, int32_t& head, int32_t& tail) {
-  int32_t size = 0, fst = 0;
-  sys_chkempty(path.c_str(), size, fst);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   // Nothing loaded has its own status: the caller counts only what is there.
-  if (fst != 2 || size <= 0) return 3;
-  if (size > kMaxFile) return 1;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 3 : -1;
+  struct stat sb {};
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || sb.st_size == 0) {
+    ::close(fd);
+    // An empty file is removed as the file service removes it.
+    if (S_ISREG(sb.st_mode)) {
+      int32_t size = 0, fst = 0;
+      sys_chkempty(path.c_str(), size, fst);
+    }
+    return 3;
+  }
+  if (sb.st_size > kMaxFile) {
+    ::close(fd);
+    return 1;
+  }
+  const auto size = static_cast<int32_t>(sb.st_size);
   const int32_t records = (size + HRQ_RECORD - 1) / HRQ_RECORD;
   const int32_t words = (records + 1) * HRQ_NODEHEAD;
+  const int32_t* base = pltcom_base();
   int32_t node = 0, st = 0;
-  ut_getarr(0, words, pltcom_base(), node, st);
-  if (st != 0 || node == 0) return 1;
-  auto* bytes = reinterpret_cast<unsigned char*>(hrq_nodeword(node, 1));
+  ut_getarr(0, words, base, node, st);
+  if (st != 0 || node == 0) {
+    ::close(fd);
+    return 1;
+  }
+  auto* bytes = reinterpret_cast<unsigned char*>(word_at(base, node, 1));
   std::memset(bytes, 0, 4 * static_cast<std::size_t>(words));
   unsigned char* image = bytes + 4 * (HRQ_NIMAGE - 1);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::size_t done = 0;
-  if (fd >= 0) {
-    while (done < static_cast<std::size_t>(size)) {
-      const ssize_t n = ::read(fd, image + done, static_cast<std::size_t>(size) - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+  while (done < static_cast<std::size_t>(size)) {
+    const ssize_t n = ::read(fd, image + done, static_cast<std::size_t>(size) - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
   }
+  ::close(fd);
   HRQ_HDR h;
   std::memcpy(&h, image, sizeof h);
   const int32_t body = (words - 2 * HRQ_NODEHEAD) * 4;
   // A file shorter than its header record, or a header that claims more body than the
   // image holds, is not a readable request.
-  if (fd < 0 || done != static_cast<std::size_t>(size) || size < HRQ_RECORD || h.bodylen < 0 ||
+  if (done != static_cast<std::size_t>(size) || size < HRQ_RECORD || h.bodylen < 0 ||
       h.bodylen > body) {
-    ut_freearr(0, pltcom_base(), node);
+    ut_freearr(0, base, node);
     return -1;
   }
   if (h.jobkind != pltcom().jobkind) {
-    ut_freearr(0, pltcom_base(), node);
+    ut_freearr(0, base, node);
     return 2;
   }
   append(head, tail, node);
   char num[4] = {0, 0, 0, 0};
   std::memcpy(num, number.data(), std::min<std::size_t>(number.size(), 3));
-  std::memcpy(hrq_nodeword(node, HRQ_NNUMBER), num, 4);
-  *hrq_nodeword(node, HRQ_NBODY) = body;
-  *hrq_nodeword(node, HRQ_NZERO) = 0;
+  std::memcpy(word_at(base, node, HRQ_NNUMBER), num, 4);
+  *word_at(base, node, HRQ_NBODY) = body;
+  *word_at(base, node, HRQ_NZERO) = 0;
   return 0;
 }
 
