@@ -87,6 +87,7 @@ class OutTable : public ::testing::Test {
     fs::create_directories(inst / "PLOT");
     rootcache_start();
     bd_pltcom();
+    pltcom();  // the area is made at its first use
     before = arena_stats().blocks;
   }
   void TearDown() override {
