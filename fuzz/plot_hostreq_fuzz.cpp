@@ -45,13 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setenv("ZLD_ROOT", root.c_str(), 1);
     rootcache_start();
     bd_pltcom();
+    pltcom();  // made at its first use: before the blocks are counted
     plt_reqtest.active = true;
     plt_reqtest.login = {true, "fuzz"};
     std::atexit([] { std::filesystem::remove_all(root); });
   }
-  // The removal of an empty file may take its emptied directory with it.
-  mkdir((root + "/PLOT").c_str(), 0700);
-  mkdir((root + "/PLOT/REQUESTS").c_str(), 0700);
+  // The removal of an empty file takes its emptied directories with it, up to the root.
+  std::error_code ec;
+  std::filesystem::create_directories(root + "/PLOT/REQUESTS", ec);
   const std::size_t blocks = arena_stats().blocks;
   PLTCOM& c = pltcom();
   // The image parsers on the bytes themselves.
