@@ -496,6 +496,22 @@ TAVRIN_API void rplcom(int32_t* field, int32_t* value, int32_t* flag, char* text
  * 5 releases the whole list; 3 does nothing; any other mode acts as 2 without the status
  * text. While the first-pick field is 0 a pick the request holds already is removed. */
 TAVRIN_API void rplarb(int32_t* mode, int32_t* row, const char* name);
+/* The host's plot output table "/PLOT/ZELOUTTB": count its entries ((size / 80 - 4) / 11,
+ * at most 999), mode 3 also writes a 72-character list line per entry into lines (count
+ * lines and a zero byte), mode 4 loads entry field 2 into field 3 and loads and classifies
+ * its job deck (field 11), mode 5 only counts. done is 0 and width 72. Status 0; -1 with
+ * field 10 9464 when there is no table (9485/9486 for the deck), or the status of the read. */
+TAVRIN_API void rplctb(int32_t* mode, int32_t* done, char* lines, int32_t* count, int32_t* width,
+                       int32_t* status);
+/* The host request manager. Every mode first takes the login name (none: message 9325,
+ * status 1). Mode 1 loads the file text (a directory ending with "/") + name (a stem) +
+ * the number (pair[0] - 1) * 32 + pair[1] - 1 into the user's list, mode 5 the file
+ * text "/" name into the other users' list (status 0 loaded, 3 no such file or an empty
+ * one, 2 another host job kind, 1 no memory, -1 unreadable or a refused name); mode 4
+ * releases both lists; mode 7 names the request directory and the stem of new requests
+ * into text and name (256 bytes each, blank-padded; status 2 while the user's list is
+ * empty). Other modes do nothing more. */
+TAVRIN_API void rpledt(int32_t* mode, int32_t* pair, char* text, char* name, int32_t* status);
 
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 

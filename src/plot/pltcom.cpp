@@ -139,10 +139,14 @@ bool uses_flag(int32_t field) {
   return (field >= 15 && field <= 18) || field == 27 || field == 32 || field == 35 || field == 37;
 }
 
+bool made() {
+  return g_area != nullptr && (g_area == &g_fallback || live(g_area));
+}
+
 }  // namespace
 
 PLTCOM& pltcom() {
-  if (g_area != nullptr && (g_area == &g_fallback || live(g_area))) return *g_area;
+  if (made()) return *g_area;
   const addr32 a = arena_calloc(sizeof(PLTCOM));
   g_area = a != 0 ? new (arena_ptr(a)) PLTCOM : &g_fallback;
   start_values(*g_area);
@@ -154,11 +158,12 @@ const int32_t* pltcom_base() {
 }
 
 void pltcom_start() {
-  start_values(pltcom());
+  // The area is made with its start values at its first use; one already made starts again.
+  if (made()) start_values(*g_area);
 }
 
 void pltcom_logoff() {
-  std::memset(pltcom().hostpass, ' ', sizeof pltcom().hostpass);
+  if (made()) std::memset(g_area->hostpass, ' ', sizeof g_area->hostpass);
 }
 
 extern "C" TAVRIN_API void rplcom(int32_t* field, int32_t* value, int32_t* flag, char* text) {

@@ -92,9 +92,11 @@ int32_t hrq_entries(int32_t block) {
   return used > HRQ_ENTRYWORDS ? (used - HRQ_ENTRYWORDS) / HRQ_ENTRYWORDS : 0;
 }
 
-void rpl_arbdel(const int32_t& entry, const int32_t& count, const int32_t& block,
-                const int32_t& next, const int32_t& previous) {
+void rpl_arbdel(const int32_t& entry, const int32_t& count, const int32_t& block_in,
+                const int32_t& next_in, const int32_t& previous_in) {
   PLTCOM& c = pltcom();
+  // The links may be words of the block itself: take them before it is released.
+  const int32_t block = block_in, next = next_in, previous = previous_in;
   if (block == 0) return;
   if (entry == 1) {
     int32_t idx = block;

@@ -26,6 +26,7 @@ class PltCom : public ::testing::Test {
   void SetUp() override {
     pltu_inipsu();
     bd_pltcom();
+    pltcom();  // the area is made at its first use
   }
   static int32_t word(int32_t f) {
     int32_t field = -f, value = -77, flag = -77;
