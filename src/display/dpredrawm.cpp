@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "base/words.h"
 #include "display/dpelem.h"
 #include "display/dptabinit.h"
 #include "display/dspstat.h"
@@ -112,10 +113,7 @@ void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status) {
   // The profile's display option pair holds the area-fill tolerance as two words.
   int32_t pair[2];
   pf_getdspopt(pair);
-  const uint64_t bits = static_cast<uint32_t>(pair[0]) |
-                        static_cast<uint64_t>(static_cast<uint32_t>(pair[1])) << 32;
-  double tol = 0.0;
-  std::memcpy(&tol, &bits, 8);
+  const double tol = word_getdbl(pair);
   if (tol > 0.0) dsp_setw1(static_cast<float>(tol));
   mf_stepflag(0, 1);
   dsp_setw2(1);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/pending_dimcomp.h"
 #include "base/words.h"
 #include "datatran/pending_dtview.h"
 #include "display/dparea.h"
@@ -30,8 +29,8 @@
 #include "model/root.h"
 #include "modelfile/mfxform.h"
 #include "phigs/phigs.h"
-#include "regen/elxform.h"
 #include "regen/elcopy.h"
+#include "regen/elxform.h"
 
 namespace {
 
@@ -294,8 +293,9 @@ void dp_symtexts(const int32_t& defstr, const double* place, const int32_t& mirr
   d.sym_mirror = s_mirror;
 }
 
-void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr, const SYM_PLACE& p,
-                  const int32_t& mirror, const int32_t& colour, const int32_t& geo) {
+void sym_textpass(const ELEM_REF& /*e*/, const SYM_DEF& def, const int32_t& defstr,
+                  const SYM_PLACE& p, const int32_t& mirror, const int32_t& colour,
+                  const int32_t& geo) {
   DSPSTAT& d = dspstat;
   const int32_t cur = md_curhdl();
   const int32_t aux = md_getauxview(cur);
@@ -303,9 +303,11 @@ void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr, 
   const int32_t defaux = def.found ? md_getauxview(def.model) : 0;
   bool switched = false;
   if (d.sym_nested == 1) {
+    // pending: dimensions: the element that the dimensions' relation query relates to the
+    // instance (asked only without an auxiliary view); no dimension routine answers it yet,
+    // so none is related and the view below is made from none.
     ELEM_REF rel{0, 0};
     int32_t st = 0;
-    if (aux == 0) dim_getcomp(e, rel, st);
     dt_mkview(kDraftCopies, rel, st);
     if (md_recptr(kDraftCopies) != nullptr) {
       md_select(kDraftCopies);

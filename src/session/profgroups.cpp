@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/blkall.h"
+#include "base/words.h"
 #include "base/units.h"
 #include "datatran/export/dtcom.h"
 #include "display/dspstat.h"
@@ -513,16 +514,11 @@ void pf_wrdisp() {
 }
 
 void pf_getdspopt(int32_t* pair) {
-  uint64_t u;
-  std::memcpy(&u, &afca.tolset, 8);
-  pair[0] = static_cast<int32_t>(static_cast<uint32_t>(u));
-  pair[1] = static_cast<int32_t>(static_cast<uint32_t>(u >> 32));
+  word_putdbl(pair, afca.tolset);
 }
 
 void pf_setdspopt(const int32_t* pair) {
-  const uint64_t u = static_cast<uint32_t>(pair[0]) |
-                     static_cast<uint64_t>(static_cast<uint32_t>(pair[1])) << 32;
-  std::memcpy(&afca.tolset, &u, 8);
+  afca.tolset = word_getdbl(pair);
 }
 
 int32_t pf_getcrvopt() {
