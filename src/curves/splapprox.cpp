@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/vec3.h"
 #include "curves/interp.h"
 #include "curves/splrec.h"
 #include "curves/srfeval.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int32_t kK = 4;
 constexpr double kFitTol = 1e-6;
-
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // The solver's scratch for up to M points.
 struct Scratch {
@@ -171,15 +170,15 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, i
       bsp_evalpt(result, 3, t, od, c, rcache);
       if (od != 3) return false;
       for (int32_t q = 0; q < 3; ++q) d[q] = c[q] - P[q];
-      const double dd = dot3(d, d);
+      const double dd = vec_dot3(d, d);
       if (dd < tol2) return true;
-      const double cc = dot3(c + 3, c + 3);
-      const double cosine = cc > 0.0 && dd > 0.0 ? dot3(c + 3, d) / std::sqrt(cc * dd) : 0.0;
+      const double cc = vec_dot3(c + 3, c + 3);
+      const double cosine = cc > 0.0 && dd > 0.0 ? vec_dot3(c + 3, d) / std::sqrt(cc * dd) : 0.0;
       if (std::fabs(cosine) < 1e-4) return false;
       if (step == 0 && middle && !surface && polynomial && dd >= far2) return false;
-      const double f1 = cc + dot3(d, c + 6);
+      const double f1 = cc + vec_dot3(d, c + 6);
       if (!(std::fabs(f1) >= kFitTol)) return false;
-      t -= dot3(d, c + 3) / f1;
+      t -= vec_dot3(d, c + 3) / f1;
       if (!(t >= lo && t <= hi)) return false;
     }
     return false;
@@ -207,8 +206,8 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, i
     ELEM_REF temp[SPL_NTEMP] = {};
     int32_t count = 0, err = 0;
     if (od == 3)
-      bsp_solvdrv2(2, u0, v0, ub, vb, 0, c, src, tolv, 1, p2, rd, fcache, temp, zero, count,
-                   sol, dmin, 3, err);
+      bsp_solvdrv2(2, u0, v0, ub, vb, 0, c, src, tolv, 1, p2, rd, fcache, temp, zero, count, sol,
+                   dmin, 3, err);
     if (od != 3 || err != 0 || count < 1) {
       status = 12 + which;
       return false;
@@ -216,7 +215,7 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, i
     std::memcpy(P, sol + 2, sizeof(double) * 3);
     // The tangent a Hermite point takes: the result's, without its part along the normal.
     const double* nv = sol + 11;
-    const double nn = dot3(nv, nv), cn = nn > 0.0 ? dot3(c + 3, nv) / nn : 0.0;
+    const double nn = vec_dot3(nv, nv), cn = nn > 0.0 ? vec_dot3(c + 3, nv) / nn : 0.0;
     for (int32_t q = 0; q < 3; ++q) P[3 + q] = c[3 + q] - cn * nv[q];
     puv[0] = sol[0];
     puv[1] = sol[1];
@@ -252,7 +251,8 @@ void spl_approx(const int32_t& kind, const int32_t& check, const int32_t* src, i
       }
       for (int32_t x = nk; x >= j + 1; --x) kn(x + m) = kn(x);
       for (int32_t x = 1; x <= m; ++x) kn(j + x) = ts;
-      std::memmove(wpts + 3 * (i + 1), wpts + 3 * i, sizeof(double) * 3u * static_cast<std::size_t>(n - i));
+      std::memmove(wpts + 3 * (i + 1), wpts + 3 * i,
+                   sizeof(double) * 3u * static_cast<std::size_t>(n - i));
       std::memcpy(wpts + 3 * i, P, sizeof(double) * 3u);
       if (surface) uv.insert(uv.begin() + 2 * i, puv, puv + 2);
       if (m == 2) {

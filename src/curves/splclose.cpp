@@ -567,6 +567,8 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
     crv_gethdr(h, k, kind, dim, n);
     const int32_t c = kind != 0 ? dim - 1 : dim;
     nc[w] = std::min({c, d, 4});
+    // The span's control points cut to nc[w] coordinates; each span writes the same words.
+    std::vector<double> p(static_cast<std::size_t>(k * 4), 0.0);
     int32_t s0 = 0, s = 0;
     double ta = 0, tb = 0;
     bsp_knotnext(h, s0, s, ta, tb);
@@ -584,7 +586,6 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
       if (keep && sd.get(h, s)) {
         double* e = boxes + SPL_SPANBOX * (2 * nspans[w] + w);
         e[0] = iv[0], e[1] = iv[1];
-        std::vector<double> p(static_cast<std::size_t>(k * 4), 0.0);
         for (int32_t i = 0; i < k; ++i) {
           const double* src = sd.pts.data() + i * dim;
           const double wgt = kind != 0 ? src[dim - 1] : 1.0;
@@ -668,11 +669,12 @@ void spl_crvpieces(const int32_t* hold, const double& flat, int32_t& pieces) {
   SpanData sd;
   int32_t most = 0, s0 = 0, s = 0;
   double ta = 0, tb = 0;
+  std::vector<double> work;
   bsp_knotnext(hold, s0, s, ta, tb);
   for (int32_t guard = 0; s != 0 && guard <= n; ++guard) {
     if (sd.get(hold, s)) {
       int32_t cap = SPL_MAXPIECES;
-      std::vector<double> work(static_cast<std::size_t>(sd.k * sd.dim), 0.0);
+      work.assign(static_cast<std::size_t>(sd.k * sd.dim), 0.0);
       spl_spansample(11, 0.0, 1.0, sd.pts.data(), sd.dim, sd.k, sd.kind, sd.table.data(), flat,
                      nullptr, cap, work.data());
       most = std::max(most, cap);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/vec3.h"
 #include "curves/segcurve.h"
 #include "curves/splconv.h"
 #include "curves/spline.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
 void cross3(const double* a, const double* b, double* r) {
   r[0] = a[1] * b[2] - a[2] * b[1];
   r[1] = a[2] * b[0] - a[0] * b[2];
@@ -23,7 +22,7 @@ void cross3(const double* a, const double* b, double* r) {
 }
 
 bool unit3(const double* a, double* r) {
-  const double l = std::sqrt(dot3(a, a));
+  const double l = std::sqrt(vec_dot3(a, a));
   if (!(l > 0.0) || !std::isfinite(l)) return false;
   for (int32_t c = 0; c < 3; ++c) r[c] = a[c] / l;
   return true;
@@ -105,7 +104,7 @@ void spl_convseg(const int32_t* hold, ELEM_REF& result, int32_t& status) {
       status = 4;
       return;
     }
-    if (!(std::fabs(dot3(c, t0)) > cosa && std::fabs(dot3(c, t1)) > cosa)) {
+    if (!(std::fabs(vec_dot3(c, t0)) > cosa && std::fabs(vec_dot3(c, t1)) > cosa)) {
       // A conic span: the shoulder point on the plane through the apex and the chord's middle.
       double x0[3], x1[3], dist = 0;
       int32_t apart = 0, parallel = 0;
@@ -128,7 +127,7 @@ void spl_convseg(const int32_t* hold, ELEM_REF& result, int32_t& status) {
         return;
       }
       std::memcpy(cross.data(), wn, sizeof wn);
-      cross[3] = dot3(wn, M);
+      cross[3] = vec_dot3(wn, M);
       const int32_t max = static_cast<int32_t>(cross.size() / 8);
       int32_t cnt = 0, st = 0;
       bsp_tocubics(11, hold, nullptr, max, cross.data(), cnt, st);

@@ -84,8 +84,8 @@ void spl_patchpoly(const int32_t& nder_u, const int32_t& nder_v, const int32_t& 
     return;
   int32_t st = 0;
   if (!rational) {
-    spl_basistab(3, nu, nv, dim, C, u, v, nder_u, nder_v, nullptr, nullptr, st, T, nullptr,
-                 nullptr, nullptr);
+    spl_basistab(3, nu, nv, dim, C, u, v, nder_u, nder_v, nullptr, nullptr, st, T, nullptr, nullptr,
+                 nullptr);
     return;
   }
   double h[SPL_TABLE * SPL_MAXDIM];
@@ -98,16 +98,14 @@ void spl_patchpoly(const int32_t& nder_u, const int32_t& nder_v, const int32_t& 
 namespace {
 
 // Values and first derivatives of a scalar power-basis patch.
-void eval1(const int32_t& nu, const int32_t& nv, const double* C, double u, double v,
-           double* f) {
+void eval1(const int32_t& nu, const int32_t& nv, const double* C, double u, double v, double* f) {
   int32_t od = 0;
   spl_patchpoly(2, 2, nu, nv, 0, 0, 1, u, v, C, od, f);
 }
 
 // One Newton attempt from (u, v); true when it converged (u, v the root).
 bool newton_attempt(double eps, double ua, double ub, double va, double vb, const int32_t& nu,
-                    const int32_t& nv, const double* Ca, const double* Cb, double& u,
-                    double& v) {
+                    const int32_t& nv, const double* Ca, const double* Cb, double& u, double& v) {
   for (int32_t step = 1; step <= 15; ++step) {
     double fa[4], fb[4];
     eval1(nu, nv, Ca, u, v, fa);
@@ -173,8 +171,8 @@ void spl_patchnewton(const int32_t& F, int32_t& R, const double& ua, const doubl
 
 namespace {
 
-constexpr double kUsable = 1e-12;     // squared length of a usable tangent or cross product
-constexpr double kUnitCross = 2e-4;   // squared length of a usable cross of unit tangents
+constexpr double kUsable = 1e-12;    // squared length of a usable tangent or cross product
+constexpr double kUnitCross = 2e-4;  // squared length of a usable cross of unit tangents
 
 // One evaluation of the patch with its normal.
 struct Frame {
@@ -192,7 +190,6 @@ struct Frame {
   double L = 0.0;
 };
 
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 void cross3(const double* a, const double* b, double* c) {
   c[0] = a[1] * b[2] - a[2] * b[1];
   c[1] = a[2] * b[0] - a[0] * b[2];
@@ -201,30 +198,30 @@ void cross3(const double* a, const double* b, double* c) {
 
 // Tangent usability and the normal (step 3 of the frame).
 void classify(Frame& f) {
-  f.uok = dot3(f.Su(), f.Su()) >= kUsable;
-  f.vok = dot3(f.Sv(), f.Sv()) >= kUsable;
+  f.uok = vec_dot3(f.Su(), f.Su()) >= kUsable;
+  f.vok = vec_dot3(f.Sv(), f.Sv()) >= kUsable;
   f.parallel = false;
   if (!f.uok || !f.vok) return;
   double n[3];
   cross3(f.Su(), f.Sv(), n);
-  double l2 = dot3(n, n);
+  double l2 = vec_dot3(n, n);
   if (l2 >= kUsable) {
     f.L = std::sqrt(l2);
     for (int32_t c = 0; c < 3; ++c) f.N[c] = n[c] / f.L;
     return;
   }
   double eu[3], ev[3];
-  const double lu = std::sqrt(dot3(f.Su(), f.Su())), lv = std::sqrt(dot3(f.Sv(), f.Sv()));
+  const double lu = std::sqrt(vec_dot3(f.Su(), f.Su())), lv = std::sqrt(vec_dot3(f.Sv(), f.Sv()));
   for (int32_t c = 0; c < 3; ++c) eu[c] = f.Su()[c] / lu, ev[c] = f.Sv()[c] / lv;
   cross3(eu, ev, n);
-  l2 = dot3(n, n);
+  l2 = vec_dot3(n, n);
   if (l2 >= kUnitCross) {
     f.L = std::sqrt(l2);
     for (int32_t c = 0; c < 3; ++c) f.N[c] = n[c] / f.L;
     return;
   }
   f.parallel = true;
-  f.L = std::sqrt(dot3(f.Su(), f.Su()) * dot3(f.Sv(), f.Sv())) * std::sqrt(l2);
+  f.L = std::sqrt(vec_dot3(f.Su(), f.Su()) * vec_dot3(f.Sv(), f.Sv())) * std::sqrt(l2);
   for (int32_t c = 0; c < 3; ++c) f.N[c] = n[c];
 }
 
@@ -239,7 +236,7 @@ void offset_tangent(const Frame& f, int32_t which, double dist, double* out) {
     cross3(f.Su(), f.Svv(), n2);
   }
   for (int32_t c = 0; c < 3; ++c) nn[c] = n1[c] + n2[c];
-  const double p = dot3(nn, f.N);
+  const double p = vec_dot3(nn, f.N);
   const double k = f.L != 0.0 ? dist / f.L : 0.0;
   const double* T = which == 0 ? f.Su() : f.Sv();
   for (int32_t c = 0; c < 3; ++c) out[c] = T[c] + k * (nn[c] - p * f.N[c]);
@@ -295,7 +292,7 @@ void spl_patchframe(const int32_t& mode, const int32_t& nder_u, const int32_t& /
 
   double n[3] = {0, 0, 0}, L = 0.0;
   bool from_fallback = false;
-  int32_t vanished = -1;  // 0: Su vanished (stepping in v); 1: Sv vanished (stepping in u)
+  int32_t vanished = -1;     // 0: Su vanished (stepping in v); 1: Sv vanished (stepping in u)
   double ot[3] = {0, 0, 0};  // extrapolated offset tangent of the vanishing direction
   bool ot_ok = false;
   if (f0.uok && f0.vok) {
@@ -337,7 +334,8 @@ void spl_patchframe(const int32_t& mode, const int32_t& nder_u, const int32_t& /
             for (int32_t k = 0; k < 2; ++k) {
               sp[k] = sp[k + 1];
               sl[k] = sl[k + 1];
-              for (int32_t c = 0; c < 3; ++c) sn[3 * k + c] = sn[3 * k + 3 + c], so[3 * k + c] = so[3 * k + 3 + c];
+              for (int32_t c = 0; c < 3; ++c)
+                sn[3 * k + c] = sn[3 * k + 3 + c], so[3 * k + c] = so[3 * k + 3 + c];
             }
             ns = 2;
           }

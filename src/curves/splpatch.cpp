@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr int32_t kMaxXs = 8;            // curve/plane intersections of one boundary curve
-constexpr double kNewtonBox = 0.3;       // box extent for Newton
-constexpr double kTinyBox = 1e-8;        // box extent that is given up
-constexpr double kCornerLocal = 1e-8;    // a root this close to a box side lies on it
-constexpr double kGrazing = 0.0174;      // |d . N| of a grazing hit
+constexpr int32_t kMaxXs = 8;          // curve/plane intersections of one boundary curve
+constexpr double kNewtonBox = 0.3;     // box extent for Newton
+constexpr double kTinyBox = 1e-8;      // box extent that is given up
+constexpr double kCornerLocal = 1e-8;  // a root this close to a box side lies on it
+constexpr double kGrazing = 0.0174;    // |d . N| of a grazing hit
 constexpr int32_t kRefineSteps = 9;
-constexpr int64_t kMaxLoops = 200000;    // bound of the search loop
+constexpr int64_t kMaxLoops = 200000;  // bound of the search loop
 
 // The routine's own storage: the kept unit direction and the work areas of one call.
 struct LPWORK {
@@ -34,8 +34,6 @@ struct LPWORK {
   double w3[25 * SPL_PLANELEVELS], w4[2 * SPL_PLANELEVELS];
 };
 LPWORK lpwork;
-
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 bool straddles(const double* x, int32_t n) {
   bool pos = false, neg = false;
@@ -90,7 +88,7 @@ struct Call {
   }
   double tof(const double* S) const {
     const double q[3] = {S[0] - O[0], S[1] - O[1], S[2] - O[2]};
-    return dot3(q, d);
+    return vec_dot3(q, d);
   }
   bool known(double t) const {
     for (int32_t k = 0; k < nt; ++k)
@@ -134,8 +132,8 @@ void make_planes(const double* d, const double* O, SPLPLANE& A, SPLPLANE& B) {
   }
   vec_unit3(a, A.n, len);
   vec_unit3(b, B.n, len);
-  A.c = dot3(A.n, O);
-  B.c = dot3(B.n, O);
+  A.c = vec_dot3(A.n, O);
+  B.c = vec_dot3(B.n, O);
 }
 
 // Corner and boundary checks; false when the routine is to end.
@@ -153,7 +151,8 @@ bool boundary(Call& cl, const double* a, const double* b, double ua, double ub, 
     cl.point(cu[k], cv[k], S, Su, Sv, N);
     const double t = cl.tof(S);
     if (cl.known(t)) continue;
-    if (rational && !(std::fabs(dot3(A.n, S) - A.c) <= tolC && std::fabs(dot3(B.n, S) - B.c) <= tolC))
+    if (rational &&
+        !(std::fabs(vec_dot3(A.n, S) - A.c) <= tolC && std::fabs(vec_dot3(B.n, S) - B.c) <= tolC))
       continue;
     if (!cl.record(cu[k], cv[k], t, S, Su, Sv, N)) return false;
     if (cl.mode > 10) return false;
@@ -180,7 +179,8 @@ bool boundary(Call& cl, const double* a, const double* b, double ua, double ub, 
       if (nq != n) continue;
     } else {
       for (int32_t k = 0; k < n; ++k)
-        std::copy(cl.P + (start + k * step) * dim, cl.P + (start + k * step + 1) * dim, q + k * dim);
+        std::copy(cl.P + (start + k * step) * dim, cl.P + (start + k * step + 1) * dim,
+                  q + k * dim);
     }
     if (na == n && nb == n) {
       double gap = 0.0;
@@ -245,7 +245,7 @@ void interior(Call& cl, double ua, double ub, double va, double vb, bool& Z) {
     double* la = w.a[L - 1];
     double* lb = w.b[L - 1];
     const double du = bx[1] - bx[0], dv = bx[3] - bx[2];
-    int32_t sdir = 0;       // 1 split in u, 2 in v
+    int32_t sdir = 0;  // 1 split in u, 2 in v
     double sloc = 0.5, sval = 0.0;
     bool middle = du > kNewtonBox || dv > kNewtonBox;
     if (!middle) {
@@ -287,7 +287,7 @@ void interior(Call& cl, double ua, double ub, double va, double vb, bool& Z) {
       } else {
         double S[3], Su[3], Sv[3], N[3];
         cl.point(us, vs, S, Su, Sv, N);
-        double g = std::fabs(dot3(d, N));
+        double g = std::fabs(vec_dot3(d, N));
         if (g <= kGrazing) {
           for (int32_t k = 0; k < kRefineSteps; ++k) {
             double A[9] = {Su[0], Su[1], Su[2], Sv[0], Sv[1], Sv[2], -d[0], -d[1], -d[2]};
@@ -298,7 +298,7 @@ void interior(Call& cl, double ua, double ub, double va, double vb, bool& Z) {
             const double un = us + X[0], vn = vs + X[1];
             double S2[3], Su2[3], Sv2[3], N2[3];
             cl.point(un, vn, S2, Su2, Sv2, N2);
-            const double g2 = std::fabs(dot3(d, N2));
+            const double g2 = std::fabs(vec_dot3(d, N2));
             if (!(g2 < g)) break;
             us = un, vs = vn, g = g2;
             std::copy(S2, S2 + 3, S), std::copy(Su2, Su2 + 3, Su), std::copy(Sv2, Sv2 + 3, Sv);
@@ -405,11 +405,11 @@ void interior(Call& cl, double ua, double ub, double va, double vb, bool& Z) {
 }  // namespace
 
 void spl_linepatch(const int32_t& mode, const int32_t& dim, const int32_t& nu, const int32_t& nv,
-                   const int32_t& kind_u, const int32_t& kind_v, const double* P,
-                   int32_t& coefflag, double& ua, double& ub, double& va, double& vb,
-                   const double* O, const double* D, const int32_t& planesflag, SPLPLANE& planeA,
-                   SPLPLANE& planeB, const double& tol, const int32_t& capacity, int32_t& count,
-                   SPLHIT* hits, double* coef, int32_t& status, double* tlist) {
+                   const int32_t& kind_u, const int32_t& kind_v, const double* P, int32_t& coefflag,
+                   double& ua, double& ub, double& va, double& vb, const double* O, const double* D,
+                   const int32_t& planesflag, SPLPLANE& planeA, SPLPLANE& planeB, const double& tol,
+                   const int32_t& capacity, int32_t& count, SPLHIT* hits, double* coef,
+                   int32_t& status, double* tlist) {
   status = 0;
   const bool rational = kind_u != 0 || kind_v != 0;
   // The nets must fit the routine's fixed storage.
@@ -441,8 +441,8 @@ void spl_linepatch(const int32_t& mode, const int32_t& dim, const int32_t& nu, c
     const double* x = P + k * dim;
     const double wt = rational ? x[dim - 1] : 1.0;
     wmax = std::max(wmax, wt);
-    a[k] = dot3(planeA.n, x) - planeA.c * wt;
-    b[k] = dot3(planeB.n, x) - planeB.c * wt;
+    a[k] = vec_dot3(planeA.n, x) - planeA.c * wt;
+    b[k] = vec_dot3(planeB.n, x) - planeB.c * wt;
   }
   for (int32_t k = 0; k < nn; ++k) {
     if (rational && wmax > 1.001) a[k] /= wmax, b[k] /= wmax;
@@ -478,8 +478,8 @@ void spl_linepatch(const int32_t& mode, const int32_t& dim, const int32_t& nu, c
     if (ap && an && bp && bn) count = 1;
     return;
   }
-  Call cl{mode, dim, nu, nv, kind_u, kind_v, P, coefflag, coef, O, w.d, tol, capacity,
-          count, hits, status, tlist};
+  Call cl{mode, dim, nu,  nv,       kind_u, kind_v, P,      coefflag, coef,
+          O,    w.d, tol, capacity, count,  hits,   status, tlist};
   bool Z = false;
   bool go_on = true;
   if (mode != 1 && mode != 12) go_on = boundary(cl, a, b, ua, ub, va, vb, planeA, planeB);
@@ -504,11 +504,11 @@ void spl_linepatch(const int32_t& mode, const int32_t& dim, const int32_t& nu, c
 }
 
 void spl_fitsurf(const int32_t& mode, const int32_t& dim, const int32_t& nu, const int32_t& nv,
-                 const int32_t& kind_u, const int32_t& kind_v, const double* P,
-                 int32_t& coefflag, double& ua, double& ub, double& va, double& vb,
-                 const double* O, const double* D, const int32_t& planesflag, SPLPLANE& planeA,
-                 SPLPLANE& planeB, const double& tol, const int32_t& capacity, int32_t& count,
-                 SPLHIT* hits, double* coef, int32_t& status, double* tlist) {
+                 const int32_t& kind_u, const int32_t& kind_v, const double* P, int32_t& coefflag,
+                 double& ua, double& ub, double& va, double& vb, const double* O, const double* D,
+                 const int32_t& planesflag, SPLPLANE& planeA, SPLPLANE& planeB, const double& tol,
+                 const int32_t& capacity, int32_t& count, SPLHIT* hits, double* coef,
+                 int32_t& status, double* tlist) {
   spl_linepatch(mode, dim, nu, nv, kind_u, kind_v, P, coefflag, ua, ub, va, vb, O, D, planesflag,
                 planeA, planeB, tol, capacity, count, hits, coef, status, tlist);
 }

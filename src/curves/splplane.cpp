@@ -4,17 +4,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/vec3.h"
 #include "curves/splbasis.h"
 #include "curves/srfeval.h"
 
 namespace {
 
 constexpr int32_t kStride = SPL_PLANEMAXN + 1;  // doubles per level in w3
-constexpr double kWide = 0.3;                     // widest level that is polished
-constexpr double kTiny = 1e-13;                   // narrowest level that is still split
-constexpr int32_t kGuard = 1 << 14;               // steps of one search
+constexpr double kWide = 0.3;                   // widest level that is polished
+constexpr double kTiny = 1e-13;                 // narrowest level that is still split
+constexpr int32_t kGuard = 1 << 14;             // steps of one search
 
-int32_t sign_of(double x) { return x > 0.0 ? 1 : x < 0.0 ? -1 : 0; }
+int32_t sign_of(double x) {
+  return x > 0.0 ? 1 : x < 0.0 ? -1 : 0;
+}
 
 // Sign changes among the coefficients, zeros ignored.
 int32_t changes(const double* c, int32_t n) {
@@ -40,11 +43,6 @@ bool both_signs(const double* c, int32_t n) {
 void flush(double* c, int32_t n, double z) {
   for (int32_t i = 0; i < n; ++i)
     if (std::fabs(c[i]) < z) c[i] = 0.0;
-}
-
-double chord(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return std::sqrt(x * x + y * y + z * z);
 }
 
 // One call's segment, results and subdivision stack.
@@ -116,7 +114,7 @@ struct Cut {
   bool same(int32_t i, int32_t j) const {
     const double* a = records + static_cast<std::ptrdiff_t>(8) * i;
     const double* b = records + static_cast<std::ptrdiff_t>(8) * j;
-    return std::fabs(a[7] - b[7]) <= 1e-12 || chord(a, b) <= tol;
+    return std::fabs(a[7] - b[7]) <= 1e-12 || vec_dist3(a, b) <= tol;
   }
 
   void remove(int32_t j) {
@@ -433,7 +431,7 @@ void planecut(const int32_t& kind, const int32_t& dim, const int32_t& n, const i
       cut.point(t0, pa, der);
       cut.point(mid, pm, der);
       cut.point(t1, pb, der);
-      if (chord(pa, pb) > cut.tol || chord(pb, pm) > cut.tol) {
+      if (vec_dist3(pa, pb) > cut.tol || vec_dist3(pb, pm) > cut.tol) {
         status = 2;
         return;
       }
@@ -475,9 +473,9 @@ void planecut(const int32_t& kind, const int32_t& dim, const int32_t& n, const i
 }  // namespace
 
 double spl_planenewton(const int32_t& /*unused*/, const double& lo, const double& hi,
-                       const double* poly, const double* plane, const double& tol,
-                       const int32_t& n, const int32_t& dpc, const int32_t& rational,
-                       int32_t& status, double* /*work*/) {
+                       const double* poly, const double* plane, const double& tol, const int32_t& n,
+                       const int32_t& dpc, const int32_t& rational, int32_t& status,
+                       double* /*work*/) {
   status = -1;
   const double mid = 0.5 * (lo + hi);
   if (poly == nullptr || plane == nullptr) return mid;
@@ -507,18 +505,19 @@ double spl_planenewton(const int32_t& /*unused*/, const double& lo, const double
   return mid;
 }
 
-void spl_planecut(const int32_t& kind, const int32_t& dim, const int32_t& n, const int32_t& rational,
-                  const double* q, const double* given, double& t0, double& t1, const double* plane,
-                  const double& tol, const int32_t& limit, int32_t& count, double* records,
-                  int32_t& status, double* w1, double* w2, double* w3, double* w4) {
-  planecut(kind, dim, n, rational, q, given, t0, t1, plane, tol, limit, count, records, status,
-           w1, w2, w3, w4);
+void spl_planecut(const int32_t& kind, const int32_t& dim, const int32_t& n,
+                  const int32_t& rational, const double* q, const double* given, double& t0,
+                  double& t1, const double* plane, const double& tol, const int32_t& limit,
+                  int32_t& count, double* records, int32_t& status, double* w1, double* w2,
+                  double* w3, double* w4) {
+  planecut(kind, dim, n, rational, q, given, t0, t1, plane, tol, limit, count, records, status, w1,
+           w2, w3, w4);
 }
 
 void spl_fitcubic(const int32_t& mode, const int32_t& dim, const int32_t& n, const int32_t& kind,
                   const double* q, const double* given, double& t0, double& t1, const double* plane,
                   const double& tol, const int32_t& limit, int32_t& count, double* records,
                   int32_t& status, double* w1, double* w2, double* w3, double* w4) {
-  planecut(mode, dim, n, kind, q, given, t0, t1, plane, tol, limit, count, records, status, w1,
-           w2, w3, w4);
+  planecut(mode, dim, n, kind, q, given, t0, t1, plane, tol, limit, count, records, status, w1, w2,
+           w3, w4);
 }

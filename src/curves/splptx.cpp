@@ -7,21 +7,17 @@
 
 #include "base/arena.h"
 #include "base/memory.h"
-#include "curves/splnear.h"
-#include "curves/splspan.h"
+#include "base/vec3.h"
 #include "curves/spline.h"
+#include "curves/splnear.h"
 #include "curves/splrec.h"
+#include "curves/splspan.h"
 
 namespace {
 
 SPL_PTXSPANS cursearch = spl_ptxspans;
 
 constexpr int32_t kDim = 3;
-
-double dist3(const double* a, const double* b) {
-  const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-  return std::sqrt(x * x + y * y + z * z);
-}
 
 // One candidate set in the work block: parameters, points, tangents.
 struct Set {
@@ -37,8 +33,12 @@ struct Set {
 
 }  // namespace
 
-SPL_PTXSPANS spl_ptxsearch() { return cursearch; }
-void spl_ptxsetsearch(SPL_PTXSPANS fn) { cursearch = fn != nullptr ? fn : spl_ptxspans; }
+SPL_PTXSPANS spl_ptxsearch() {
+  return cursearch;
+}
+void spl_ptxsetsearch(SPL_PTXSPANS fn) {
+  cursearch = fn != nullptr ? fn : spl_ptxspans;
+}
 
 void spl_ptxspans(const int32_t& mode, const int32_t* hold, const double* p, const int32_t& limit,
                   const double* range, const double& tol, const double& tola, int32_t* /*statw*/,
@@ -76,7 +76,7 @@ void spl_ptxspans(const int32_t& mode, const int32_t* hold, const double* p, con
     if (od != d) return;
     std::memcpy(list, v, sizeof v);
     list[2 * d] = t;
-    dist = dist3(p, v);
+    dist = vec_dist3(p, v);
     count = 1;
     status = 0;
     return;
@@ -189,8 +189,8 @@ void spl_ptxspans(const int32_t& mode, const int32_t* hold, const double* p, con
     const double* rec = spans + static_cast<std::ptrdiff_t>(recw) * i;
     if (nearest ? !(rec[2 * d] < best + tol) : !(rec[2 * d + 1] > best - tol)) continue;
     double b = best;
-    spl_spanrefine(rmode, hold, rec + 2 * d + 2, p, limit, tol, tola, cache, b, found, got,
-                   span.t, span.pt, span.der, st);
+    spl_spanrefine(rmode, hold, rec + 2 * d + 2, p, limit, tol, tola, cache, b, found, got, span.t,
+                   span.pt, span.der, st);
     if (found == 0 || got < 1) continue;
     if (kept_n == 0 || std::fabs(b - best) >= tol) {
       for (int32_t j = 0; j < got; ++j) kept.copy(j, span, j);
@@ -211,7 +211,7 @@ void spl_ptxspans(const int32_t& mode, const int32_t* hold, const double* p, con
       int32_t od = 0;
       bsp_evalpt(hold, 2, t, od, v, cache);
       if (od != d) continue;
-      const double dd = dist3(p, v);
+      const double dd = vec_dist3(p, v);
       if (kept_n == 0 || dd < best) {
         kept.t[0] = t;
         std::memcpy(kept.pt, v, sizeof(double) * kDim);
@@ -236,9 +236,9 @@ void spl_ptxspans(const int32_t& mode, const int32_t* hold, const double* p, con
   finish(overflow ? 21 : 0);
 }
 
-void spl_nearpts(const int32_t& mode, const double* list, const int32_t& off,
-                 const int32_t& count, const int32_t& stride, const double* ref,
-                 const double* dir, int32_t& index, int32_t& status) {
+void spl_nearpts(const int32_t& mode, const double* list, const int32_t& off, const int32_t& count,
+                 const int32_t& stride, const double* ref, const double* dir, int32_t& index,
+                 int32_t& status) {
   status = 1;
   if (count < 1) return;
   int32_t best = 0;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/vec3.h"
+
 namespace {
 
 constexpr double kZero = 1e-6;
@@ -11,7 +13,9 @@ struct H4 {
   double v[4];
 };
 
-H4 lift(const double* p) { return {{p[0], p[1], p[2], 1.0}}; }
+H4 lift(const double* p) {
+  return {{p[0], p[1], p[2], 1.0}};
+}
 
 H4 axpy(const H4& a, double s, const H4& d) {
   H4 r;
@@ -32,9 +36,9 @@ H4 derivative(const double* r, double h, bool start) {
   return d;
 }
 
-bool start_ok(const double* r, double h) { return !(std::fabs(r[6]) < kZero || std::fabs(h) < kZero); }
-
-double norm3(const double* a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+bool start_ok(const double* r, double h) {
+  return !(std::fabs(r[6]) < kZero || std::fabs(h) < kZero);
+}
 
 bool finite_n(const double* a, int32_t n) {
   for (int32_t i = 0; i < n; ++i)
@@ -159,10 +163,10 @@ void spl_segtospl(const int32_t& n, const double* segs, const int32_t& k1, const
     status = 4;
     return;
   }
-  double L = norm3(s1 + 3);
+  double L = vec_len3(s1 + 3);
   if (L < kZero) {
     const double d[3] = {s1[13] - s1[0], s1[14] - s1[1], s1[15] - s1[2]};
-    L = norm3(d);
+    L = vec_len3(d);
     if (L < kZero) L = 1.0;
   }
   if (!std::isfinite(L)) {  // finite data whose length overflows
@@ -187,7 +191,7 @@ void spl_segtospl(const int32_t& n, const double* segs, const int32_t& k1, const
       status = 5;
       return;
     }
-    const double a = norm3(u), b = norm3(sj + 3);
+    const double a = vec_len3(u), b = vec_len3(sj + 3);
     const double Lj = a < kZero || b < kZero ? 1.0 : b / a;
     if (!std::isfinite(Lj)) {
       status = 5;

@@ -34,6 +34,7 @@
 #include "regen/rasxform.h"
 #include "tavrin.h"
 #include "ui/text16.h"
+#include "ui/txcopy.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ constexpr int32_t kRenameTries = 10000;
 
 bool same_model(int32_t a, int32_t b) {
   return md_recaddr(a) == md_recaddr(b);
-}
-
-bool same_name(const TEXT16* a, const TEXT16* b) {
-  for (int32_t i = 0; i <= EL_NAME16MAX; ++i) {
-    if (a[i] != b[i]) return false;
-    if (a[i].is_end()) return true;
-  }
-  return true;
 }
 
 std::string native(const TEXT16* t) {
@@ -142,7 +135,7 @@ void copy_note(const int32_t& desc, const ELEM_REF& src, ELEM_REF& made, int32_t
       break;
     }
     // A counter that cannot be raised gives the same name again: that name is in use.
-    if (renamed && same_name(next, neu)) break;
+    if (renamed && tx_cmp(next, neu) == 0) break;
     for (int32_t i = 0; i <= EL_NAME16MAX; ++i) neu[i] = next[i];
     renamed = true;
     pa_renamenote(made, neu, status);

@@ -47,10 +47,6 @@ constexpr int32_t kViewSubsMax = 10;
 constexpr int32_t kRelPosMax = 10;
 constexpr int32_t kDocTries = 100000;
 
-bool is_dim(int32_t t) {
-  return t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022;
-}
-
 int32_t model_of(const ELEM_REF& e) {
   return e.hdl == 0 ? md_curhdl() : e.hdl;
 }
@@ -133,7 +129,7 @@ void el_copydeep(const int32_t& flags, const ELEM_REF& src, ELEM_REF& dst, int32
   dst = ELEM_REF{md_curhdl(), 0};
   const int32_t fl = flags | RG_CPOWNED;
   const int32_t t = el_gettype(src), s = el_getsubtype(src);
-  if (is_dim(t)) {
+  if (dim_istype(t)) {
     dim_copy(fl, src, dst, status);
     return;
   }
