@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/fileunit.h"
 #include "base/fsops.h"
 #include "base/instroot.h"
 #include "base/memory.h"
@@ -99,21 +100,14 @@ int32_t load(const std::string& path, const std::string& number, int32_t& head, 
   auto* bytes = reinterpret_cast<unsigned char*>(word_at(base, node, 1));
   std::memset(bytes, 0, 4 * static_cast<std::size_t>(words));
   unsigned char* image = bytes + 4 * (HRQ_NIMAGE - 1);
-  std::size_t done = 0;
-  while (done < static_cast<std::size_t>(size)) {
-    const ssize_t n = ::read(fd, image + done, static_cast<std::size_t>(size) - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const int32_t done = fu_readfull(fd, image, size);
   ::close(fd);
   HRQ_HDR h;
   std::memcpy(&h, image, sizeof h);
   const int32_t body = (words - 2 * HRQ_NODEHEAD) * 4;
   // A file shorter than its header record, or a header that claims more body than the
   // image holds, is not a readable request.
-  if (done != static_cast<std::size_t>(size) || size < HRQ_RECORD || h.bodylen < 0 ||
-      h.bodylen > body) {
+  if (done != size || size < HRQ_RECORD || h.bodylen < 0 || h.bodylen > body) {
     ut_freearr(0, base, node);
     return -1;
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/fileunit.h"
 #include "base/fsops.h"
 #include "base/instroot.h"
 #include "base/memory.h"
@@ -62,17 +63,8 @@ int32_t read_whole(const std::string& path, int32_t size, int32_t& index, int& f
     return e;
   }
   unsigned char* b = bytes_of(index);
-  std::size_t done = 0;
-  int32_t e = 0;
-  while (done < static_cast<std::size_t>(size)) {
-    const ssize_t n = ::read(fd, b + done, static_cast<std::size_t>(size) - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      e = n < 0 ? errno : EIO;  // a file that shrank reads short
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const int32_t done = fu_readfull(fd, b, size);
+  const int32_t e = done < 0 ? errno : done < size ? EIO : 0;  // a file that shrank reads short
   ::close(fd);
   if (e != 0) {
     ut_freearr(0, pltcom_base(), index);
