@@ -12,6 +12,7 @@
 #include "session/evreq.h"
 #include "tasks/edlabel.h"
 #include "tasks/edmass.h"
+#include "tasks/edmsg.h"
 #include "tasks/edopt.h"
 #include "tasks/edresview.h"
 #include "tasks/edsect.h"
@@ -39,10 +40,6 @@ constexpr int32_t kTable2[8 * 3] = {1089, 0, 0, 1090,  0, 0, 1091, 0, 0, 1092, 0
 constexpr int32_t kLabels[12] = {1233, 1236, 1237, 1238, 1239, 1240,
                                  1241, 1242, 1243, 1244, 1234, 1235};
 constexpr int32_t kPickKinds[6] = {1, 3, 0, 0, 0, 0};
-
-bool failed(int32_t st) {
-  return st == -1 || st == -3;
-}
 
 struct Dialogue {
   int32_t& input;
@@ -107,7 +104,7 @@ struct Dialogue {
       EDOPT.slot[2] = 1;
       return false;
     }
-    if (failed(st)) dm_negstat(st);
+    if (ed_failed(st)) dm_negstat(st);
     EDOPT.next = 3;
     EDOPT.slot[0] = 3;
     EDOPT.ints[1][0] = count;
@@ -123,7 +120,7 @@ struct Dialogue {
     const double v[5] = {at[0], at[1], dir[0], dir[1], 0.375 * curupi() * place[4]};
     int32_t st = 0;
     mf_openstp1(3, "", v, 0, symbol, st);
-    if (failed(st)) {
+    if (ed_failed(st)) {
       dm_negstat(st);
       symbol = ELEM_REF{0, 0};
       return;
@@ -152,17 +149,17 @@ struct Dialogue {
       ed_tablerow(0, num, EDPARCA.saved, hp, h, st);
       show(h);
     }
-    if (!failed(st)) {
+    if (!ed_failed(st)) {
       ed_tablerow(1, num, EDPARCA.saved, pos, r, st);
       show(r);
     }
-    if (!failed(st)) {
+    if (!ed_failed(st)) {
       double lp[2] = {point[0], point[1]};
       ed_tablerow(2, num, EDPARCA.saved, lp, l, st);
       show(l);
     }
     EDOPT.next = 6;
-    if (failed(st)) {
+    if (ed_failed(st)) {
       dm_negstat(st);
       remove(h), remove(r), remove(l);
       return;
@@ -254,7 +251,7 @@ struct Dialogue {
         } else if (vs == 1) {
           EDOPT.slot[2] = 5;
           EDOPT.slot[3] = 6;
-        } else if (failed(vs)) {
+        } else if (ed_failed(vs)) {
           dm_negstat(vs);
           EDOPT.slot[0] = -1;
         }
@@ -295,7 +292,7 @@ struct Dialogue {
         EDOPT.sel[0] = 0;
         int32_t count = 0;
         ed_valtexts(2, 12, EDPARCA.saved, kLabels, texts, count, st);
-        if (failed(st)) {
+        if (ed_failed(st)) {
           dm_negstat(st);
         } else {
           EDOPT.next = 1;

@@ -6,6 +6,11 @@
 
 #include "model/mdtab.h"
 
+// A status of a store that refused the work: no room (-1) or no memory (-3).
+inline bool ed_failed(int32_t st) {
+  return st == -1 || st == -3;
+}
+
 // Element-kind message that stands for every kind without a message of its own.
 constexpr int32_t ED_KINDANY = 8029;
 

@@ -5,6 +5,7 @@
 #include "model/elarray.h"
 #include "session/evreq.h"
 #include "tasks/edlabel.h"
+#include "tasks/edmsg.h"
 #include "tasks/edresview.h"
 #include "tasks/edsect.h"
 #include "tavrin.h"
@@ -170,10 +171,6 @@ constexpr int32_t kTable2[6 * 3] = {1089, 0, 0, 1090, 0, 0, 1091,  0, 0,
 
 constexpr int32_t kValues = 26;
 
-bool failed(int32_t st) {
-  return st == -1 || st == -3;
-}
-
 // The dialogue's state while it runs.
 struct Menu {
   int32_t& input;
@@ -200,7 +197,7 @@ struct Menu {
     ed_resview(1, 1, EDRES.window, EDRES.view, EDRES.viewno, st);
     const int32_t mode = mfmode();
     const bool strict = mode == 1 || mode == 2;
-    const bool bad = groupc ? failed(st) : st == -1 || (strict && (st == -3 || st == 86));
+    const bool bad = groupc ? ed_failed(st) : st == -1 || (strict && (st == -3 || st == 86));
     if (!bad) {
       EDOPT.next = 3;
       values();
@@ -223,7 +220,7 @@ struct Menu {
       EDOPT.slot[2] = 1;
       return false;
     }
-    if (failed(st)) dm_negstat(st);
+    if (ed_failed(st)) dm_negstat(st);
     EDOPT.next = 5;
     EDOPT.slot[0] = 4;
     EDOPT.ints[1][0] = count;
@@ -250,7 +247,7 @@ struct Menu {
       EDOPT.slot[2] = 3;
     } else if (st == 3) {
       EDOPT.slot[2] = 4;
-    } else if (failed(st)) {
+    } else if (ed_failed(st)) {
       dm_negstat(st);
     }
   }
@@ -264,7 +261,7 @@ struct Menu {
     int32_t st = 0;
     const double* v = EDRES.values;
     ed_centsym(1, v[0], v[1], v[10], st);
-    if (failed(st)) dm_negstat(st);
+    if (ed_failed(st)) dm_negstat(st);
   }
 
   void group_a(int32_t ev) {
@@ -309,7 +306,7 @@ struct Menu {
           EDOPT.sel[0] = 0;
           int32_t count = 0;
           ed_valtexts(2, kValues, EDRES.values, labels, texts, count, st);
-          if (failed(st)) {
+          if (ed_failed(st)) {
             dm_negstat(st);
           } else {
             EDOPT.next = 9;
@@ -354,7 +351,7 @@ struct Menu {
         } else if (st == 1) {
           EDOPT.slot[2] = 5;
           EDOPT.slot[3] = 6;
-        } else if (failed(st)) {
+        } else if (ed_failed(st)) {
           dm_negstat(st);
           EDOPT.slot[0] = -1;
         }
@@ -473,7 +470,7 @@ void ed_consmenu(int32_t& input) {
   EDOPT.slot[0] = 1;
   m.slot_values();
   ed_centsym(1, v[0], v[1], v[10], st);
-  if (failed(st)) {
+  if (ed_failed(st)) {
     dm_negstat(st);
     input = 0;
     return;

@@ -29,6 +29,7 @@
 #include "tasks/edhist.h"
 #include "tasks/edlabel.h"
 #include "tasks/edmass.h"
+#include "tasks/edmsg.h"
 #include "tasks/edsect.h"
 #include "tasks/edview.h"
 #include "tavrin.h"
@@ -41,10 +42,6 @@ constexpr double kDegree = 0.017453292519943295;
 // Layout factors of the result view, in inches of the session's units, single precision.
 constexpr double f32(float v) {
   return static_cast<double>(v);
-}
-
-bool failed(int32_t st) {
-  return st == -1 || st == -3;
 }
 
 // Calls fn with the construction element of every entry of every construction of the pick
@@ -136,7 +133,7 @@ class Table {
     ELEM_REF made{0, 0};
     int32_t st = 0;
     maktxt2(0, types, at, attr_, 0, t, made, st);
-    if (failed(st)) {
+    if (ed_failed(st)) {
       status = st;
       return false;
     }
@@ -250,7 +247,7 @@ void make_view(const int32_t& variant, ELEM_REF& view, int32_t& viewno, int32_t&
       el_copyrec3(e, owner, copy, st);
       mapped = copy;
     }
-    if (failed(st)) {
+    if (ed_failed(st)) {
       status = st;
       return false;
     }
@@ -268,7 +265,7 @@ void make_view(const int32_t& variant, ELEM_REF& view, int32_t& viewno, int32_t&
     ELEM_REF sym{0, 0};
     int32_t st = 0;
     mf_openstp1(3, "", v, 0, sym, st);
-    if (failed(st)) status = st;
+    if (ed_failed(st)) status = st;
   }
   if (status == 0) {
     if (variant == 1)
@@ -332,7 +329,7 @@ void ed_resviewop(const int32_t& variant, const int32_t& rvariant, int32_t& view
     int32_t none = 0, no = 0;
     ELEM_REF made{0, 0};
     ed_resview(2, rvariant, none, made, no, status);
-    if (failed(status)) {
+    if (ed_failed(status)) {
       int32_t st = 0;
       if (made.off != 0) mf_delel(made, st);
       at_setactive(back);

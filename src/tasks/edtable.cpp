@@ -30,10 +30,6 @@ namespace {
 
 constexpr int32_t kField = 12;
 
-bool failed(int32_t st) {
-  return st == -1 || st == -3;
-}
-
 // One value as its 12-character field, right-aligned.
 void value_field(double v, bool density, char* out) {
   std::memset(out, ' ', kField);
@@ -405,14 +401,14 @@ void ed_proptable(int32_t& input) {
         double dummy[12] = {};
         double hpos[2] = {hp[0], hp[1]};
         ed_tablerow(0, none, dummy, hpos, e, ws);
-        if (failed(ws)) {
+        if (ed_failed(ws)) {
           dm_negstat(ws);
           break;
         }
         if (e.off != 0) draw(e);
       }
       ed_tablerow(1, none, values, at, e, ws);
-      if (failed(ws)) {
+      if (ed_failed(ws)) {
         dm_negstat(ws);
         break;
       }
