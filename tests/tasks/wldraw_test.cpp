@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/units.h"
 #include "display/dpelem.h"
 #include "graphics/giphigs.h"
@@ -216,6 +217,57 @@ TEST_F(WlDraw, ANoteAtThePositionAndItsUndo) {
   run(wl_note);
   const std::vector<ELEM_REF> texts = of_type(WL_MARKUP, 1002);
   ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(of_type(WL_MARKUP, 1).empty()) << "no marker left";
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
+// Texts made until the next one needs more memory than the model's arrays hold; with the
+// arena then refusing, the next text creation fails.
+std::vector<ELEM_REF> g_probes;
+void fill_to_the_brim() {
+  static constexpr int32_t kTypes[2] = {1002, 0};
+  const TEXT16 t[2] = {TEXT16::of('p'), TX_END};
+  const double at[2] = {9, 9};
+  for (int k = 0; k < 100000; ++k) {
+    arena_fail_after(0);
+    ELEM_REF e{0, 0};
+    int32_t st = 0;
+    wl_mktext(2, kTypes, at, nullptr, 2, t, e, st);
+    if (st != 0 || e.off == 0) break;
+    g_probes.push_back(e);
+  }
+  arena_fail_after(0);
+}
+
+// A text creation that fails keeps the last note and the marker: 600071 is shown, and the
+// second button then takes back the note that was made before, not the one that failed.
+TEST_F(WlDraw, AFailingTextCreationKeepsTheLastNote) {
+  g_probes.clear();
+  position(1, 1);
+  keyin("First");
+  position(2, 2);
+  LDINPUT in;
+  in.cls = 3;
+  in.keyin = "Second";
+  in.at_wait = [] {
+    at_input();
+    fill_to_the_brim();
+  };
+  ev_ldpush(in);
+  in.keyin.clear();
+  in.cls = 4;  // the note made before goes
+  in.at_wait = [] {
+    arena_fail_after(-1);
+    at_input();
+  };
+  ev_ldpush(in);
+  plain(4);  // refused: nothing left to take back
+  plain(5, 600007, 1);
+  run(wl_note);
+  ASSERT_GE(g_slot3.size(), 5u);
+  EXPECT_EQ(g_slot3[4], 600071) << "at the wait after the failure";
+  const std::vector<ELEM_REF> texts = of_type(WL_MARKUP, 1002);
+  EXPECT_EQ(texts.size(), g_probes.size()) << "the first note is gone, the second never made";
   EXPECT_TRUE(of_type(WL_MARKUP, 1).empty()) << "no marker left";
   EXPECT_EQ(md_check(WL_MARKUP), "");
 }
