@@ -5,15 +5,10 @@
 
 #include <vector>
 
-#include "bench_store.h"
+#include "bench_markup.h"
 #include "display/dpelem.h"
-#include "graphics/bd_graphics.h"
-#include "graphics/graphics.h"
-#include "graphics/wm.h"
 #include "model/elarray.h"
-#include "model/hooks.h"
 #include "model/mkrec.h"
-#include "phigs/phigs.h"
 #include "tasks/wlpline.h"
 
 namespace {
@@ -22,18 +17,8 @@ namespace {
 ELEM_REF line199() {
   static ELEM_REF line{0, 0};
   if (line.off != 0) return line;
-  // A workstation to draw on, then a new drawing.
-  phigs_reset();
-  phigs_log_enable(0);
-  int32_t len = 9, wk = 1, type = 8773, mem = 0;
-  copph(&len, "/dev/null", &mem);
-  len = 0;
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
-  bench_newdrawing();
+  bench_markup_screen();
   int32_t st = 0;
-  GIINIT(1, st);
-  DPINIT();
   const double p[4] = {0.0, 0.0, 1.0, 0.5};
   wl_mkpline(2, p, line, st);
   for (int32_t k = 2; k < 199; ++k) {

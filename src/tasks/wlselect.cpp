@@ -12,17 +12,22 @@
 #include "model/elhdr.h"
 #include "model/filter.h"
 #include "model/geom.h"
+#include "model/propblk.h"
 #include "regen/afrec.h"
 #include "tasks/wlitems.h"
+#include "tasks/wlmodes.h"
 #include "tasks/wlqueue.h"
 #include "tasks/wlshape.h"
 
-void wl_markctx(int32_t& filter, int32_t& status) {
-  int32_t h = -1;
+namespace {
+
+// The markup filter in a new handle (-1 and status -1 when none can be had); on a failing
+// criterion the handle is kept for the caller to release.
+void markup_filter(int32_t& h, int32_t& status) {
+  h = -1;
   status = 0;
   el_fltnew(h, status);
   if (h < 0) {
-    filter = -1;
     status = -1;
     return;
   }
@@ -30,6 +35,27 @@ void wl_markctx(int32_t& filter, int32_t& status) {
   const int32_t states[2] = {1, 2};
   el_flttype(h, 1, 3, types, subs, status);
   if (status == 0) el_fltattr(h, 1, 5, 2, states, status);
+}
+
+}  // namespace
+
+bool wl_ismarkup(const ELEM_REF& element) {
+  if (element.hdl != WL_MARKUP || element.off <= 0 || !el_reflive(element)) return false;
+  int32_t h = -1, st = 0;
+  markup_filter(h, st);
+  if (h < 0) return false;
+  const bool pass = st == 0 && el_fltpass(element, h) != 0;
+  el_fltfree(h, st);
+  return pass;
+}
+
+void wl_markctx(int32_t& filter, int32_t& status) {
+  int32_t h = -1;
+  markup_filter(h, status);
+  if (h < 0) {
+    filter = -1;
+    return;
+  }
   if (status == 0) {
     const int32_t kinds[4] = {2, 5, 3, 0};
     const int32_t depth = ctx_stack.top;

@@ -14,6 +14,11 @@
 // (el_fltfree) and pops the context (ctx_pop) when done.
 void wl_markctx(int32_t& filter, int32_t& status);
 
+// True when the element is a live element of the markup model that passes the markup filter:
+// the only elements the edit tools take from a pick (the user's drawing is shown under the
+// markup, so a pick may name one of its elements).
+bool wl_ismarkup(const ELEM_REF& element);
+
 // result 1 when the element (a text by its placement point, a polyline by its points and
 // segments, an area fill by its boundary loops) touches the polygon of n points, else 0.
 // Loops read from the fill element are checked against its values: one that does not fit

@@ -337,19 +337,9 @@ namespace {
 // Two arrow lines (one with its arrowhead, one without) and notes in the SMALL and LARGE
 // sizes, the second with the style switch on.
 TEST_F(WlDraw, PictureOfArrowLinesAndNotes) {
-  md_select(1);
-  ELEM_REF vk{0, 0};
-  int32_t idx = 0, st = 0, vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
-  el_create(vd, 0, vk, idx, st);
-  md_setrootent(1, 12, ELEM_REF{1, 1}, vk, 0, st);
-  wm_laywdo(2, 1, st);
-  ASSERT_EQ(st, 0);
-  int32_t window = 0;
-  WMQCURWD(window, st);
   const float view[6] = {12.0f, 0.0f, 5.0f, 3.0f, 12.0f, 9.0f};
-  WMSETVW2(window, view, 0, nullptr, st);
-  ASSERT_EQ(st, 0);
-  md_select(WL_MARKUP);
+  view_window(1, view);
+  int32_t st = 0;
   const double a1[6] = {1, 1, 4, 2, 6, 1};
   const double a2[4] = {1, 4, 5, 6};
   for (int k = 0; k < 2; ++k) {

@@ -24,50 +24,14 @@
 #include "tasks/wlqueue.h"
 #include "tasks/wlshape.h"
 #include "wl_fixture.h"
-#include "wl_tools.h"
+#include "wl_edit.h"
 
 namespace {
 
-class WlSelect : public WlTools {
+class WlSelect : public WlEdit {
  protected:
-  void SetUp() override {
-    WlTools::SetUp();
-    int32_t st = 0;
-    wl_qinit(st);
-    // The group and pick items, as the markup environment makes them.
-    int32_t g = 0, p = 0;
-    wl_qadd(2, 0, g, st);
-    wl_qadd(2, 0, p, st);
-    wl_queue.groupitem = g;
-    wl_queue.pickitem = p;
-  }
-  static ELEM_REF pline(const std::vector<double>& xy) {
-    ELEM_REF e{0, 0};
-    int32_t st = 0;
-    wl_mkpline(static_cast<int32_t>(xy.size() / 2), xy.data(), e, st);
-    EXPECT_EQ(st, 0);
-    return e;
-  }
-  static ELEM_REF box_fill(double x0, double y0, double x1, double y1) {
-    const double c1[2] = {x0, y0}, c2[2] = {x1, y0}, c3[2] = {x1, y1}, c4[2] = {x0, y1};
-    ELEM_REF f{0, 0};
-    int32_t st = 0;
-    wl_mkbox(c1, c2, c3, c4, f, st);
-    EXPECT_EQ(st, 0);
-    return f;
-  }
   // A triangle by three positions, closed by a pick of its start marker.
   static void triangle_script(double s);
-  static ELEM_REF text_at(double x, double y) {
-    TEXT16 t[3] = {TEXT16::of('H'), TEXT16::of('i'), TX_END};
-    static constexpr int32_t kTypes[2] = {1002, 0};
-    const double p[2] = {x, y};
-    ELEM_REF e{0, 0};
-    int32_t st = 0;
-    wl_mktext(2, kTypes, p, nullptr, 4, t, e, st);
-    EXPECT_EQ(st, 0);
-    return e;
-  }
 };
 
 const double kBox[10] = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
