@@ -109,7 +109,7 @@ bool ends(int32_t cls, int32_t o1, int32_t& state) {
 }  // namespace
 
 void wl_erase(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
-  int32_t group = 0, st = 0;
+  int32_t group = 0;
   wl_groupitem(group);
   wl_field(4, kMenuEnd, 0);
   Pending p;
@@ -117,15 +117,7 @@ void wl_erase(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, 
   while (!end) {
     if (p.sel == 0) {
       // Choosing.
-      wl_select(group, st);
-      wl_qcheck(st);
-      if (st == 0) {
-        wl_msgline(2, 600045);
-        wl_input("11011100", cls, o1, o2, o3, o4);
-      } else {
-        wl_msgline(2, 600041);
-        wl_input("11001100", cls, o1, o2, o3, o4);
-      }
+      wl_selwait(cls, o1, o2, o3, o4);
       int32_t chosen = 0;
       switch (cls) {
         case 1: chosen = pick_selection(o1, o2); break;

@@ -14,8 +14,10 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "regen/afrec.h"
+#include "tasks/wlinput.h"
 #include "tasks/wlitems.h"
 #include "tasks/wlmodes.h"
+#include "tasks/wlpanel.h"
 #include "tasks/wlqueue.h"
 #include "tasks/wlshape.h"
 
@@ -253,4 +255,18 @@ void wl_polysel(int32_t& position, int32_t& cls, int32_t& o1, int32_t& o2, int32
   wl_qregion(m, pts.data(), st);
   result = st != 0 ? st : found_or_none();
   back_to(position, before);
+}
+
+void wl_selwait(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4) {
+  int32_t group = 0, st = 0;
+  wl_groupitem(group);
+  wl_select(group, st);
+  wl_qcheck(st);
+  if (st == 0) {
+    wl_msgline(2, 600045);
+    wl_input("11011100", cls, o1, o2, o3, o4);
+  } else {
+    wl_msgline(2, 600041);
+    wl_input("11001100", cls, o1, o2, o3, o4);
+  }
 }

@@ -38,3 +38,8 @@ void wl_boxsel(int32_t& position, double* p1, double* p2, double* p3, double* p4
 // The same with a polygon given point by point (closed by picking its start marker).
 void wl_polysel(int32_t& position, int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3,
                 int32_t& o4, int32_t& result, int32_t& status);
+
+// The wait of the edit tools for a selection: with entries in the group item, 600045 in slot
+// 2 and the second button (the group) accepted beside a pick, a position, a menu choice and
+// a function key; without, 600041 and the second button refused.
+void wl_selwait(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4);

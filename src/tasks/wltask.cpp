@@ -16,6 +16,7 @@
 #include "tasks/wlmodel.h"
 #include "tasks/wlmodes.h"
 #include "tasks/wlpanel.h"
+#include "tasks/wlplace.h"
 #include "tasks/wlqueue.h"
 #include "tavrin.h"
 #include "ui/menuline.h"
