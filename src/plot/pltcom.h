@@ -51,6 +51,7 @@ struct PLTCOM {
   int32_t grpchosen;  // a group was chosen
   int32_t outtable;   // the plot output table is loaded
   int32_t hlrow;      // highlighted row
+  int32_t listmsg;    // message the list dialogs show when their next list opens (0 none)
 };
 
 // The area (made in the arena at its first use).
