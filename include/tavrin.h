@@ -531,6 +531,13 @@ TAVRIN_API void rplsch(int32_t* mode, int32_t* offset, int32_t* count, int32_t* 
 /* Sets the host code set (field 31), the host text class (30) and the native code page (29)
  * of the host request area from the host language (field 28). */
 TAVRIN_API void rplsrl(void);
+/* The option-key-4 routine of the remote model dialog's plot-request list: the pick blocks
+ * of the current group and subgroup become one host plot request (the job deck of the
+ * selected output with its placeholders filled; the password placeholders stay for the
+ * sending), stored or sent by rplsch mode 1; the blocks are released and field 17 set to 1.
+ * firstrow and value are not used; status receives the pool's status when the request's
+ * node is taken (left unchanged on the ways out before that). */
+TAVRIN_API void rplyn(int32_t* firstrow, int32_t* value, int32_t* status);
 
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 

@@ -13,6 +13,7 @@
 #include "base/memory.h"
 #include "datamgmt/dmreq.h"
 #include "plot/pltcom.h"
+#include "plot/pltdeckph.h"
 #include "plot/plthreq.h"
 #include "plot/pltident.h"
 #include "remotefs/kfssess.h"
@@ -118,6 +119,17 @@ bool send_image(const unsigned char* image, int32_t count) {
   std::memcpy(words.data(), image, static_cast<std::size_t>(count));
   const int64_t want = (static_cast<int64_t>(words[0]) + 76) / 4;
   const int32_t k = static_cast<int32_t>(std::clamp<int64_t>(want, 0, (count - 4) / 4));
+  // The password placeholders of the stored deck are resolved in the copy that is sent.
+  if (count >= 2 * HRQ_RECORD) {
+    HRQ_HDR h;
+    std::memcpy(&h, words.data(), sizeof h);
+    RPL_PHVALUES values;
+    rpl_deckvalues(values, true);
+    values.keys = RPL_PHPASSWORDS;
+    int32_t marks[RPL_PHKEYS + 1];
+    rpl_deckfill(reinterpret_cast<unsigned char*>(words.data()) + HRQ_RECORD,
+                 (count - HRQ_RECORD) / HRQ_RECORD, h.jobkind, values, nullptr, marks);
+  }
   ut_swap4(k, words.data() + 1, words.data() + 1);
   const PLTCOM& c = pltcom();
   char fsname[HRQ_HOSTNAME + 1];

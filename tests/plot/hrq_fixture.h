@@ -18,7 +18,10 @@
 #include "plot/pltreqfil.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
+#include "ui/cstab.h"
+#include "ui/cvmap.h"
 #include "ui/cvtext.h"
+#include "win32/win32.h"
 
 namespace hrqtest {
 
@@ -123,6 +126,30 @@ class HrqTest : public ::testing::Test {
   static void sch(int32_t mode, int32_t offset = 0, int32_t count = 0, int32_t* node = nullptr) {
     int32_t zero = 0;
     rplsch(&mode, &offset, &count, node != nullptr ? node : &zero);
+  }
+};
+
+// With the sample installation's conversion tables and a code page 1252 session, for the
+// model identifiers (host code set 1000).
+class HrqConvTest : public HrqTest {
+ protected:
+  void SetUp() override {
+    HrqTest::SetUp();
+    std::filesystem::create_directories(inst / "PROFILE");
+    std::filesystem::create_symlink(
+        std::string(TAVRIN_SOURCE_DIR) + "/installation/PROFILE/convert", inst / "PROFILE/convert");
+    kernel32_set_locale(1252, "English");
+    int32_t st = -1;
+    cs_langinit(st);
+    ASSERT_EQ(st, 0);
+    pltcom().codeset = 1000;
+    pltcom().codepage = 1252;
+    before = arena_stats().blocks;
+  }
+  void TearDown() override {
+    HrqTest::TearDown();
+    int32_t st = 0;
+    cs_closecv(0, 0, st);
   }
 };
 
