@@ -17,7 +17,6 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "datamgmt/dmca.h"
-#include "datamgmt/dmgroup.h"
 #include "datamgmt/dmlist.h"
 #include "datamgmt/dmmlenv.h"
 #include "plot/reqlist.h"
@@ -45,8 +44,6 @@ struct Library {
     blkall();
     int32_t st = 0;
     dm_inienv(st);
-    dmgrpn("grp", st);
-    dmsgpn("sub", st);
   }
   ~Library() {
     for (int k = 0; k < kFiles; ++k) unlink((dir + "/model" + std::to_string(k) + ".rvd").c_str());
@@ -67,6 +64,9 @@ void BM_RowBuilder(benchmark::State& state) {
   for (auto _ : state) {
     int32_t rec = 0, st = 0;
     dm_mlini(rec, st);
+    // The library's group and subgroup named in the environment.
+    std::strcpy(dm_mlcur()->group, "grp");
+    std::strcpy(dm_mlcur()->subgroup, "sub");
     int32_t rowcap = 80, rows = 0, page = 0, word = 0, width = 0, several = 0, gap = 0, count = 0;
     char* items = nullptr;
     int32_t* attrs = nullptr;
@@ -121,8 +121,8 @@ void BM_NameSort(benchmark::State& state) {
     state.PauseTiming();
     std::vector<MDL_ENT> v = base;
     state.ResumeTiming();
-    std::stable_sort(v.begin(), v.end(),
-                     [](const MDL_ENT& a, const MDL_ENT& b) { return plt_cmpname(&a, &b) < 0; });
+    std::sort(v.begin(), v.end(),
+              [](const MDL_ENT& a, const MDL_ENT& b) { return plt_cmpname(&a, &b) < 0; });
     benchmark::DoNotOptimize(v.data());
   }
   state.SetItemsProcessed(state.iterations() * kNames);

@@ -100,8 +100,13 @@ void sort_entries(MLENV& e) {
   } else if (DM_SORTKEY == -1) {
     cmp = plt_cmptime;
   }
-  std::stable_sort(e.entries, e.entries + e.count,
-                   [cmp](const MDL_ENT& a, const MDL_ENT& b) { return cmp(&a, &b) < 0; });
+  // Names in a library are unique: their sort needs no stability; entries of equal time
+  // stamps or sizes keep the order the scan gave them.
+  const auto less = [cmp](const MDL_ENT& a, const MDL_ENT& b) { return cmp(&a, &b) < 0; };
+  if (cmp == plt_cmpname)
+    std::sort(e.entries, e.entries + e.count, less);
+  else
+    std::stable_sort(e.entries, e.entries + e.count, less);
 }
 
 // The local library's models that the user may open (access codes 1 and 3).
