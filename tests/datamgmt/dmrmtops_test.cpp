@@ -23,7 +23,7 @@
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmulenv.h"
-#include "plot/pending_mlcb.h"
+#include "plot/reqlist.h"
 #include "remotefs/kfs_tcpfixture.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfsrc.h"
