@@ -265,42 +265,6 @@ void dt_inmodref(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
   status = 0;
 }
 
-// pending: the area fill records (dt_inareafill).
-void dt_inareafill(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                   ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the curve records of the curve converters (dt_incurve).
-void dt_incurve(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                const int32_t* info, const int32_t& word, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
-  static_cast<void>(word);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the curve piece record of the curve converters (dt_incurvpc).
-void dt_incurvpc(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                 const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the compact dimension records (dt_indimgeo).
 void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* hdr,
                  ELEM_REF& ref, int32_t& status) {
@@ -395,15 +359,3 @@ void dt_inparmark(const int32_t& value, const int32_t& msg, const int32_t& p, in
   status = 0;
 }
 
-// pending: the curve and spline records (dt_incurvrec).
-void dt_incurvrec(const int32_t& p, const int32_t& kind, const int32_t& code, ELEM_REF& ref,
-                  int32_t& msg, int32_t& report, int32_t& status) {
-  static_cast<void>(p);
-  static_cast<void>(kind);
-  static_cast<void>(code);
-  static_cast<void>(ref);
-  // The completion reports the record as not converted (the report flag stays set).
-  static_cast<void>(msg);
-  static_cast<void>(report);
-  status = 0;
-}

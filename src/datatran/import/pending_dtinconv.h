@@ -95,17 +95,6 @@ void dt_inpatline(const int32_t& value, const int32_t& msg, const int32_t* hdr, 
 // not converted.
 void dt_inmodref(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
                  int32_t& status);
-// pending: the area fill records (dt_inareafill): reports the element as not converted.
-void dt_inareafill(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                   ELEM_REF& ref, int32_t& status);
-// pending: the curve records of the curve converters (dt_incurve): reports the element as not
-// converted.
-void dt_incurve(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                const int32_t* info, const int32_t& word, ELEM_REF& ref, int32_t& status);
-// pending: the curve piece record of the curve converters (dt_incurvpc): reports the element as not
-// converted.
-void dt_incurvpc(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                 const int32_t* info, ELEM_REF& ref, int32_t& status);
 // pending: the compact dimension records (dt_indimgeo): reports the element as not converted.
 void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* hdr,
                  ELEM_REF& ref, int32_t& status);
@@ -137,7 +126,3 @@ void dt_inattrset(const int32_t& value, const int32_t& msg, const int32_t& p, co
 // reports the element as not converted.
 void dt_inparmark(const int32_t& value, const int32_t& msg, const int32_t& p, int32_t& status,
                   const int32_t& z);
-// pending: the curve and spline records (dt_incurvrec): reports the record as not converted
-// and leaves msg and report flag as the dispatcher set them.
-void dt_incurvrec(const int32_t& p, const int32_t& kind, const int32_t& code, ELEM_REF& ref,
-                  int32_t& msg, int32_t& report, int32_t& status);
