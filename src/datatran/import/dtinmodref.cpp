@@ -112,11 +112,13 @@ void dt_inmodref(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
   dt_getraw(p, 5, 1, raw);
   char name[kNameLen + 1] = {};
   int32_t cst = 0;
-  dt_cnvtext(2, kNameLen, raw, name, kNameLen, cst);
+  dt_cnvtext(2, kNameLen, raw, name, kNameLen + 1, cst);
   if (cst == -1) {
     dt_chkstat(msg, -4, status);
     return;
   }
+  for (char& c : name)
+    if (c == '\0') c = ' ';
   int32_t used = kNameLen;
   while (used > 0 && name[used - 1] == ' ') --used;
   // A name that would lead the model look-ups out of their directories names no model.

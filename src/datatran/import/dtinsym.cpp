@@ -166,13 +166,13 @@ void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, co
   dt_getraw(q, 8, 1, raw);
   char name[kNameChars + 1] = {};
   int32_t st = 0;
-  dt_cnvtext(2, kNameChars, raw, name, kNameChars, st);
+  dt_cnvtext(2, kNameChars, raw, name, kNameChars + 1, st);
   if (st == -1) {
     dt_chkstat(msg, -4, status);
     return;
   }
   int32_t len = kNameChars;
-  while (len > 0 && name[len - 1] == ' ') --len;
+  while (len > 0 && (name[len - 1] == ' ' || name[len - 1] == '\0')) --len;
   int32_t one = 1;
   if (forcas(&one) == 1) {
     char low[kNameChars + 1] = {};
