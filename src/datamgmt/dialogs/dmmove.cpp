@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dialogs/dmgrpdlg.h"
+#include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmrmdlg.h"
 #include "datatran/pending_dtsymfile.h"
@@ -34,7 +34,8 @@ bool is_move() {
   return std::memcmp(rmdlg.operation, "move", 4) == 0;
 }
 bool is_blank() {
-  return std::all_of(rmdlg.operation, rmdlg.operation + 4, [](char c) { return c == ' ' || c == 0; });
+  return std::all_of(rmdlg.operation, rmdlg.operation + 4,
+                     [](char c) { return c == ' ' || c == 0; });
 }
 void set_operation(const char* word) {
   std::memcpy(rmdlg.operation, word, 4);
@@ -107,8 +108,8 @@ int32_t read_picked(MDL_ENT& e) {
 // The target group and subgroup as the default of the key-in line: the group without
 // trailing blanks, a comma, the first 14 characters of the subgroup and a blank.
 void target_default() {
-  const bool empty = std::all_of(rmdlg.tgtgroup, rmdlg.tgtgroup + 16,
-                                 [](char c) { return c == ' ' || c == 0; });
+  const bool empty =
+      std::all_of(rmdlg.tgtgroup, rmdlg.tgtgroup + 16, [](char c) { return c == ' ' || c == 0; });
   if (empty) return;
   char text[33];
   int32_t n = static_cast<int32_t>(strnlen(rmdlg.tgtgroup, 16));
@@ -407,11 +408,20 @@ void dm_mvlist(const int32_t& row, int32_t& status) {
   dm_pendclear();
   status = 0;
   switch (rmdlg.movestep) {
-    case DM_MV_RENPICK: take_pick(row, true); break;
-    case DM_MV_RENNAME: repick(row, true); break;
-    case DM_MV_PICK: take_pick(row, false); break;
-    case DM_MV_NEWNAME: repick(row, false); break;
-    default: break;
+    case DM_MV_RENPICK:
+      take_pick(row, true);
+      break;
+    case DM_MV_RENNAME:
+      repick(row, true);
+      break;
+    case DM_MV_PICK:
+      take_pick(row, false);
+      break;
+    case DM_MV_NEWNAME:
+      repick(row, false);
+      break;
+    default:
+      break;
   }
   dm_pendshow();
 }
@@ -468,8 +478,11 @@ void dm_mvkeyin(int32_t& /*page*/, int32_t& /*word*/, int32_t& status) {
     case DM_MV_NEWNAME:
       if (typed_name(name)) to_target(name);
       break;
-    case DM_MV_ACK: acknowledge(status); break;
-    default: break;
+    case DM_MV_ACK:
+      acknowledge(status);
+      break;
+    default:
+      break;
   }
   dm_pendshow();
 }
@@ -499,8 +512,11 @@ void dm_mvexec(int32_t& /*page*/, int32_t& /*word*/, int32_t& status) {
       to_target(name);
       break;
     }
-    case DM_MV_ACK: acknowledge(status); break;
-    default: break;
+    case DM_MV_ACK:
+      acknowledge(status);
+      break;
+    default:
+      break;
   }
   dm_pendshow();
 }
@@ -511,7 +527,8 @@ void dm_mvchoice(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*wor
   status = 0;
   const int32_t step = rmdlg.movestep;
   if (step != DM_MV_REPLACE && step != 9229 && step != 9231 && step != 9232) {
-    for (int32_t k = 0; k < std::clamp(mvsel.count, 0, DM_MVMAX); ++k) dm_rowstate(mvsel.rows[k], 0);
+    for (int32_t k = 0; k < std::clamp(mvsel.count, 0, DM_MVMAX); ++k)
+      dm_rowstate(mvsel.rows[k], 0);
     mvsel.count = 0;
     unpick();
   }
@@ -553,8 +570,7 @@ void dm_mvchoice(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*wor
     rmdlg.selmode = rmdlg.selmode == 1 ? 0 : 1;
     prompt(rmdlg.selmode == 1 ? DM_ITEM_MULTI : DM_ITEM_SINGLE);
     target_default();
-  } else if (menu == DM_ITEM_SINGLE && item == 1 &&
-             (step == DM_MV_PICK || step == DM_MV_NEWNAME)) {
+  } else if (menu == DM_ITEM_SINGLE && item == 1 && (step == DM_MV_PICK || step == DM_MV_NEWNAME)) {
     prompt(DM_ITEM_MULTI);
     rmdlg.selmode = 1;
     rmdlg.movestep = DM_MV_MULTPICK;
