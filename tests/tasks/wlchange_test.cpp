@@ -16,12 +16,16 @@
 #include "annotation/txtquery.h"
 #include "datatran/export/dtcom.h"
 #include "display/dpchart.h"
+#include "display/dpelem.h"
+#include "graphics/giphigs.h"
+#include "model/delete.h"
 #include "model/attr.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "regen/afrec.h"
 #include "session/evinput.h"
 #include "session/pending_pnev.h"
+#include "support/golden.h"
 #include "support/model_checker.h"
 #include "tasks/wlinput.h"
 #include "tasks/wlmodes.h"
@@ -555,6 +559,33 @@ TEST_F(WlChange, TheSubPanel) {
   // The exit choice: state 1.
   plain(5, 600005);
   run(wl_change, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A hollow fill whose hatch can never be built at its spacing: the failed change leaves the
+// picture as it was (the old words rebuilt and drawn), before and after.
+TEST_F(WlChange, PictureOfAFillBeforeAndAfterAFailedRebuild) {
+  const float view[6] = {12.0f, 0.0f, 5.0f, 3.0f, 12.0f, 9.0f};
+  view_window(1, view);
+  int32_t st = 0;
+  for (const ELEM_REF& e : {text, fill, line, far_text}) el_delete(e, st);
+  wl_set.fillcopy = 0;
+  wl_set.fillreal[4] = 1e-9;
+  const ELEM_REF f = box_fill(1, 1, 7, 5);
+  int32_t r = 0;
+  dp_elem(5, 0, f, r);
+  gi_updwk(1, 1);
+  EXPECT_TRUE(matches_golden_png(1, "tasks", "wlfillkept", 8, 40));
+  const int32_t pick = wl_queue.pickitem;
+  add_to(pick, f);
+  wl_select(pick, st);
+  wl_fillset(1, st);
+  EXPECT_EQ(st, 2);
+  gi_updwk(1, 1);
+  EXPECT_TRUE(matches_golden_png(1, "tasks", "wlfillkept", 8, 40)) << "after the failure";
 }
 
 }  // namespace
