@@ -10,8 +10,8 @@
 #include "graphics/graphics.h"
 #include "graphics/wm.h"
 #include "phigs/phigs.h"
-#include "tasks/wlpline.h"
 #include "tasks/wlitems.h"
+#include "tasks/wlpline.h"
 #include "tasks/wlqueue.h"
 
 // The workstation opened, then a new drawing in model 1 with the display started.

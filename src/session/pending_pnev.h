@@ -10,9 +10,9 @@
 // will read it, at most 80 16-bit characters.
 constexpr int32_t EV_KEYDEFLTMAX = 80;
 struct EV_KEYDEFLT {
-  int32_t length;                     // characters of the default text
-  TEXT16 text[EV_KEYDEFLTMAX + 1];    // the default text, 0-ended
-  int32_t nopopup;                    // 1 when the key-in pop-up is not used
+  int32_t length;                   // characters of the default text
+  TEXT16 text[EV_KEYDEFLTMAX + 1];  // the default text, 0-ended
+  int32_t nopopup;                  // 1 when the key-in pop-up is not used
 };
 extern EV_KEYDEFLT ev_keydeflt;
 // Start values: no default text, the pop-up used.

@@ -295,8 +295,8 @@ const Changer kFill{5,
                     [] { wl_togcode(10600001, wl_opts.fillswitch); },
                     pops_end};
 
-void run_changer(const Changer& c, int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3,
-                 int32_t& o4, int32_t& state) {
+void run_changer(const Changer& c, int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4,
+                 int32_t& state) {
   state = 0;
   int32_t group = 0, st = 0;
   wl_groupitem(group);
@@ -304,7 +304,7 @@ void run_changer(const Changer& c, int32_t& cls, int32_t& o1, int32_t& o2, int32
   wl_qcheck(st);
   const bool had_group = st == 0;
   int32_t chstate = had_group ? 1 : 0;
-  int32_t saved = 0;  // the state item of the change that can be undone
+  int32_t saved = 0;   // the state item of the change that can be undone
   bool unlit = false;  // the colour changer showed the group normally
   c.start();
   auto release = [&] {
@@ -356,8 +356,7 @@ void run_changer(const Changer& c, int32_t& cls, int32_t& o1, int32_t& o2, int32
       change(pos, true);
     } else if (cls == 2) {
       int32_t pos = 0, result = 0, bst = 0;
-      wl_boxsel(pos, corner[0], corner[1], corner[2], corner[3], cls, o1, o2, o3, o4, result,
-                bst);
+      wl_boxsel(pos, corner[0], corner[1], corner[2], corner[3], cls, o1, o2, o3, o4, result, bst);
       if (result == 1) {
         state = 2;
         break;
@@ -403,8 +402,8 @@ void run_changer(const Changer& c, int32_t& cls, int32_t& o1, int32_t& o2, int32
 // ---- the operations ------------------------------------------------------------------------
 
 void wl_colsave(int32_t& position, int32_t& status) {
-  save(1, any_kind, [](const ELEM_REF& e, int32_t* v) { v[0] = el_getcolor(e); }, position,
-       status);
+  save(
+      1, any_kind, [](const ELEM_REF& e, int32_t* v) { v[0] = el_getcolor(e); }, position, status);
 }
 void wl_colset(const int32_t& colour, int32_t& status) {
   status = 0;
@@ -533,8 +532,7 @@ void wl_chgcolour(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& 
 void wl_chgsize(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
   run_changer(kSize, cls, o1, o2, o3, o4, state);
 }
-void wl_chgstyle(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4,
-                 int32_t& state) {
+void wl_chgstyle(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
   run_changer(kStyle, cls, o1, o2, o3, o4, state);
 }
 void wl_chgfill(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
@@ -582,12 +580,24 @@ void wl_change(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4,
     }
     int32_t s = 0;
     switch (wl_opts.chgtool) {
-      case 1: wl_chgcolour(cls, o1, o2, o3, o4, s); break;
-      case 2: wl_chgtext(cls, o1, o2, o3, o4, s); break;
-      case 3: wl_chgsize(cls, o1, o2, o3, o4, s); break;
-      case 4: wl_chgstyle(cls, o1, o2, o3, o4, s); break;
-      case 5: wl_chgfill(cls, o1, o2, o3, o4, s); break;
-      default: wl_input("00001100", cls, o1, o2, o3, o4); break;
+      case 1:
+        wl_chgcolour(cls, o1, o2, o3, o4, s);
+        break;
+      case 2:
+        wl_chgtext(cls, o1, o2, o3, o4, s);
+        break;
+      case 3:
+        wl_chgsize(cls, o1, o2, o3, o4, s);
+        break;
+      case 4:
+        wl_chgstyle(cls, o1, o2, o3, o4, s);
+        break;
+      case 5:
+        wl_chgfill(cls, o1, o2, o3, o4, s);
+        break;
+      default:
+        wl_input("00001100", cls, o1, o2, o3, o4);
+        break;
     }
   }
   wl_leavemode(4, st);

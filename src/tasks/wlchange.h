@@ -10,11 +10,9 @@
 // The edit panel's tool call with its input words; state 1 for the exit choice 600005, else 2.
 void wl_change(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state);
 // The attribute changers; state 2 at any menu choice or function key (left in the words).
-void wl_chgcolour(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4,
-                  int32_t& state);
+void wl_chgcolour(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state);
 void wl_chgsize(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state);
-void wl_chgstyle(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4,
-                 int32_t& state);
+void wl_chgstyle(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state);
 void wl_chgfill(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state);
 
 // Save operations: a new state item of the current item's elements of the family's kind with

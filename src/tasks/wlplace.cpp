@@ -476,7 +476,8 @@ void wl_dragstart(const int32_t& viewport, const float* outline, const float* re
   gi_psln(1);
   gi_psplci(wmca.defpal != nullptr ? wmca.defpal->colr[16] : 1);
   float x[5], y[5];
-  for (int32_t k = 0; k < 5; ++k) to_view0(viewport, outline[2 * k], outline[2 * k + 1], x[k], y[k]);
+  for (int32_t k = 0; k < 5; ++k)
+    to_view0(viewport, outline[2 * k], outline[2 * k + 1], x[k], y[k]);
   gi_ppl(5, x, y);
   gi_clsst();
   float anchor[3] = {0, 0, 0};

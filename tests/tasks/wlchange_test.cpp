@@ -18,8 +18,8 @@
 #include "display/dpchart.h"
 #include "display/dpelem.h"
 #include "graphics/giphigs.h"
-#include "model/delete.h"
 #include "model/attr.h"
+#include "model/delete.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "regen/afrec.h"
@@ -288,8 +288,8 @@ TEST_F(WlChange, StateZeroRefusesTheSecondButtonAndADrawingPickIsIgnored) {
   const ELEM_REF mine = drawing_line();
   const int32_t before = el_getcolor(text);
   wl_set.colour = 7;
-  plain(4);     // refused: no group, nothing to undo
-  pick(mine);   // the drawing under the markup: ignored
+  plain(4);    // refused: no group, nothing to undo
+  pick(mine);  // the drawing under the markup: ignored
   plain(6);
   run(wl_chgcolour, 2);
   EXPECT_EQ(el_getcolor(text), before);
@@ -297,7 +297,6 @@ TEST_F(WlChange, StateZeroRefusesTheSecondButtonAndADrawingPickIsIgnored) {
   EXPECT_NE(el_getcolor(mine), 7);
   md_select(WL_MARKUP);
 }
-
 
 // ---- the fill rebuild ----------------------------------------------------------------------
 
