@@ -10,6 +10,7 @@
 #include "graphics/graphics.h"
 #include "graphics/wm.h"
 #include "phigs/phigs.h"
+#include "tasks/wlitems.h"
 #include "tasks/wlpline.h"
 #include "tasks/wlqueue.h"
 
@@ -50,4 +51,18 @@ inline std::vector<ELEM_REF> bench_marklines(int32_t n) {
     if (st == 0) v.push_back(r);
   }
   return v;
+}
+
+// The screen, the items and n markup polylines, all of them in the group item.
+inline std::vector<ELEM_REF> bench_markgroup(int32_t n) {
+  bench_markup_screen();
+  bench_markup_items();
+  std::vector<ELEM_REF> g = bench_marklines(n);
+  int32_t st = 0;
+  wl_select(wl_queue.groupitem, st);
+  for (const ELEM_REF& e : g) {
+    int32_t w[2] = {e.hdl, e.off};
+    wl_qappend(w, nullptr, st);
+  }
+  return g;
 }

@@ -25,15 +25,7 @@ const double kBase[2] = {0.0, 0.0}, kStep[2] = {0.5, 0.25};
 std::vector<ELEM_REF>& group() {
   static std::vector<ELEM_REF> g;
   if (!g.empty()) return g;
-  bench_markup_screen();
-  bench_markup_items();
-  g = bench_marklines(kCount);
-  int32_t st = 0;
-  wl_select(wl_queue.groupitem, st);
-  for (const ELEM_REF& e : g) {
-    int32_t w[2] = {e.hdl, e.off};
-    wl_qappend(w, nullptr, st);
-  }
+  g = bench_markgroup(kCount);
   return g;
 }
 

@@ -120,16 +120,23 @@ void wl_erase(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, 
       wl_selwait(cls, o1, o2, o3, o4);
       int32_t chosen = 0;
       switch (cls) {
-        case 1: chosen = pick_selection(o1, o2); break;
+        case 1:
+          chosen = pick_selection(o1, o2);
+          break;
         case 2: {
           chosen = box_selection(cls, o1, o2, o3, o4, end);
           if (end) state = cls == 5 && o1 == kMenuEnd ? 1 : 2;
           break;
         }
-        case 4: chosen = group; break;
+        case 4:
+          chosen = group;
+          break;
         case 5:
-        case 6: end = ends(cls, o1, state); break;
-        default: break;
+        case 6:
+          end = ends(cls, o1, state);
+          break;
+        default:
+          break;
       }
       if (chosen != 0) hide(p, chosen);
       continue;
@@ -155,8 +162,11 @@ void wl_erase(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, 
         break;
       }
       case 5:
-      case 6: end = ends(cls, o1, state); break;
-      default: break;
+      case 6:
+        end = ends(cls, o1, state);
+        break;
+      default:
+        break;
     }
   }
   wl_panelmsg(4);

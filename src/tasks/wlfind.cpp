@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int32_t kMenuReset = 600011, kMenuKinds = 600016, kMenuStep = 600012,
-                  kMenuEnd = 600005, kPopMulti = 10600000;
+constexpr int32_t kMenuReset = 600011, kMenuKinds = 600016, kMenuStep = 600012, kMenuEnd = 600005,
+                  kPopMulti = 10600000;
 
 // The kind (0 area fill, 1 text, 2 polyline) of a markup element, -1 for another.
 int32_t kind_of(const ELEM_REF& e) {

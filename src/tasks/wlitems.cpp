@@ -404,8 +404,17 @@ void wl_qaddall(int32_t& status) {
 }
 
 void wl_redrawas(const ELEM_REF& element, const int32_t& state) {
+  wl_elerase(element);
+  el_setattrs_tree(state, element);
+  wl_eldraw(element);
+}
+
+void wl_elerase(const ELEM_REF& element) {
   int32_t r = 0;
   dp_elem(5, 1, element, r);
-  el_setattrs_tree(state, element);
+}
+
+void wl_eldraw(const ELEM_REF& element) {
+  int32_t r = 0;
   dp_elem(5, 0, element, r);
 }

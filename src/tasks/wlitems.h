@@ -48,3 +48,6 @@ void wl_grpclear(int32_t& status);
 void wl_qaddall(int32_t& status);
 // Erases the element, gives it (and its members) the display state and draws it again.
 void wl_redrawas(const ELEM_REF& element, const int32_t& state);
+// Erases the element (display mode 5, flag 1) / draws it (flag 0).
+void wl_elerase(const ELEM_REF& element);
+void wl_eldraw(const ELEM_REF& element);

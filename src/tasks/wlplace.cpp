@@ -30,8 +30,8 @@ namespace {
 constexpr int32_t kMenuEnd = 600005, kMenuUndo = 600010;
 
 ELEM_REF current_entry_elem() {
-  int32_t words[2] = {0, 0}, pos = 0, st = 0;
-  wl_qgetpos(words, pos, st);
+  int32_t words[2] = {0, 0}, st = 0;
+  wl_qget(words, nullptr, st);
   ELEM_REF e{0, 0};
   if (st == 0) std::memcpy(&e, words, sizeof e);
   return e;
@@ -51,12 +51,10 @@ std::vector<ELEM_REF> shown_elements() {
 }
 
 void erase(const ELEM_REF& e) {
-  int32_t r = 0;
-  dp_elem(5, 1, e, r);
+  wl_elerase(e);
 }
 void draw(const ELEM_REF& e) {
-  int32_t r = 0;
-  dp_elem(5, 0, e, r);
+  wl_eldraw(e);
 }
 
 // A placement at the point with the view's cosine, sine and scale.
@@ -478,7 +476,8 @@ void wl_dragstart(const int32_t& viewport, const float* outline, const float* re
   gi_psln(1);
   gi_psplci(wmca.defpal != nullptr ? wmca.defpal->colr[16] : 1);
   float x[5], y[5];
-  for (int32_t k = 0; k < 5; ++k) to_view0(viewport, outline[2 * k], outline[2 * k + 1], x[k], y[k]);
+  for (int32_t k = 0; k < 5; ++k)
+    to_view0(viewport, outline[2 * k], outline[2 * k + 1], x[k], y[k]);
   gi_ppl(5, x, y);
   gi_clsst();
   float anchor[3] = {0, 0, 0};

@@ -7,7 +7,7 @@
 #include "datamgmt/dmmsg.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfwrite.h"
-#include "tasks/pending_wltools.h"
+#include "tasks/wlchange.h"
 #include "tasks/wldraw.h"
 #include "tasks/wlerase.h"
 #include "tasks/wlfind.h"

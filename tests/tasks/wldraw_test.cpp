@@ -205,6 +205,54 @@ TEST_F(WlDraw, ACoincidentPositionIsRefusedWithoutAdvancing) {
   EXPECT_EQ(g_slot3[4], 600066);
 }
 
+// The arrow switch flipped in the middle of a line changes only the next line.
+TEST_F(WlDraw, FlippingTheArrowSwitchMidLineChangesOnlyTheNextLine) {
+  wl_set.arrowcopy = 0;
+  wl_opts.arrowswitch = 0;
+  position(0, 0);
+  position(10, 0);
+  plain(5, 10600006, 1);  // the arrow switch on, taken by the wait
+  position(20, 5);
+  pick_marker();          // the first line ends: three points, no arrowhead
+  position(0, 20);
+  position(10, 20);
+  pick_marker();          // the second line: two points with the arrowhead
+  plain(5, 600007, 1);
+  run(wl_arrow);
+  EXPECT_EQ(wl_set.arrowcopy, 1);
+  const std::vector<ELEM_REF> lines = of_type(WL_MARKUP, 21);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(wl_plcount(lines[0]), 3);
+  EXPECT_EQ(wl_plcount(lines[1]), 6);
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
+// A menu choice at any state keeps the line entered so far: none before the second point.
+TEST_F(WlDraw, AMenuChoiceAtEveryStateKeepsTheLineSoFar) {
+  for (int32_t arrow : {0, 1}) {
+    for (int32_t k = 0; k <= 4; ++k) {
+      SCOPED_TRACE(testing::Message() << "arrow " << arrow << " points " << k);
+      wl_set.arrowcopy = arrow;
+      g_points.clear();
+      g_next = 0;
+      for (int32_t i = 0; i < k; ++i) position(10.0 * i, i % 2 == 0 ? 0.0 : 5.0);
+      plain(5, 600007, 1);
+      run(wl_arrow);
+      const std::vector<ELEM_REF> lines = of_type(WL_MARKUP, 21);
+      if (k < 2) {
+        EXPECT_TRUE(lines.empty());
+      } else {
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(wl_plcount(lines[0]), k + (arrow == 1 ? 4 : 0));
+      }
+      EXPECT_TRUE(of_type(WL_MARKUP, 1).empty()) << "no marker left";
+      int32_t st = 0;
+      for (const ELEM_REF& e : lines) el_delete(e, st);
+    }
+  }
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
 // ---- notes ----------------------------------------------------------------------------------
 
 TEST_F(WlDraw, ANoteAtThePositionAndItsUndo) {
@@ -314,9 +362,14 @@ TEST_F(WlDraw, TheNoteMenuSwitchesToTheNoteAndTheEndLeavesTheSwitches) {
   in.cls = 5;
   in.menu = 600006;
   in.item = 1;
+  static std::vector<int32_t> small;
+  small.clear();
   in.at_wait = [] {
     at_input();
     field2.push_back(wl_panel.field[1][2]);
+    int32_t n = 0;
+    for (const auto& e : wl_panel.pop) n += e[0] == 10600005 ? 1 : 0;
+    small.push_back(n);
   };
   ev_ldpush(in);
   in.menu = 600005;
@@ -328,6 +381,11 @@ TEST_F(WlDraw, TheNoteMenuSwitchesToTheNoteAndTheEndLeavesTheSwitches) {
   EXPECT_EQ(field2[0], 1);  // the box tool's wait
   EXPECT_EQ(field2[1], 5);  // the note's wait: field 2 shows the note
   EXPECT_EQ(wl_opts.cbarswitch, cbar);
+  ASSERT_EQ(small.size(), 2u);
+  EXPECT_EQ(small[1], 1) << "the note's wait shows the SMALL switch";
+  // The SMALL, LARGE and style switches and the colour bar's switch are gone from the panel.
+  for (int32_t popup : {10600005, 10600004, 10600003, 10600002})
+    for (const auto& e : wl_panel.pop) EXPECT_NE(e[0], popup) << popup;
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ TEST_F(WlErase, APickIsHiddenBroughtBackAndDeletedOnConfirm) {
   const ELEM_REF b = box_fill(3, 3, 4, 4);
   g_watch = a;
   g_disp.clear();
-  watched_pick(a);          // choose: a is hidden
-  watched_plain(4);         // reject: a is back
-  watched_pick(a);          // choose again
-  watched_plain(5, 600005); // the exit choice confirms: a is deleted
+  watched_pick(a);           // choose: a is hidden
+  watched_plain(4);          // reject: a is back
+  watched_pick(a);           // choose again
+  watched_plain(5, 600005);  // the exit choice confirms: a is deleted
   run(wl_erase, 1);
   ASSERT_EQ(g_disp.size(), 4u);
   EXPECT_EQ(g_disp[0], 1);  // before the first pick

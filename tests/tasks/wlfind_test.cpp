@@ -15,8 +15,8 @@
 #include "graphics/wmlayout.h"
 #include "model/attr.h"
 #include "model/create.h"
-#include "model/delete.h"
 #include "model/ctx.h"
+#include "model/delete.h"
 #include "model/mkrec.h"
 #include "model/root.h"
 #include "support/model_checker.h"
@@ -57,11 +57,9 @@ class WlFind : public WlEdit {
     depth = ctx_stack.top;
   }
   void make_fixture() {
-    g_named = {{"F1", box_fill(1, 1, 2, 2)},  {"T1", text_at(3, 1)},
-               {"P1", pline({5, 1, 6, 2})},   {"F2", box_fill(1, 3, 2, 4)},
-               {"T2", text_at(3, 3)},         {"T3", text_at(3, 5)},
-               {"F3", box_fill(1, 5, 2, 6)},  {"T4", text_at(3, 7)},
-               {"P2", pline({5, 3, 6, 4})}};
+    g_named = {{"F1", box_fill(1, 1, 2, 2)}, {"T1", text_at(3, 1)}, {"P1", pline({5, 1, 6, 2})},
+               {"F2", box_fill(1, 3, 2, 4)}, {"T2", text_at(3, 3)}, {"T3", text_at(3, 5)},
+               {"F3", box_fill(1, 5, 2, 6)}, {"T4", text_at(3, 7)}, {"P2", pline({5, 3, 6, 4})}};
   }
   ELEM_REF named(const std::string& n) {
     for (const auto& [name, e] : g_named)
@@ -96,16 +94,15 @@ enum { kFirst = 1, kNext = 2, kPrevious = 3, kLast = 4 };
 
 TEST_F(WlFind, StepsInContextOrderWithWrapAround) {
   make_fixture();
-  const int32_t steps[] = {kFirst, kNext,     kNext,     kNext,  kNext,  kNext, kNext,
-                           kNext,  kNext,     kNext,     kPrevious, kPrevious, kLast, kFirst,
-                           kPrevious, kLast, kNext};
+  const int32_t steps[] = {kFirst, kNext,  kNext,     kNext, kNext,     kNext,
+                           kNext,  kNext,  kNext,     kNext, kPrevious, kPrevious,
+                           kLast,  kFirst, kPrevious, kLast, kNext};
   for (int32_t v : steps) step(v);
   choice(600005);
   run(wl_find, 1);
   // g_lit[k] is what the wait before input k saw: [0] the start, then after each step.
-  const std::vector<std::string> want = {"-",  "T1", "T2", "T3", "T4", "F1", "F2",
-                                         "F3", "P1", "P2", "T1", "P2", "P1", "P2",
-                                         "T1", "P2", "P2", "T1"};
+  const std::vector<std::string> want = {"-",  "T1", "T2", "T3", "T4", "F1", "F2", "F3", "P1",
+                                         "P2", "T1", "P2", "P1", "P2", "T1", "P2", "P2", "T1"};
   EXPECT_EQ(g_lit, want);
   for (int32_t d : g_depth) EXPECT_EQ(d, depth + 1) << "one context while the tool runs";
   EXPECT_EQ(ctx_stack.top, depth) << "none after it";
@@ -174,8 +171,8 @@ TEST_F(WlFind, KindsResetAndTheMessages) {
   EXPECT_EQ(g_slot3[1], 600075);
   // After a kind change the shown element stays as it was until the next step; the reset
   // gives it its state back.
-  const std::vector<std::string> want = {"-", "-", "-", "F1", "F2", "F2", "F2", "T4", "T4",
-                                         "P2", "-", "T1"};
+  const std::vector<std::string> want = {"-",  "-",  "-",  "F1", "F2", "F2",
+                                         "F2", "T4", "T4", "P2", "-",  "T1"};
   EXPECT_EQ(g_lit, want);
   EXPECT_EQ(wl_opts.findkinds[0], 0);
   EXPECT_EQ(wl_opts.findkinds[1], 1);
@@ -252,8 +249,8 @@ class WlFindWindow : public WlFind {
 struct ZoomCase {
   const char* name;
   float angle;
-  double dx, dy;    // the element's extent in world units
-  double factor;    // worked out by hand; 0 for nothing changed
+  double dx, dy;  // the element's extent in world units
+  double factor;  // worked out by hand; 0 for nothing changed
 };
 
 // A 12 x 9 view of size 12 centred at (5, 3); the element is a diagonal polyline centred at
@@ -261,13 +258,13 @@ struct ZoomCase {
 TEST_F(WlFindWindow, ZoomToAnElement) {
   const double half_pi = 1.5707963267948966;
   const ZoomCase cases[] = {
-      {"a twentieth", 0.0f, 0.6, 0.45, 2.0},        // 0.1 W / dx = 1.2 / 0.6
-      {"a fifth", 0.0f, 2.4, 1.8, 1.0},             // between a tenth and a third: re-centred
-      {"a half", 0.0f, 6.0, 4.5, 2.0 / 3.0},        // (W / 3) / dx = 4 / 6
+      {"a twentieth", 0.0f, 0.6, 0.45, 2.0},           // 0.1 W / dx = 1.2 / 0.6
+      {"a fifth", 0.0f, 2.4, 1.8, 1.0},                // between a tenth and a third: re-centred
+      {"a half", 0.0f, 6.0, 4.5, 2.0 / 3.0},           // (W / 3) / dx = 4 / 6
       {"narrow and tall", 0.0f, 0.6, 4.5, 2.0 / 3.0},  // x 2, y 3 / 4.5: the smaller
-      {"upright", 0.0f, 0.6, 3.6, 3.0 / 3.6},       // x 2, y 3 / 3.6
+      {"upright", 0.0f, 0.6, 3.6, 3.0 / 3.6},          // x 2, y 3 / 3.6
       {"turned a quarter", static_cast<float>(half_pi), 0.6, 3.6, 1.0},  // 3.6 of 12, 0.6 of 9
-      {"a horizontal line", 0.0f, 0.6, 0.0, 1.0},   // no extent in y: factor 1 there
+      {"a horizontal line", 0.0f, 0.6, 0.0, 1.0},  // no extent in y: factor 1 there
   };
   for (const ZoomCase& c : cases) {
     SCOPED_TRACE(c.name);

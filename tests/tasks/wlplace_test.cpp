@@ -203,8 +203,8 @@ TEST_F(WlPlace, AKeyedCountRepeatsAndUndoTakesTheRepetitionBack) {
   ev_ldpush(in);  // not offered any more: ends the tool
   run(wl_copy, 2);
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0], (std::vector<std::pair<double, double>>{{1, 1}, {2, 1}, {3, 1}, {4, 1},
-                                                            {5, 1}}));
+  EXPECT_EQ(seen[0],
+            (std::vector<std::pair<double, double>>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
   EXPECT_EQ(field4[0], 600010);
   EXPECT_EQ(seen[1], (std::vector<std::pair<double, double>>{{1, 1}, {2, 1}}))
       << "the three copies gone, the group back at 2";
@@ -297,9 +297,9 @@ TEST_F(WlPlace, AFailedCopyKeepsEverythingWhereTheGroupStands) {
     add_to(wl_queue.groupitem, b);
     g_points.clear();
     g_next = 0;
-    plain(4);        // the group, centre (1.5, 2.5)
+    plain(4);            // the group, centre (1.5, 2.5)
     position(2.5, 2.5);  // d = (1, 0): the group at 2
-    keyin("2");      // two steps more, failing somewhere
+    keyin("2");          // two steps more, failing somewhere
     ev_ldscript.back().at_wait = [] {
       at_input();
       // Hidden polylines until the model's arrays are full: the next copy needs the arena.
