@@ -17,7 +17,7 @@
 #include "modelfile/mffmttxt.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstart.h"
-#include "plot/pending_mlcb.h"
+#include "plot/reqlist.h"
 #include "plot/pltcom.h"
 #include "session/evreq.h"
 #include "session/popup.h"
