@@ -106,7 +106,8 @@ void dt_dimcomptxt(const int32_t& mode, const int32_t& p, const int32_t& k, cons
   int32_t dtype = 0, kind = 0;
   el_gettypes(dim, dtype, kind);
   const int32_t len = hdr[DT_HLEN];
-  if (len < k + 5 || !dt_inarea(p, len)) return;  // the text part lies within the sub-element
+  // The text part lies within the sub-element; one of exactly k + 4 words has no font word.
+  if (len < k + 4 || !dt_inarea(p, len)) return;
   int32_t block[TXT_ATTRWORDS] = {};
   dt_parmblk(1, block);
   double h = real_at(p, k + 1);
@@ -142,7 +143,7 @@ void dt_dimcomptxt(const int32_t& mode, const int32_t& p, const int32_t& k, cons
     return;  // no point and no direction: no text
   }
   if (dtype != 3016 && dtype != 3022) dim_txtangle(dtype, kind, D[0], D[1], attr[5]);
-  const uint32_t B = static_cast<uint32_t>(data_word(p, k + 4));
+  const uint32_t B = len >= k + 5 ? static_cast<uint32_t>(data_word(p, k + 4)) : 0u;
   // A font number above 255 reaches into the next field: it is no font of the byte.
   const int32_t font = static_cast<int32_t>(B & 0xFFFFu);
   attr[7] = font >= 1 && font <= 255 ? font : block[7];
