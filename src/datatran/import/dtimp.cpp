@@ -1,5 +1,6 @@
 #include "datatran/import/dtimp.h"
 
+#include "datatran/import/dtdimst.h"
 #include "datatran/import/dtinview.h"
 
 DTIMP_AREA DTIMP;
@@ -13,4 +14,5 @@ void dt_impstart() {
   DTOPTS = DTOPTS_AREA{};
   DTRECTAB = DTRECTAB_AREA{};
   dt_groupstart();
+  dt_dimststart();
 }
