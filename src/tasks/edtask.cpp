@@ -8,7 +8,7 @@
 #include "tasks/edconsmode.h"
 #include "tasks/edinqmode.h"
 #include "tasks/edbeammode.h"
-#include "tasks/pending_vwedit.h"
+#include "tasks/edcpanel.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
 

@@ -16,7 +16,7 @@
 #include "session/input_fixture.h"
 #include "session/session_fixture.h"
 #include "tasks/edbeammode.h"
-#include "tasks/pending_vwedit.h"
+#include "tasks/edcpanel.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
 #include "winlib/winlib.h"
@@ -67,7 +67,6 @@ class EdTask : public SessionTest {
     SessionTest::SetUp();
     ASSERT_EQ(startup(), 0);
     ev_ldclear();
-    vw_calllog.clear();
     looks.clear();
   }
   void TearDown() override {
@@ -118,7 +117,7 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
                       choice(1015, 1),  // its leave item: mode 1, menu again
                       fkey()}));
   EXPECT_EQ(inquiries(), 7);
-  EXPECT_EQ(vw_calllog, (std::vector<std::string>{"companel"}));
+  EXPECT_EQ(cpanel.state, 1) << "mode 4 opened the command panel";
   // One look per wait: the first shows the menu; then only the waits after a return to
   // mode 1 by a choice see it again (not the one after the command panel).
   const std::vector<int32_t> menus = {1000, 0, 1000, 0, 1000, 1000, 0, 1000, 0, 1000};
