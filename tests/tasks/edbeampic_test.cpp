@@ -17,6 +17,8 @@
 #include "tasks/edbeamload.h"
 #include "tasks/edcpanel.h"
 #include "ui/pnpanel.h"
+#include "tasks/vwdisp.h"
+#include "model/delete.h"
 #include "tasks/edwin_fixture.h"
 #include "tavrin.h"
 #include "ui/cvmap.h"
@@ -101,6 +103,40 @@ TEST_F(EdBeamPic, TheOpenCommandPanel) {
   EXPECT_TRUE(matches_golden_png(1, "tasks", "companel", 8, 60));
   pn_delete(cpanel.panel, st);
   ed_cpanelstart();
+}
+
+}  // namespace
+
+namespace {
+
+// The sketch of a beam from (2, 2) to (12, 2) for each support case, in a window on the
+// main view.
+TEST_F(EdBeamPic, TheSketchOfEachSupportCase) {
+  struct Case {
+    const char* name;
+    int32_t supcase, orient;
+    double a, b;
+  } cases[] = {
+      {"beamsketch1l", 1, 1, 0, 10}, {"beamsketch1r", 1, 0, 0, 10}, {"beamsketch2", 2, 1, 0, 7},
+      {"beamsketch3", 3, 1, 2, 8},   {"beamsketch4", 4, 1, 0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t st = -1;
+    const ELEM_REF a = add(1, 0, {2, 2}), b = add(1, 0, {12, 2});
+    const double place[5] = {2, 2, 1, 0, 1};
+    ed_beamsketch(a, b, place, 10.0, c.a, c.b, c.supcase, c.orient, st);
+    ASSERT_EQ(st, 0);
+    const int32_t id = view_window(0.1f, 0.1f, 0.9f, 0.7f, 1.0f, 0.0f, 7.0f, 1.0f, 16.0f, 12.0f);
+    show({id});
+    gi_updwk(1, 1);
+    EXPECT_TRUE(matches_golden_png(1, "tasks", c.name, 8, 60));
+    WMDELWDO(id, st);
+    // The sketch goes with the temporaries: every one of them, one pass after the other.
+    for (int k = 0; k < 100; ++k) vw_redisp(3, ELEM_REF{md_curhdl(), -1});
+    el_delete(a, st);
+    el_delete(b, st);
+  }
 }
 
 }  // namespace
