@@ -52,6 +52,7 @@
 #include "remotefs/kfstxn.h"
 #include "session/bd_session.h"
 #include "tasks/edca.h"
+#include "tasks/edcpanel.h"
 #include "tasks/edtrim.h"
 #include "tasks/wlmodes.h"
 #include "tasks/wlpanel.h"
@@ -286,6 +287,7 @@ void blkall_steps() {
   dmca_start();        // data-management control area and its model-file slots
   ed_castart();        // construction area of the chain modes
   ed_trimstart();      // trim state of the chain modes
+  ed_cpanelstart();    // the command panel, not open
   wl_qstart();         // markup item queue: no anchor, no current item
   wl_optstart();       // markup option words, settings and program-wide words
   wl_panelstart();     // markup panel record: every entry empty

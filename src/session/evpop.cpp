@@ -20,7 +20,7 @@
 #include "session/fktab.h"
 #include "session/popup.h"
 #include "tasks/pending_tasks.h"
-#include "tasks/pending_vwedit.h"
+#include "tasks/edcpanel.h"
 #include "tasks/vwdisp.h"
 #include "tavrin.h"
 

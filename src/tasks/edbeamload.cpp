@@ -235,6 +235,19 @@ void sort_by_first(double* recs, int32_t n, int32_t k) {
 
 }  // namespace
 
+void ed_beampick(ELEM_REF& picked, int32_t* types) {
+  ELEM_REF top{0, 0};
+  int32_t toptypes[2] = {0, 0};
+  double at[2] = {0, 0};
+  types[0] = types[1] = 0;
+  ev_getpick(top, toptypes, picked, types, at);
+  if (picked.off == 0) {
+    picked = top;
+    types[0] = toptypes[0];
+    types[1] = toptypes[1];
+  }
+}
+
 void ed_beamloads(const ELEM_REF& enda, const ELEM_REF& endb, const double* place,
                   const double& length, const double& a, const double& b, const int32_t& supcase,
                   const int32_t& orient, int32_t& nd, int32_t& np, double (*dist)[3],
@@ -275,15 +288,9 @@ void ed_beamloads(const ELEM_REF& enda, const ELEM_REF& endb, const double* plac
       return;
     }
     if (state == 1) {
-      ELEM_REF top{0, 0}, picked{0, 0};
-      int32_t types[2] = {0, 0}, ptypes[2] = {0, 0};
-      double at[2] = {0, 0};
-      ev_getpick(top, types, picked, ptypes, at);
-      if (picked.off == 0) {
-        picked = top;
-        ptypes[0] = types[0];
-        ptypes[1] = types[1];
-      }
+      ELEM_REF picked{0, 0};
+      int32_t ptypes[2] = {0, 0};
+      ed_beampick(picked, ptypes);
       if (stage != 1 && stage != 4 && stage != 5) continue;
       ed_prompt(picked);
       if (picked.off == 0 || !ed_ispoint(ptypes)) continue;

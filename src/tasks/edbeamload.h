@@ -30,6 +30,10 @@ enum : int32_t {
 };
 constexpr int32_t ED_MAXLOADS = 20;  // point loads, and distributed loads as entered
 
+// The element of the last pick input (the element picked itself, or the top element when
+// the pick names none) and its type and subtype.
+void ed_beampick(ELEM_REF& picked, int32_t* types);
+
 // Status 0 the loads are finished (with flag 0 mirrored, supports with them), distributed
 // loads split at the supports and both lists sorted; 5 leave the mode; 6 a function key.
 // The point entries start again with the two supports (A, 0) and (B, 0), and no

@@ -139,9 +139,19 @@ void ed_snapmark(const int32_t& mode, double* position, int32_t* numbers, const 
     xf_pt2(2, place, position, p);
     numbers[0] = nearest(p[0] - origin[0], xsteps, nx);
     numbers[1] = nearest(p[1] - origin[1], ysteps, ny);
-  } else if (mode == 2) {
+  } else {
     const double p[2] = {origin[0] + coordinate(numbers[0], xsteps, nx),
                          origin[1] + coordinate(numbers[1], ysteps, ny)};
     xf_pt2(1, place, p, position);
   }
+}
+
+void ed_rdgrid(const ELEM_REF& elem, int32_t* info, double* origin, double* xsteps,
+               double* ysteps, int32_t& status) {
+  ed_rdmarker(0, elem, info, origin, xsteps, ysteps, status);
+}
+
+void ed_gridsnap(const int32_t& mode, double* position, int32_t* numbers, const double* origin,
+                 const double* xsteps, const double* ysteps, const int32_t& nx, const int32_t& ny) {
+  ed_snapmark(mode, position, numbers, origin, xsteps, ysteps, nx, ny);
 }

@@ -18,10 +18,18 @@ void ed_rdmarker(const int32_t& spare, const ELEM_REF& elem, int32_t* info, doub
                  double* xsteps, double* ysteps, int32_t& status);
 
 // Grid arithmetic in the frame of the current view: mode 1 gives the column and row numbers
-// of the grid point nearest to model position; mode 2 the model position of grid point
-// numbers. A direction whose steps add up to 0 or less has no grid points: mode 1 leaves
-// its number 0, mode 2 takes the origin.
+// of the grid point nearest to model position; every other mode the model position of grid
+// point numbers. A direction whose steps add up to 0 or less has no grid points: mode 1
+// leaves its number 0, the other modes take the origin.
 void ed_snapmark(const int32_t& mode, double* position, int32_t* numbers, const double* origin,
+                 const double* xsteps, const double* ysteps, const int32_t& nx, const int32_t& ny);
+
+// ed_rdmarker under the name the geometry task reads a grid by, without the spare word.
+void ed_rdgrid(const ELEM_REF& elem, int32_t* info, double* origin, double* xsteps,
+               double* ysteps, int32_t& status);
+// ed_snapmark under the geometry task's name: mode 1 the numbers of the nearest grid point,
+// every other mode the position of the grid point.
+void ed_gridsnap(const int32_t& mode, double* position, int32_t* numbers, const double* origin,
                  const double* xsteps, const double* ysteps, const int32_t& nx, const int32_t& ny);
 
 // The placement (origin x, y, cosine, sine, scale) of the current model's view record.

@@ -7,8 +7,8 @@
 #include "session/evreq.h"
 #include "tasks/edconsmode.h"
 #include "tasks/edinqmode.h"
-#include "tasks/pending_edmodes.h"
-#include "tasks/pending_vwedit.h"
+#include "tasks/edbeammode.h"
+#include "tasks/edcpanel.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/arena.h"
-#include "edinq_fixture.h"
+#include "edbeam_fixture.h"
 #include "model/create.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
@@ -21,23 +21,13 @@
 
 namespace {
 
-class EdBeamLoads : public EdInq {
+class EdBeamLoads : public EdBeamView {
  protected:
-  ELEM_REF second{0, 0}, enda{0, 0}, endb{0, 0};
+  ELEM_REF enda{0, 0}, endb{0, 0};
   ED_BEAMDATA bd;
   void SetUp() override {
-    EdInq::SetUp();
-    int32_t pos = 0, st = -1;
-    int32_t* rec = md_recptr(md_curhdl());
-    const int32_t views[3] = {rec[MR_MAINVIEW], rec[MR_AUXVIEW], rec[MR_VIEWREC]};
-    el_createfull(1, 0, second, pos, st);
-    ASSERT_EQ(st, 0);
-    rec = md_recptr(md_curhdl());  // new elements go on into the main view
-    rec[MR_MAINVIEW] = views[0];
-    rec[MR_AUXVIEW] = views[1];
-    rec[MR_VIEWREC] = views[2];
-    // The beam lies in the second view from (1, 1) to (11, 1); elements are made in the
-    // main view and moved there.
+    EdBeamView::SetUp();
+    // The beam lies in the second view from (1, 1) to (11, 1).
     enda = point(1, 1);
     endb = point(11, 1);
     bd.enda = enda;
@@ -49,12 +39,6 @@ class EdBeamLoads : public EdInq {
     bd.supb = 10;
     bd.supcase = 3;
     bd.orient = 1;
-  }
-  ELEM_REF point(double x, double y) {
-    const ELEM_REF p = make(1, 0, {x, y});
-    ed_toview(p, second.off);
-    EXPECT_EQ(el_getlink(p), second.off);
-    return p;
   }
   // A point element on the beam at beam position x.
   ELEM_REF at(double x) { return point(1 + x, 1); }
@@ -80,24 +64,6 @@ class EdBeamLoads : public EdInq {
   static void finish() { plain(5, ED_MNLOADS, 2); }
   static void undo() { plain(5, ED_MNLOADS, 1); }
   static void leave() { plain(5, ED_MNLEAVE, 1); }
-  // Whether row 3 of the message area showed message n's text at some wait.
-  static bool showed(const std::string& text) {
-    for (const auto& r : ed_rows)
-      for (const std::string& row : r)
-        if (row.find(text) != std::string::npos) return true;
-    return false;
-  }
-  // The live elements of a type in the model.
-  static std::vector<ELEM_REF> live(int32_t type) {
-    std::vector<ELEM_REF> out;
-    const int32_t h = md_curhdl();
-    const int32_t* rec = md_recptr(h);
-    for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
-      const ELEM_REF e{h, off};
-      if (el_hdrc(e)[EH_DATA] != 0 && el_gettype(e) == type) out.push_back(e);
-    }
-    return out;
-  }
   std::vector<std::vector<double>> points() const {
     std::vector<std::vector<double>> v;
     for (int32_t i = 0; i < bd.npoints; ++i) v.push_back({bd.points[i][0], bd.points[i][1]});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -135,6 +136,69 @@ TEST_F(EdGrid, StepsAddingUpToNothingHaveNoPoints) {
   const double one[1] = {1e-9};
   ed_snapmark(1, far, n, origin, one, one, 1, 1);
   EXPECT_LE(std::abs(static_cast<double>(n[0])), 1.0e9 + 1.0);
+}
+
+TEST_F(EdGrid, TheTaskNamesReadAndSnapAsTheDisplayNamesDo) {
+  struct Grid {
+    std::vector<double> v;
+    std::array<int32_t, 4> w;
+  } grids[] = {
+      {{0, 0, 0, 0, 1.5, -2.5, 1.0, 2.0, 3.0, 4.0, 5.0}, {10, (1 << 16) | 2, 0, (7 << 16) | 8}},
+      {{0, 0, 0, 0, 0, 0, 1.0, 2.0}, {8, 0, 0, 0}},
+      {{0, 0, 0, 0, 0, 0, 1.0}, {30, 0, 0, 0}},  // the row steps would begin past the end
+  };
+  for (const Grid& g : grids) {
+    int32_t d[8] = {2004, 0, 1, 0, 0, 0, 0, 0}, id = 0, st = -1;
+    ELEM_REF e{0, 0};
+    el_newrec(d, static_cast<int32_t>(g.v.size()), g.v.data(), id, e, st);
+    ASSERT_EQ(st, 0);
+    el_putwords(e, 4, 0, g.w.data());
+    int32_t i1[9] = {}, i2[9] = {}, s1 = -1, s2 = -1;
+    double o1[2] = {}, o2[2] = {}, x1[ED_GRIDMAX] = {}, x2[ED_GRIDMAX] = {}, y1[ED_GRIDMAX] = {},
+           y2[ED_GRIDMAX] = {};
+    ed_rdmarker(0, e, i1, o1, x1, y1, s1);
+    ed_rdgrid(e, i2, o2, x2, y2, s2);
+    EXPECT_EQ(s1, s2);
+    EXPECT_EQ(std::vector<int32_t>(i1, i1 + 9), std::vector<int32_t>(i2, i2 + 9));
+    EXPECT_EQ(std::vector<double>(o1, o1 + 2), std::vector<double>(o2, o2 + 2));
+    EXPECT_EQ(std::vector<double>(x1, x1 + ED_GRIDMAX), std::vector<double>(x2, x2 + ED_GRIDMAX));
+    EXPECT_EQ(std::vector<double>(y1, y1 + ED_GRIDMAX), std::vector<double>(y2, y2 + ED_GRIDMAX));
+  }
+}
+
+TEST_F(EdGrid, SnapByTheTaskName) {
+  const double origin[2] = {0.0, 0.0}, xs[2] = {1.0, 2.0}, ys[1] = {10.0};
+  struct Row {
+    double u;
+    int32_t col;
+    double back;
+  } rows[] = {
+      {4.4, 3, 4.0},
+      {-1.4, -1, -2.0},
+      {0.5, 0, 0.0},    // half way between 0 and 1: the line nearer the origin
+      {-2.5, -1, -2.0}, // half way between -2 and -3
+      {3.0 - 4.4e-16, 2, 3.0},  // a rounding step below a whole period
+      {3.0e6 - 4.7e-10, 2000000, 3.0e6},
+      {6.0 - 8.9e-16, 4, 6.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.u);
+    double p[2] = {r.u, 0.0};
+    int32_t num[2] = {99, 99};
+    ed_gridsnap(1, p, num, origin, xs, ys, 2, 1);
+    EXPECT_EQ(num[0], r.col);
+    for (int32_t mode : {0, 2, 3}) {
+      double q[2] = {-7, -7};
+      ed_gridsnap(mode, q, num, origin, xs, ys, 2, 1);
+      EXPECT_DOUBLE_EQ(q[0], r.back) << mode;
+      EXPECT_DOUBLE_EQ(q[1], 0.0) << mode;
+    }
+  }
+  double p[2] = {0.0, 0.0};
+  int32_t num[2] = {5, 5};
+  ed_gridsnap(1, p, num, origin, xs, ys, 2, 1);
+  EXPECT_EQ(num[0], 0);
+  EXPECT_EQ(num[1], 0);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "session/evseam.h"
 #include "session/input_fixture.h"
 #include "session/session_fixture.h"
-#include "tasks/pending_edmodes.h"
-#include "tasks/pending_vwedit.h"
+#include "tasks/edbeammode.h"
+#include "tasks/edcpanel.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
 #include "winlib/winlib.h"
@@ -67,8 +67,6 @@ class EdTask : public SessionTest {
     SessionTest::SetUp();
     ASSERT_EQ(startup(), 0);
     ev_ldclear();
-    ed_modelog.clear();
-    vw_calllog.clear();
     looks.clear();
   }
   void TearDown() override {
@@ -116,11 +114,10 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
                       choice(1000, 3),  // mode 3
                       choice(1028, 2),  // its End item: mode 1, menu again
                       choice(1000, 5),  // mode 5
-                      choice(1000, 1),  // mode 1, menu again
+                      choice(1015, 1),  // its leave item: mode 1, menu again
                       fkey()}));
-  EXPECT_EQ(ed_modelog, (std::vector<int32_t>{5}));
   EXPECT_EQ(inquiries(), 7);
-  EXPECT_EQ(vw_calllog, (std::vector<std::string>{"companel"}));
+  EXPECT_EQ(cpanel.state, 1) << "mode 4 opened the command panel";
   // One look per wait: the first shows the menu; then only the waits after a return to
   // mode 1 by a choice see it again (not the one after the command panel).
   const std::vector<int32_t> menus = {1000, 0, 1000, 0, 1000, 1000, 0, 1000, 0, 1000};
@@ -137,7 +134,6 @@ TEST_F(EdTask, MenuOneThousandChoosesModes) {
 
 TEST_F(EdTask, StartBitClearTakesMenu1002) {
   ASSERT_TRUE(run(1, {choice(1000, 2), choice(1002, 2), fkey()}));
-  EXPECT_TRUE(ed_modelog.empty());
   EXPECT_EQ(inquiries(), 2);
   ASSERT_EQ(looks.size(), 3u);
   EXPECT_TRUE(looks[2].chain) << "the chain mode took the function key";
