@@ -21,7 +21,7 @@
 #include "datamgmt/dmlist.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
-#include "plot/pending_mlcb.h"
+#include "plot/reqlist.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstcp.h"

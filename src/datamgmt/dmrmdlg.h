@@ -42,8 +42,6 @@ extern int32_t dm_fetchslot;
 // The user-list environment record of the subgroup choice, kept for the session so that
 // the list position lasts from one use to the next (address value, 0 until first used).
 extern int32_t dm_ulrecord;
-// The model-list environment record of the remote model list, kept the same way.
-extern int32_t dm_rmlrecord;
 
 // Start values: the record all zero, dm_fkallow "0", dm_fetchslot 0, no list records.
 void dm_rmdlgstart();

@@ -47,14 +47,14 @@ struct PLTCOM {
   int32_t rowcounts;                      // 36: per-row counts (work-array index)
   int32_t perrow;                         // 37: texts per row
   // Words of the host request screens that have no field number.
-  int32_t listmode;   // list mode of the host request list
-  int32_t grpchosen;  // a group was chosen
-  int32_t outtable;   // the plot output table is loaded
-  int32_t hlrow;      // highlighted row
-  int32_t listmsg;    // message the list dialogs show when their next list opens (0 none)
-  int32_t remote;     // the request list is in its remote mode (models on a file server)
-  int32_t reqkind;    // plot request kind of the current file system's table entry
-  int32_t reqarray;   // the request array (work-array index), 0 none
+  int32_t listmode;    // list mode of the host request list
+  int32_t grpchosen;   // a group was chosen
+  int32_t outtable;    // the plot output table is loaded
+  int32_t hlrow;       // highlighted row
+  int32_t listmsg;     // message the list dialogs show when their next list opens (0 none)
+  int32_t remotelist;  // the request list is in its remote mode (the file-server list)
+  int32_t reqkind;     // plot request kind of the current file system's table entry
+  int32_t reqarray;    // the request array (work-array index), 0 none
 };
 
 // The area (made in the arena at its first use).

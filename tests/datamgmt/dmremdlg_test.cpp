@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "datamgmt/dm_dialog_fixture.h"
-#include "plot/pending_rdlg.h"
 #include "plot/pltreqfil.h"
 #include "remotefs/kfslogon.h"
 #include "session/evdisp.h"
@@ -59,10 +58,10 @@ const std::string kEmptyList = gl_answer({}, 22);
 
 class RemDlg : public DmDialog {
  protected:
+  char sw0[2] = "0";  // the function-key switch the dialog is given
   void SetUp() override {
     DmDialog::SetUp();
-    plt_rdlgstart();
-    pltcom().remote = 1;
+    pltcom().remotelist = 1;
     std::strcpy(dm_rmtcur.group, "DESIGN");
     std::strcpy(dm_rmtcur.subgroup, "SUB1");
     lseen = ListSeen{};
@@ -73,10 +72,9 @@ TEST_F(RemDlg, OnlyFunctionKey32ShowsTheList) {
   ev_ldclear();
   ev_ldpush(choice(9061, 2));
   int32_t state = -1;
-  const std::vector<Received> got = against({kEmptyList}, [&] { dm_remdlg("0", state); });
+  const std::vector<Received> got = against({kEmptyList}, [&] { dm_remdlg(sw0, state); });
   EXPECT_EQ(state, 5);
   EXPECT_TRUE(got.empty());
-  EXPECT_EQ(plt_rdlgtrace.schcalls, 0);
   EXPECT_EQ(ldca.current, nullptr);
 }
 
@@ -91,18 +89,16 @@ TEST_F(RemDlg, TheListWithItsTitlesAndTheLogOn) {
   leave.at_wait = look_at_list;
   ev_ldpush(leave);
   int32_t state = -1;
-  const std::vector<Received> got = against({kEmptyList}, [&] { dm_remdlg("0", state); });
+  const std::vector<Received> got = against({kEmptyList}, [&] { dm_remdlg(sw0, state); });
   ASSERT_TRUE(lseen.list);
   ASSERT_EQ(lseen.titles.size(), 3u);
-  EXPECT_EQ(lseen.titles[0], "File system PEER");
+  EXPECT_EQ(lseen.titles[0], "File server PEER");
   EXPECT_EQ(lseen.titles[1], "Group DESIGN");
   EXPECT_EQ(lseen.titles[2], "Subgroup SUB1");
   EXPECT_EQ(lseen.prompt, 9186);
   EXPECT_EQ(state, 5) << "the output-table switch 0: the list's own state";
   ASSERT_EQ(got.size(), 1u) << "one model list fetched";
   EXPECT_EQ(pltcom().reqkind, 3);
-  EXPECT_EQ(plt_rdlgtrace.srl, 1);
-  EXPECT_EQ(plt_rdlgtrace.schmode, 3);
   EXPECT_EQ(std::string(pltcom().hostuser, 8), "anna    ");
   EXPECT_EQ(std::string(pltcom().hostpass, 8), "a-passwo") << "8 characters, not more";
   EXPECT_EQ(pltcom().changed, 1);
@@ -116,11 +112,10 @@ TEST_F(RemDlg, WithoutALoginNameTheListIsNotShown) {
   ev_ldclear();
   ev_ldpush(fkey(4));
   int32_t state = -1;
-  dm_remdlg("0", state);
+  dm_remdlg(sw0, state);
   plt_reqtest.active = false;
   EXPECT_TRUE(shown("The request cannot be carried out"));
   EXPECT_EQ(state, 4) << "the state of the wait";
-  EXPECT_EQ(plt_rdlgtrace.schcalls, 0);
   EXPECT_EQ(ldca.current, nullptr);
   EXPECT_EQ(dm_mlcur(), nullptr);
 }
@@ -133,7 +128,7 @@ TEST_F(RemDlg, GivenCredentialsAreKept) {
   ev_ldpush(fkey(4));
   ev_ldpush(choice(3000, 1));
   int32_t state = -1;
-  against({kEmptyList}, [&] { dm_remdlg("0", state); });
+  against({kEmptyList}, [&] { dm_remdlg(sw0, state); });
   EXPECT_EQ(std::string(pltcom().hostuser, 8), "HOSTUSR1");
   EXPECT_EQ(std::string(pltcom().hostpass, 8), "HOSTPAS1");
 }
@@ -150,7 +145,7 @@ TEST_F(RemDlg, AFailingListDisplayEndsAfterOnePass) {
   int32_t state = -1;
   // The file server refuses the model list: the fill routine fails.
   const std::vector<Received> got = against(
-      {response(oidREQ_GL, oidRSP_GL, oidRSP_GL_RETCD, 3001)}, [&] { dm_remdlg("0", state); });
+      {response(oidREQ_GL, oidRSP_GL, oidRSP_GL_RETCD, 3001)}, [&] { dm_remdlg(sw0, state); });
   EXPECT_EQ(got.size(), 1u) << "the list is not tried again";
   EXPECT_TRUE(message) << "the failure's messages at the next wait";
   EXPECT_EQ(state, 5);
@@ -304,7 +299,7 @@ TEST_F(RemPanel, AFileSystemOfLevelThreeClosesThePanel) {
   int32_t state = -1, result = -9;
   dm_remote(0, fk, state, result);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(pltcom().remote, 0) << "the request list leaves its remote mode";
+  EXPECT_EQ(pltcom().remotelist, 0) << "the request list leaves its remote mode";
   EXPECT_EQ(pnca.panels, nullptr);
 }
 

@@ -23,7 +23,7 @@
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmulenv.h"
-#include "plot/pending_mlcb.h"
+#include "plot/reqlist.h"
 #include "remotefs/kfs_tcpfixture.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfsrc.h"
@@ -271,7 +271,8 @@ TEST_F(RmtOps, AGroupNamedInACheckBecomesTheCurrentListsGroup) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->type, DM_MLREMOTE);
   EXPECT_STREQ(e->group, "DESIGN");
-  // Another group starts the next fill at the top; the same group changes nothing.
+  // Another group starts the next fill at the top, keeping the entries a shown list reads;
+  // the same group changes nothing.
   e->count = 5;
   e->currow = e->secpos = 9;
   e->searchlen = 3;
@@ -280,7 +281,7 @@ TEST_F(RmtOps, AGroupNamedInACheckBecomesTheCurrentListsGroup) {
   EXPECT_EQ(e->currow, 9);
   ASSERT_EQ(rdm_chekgrp(&one, "parts", out), 0);
   EXPECT_STREQ(e->group, "PARTS");
-  EXPECT_EQ(e->count, 0);
+  EXPECT_EQ(e->count, 5);
   EXPECT_EQ(e->currow, 1);
   EXPECT_EQ(e->secpos, 1);
   EXPECT_EQ(e->searchlen, 0);

@@ -6,15 +6,15 @@
 #include "base/arena.h"
 #include "base/memory.h"
 #include "datamgmt/dialogs/dmgrpdlg.h"
-#include "datamgmt/dialogs/pending_dmmgmt.h"
+#include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmrmdlg.h"
 #include "datatran/export/dtcom.h"
 #include "modelfile/mffmttxt.h"
 #include "modelfile/mfnewdrw.h"
-#include "plot/pending_mlcb.h"
-#include "plot/pending_rdlg.h"
+#include "plot/reqlist.h"
+#include "plot/pltrdlg.h"
 #include "plot/plthreq.h"
 #include "plot/pltcom.h"
 #include "session/evreq.h"
@@ -66,17 +66,9 @@ void show_model() {
   dm_mdlask(3, field);
 }
 
-// The session's record of the dialog's model-list environment (an arena block).
-int32_t list_record() {
-  if (dm_rmlrecord == 0) {
-    int32_t zone = 0, ms = 0;
-    const int32_t a = ut_getmem(zone, static_cast<int32_t>(sizeof(MLENV)), &ms);
-    if (ms == 0 && a != 0) {
-      std::memset(arena_ptr(static_cast<addr32>(a)), 0, sizeof(MLENV));
-      dm_rmlrecord = a;
-    }
-  }
-  return dm_rmlrecord;
+// Function key 32 inside the list: the plot request confirmation.
+void confirm(int32_t& row, int32_t& word, int32_t& status) {
+  rplyn(&row, &word, &status);
 }
 
 void drop_list() {
@@ -91,17 +83,17 @@ int32_t set_up_list() {
   LDINIT(vp, st);
   if (st != 0) return st;
   ld_setopt6(0, nullptr, st);
-  if (st == 0) ld_setsel(plt_rdlgmenu, st);
+  if (st == 0) ld_setsel(plt_rmchoice, st);
   if (st == 0) ld_setprompts(9186, 9463, st);
   if (st == 0) ld_setkeyin(1, nullptr, st);
-  if (st == 0) ld_setopt4(1, rplyn, st);
-  if (st == 0) ld_setfilter(1, plt_mdlmatch, st);
-  if (st == 0) ld_setusr(plt_mlend, st);
+  if (st == 0) ld_setopt4(1, confirm, st);
+  if (st == 0) ld_setfilter(1, plt_mlfilter, st);
+  if (st == 0) ld_setusr(plt_mlclos, st);
   if (st != 0) {
     drop_list();
     return st;
   }
-  int32_t rec = list_record();
+  int32_t rec = dm_rmlrecord();
   if (rec == 0) {
     drop_list();
     return DM_ML_NOMEM;
@@ -113,7 +105,7 @@ int32_t set_up_list() {
       int32_t page = 1, word = 1, count = 0, cst = 0;
       char* items = nullptr;
       int32_t* attrs = nullptr;
-      plt_mlend(page, word, count, items, attrs, cst);
+      plt_mlclos(page, word, count, items, attrs, cst);
     }
     drop_list();
   }
@@ -166,6 +158,13 @@ void close_popup() {
 
 }  // namespace
 
+int32_t& dm_rmlrecord() {
+  static int32_t record = 0;
+  if (record == 0 || arena_block_size(static_cast<addr32>(record)) < sizeof(MLENV))
+    record = static_cast<int32_t>(arena_calloc(sizeof(MLENV)));
+  return record;
+}
+
 void dm_mlsync(const char* group, const char* subgroup, int32_t& status) {
   MLENV* e = dm_mlcur();
   if (e == nullptr) {
@@ -196,10 +195,10 @@ void dm_mlsync(const char* group, const char* subgroup, int32_t& status) {
   status = 0;
 }
 
-void dm_remdlg(const char* fkswitch, int32_t& state) {
+void dm_remdlg(char* fkswitch, int32_t& state) {
   PLTCOM& pc = pltcom();
-  if (pc.remote == 0) {
-    dm_remdlg_mgmt(fkswitch, state);
+  if (pc.remotelist == 0) {
+    dm_mgmtdlg(fkswitch, state);
     return;
   }
   std::memset(rmdlg.model, 0, sizeof rmdlg.model);
@@ -235,7 +234,7 @@ void dm_remdlg(const char* fkswitch, int32_t& state) {
         int32_t page = 1, word = 1, count = 0, cst = 0;
         char* items = nullptr;
         int32_t* attrs = nullptr;
-        plt_mlend(page, word, count, items, attrs, cst);
+        plt_mlclos(page, word, count, items, attrs, cst);
         drop_list();
         show(9325);
         return;
@@ -250,9 +249,10 @@ void dm_remdlg(const char* fkswitch, int32_t& state) {
       ms_prompt(9064, pc.listmode);
       DM_LSTRESET = 1;
       DM_NOSORT = 0;
-      rplsch(3);
+      int32_t three = 3, offset = 0, count = 0, node = 0;
+      rplsch(&three, &offset, &count, &node);
       int32_t page = 1, word = 1, drawn = 0;
-      ld_draw(page, word, plt_mdlcb, nullptr, plt_rdlgpick, state, drawn);
+      ld_draw(page, word, plt_mdlcb, nullptr, plt_rmpick, state, drawn);
       int32_t four = 4, pair[2] = {0, 0}, est = 0;
       char text[256], name[256];
       rpledt(&four, pair, text, name, &est);

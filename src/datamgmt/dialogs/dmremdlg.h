@@ -10,11 +10,15 @@ constexpr int32_t DM_RDLGPOPUP = 10009007;  // the sort-order pop-up of the mode
 
 // fkswitch: one character ("1" lets a function key end the wait); state (out): the input
 // state that ended the dialog, 0 after a list that ended normally.
-void dm_remdlg(const char* fkswitch, int32_t& state);
+void dm_remdlg(char* fkswitch, int32_t& state);
 // Brings the current model-list environment up to the current file system's group and
 // subgroup (empty names: the current ones): 0; 15 no environment open; 12 the file
 // system, group or subgroup cannot be read.
 void dm_mlsync(const char* group, const char* subgroup, int32_t& status);
+// Address value of the dialog's model-list environment record, kept for the session (made
+// at its first use, and again when its block went with a new start of the arena; 0 when
+// memory is short).
+int32_t& dm_rmlrecord();
 
 // Result bits of dm_remote.
 enum : int32_t {

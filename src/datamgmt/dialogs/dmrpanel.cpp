@@ -84,7 +84,7 @@ void dm_remote(const int32_t& mode, char* fkswitch, int32_t& state, int32_t& res
   ms_clrline(3);
   ms_remove(0);
   PLTCOM& pc = pltcom();
-  if (pc.remote == 0) {
+  if (pc.remotelist == 0) {
     dm_remote_mgmt(mode, fkswitch, state, result);
     return;
   }
@@ -118,7 +118,7 @@ void dm_remote(const int32_t& mode, char* fkswitch, int32_t& state, int32_t& res
     if (suits(fs)) {
       result |= DM_RMT_FS;
     } else {
-      pc.remote = 0;
+      pc.remotelist = 0;
       result = 0;
       close_panel();
       return;
@@ -148,7 +148,7 @@ void dm_remote(const int32_t& mode, char* fkswitch, int32_t& state, int32_t& res
       FST_REC now{};
       if (current_fs(now) == 0) {
         if (!suits(now)) {
-          pc.remote = 0;
+          pc.remotelist = 0;
           result = 0;
           break;
         }

@@ -5,7 +5,3 @@ void dm_remote_mgmt(const int32_t& /*mode*/, char* /*fkswitch*/, int32_t& state,
   state = 0;
   result = 0;
 }
-
-void dm_remdlg_mgmt(const char* /*fkswitch*/, int32_t& state) {
-  state = 0;
-}
