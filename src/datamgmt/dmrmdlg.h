@@ -43,5 +43,5 @@ extern int32_t dm_fetchslot;
 // the list position lasts from one use to the next (address value, 0 until first used).
 extern int32_t dm_ulrecord;
 
-// Start values: the record all zero, dm_fkallow "0", dm_fetchslot 0, no user-list record.
+// Start values: the record all zero, dm_fkallow "0", dm_fetchslot 0, no list records.
 void dm_rmdlgstart();

@@ -53,6 +53,8 @@ struct PLTCOM {
   int32_t hlrow;       // highlighted row
   int32_t listmsg;     // message the list dialogs show when their next list opens (0 none)
   int32_t remotelist;  // the request list is in its remote mode (the file-server list)
+  int32_t reqkind;     // plot request kind of the current file system's table entry
+  int32_t reqarray;    // the request array (work-array index), 0 none
 };
 
 // The area (made in the arena at its first use).

@@ -11,7 +11,7 @@
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmtmpl.h"
-#include "datamgmt/pending_dmremote.h"
+#include "datamgmt/dialogs/dmremdlg.h"
 #include "modelfile/mfhdr.h"
 #include "plot/pending_rplist.h"
 #include "plot/pltcom.h"

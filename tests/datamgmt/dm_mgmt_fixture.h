@@ -11,7 +11,7 @@
 
 #include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dialogs/dmmove.h"
-#include "datamgmt/dialogs/pending_remdlg.h"
+#include "datamgmt/dialogs/dmremdlg.h"
 #include "datamgmt/dm_library.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmmlenv.h"

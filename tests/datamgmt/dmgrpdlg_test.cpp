@@ -4,117 +4,21 @@
 #include "datamgmt/dialogs/dmgrpdlg.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "datamgmt/dialogs/dmulpick.h"
-#include "datamgmt/dm_peer.h"
-#include "datamgmt/dm_screen.h"
-#include "datamgmt/dmca.h"
-#include "datamgmt/dmfstab.h"
-#include "datamgmt/dmmlenv.h"
-#include "datamgmt/dmremote.h"
-#include "datamgmt/dmrmdlg.h"
-#include "datamgmt/dmulenv.h"
-#include "plot/pltcom.h"
-#include "remotefs/kfs_tcpfixture.h"
-#include "remotefs/kfsobj.h"
-#include "remotefs/kfssess.h"
-#include "remotefs/kfstcp.h"
+#include "datamgmt/dm_dialog_fixture.h"
 #include "tavrin.h"
-#include "ui/ld_fixture.h"
 
 namespace {
 
-using namespace kfstcp;
-using namespace dmpeer;
-using namespace dmscreen;
+using namespace dmdialog;
 
-const std::string kOk = response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, 0);
-const std::string kNoGroup = response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, 3001);
-const std::string kNoSubgroup = response(oidREQ_DM, oidRSP_DM, oidRSP_DM_RETCD, 2005);
-
-LDINPUT keyin(const std::string& text) {
-  LDINPUT in;
-  in.cls = 3;
-  in.keyin = text;
-  return in;
-}
-LDINPUT choice(int32_t menu, int32_t item) {
-  LDINPUT in;
-  in.cls = 5;
-  in.menu = menu;
-  in.item = item;
-  return in;
-}
-LDINPUT pick(int32_t row) {
-  LDINPUT in;
-  in.cls = 1;
-  in.pick = true;
-  in.pickw[0] = row;
-  return in;
-}
-
-std::string field(const char* f, size_t n) {
-  return std::string(f, strnlen(f, n));
-}
-
-class GrpDlg : public LdTest {
+class GrpDlg : public DmDialog {
  protected:
-  void SetUp() override {
-    LdTest::SetUp();
-    std::ofstream(inst.dir / "PROFILE/FSTABLE", std::ios::binary)
-        << fs_table({fs_entry("PEER", "127.0.0.1", "default")});
-    rdm_fsfree();
-    ASSERT_EQ(ObjRegisterAll(), 0);
-    dmca.initialised = 1;
-    std::strcpy(kfs_sessdef.fsname, "PEER");
-    std::strcpy(kfs_sessdef.login, "user");
-    std::strcpy(kfs_sessdef.password, "pw");
-    dm_rmtcurstart();
-    dm_rmdlgstart();
-    pltcom_start();
-    TcpSetCliPort(free_port("127.0.0.1"));
-  }
-  void TearDown() override {
-    dm_mlstart();
-    dm_ulstart();
-    dmca.initialised = 0;
-    rdm_fsfree();
-    kfs_tcpstart();
-    LdTest::TearDown();
-  }
-  // Runs body against the peer answering its connections in turn; the requests received.
-  std::vector<Received> against(const std::vector<std::string>& answers,
-                                const std::function<void()>& body) {
-    std::string args = "sequence 1";
-    for (const std::string& a : answers) args += " " + hex(a);
-    Peer peer(args);
-    TcpSetCliPort(peer.port);
-    testing::internal::CaptureStderr();
-    body();
-    testing::internal::GetCapturedStderr();
-    std::istringstream lines(peer.finish());
-    std::vector<Received> got;
-    for (std::string l; std::getline(lines, l);)
-      if (!l.empty()) got.push_back(decode(l));
-    TcpSetCliPort(free_port("127.0.0.1"));
-    return got;
-  }
-  static std::string group_of(const Received& r) {
-    auto it = r.fields.find(oidREQ_DM_GRPNAME);
-    return it == r.fields.end() ? "" : it->second;
-  }
-  static std::string subgroup_of(const Received& r) {
-    auto it = r.fields.find(oidREQ_DM_SUBNAME);
-    return it == r.fields.end() ? "" : it->second;
-  }
   // The list the user list takes its group from.
   static void open_modellist() {
     int32_t rec = 0, st = -1;

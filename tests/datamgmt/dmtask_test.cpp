@@ -17,6 +17,7 @@
 #include "session/evdisp.h"
 #include "session/evrec.h"
 #include "ui/ld_fixture.h"
+#include "ui/pnpanel.h"
 #include "ui/pnrec.h"
 
 namespace {
@@ -53,6 +54,11 @@ class DmTask : public LdTest {
   void TearDown() override {
     ev_rec = EV_REC{};
     rdm_fsfree();
+    // The reason's box stays until its CLOSE item is picked.
+    while (pnca.panels != nullptr) {
+      int32_t st = 0;
+      pn_delete(pnca.panels->id, st);
+    }
     LdTest::TearDown();
   }
   static void command(int32_t code) { ev_rec = EV_REC{18, code, 0, nullptr}; }

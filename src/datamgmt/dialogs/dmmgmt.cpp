@@ -5,7 +5,7 @@
 #include "datamgmt/dialogs/dmgrpdlg.h"
 #include "datamgmt/dialogs/dmmove.h"
 #include "datamgmt/dialogs/pending_cpdlg.h"
-#include "datamgmt/dialogs/pending_remdlg.h"
+#include "datamgmt/dialogs/dmremdlg.h"
 #include "datamgmt/dmdelete.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmmlenv.h"

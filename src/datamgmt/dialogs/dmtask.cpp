@@ -31,19 +31,7 @@ void file_server() {
   int32_t count = 0, status = 0;
   rdm_fsload(kFsCount, count, status);
   if (status != 0 || count <= 0) {
-    show(9318);
-    show(9004);
-    if (status != 0) {
-      // The reason in a box of one line.
-      TEXT16 text[MS_TEXTMAX];
-      int32_t bytes = 0, n = 0, st = 0;
-      ms_textv(9319, text, MS_TEXTMAX, bytes);
-      tx_len(text, n);
-      if (n > 0) pn_msgbox(1, n, text, st);
-    }
-    int32_t state = 0;
-    ev_reqinput("000011", state);
-    ms_blankline(9318);
+    dm_nofstable(status, "0000110000");
     return;
   }
   std::strcpy(dm_fkallow, "1");
@@ -52,6 +40,22 @@ void file_server() {
 }
 
 }  // namespace
+
+void dm_nofstable(const int32_t& status, const char* mask) {
+  show(9318);
+  show(9004);
+  if (status != 0) {
+    // The reason in a box of one line.
+    TEXT16 text[MS_TEXTMAX];
+    int32_t bytes = 0, n = 0, st = 0;
+    ms_textv(9319, text, MS_TEXTMAX, bytes);
+    tx_len(text, n);
+    if (n > 0) pn_msgbox(1, n, text, st);
+  }
+  int32_t state = 0;
+  ev_reqinput(mask, state, 10);
+  ms_blankline(9318);
+}
 
 void dm_task() {
   dm_fetchslot = 0;
