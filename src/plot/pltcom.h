@@ -51,6 +51,8 @@ struct PLTCOM {
   int32_t grpchosen;  // a group was chosen
   int32_t outtable;   // the plot output table is loaded
   int32_t hlrow;      // highlighted row
+  int32_t listmsg;    // message the list dialogs show when their next list opens (0 none)
+  int32_t remotelist; // the request list is in its remote mode (the file-server list)
 };
 
 // The area (made in the arena at its first use).
