@@ -94,6 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     pair[0] = c.reqfirst;
     rpledt(&mode, pair, shown.data(), name.data(), &st);
     if (st == 0 && shown.find('\0') == std::string::npos) std::abort();
+    // Its form, the input as an edited form applied back, and the marks of its models.
+    std::string form(176 + 24 * (size / 80 + 1), ' ');
+    int32_t two = 2, three = 3, nd = 0, len = 0, found = 0;
+    rplnte(&two, &nd, form.data(), &len, &found);
+    std::string in(40, '\0');
+    in.append(reinterpret_cast<const char*>(data), size);
+    nd = c.reqfirst;
+    len = static_cast<int32_t>(in.size());
+    rplnte(&three, &nd, in.data(), &len, &found);
+    int32_t rows = 3;
+    rplist(&rows, [](int32_t* op, int32_t* row, char* name) {
+      if (*op == 1 && *row >= 1 && *row <= 3) std::memset(name, 'A' + *row, 20);
+    });
+    if (c.rowcounts != 0) ut_freearr(0, pltcom_base(), c.rowcounts);
   }
   // The directory work over the same file: reload and sort, other users' requests.
   int32_t five = 5, zero = 0;

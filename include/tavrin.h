@@ -538,6 +538,27 @@ TAVRIN_API void rplsrl(void);
  * firstrow and value are not used; status receives the pool's status when the request's
  * node is taken (left unchanged on the ways out before that). */
 TAVRIN_API void rplyn(int32_t* firstrow, int32_t* value, int32_t* status);
+/* The row routine of rplist: operation 1 gives the 20-character name of row (the rows in
+ * ascending name order), operation 2 selects the row. */
+typedef void (*RPL_ROWFN)(int32_t* operation, int32_t* row, char* name);
+/* Marks the models that the loaded host requests name: a counts array of n words (field
+ * 36, the rows named per row), the row of each NEWPLOT and OVERPLOT card's model (found by
+ * a binary search through rows, 0 when not there) in the card's columns 77-80, and the
+ * rows counted selected through operation 2. Without a routine (null) no model is found
+ * and nothing is selected. No memory: field 10 is 9024. */
+TAVRIN_API void rplist(int32_t* n, RPL_ROWFN rows);
+/* The text form of the user's loaded host requests. Modes 1 and 2 take the request after
+ * node (node 0: the first), passing over requests without a body record, and return it in
+ * node, its body length in length and found 1 (0 when there is none): mode 1 writes the
+ * 68-character summary (plotter, creation time, first NEWPLOT model) into buffer, mode 2
+ * the request form: 176 bytes of fields and the plot groups (a model of 20 bytes and its
+ * overplot count, then the overplot models), at most 176 + 24 x length / 80 bytes, which
+ * the buffer must hold. Mode 3 reads a form from byte 40 of buffer (length: the bytes given,
+ * from buffer's start) and rebuilds the request node (node then names the rebuilt one,
+ * length its body length, 0 when memory was short); a form whose counts reach past length
+ * is refused with found 0. A model name that cannot be converted shows message 9505. */
+TAVRIN_API void rplnte(int32_t* mode, int32_t* node, char* buffer, int32_t* length,
+                       int32_t* found);
 
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 

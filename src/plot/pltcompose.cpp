@@ -101,11 +101,14 @@ bool statements(Body& body, int32_t block, int32_t kind) {
   body.add(templ("  GROUP (" + name_of(c.group) + "),"));
   body.add(templ("  SUBGROUP ('" + name_of(c.subgroup) + "'),"));
   const int32_t n = std::min(hrq_entries(block), HRQ_MAXENTRIES);
+  static const CardImage newplot = templ("  NEWPLOT  ('                    '),"),
+                         overplot = templ("  OVERPLOT ('                    '),");
+  const int32_t* words = hrq_word(block, 1);
   for (int32_t e = 1; e <= n; ++e) {
-    CardImage card = templ(e == 1 ? "  NEWPLOT  ('                    ')," :
-                                    "  OVERPLOT ('                    '),");
+    CardImage card = e == 1 ? newplot : overplot;
     char native[20], host[20];
-    std::memcpy(native, hrq_word(block, HRQ_ENTRYWORDS * e + 2), 20);
+    const int32_t* entry = words + HRQ_ENTRYWORDS * e;  // words 16e + 1 to 16e + 16
+    std::memcpy(native, entry + 1, 20);
     std::memset(host, cs_asc2ebc_table[' '], sizeof host);
     int32_t st = 0;
     const int32_t len = 20;
@@ -116,7 +119,7 @@ bool statements(Body& body, int32_t block, int32_t kind) {
     }
     put_raw(card, 14, reinterpret_cast<const unsigned char*>(host), 20);
     // The row number of the model list, its four bytes as stored.
-    std::memcpy(card.data() + 76, hrq_word(block, HRQ_ENTRYWORDS * e + 1), 4);
+    std::memcpy(card.data() + 76, entry, 4);
     body.add(card);
   }
   if ((kind == 1 || kind == 2) && c.fmtgroup[0] != ' ') {

@@ -85,14 +85,6 @@ bool keyword_at3(const unsigned char* rec, const std::string& kw) {
   return std::memcmp(rec + 2, kw.data(), kw.size()) == 0;
 }
 
-// The first column from `from` to `to` holding the EBCDIC form of ch; 0 when none.
-int32_t find_col(const unsigned char* rec, int32_t from, int32_t to, char ch) {
-  const unsigned char e = cs_asc2ebc_table[static_cast<unsigned char>(ch)];
-  for (int32_t c = from; c <= to; ++c)
-    if (rec[c - 1] == e) return c;
-  return 0;
-}
-
 // A model identifier of columns 14-33 in the native code page; false when it cannot be
 // converted (message 9505).
 bool model_id(const unsigned char* rec, std::string& out, int32_t& status) {
@@ -188,6 +180,22 @@ void remove_file(int32_t node, const char* dir, const char* stem) {
 
 }  // namespace
 
+bool hrq_keyword(const unsigned char* card, int32_t col, const char* ascii) {
+  const std::size_t n = std::strlen(ascii);
+  for (std::size_t i = 0; i < n; ++i)
+    if (card[static_cast<std::size_t>(col - 1) + i] !=
+        cs_asc2ebc_table[static_cast<unsigned char>(ascii[i])])
+      return false;
+  return true;
+}
+
+int32_t hrq_findcol(const unsigned char* card, int32_t from, int32_t to, char ch) {
+  const unsigned char e = cs_asc2ebc_table[static_cast<unsigned char>(ch)];
+  for (int32_t c = from; c <= to; ++c)
+    if (card[c - 1] == e) return c;
+  return 0;
+}
+
 void rpl_hostname(char* name, int32_t& length) {
   std::memset(name, ' ', HRQ_HOSTNAME);
   std::memcpy(name, kfs_sessdef.fsname, strnlen(kfs_sessdef.fsname, sizeof kfs_sessdef.fsname));
@@ -261,7 +269,7 @@ void hrq_display(int32_t node, char* text, int32_t& status) {
       out.empty();
       if (model_id(rec, id, status)) out.add("NEWPLOT  MODEL ID  : ", id);
     } else if (keyword_at3(rec, kCopies)) {
-      const int32_t close = find_col(rec, 11, 22, ')');
+      const int32_t close = hrq_findcol(rec, 11, 22, ')');
       out.add("COPIES             : ", cols(rec, 11, close != 0 ? close - 11 : 12));
     } else if (keyword_at3(rec, kComment)) {
       out.add("COMMENT            : ", cols(rec, 13, 45));
@@ -273,7 +281,7 @@ void hrq_display(int32_t node, char* text, int32_t& status) {
     } else if (keyword_at3(rec, kFormat)) {
       out.add("FORMAT LOCATION    : ", cols(rec, 15, 4) + "," + cols(rec, 22, 6));
     } else if (keyword_at3(rec, kGroup)) {
-      const int32_t close = find_col(rec, 11, 13, ')');
+      const int32_t close = hrq_findcol(rec, 11, 13, ')');
       const std::string g = cols(rec, 10, close != 0 ? close - 10 : 4);
       if (g == lastgroup) {
         groupshown = false;
@@ -284,7 +292,7 @@ void hrq_display(int32_t node, char* text, int32_t& status) {
         lastgroup = g;
       }
     } else if (keyword_at3(rec, kSubgroup)) {
-      const int32_t quote = find_col(rec, 15, 19, '\'');
+      const int32_t quote = hrq_findcol(rec, 15, 19, '\'');
       const std::string s = cols(rec, 14, quote != 0 ? quote - 14 : 6);
       if (s == lastsub) {
         if (groupshown) out.add("SUBGROUP           : ", s);

@@ -42,5 +42,9 @@ void hrq_sendnode(int32_t node, int32_t position, int32_t count, int32_t& status
 void hrq_sendlist(int32_t subop, int32_t node, const char* dir, const char* stem,
                   int32_t& status);
 
+// Whether the card holds the EBCDIC form of the ASCII keyword from column col (1-based).
+bool hrq_keyword(const unsigned char* card, int32_t col, const char* ascii);
+// The first column from `from` to `to` holding the EBCDIC form of ch; 0 when none.
+int32_t hrq_findcol(const unsigned char* card, int32_t from, int32_t to, char ch);
 // Whether node is a node of the list that starts at head.
 bool hrq_inlist(int32_t head, int32_t node);

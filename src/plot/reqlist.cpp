@@ -13,7 +13,7 @@
 #include "datamgmt/dmtmpl.h"
 #include "datamgmt/dialogs/dmremdlg.h"
 #include "modelfile/mfhdr.h"
-#include "plot/pending_rplist.h"
+#include "plot/pltmarks.h"
 #include "plot/pltcom.h"
 #include "plot/pltedit.h"
 #include "plot/pltlist.h"

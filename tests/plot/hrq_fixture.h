@@ -123,6 +123,12 @@ class HrqTest : public ::testing::Test {
     rpledt(&mode, pair, text.data(), name.data(), &st);
     return st;
   }
+  // Loads the image as the user's request number n.
+  void load(int n, const std::string& img) {
+    write_file(dir + "/BOB_G_S_RP" + std::to_string(n), img);
+    std::string t = text256(dir + "/"), nm = text256("BOB_G_S_RP");
+    ASSERT_EQ(edt(1, n / 32 + 1, n % 32 + 1, t, nm), 0);
+  }
   static void sch(int32_t mode, int32_t offset = 0, int32_t count = 0, int32_t* node = nullptr) {
     int32_t zero = 0;
     rplsch(&mode, &offset, &count, node != nullptr ? node : &zero);

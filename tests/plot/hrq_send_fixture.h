@@ -42,12 +42,6 @@ class HostSend : public HrqConvTest {
     kfs_tcpstart();
     kfs_sessstart();
   }
-  // Loads the image as the user's request number n.
-  void load(int n, const std::string& img) {
-    write_file(dir + "/BOB_G_S_RP" + std::to_string(n), img);
-    std::string t = text256(dir + "/"), nm = text256("BOB_G_S_RP");
-    ASSERT_EQ(edt(1, n / 32 + 1, n % 32 + 1, t, nm), 0);
-  }
   // The display text of the node as lines without their trailing blanks.
   static std::vector<std::string> shown(int32_t node, int32_t& st) {
     std::string text(68 * 64 + 1, '#');

@@ -10,6 +10,7 @@
 #include "../ui/ld_fixture.h"
 #include "datamgmt/dmmlenv.h"
 #include "plot/pltcom.h"
+#include "plot/pltreqfil.h"
 #include "plot/pltpick.h"
 #include "plot/pltwork.h"
 #include "ui/menuline.h"
@@ -203,12 +204,15 @@ TEST_F(PltRdlg, PickModeDispositionAndResultMessage) {
   EXPECT_EQ(c.disposition, 3);
   menu(9064, 2);
   EXPECT_EQ(c.disposition, 2);
-  // Item 4: the request directory work (mode 2, whose display is empty) leaves the field
-  // cleared, so an earlier result is neither kept nor shown.
+  // Item 4: the request directory work's message shown, the field cleared. Without a login
+  // name the directory work leaves field 10 as it was.
   c.result = 9325;
+  plt_reqtest.active = true;
+  plt_reqtest.login = {false, ""};
   menu(9064, 4);
+  plt_reqtest = PLT_REQTEST{};
   snap();
-  EXPECT_EQ(g_names.find("RMTFAL"), std::string::npos) << g_names;
+  EXPECT_NE(g_names.find("RMTFAL"), std::string::npos) << g_names;
   EXPECT_EQ(c.result, 0);
   // Other menus and items change nothing.
   const int32_t cmode = pltwork.cmode;
