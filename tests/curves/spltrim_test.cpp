@@ -451,13 +451,26 @@ TEST_F(SplTrim, KernelOnATrimmedSurface) {
   // The region step: in the hole no solution, between the loops a solution.
   EXPECT_EQ(spl_solvstep8(0.5, 0.5, edata, tb, kb, st), 0);
   EXPECT_EQ(spl_solvstep8(0.2, 0.2, edata, tb, kb, st), 1);
-  // The trimmed surface without its trim record: the domain step refuses it.
+  // The trimmed surface without its trim record: the domain step refuses it, and the
+  // kernel reports 31.
   const ELEM_REF bare = tm_newelem(h, SPL_TRIMTYPE, 0, 0);
   hold[SH_OFF] = bare.off;
   spl_elemget(0, hold.data(), edata, bh, st);
   ASSERT_EQ(st, 0);
   spl_kindtest(2, edata, bh, tb, kb, st);
   EXPECT_EQ(st, 4);
+  {
+    SRFCACHE cache;
+    const double tol[3] = {1e-3, 1e-3, 1e-3}, p[3] = {0.5, 0.5, 1.0}, z[3] = {0, 0, 1};
+    ELEM_REF temp[SPL_NTEMP] = {};
+    std::vector<double> sol(10 * SRFSOL_LEN);
+    int32_t count = -1, error = -1;
+    double dmin = -1;
+    bsp_solvkern(0, p, hold.data(), tol, 10, z, z, cache, temp, z, count, sol.data(), dmin, 3,
+                 error);
+    EXPECT_EQ(error, 31);
+    EXPECT_EQ(count, 0);
+  }
   // A plain surface element is no trimmed operand.
   hold[SH_OFF] = surface.off;
   spl_elemget(0, hold.data(), edata, bh, st);
