@@ -97,3 +97,35 @@ void dt_symtbpath(const char* text, char* name, int32_t& status, const int32_t& 
   }
   for (int32_t k = 0; k < nlen; ++k) name[k] = k < used ? fields[k] : ' ';
 }
+
+void dt_nameparse(const int32_t& /*mode*/, const char* text, const char* /*previous*/, char* name,
+                  int32_t& status, const int32_t& tlen, const int32_t& nlen) {
+  status = 0;
+  const std::string keyed(text, strnlen(text, static_cast<std::size_t>(std::max(tlen, 0))));
+  std::string parts[PF_MAXWIDTHS];
+  int32_t count = 0;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = keyed.find(',', at);
+    if (count == nfields()) {
+      status = 2;
+      return;
+    }
+    parts[count] = trim(keyed.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (static_cast<int32_t>(parts[count].size()) > width(count)) {
+      status = 2;
+      return;
+    }
+    ++count;
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  std::string out;
+  for (int32_t f = 0; f < nfields(); ++f) {
+    std::string p = parts[f];
+    p.resize(static_cast<std::size_t>(width(f)), ' ');
+    out += p;
+  }
+  for (int32_t k = 0; k < nlen; ++k)
+    name[k] = k < static_cast<int32_t>(out.size()) ? out[static_cast<std::size_t>(k)] : ' ';
+}

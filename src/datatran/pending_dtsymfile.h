@@ -18,3 +18,9 @@ void dt_symfile(const int32_t& mode, const char* name, char* fields, int32_t& st
 // when the text makes no model name (too many fields, or every field blank).
 void dt_symtbpath(const char* text, char* name, int32_t& status, const int32_t& tlen,
                   const int32_t& nlen);
+// Splits a typed text (tlen characters) at its commas into the name fields, each
+// blank-padded to its width, into name (nlen characters, blank-padded). Status 0; 2 when a
+// field is longer than its width or more parts than fields remain. The mode and the
+// previous name are not used by this form.
+void dt_nameparse(const int32_t& mode, const char* text, const char* previous, char* name,
+                  int32_t& status, const int32_t& tlen, const int32_t& nlen);

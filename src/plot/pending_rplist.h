@@ -1,7 +1,6 @@
-// Stand-ins for the host request routines that the plot request list and the remote
-// dialog's choices call.
-// pending: plotting's host requests (the marking of requested models and the request
-// directory work); until they are built no host requests are loaded or stored.
+// Stand-in for the marking of requested models that the plot request list calls.
+// pending: plotting's host requests (the marking of requested models); until it is built no
+// model of a list is marked as requested.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,3 @@ using RPL_ROWFN = void (*)(int32_t* op, int32_t* row, char* name);
 // Marks and counts the models of a list of n rows that the loaded requests name; with no
 // requests loaded nothing is selected.
 void rplist(int32_t* n, RPL_ROWFN row);
-// The request directory work of the given mode; its outcome is left in the host plot
-// request area's result field.
-void rplsch(int32_t* mode, int32_t* offset, int32_t* count, int32_t* node);

@@ -8,7 +8,6 @@
 
 #include "datamgmt/dmdelete.h"
 #include "datamgmt/dmmlenv.h"
-#include "plot/pending_rplist.h"
 #include "plot/pltcom.h"
 #include "plot/pltwork.h"
 #include "session/evinput.h"

@@ -203,11 +203,12 @@ TEST_F(PltRdlg, PickModeDispositionAndResultMessage) {
   EXPECT_EQ(c.disposition, 3);
   menu(9064, 2);
   EXPECT_EQ(c.disposition, 2);
-  // Item 4: the request directory work's message shown, the field cleared.
+  // Item 4: the request directory work (mode 2, whose display is empty) leaves the field
+  // cleared, so an earlier result is neither kept nor shown.
   c.result = 9325;
   menu(9064, 4);
   snap();
-  EXPECT_NE(g_names.find("RMTFAL"), std::string::npos) << g_names;
+  EXPECT_EQ(g_names.find("RMTFAL"), std::string::npos) << g_names;
   EXPECT_EQ(c.result, 0);
   // Other menus and items change nothing.
   const int32_t cmode = pltwork.cmode;
