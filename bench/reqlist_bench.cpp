@@ -121,8 +121,7 @@ void BM_NameSort(benchmark::State& state) {
     state.PauseTiming();
     std::vector<MDL_ENT> v = base;
     state.ResumeTiming();
-    std::sort(v.begin(), v.end(),
-              [](const MDL_ENT& a, const MDL_ENT& b) { return plt_cmpname(&a, &b) < 0; });
+    plt_sortentries(v.data(), kNames, 0);
     benchmark::DoNotOptimize(v.data());
   }
   state.SetItemsProcessed(state.iterations() * kNames);

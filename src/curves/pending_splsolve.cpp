@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "curves/splproj.h"
+#include "curves/splrec.h"
+#include "curves/spltrim.h"
+
 namespace {
 
 const SPLSOLVSTEPS stdsteps = {spl_elemget,   spl_kindtest,  spl_solvstep3, spl_solvstep4,
@@ -13,23 +17,51 @@ SPLSOLVSTEPS cursteps = stdsteps;
 // The largest result of a first-order evaluation (2 x 2 orders of any dimension).
 double evalout[4 * SRF_MAXCOEF];
 
+// The trim curves of the kernel's current operand, read by its domain step.
+TRIMLISTS trimlists;
+
+// Element data words of a trimmed operand: its trim record and the status of finding it.
+enum : int32_t { ED_TRIMHDL = 0, ED_TRIMOFF = 1, ED_TRIMST = 2 };
+
 }  // namespace
 
 const SPLSOLVSTEPS& spl_solvsteps() { return cursteps; }
 const SPLSOLVSTEPS& spl_solvstdsteps() { return stdsteps; }
 void spl_solvsetsteps(const SPLSOLVSTEPS* t) { cursteps = t != nullptr ? *t : stdsteps; }
 
-void spl_elemget(const int32_t& /*mode*/, const int32_t* /*elem*/, int32_t* /*edata*/,
-                 int32_t* /*hold*/, int32_t& status) {
-  status = 1;
+void spl_elemget(const int32_t& /*mode*/, const int32_t* elem, int32_t* edata, int32_t* hold,
+                 int32_t& status) {
+  TRIMREC rec{0, 0};
+  ELEM_REF base{0, 0};
+  int32_t st = 0;
+  spl_trimrec(0, ELEM_REF{elem[SH_HDL], elem[SH_OFF]}, rec, base, st);
+  if (st == 1) {
+    status = 1;
+    return;
+  }
+  // A trimmed surface without its trim record goes on to the domain step, which refuses it.
+  std::memset(edata, 0, sizeof(int32_t) * SPL_EDATA);
+  std::memset(hold, 0, sizeof(int32_t) * SH_REC);
+  edata[ED_TRIMHDL] = rec.hdl;
+  edata[ED_TRIMOFF] = rec.off;
+  edata[ED_TRIMST] = st;
+  hold[SH_HDL] = base.hdl;
+  hold[SH_OFF] = base.off;
+  status = 0;
 }
 
-void spl_kindtest(const int32_t& /*mode*/, const int32_t* /*edata*/, const int32_t* hold,
+void spl_kindtest(const int32_t& mode, const int32_t* edata, const int32_t* /*hold*/,
                   double* trimbox, double* knotbox, int32_t& status) {
-  double t[4];
-  bsp_srfgetrng(hold, knotbox[0], knotbox[1], knotbox[2], knotbox[3], t[0], t[1], t[2], t[3]);
-  std::memcpy(trimbox, knotbox, sizeof(double) * 4);
-  status = 0;
+  status = edata[ED_TRIMST];
+  if (status != 0) return;
+  spl_trimlists(mode, TRIMREC{edata[ED_TRIMHDL], edata[ED_TRIMOFF]}, trimlists, status);
+  if (status != 0) return;
+  // The kernel's boxes are (u min, u max, v min, v max).
+  const double* b = trimlists.box;
+  const double* d = trimlists.domain;
+  const double tb[4] = {b[0], b[2], b[1], b[3]}, kb[4] = {d[0], d[2], d[1], d[3]};
+  std::memcpy(trimbox, tb, sizeof tb);
+  std::memcpy(knotbox, kb, sizeof kb);
 }
 
 namespace {
@@ -83,25 +115,20 @@ void spl_solvstep6(const int32_t& /*code*/, const double* /*p*/, const double* /
 }
 
 int32_t spl_solvstep8(const double& u, const double& v, const int32_t* /*edata*/,
-                      const double* trimbox, const double* /*knotbox*/, int32_t& status) {
-  status = 0;
-  return u >= trimbox[0] && u <= trimbox[1] && v >= trimbox[2] && v <= trimbox[3] ? 1 : 0;
+                      const double* trimbox, const double* knotbox, int32_t& status) {
+  const double box[4] = {trimbox[0], trimbox[2], trimbox[1], trimbox[3]};
+  const double dom[4] = {knotbox[0], knotbox[2], knotbox[1], knotbox[3]};
+  return spl_trimin(u, v, trimlists.hdl, trimlists.pcurves, box, dom, trimlists.ncurves, status);
 }
 
-void spl_solvsrf(const double* p, const int32_t* /*hold*/, const double* tol,
-                 const int32_t& /*n*/, const double* start, const double* /*lo*/,
-                 const double* /*hi*/, int32_t& onsrf, double& dist, double& u, double& v,
-                 double* deriv, SRFCACHE& /*cache*/, int32_t& status) {
-  u = start[0];
-  v = start[1];
-  std::memset(deriv, 0, sizeof(double) * 27);
-  std::memcpy(deriv, start + 2, sizeof(double) * 3);
-  std::memcpy(deriv + 3, start + 5, sizeof(double) * 3);
-  std::memcpy(deriv + 9, start + 8, sizeof(double) * 3);
-  const double d[3] = {p[0] - start[2], p[1] - start[3], p[2] - start[4]};
-  dist = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  onsrf = dist < tol[1] ? 1 : 0;
-  status = 21;
+void spl_solvsrf(const double* p, const int32_t* hold, const double* tol, const int32_t& n,
+                 const double* start, const double* lo, const double* hi, int32_t& onsrf,
+                 double& dist, double& u, double& v, double* deriv, SRFCACHE& cache,
+                 int32_t& status) {
+  int32_t dim = n;
+  const double ur[2] = {lo[0], hi[0]}, vr[2] = {lo[1], hi[1]};
+  spl_srfproject(p, hold, tol[0], dim, start, ur, vr, onsrf, dist, u, v, deriv, cache, 0,
+                 status);
 }
 
 void spl_solvcrv(const int32_t& /*mode*/, const double* /*tol*/, const double* /*p*/,

@@ -1,7 +1,7 @@
-// pending: the spline approximation kernel's surface element reading, line intersections,
-// iso-curve candidates, fall-back refinement, trimming test and boundary-curve search are
-// not built; they are stand-ins that find nothing. The surface point step and the choice
-// among near points are built.
+// pending: the spline approximation kernel's line intersections, iso-curve candidates and
+// boundary-curve search are not built; they are stand-ins that find nothing. The surface
+// element reading, the trimmed domain, the region test, the fall-back refinement, the
+// surface point step and the choice among near points are built.
 //
 // The steps of the surface solving kernel (srfsolve.h) and the routines behind them. The
 // kernel calls every step through one replaceable table, so that tests can script them.
@@ -104,10 +104,13 @@ const SPLSOLVSTEPS& spl_solvstdsteps();
 // Installs a table (copied); nullptr restores the standard one.
 void spl_solvsetsteps(const SPLSOLVSTEPS* t);
 
-// Stand-in: status 1 (every surface is taken as a plain holder).
+// The operand: a trimmed surface (status 0; its trim record in the element data, the holder
+// names its base surface) or a plain surface holder (status 1).
 void spl_elemget(const int32_t& mode, const int32_t* elem, int32_t* edata, int32_t* hold,
                  int32_t& status);
-// Stand-in: both boxes are the holder's stored ranges, status 0.
+// The trim record's lists read (mode as for spl_trimloops); the trim box and the base
+// surface's knot domain in the kernel's order. Status of finding the trim record or of
+// reading its loops.
 void spl_kindtest(const int32_t& mode, const int32_t* edata, const int32_t* hold, double* trimbox,
                   double* knotbox, int32_t& status);
 // Stand-ins: no candidate (indices 0, distances 0, flags 0), no temporary element, error 0.
@@ -126,11 +129,10 @@ void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, co
 // Stand-in: no hits, status 0.
 void spl_solvstep6(const int32_t& code, const double* p, const double* dir, const int32_t* hold,
                    const double& tol, int32_t& count, double* hits, int32_t& status);
-// Stand-in: inside when (u, v) lies in the trimmed box, status 0.
+// The region test on the lists the domain step read.
 int32_t spl_solvstep8(const double& u, const double& v, const int32_t* edata,
                       const double* trimbox, const double* knotbox, int32_t& status);
-// Stand-in: the start row's own data, the distance from P, on-surface when it is below
-// the second tolerance, status 21 (not refined).
+// The point projection from the start row with the first tolerance inside the box.
 void spl_solvsrf(const double* p, const int32_t* hold, const double* tol, const int32_t& n,
                  const double* start, const double* lo, const double* hi, int32_t& onsrf,
                  double& dist, double& u, double& v, double* deriv, SRFCACHE& cache,

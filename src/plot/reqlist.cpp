@@ -57,7 +57,9 @@ void take_name(char* field, const char* name, std::size_t width) {
 
 // The name of an entry as a C text (a full 24-byte field without its zero is cut there).
 const char* entry_name(const MDL_ENT& e, char (&buf)[sizeof(MDL_ENT::name) + 1]) {
-  if (std::memchr(e.name, '\0', sizeof e.name) != nullptr) return e.name;
+  // Names are zero-padded: a zero in the last byte settles it without a search.
+  if (e.name[sizeof e.name - 1] == '\0' || std::memchr(e.name, '\0', sizeof e.name) != nullptr)
+    return e.name;
   std::memcpy(buf, e.name, sizeof e.name);
   buf[sizeof e.name] = '\0';
   return buf;
@@ -92,21 +94,8 @@ void build_byname(const MLENV& e) {
 
 void sort_entries(MLENV& e) {
   if (e.count < 2 || e.entries == nullptr) return;
-  int (*cmp)(const void*, const void*) = plt_cmpname;
-  if (e.type == DM_MLREMOTE) {
-    if (DM_NOSORT != 0) return;
-  } else if (DM_SORTKEY == 1) {
-    cmp = plt_cmpsize;
-  } else if (DM_SORTKEY == -1) {
-    cmp = plt_cmptime;
-  }
-  // Names in a library are unique: their sort needs no stability; entries of equal time
-  // stamps or sizes keep the order the scan gave them.
-  const auto less = [cmp](const MDL_ENT& a, const MDL_ENT& b) { return cmp(&a, &b) < 0; };
-  if (cmp == plt_cmpname)
-    std::sort(e.entries, e.entries + e.count, less);
-  else
-    std::stable_sort(e.entries, e.entries + e.count, less);
+  if (e.type == DM_MLREMOTE && DM_NOSORT != 0) return;
+  plt_sortentries(e.entries, e.count, e.type == DM_MLREMOTE ? 0 : DM_SORTKEY);
 }
 
 // The local library's models that the user may open (access codes 1 and 3).
@@ -368,6 +357,22 @@ int plt_cmpsize(const void* a, const void* b) {
   const int32_t s = static_cast<const MDL_ENT*>(a)->size;
   const int32_t t = static_cast<const MDL_ENT*>(b)->size;
   return t > s ? 1 : t < s ? -1 : 0;
+}
+
+void plt_sortentries(MDL_ENT* entries, const int32_t& count, const int32_t& key) {
+  if (entries == nullptr || count < 2) return;
+  MDL_ENT* end = entries + count;
+  // Names in a library are unique: their sort needs no stability; entries of equal time
+  // stamps or sizes keep the order the scan gave them.
+  if (key == 1)
+    std::stable_sort(entries, end,
+                     [](const MDL_ENT& a, const MDL_ENT& b) { return plt_cmpsize(&a, &b) < 0; });
+  else if (key == -1)
+    std::stable_sort(entries, end,
+                     [](const MDL_ENT& a, const MDL_ENT& b) { return plt_cmptime(&a, &b) < 0; });
+  else
+    std::sort(entries, end,
+              [](const MDL_ENT& a, const MDL_ENT& b) { return plt_cmpname(&a, &b) < 0; });
 }
 
 void plt_rplrow(int32_t* op, int32_t* row, char* name) {

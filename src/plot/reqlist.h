@@ -49,6 +49,9 @@ int plt_cmpname(const void* a, const void* b);
 int plt_cmptime(const void* a, const void* b);
 int plt_cmpsize(const void* a, const void* b);
 
+// Sorts count entries: key 1 by size, -1 by time (both stable), any other by name.
+void plt_sortentries(MDL_ENT* entries, const int32_t& count, const int32_t& key);
+
 // The row routine that the marking of requested models gets: the rows in ascending order
 // of their 20-character names (blank-padded, compared byte by byte), whatever order the
 // list shows them in. Operation 1: the name of the row-th row in name order into name (20

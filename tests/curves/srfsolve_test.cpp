@@ -172,9 +172,10 @@ void s_step5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, const do
   std::memcpy(dv, b.data(), sizeof(double) * 3);
   status = 0;
 }
-int32_t s_step8(const double& u, const double& v, const int32_t* ed, const double* tb,
-                const double* kb, int32_t& status) {
-  const int32_t in = spl_solvstep8(u, v, ed, tb, kb, status);
+// The scripted region: inside the trim box.
+int32_t s_step8(const double& u, const double& v, const int32_t*, const double* tb,
+                const double*, int32_t& status) {
+  const int32_t in = u >= tb[0] && u <= tb[1] && v >= tb[2] && v <= tb[3] ? 1 : 0;
   status = sc.trimst;
   return in;
 }
@@ -185,8 +186,18 @@ void s_solvsrf(const double* p, const int32_t* hold, const double* tol, const in
   const std::size_t call = static_cast<std::size_t>(sc.srfcalls++);
   if (call >= sc.srfrows.size())
     return spl_solvsrf(p, hold, tol, n, start, lo, hi, onsrf, d, u, v, deriv, cache, status);
+  // A scripted row is the fall-back's result as it stands: its pair, point and tangents,
+  // its distance from P and status 21; on the surface only where the script says so.
   const Row& r = sc.srfrows[call];
-  spl_solvsrf(p, hold, tol, n, r.data(), lo, hi, onsrf, d, u, v, deriv, cache, status);
+  u = r[0];
+  v = r[1];
+  std::memset(deriv, 0, sizeof(double) * 27);
+  std::memcpy(deriv, r.data() + 2, sizeof(double) * 3);
+  std::memcpy(deriv + 3, r.data() + 5, sizeof(double) * 3);
+  std::memcpy(deriv + 9, r.data() + 8, sizeof(double) * 3);
+  const double w[3] = {p[0] - r[2], p[1] - r[3], p[2] - r[4]};
+  d = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+  status = 21;
   onsrf = call < sc.srfon.size() ? sc.srfon[call] : 0;
 }
 void s_solvcrv(const int32_t& m, const double* tol, const double* p, const int32_t* hold,
