@@ -52,6 +52,16 @@ inline int32_t* vword(int32_t* blk, int32_t k) {
   return blk + 2 + k;
 }
 
+// How many of n values of `per` words each, from value i on, lie inside the block's value
+// area: a count or index outside the block is cut at its end, so that no access reaches
+// the words of the next block.
+int32_t fitting(const int32_t* blk, int32_t n, int32_t i, int32_t per) {
+  const int64_t words = static_cast<int64_t>(blk[0]) - 2;
+  if (n <= 0 || i < 0 || words <= 0) return 0;
+  const int64_t room = words / per - i;
+  return room <= 0 ? 0 : static_cast<int32_t>(room < n ? room : n);
+}
+
 bool is_double(const ELEM_REF& e) {
   return el_isdouble(e) != 0;
 }
@@ -319,30 +329,39 @@ void el_datcount(const int32_t& mode, const ELEM_REF& e, int32_t& n) {
 void el_getpts(const ELEM_REF& e, const int32_t& n, const int32_t& i, double* values) {
   int32_t* b = el_datablk(e);
   if (b == nullptr) return;
-  if (is_double(e)) {
-    for (int32_t k = 0; k < n; ++k) values[k] = word_getdbl(vword(b, 2 * (i + k)));
+  const bool dbl = is_double(e);
+  const int32_t m = fitting(b, n, i, dbl ? 2 : 1);
+  if (dbl) {
+    for (int32_t k = 0; k < m; ++k) values[k] = word_getdbl(vword(b, 2 * (i + k)));
   } else {
-    for (int32_t k = 0; k < n; ++k) values[k] = static_cast<double>(word_getflt(vword(b, i + k)));
+    for (int32_t k = 0; k < m; ++k) values[k] = static_cast<double>(word_getflt(vword(b, i + k)));
   }
+  for (int32_t k = m; k < n; ++k) values[k] = 0.0;
 }
 
 void el_getints(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* values) {
   int32_t* b = el_datablk(e);
   if (b == nullptr) return;
-  bool dbl = is_double(e);
-  for (int32_t k = 0; k < n; ++k) values[k] = dbl ? *vword(b, 2 * (i + k)) : *vword(b, i + k);
+  const bool dbl = is_double(e);
+  const int32_t m = fitting(b, n, i, dbl ? 2 : 1);
+  for (int32_t k = 0; k < m; ++k) values[k] = dbl ? *vword(b, 2 * (i + k)) : *vword(b, i + k);
+  for (int32_t k = m; k < n; ++k) values[k] = 0;
 }
 
 void el_getdbls(const ELEM_REF& e, const int32_t& n, const int32_t& i, double* values) {
   int32_t* b = el_datablk(e);
   if (b == nullptr) return;
-  for (int32_t k = 0; k < n; ++k) values[k] = word_getdbl(vword(b, 2 * (i + k)));
+  const int32_t m = fitting(b, n, i, 2);
+  for (int32_t k = 0; k < m; ++k) values[k] = word_getdbl(vword(b, 2 * (i + k)));
+  for (int32_t k = m; k < n; ++k) values[k] = 0.0;
 }
 
 void el_getwords(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* values) {
   int32_t* b = el_datablk(e);
   if (b == nullptr || n <= 0) return;
-  std::memcpy(values, vword(b, i), 4u * static_cast<uint32_t>(n));
+  const int32_t m = fitting(b, n, i, 1);
+  if (m > 0) std::memcpy(values, vword(b, i), 4u * static_cast<uint32_t>(m));
+  if (m < n) std::memset(values + m, 0, 4u * static_cast<uint32_t>(n - m));
 }
 
 void el_putpts(const ELEM_REF& e, const int32_t& n, const int32_t& i, const double* values) {
@@ -352,10 +371,12 @@ void el_putpts(const ELEM_REF& e, const int32_t& n, const int32_t& i, const doub
   if (el_hdrw(e, &rec) == nullptr) return;
   int32_t* b = el_datablk(e);
   if (b == nullptr) return;
-  if (is_double(e)) {
-    for (int32_t k = 0; k < n; ++k) word_putdbl(vword(b, 2 * (i + k)), values[k]);
+  const bool dbl = is_double(e);
+  const int32_t m = fitting(b, n, i, dbl ? 2 : 1);
+  if (dbl) {
+    for (int32_t k = 0; k < m; ++k) word_putdbl(vword(b, 2 * (i + k)), values[k]);
   } else {
-    for (int32_t k = 0; k < n; ++k) word_putflt(vword(b, i + k), static_cast<float>(values[k]));
+    for (int32_t k = 0; k < m; ++k) word_putflt(vword(b, i + k), static_cast<float>(values[k]));
   }
   if (el_getw4hi(e) != 6) mark(rec);
 }
@@ -367,13 +388,15 @@ void el_putints(const ELEM_REF& e, const int32_t& n, const int32_t& i, const int
   if (el_hdrw(e, &rec) == nullptr) return;
   int32_t* b = el_datablk(e);
   if (b == nullptr) return;
-  if (is_double(e)) {
-    for (int32_t k = 0; k < n; ++k) {
+  const bool dbl = is_double(e);
+  const int32_t m = fitting(b, n, i, dbl ? 2 : 1);
+  if (dbl) {
+    for (int32_t k = 0; k < m; ++k) {
       *vword(b, 2 * (i + k)) = values[k];
       *vword(b, 2 * (i + k) + 1) = 0;
     }
-  } else if (n > 0) {
-    std::memcpy(vword(b, i), values, 4u * static_cast<uint32_t>(n));
+  } else if (m > 0) {
+    std::memcpy(vword(b, i), values, 4u * static_cast<uint32_t>(m));
   }
   mark(rec);
 }
@@ -385,7 +408,8 @@ void el_putdbls(const ELEM_REF& e, const int32_t& n, const int32_t& i, const dou
   if (el_hdrw(e, &rec) == nullptr) return;
   int32_t* b = el_datablk(e);
   if (b == nullptr) return;
-  for (int32_t k = 0; k < n; ++k) word_putdbl(vword(b, 2 * (i + k)), values[k]);
+  const int32_t m = fitting(b, n, i, 2);
+  for (int32_t k = 0; k < m; ++k) word_putdbl(vword(b, 2 * (i + k)), values[k]);
   mark(rec);
 }
 
@@ -394,7 +418,8 @@ void el_putwords(const ELEM_REF& e, const int32_t& n, const int32_t& i, const in
   if (el_hdrw(e, &rec) == nullptr) return;
   int32_t* b = el_datablk(e);
   if (b == nullptr) return;
-  if (n > 0) std::memmove(vword(b, i), values, 4u * static_cast<uint32_t>(n));
+  const int32_t m = fitting(b, n, i, 1);
+  if (m > 0) std::memmove(vword(b, i), values, 4u * static_cast<uint32_t>(m));
   mark(rec);
 }
 

@@ -389,6 +389,37 @@ TEST_F(ElArray, ValuesInSingleAndDoublePrecision) {
   EXPECT_EQ(n, 8);
 }
 
+// Values asked for outside an element's value area are neither written into the next
+// element's block nor read from it: writes stop at the block's end, reads give 0 there.
+TEST_F(ElArray, AccessesStopAtTheEndOfTheValueArea) {
+  int32_t h = tm_newmodel(1);
+  for (const bool dbl : {false, true}) {
+    SCOPED_TRACE(dbl ? "double" : "single");
+    ELEM_REF a = tm_newelem(h, 2, 0, 4, dbl);
+    ELEM_REF b = tm_newelem(h, 2, 0, 4, dbl);
+    const double mark[4] = {11, 12, 13, 14};
+    el_putpts(b, 4, 0, mark);
+    const double big[6] = {1, 2, 3, 4, 5, 6};
+    el_putpts(a, 6, 2, big);  // values 2 and 3 fit, 4 and 5 would be b's
+    el_putpts(a, 2, -1, big);
+    el_putdbls(a, 6, 2, big);
+    const int32_t ints[6] = {1, 2, 3, 4, 5, 6};
+    el_putints(a, 6, 3, ints);
+    el_putwords(a, 6, 7, ints);
+    double got[4];
+    el_getpts(b, 4, 0, got);
+    EXPECT_EQ(std::vector<double>(got, got + 4), std::vector<double>(mark, mark + 4));
+    double out[4] = {-1, -1, -1, -1};
+    el_getpts(a, 4, 2, out);
+    EXPECT_EQ(out[2], 0.0);
+    EXPECT_EQ(out[3], 0.0);
+    int32_t w[3] = {-1, -1, -1};
+    el_getwords(a, 3, dbl ? 8 : 4, w);
+    EXPECT_EQ(w[0], 0);
+    EXPECT_EQ(w[2], 0);
+  }
+}
+
 TEST_F(ElArray, WritersMarkUnlessSuppressedOrListKindSix) {
   int32_t h = tm_newmodel(1);
   ELEM_REF e = tm_newelem(h, 2, 0, 2);
