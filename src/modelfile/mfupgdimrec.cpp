@@ -336,7 +336,12 @@ void mf_upg_dimset18(const ELEM_REF& dim, int32_t& count, int32_t& kind, int32_t
   }
 }
 
-void mf_upg_dimrec18(const ELEM_REF& dim, int32_t& status) {
+namespace {
+
+// The dimension's owning record (an old record or the value group that the import builds:
+// value, real, packed word, extension pair) moved into its sub-records; no_text is the
+// status of a dimension without a text part.
+void record_to_subrecords(const ELEM_REF& dim, int32_t no_text, int32_t& status) {
   int32_t T = 0, K = 0;
   el_gettypes(dim, T, K);
   if (!is_dimension(T)) {
@@ -349,7 +354,7 @@ void mf_upg_dimrec18(const ELEM_REF& dim, int32_t& status) {
   if (g.off != 0) {
     const ELEM_REF text = text_part(dim);
     if (text.off == 0) {
-      status = 10900;
+      status = no_text;
     } else {
       el_setsubtype(10, text);
       const OldRec r = read_old(g);
@@ -412,4 +417,14 @@ void mf_upg_dimrec18(const ELEM_REF& dim, int32_t& status) {
       el_setbyte3(0, parts[0]);
     }
   }
+}
+
+}  // namespace
+
+void mf_upg_dimrec18(const ELEM_REF& dim, int32_t& status) {
+  record_to_subrecords(dim, 10900, status);
+}
+
+void mf_upg_dimgrp(const ELEM_REF& dim, int32_t& status) {
+  record_to_subrecords(dim, 9876, status);
 }

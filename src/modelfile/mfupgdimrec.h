@@ -22,3 +22,8 @@ void mf_upg_dimset18(const ELEM_REF& dim, int32_t& count, int32_t& kind, int32_t
 // Moves a dimension's old record into its sub-records 100 to 104. Status 0; 10900 no text
 // part (the caller deletes the dimension); -1 no memory; 103 not a dimension.
 void mf_upg_dimrec18(const ELEM_REF& dim, int32_t& status);
+// The same move for a dimension as the import builds it: its value group (type 3009: the
+// value, the text angle, the unit word as value 2, the radial centre) becomes sub-records
+// 100 to 104 and is deleted. Status 0; 9876 no text part (the group stays); -1 no memory;
+// 103 not a dimension.
+void mf_upg_dimgrp(const ELEM_REF& dim, int32_t& status);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotation/dimelem.h"
@@ -37,6 +38,21 @@ class DimRec18 : public XfModel {
     ELEM_REF g = tm_newelem(h, 3009, 0, static_cast<int32_t>(w.size()));
     el_setdouble(1, g);
     el_putwords(g, static_cast<int32_t>(w.size()), 0, w.data());
+    return attach(d, g, std::move(parts));
+  }
+  // A dimension as the import builds it: its value group (subtype 2) holds V1, V2, the
+  // unit word as an integer in value 2, and the radial point.
+  ELEM_REF import_dim(int32_t type, int32_t kind, double v1, double v2, int32_t unit, double x,
+                      double y, std::vector<ELEM_REF> parts) {
+    ELEM_REF d = raw(type, kind, {});
+    ELEM_REF g = tm_newelem(h, 3009, 2, 10);
+    el_setdouble(1, g);
+    const double v[5] = {v1, v2, 0.0, x, y};
+    el_putpts(g, 5, 0, v);
+    el_putints(g, 1, 2, &unit);
+    return attach(d, g, std::move(parts));
+  }
+  ELEM_REF attach(const ELEM_REF& d, const ELEM_REF& g, std::vector<ELEM_REF> parts) {
     g_ = g;
     parts.insert(parts.begin(), g);
     int32_t st = 0;
@@ -220,6 +236,82 @@ TEST_F(DimRec18, TheLevel17StepDeletesADimensionWithoutText) {
   EXPECT_NE(el_gettype(bare), 3016);
   EXPECT_EQ(el_gettype(kept), 3016);
   EXPECT_EQ(sub(kept, 102, 0, 2).size(), 2u);
+}
+
+// The import's value group: the value, the text angle, the unit code and byte of the unit
+// word and the radial point become the dimension's sub-records; the group is deleted.
+TEST_F(DimRec18, ImportValueGroupMovesIntoSubRecords) {
+  const struct Row {
+    const char* what;
+    int32_t type, kind;
+    double v2;
+    int32_t code, byte;
+    double x, y;
+  } rows[] = {{"radius, metric, with angle", 3016, 9, 30.0, 1, 0, 3.0, 4.0},
+              {"horizontal, inches, unit byte", 3020, 1, 0.0, 5, 3, 0.0, 0.0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ELEM_REF tx = text(0, 1, 1, u"\uF70112.50\uF701");
+    const int32_t unit = r.code * (1 << 24) + r.byte * (1 << 16);
+    ELEM_REF d = import_dim(r.type, r.kind, 12.5, r.v2, unit, r.x, r.y,
+                            {line(0, 0, 10, 0, 1), tx});
+    const ELEM_REF g = g_;
+    int32_t st = -1;
+    mf_upg_dimgrp(d, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(el_getsubtype(tx), 10);
+    EXPECT_EQ(subd(d, 100, 0, 1), std::vector<double>{12.5});
+    // Unit code over the format of "12.50" (2 places); the unit byte as a second setting.
+    EXPECT_EQ(sub(d, 102, 0, 2), (std::vector<int32_t>{(r.code << 16) | 2, 0}));
+    if (r.byte != 0) {
+      EXPECT_EQ(sub(d, 102, 1, 2), (std::vector<int32_t>{(r.byte << 16) | 0, 0}));
+    } else {
+      EXPECT_TRUE(sub(d, 102, 1, 2).empty());
+    }
+    EXPECT_EQ(subd(d, 103, 0, 2), (std::vector<double>{r.x, r.y}));
+    std::vector<int32_t> a = sub(d, 104, 0, 1);
+    if (r.v2 != 0.0) {
+      ASSERT_EQ(a.size(), 1u);
+      EXPECT_EQ(word_getflt(&a[0]), 30.0f);
+    } else {
+      EXPECT_TRUE(a.empty());
+    }
+    ELEM_REF owner{0, 0};
+    el_owngroup(d, owner);
+    EXPECT_EQ(owner.off, 0) << "the value group is gone";
+    EXPECT_NE(el_gettype(g), 3009);
+  }
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(DimRec18, ImportFormRefusalsAndNormalDimensionWitnessLines) {
+  int32_t st = 0;
+  mf_upg_dimgrp(line(0, 0, 1, 0), st);
+  EXPECT_EQ(st, 103);
+  // No text part: 9876 (not the upgrade's 10900), the group stays.
+  ELEM_REF bare = import_dim(3020, 1, 1.0, 0.0, 5 << 24, 0, 0, {line(0, 0, 1, 0, 1)});
+  mf_upg_dimgrp(bare, st);
+  EXPECT_EQ(st, 9876);
+  EXPECT_EQ(el_gettype(g_), 3009);
+  // A Normal dimension without witness lines gets the two of length 0.
+  ELEM_REF n = import_dim(3020, 7, 1.0, 0.0, 5 << 24, 0, 0,
+                          {line(0, 0, 10, 0, 1), text(0, 0, 0, u"\uF7011.0\uF701")});
+  mf_upg_dimgrp(n, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF parts[8];
+  el_dimparts(n, parts, st);
+  EXPECT_EQ(el_getsubtype(parts[3]), 2);
+  EXPECT_EQ(el_getsubtype(parts[4]), 3);
+  // A datum line whose ends coincide loses its end marks.
+  ELEM_REF dl = mk(2, 1, {0, 1, 0, 5, 5});
+  el_setbyte2_chk(7, dl);
+  el_setbyte3(9, dl);
+  ELEM_REF dd =
+      import_dim(3015, 4, 1.0, 0.0, 5 << 24, 0, 0, {dl, text(0, 0, 0, u"\uF7011.0\uF701")});
+  mf_upg_dimgrp(dd, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(el_getbyte2(dl), 0);
+  EXPECT_EQ(el_getbyte3(dl), 0);
 }
 
 }  // namespace
