@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/packword.h"
-#include "datatran/import/pending_mdlnamefmt.h"
+#include "datatran/import/mdlnamefmt.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

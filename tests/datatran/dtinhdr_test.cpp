@@ -12,7 +12,7 @@
 #include "datatran/export/dtebcdic.h"
 #include "datatran/import/dthdr.h"
 #include "datatran/import/dtread.h"
-#include "datatran/import/pending_mdlnamefmt.h"
+#include "datatran/import/mdlnamefmt.h"
 #include "dtimp_fixture.h"
 #include "model/attr.h"
 #include "model/create.h"
