@@ -1,0 +1,334 @@
+// A host record from a file server becomes a model: the record written here (block header,
+// drawing header words, view table, views, sets, version trailer, title) staged through the
+// host-record conversion, plain and packed, with the host entry of the current file system.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/arena.h"
+#include "base/memory.h"
+#include "base/units.h"
+#include "datamgmt/dmfstab.h"
+#include "datatran/export/dtebcdic.h"
+#include "datatran/import/dtinhdr.h"
+#include "datatran/import/dtread.h"
+#include "datatran/import/mdlnamefmt.h"
+#include "dtimp_fixture.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/member.h"
+#include "modelfile/mfnewdrw.h"
+#include "modelfile/mfpack.h"
+#include "modelfile/mfumrec.h"
+#include "modelfile/mfupg.h"
+#include "remotefs/kfssess.h"
+#include "ui/ldlist.h"
+#include "tavrin.h"
+
+using namespace dtimp_test;
+
+namespace {
+
+uint32_t real(double x) {
+  int32_t w = 0;
+  dt_dbl2hfp(x, w);
+  return static_cast<uint32_t>(w);
+}
+
+std::vector<uint8_t> ebcdic(const std::string& s, size_t n) {
+  std::string t = s;
+  t.resize(n, ' ');
+  std::vector<uint8_t> out(n);
+  dt_toebcdic(reinterpret_cast<const uint8_t*>(t.data()), static_cast<int32_t>(n), out.data());
+  return out;
+}
+
+// The drawing of a host record as buffer words 28 on, big-endian, with its 108-byte block
+// header: older form (header reals) or form 20 (header integers, elements from word 155).
+struct Drawing {
+  bool form20 = false;
+  std::vector<uint32_t> w;  // w[k - 28] is buffer word k
+  int32_t first = 0;
+  uint32_t& at(int32_t k) {
+    if (static_cast<size_t>(k - 27) > w.size()) w.resize(static_cast<size_t>(k - 27), 0);
+    return w[static_cast<size_t>(k - 28)];
+  }
+  int32_t pos = 0;
+  int32_t elem(int32_t vis, int32_t sub, int32_t kind, int32_t layer,
+               const std::vector<uint32_t>& data) {
+    const int32_t p = pos;
+    const int32_t d[4] = {vis, sub, kind, layer};
+    at(pos++) = static_cast<uint32_t>(dt_hdrword(d, static_cast<int32_t>(data.size()) + 1));
+    for (uint32_t x : data) at(pos++) = x;
+    return p;
+  }
+  uint32_t stored(int32_t p) const { return static_cast<uint32_t>(p - first + DT_REFBIAS); }
+  int32_t viewrec(int32_t layer, const char* nm, double base) {
+    const std::vector<uint8_t> e = ebcdic(nm, 2);
+    std::vector<uint32_t> d = {(uint32_t{e[0]} << 24) | (uint32_t{e[1]} << 16)};
+    for (int i = 1; i <= 12; ++i) d.push_back(real(base + i));
+    return elem(0, 1, 6, layer, d);
+  }
+  int32_t valrec(int32_t layer, double base) {
+    std::vector<uint32_t> d;
+    for (int i = 1; i <= 5; ++i) d.push_back(real(base + i));
+    return elem(1, 1, 5, layer, d);
+  }
+  // Three views (the main one and V1, V2), two sets, version V3R3 and unit factor 25.4.
+  void build() {
+    const int32_t views = 3;
+    first = form20 ? 155 : views + 2 + 34;
+    pos = first;
+    const int32_t a0 = viewrec(0, "PV", 0), b0 = valrec(0, 10);
+    const int32_t a1 = viewrec(1, "V1", 100), b1 = valrec(1, 110);
+    const int32_t a2 = viewrec(2, "V2", 200), b2 = valrec(2, 210);
+    elem(0, 0, 0, 0, {0, 0});  // a filler
+    const int32_t table = form20 ? 90 : 32;
+    at(table + 1) = (stored(a0) << 16) | stored(b0);
+    at(table + 2) = (stored(a1) << 16) | stored(b1);
+    at(table + 3) = (stored(a2) << 16) | stored(b2);
+    if (form20) {
+      const std::vector<uint8_t> v = ebcdic("V3R3", 8);
+      at(32) = (uint32_t{v[0]} << 24) | (uint32_t{v[1]} << 16) | (uint32_t{v[2]} << 8) | v[3];
+      at(33) = (uint32_t{v[4]} << 24) | (uint32_t{v[5]} << 16) | (uint32_t{v[6]} << 8) | v[7];
+      at(34) = real(25.4);
+      at(pos++) = 0;
+      const int32_t area = pos - first;
+      at(28) = static_cast<uint32_t>(area + 129);
+      at(29) = views;
+      at(30) = static_cast<uint32_t>(-1 - 2);
+    } else {
+      // The version trailer closes the area, as the data of a filler.
+      const std::vector<uint8_t> t = ebcdic("    V3R3", 20);
+      const int32_t fz[4] = {0, 0, 0, 0};
+      at(pos++) = static_cast<uint32_t>(dt_hdrword(fz, 9));
+      const int32_t tp = pos;
+      for (int i = 0; i < 5; ++i) {
+        uint32_t x = 0;
+        for (int j = 0; j < 4; ++j) x = (x << 8) | (i == 0 ? std::vector<uint8_t>{0xC2, 0xE5, 0xC5, 0xD4}[static_cast<size_t>(j)] : t[static_cast<size_t>(4 * i + j)]);
+        at(tp + i) = x;
+      }
+      at(tp + 5) = real(25.4);
+      at(tp + 6) = at(tp + 7) = 0;
+      pos = tp + 8;
+      const int32_t area = pos - first;
+      at(28) = real(area);
+      at(29) = real(0.0);
+      at(30) = real(views);
+      at(31) = real(-3.0);
+    }
+  }
+  // The host record: block header and the words from 28 on (packed when asked).
+  std::vector<uint8_t> record(const std::string& name, const std::string& title, bool packed) {
+    build();
+    std::vector<uint8_t> body(4 * w.size());
+    for (size_t i = 0; i < w.size(); ++i)
+      for (int j = 0; j < 4; ++j) body[4 * i + static_cast<size_t>(j)] = static_cast<uint8_t>(w[i] >> (24 - 8 * j));
+    std::vector<uint8_t> r(UM_PREFIX, 0);
+    const std::vector<uint8_t> n = ebcdic(name, 20), t = ebcdic(title, 72);
+    std::memcpy(r.data(), n.data(), 20);
+    std::memcpy(r.data() + 32, t.data(), 72);
+    const uint32_t words = static_cast<uint32_t>(w.size());
+    std::memcpy(r.data() + UM_WORDS, &words, 4);
+    if (packed) {
+      r[105] = UM_HOSTPACKED;
+      std::vector<uint8_t> out(body.size() + 4096);
+      int64_t len = 0;
+      int32_t st = 0;
+      mf_compress(body.data(), static_cast<int32_t>(body.size()), out.data(),
+                  static_cast<int64_t>(out.size()), len, st);
+      EXPECT_EQ(st, 0);
+      out.resize(static_cast<size_t>(len));
+      body = out;
+    }
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+  }
+};
+
+class DtCvtRec : public DtImpTest {
+ protected:
+  std::string root;
+  void SetUp() override {
+    DtImpTest::SetUp();
+    char r[1024] = {};
+    int32_t n = 0, st = 0;
+    csqzel(r, &n, &st);
+    root = std::string(r, static_cast<size_t>(n > 0 ? n : 0));
+    for (const char* d : {"PROFILE", "TMP"}) std::filesystem::create_directories(root + "/" + d);
+    // The current file system: a host of release level 3300, English.
+    std::string e(176, '\0');
+    const double unit = 1.0;
+    std::memcpy(&e[0], &unit, 8);
+    std::memcpy(&e[8], "HOST", 4);
+    const int32_t level = 1, rel = 3300, lang = 1;
+    std::memcpy(&e[148], &level, 4);
+    std::memcpy(&e[152], &rel, 4);
+    std::memcpy(&e[160], &lang, 4);
+    std::string h(64, '\0');
+    std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
+    std::memcpy(&h[24], "Sun Dec 27 10:00:00 2026\n", 25);
+    const int32_t count = 1, bytes = 176;
+    std::memcpy(&h[56], &count, 4);
+    std::memcpy(&h[60], &bytes, 4);
+    std::ofstream(root + "/PROFILE/FSTABLE", std::ios::binary) << h + e + h;
+    std::ofstream(root + "/PROFILE/format_name") << "% sheet formats\nA0                  1\n";
+    rdm_fsfree();
+    std::strcpy(kfs_sessdef.fsname, "HOST");
+    store_start();
+    MDLNAMEFMT = MDLNAMEFMT_AREA{3, {8, 8, 4, 0, 0}, 20};
+  }
+  void TearDown() override {
+    dt_mdlfmtstart();
+    rdm_fsfree();
+    kfs_sessdef.fsname[0] = '\0';
+    DtImpTest::TearDown();
+  }
+  int32_t convert(const std::vector<uint8_t>& rec) {
+    int32_t st = 0;
+    int32_t a = ut_getmem(0, static_cast<int32_t>(rec.size()), &st);
+    EXPECT_NE(a, 0);
+    std::memcpy(arena_as<uint8_t>(static_cast<addr32>(a)), rec.data(), rec.size());
+    int32_t len = static_cast<int32_t>(rec.size());
+    int32_t status = -9;
+    mf_cvtrec(0, 1, a, len, "part1", status);
+    return status;
+  }
+  std::vector<int32_t> report_lines() {
+    const char* path = nullptr;
+    int32_t st = 0;
+    ms_icfname(path, st);
+    std::vector<int32_t> out;
+    if (st != 0 || path == nullptr) return out;
+    std::ifstream in(path);
+    std::string l;
+    while (std::getline(in, l)) {
+      const size_t p = l.find("DTR");
+      if (p != std::string::npos && p + 7 <= l.size()) out.push_back(800000 + std::stoi(l.substr(p + 3, 4)));
+    }
+    return out;
+  }
+  std::string report_text() {
+    const char* path = nullptr;
+    int32_t st = 0;
+    ms_icfname(path, st);
+    if (st != 0 || path == nullptr) return "";
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // What the model in slot 1 holds.
+  struct Seen {
+    std::string name, text, v1, v2;
+    double v1x = 0, v2place = 0, upi = 0;
+    int32_t sets = 0;
+  };
+  Seen seen() {
+    Seen s;
+    char nm[40];
+    int32_t st = 0;
+    mf_mdlname(1, nm, st, 40);
+    s.name = std::string(nm, 20);
+    char tx[73] = {};
+    int32_t h = 1;
+    gmdtxt(&h, tx);
+    s.text = std::string(tx, 72);
+    auto n4 = [](ELEM_REF e) {
+      char n[4] = {' ', ' ', ' ', ' '};
+      int32_t s2 = 0;
+      el_byname4(2, n, e, s2);
+      return std::string(n, 2);
+    };
+    s.v1 = n4(DTIMP.view[1]);
+    s.v2 = n4(DTIMP.view[2]);
+    ELEM_REF x{0, 0}, pl{0, 0};
+    el_firstof(DTIMP.view[1], x);
+    mf_find2000(DTIMP.view[2], pl);
+    double v[12] = {};
+    if (x.off != 0) el_getpts(x, 1, 0, v);
+    s.v1x = v[0];
+    if (pl.off != 0) el_getpts(pl, 5, 0, v);
+    s.v2place = v[4];
+    for (int32_t k = 1; k < DT_LAYERS; ++k) s.sets += DTIMP.set[k].off != 0 ? 1 : 0;
+    s.upi = curupi();
+    return s;
+  }
+};
+
+TEST_F(DtCvtRec, AHostRecordBecomesAModelPlainAndPacked) {
+  std::vector<Seen> runs;
+  for (bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "packed" : "plain");
+    Drawing d;
+    d.form20 = packed;
+    const std::vector<uint8_t> rec = d.record("GRP1    SUB1    NAME", "THE TITLE OF THE DRAWING", packed);
+    const std::string report = [&] {
+      const char* p = nullptr;
+      int32_t st = 0;
+      ms_icfname(p, st);
+      return p != nullptr ? std::string(p) : std::string();
+    }();
+    if (!report.empty()) std::filesystem::remove(report);
+    const int32_t st = convert(rec);
+    EXPECT_EQ(st, 104) << report_text();  // the driver's own N lines are the worst
+    const std::vector<int32_t> want = {800186, 800186, 800015, 800186, 800161,
+                                       800186, 800009, 800186, 800186};
+    EXPECT_EQ(report_lines(), want) << report_text();
+    int32_t zero = 0;
+    const bool lower = forcas(&zero) == 1;
+    const std::string full = lower ? "grp1    ,sub1    ,name" : "GRP1    ,SUB1    ,NAME";
+    EXPECT_NE(report_text().find(full), std::string::npos) << report_text();
+    runs.push_back(seen());
+    const Seen& s = runs.back();
+    EXPECT_EQ(s.name, lower ? "grp1    sub1    name" : "GRP1    SUB1    NAME");
+    EXPECT_EQ(s.text.substr(0, 24), "THE TITLE OF THE DRAWING");
+    EXPECT_EQ(s.v1, "V1");
+    EXPECT_EQ(s.v2, "V2");
+    EXPECT_NEAR(s.v1x, 101, 1e-4);
+    EXPECT_NEAR(s.v2place, 215, 1e-4);
+    EXPECT_EQ(s.sets, 2);
+    EXPECT_NEAR(s.upi, 25.4, 1e-5);
+    EXPECT_EQ(DTCOM.version, 3300);
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].name, runs[1].name);
+  EXPECT_EQ(runs[0].text, runs[1].text);
+}
+
+TEST_F(DtCvtRec, TheAreaEndsWithTheStagedRecord) {
+  // A drawing whose area length claims far more words than the record holds: the area is
+  // cut where the staged record ends, so nothing after it is read as an element.
+  Drawing d;
+  std::vector<uint8_t> rec = d.record("DRAW", "", false);
+  // Beyond the record, the buffer holds what an earlier record left: a point there would be
+  // converted (and reported, as this drawing has no view for it) if the area ran on.
+  for (int32_t k = 0; k < DT_RECWORDS; ++k) DTREC.w[k] = 0;
+  const int32_t after = d.pos + 4;
+  const int32_t f[4] = {0, 0, 1, 0};
+  setword(after, static_cast<uint32_t>(dt_hdrword(f, 3)));
+  setword(after + 1, real(1.0));
+  setword(after + 2, real(2.0));
+  int32_t big = 0;
+  dt_dbl2hfp(60000.0, big);
+  const uint32_t be = static_cast<uint32_t>(big);
+  rec[UM_PREFIX + 0] = static_cast<uint8_t>(be >> 24);
+  rec[UM_PREFIX + 1] = static_cast<uint8_t>(be >> 16);
+  rec[UM_PREFIX + 2] = static_cast<uint8_t>(be >> 8);
+  rec[UM_PREFIX + 3] = static_cast<uint8_t>(be);
+  const int32_t st = convert(rec);
+  EXPECT_EQ(st, 104) << report_text();
+  const std::vector<int32_t> want = {800186, 800186, 800015, 800186, 800161,
+                                     800186, 800009, 800186, 800186};
+  EXPECT_EQ(report_lines(), want) << report_text();
+  EXPECT_EQ(DTRECTAB.arealen, static_cast<int32_t>(rec.size()) / 4 - DTRECTAB.first + 1);
+  EXPECT_EQ(DTRECTAB.staged, 0) << "the bound holds for one run";
+}
+
+}  // namespace
