@@ -426,8 +426,9 @@ void dt_inhdr() {
     dt_hdrbits(p, f);
     const int32_t k = f[DT_HKIND], s = f[DT_HSUB], len = f[DT_HLEN];
     if (len == 0) break;
+    // The record code is read only for the kinds that are looked at by it.
     int32_t high = 0, b1 = 0, b0 = 0;
-    if (len >= 2) dt_wordfld(p, high, b1, b0);
+    if (len >= 2 && (k == 7 || k == 9 || k == 10)) dt_wordfld(p, high, b1, b0);
     const int32_t code = ((b1 & 0xFF) << 8) | (b0 & 0xFF);
     if (k == 7 && s == 4 && code == 32 && !seen_param) {
       seen_param = true;
