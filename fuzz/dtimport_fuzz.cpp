@@ -34,7 +34,9 @@
 #include "modelfile/mfumrec.h"
 #include "remotefs/kfssess.h"
 #include "ui/cstab.h"
+#include "ui/cvmap.h"
 #include "ui/ldlist.h"
+#include "ui/msgcat.h"
 #include "win32/win32.h"
 #include "tavrin.h"
 
@@ -48,19 +50,19 @@ void put32(std::string& b, size_t at, int32_t v) {
   std::memcpy(&b[at], &v, 4);
 }
 
-// An installation of its own in a temporary directory: the sample installation's code-set
-// tables (when the source tree is there), a file-system table whose one entry is the
-// current file system of release level 3300, and the directory of the report file.
+// An installation of its own in a temporary directory: a copy of the sample installation
+// (when the source tree is there), a file-system table whose one entry is the current file
+// system of release level 3300, and the directory of the report file.
 void start() {
   char tmpl[] = "/tmp/dtimport_fuzz.XXXXXX";
   if (::mkdtemp(tmpl) == nullptr) std::abort();
   root = tmpl;
+  std::string f = __FILE__;
+  const std::string sample = f.substr(0, f.rfind('/')) + "/../installation";
+  std::error_code ec;
+  std::filesystem::copy(sample, root, std::filesystem::copy_options::recursive, ec);
   ::mkdir((root + "/PROFILE").c_str(), 0700);
   ::mkdir((root + "/TMP").c_str(), 0700);
-  std::string f = __FILE__;
-  const std::string tables = f.substr(0, f.rfind('/')) + "/../installation/PROFILE/convert";
-  std::error_code ec;
-  std::filesystem::copy(tables, root + "/PROFILE/convert", std::filesystem::copy_options::recursive, ec);
   std::string e(176, '\0');
   const double unit = 1.0;
   std::memcpy(&e[0], &unit, 8);
@@ -85,8 +87,11 @@ void start() {
   int32_t st = 0;
   md_micainit(md_anchor(), st);
   cs_langinit(st);
+  ms_catinit("/nonexistent-start", st);
   std::strcpy(kfs_sessdef.fsname, "HOST");
   std::atexit([] {
+    int32_t closed = 0;
+    cs_closecv(0, 0, closed);
     std::error_code e2;
     std::filesystem::remove_all(root, e2);
   });
@@ -166,6 +171,10 @@ void walk(FuzzInput in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   start();
+  // One record of every kind first, so that the converters, tables and caches the runs
+  // keep are made before the first input is counted.
+  std::vector<uint8_t> rec(UM_PREFIX + 64, 0);
+  for (uint8_t flags : {1, 3}) host_record(rec.data(), rec.size(), flags);
   return 0;
 }
 
