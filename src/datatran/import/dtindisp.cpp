@@ -10,6 +10,7 @@
 #include "datatran/import/dtingeom.h"
 #include "datatran/import/dtlayer.h"
 #include "datatran/import/dtmark.h"
+#include "datatran/import/dtmarker.h"
 #include "datatran/import/dtread.h"
 #include "datatran/import/pending_dtinconv.h"
 #include "model/root.h"

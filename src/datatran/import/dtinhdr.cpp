@@ -22,6 +22,7 @@
 #include "model/mdrec.h"
 #include "model/member.h"
 #include "model/root.h"
+#include "modelfile/mfhdr.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfvset.h"
@@ -510,7 +511,7 @@ void dt_insetnames(int32_t& status) {
       dt_hdrbits(pos, hf);
       // Only a converted element carries the offset of its model element.
       if (hf[DT_HKIND] == DT_KFILLER && dt_inarea(pos, 2)) dt_elemref(pos, ref);
-      if (ref.off < 0 || el_gettype(ref) == 0) ref.off = 0;
+      if (!mf_liveref(ref) || el_gettype(ref) == 0) ref.off = 0;
     }
     const bool entry = i == e;
     if (ref.off != 0) {

@@ -2,18 +2,6 @@
 
 #include "datatran/export/dtrpt.h"
 
-// pending: the set-point record of the geometry converters (dt_inpointset).
-void dt_inpointset(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                   const int32_t& layer, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(layer);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the symbol records of the model references (dt_insym4).
 void dt_insym4(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                ELEM_REF& ref, int32_t& status) {
@@ -166,17 +154,6 @@ void dt_intxtline(const int32_t& value, const int32_t& msg, const int32_t& p, co
   status = 0;
 }
 
-// pending: the polygon reference record of the geometry converters (dt_inpolyref).
-void dt_inpolyref(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                  ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the dimension records (dt_indimrec).
 void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                  ELEM_REF& ref, int32_t& status) {
@@ -209,35 +186,11 @@ void dt_inmodtab(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
   status = 0;
 }
 
-// pending: the marker record (dt_inmarker).
-void dt_inmarker(const int32_t& value, const int32_t& msg, const int32_t* hdr, const int32_t& p,
-                 const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(hdr);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the model values record of the model references (dt_inmodvals).
 void dt_inmodvals(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
                   int32_t& status) {
   static_cast<void>(value);
   static_cast<void>(p);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the conic curve record of the geometry converters (dt_inconic).
-void dt_inconic(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
   static_cast<void>(ref);
   dt_rptelem(msg);
   status = 0;

@@ -7,10 +7,6 @@
 
 #include "model/mdtab.h"
 
-// pending: the set-point record of the geometry converters (dt_inpointset): reports the element as
-// not converted.
-void dt_inpointset(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                   const int32_t& layer, ELEM_REF& ref, int32_t& status);
 // pending: the symbol records of the model references (dt_insym4): reports the element as not
 // converted.
 void dt_insym4(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
@@ -61,10 +57,6 @@ void dt_intxtattr(const int32_t& value, const int32_t& msg, const int32_t& p, co
 // converted.
 void dt_intxtline(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
                   const int32_t& sub, const int32_t* info, ELEM_REF& ref, int32_t& status);
-// pending: the polygon reference record of the geometry converters (dt_inpolyref): reports the
-// element as not converted.
-void dt_inpolyref(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                  ELEM_REF& ref, int32_t& status);
 // pending: the dimension records (dt_indimrec): reports the element as not converted.
 void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                  ELEM_REF& ref, int32_t& status);
@@ -76,17 +68,10 @@ void dt_incolctl(const int32_t& value, const int32_t& msg, const int32_t& p, con
 // converted.
 void dt_inmodtab(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
                  int32_t& status);
-// pending: the marker record (dt_inmarker): reports the element as not converted.
-void dt_inmarker(const int32_t& value, const int32_t& msg, const int32_t* hdr, const int32_t& p,
-                 const int32_t* info, ELEM_REF& ref, int32_t& status);
 // pending: the model values record of the model references (dt_inmodvals): reports the element as
 // not converted.
 void dt_inmodvals(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
                   int32_t& status);
-// pending: the conic curve record of the geometry converters (dt_inconic): reports the element as
-// not converted.
-void dt_inconic(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                const int32_t* info, ELEM_REF& ref, int32_t& status);
 // pending: the pattern line record of the view, drawing and group records (dt_inpatline): reports
 // the element as not converted.
 void dt_inpatline(const int32_t& value, const int32_t& msg, const int32_t* hdr, const int32_t& p,
