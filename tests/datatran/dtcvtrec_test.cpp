@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "datatran/import/dtread.h"
 #include "datatran/import/mdlnamefmt.h"
 #include "dtimp_fixture.h"
+#include "datatran/import/dtmarker.h"
 #include "model/elarray.h"
+#include "model/geom.h"
+#include "model/root.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/member.h"
@@ -53,6 +57,7 @@ std::vector<uint8_t> ebcdic(const std::string& s, size_t n) {
 // header: older form (header reals) or form 20 (header integers, elements from word 155).
 struct Drawing {
   bool form20 = false;
+  std::function<void(Drawing&)> extra;  // elements after the views
   std::vector<uint32_t> w;  // w[k - 28] is buffer word k
   int32_t first = 0;
   uint32_t& at(int32_t k) {
@@ -88,6 +93,7 @@ struct Drawing {
     const int32_t a0 = viewrec(0, "PV", 0), b0 = valrec(0, 10);
     const int32_t a1 = viewrec(1, "V1", 100), b1 = valrec(1, 110);
     const int32_t a2 = viewrec(2, "V2", 200), b2 = valrec(2, 210);
+    if (extra) extra(*this);
     elem(0, 0, 0, 0, {0, 0});  // a filler
     const int32_t table = form20 ? 90 : 32;
     at(table + 1) = (stored(a0) << 16) | stored(b0);
@@ -329,6 +335,106 @@ TEST_F(DtCvtRec, TheAreaEndsWithTheStagedRecord) {
   EXPECT_EQ(report_lines(), want) << report_text();
   EXPECT_EQ(DTRECTAB.arealen, static_cast<int32_t>(rec.size()) / 4 - DTRECTAB.first + 1);
   EXPECT_EQ(DTRECTAB.staged, 0) << "the bound holds for one run";
+}
+
+// Every geometry record of the import in one host record, on the layer of view V1.
+TEST_F(DtCvtRec, TheGeometryOfAHostRecordBecomesModelElements) {
+  std::vector<int32_t> at;
+  Drawing d;
+  d.extra = [&](Drawing& w) {
+    auto r = [](double x) { return real(x); };
+    at.push_back(w.elem(1, 0, 1, 1, {r(5), r(5)}));                      // point
+    at.push_back(w.elem(1, 0, 2, 1, {r(0), r(1), r(2), r(1), r(9)}));     // line y = 2, x 1..9
+    w.elem(0, 3, 15, 1, {(0u << 24) | (241u << 16) | (5u << 8)});        // thickness 2, colour 5
+    at.push_back(w.elem(1, 0, 3, 1, {r(5), r(5), r(2), r(0), r(3.14159265)}));  // arc
+    at.push_back(w.elem(1, 3, 1, 1, {r(3), r(7), r(1), r(0.5)}));        // filled rectangle
+    at.push_back(w.elem(1, 0, 10, 1,
+                        {49, 0, r(1), r(1), r(2), r(1.5), r(3), r(1), r(4), r(1.5)}));  // polyline
+    at.push_back(w.elem(1, 0, 10, 1, {10, r(1), r(0), r(1), r(0), 0, r(8), r(8), r(0.5)}));  // conic
+    // The polyline with its end lines: two start segments along y = 9 from x = 1 to 5 to 9
+    // (normal (0, 1): points (s, 9)) and an end line at each end.
+    const int32_t pr = w.pos;
+    w.at(w.pos++) = 0;
+    w.at(w.pos++) = 0;
+    const int32_t firstsub = w.pos;
+    w.elem(0, 0, 2, 1, {r(0), r(1), r(9), r(1), r(5)});
+    w.at(w.pos++) = 0;
+    w.at(w.pos++) = 0;
+    w.elem(0, 0, 2, 1, {r(0), r(1), r(9), r(5), r(9)});
+    w.at(w.pos++) = 0;
+    w.at(w.pos++) = 0;
+    w.elem(0, 0, 2, 1, {r(1), r(0), r(1), r(-8), r(-10), 0});  // x = 1 near the start
+    w.elem(0, 0, 2, 1, {r(1), r(0), r(9), r(-8), r(-10), 0});  // x = 9 near the end
+    const int32_t f[4] = {1, 5, 8, 1};
+    w.at(pr) = static_cast<uint32_t>(dt_hdrword(f, w.pos - pr));
+    w.at(pr + 1) = 0x80010000u | static_cast<uint32_t>(firstsub - pr);
+    at.push_back(pr);
+    // The marker: h = 9, one real in the first list and two in the second.
+    at.push_back(w.elem(0, 0, 9, 1, {205, (1u << 16) | 9u, 1u, r(2), r(3), (4u << 16) | 5u,
+                                      (6u << 16) | 7u, r(1.5), r(2.5), r(3.5)}));
+  };
+  const std::vector<uint8_t> rec = d.record("GEOMETRY", "ALL THE GEOMETRY RECORDS", false);
+  const int32_t st = convert(rec);
+  // The conic of length 10 has its own tail: no warning; the worst lines are the driver's.
+  EXPECT_EQ(st, 104) << report_text();
+  ASSERT_EQ(at.size(), 8u);
+  // Each converted record holds the offset of its element; read the elements back.
+  auto element = [&](int32_t p) {
+    int32_t off = 0;
+    dt_getwords(p, 1, 0, &off);
+    return ELEM_REF{1, off};
+  };
+  auto vals = [](const ELEM_REF& e) {
+    int32_t type = 0, sub = 0, disp = 0, n = 0;
+    el_gethdr(e, type, sub, disp, n);
+    std::vector<double> v(static_cast<size_t>(n > 0 ? n : 0));
+    if (n > 0) el_getpts(e, n, 0, v.data());
+    return v;
+  };
+  struct Want {
+    int32_t type;
+    std::vector<double> v;
+  } want[] = {
+      {100, {5, 5}},
+      {200, {0, 1, 2, 1, 9}},
+      {300, {5, 5, 2, 0, 3.14159265}},
+      {2101, {0, 2, 7.5, 2, 6.5, 4, 6.5, 4, 7.5, 2, 7.5}},
+      {2100, {0, 1, 1, 2, 1.5, 3, 1, 4, 1.5}},
+      {1203, {1, 0, 1, 0, 8, 8, 0.5}},
+  };
+  for (size_t k = 0; k < std::size(want); ++k) {
+    SCOPED_TRACE(k);
+    const ELEM_REF e = element(at[k]);
+    ASSERT_NE(e.off, 0) << report_text();
+    EXPECT_EQ(el_gettype(e) * 100 + el_getsubtype(e), want[k].type);
+    const std::vector<double> v = vals(e);
+    ASSERT_EQ(v.size(), want[k].v.size());
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], want[k].v[i], 1e-5) << i;
+    EXPECT_EQ(el_getdisp(e), 1) << "visible records";
+  }
+  EXPECT_EQ(el_getcolor(element(at[1])), 5) << "colour from the continuation";
+  EXPECT_EQ(el_getwidthb(element(at[1])), 2) << "thickness step from the continuation";
+  EXPECT_EQ(el_fontof(element(at[3])), -1) << "a filled rectangle";
+  // The polyline with its two end lines.
+  const ELEM_REF pr = element(at[6]);
+  ASSERT_NE(pr.off, 0);
+  EXPECT_EQ(el_gettype(pr), 3014);
+  ELEM_REF poly{0, 0}, l13{0, 0}, l14{0, 0};
+  int32_t pst = 0;
+  el_parts3014(pr, poly, l13, l14, pst);
+  ASSERT_NE(poly.off, 0);
+  EXPECT_NE(l13.off, 0);
+  EXPECT_NE(l14.off, 0);
+  const std::vector<double> pv = vals(poly);
+  ASSERT_EQ(pv.size(), 7u);
+  EXPECT_NEAR(pv[1], 1, 1e-5);
+  EXPECT_NEAR(pv[2], 9, 1e-5);
+  EXPECT_NEAR(pv[5], 9, 1e-5);
+  // The marker of the model.
+  ELEM_REF mk{0, 0};
+  md_rootent12(1, mk);
+  ASSERT_NE(mk.off, 0);
+  EXPECT_EQ(vals(mk).size(), 9u);
 }
 
 }  // namespace
