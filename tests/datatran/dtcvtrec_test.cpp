@@ -21,6 +21,16 @@
 #include "datatran/import/mdlnamefmt.h"
 #include "dtimp_fixture.h"
 #include "datatran/import/dtmarker.h"
+#include "display/dpattr.h"
+#include "display/dpcircd.h"
+#include "display/dpconic.h"
+#include "display/dpline.h"
+#include "display/dppoint.h"
+#include "display/dpstruct.h"
+#include "display/dspstat.h"
+#include "graphics/graphics.h"
+#include "graphics/giwk.h"
+#include "graphics/giview.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/root.h"
@@ -33,7 +43,11 @@
 #include "modelfile/mfupg.h"
 #include "remotefs/kfssess.h"
 #include "ui/ldlist.h"
+#include "phigs/phigs.h"
+#include "support/golden.h"
 #include "tavrin.h"
+#include "win32/user32.h"
+#include "winlib/winlib.h"
 
 using namespace dtimp_test;
 
@@ -157,6 +171,41 @@ struct Drawing {
     return r;
   }
 };
+
+// Every geometry record of the import, on the layer of view V1 and visible; at receives
+// the positions of the records whose elements are looked at.
+void geometry(Drawing& w, std::vector<int32_t>& at) {
+  auto r = [](double x) { return real(x); };
+  at.push_back(w.elem(1, 0, 1, 1, {r(5), r(5)}));                      // point
+  at.push_back(w.elem(1, 0, 2, 1, {r(0), r(1), r(2), r(1), r(9)}));     // line y = 2, x 1..9
+  w.elem(0, 3, 15, 1, {(0u << 24) | (241u << 16) | (5u << 8)});        // thickness 2, colour 5
+  at.push_back(w.elem(1, 0, 3, 1, {r(5), r(5), r(2), r(0), r(3.14159265)}));  // arc
+  at.push_back(w.elem(1, 3, 1, 1, {r(3), r(7), r(1), r(0.5)}));        // filled rectangle
+  at.push_back(w.elem(1, 0, 10, 1,
+                      {49, 0, r(1), r(1), r(2), r(1.5), r(3), r(1), r(4), r(1.5)}));  // polyline
+  at.push_back(w.elem(1, 0, 10, 1, {10, r(1), r(0), r(1), r(0), 0, r(8), r(8), r(0.5)}));  // conic
+  // The polyline with its end lines: two start segments along y = 9 from x = 1 to 5 to 9
+  // (normal (0, 1): points (s, 9)) and an end line at each end.
+  const int32_t pr = w.pos;
+  w.at(w.pos++) = 0;
+  w.at(w.pos++) = 0;
+  const int32_t firstsub = w.pos;
+  w.elem(0, 0, 2, 1, {r(0), r(1), r(9), r(1), r(5)});
+  w.at(w.pos++) = 0;
+  w.at(w.pos++) = 0;
+  w.elem(0, 0, 2, 1, {r(0), r(1), r(9), r(5), r(9)});
+  w.at(w.pos++) = 0;
+  w.at(w.pos++) = 0;
+  w.elem(0, 0, 2, 1, {r(1), r(0), r(1), r(-8), r(-10), 0});  // x = 1 near the start
+  w.elem(0, 0, 2, 1, {r(1), r(0), r(9), r(-8), r(-10), 0});  // x = 9 near the end
+  const int32_t f[4] = {1, 5, 8, 1};
+  w.at(pr) = static_cast<uint32_t>(dt_hdrword(f, w.pos - pr));
+  w.at(pr + 1) = 0x80010000u | static_cast<uint32_t>(firstsub - pr);
+  at.push_back(pr);
+  // The marker: h = 9, one real in the first list and two in the second.
+  at.push_back(w.elem(0, 0, 9, 1, {205, (1u << 16) | 9u, 1u, r(2), r(3), (4u << 16) | 5u,
+                                    (6u << 16) | 7u, r(1.5), r(2.5), r(3.5)}));
+}
 
 class DtCvtRec : public DtImpTest {
  protected:
@@ -341,38 +390,7 @@ TEST_F(DtCvtRec, TheAreaEndsWithTheStagedRecord) {
 TEST_F(DtCvtRec, TheGeometryOfAHostRecordBecomesModelElements) {
   std::vector<int32_t> at;
   Drawing d;
-  d.extra = [&](Drawing& w) {
-    auto r = [](double x) { return real(x); };
-    at.push_back(w.elem(1, 0, 1, 1, {r(5), r(5)}));                      // point
-    at.push_back(w.elem(1, 0, 2, 1, {r(0), r(1), r(2), r(1), r(9)}));     // line y = 2, x 1..9
-    w.elem(0, 3, 15, 1, {(0u << 24) | (241u << 16) | (5u << 8)});        // thickness 2, colour 5
-    at.push_back(w.elem(1, 0, 3, 1, {r(5), r(5), r(2), r(0), r(3.14159265)}));  // arc
-    at.push_back(w.elem(1, 3, 1, 1, {r(3), r(7), r(1), r(0.5)}));        // filled rectangle
-    at.push_back(w.elem(1, 0, 10, 1,
-                        {49, 0, r(1), r(1), r(2), r(1.5), r(3), r(1), r(4), r(1.5)}));  // polyline
-    at.push_back(w.elem(1, 0, 10, 1, {10, r(1), r(0), r(1), r(0), 0, r(8), r(8), r(0.5)}));  // conic
-    // The polyline with its end lines: two start segments along y = 9 from x = 1 to 5 to 9
-    // (normal (0, 1): points (s, 9)) and an end line at each end.
-    const int32_t pr = w.pos;
-    w.at(w.pos++) = 0;
-    w.at(w.pos++) = 0;
-    const int32_t firstsub = w.pos;
-    w.elem(0, 0, 2, 1, {r(0), r(1), r(9), r(1), r(5)});
-    w.at(w.pos++) = 0;
-    w.at(w.pos++) = 0;
-    w.elem(0, 0, 2, 1, {r(0), r(1), r(9), r(5), r(9)});
-    w.at(w.pos++) = 0;
-    w.at(w.pos++) = 0;
-    w.elem(0, 0, 2, 1, {r(1), r(0), r(1), r(-8), r(-10), 0});  // x = 1 near the start
-    w.elem(0, 0, 2, 1, {r(1), r(0), r(9), r(-8), r(-10), 0});  // x = 9 near the end
-    const int32_t f[4] = {1, 5, 8, 1};
-    w.at(pr) = static_cast<uint32_t>(dt_hdrword(f, w.pos - pr));
-    w.at(pr + 1) = 0x80010000u | static_cast<uint32_t>(firstsub - pr);
-    at.push_back(pr);
-    // The marker: h = 9, one real in the first list and two in the second.
-    at.push_back(w.elem(0, 0, 9, 1, {205, (1u << 16) | 9u, 1u, r(2), r(3), (4u << 16) | 5u,
-                                      (6u << 16) | 7u, r(1.5), r(2.5), r(3.5)}));
-  };
+  d.extra = [&](Drawing& w) { geometry(w, at); };
   const std::vector<uint8_t> rec = d.record("GEOMETRY", "ALL THE GEOMETRY RECORDS", false);
   const int32_t st = convert(rec);
   // The conic of length 10 has its own tail: no warning; the worst lines are the driver's.
@@ -435,6 +453,76 @@ TEST_F(DtCvtRec, TheGeometryOfAHostRecordBecomesModelElements) {
   md_rootent12(1, mk);
   ASSERT_NE(mk.off, 0);
   EXPECT_EQ(vals(mk).size(), 9u);
+}
+
+// The imported drawing drawn by the display routines of its element types into one
+// structure posted on the screen (the 0 to 10 units of the drawing mapped onto the window).
+TEST_F(DtCvtRec, ThePictureOfAnImportedDrawing) {
+  std::vector<int32_t> at;
+  Drawing d;
+  d.extra = [&](Drawing& w) { geometry(w, at); };
+  ASSERT_EQ(convert(d.record("PICTURE", "", false)), 104) << report_text();
+  ASSERT_EQ(at.size(), 8u);
+  for (const char* dir : {"BIN", "PLOT", "PLOT/STATUS"}) std::filesystem::create_directories(root + "/" + dir);
+  phigs_reset();
+  winlib_reset();
+  user32_set_screen_size(320, 240);
+  phstat.dsp_metres[0] = 0.32f;
+  phstat.dsp_metres[1] = 0.24f;
+  int32_t len = 0, mem = 0, st = -1;
+  copph(&len, "", &mem);
+  phstat.wdomode = 2;
+  gi_iniwk(st);
+  ASSERT_EQ(st, 0);
+  gi_setscrn();
+  gi_seterrhnd();
+  const float id3[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const float map[3][3] = {{0.1f, 0, 0}, {0, 0.075f, 0}, {0, 0, 1}};
+  const float clip[4] = {0.0f, 1.0f, 0.0f, 0.75f};
+  gi_setvwrep(1, 2, id3, map, clip, 1, 1, 2, 0, 0, 1);
+  DSPSTAT& ds = dspstat;
+  ds.pix_ref = 0.1f;
+  ds.chord_tol = 0.005f;
+  ds.scale_ratio = 1.0f;
+  ds.view_scale = 1.0f;
+  int32_t id = 0;
+  dp_strid(6, 1, 1, id);
+  dp_elattr(2, id);
+  gi_opnst(id);
+  ds.str_class = 6;
+  ds.attr_new = 1;
+  auto element = [&](int32_t p) {
+    int32_t off = 0;
+    dt_getwords(p, 1, 0, &off);
+    return ELEM_REF{1, off};
+  };
+  const int32_t dbl = md_getflag88(1) == 1 ? 1 : 0;
+  int32_t drawn = 0;
+  auto draw = [&](const ELEM_REF& e) {
+    ASSERT_NE(e.off, 0);
+    int32_t* data = el_datablk(e) + 1;
+    switch (el_gettype(e)) {
+      case 1: dp_drwpnt(e, data, drawn, 0, dbl); break;
+      case 2: dp_drwline(e, data, drawn, 0, dbl); break;
+      case 3: dp_drwcirc(e, data, drawn, 0, dbl); break;
+      case 12: dp_drwcon3(e, data, drawn, 0, dbl); break;
+      case 21: dp_drwt21(e, data, drawn, 0, dbl); break;
+      default: ADD_FAILURE() << el_gettype(e);
+    }
+  };
+  for (int32_t k = 0; k < 6; ++k) draw(element(at[static_cast<size_t>(k)]));
+  ELEM_REF poly{0, 0}, l13{0, 0}, l14{0, 0};
+  el_parts3014(element(at[6]), poly, l13, l14, st);
+  for (const ELEM_REF& e : {poly, l13, l14}) draw(e);
+  gi_clsst();
+  gi_pxpostv(1, 2, id, 0.5f);
+  gi_updwk(1, 1);
+  EXPECT_TRUE(matches_golden_png(1, "datatran", "import", 8, 40));
+  gi_pxupostv(1, 2, id);
+  gi_rstst(id, 1);
+  phigs_reset();
+  winlib_reset();
+  user32_reset_screen_size();
 }
 
 }  // namespace
