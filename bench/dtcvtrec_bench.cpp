@@ -1,6 +1,7 @@
 // The host-record conversion of a full record (268,000 bytes of fillers) into a model, with
 // every fixed stage of the translation driver and the import, against copying the same
-// bytes and walking the element area once.
+// bytes and walking the element area once; and the import of 10,000 lines and arcs against
+// making the same elements with their values directly.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +25,12 @@
 #include "datatran/import/dtread.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"
+#include "model/create.h"
+#include "model/root.h"
 #include "modelfile/mfumrec.h"
+#include "modelfile/mfupggeom.h"
+#include "modelfile/mfvset.h"
+#include "modelfile/pending_mfdraw.h"
 #include "remotefs/kfssess.h"
 #include "ui/cstab.h"
 #include "ui/ldlist.h"
@@ -162,5 +168,105 @@ void BM_CopyAndWalk(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_CopyAndWalk)->Unit(benchmark::kMicrosecond);
+
+constexpr int32_t kGeomFirst = 2 + 0 + 34;  // two views, no sets
+constexpr int32_t kGeom = 10000;
+
+// A host record of two views (the main one without records, V1 with its records) and
+// 5,000 lines and 5,000 arcs on the layer of V1; the values of the elements.
+std::vector<uint8_t> geometry_record(std::vector<std::vector<double>>& values) {
+  std::vector<uint8_t> r(MF_CVTAREA, 0);
+  int32_t p = kGeomFirst;
+  auto elem = [&](int32_t kind, int32_t sub, int32_t layer, const std::vector<uint32_t>& data) {
+    const int32_t at = p;
+    const int32_t f[4] = {1, sub, kind, layer};
+    put_be(r, static_cast<size_t>(p++), static_cast<uint32_t>(dt_hdrword(f, static_cast<int32_t>(data.size()) + 1)));
+    for (uint32_t w : data) put_be(r, static_cast<size_t>(p++), w);
+    return at;
+  };
+  std::vector<uint32_t> vr = {0xE5F10000u};  // "V1"
+  for (int i = 0; i < 12; ++i) vr.push_back(hfp(i % 5 == 0 ? 1.0 : 0.0));
+  const int32_t a = elem(6, 1, 1, vr);
+  const int32_t b = elem(5, 1, 1, {hfp(0), hfp(0), hfp(1), hfp(0), hfp(1)});
+  put_be(r, 34, (static_cast<uint32_t>(a - kGeomFirst + 128) << 16) | static_cast<uint32_t>(b - kGeomFirst + 128));
+  values.clear();
+  for (int32_t i = 0; i < kGeom; ++i) {
+    const double t = 0.001 * i;
+    std::vector<double> v = i % 2 == 0 ? std::vector<double>{0, 1, t, 0, 1 + t}
+                                       : std::vector<double>{t, t, 1, 0, 1.5};
+    std::vector<uint32_t> d;
+    for (double x : v) d.push_back(hfp(x));
+    elem(i % 2 == 0 ? 2 : 3, 0, 1, d);
+    // The values as the import reads them, one-word reals.
+    for (double& x : v) {
+      int32_t w = static_cast<int32_t>(hfp(x));
+      mf_upg_13a(&w, 1, &x);
+    }
+    values.push_back(v);
+  }
+  put_be(r, static_cast<size_t>(p++), 0);
+  const int32_t area = p - kGeomFirst;
+  put_be(r, 28, hfp(area));
+  put_be(r, 29, hfp(0.0));
+  put_be(r, 30, hfp(2.0));
+  put_be(r, 31, hfp(-1.0));
+  r.resize(static_cast<size_t>(4 * (p - 1)));
+  const uint32_t words = static_cast<uint32_t>((r.size() - UM_PREFIX) / 4);
+  std::memcpy(&r[UM_WORDS], &words, 4);
+  return r;
+}
+
+void BM_ImportLinesAndArcs(benchmark::State& s) {
+  start();
+  std::vector<std::vector<double>> values;
+  const std::vector<uint8_t> rec = geometry_record(values);
+  int32_t st = 0;
+  const int32_t n = static_cast<int32_t>(rec.size());
+  const int32_t a = ut_getmem(0, n, &st);
+  std::memcpy(arena_as<uint8_t>(static_cast<addr32>(a)), rec.data(), rec.size());
+  int32_t status = 0;
+  for (auto _ : s) {
+    int32_t addr = a, len = n;
+    mf_cvtrec(0, 1, addr, len, "bench", status);
+    benchmark::DoNotOptimize(status);
+    s.PauseTiming();
+    const char* path = nullptr;
+    ms_icfname(path, st);
+    if (st == 0 && path != nullptr) ::unlink(path);
+    s.ResumeTiming();
+  }
+  // Every element converted: no warning among the lines of the report.
+  if (status != 104) s.SkipWithError("the conversion failed or warned");
+  int32_t z = 0;
+  rlvmem(&z, a);
+}
+BENCHMARK(BM_ImportLinesAndArcs)->Unit(benchmark::kMillisecond);
+
+// The same elements made directly in a new drawing with a current view.
+void BM_NewRecLinesAndArcs(benchmark::State& s) {
+  start();
+  std::vector<std::vector<double>> values;
+  geometry_record(values);
+  for (auto _ : s) {
+    char name[20];
+    std::memset(name, ' ', sizeof name);
+    int32_t st = 0;
+    mf_readdrw(1, 0, name, st);
+    md_select(1);
+    const int32_t xf[24] = {};
+    const double place[4] = {0.0, 0.0, 0.0, 1.0};
+    ELEM_REF view{0, 0};
+    mf_strvset(0, "V1  ", xf, place, view, st);
+    md_setrootent(1, 10, ELEM_REF{1, 1}, view, 0, st);
+    for (int32_t i = 0; i < kGeom; ++i) {
+      const int32_t d[8] = {i % 2 == 0 ? 2 : 3, 0, 1, 0, 0, 0, 0, 0};
+      ELEM_REF e{0, 0};
+      int32_t id = 0;
+      el_newrec(d, 5, values[static_cast<size_t>(i)].data(), id, e, st);
+    }
+    benchmark::DoNotOptimize(st);
+  }
+}
+BENCHMARK(BM_NewRecLinesAndArcs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
