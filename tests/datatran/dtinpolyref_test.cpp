@@ -376,4 +376,25 @@ TEST_F(DtPolyRef, AMarkerInADoubleModelHoldsEighteenWords) {
   EXPECT_EQ(st, 1);
 }
 
+TEST_F(DtPolyRef, InViewModeOneTheMarkerGoesIntoTheOverlayModel) {
+  const int32_t ov = tm_newmodel(MD_SLOT_OVERLAY);
+  ASSERT_NE(ov, 0);
+  md_select(h);
+  md_ctl.ovmode = 1;
+  int32_t block[DT_MARKBLOCK] = {1, 0, 1, 1, 1, 0, 0, 0, 0};
+  double reals[2] = {1, 2}, l1[1] = {3}, l2[1] = {4};
+  ELEM_REF e{0, 0};
+  int32_t st = -1;
+  dt_markerel(3, e, block, reals, l1, l2, st);
+  md_ctl.ovmode = 0;
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(e.hdl, ov);
+  EXPECT_EQ(md_curhdl(), h) << "the current model comes back";
+  ELEM_REF inuser{0, 0}, inov{0, 0};
+  md_rootent12(h, inuser);
+  md_rootent12(ov, inov);
+  EXPECT_EQ(inuser.off, 0);
+  EXPECT_EQ(inov.off, e.off);
+}
+
 }  // namespace
