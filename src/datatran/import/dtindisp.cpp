@@ -5,6 +5,7 @@
 
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
+#include "datatran/import/dtcolour.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtingeom.h"

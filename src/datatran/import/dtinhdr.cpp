@@ -338,7 +338,7 @@ void dt_inlayers(int32_t& status) {
       dt_inviewval(v, kMsgViewVal, pb, v5, st);
       ELEM_REF set{0, 0};
       dt_mkviewset(nm, v12, v5, set, st);
-      if (st == MF_VNAMETAKEN) el_byname4(1, nm, set, st);
+      if (st == MF_VNAMETAKEN) el_byname4(0, nm, set, st);  // the store finds by name in mode 0
       if (st != 0 || set.off == 0) {
         report_skipped(kMsgViewVal);
         continue;

@@ -165,17 +165,6 @@ void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, con
   status = 0;
 }
 
-// pending: the colour control record of the colour and width records (dt_incolctl).
-void dt_incolctl(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                 ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the model table record of the model references (dt_inmodtab).
 void dt_inmodtab(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
                  int32_t& status) {
@@ -321,19 +310,6 @@ void dt_ingroup(const int32_t& value, const int32_t& msg, const int32_t& p, cons
   static_cast<void>(x);
   static_cast<void>(ref);
   static_cast<void>(a);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the attribute set record of the colour and width records (dt_inattrset).
-void dt_inattrset(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t& b, const int32_t& x, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(b);
-  static_cast<void>(x);
-  static_cast<void>(ref);
   dt_rptelem(msg);
   status = 0;
 }

@@ -60,10 +60,6 @@ void dt_intxtline(const int32_t& value, const int32_t& msg, const int32_t& p, co
 // pending: the dimension records (dt_indimrec): reports the element as not converted.
 void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                  ELEM_REF& ref, int32_t& status);
-// pending: the colour control record of the colour and width records (dt_incolctl): reports the
-// element as not converted.
-void dt_incolctl(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                 ELEM_REF& ref, int32_t& status);
 // pending: the model table record of the model references (dt_inmodtab): reports the element as not
 // converted.
 void dt_inmodtab(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
@@ -114,10 +110,6 @@ void dt_intxtcirc(const int32_t& value, const int32_t& msg, const int32_t& p, co
 // element as not converted.
 void dt_ingroup(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& b,
                 const int32_t& x, ELEM_REF& ref, const int32_t& a, int32_t& status);
-// pending: the attribute set record of the colour and width records (dt_inattrset): reports the
-// element as not converted.
-void dt_inattrset(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t& b, const int32_t& x, ELEM_REF& ref, int32_t& status);
 // pending: the parameter mark record of the view, drawing and group records (dt_inparmark):
 // reports the element as not converted.
 void dt_inparmark(const int32_t& value, const int32_t& msg, const int32_t& p, int32_t& status,
