@@ -8,6 +8,7 @@
 #include "datatran/import/dtcolour.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
+#include "datatran/import/dtintext.h"
 #include "datatran/import/dtingeom.h"
 #include "datatran/import/dtlayer.h"
 #include "datatran/import/dtmark.h"

@@ -60,19 +60,6 @@ void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, co
   status = 0;
 }
 
-// pending: the note record of the text converters (dt_innote).
-void dt_innote(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-               const int32_t& sub, const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(sub);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
 // pending: the conic record of the view, drawing and group records (dt_inconic4).
 void dt_inconic4(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                  ELEM_REF& ref, int32_t& status) {
@@ -100,55 +87,6 @@ void dt_indrawing(const int32_t& value, const int32_t& msg, const int32_t& p, EL
                   int32_t& status) {
   static_cast<void>(value);
   static_cast<void>(p);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the angled text records of the text converters (dt_intxtang).
-void dt_intxtang(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                 const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the full text record of the text converters (dt_intxtfull).
-void dt_intxtfull(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the text attribute record of the text converters (dt_intxtattr).
-void dt_intxtattr(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the text line records of the text converters (dt_intxtline).
-void dt_intxtline(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t& sub, const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(sub);
-  static_cast<void>(info);
   static_cast<void>(ref);
   dt_rptelem(msg);
   status = 0;
@@ -249,53 +187,6 @@ void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, con
   static_cast<void>(value);
   static_cast<void>(p);
   static_cast<void>(hdr);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the text point records of the text converters (dt_intxtpt).
-void dt_intxtpt(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the text leader record of the text converters (dt_intxtlead).
-void dt_intxtlead(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the text label record of the text converters (dt_intxtlbl).
-void dt_intxtlbl(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                 ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(info);
-  static_cast<void>(ref);
-  dt_rptelem(msg);
-  status = 0;
-}
-
-// pending: the circled text record of the text converters (dt_intxtcirc).
-void dt_intxtcirc(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t* info, ELEM_REF& ref, int32_t& status) {
-  static_cast<void>(value);
-  static_cast<void>(p);
-  static_cast<void>(len);
-  static_cast<void>(info);
   static_cast<void>(ref);
   dt_rptelem(msg);
   status = 0;

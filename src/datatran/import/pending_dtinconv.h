@@ -25,10 +25,6 @@ void dt_insymnum(const int32_t& value, const int32_t& msg, const int32_t& p, con
 // pending: the named symbol instance record (dt_insymname): reports the element as not converted.
 void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                   ELEM_REF& ref, int32_t& status);
-// pending: the note record of the text converters (dt_innote): reports the element as not
-// converted.
-void dt_innote(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-               const int32_t& sub, const int32_t* info, ELEM_REF& ref, int32_t& status);
 // pending: the conic record of the view, drawing and group records (dt_inconic4): reports the
 // element as not converted.
 void dt_inconic4(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
@@ -41,22 +37,6 @@ void dt_inviewvals(const int32_t& value, const int32_t& msg, const int32_t& p, c
 // element as not converted.
 void dt_indrawing(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
                   int32_t& status);
-// pending: the angled text records of the text converters (dt_intxtang): reports the element as not
-// converted.
-void dt_intxtang(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                 const int32_t* info, ELEM_REF& ref, int32_t& status);
-// pending: the full text record of the text converters (dt_intxtfull): reports the element as not
-// converted.
-void dt_intxtfull(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t* info, ELEM_REF& ref, int32_t& status);
-// pending: the text attribute record of the text converters (dt_intxtattr): reports the element as
-// not converted.
-void dt_intxtattr(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t* info, ELEM_REF& ref, int32_t& status);
-// pending: the text line records of the text converters (dt_intxtline): reports the element as not
-// converted.
-void dt_intxtline(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t& sub, const int32_t* info, ELEM_REF& ref, int32_t& status);
 // pending: the dimension records (dt_indimrec): reports the element as not converted.
 void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                  ELEM_REF& ref, int32_t& status);
@@ -90,22 +70,6 @@ void dt_incurvpc(const int32_t& value, const int32_t& msg, const int32_t& p, con
 // pending: the compact dimension records (dt_indimgeo): reports the element as not converted.
 void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* hdr,
                  ELEM_REF& ref, int32_t& status);
-// pending: the text point records of the text converters (dt_intxtpt): reports the element as not
-// converted.
-void dt_intxtpt(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                const int32_t* info, ELEM_REF& ref, int32_t& status);
-// pending: the text leader record of the text converters (dt_intxtlead): reports the element as not
-// converted.
-void dt_intxtlead(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t* info, ELEM_REF& ref, int32_t& status);
-// pending: the text label record of the text converters (dt_intxtlbl): reports the element as not
-// converted.
-void dt_intxtlbl(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                 ELEM_REF& ref, int32_t& status);
-// pending: the circled text record of the text converters (dt_intxtcirc): reports the element as
-// not converted.
-void dt_intxtcirc(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
-                  const int32_t* info, ELEM_REF& ref, int32_t& status);
 // pending: the group records of the view, drawing and group records (dt_ingroup): reports the
 // element as not converted.
 void dt_ingroup(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& b,
