@@ -18,6 +18,7 @@
 #include "datatran/export/dtebcdic.h"
 #include "datatran/import/dtread.h"
 #include "dtimp_fixture.h"
+#include "model/attr.h"
 #include "model/complist.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
@@ -234,6 +235,49 @@ TEST_F(DtText, NotesAlongTheirBaseLine) {
   // Setting 0 is not a note's.
   dt_innote(0, 800171, p, static_cast<int32_t>(d.size()) + 1, 3, info, e, st);
   EXPECT_EQ(e.off, 0);
+}
+
+TEST_F(DtText, FullTextPlacementModesAndWidth) {
+  struct Case {
+    uint32_t u, w;
+    int32_t mode;
+  } cases[] = {{0, 0, 2}, {0, 1, 0}, {2, 0, 2}, {2, 1, 0}, {1, 0, 3}, {1, 1, 1}, {3, 0, 3}, {5, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.u * 10 + c.w);
+    const uint32_t attr = (300u << 16) | (c.u << 12) | (1u << 11) | (c.w << 10) | (2u << 8) |
+                          (3u << 4) | 4u;
+    const std::vector<uint32_t> d = cat(
+        {r1(0.5), attr, r1(1), r1(2), r1(0.4), (0xFFFFu << 16) | (6u << 8) | 12u, r1(0.6),
+         r1(0.7), r1(0)},
+        ebcdic("FULL"));
+    const int32_t p = put(8, 1, d);
+    ELEM_REF e{0, 0};
+    int32_t st = -1;
+    dt_intxtfull(0, 800050, p, static_cast<int32_t>(d.size()) + 1, info, e, st);
+    ASSERT_EQ(st, 0);
+    const Read r = read(e);
+    EXPECT_EQ(r.attrs[6], c.mode);
+    EXPECT_FLOAT_EQ(word_toflt(r.attrs[1]), 0.4f);
+    EXPECT_EQ(r.attrs[5], 300);
+    EXPECT_EQ(r.attrs[7], 12) << "the font word's font number";
+    EXPECT_EQ(r.text, "FULL");
+  }
+  // A width of 0.75 without an attribute continuation gives a kind-2 width entry.
+  std::vector<uint32_t> d = cat({r1(0.5), 0, r1(1), r1(2), r1(0.4), 0, r1(0.6), r1(0.7), r1(0.75)},
+                                ebcdic("W"));
+  int32_t p = put(8, 1, d);
+  ELEM_REF e{0, 0};
+  int32_t st = -1;
+  dt_intxtfull(0, 800050, p, static_cast<int32_t>(d.size()) + 1, info, e, st);
+  ASSERT_EQ(st, 0);
+  int32_t entry = 0;
+  at_getval(1, 2, static_cast<double>(0.75f), entry, st);
+  EXPECT_EQ(st, 0) << "the width entry was added";
+  // Settings 1 and 5 are not a full text's.
+  marker();
+  dt_intxtfull(1, 800050, p, static_cast<int32_t>(d.size()) + 1, info, e, st);
+  EXPECT_EQ(e.off, 0);
+  EXPECT_EQ(last(), "DTR0157W");
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ void dt_intxtfull(const int32_t& value, const int32_t& msg, const int32_t& p, co
     if (!attrcont) {
       int32_t entry = 0, s2 = 0;
       at_getval(1, 2, w, entry, s2);
-      if (s2 == 1) {
+      if (s2 == 1 || s2 == 9) {  // no such entry, or no table yet (the append makes it)
         int32_t flag = 0;
         double v = w;
         at_entry(3, 2, 0, flag, v, s2);
