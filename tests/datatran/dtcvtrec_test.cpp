@@ -31,6 +31,7 @@
 #include "graphics/graphics.h"
 #include "graphics/giwk.h"
 #include "graphics/giview.h"
+#include "model/attr.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/root.h"
@@ -457,6 +458,86 @@ TEST_F(DtCvtRec, TheGeometryOfAHostRecordBecomesModelElements) {
 
 // The imported drawing drawn by the display routines of its element types into one
 // structure posted on the screen (the 0 to 10 units of the drawing mapped onto the window).
+// A host record with a colour control record, texts of every record kind and a width
+// assignment over two lines.
+TEST_F(DtCvtRec, TextsColoursAndWidthsOfAHostRecord) {
+  std::vector<int32_t> at;
+  int32_t colctl = 0, widthrec = 0, l1 = 0, l2 = 0;
+  Drawing d;
+  d.extra = [&](Drawing& w) {
+    auto r = [](double x) { return real(x); };
+    auto text = [](const char* t, size_t words) {
+      const std::vector<uint8_t> e = ebcdic(t, 4 * words);
+      std::vector<uint32_t> out(words);
+      for (size_t i = 0; i < words; ++i)
+        out[i] = (uint32_t{e[4 * i]} << 24) | (uint32_t{e[4 * i + 1]} << 16) |
+                 (uint32_t{e[4 * i + 2]} << 8) | e[4 * i + 3];
+      return out;
+    };
+    auto with = [](std::vector<uint32_t> a, const std::vector<uint32_t>& b) {
+      a.insert(a.end(), b.begin(), b.end());
+      return a;
+    };
+    // Colour control: current colour 2, table entries 1 and 2, priorities 2, 1, 4, 3.
+    colctl = w.elem(0, 0, 9, 1, {(2u << 24) | 5u, 0x01020304u, 0x05060700u, 0, 0, 0x02010403u,
+                                 (50u << 24) | (10u << 16) | (20u << 8) | 30u,
+                                 (50u << 24) | (40u << 16) | (50u << 8) | 60u});
+    at.push_back(w.elem(1, 0, 8, 1, with({r(0.3), 0, r(1), r(1)}, text("ANGLE", 2))));
+    at.push_back(w.elem(1, 1, 8, 1, with({r(0.3), 0, r(1), r(2), r(0.2), 0, r(0.3), r(0.4), r(0)},
+                                         text("FULL", 1))));
+    at.push_back(w.elem(1, 3, 8, 1, with({r(0.3), 0, r(1), r(3)}, text("ATTR", 1))));
+    at.push_back(w.elem(1, 4, 8, 1, with({r(1), r(1), r(5), r(4)}, text("LINE", 1))));
+    at.push_back(w.elem(1, 2, 14, 1, with({r(1), r(5)}, text("POINT", 2))));
+    at.push_back(w.elem(1, 3, 14, 1, with({r(0), r(1), r(2), r(6), r(1), r(2)}, text("LEAD", 1))));
+    at.push_back(w.elem(1, 4, 14, 1, with({0, 0, r(6), r(6)}, text("AB  ", 1))));
+    at.push_back(w.elem(1, 5, 14, 1, with({r(8), r(8), r(-1)}, text("C", 1))));
+    at.push_back(w.elem(1, 3, 2, 1, with({r(0), r(1), r(9), r(-1), r(-5), (1u << 24) | (2u << 16),
+                                          r(0), 0, r(-3), 0},
+                                         text("NOTE", 1))));
+    // Two lines and their width assignment.
+    l1 = w.elem(1, 0, 2, 1, {r(0), r(1), r(0.5), r(1), r(9)});
+    l2 = w.elem(1, 0, 2, 1, {r(0), r(1), r(0.8), r(1), r(9)});
+    const uint32_t s1 = w.stored(l1), s2 = w.stored(l2);
+    widthrec = w.elem(0, 4, 7, 1, {(1u << 16) | 4u, 2u << 16, (s1 << 16) | s2, r(0.5)});
+  };
+  const std::vector<uint8_t> rec = d.record("TEXTS", "TEXTS AND COLOURS", false);
+  // The conversion status table lets notes through (setting 2 of their slot).
+  const int32_t st = convert(rec);
+  EXPECT_TRUE(st == 103 || st == 104) << report_text();
+  auto element = [&](int32_t p) {
+    int32_t off = 0;
+    dt_getwords(p, 1, 0, &off);
+    return ELEM_REF{1, off};
+  };
+  const int32_t want[] = {100200, 100200, 100200, 301804, 100200, 301801, 301803, 301802};
+  for (size_t k = 0; k < std::size(want); ++k) {
+    SCOPED_TRACE(k);
+    const ELEM_REF e = element(at[k]);
+    ASSERT_GT(e.off, 0) << report_text();
+    EXPECT_EQ(el_gettype(e) * 100 + el_getsubtype(e), want[k]);
+  }
+  // The note's slot takes setting 2 only: with the table's 0 it is reported, not made.
+  EXPECT_NE(report_text().find("DTR0157W"), std::string::npos) << report_text();
+  // Colour control: current colour 2 and the order list.
+  int32_t cur = -1, cs = 0;
+  at_curcolor(1, cur, cs);
+  EXPECT_EQ(cur, 2);
+  int32_t op = 1, list[5] = {};
+  pccpri(&op, list, &cs);
+  EXPECT_EQ(std::vector<int32_t>(list, list + 5), (std::vector<int32_t>{2, 1, 4, 3, 5}));
+  // Both lines have the width entry of 0.5.
+  int32_t entry = 0;
+  at_getval(1, 1, 0.5, entry, cs);
+  ASSERT_EQ(cs, 0);
+  for (int32_t p : {l1, l2}) {
+    int32_t t = 0, k = 0, code = 0;
+    el_widthcode(1, element(p), t, k, code, cs);
+    EXPECT_EQ(k, entry);
+  }
+  static_cast<void>(colctl);
+  static_cast<void>(widthrec);
+}
+
 TEST_F(DtCvtRec, ThePictureOfAnImportedDrawing) {
   std::vector<int32_t> at;
   Drawing d;

@@ -140,6 +140,14 @@ void dt_incolctl(const int32_t& value, const int32_t& msg, const int32_t& p, con
     dt_rptelem(msg);
     return;
   }
+  // The record's colours go into the attribute control element: a drawing without one gets
+  // it first, built from the colour table, so that nothing of the record is lost.
+  {
+    int32_t idx = 0, words[4] = {0, 0, 0, 0}, state = 0, s0 = 0;
+    ELEM_REF ctl{0, 0};
+    at_ctlref(idx, ctl);
+    if (ctl.off == 0) at_ctlrec(1, 0, words, state, s0);
+  }
   int32_t count[2], sources[7], switches[8], prios[4];
   dt_colctlrd(p, count, sources, switches, prios);
   int32_t n = count[0], st = 0;
