@@ -1,7 +1,8 @@
 // The host-record conversion of a full record (268,000 bytes of fillers) into a model, with
 // every fixed stage of the translation driver and the import, against copying the same
-// bytes and walking the element area once; and the import of 10,000 lines and arcs against
-// making the same elements with their values directly.
+// bytes and walking the element area once; the import of 10,000 lines and arcs against
+// making the same elements with their values directly; and the import of 10,000 texts
+// against the text generation of the same texts.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 #include "base/memory.h"
 #include "bench_session.h"
 #include "datamgmt/dmfstab.h"
+#include "annotation/txtmod.h"
+#include "datatran/export/dtcom.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtread.h"
@@ -27,6 +30,7 @@
 #include "model/mdrec.h"
 #include "model/create.h"
 #include "model/root.h"
+#include "modelfile/mfsymhelp.h"
 #include "modelfile/mfumrec.h"
 #include "modelfile/mfupggeom.h"
 #include "modelfile/mfvset.h"
@@ -34,6 +38,7 @@
 #include "remotefs/kfssess.h"
 #include "ui/cstab.h"
 #include "ui/ldlist.h"
+#include "ui/text16.h"
 #include "tavrin.h"
 
 namespace {
@@ -268,5 +273,82 @@ void BM_NewRecLinesAndArcs(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_NewRecLinesAndArcs)->Unit(benchmark::kMillisecond);
+
+// 10,000 point texts "TEXT" on the layer of V1 (the record as for the lines and arcs).
+std::vector<uint8_t> text_record() {
+  std::vector<std::vector<double>> unused;
+  std::vector<uint8_t> r = geometry_record(unused);
+  r.resize(MF_CVTAREA, 0);
+  int32_t p = kGeomFirst + 14 + 6;  // after the two view records
+  const uint32_t text = 0xE3C5E7E3u;  // "TEXT"
+  for (int32_t i = 0; i < kGeom; ++i) {
+    const int32_t f[4] = {1, 2, 14, 1};
+    put_be(r, static_cast<size_t>(p++), static_cast<uint32_t>(dt_hdrword(f, 4)));
+    put_be(r, static_cast<size_t>(p++), hfp(0.001 * i));
+    put_be(r, static_cast<size_t>(p++), hfp(1.0));
+    put_be(r, static_cast<size_t>(p++), text);
+  }
+  put_be(r, static_cast<size_t>(p++), 0);
+  put_be(r, 28, hfp(p - kGeomFirst));
+  r.resize(static_cast<size_t>(4 * (p - 1)));
+  const uint32_t words = static_cast<uint32_t>((r.size() - UM_PREFIX) / 4);
+  std::memcpy(&r[UM_WORDS], &words, 4);
+  return r;
+}
+
+void BM_ImportTexts(benchmark::State& s) {
+  start();
+  const std::vector<uint8_t> rec = text_record();
+  int32_t st = 0;
+  const int32_t n = static_cast<int32_t>(rec.size());
+  const int32_t a = ut_getmem(0, n, &st);
+  std::memcpy(arena_as<uint8_t>(static_cast<addr32>(a)), rec.data(), rec.size());
+  int32_t status = 0;
+  for (auto _ : s) {
+    int32_t addr = a, len = n;
+    mf_cvtrec(0, 1, addr, len, "bench", status);
+    benchmark::DoNotOptimize(status);
+    s.PauseTiming();
+    const char* path = nullptr;
+    ms_icfname(path, st);
+    if (st == 0 && path != nullptr) ::unlink(path);
+    s.ResumeTiming();
+  }
+  if (status != 104) s.SkipWithError("the conversion failed or warned");
+  int32_t z = 0;
+  rlvmem(&z, a);
+}
+BENCHMARK(BM_ImportTexts)->Unit(benchmark::kMillisecond);
+
+// The same texts through the text generation, with the block the import gives them.
+void BM_SetStepTexts(benchmark::State& s) {
+  start();
+  const TEXT16 text[5] = {TEXT16::of('T'), TEXT16::of('E'), TEXT16::of('X'), TEXT16::of('T'), TX_END};
+  for (auto _ : s) {
+    char name[20];
+    std::memset(name, ' ', sizeof name);
+    int32_t st = 0;
+    mf_readdrw(1, 0, name, st);
+    md_select(1);
+    const int32_t xf[24] = {};
+    const double place[4] = {0.0, 0.0, 0.0, 1.0};
+    ELEM_REF view{0, 0};
+    mf_strvset(0, "V1  ", xf, place, view, st);
+    md_setrootent(1, 10, ELEM_REF{1, 1}, view, 0, st);
+    int32_t blk[14];
+    dt_parmblk(1, blk);
+    blk[8] = 3;
+    const int32_t types[2] = {1002, 0};
+    for (int32_t i = 0; i < kGeom; ++i) {
+      const double at[2] = {0.001 * i, 1.0};
+      ELEM_REF e{0, 0};
+      mf_setstep(0, types, at, blk, 0, text, e, st);
+      // The import lays a point text out a second time in its placement mode.
+      txt_modtxent(2, e, types, at, blk, 0, text, st);
+    }
+    benchmark::DoNotOptimize(st);
+  }
+}
+BENCHMARK(BM_SetStepTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
