@@ -27,7 +27,6 @@
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtorient.h"
 #include "datatran/import/dtread.h"
-#include "datatran/import/pending_edcomplist.h"
 #include "fuzz_model.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"
@@ -139,7 +138,6 @@ void walk(FuzzInput in) {
   md_select(kSlot);
   dt_impstart();
   dt_convstart();
-  ed_complistcalls.clear();
   DTIMP.model = kSlot;
   const uint8_t opts = in.byte();
   DTOPTS.pelto = opts & 1;

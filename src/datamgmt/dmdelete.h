@@ -14,6 +14,8 @@ void dm_freeslot(int32_t& slot, int32_t& status);
 // Message pairs of the model list's delete mode: before and after a row is picked.
 constexpr int32_t DM_MSG_DELPICK = 9191;
 constexpr int32_t DM_MSG_DELPICK2 = 9192;
+constexpr int32_t DM_MSG_DELASK = 9193;  // the pair while a picked model waits for key 4
+constexpr int32_t DM_MSG_DELASK2 = 9194;
 constexpr int32_t DM_MSG_DELETED = 9205;
 constexpr int32_t DM_MSG_PLOTTEXT = 9182;
 constexpr int32_t DM_PLOTTEXTLEN = 80;  // characters of the plot request comment used

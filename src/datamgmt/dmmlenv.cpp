@@ -371,8 +371,9 @@ void dm_mlsetgroup(const char* group) {
   std::strncpy(g, group, sizeof g - 1);
   if (std::memcmp(e->group, g, sizeof g) == 0) return;
   std::memcpy(e->group, g, sizeof g);
-  // The next fill starts at the top of the other group's list.
-  e->count = 0;
+  // The next fill starts at the top of the other group's list. The entries stay: a list
+  // that shows them may name another group (the target of a copy) while it runs, and every
+  // fill fetches the list afresh.
   e->currow = e->secpos = 1;
   e->searchlen = 0;
 }

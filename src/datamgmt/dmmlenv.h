@@ -96,7 +96,8 @@ void dm_mlrow(const MLENV& e, const MDL_ENT& entry, char* row);
 // management.
 int32_t dm_mlnamewidth();
 // Records a checked group as the group of the current environment, opening a remote one
-// when none is open; a changed group starts the next fill at the top.
+// when none is open; a changed group starts the next fill at the top (its entries stay
+// until that fill).
 void dm_mlsetgroup(const char* group);
 
 // Memory of the list tables (rows, states, flags, entries) in the engine arena: null when

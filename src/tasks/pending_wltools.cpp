@@ -13,18 +13,3 @@ void one_wait(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, 
 void wl_change(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
   one_wait(cls, o1, o2, o3, o4, state);
 }
-void wl_find(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
-  one_wait(cls, o1, o2, o3, o4, state);
-}
-void wl_grpedit(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
-  one_wait(cls, o1, o2, o3, o4, state);
-}
-void wl_erase(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
-  one_wait(cls, o1, o2, o3, o4, state);
-}
-void wl_move(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
-  one_wait(cls, o1, o2, o3, o4, state);
-}
-void wl_copy(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& state) {
-  one_wait(cls, o1, o2, o3, o4, state);
-}

@@ -82,6 +82,16 @@ class OverlayTest : public SessionTest {
     md_select(MD_SLOT_OVERLAY);
   }
 
+  // The current model (the view model) shows a main view: the list the new model follows.
+  void main_view(int32_t model = MD_SLOT_OVERLAY) {
+    md_select(model);
+    int32_t st = 0, idx = 0;
+    const int32_t d[8] = {3006, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF v{0, 0};
+    el_create(d, 2, v, idx, st);
+    ASSERT_EQ(st, 0);
+    md_setview(v);
+  }
   void activate(int32_t s) {
     int32_t op = 2, h = s;
     actvmd(&op, &h);

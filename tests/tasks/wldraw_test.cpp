@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/units.h"
 #include "display/dpelem.h"
 #include "graphics/giphigs.h"
@@ -220,6 +221,57 @@ TEST_F(WlDraw, ANoteAtThePositionAndItsUndo) {
   EXPECT_EQ(md_check(WL_MARKUP), "");
 }
 
+// Texts made until the next one needs more memory than the model's arrays hold; with the
+// arena then refusing, the next text creation fails.
+std::vector<ELEM_REF> g_probes;
+void fill_to_the_brim() {
+  static constexpr int32_t kTypes[2] = {1002, 0};
+  const TEXT16 t[2] = {TEXT16::of('p'), TX_END};
+  const double at[2] = {9, 9};
+  for (int k = 0; k < 100000; ++k) {
+    arena_fail_after(0);
+    ELEM_REF e{0, 0};
+    int32_t st = 0;
+    wl_mktext(2, kTypes, at, nullptr, 2, t, e, st);
+    if (st != 0 || e.off == 0) break;
+    g_probes.push_back(e);
+  }
+  arena_fail_after(0);
+}
+
+// A text creation that fails keeps the last note and the marker: 600071 is shown, and the
+// second button then takes back the note that was made before, not the one that failed.
+TEST_F(WlDraw, AFailingTextCreationKeepsTheLastNote) {
+  g_probes.clear();
+  position(1, 1);
+  keyin("First");
+  position(2, 2);
+  LDINPUT in;
+  in.cls = 3;
+  in.keyin = "Second";
+  in.at_wait = [] {
+    at_input();
+    fill_to_the_brim();
+  };
+  ev_ldpush(in);
+  in.keyin.clear();
+  in.cls = 4;  // the note made before goes
+  in.at_wait = [] {
+    arena_fail_after(-1);
+    at_input();
+  };
+  ev_ldpush(in);
+  plain(4);  // refused: nothing left to take back
+  plain(5, 600007, 1);
+  run(wl_note);
+  ASSERT_GE(g_slot3.size(), 5u);
+  EXPECT_EQ(g_slot3[4], 600071) << "at the wait after the failure";
+  const std::vector<ELEM_REF> texts = of_type(WL_MARKUP, 1002);
+  EXPECT_EQ(texts.size(), g_probes.size()) << "the first note is gone, the second never made";
+  EXPECT_TRUE(of_type(WL_MARKUP, 1).empty()) << "no marker left";
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
 // The keyed text: native and 16-bit key-ins, an empty one, and 16-bit text of an odd byte
 // length (its last byte is not read as half a unit).
 TEST_F(WlDraw, KeyedTexts) {
@@ -285,19 +337,9 @@ namespace {
 // Two arrow lines (one with its arrowhead, one without) and notes in the SMALL and LARGE
 // sizes, the second with the style switch on.
 TEST_F(WlDraw, PictureOfArrowLinesAndNotes) {
-  md_select(1);
-  ELEM_REF vk{0, 0};
-  int32_t idx = 0, st = 0, vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
-  el_create(vd, 0, vk, idx, st);
-  md_setrootent(1, 12, ELEM_REF{1, 1}, vk, 0, st);
-  wm_laywdo(2, 1, st);
-  ASSERT_EQ(st, 0);
-  int32_t window = 0;
-  WMQCURWD(window, st);
   const float view[6] = {12.0f, 0.0f, 5.0f, 3.0f, 12.0f, 9.0f};
-  WMSETVW2(window, view, 0, nullptr, st);
-  ASSERT_EQ(st, 0);
-  md_select(WL_MARKUP);
+  view_window(1, view);
+  int32_t st = 0;
   const double a1[6] = {1, 1, 4, 2, 6, 1};
   const double a2[4] = {1, 4, 5, 6};
   for (int k = 0; k < 2; ++k) {
