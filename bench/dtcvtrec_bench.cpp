@@ -259,7 +259,7 @@ void BM_NewRecLinesAndArcs(benchmark::State& s) {
     mf_readdrw(1, 0, name, st);
     md_select(1);
     const int32_t xf[24] = {};
-    const double place[4] = {0.0, 0.0, 0.0, 1.0};
+    const double place[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
     ELEM_REF view{0, 0};
     mf_strvset(0, "V1  ", xf, place, view, st);
     md_setrootent(1, 10, ELEM_REF{1, 1}, view, 0, st);
@@ -331,7 +331,7 @@ void BM_SetStepTexts(benchmark::State& s) {
     mf_readdrw(1, 0, name, st);
     md_select(1);
     const int32_t xf[24] = {};
-    const double place[4] = {0.0, 0.0, 0.0, 1.0};
+    const double place[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
     ELEM_REF view{0, 0};
     mf_strvset(0, "V1  ", xf, place, view, st);
     md_setrootent(1, 10, ELEM_REF{1, 1}, view, 0, st);

@@ -108,7 +108,7 @@ TEST_F(DtColour, TableEntriesAndNamedColours) {
     ASSERT_EQ(st, 0);
   }
   const int32_t xf[24] = {};
-  const double place[4] = {0, 0, 0, 1};
+  const double place[5] = {0, 0, 1, 0, 1};
   ELEM_REF aa{0, 0}, bb{0, 0};
   mf_strvset(0, "AA  ", xf, place, aa, st);
   ASSERT_EQ(st, 0);

@@ -86,7 +86,7 @@ class DtInHdr : public DtImpTest {
     DTIMP.model = 1;
     // The main view "PV", which is also the current view.
     const int32_t xf[24] = {};
-    const double place[4] = {0.0, 0.0, 0.0, 1.0};
+    const double place[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
     ELEM_REF view{0, 0};
     mf_strvset(0, "PV  ", xf, place, view, st);
     ASSERT_EQ(st, 0);

@@ -76,7 +76,7 @@ TEST_F(DtPolyRef, APointOfASetLayerJoinsTheLayersSet) {
   md_select(1);
   DTIMP.model = 1;
   const int32_t xf[24] = {};
-  const double place[4] = {0.0, 0.0, 0.0, 1.0};
+  const double place[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
   ELEM_REF view{0, 0};
   mf_strvset(0, "PV  ", xf, place, view, st);
   md_setrootent(1, 10, ELEM_REF{1, 1}, view, 0, st);

@@ -242,8 +242,8 @@ void dt_mkviewset(const char* name, const double* values12, const double* values
   char nm[4];
   std::memcpy(nm, name, 4);
   int32_t xf[32] = {};
-  const double place[4] = {values5[0], values5[1], std::atan2(values5[3], values5[2]), values5[4]};
-  mf_strvset(1, nm, xf, place, set, status);
+  // The placement takes the value record's five reals: origin, direction and scale.
+  mf_strvset(1, nm, xf, values5, set, status);
   if (status != 0) return;
   ELEM_REF x{0, 0}, pl{0, 0};
   view_parts(set, x, pl);
