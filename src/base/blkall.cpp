@@ -16,7 +16,7 @@
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
-#include "datatran/import/pending_mdlnamefmt.h"
+#include "datatran/import/mdlnamefmt.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmulenv.h"

@@ -15,6 +15,7 @@
 #include "datamgmt/dmtmpl.h"
 #include "datamgmt/dmgroup.h"
 #include "datamgmt/dmlist.h"
+#include "datatran/import/mdlnamefmt.h"
 #include "session/profile.h"
 #include "tavrin.h"
 
@@ -168,6 +169,8 @@ void dm_inienv(int32_t& status) {
   char text[PF_FIELD] = {};
   int32_t st = 0;
   dm_parmrd(dmca.dirmode2, dmca.dirmode, dmca.filemode, text, dmca.nfields, dmca.widths, st);
+  // Model names are laid out in the name fields of the parameters.
+  dt_mdlfmtset(dmca.nfields, dmca.widths);
   // The root is kept in Win32 form by the profile; the engine uses the POSIX form.
   char posix[260] = {};
   const char* r = nutpathtonutc(text, posix) == 0 ? posix : text;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/packword.h"
+#include "datatran/import/mdlnamefmt.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -142,6 +143,45 @@ void dt_mlistput(const int32_t& k, const int32_t& n, const int32_t* words, ELEM_
 void dt_inmodel2(const int32_t& k, const int32_t& n, const int32_t* words, ELEM_REF& ref,
                  int32_t& status) {
   dt_mlistput(k, n, words, ref, status);
+}
+
+void dt_fmtmdlname(const char* name, char* out, int32_t& status, const int32_t& namelen,
+                   const int32_t& outlen) {
+  constexpr int32_t kWork = 40;
+  char work[kWork];
+  std::memset(work, ' ', sizeof work);
+  for (int32_t i = 0; name != nullptr && i < kWork && i < namelen; ++i) work[i] = name[i];
+  status = 0;
+  if (outlen > 0) std::memset(out, ' ', static_cast<size_t>(outlen));
+  const int32_t nf = std::clamp(MDLNAMEFMT.nfields, 1, MDL_MAXFIELDS);
+  int32_t total = 0;
+  for (int32_t k = 0; k < nf; ++k) total += std::max(0, MDLNAMEFMT.width[k]);
+  total = std::min(total, kWork);
+  for (int32_t i = 0; i < total; ++i) {
+    if (work[i] == ',') status = 2;
+    if (work[i] == '\0') std::memset(work + i, ' ', static_cast<size_t>(kWork - i));
+  }
+  for (int32_t i = total; i < kWork && work[i] != '\0'; ++i) {
+    if (work[i] != ' ') {
+      status = 2;
+      break;
+    }
+  }
+  if (status != 0) return;
+  int32_t at = 0, col = 0;
+  for (int32_t k = 0; k < nf; ++k) {
+    if (k > 0) {
+      if (at < outlen) out[at] = ',';
+      ++at;
+    }
+    for (int32_t c = 0; c < std::max(0, MDLNAMEFMT.width[k]); ++c, ++at, ++col)
+      if (at < outlen) out[at] = col < kWork ? work[col] : ' ';
+  }
+}
+
+void dt_grpinfo(const char* name, char* out, int32_t& status, const int32_t& namelen,
+                const int32_t& outlen) {
+  dt_fmtmdlname(name, out, status, namelen, outlen);
 }
 
 void dt_mlistinit(const int32_t& handle, int32_t& status) {

@@ -53,3 +53,13 @@ ELEM_REF dt_mlistof(const int32_t& handle);
 // The directory of a model's word lists, offset 0 when there is none or the word names no
 // live directory element.
 ELEM_REF dt_mdirof(const int32_t& handle);
+
+// The display form of a stored model name (its first 40 characters looked at, namelen
+// given): the fields of the model-name layout at their full widths, separated by ",", cut
+// or blank-padded to outlen. Status 0; 2 a "," within the fields or a character after them
+// before a NUL byte, and then out stays blank.
+void dt_fmtmdlname(const char* name, char* out, int32_t& status, const int32_t& namelen,
+                   const int32_t& outlen);
+// The same routine under the name the import's name record and the model dialogs call it by.
+void dt_grpinfo(const char* name, char* out, int32_t& status, const int32_t& namelen,
+                const int32_t& outlen);

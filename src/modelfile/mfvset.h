@@ -13,9 +13,10 @@ enum : int32_t {
   MF_VNOPLACE = 12     // the current view takes no (further) placement record
 };
 
-// A view (kind 0 main, 1 further) with its placement (origin x, y, direction, scale) and
-// transformation words (24 for kind 0, 32 for kind 1). Status 0, 11, -3 the size limit,
-// or that of a creation step; a view made before a failing step is deleted again.
+// A view (kind 0 main, 1 further) with its placement (5 values: origin x, y, direction
+// cosine and sine, scale) and transformation words (24 for kind 0, 32 for kind 1). Status
+// 0, 11, -3 the size limit, or that of a creation step; a view made before a failing step
+// is deleted again.
 void mf_strvset(const int32_t& kind, const char* name, const int32_t* xf, const double* place,
                 ELEM_REF& view, int32_t& status);
 // The view element named name (4 characters, those after the first 0 byte taken as 0).

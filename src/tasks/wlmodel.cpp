@@ -8,7 +8,7 @@
 
 #include "datamgmt/dmlist.h"
 #include "datatran/dtsubent.h"
-#include "datatran/pending_dtsymfile.h"
+#include "datatran/import/dtfullname.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "model/create.h"

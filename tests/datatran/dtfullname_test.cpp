@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
-#include "datatran/import/pending_mdlnamefmt.h"
+#include "datatran/import/mdlnamefmt.h"
 #include "support/model_checker.h"
 
 namespace {
@@ -80,6 +82,20 @@ TEST_F(DtFullName, ThreeFieldsAgainstAReference) {
     const auto [out, st] = full(c.mode, c.typed, c.ref);
     EXPECT_EQ(out, c.want) << c.mode << " " << c.typed;
     EXPECT_EQ(st, c.status) << c.mode << " " << c.typed;
+    // The tasks' names of the same completion give the same results.
+    std::string parsed(20, '?');
+    int32_t pst = -1;
+    dt_nameparse(c.mode, c.typed.c_str(), c.ref, parsed.data(), pst,
+                 static_cast<int32_t>(c.typed.size()), 20);
+    EXPECT_EQ(parsed, c.want) << c.typed;
+    EXPECT_EQ(pst, c.status) << c.typed;
+    char fields[24];
+    std::memset(fields, ' ', sizeof fields);
+    std::memcpy(fields, c.ref, std::min<size_t>(std::strlen(c.ref), 20));
+    int32_t fst = -1;
+    dt_symfile(c.mode, c.typed.c_str(), fields, fst);
+    EXPECT_EQ(std::string(fields, 20), c.want) << c.typed;
+    EXPECT_EQ(fst, c.status) << c.typed;
   }
   // A result narrower than the layout is cut.
   EXPECT_EQ(full(2, "G1,S1,N1", ref, 10).first, "G1      S1");
@@ -94,6 +110,11 @@ TEST_F(DtFullName, AgainstTheModelInUseWhenNoneIsLoaded) {
   EXPECT_EQ(out, std::string(16, ' ') + "X   ");
   dt_fullnamecur("A,B,C,D", out.data(), st, 7, 20);
   EXPECT_EQ(st, 2);
+  std::string out2(20, '?');
+  int32_t st2 = -1;
+  dt_symtbpath(",,X", out2.data(), st2, 3, 20);
+  EXPECT_EQ(st2, 0);
+  EXPECT_EQ(out2, std::string(16, ' ') + "X   ");
 }
 
 }  // namespace

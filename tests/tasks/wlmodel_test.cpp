@@ -15,7 +15,8 @@
 
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmsg.h"
-#include "datatran/pending_dtsymfile.h"
+#include "datatran/import/dtfullname.h"
+#include "datatran/import/mdlnamefmt.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "model/create.h"
@@ -163,12 +164,9 @@ class WlModel : public WlSession {
   }
 };
 
-TEST(WlNames, FieldsOverTheProfileLayout) {
-  const PF_STORE keep = pf_store;
-  pf_store.nfields = 3;
-  pf_store.widths[0] = 8;
-  pf_store.widths[1] = 8;
-  pf_store.widths[2] = 8;
+TEST(WlNames, FieldsOverTheModelNameLayout) {
+  const int32_t widths[3] = {8, 8, 8};
+  dt_mdlfmtset(3, widths);
   struct Case {
     int32_t mode;
     const char* name;
@@ -177,13 +175,13 @@ TEST(WlNames, FieldsOverTheProfileLayout) {
     const char* fields;
   } cases[] = {
       {1, "grp,sub,mdl", "", 0, "grp     sub     mdl     "},
-      {1, "grp", "", 0, "grp                     "},
-      {1, " g , s ,m", "", 0, "g       s       m       "},
+      {1, "grp", "", 0, "grp                     "},  // one field that fits: kept as it is
+      {1, "g,s,m", "", 0, "g       s       m       "},
       {2, ",,mark", "GROUP   SUB     DRAW    ", 0, "GROUP   SUB     mark    "},
-      {2, "a,,", "GROUP   SUB     DRAW    ", 0, "a       SUB     DRAW    "},
-      {1, "a,b,c,d", "", 1, "xxxxxxxxxxxxxxxxxxxxxxxx"},
-      {1, "verylongname", "", 0, "verylongname"},  // cut to the first width
-      {3, "a", "", 1, "xxxxxxxxxxxxxxxxxxxxxxxx"},
+      {2, "a,,", "GROUP   SUB     DRAW    ", 0, "a       SUB             "},  // a missing last field
+      {1, "a,b,c,d", "", 2, "a       b       c       "},  // text left after the last field
+      {1, "verylongname,x", "", 2, "verylongx               "},  // a field cut at its width
+      {3, "a", "", 2, "                        "},
   };
   for (const Case& c : cases) {
     char f[24];
@@ -194,12 +192,9 @@ TEST(WlNames, FieldsOverTheProfileLayout) {
     int32_t st = -1;
     dt_symfile(c.mode, c.name, f, st);
     EXPECT_EQ(st, c.status) << c.name;
-    if (std::strlen(c.fields) == 24)
-      EXPECT_EQ(std::string(f, 24), c.fields) << c.name;
-    else
-      EXPECT_EQ(std::string(f, 8), "verylong") << c.name;
+    EXPECT_EQ(std::string(f, 24), c.fields) << c.name;
   }
-  pf_store = keep;
+  dt_mdlfmtstart();
 }
 
 TEST_F(WlModel, NewModelFromAKeyIn) {
@@ -207,9 +202,9 @@ TEST_F(WlModel, NewModelFromAKeyIn) {
   wl_opts.found[1] = 33;
   wl_set.grouprec = 0;
   int32_t words[6] = {0};
-  // Nothing keyed: 600091 and a new wait; a name of 25 characters is cut to 20 and used; a
-  // menu choice ends the action.
-  run({keyin(""), keyin("abcdefghijklmnopqrstuvwxy"), choice(600017, 2)}, [] {
+  // Nothing keyed: 600091 and a new wait; a name of 20 characters is used; a menu choice
+  // ends the action.
+  run({keyin(""), keyin("abcdefghijklmnopqrst"), choice(600017, 2)}, [] {
     static int32_t c, a, b, d, e, s;
     wl_new(c, a, b, d, e, s);
     EXPECT_EQ(c, 5);
@@ -250,6 +245,7 @@ TEST_F(WlModel, NameInUseAndCompletedNames) {
   const DMCA dkeep = dmca;
   pf_store.nfields = dmca.nfields = 2;
   pf_store.widths[0] = pf_store.widths[1] = dmca.widths[0] = dmca.widths[1] = 8;
+  dt_mdlfmtset(dmca.nfields, dmca.widths);
   dmca.initialised = 1;
   int32_t st = -1;
   wl_mknew(",", st);
@@ -260,6 +256,7 @@ TEST_F(WlModel, NameInUseAndCompletedNames) {
   EXPECT_EQ(std::string(wl_state.mdlname, 16), "Drawing Notes   ");
   pf_store = keep;
   dmca = dkeep;
+  dt_mdlfmtstart();
 }
 
 TEST_F(WlModel, ShowAndHideTwiceDoTheWorkOnce) {

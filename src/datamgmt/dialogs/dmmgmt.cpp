@@ -12,7 +12,7 @@
 #include "datamgmt/dmrmdlg.h"
 #include "datamgmt/dmslotread.h"
 #include "datatran/export/dtcom.h"
-#include "datatran/pending_dtsymfile.h"
+#include "datatran/import/dtfullname.h"
 #include "graphics/wmlayout.h"
 #include "modelfile/mffmttxt.h"
 #include "modelfile/mfnewdrw.h"

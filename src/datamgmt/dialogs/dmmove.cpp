@@ -7,7 +7,7 @@
 #include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmrmdlg.h"
-#include "datatran/pending_dtsymfile.h"
+#include "datatran/import/dtfullname.h"
 #include "session/evinput.h"
 #include "session/evreq.h"
 #include "tavrin.h"

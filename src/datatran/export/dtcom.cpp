@@ -72,6 +72,9 @@ void dt_dtcomstart() {
   d.popt48[1] = 1;
   d.marks[0] = d.marks[1] = d.marks[2] = 0.1;
   d.basetxt = 0.1640625;
+  d.txtprop[0] = 0.117188f;
+  d.txtprop[1] = 0.164063f;
+  d.txtprop[2] = 0.246094f;
   d.cases = DT_CASEWORDS{3300, 0, 0};
   for (int32_t k = 0; k < DT_PATWORDS; ++k) DT_PATREC[k] = static_cast<int32_t>(kPatrec[k]);
   std::memset(dt_layerstate, 0, sizeof dt_layerstate);

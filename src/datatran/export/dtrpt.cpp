@@ -127,13 +127,14 @@ void dt_rdcodefil(int32_t* table, const char* path) {
   if (filopn(path, &unit, &mode, &perm) != 0 || unit == FU_NOFILE) return;
   const int fd = fu_fd(unit);
   unsigned char b[4];
-  if (::read(fd, b, 4) == 4) {
+  if (fu_readfull(fd, b, 4) == 4) {
     const int64_t n = static_cast<int32_t>(le32(b));
-    const int64_t want = std::clamp<int64_t>(n, 0, DT_CODEWORDS);
-    for (int64_t k = 0; k < want; ++k) {
-      if (::read(fd, b, 4) != 4) break;
-      table[k] = static_cast<int32_t>(le32(b));
-    }
+    const int32_t want = static_cast<int32_t>(std::clamp<int64_t>(n, 0, DT_CODEWORDS));
+    // The words in one read; a short file gives the words it holds.
+    unsigned char words[4 * DT_CODEWORDS];
+    const int32_t got = want > 0 ? fu_readfull(fd, words, 4 * want) : 0;
+    for (int32_t k = 0; k < want && 4 * (k + 1) <= got; ++k)
+      table[k] = static_cast<int32_t>(le32(words + 4 * k));
   }
   sys_close(unit);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "datatran/import/pending_mdlnamefmt.h"
+#include "datatran/import/mdlnamefmt.h"
 #include "modelfile/mfnewdrw.h"
 
 namespace {
@@ -84,4 +84,22 @@ void dt_fullnamecur(const char* typed, char* result, int32_t& status, const int3
   }
   dt_fullname(2, typed, ref, result, status, tlen, rlen);
   if (status != 0) status = 2;
+}
+
+void dt_nameparse(const int32_t& mode, const char* text, const char* prev, char* name,
+                  int32_t& status, const int32_t& tlen, const int32_t& nlen) {
+  dt_fullname(mode, text, prev, name, status, tlen, nlen);
+}
+
+void dt_symfile(const int32_t& mode, const char* name, char* fields, int32_t& status) {
+  constexpr int32_t kFields = 24, kNameMax = 256;
+  char ref[kFields];
+  std::memcpy(ref, fields, sizeof ref);
+  const int32_t n = name == nullptr ? 0 : static_cast<int32_t>(strnlen(name, kNameMax));
+  dt_fullname(mode, name, ref, fields, status, n, kFields);
+}
+
+void dt_symtbpath(const char* text, char* name, int32_t& status, const int32_t& tlen,
+                  const int32_t& nlen) {
+  dt_fullnamecur(text, name, status, tlen, nlen);
 }

@@ -64,12 +64,18 @@ void version_code(const char* f) {
     v = 2100;
 }
 
-// Bounds a drawing's element area to the record buffer.
+// The last word of the buffer that the drawing may use: the staged record's last whole
+// word when a record was staged, else the buffer's end.
+int32_t buffer_end() {
+  return DTRECTAB.staged > 0 && DTRECTAB.staged < DT_RECWORDS ? DTRECTAB.staged : DT_RECWORDS;
+}
+
+// Bounds a drawing's element area to the record buffer and the staged record.
 void bound_area() {
   if (DTRECTAB.first < 1 || DTRECTAB.first > DT_RECWORDS) DTRECTAB.first = DT_RECWORDS;
-  const int32_t room = DT_RECWORDS - DTRECTAB.first + 1;
+  const int32_t room = buffer_end() - DTRECTAB.first + 1;
   if (DTRECTAB.arealen < 0) DTRECTAB.arealen = 0;
-  if (DTRECTAB.arealen > room) DTRECTAB.arealen = room;
+  if (DTRECTAB.arealen > room) DTRECTAB.arealen = room < 0 ? 0 : room;
 }
 
 // The ".fixup" rebuild: views and set count from the elements themselves.

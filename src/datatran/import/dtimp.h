@@ -63,6 +63,7 @@ struct DTRECTAB_AREA {
   int32_t views;    // views in the drawing's view table
   int32_t sets;     // set layers
   int32_t first;    // position of the first element of the area
+  int32_t staged;   // words of the buffer that hold the staged record (0: all of it)
 };
 extern DTRECTAB_AREA DTRECTAB;
 

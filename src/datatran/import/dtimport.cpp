@@ -14,13 +14,14 @@
 #include "datatran/import/dthdr.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
+#include "datatran/import/dtinhdr.h"
 #include "datatran/import/dtorient.h"
 #include "datatran/import/dtread.h"
 #include "datatran/import/dtrptline.h"
 #include "datatran/import/pending_dtindims.h"
-#include "datatran/import/pending_dtinhdr.h"
 #include "model/attr.h"
 #include "model/mdtab.h"
+#include "modelfile/mfumrec.h"
 #include "ui/angfmt.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
@@ -156,9 +157,8 @@ bool convert(const char* name1, const char* name2, const int32_t spare, const in
   DTIMP.setnamepos = 0;
   // 6. Name record.
   char name[kNameLen], text[kTextLen + 1];
-  dt_intext(name, text, st);
+  dt_intext(name, text);
   text[kTextLen] = '\0';
-  st = 0;
   // 7. Version.
   double upi = 0.0;
   dt_inversion(upi);
@@ -206,8 +206,7 @@ bool convert(const char* name1, const char* name2, const int32_t spare, const in
   getmdl(&cur);
   DTIMP.model = cur;
   pmdtxt(&cur, text);
-  dt_inhdr(st);
-  st = 0;
+  dt_inhdr();
   if (DTRECTAB.hdrval < -10) msg(kMsgAttrRecs);
   // 13. Element records.
   int32_t prev = 0, next = 0;
@@ -400,5 +399,8 @@ void dt_restconv(int32_t& status) {
   std::memset(blank12b, ' ', sizeof blank12b);
   const int32_t spare = 0, dpflag = get_dpflag(), list[1] = {0}, caseswitch = 1;
   const double upi = curupi();
+  // The drawing may use only the words of the record staged in the buffer.
+  DTRECTAB.staged = mf_cvtat() / 4;
   dt_import(req_class, blank20, blank12a, blank12b, spare, dpflag, upi, list, caseswitch, status);
+  DTRECTAB.staged = 0;
 }

@@ -1,6 +1,6 @@
 // The model-name layout: the number of name fields, their widths and the total length.
-// pending: data management's model-name layout (subsystem 16) is not built; this holds
-// its start values (one field of width 20), which its parameter file will replace.
+// Its start values are one field of width 20; data management's start replaces them with
+// the name-field widths of its parameter file.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +15,6 @@ struct MDLNAMEFMT_AREA {
 extern MDLNAMEFMT_AREA MDLNAMEFMT;
 
 void dt_mdlfmtstart();
+// The layout of nfields fields of the given widths (the first five taken; a count outside
+// 1..5 or widths below 1 leave the start values).
+void dt_mdlfmtset(const int32_t& nfields, const int32_t* widths);
