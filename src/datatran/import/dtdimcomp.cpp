@@ -9,8 +9,8 @@
 #include "datatran/import/dtdimtxt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
+#include "datatran/import/dtintext.h"
 #include "datatran/import/dtread.h"
-#include "datatran/import/pending_dtfontmap.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/propblk.h"
@@ -127,7 +127,8 @@ void dt_dimcomp(const int32_t& mode, const int32_t& msg, const int32_t& p, const
         e1 -= 128;
         e2 -= 128;
       }
-      if (DTOPTS.kvzdatum != 0 && info.w[1] == 1 && std::fabs(r[3] - r[4]) < static_cast<double>(0.001f))
+      if (DTOPTS.kvzdatum != 0 && info.w[1] == 1 &&
+          std::fabs(r[3] - r[4]) < static_cast<double>(0.001f))
         e1 = e2 = 0;
     }
     if (len == 8 && e3 != 4) {
