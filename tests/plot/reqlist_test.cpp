@@ -34,6 +34,8 @@
 #include "tavrin.h"
 #include "ui/menuline.h"
 #include "ui/pending_fldlay.h"
+#include "ui/pnpanel.h"
+#include "ui/pnrec.h"
 
 namespace fs = std::filesystem;
 
@@ -151,6 +153,12 @@ class ReqList : public LdTest {
     op = -3;
     pltu_reqfil(&op, nullptr, &st);
     ev_poptabstart();
+    // The host variant's remote panel leaves the box of a missing file-system table open
+    // until its CLOSE item is picked.
+    while (pnca.panels != nullptr) {
+      int32_t pst = 0;
+      pn_delete(pnca.panels->id, pst);
+    }
     LdTest::TearDown();
     dm_mlstart();
     fs::current_path(start_dir);
