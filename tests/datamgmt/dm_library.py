@@ -126,10 +126,13 @@ def serve_one(directory, request):
         if same and model[1] != 4:
             return answer(family, 2012)
         old = find(lib, tkey, newname)
-        if old:
-            lib[tkey].remove(old)
         if same:
+            if old and old is not model:
+                lib[tkey].remove(old)
             model[0] = newname
+        elif old:
+            # A replaced model keeps its place in the list.
+            old[1], old[2] = model[1], model[2]
         else:
             lib.setdefault(tkey, []).append([newname, model[1], model[2]])
         save(directory, lib)
@@ -137,6 +140,11 @@ def serve_one(directory, request):
     if family == 1056:
         if not model:
             return answer(family, 2010)
+        # The request word, big-endian: the level bits, bit 31 for a removal.
+        word = struct.unpack('>I', values.get(1062, b'\0\0\0\0')[:4].ljust(4, b'\0'))[0]
+        levels = {2: 1, 6: 5, 14: 6, 30: 7}
+        model[1] = 4 if word & 0x80000000 else levels.get(word, model[1])
+        save(directory, lib)
         return answer(family, 0)
     if family == 1010:
         count = values.get(1016, [0])[0]

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "datamgmt/dialogs/dmmove.h"
-#include "datamgmt/dialogs/pending_cpdlg.h"
+#include "datamgmt/dialogs/dmperm.h"
 #include "datamgmt/dialogs/pending_grpdlg.h"
 #include "datamgmt/dialogs/pending_remdlg.h"
 #include "datamgmt/dmdelete.h"
