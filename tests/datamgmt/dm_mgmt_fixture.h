@@ -28,6 +28,7 @@
 #include "session/evseam.h"
 #include "session/session_fixture.h"
 #include "ui/ldlist.h"
+#include "ui/msgarea.h"
 #include "support/mf_fixture.h"
 #include "tavrin.h"
 
@@ -125,6 +126,15 @@ inline std::string slot_name(int32_t s) {
   std::string n = text;
   while (!n.empty() && n.back() == ' ') n.pop_back();
   return n;
+}
+
+// The names of the messages on message line 3, in field order, at the last look_line3.
+inline std::string g_line3;
+inline void look_line3() {
+  g_line3.clear();
+  for (int f = 0; f < MS_FIELDS; ++f)
+    if (std::strncmp(msgarea.names[2][f], "      ", 6) != 0)
+      g_line3 += std::string(msgarea.names[2][f], 6) + ";";
 }
 
 // What a test looks at when a wait takes an input marked with seen().

@@ -305,13 +305,6 @@ TEST_F(Mgmt, AFetchInPanelMode0ReplacesTheSessionsModels) {
 }
 
 
-std::string g_line3;
-void look_line3() {
-  g_line3.clear();
-  for (int f = 0; f < MS_FIELDS; ++f)
-    if (std::strncmp(msgarea.names[2][f], "      ", 6) != 0)
-      g_line3 += std::string(msgarea.names[2][f], 6) + ";";
-}
 
 TEST_F(Mgmt, AFailedListEndsItsRepetitionWithItsMessages) {
   // The list request fails while the restart word asks for the list again.

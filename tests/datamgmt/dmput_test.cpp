@@ -42,13 +42,6 @@ class Put : public Mgmt {
   }
 };
 
-std::string g_line3;
-void look_line3() {
-  g_line3.clear();
-  for (int f = 0; f < MS_FIELDS; ++f)
-    if (std::strncmp(msgarea.names[2][f], "      ", 6) != 0)
-      g_line3 += std::string(msgarea.names[2][f], 6) + ";";
-}
 
 TEST_F(Put, ANewNameIsPutAndTheModelBearsIt) {
   serve({});
