@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "datamgmt/dialogs/dmpanel.h"
 #include "datamgmt/dialogs/dmput.h"
+#include "datamgmt/dialogs/pending_remote.h"
 #include "datamgmt/dm_mgmt_fixture.h"
 #include "model/mdrec.h"
+#include "model/create.h"
 #include "model/root.h"
+#include "session/bd_session.h"
 #include "ui/msgarea.h"
 
 namespace {
@@ -144,6 +149,106 @@ TEST_F(Put, RootEntry12) {
   dm_rootfind(12, ref, place);
   EXPECT_EQ(place, DM_RF_NONE);
   EXPECT_EQ(ref.off, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The model-management panel: its menu line and the list menu by start kind and mode, the
+// model switch, and the put choice's refusals.
+struct PanelCase {
+  const char* name;
+  int32_t mode;
+  bool kind1;          // start kind 1 (else 14)
+  bool model;          // a model named in the session
+  std::vector<LDINPUT> inputs;
+  int32_t listmenu;    // the list menu written into the dialog record
+  int32_t deleteitem;  // its delete value
+  char fk;             // the model switch afterwards
+  int32_t state, result;
+};
+
+class Panel : public Put {};
+
+TEST_F(Panel, MenusAndModesAsOneTable) {
+  const PanelCase cases[] = {
+      // Start kind 14 in mode 0: menu line 9068, the list menu 9023 without delete.
+      {"kind 14", 0, false, true, {menu(9999, 1)}, 9023, 0, '1', 0, 0},
+      // Start kind 1 in mode 0: 9069 and the full list menu.
+      {"kind 1", 0, true, true, {menu(9999, 1)}, 9051, 3, '1', 0, 0},
+      // Mode 0 without a model: the switch becomes "0"; a put choice opens the list.
+      {"no model", 0, true, false, {menu(DM_MENU_MGMT, 2), menu(9999, 1)}, 9051, 3, '0', 0, 0},
+      // Mode 2 always uses 9068.
+      {"mode 2", 2, true, true, {menu(9999, 1)}, 9023, 0, '1', 0, 0},
+      // Item 5 of menu 9047 leaves with bit 4.
+      {"leave item", 0, true, true, {menu(9047, 5)}, 9051, 3, '1', 5, 4},
+  };
+  for (const PanelCase& c : cases) {
+    dmlib::Library peer;
+    peer.put({{"LIB|SUB", {}}});
+    serve_on(peer);
+    ini_compbits = c.kind1 ? 2 : 4;
+    int32_t st = 0;
+    if (c.model) {
+      model(1, "part1");
+    } else {
+      for (int32_t s : {1, 227, 230})
+        if (md_recptr(s) != nullptr) md_close(s, st);
+    }
+    rmdlg.items[2] = 7;
+    for (const LDINPUT& i : c.inputs) ev_ldpush(i);
+    char fk[2] = {'1', 0};
+    int32_t state = -1, result = -1;
+    dm_remote(c.mode, fk, state, result);
+    EXPECT_TRUE(ev_ldscript.empty()) << c.name << ": inputs left";
+    EXPECT_EQ(rmdlg.menu, c.listmenu) << c.name;
+    EXPECT_EQ(rmdlg.items[2], c.deleteitem) << c.name;
+    EXPECT_EQ(fk[0], c.fk) << c.name;
+    EXPECT_EQ(state, c.state) << c.name;
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(rmdlg.panelmode, c.mode) << c.name;
+    EXPECT_EQ(rmdlg.panel, 0) << c.name;
+  }
+}
+
+TEST_F(Panel, ModeFiveAndAMissingTable) {
+  serve({});
+  char fk[2] = {'1', 0};
+  int32_t state = -1, result = -1;
+  dm_remote(5, fk, state, result);
+  EXPECT_EQ(result, 0);
+  std::filesystem::remove(root / "PROFILE/FSTABLE");
+  rdm_fsfree();
+  ev_ldpush(menu(9999, 1));
+  dm_remote(0, fk, state, result);
+  EXPECT_EQ(result, -1);
+}
+
+TEST_F(Panel, AReferenceInRootEntry12RefusesThePut) {
+  serve({});
+  model(1, "part1");
+  int32_t st = 0, idx = 0;
+  md_select(1);
+  const int32_t d[8] = {3101, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF r{0, 0};
+  el_create(d, 8, r, idx, st);
+  ASSERT_EQ(st, 0);
+  const ELEM_REF root{1, 1};  // the root element of model 1
+  md_setrootent(1, 12, root, r, 0, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF found{0, 0};
+  int32_t place = -1;
+  dm_rootfind(12, found, place);
+  EXPECT_EQ(place, DM_RF_CURRENT);
+  EXPECT_EQ(found.off, r.off);
+  ini_compbits = 2;
+  for (const LDINPUT& i : {menu(DM_MENU_MGMT, 2), menu(9999, 1)}) ev_ldpush(i);
+  char fk[2] = {'1', 0};
+  int32_t state = -1, result = -1;
+  dm_remote(0, fk, state, result);
+  EXPECT_TRUE(ev_ldscript.empty());
+  EXPECT_TRUE(puts().empty()) << "nothing put";
 }
 
 }  // namespace
