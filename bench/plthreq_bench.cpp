@@ -1,6 +1,8 @@
 // The host's plot output table of 999 entries listed by rplctb mode 3 against one read of
 // the same file and an EBCDIC conversion of all its bytes; and 999 host request files loaded
-// by rpledt mode 1 against plain reads of the same files.
+// by rpledt mode 1 against plain reads of the same files; and the reload of the request
+// directory with other users' requests (rplsch mode 5) over 999 own and 999 other files
+// against one listing and plain reads of the same files.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,9 +70,12 @@ const std::string& root() {
   std::memcpy(req.data(), &body, 4);
   std::memcpy(req.data() + 68, &kind, 4);
   for (int32_t n = 0; n < kEntries; ++n) {
-    FILE* q = std::fopen((r + "/PLOT/REQUESTS/BOB_G_S_RP" + std::to_string(n)).c_str(), "wb");
-    std::fwrite(req.data(), 1, req.size(), q);
-    std::fclose(q);
+    for (const char* user : {"BOB", "ALICE"}) {
+      const std::string name = std::string(user) + "_G_S_RP" + std::to_string(n);
+      FILE* q = std::fopen((r + "/PLOT/REQUESTS/" + name).c_str(), "wb");
+      std::fwrite(req.data(), 1, req.size(), q);
+      std::fclose(q);
+    }
   }
   std::memcpy(pltcom().group, "G", 2);
   std::memcpy(pltcom().subgroup, "S", 2);
@@ -134,5 +139,36 @@ void BM_ReadRequests(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_ReadRequests)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadDirectory(benchmark::State& s) {
+  root();
+  for (auto _ : s) {
+    int32_t mode = 5, zero = 0;
+    rplsch(&mode, &zero, &zero, &zero);
+    if (pltcom().reqcount != kEntries) s.SkipWithError("the user's requests were not loaded");
+    s.PauseTiming();
+    int32_t release = 4, st = 0;
+    rpledt(&release, nullptr, nullptr, nullptr, &st);
+    pltcom().reqcount = 0;
+    s.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReloadDirectory)->Unit(benchmark::kMillisecond);
+
+void BM_ListAndReadDirectory(benchmark::State& s) {
+  const std::string dir = root() + "/PLOT/REQUESTS";
+  std::vector<char> buf(4096);
+  for (auto _ : s) {
+    int32_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      const int fd = open(e.path().c_str(), O_RDONLY);
+      benchmark::DoNotOptimize(read(fd, buf.data(), buf.size()));
+      close(fd);
+      ++files;
+    }
+    benchmark::DoNotOptimize(files);
+  }
+}
+BENCHMARK(BM_ListAndReadDirectory)->Unit(benchmark::kMillisecond);
 
 }  // namespace

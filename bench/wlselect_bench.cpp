@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "bench_store.h"
+#include "bench_markup.h"
 #include "tasks/wlpline.h"
 #include "tasks/wlqueue.h"
 #include "tasks/wlselect.h"
@@ -18,13 +18,7 @@ std::vector<ELEM_REF>& elements() {
   static std::vector<ELEM_REF> e;
   if (!e.empty()) return e;
   bench_newdrawing();
-  for (int32_t i = 0; i < kCount; ++i) {
-    const double p[4] = {0.01 * i, 1.0 + (i % 97), 0.01 * i + 2.0, 3.0 + (i % 89)};
-    ELEM_REF r{0, 0};
-    int32_t st = 0;
-    wl_mkpline(2, p, r, st);
-    if (st == 0) e.push_back(r);
-  }
+  e = bench_marklines(kCount);
   int32_t st = 0, pos = 0;
   wl_qinit(st);
   wl_qadd(2, 0, pos, st);

@@ -13,7 +13,6 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtread.h"
-#include "datatran/import/pending_edcomplist.h"
 #include "fuzz_model.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"
@@ -51,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   md_select(kSlot);
   dt_impstart();
   dt_convstart();
-  ed_complistcalls.clear();
   DTIMP.model = kSlot;
   const uint8_t opts = in.byte();
   DTOPTS.pelto = opts & 1;

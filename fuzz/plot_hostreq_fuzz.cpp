@@ -87,6 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   int32_t mode = 1, pair[2] = {1, 1};
   rpledt(&mode, pair, text.data(), name.data(), &st);
   if (st != 0 && st != 1 && st != 2 && st != 3 && st != -1) std::abort();
+  if (st == 0) {
+    // Its display text, in a buffer of the size the display asks for.
+    std::string shown(68 * (6 + 2 * (size / 80 + 1)) + 1, '#');
+    mode = 6;
+    pair[0] = c.reqfirst;
+    rpledt(&mode, pair, shown.data(), name.data(), &st);
+    if (st == 0 && shown.find('\0') == std::string::npos) std::abort();
+  }
+  // The directory work over the same file: reload and sort, other users' requests.
+  int32_t five = 5, zero = 0;
+  rplsch(&five, &zero, &zero, &zero);
   mode = 4;
   rpledt(&mode, pair, text.data(), name.data(), &st);
   if (arena_stats().blocks != blocks) std::abort();

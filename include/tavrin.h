@@ -507,11 +507,37 @@ TAVRIN_API void rplctb(int32_t* mode, int32_t* done, char* lines, int32_t* count
  * status 1). Mode 1 loads the file text (a directory ending with "/") + name (a stem) +
  * the number (pair[0] - 1) * 32 + pair[1] - 1 into the user's list, mode 5 the file
  * text "/" name into the other users' list (status 0 loaded, 3 no such file or an empty
- * one, 2 another host job kind, 1 no memory, -1 unreadable or a refused name); mode 4
- * releases both lists; mode 7 names the request directory and the stem of new requests
- * into text and name (256 bytes each, blank-padded; status 2 while the user's list is
- * empty). Other modes do nothing more. */
+ * one, 2 another host job kind, 1 no memory, -1 unreadable or a refused name); mode 2 gives
+ * an empty text; mode 3 sends the pair[1] bytes at byte position pair[0] from field 1 of
+ * the host request area, which must lie inside a loaded request (status 0 sent or position
+ * 0, 1 not); mode 4 releases both lists; mode 6 writes the display text of the user's
+ * loaded request pair[0] into text, which must hold 68 x (6 + 2 x body records) + 1 bytes
+ * (status 2 while the user's list is empty, 1 for no such request or an identifier not
+ * converted); mode 7 names the request directory and the stem of new requests into text and
+ * name (256 bytes each, blank-padded; status 2 while the user's list is empty), then with
+ * pair[0] 1 deletes the request pair[1], 2 deletes every request, 4 sends and deletes every
+ * request, any other value sends and deletes request pair[1] (status -1 sent, 1 a send
+ * failed and that request stays). Other modes do nothing more. */
 TAVRIN_API void rpledt(int32_t* mode, int32_t* pair, char* text, char* name, int32_t* status);
+/* The host request directory: mode 1 writes the count request bytes at byte offset offset
+ * from field 1 (inside the request node node) under the first free number 0-998 and puts
+ * the node at the head of the user's list (node set to 0), or, with disposition 2, sends
+ * them to the host at once; mode 2 does nothing more; mode 3 reloads the user's requests
+ * of the current group and subgroup (the count reset), 4 loads them, 5 also loads other
+ * users' requests of the same group and subgroup; the user's list is sorted by the sort
+ * key, highest first. The outcome is field 10: 9477 not stored or not sent, 9478 sent,
+ * 9480 nothing loaded, else 0. */
+TAVRIN_API void rplsch(int32_t* mode, int32_t* offset, int32_t* count, int32_t* node);
+/* Sets the host code set (field 31), the host text class (30) and the native code page (29)
+ * of the host request area from the host language (field 28). */
+TAVRIN_API void rplsrl(void);
+/* The option-key-4 routine of the remote model dialog's plot-request list: the pick blocks
+ * of the current group and subgroup become one host plot request (the job deck of the
+ * selected output with its placeholders filled; the password placeholders stay for the
+ * sending), stored or sent by rplsch mode 1; the blocks are released and field 17 set to 1.
+ * firstrow and value are not used; status receives the pool's status when the request's
+ * node is taken (left unchanged on the ways out before that). */
+TAVRIN_API void rplyn(int32_t* firstrow, int32_t* value, int32_t* status);
 
 /* ---- Plotting: sheet-format table and plotter table ---------------------- */
 

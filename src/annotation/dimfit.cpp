@@ -17,7 +17,7 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "modelfile/mftxtbox.h"
-#include "tasks/eddelcomp.h"
+#include "tasks/edrelmem.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 

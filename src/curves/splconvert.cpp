@@ -12,7 +12,7 @@
 #include "curves/splrec.h"
 #include "curves/splspan.h"
 #include "curves/splutil.h"
-#include "datatran/pending_dtmkcurve.h"
+#include "datatran/import/dtmkcurve.h"
 #include "model/delete.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "curves/spline.h"
 #include "curves/splrec.h"
 #include "curves/splspan.h"
-#include "datatran/pending_dtmkcurve.h"
+#include "datatran/import/dtmkcurve.h"
 #include "modelfile/vectol.h"
 
 namespace {

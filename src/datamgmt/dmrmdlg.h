@@ -39,5 +39,9 @@ inline char (&dm_fkallow)[2] = FKMASKSTR;
 // The model slot into which a fetch of panel mode 4 reads (0: the first free slot).
 extern int32_t dm_fetchslot;
 
-// Start values: the record all zero, dm_fkallow "0", dm_fetchslot 0.
+// The user-list environment record of the subgroup choice, kept for the session so that
+// the list position lasts from one use to the next (address value, 0 until first used).
+extern int32_t dm_ulrecord;
+
+// Start values: the record all zero, dm_fkallow "0", dm_fetchslot 0, no user-list record.
 void dm_rmdlgstart();

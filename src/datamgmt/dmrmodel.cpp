@@ -9,9 +9,11 @@
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmremote.h"
+#include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/mdtab.h"
+#include "model/root.h"
 #include "model/viewset.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
@@ -25,6 +27,8 @@ namespace {
 
 constexpr int32_t kNameLen = 20;
 constexpr int32_t kHeaderMarker = 100;
+constexpr int32_t kRefWords = 13;  // data words of a model-reference element
+constexpr int32_t kRefName = 32;   // byte of the name in its data
 
 std::string trimmed(const char* text, size_t n) {
   std::string s = text == nullptr ? "" : std::string(text, strnlen(text, n));
@@ -61,6 +65,34 @@ void empty_model(int32_t handle, const char* field) {
     int32_t mode = 2, hh = h;
     actvmd(&mode, &hh);
   }
+}
+
+// The fetched model's name in the model list entry of its slot (the 20-character name of a
+// model-reference element, data words 8 to 12); group and subgroup stay as they are.
+void list_entry_name(int32_t slot, int32_t shown_by, const char* field) {
+  ELEM_REF e{0, 0};
+  // The list is that of the model that showed the slot before the load made the fetched
+  // model current (the view model in overlay mode).
+  int32_t now = 0;
+  getmdl(&now);
+  if (shown_by != now && shown_by != 0) md_select(shown_by);
+  md_listent(slot, e);
+  if (shown_by != now && shown_by != 0) md_select(now);
+  if (e.hdl == 0 || e.off == 0) return;
+  const int32_t type = el_gettype(e);
+  if ((type != 3101 && type != 4700) || el_datlen(e) < kRefWords) return;
+  int32_t w[kRefWords];
+  el_getwords(e, kRefWords, 0, w);
+  char bytes[4 * kRefWords];
+  std::memcpy(bytes, w, sizeof bytes);
+  const char pad = type == 3101 ? ' ' : '\0';
+  std::memset(bytes + kRefName, pad, kNameLen);
+  for (int32_t k = 0; k < kNameLen && field[k] != '\0'; ++k) bytes[kRefName + k] = field[k];
+  // The field's own blank padding follows the element's padding.
+  for (int32_t k = kNameLen - 1; k >= 0 && bytes[kRefName + k] == ' '; --k)
+    bytes[kRefName + k] = pad;
+  std::memcpy(w, bytes, sizeof bytes);
+  el_putwords(e, kRefWords, 0, w);
 }
 
 void swap_words(uint8_t* record, int32_t bytes) {
@@ -120,7 +152,8 @@ extern "C" TAVRIN_API void rrdum(int32_t* flags, int32_t* handle, const char* gr
     }
     const int32_t f = *flags, hdl = *handle;
     const int32_t h = hdl == 0 ? 1 : hdl;
-    int32_t second = 0;
+    int32_t second = 0, shown_by = 0;
+    getmdl(&shown_by);
     std::string model = trimmed(name, 24);
     const bool keep = (f & (MF_LRESET | DM_RKEEPCASE)) != 0;
     if (!keep && upper_names()) {
@@ -149,6 +182,7 @@ extern "C" TAVRIN_API void rrdum(int32_t* flags, int32_t* handle, const char* gr
     dm_loadrec(f, hdl, field, rec, count, headerform, *status);
     int32_t zone = 0;
     rlvmem(&zone, record);
+    if (*status == 0 && hdl != 0) list_entry_name(hdl, shown_by, field);
     if (*status == 0 && (f & MF_LSET) != 0) {
       if (hdl == 0 && el_getsubtype(ELEM_REF{h, 1}) == 1) {
         int32_t mflags = (f & ~(MF_LRESET | MF_LSET | MF_LUNITS | MF_LUNTITLED)) | MF_LNOSET;

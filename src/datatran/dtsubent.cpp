@@ -8,6 +8,7 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/mdref.h"
 #include "model/root.h"
 
 namespace {
@@ -141,4 +142,69 @@ void dt_mlistput(const int32_t& k, const int32_t& n, const int32_t* words, ELEM_
 void dt_inmodel2(const int32_t& k, const int32_t& n, const int32_t* words, ELEM_REF& ref,
                  int32_t& status) {
   dt_mlistput(k, n, words, ref, status);
+}
+
+void dt_mlistinit(const int32_t& handle, int32_t& status) {
+  const int32_t saved = md_curhdl();
+  md_select(handle);
+  const ELEM_REF root{handle, 1};
+  int32_t type = 0, sub = 0;
+  el_gettypes(root, type, sub);
+  if (sub != 0) {
+    status = 1;
+    md_select(saved);
+    return;
+  }
+  status = 0;
+  ELEM_INFO info{};
+  int32_t count = 0;
+  el_unpack(root, info, count);
+  info.w[1] = 1;
+  el_puthdr(root, info);
+  const int32_t desc[8] = {DT_MLISTTYPE, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF list{0, 0};
+  int32_t idx = 0;
+  el_create(desc, 8, list, idx, status);
+  if (status == 0) {
+    const int32_t zero[8] = {};
+    el_putwords(list, 8, 0, zero);
+    md_setrootent(1, kListEntry, root, list, 0, status);
+  }
+  md_select(saved);
+}
+
+void dt_mrefname(const ELEM_REF& e, const char* name, const int32_t& len, int32_t& status) {
+  if (!dt_liveof(e, DT_MREFTYPE) || el_datlen(e) < DT_MREFWORDS) {
+    status = 12;
+    return;
+  }
+  int32_t w[DT_MREFWORDS] = {};
+  el_getwords(e, DT_MREFWORDS, 0, w);
+  char* b = reinterpret_cast<char*>(w);
+  std::memset(b + 4, ' ', 48);
+  const int32_t n = std::clamp(len, 0, 20);
+  if (name != nullptr) std::memcpy(b + 32, name, static_cast<std::size_t>(n));
+  char group[15], nm[21];
+  std::memset(group, ' ', 14);
+  group[14] = '\0';
+  std::memcpy(nm, b + 32, 20);
+  nm[20] = '\0';
+  int32_t st = 0;
+  md_cmpcsname(e, group, group, nm, st);
+  if (st == 0) {
+    status = 0;
+    return;
+  }
+  int32_t pos = 0;
+  md_findref(e.hdl, group, group, nm, pos, st);
+  if (st == 0) {
+    status = 11;
+    return;
+  }
+  el_putwords(e, DT_MREFWORDS, 0, w);
+  status = 0;
+}
+
+void dt_inowner(const ELEM_REF& e, const char* name, const int32_t& len, int32_t& status) {
+  dt_mrefname(e, name, len, status);
 }

@@ -38,6 +38,16 @@ void dt_mlistput(const int32_t& k, const int32_t& n, const int32_t* words, ELEM_
 // The same routine under the name the model sets call it by.
 void dt_inmodel2(const int32_t& k, const int32_t& n, const int32_t* words, ELEM_REF& ref,
                  int32_t& status);
+// Makes the model list container (type 3100, 8 words) of the model once: the root element's
+// subtype becomes 1 and the container its entry 17. Status 1 (nothing done) when the root's
+// subtype is not 0; otherwise that of the creation. The current model is kept.
+void dt_mlistinit(const int32_t& handle, int32_t& status);
+// Gives the model reference e the name (len characters, the first 20 used) with a blank
+// group and subgroup. Status 12 when e is not a model reference, 11 when another reference
+// of its model holds the name already (nothing written), else 0.
+void dt_mrefname(const ELEM_REF& e, const char* name, const int32_t& len, int32_t& status);
+// The same routine under the name data management calls it by.
+void dt_inowner(const ELEM_REF& e, const char* name, const int32_t& len, int32_t& status);
 // The model list element of a model (root entry 17), offset 0 when there is none.
 ELEM_REF dt_mlistof(const int32_t& handle);
 // The directory of a model's word lists, offset 0 when there is none or the word names no

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "modelfile/mfnewdrw.h"
 #include "session/profgroups.h"
@@ -129,26 +128,4 @@ void dt_nameparse(const int32_t& /*mode*/, const char* text, const char* /*previ
   }
   for (int32_t k = 0; k < nlen; ++k)
     name[k] = k < static_cast<int32_t>(out.size()) ? out[static_cast<std::size_t>(k)] : ' ';
-}
-
-void dt_grpinfo(const char* name, char* text, int32_t& status, const int32_t& tlen) {
-  status = 0;
-  std::string n(name, strnlen(name, kFields));
-  while (!n.empty() && n.back() == ' ') n.pop_back();
-  if (n.find(',') != std::string::npos || static_cast<int32_t>(n.size()) > dt_fieldwidth()) {
-    status = 2;
-    return;
-  }
-  std::string out;
-  std::size_t at = 0;
-  std::vector<std::string> parts;
-  for (int32_t f = 0; f < nfields() && at < n.size(); ++f) {
-    std::string p = n.substr(at, static_cast<std::size_t>(width(f)));
-    at += p.size();
-    while (!p.empty() && p.back() == ' ') p.pop_back();
-    parts.push_back(p);
-  }
-  for (std::size_t k = 0; k < parts.size(); ++k) out += (k > 0 ? "," : "") + parts[k];
-  for (int32_t k = 0; k < tlen; ++k)
-    text[k] = k < static_cast<int32_t>(out.size()) ? out[static_cast<std::size_t>(k)] : ' ';
 }

@@ -24,8 +24,3 @@ void dt_symtbpath(const char* text, char* name, int32_t& status, const int32_t& 
 // previous name are not used by this form.
 void dt_nameparse(const int32_t& mode, const char* text, const char* previous, char* name,
                   int32_t& status, const int32_t& tlen, const int32_t& nlen);
-// The comma form of a model name that holds no comma: the name cut into the name fields,
-// each to its width and its trailing blanks, joined by commas (text: tlen characters,
-// blank-padded). Status 0; 2 when the name holds a comma or more characters than the
-// fields together.
-void dt_grpinfo(const char* name, char* text, int32_t& status, const int32_t& tlen);

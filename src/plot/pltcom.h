@@ -47,12 +47,12 @@ struct PLTCOM {
   int32_t rowcounts;                      // 36: per-row counts (work-array index)
   int32_t perrow;                         // 37: texts per row
   // Words of the host request screens that have no field number.
-  int32_t listmode;   // list mode of the host request list
-  int32_t grpchosen;  // a group was chosen
-  int32_t outtable;   // the plot output table is loaded
-  int32_t hlrow;      // highlighted row
-  int32_t remotelist; // the request list is in its remote mode (the file-server list)
-  int32_t pendmsg;    // message the list dialogs show at their next pass (0 none)
+  int32_t listmode;    // list mode of the host request list
+  int32_t grpchosen;   // a group was chosen
+  int32_t outtable;    // the plot output table is loaded
+  int32_t hlrow;       // highlighted row
+  int32_t listmsg;     // message the list dialogs show when their next list opens (0 none)
+  int32_t remotelist;  // the request list is in its remote mode (the file-server list)
 };
 
 // The area (made in the arena at its first use).

@@ -16,6 +16,7 @@
 #include "base/instroot.h"
 #include "base/memory.h"
 #include "plot/pltcom.h"
+#include "plot/plthsend.h"
 #include "plot/pltreqfil.h"
 #include "plot/pltstatus.h"
 #include "remotefs/kfslogon.h"
@@ -171,6 +172,41 @@ void rpl_remove(const char* path, int32_t& status) {
   status = path != nullptr && ::unlink(path) == 0 ? 0 : -1;
 }
 
+void hrq_load(int32_t mode, const int32_t* pair, const char* text, const char* name,
+              int32_t& status) {
+  PLTCOM& c = pltcom();
+  const std::string group = field_text(c.group), subgroup = field_text(c.subgroup);
+  // Names from the host request area or the caller are single plain names, or nothing is
+  // loaded.
+  const std::string dir = trimmed(text, kText), nm = trimmed(name, kText);
+  std::string number, file = nm;
+  if (mode == 1) {
+    const int32_t a = pair != nullptr ? pair[0] : 1, b = pair != nullptr ? pair[1] : 1;
+    const int64_t n = (static_cast<int64_t>(a) - 1) * 32 + b - 1;
+    number = std::to_string(n < 0 ? -n : n);
+    if (number.size() > 3) number = number.substr(number.size() - 3);
+    file += number;
+  } else {
+    int underscores = 0;
+    std::size_t at = std::string::npos;
+    for (std::size_t i = 0; i < nm.size(); ++i)
+      if (nm[i] == '_' && ++underscores == 3) {
+        at = i;
+        break;
+      }
+    if (at != std::string::npos && at + 3 < nm.size()) number = nm.substr(at + 3, 3);
+  }
+  std::string base = dir;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string path;
+  if (!plain_part(group) || !plain_part(subgroup) || sys_joinchecked(base, file, path) != 0) {
+    status = -1;
+    return;
+  }
+  status = mode == 1 ? load(path, number, c.reqfirst, c.reqlast)
+                     : load(path, number, c.othfirst, c.othlast);
+}
+
 extern "C" TAVRIN_API void rpledt(int32_t* mode, int32_t* pair, char* text, char* name,
                                   int32_t* status) {
   if (status == nullptr) return;
@@ -188,39 +224,23 @@ extern "C" TAVRIN_API void rpledt(int32_t* mode, int32_t* pair, char* text, char
   const std::string group = field_text(c.group), subgroup = field_text(c.subgroup);
   const int32_t m = *mode;
   if (m == 1 || m == 5) {
-    // Names from the host request area or the caller are single plain names, or nothing
-    // is loaded.
-    const std::string dir = trimmed(text, kText), nm = trimmed(name, kText);
-    std::string number, file = nm;
-    if (m == 1) {
-      const int32_t a = pair != nullptr ? pair[0] : 1, b = pair != nullptr ? pair[1] : 1;
-      const int64_t n = (static_cast<int64_t>(a) - 1) * 32 + b - 1;
-      number = std::to_string(n < 0 ? -n : n);
-      if (number.size() > 3) number = number.substr(number.size() - 3);
-      file += number;
-    } else {
-      int underscores = 0;
-      std::size_t at = std::string::npos;
-      for (std::size_t i = 0; i < nm.size(); ++i)
-        if (nm[i] == '_' && ++underscores == 3) {
-          at = i;
-          break;
-        }
-      if (at != std::string::npos && at + 3 < nm.size()) number = nm.substr(at + 3, 3);
-    }
-    std::string base = dir;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    std::string path;
-    if (!plain_part(group) || !plain_part(subgroup) || sys_joinchecked(base, file, path) != 0) {
-      *status = -1;
-      return;
-    }
-    *status = m == 1 ? load(path, number, c.reqfirst, c.reqlast)
-                     : load(path, number, c.othfirst, c.othlast);
+    hrq_load(m, pair, text, name, *status);
+    return;
+  }
+  if (m == 2) {
+    if (text != nullptr) text[0] = '\0';
+    return;
+  }
+  if (m == 3) {
+    if (pair != nullptr) hrq_sendbuf(pair[0], pair[1], *status);
     return;
   }
   if (m == 4) {
     release_all();
+    return;
+  }
+  if (m == 6) {
+    hrq_display(pair != nullptr ? pair[0] : 0, text, *status);
     return;
   }
   if (m == 7) {
@@ -234,10 +254,12 @@ extern "C" TAVRIN_API void rpledt(int32_t* mode, int32_t* pair, char* text, char
       *status = 1;
       return;
     }
-    if (text != nullptr) put_text(text, std::string(dir) + "/");
-    if (name != nullptr)
-      put_text(name, std::string(user).substr(0, 8) + "_" + group + "_" + subgroup + "_RP");
-    // The sending and deletion of the requests come with the host request sending.
+    const std::string d = std::string(dir) + "/";
+    const std::string stem = std::string(user).substr(0, 8) + "_" + group + "_" + subgroup + "_RP";
+    if (text != nullptr) put_text(text, d);
+    if (name != nullptr) put_text(name, stem);
+    hrq_sendlist(pair != nullptr ? pair[0] : 3, pair != nullptr ? pair[1] : 0, d.c_str(),
+                 stem.c_str(), *status);
     return;
   }
 }

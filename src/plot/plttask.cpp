@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "datamgmt/dmca.h"
-#include "plot/pending_reqlist.h"
+#include "plot/reqlist.h"
 #include "plot/pltcom.h"
 #include "plot/pltedit.h"
 #include "plot/pltreq.h"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "session/pending_pnev.h"
+
 EV_STATE ev_state;
 
 namespace {
@@ -13,6 +15,7 @@ void ev_statestart() {
   ev_state = EV_STATE{};
   std::memset(ev_state.text, ' ', sizeof ev_state.text);
   ev_state.popidle = 1;
+  ev_keydefltstart();
 }
 
 void ev_notelast() {

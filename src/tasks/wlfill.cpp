@@ -282,9 +282,14 @@ void wl_tofill(const ELEM_REF& element, ELEM_REF& fill, int32_t& status) {
     return;
   }
   if (words.fill0 == 0) return;
-  // The hatch: while it reports too many lines, the spacing value is widened to 10, 20,
-  // 30, ... times its first value, up to 1000 times; a first value that is not above 0
-  // cannot widen anything.
+  wl_rehatch(fill, words, values, status);
+  if (status != 0) drop(fill);
+}
+
+void wl_rehatch(const ELEM_REF& fill, const AF_INFO& words, double* values, int32_t& status) {
+  // While the hatch reports too many lines, the spacing value is widened to 10, 20, 30, ...
+  // times its first value, up to 1000 times; a first value that is not above 0 cannot widen
+  // anything.
   const double s0 = values[4];
   int32_t f = 0;
   for (;;) {
@@ -294,22 +299,22 @@ void wl_tofill(const ELEM_REF& element, ELEM_REF& fill, int32_t& status) {
       status = 0;
       return;
     }
-    if (report == 2) {
-      f += kHatchStep;
-      if (!(s0 > 0.0) || !std::isfinite(s0) || f > kHatchMaxFactor) {
-        status = 2;
-      } else {
-        values[4] = f * s0;
-        int32_t w8[8], st = 0;
-        af_infowords(words, w8);
-        af_getbound(fill, w8, values, st);
-        if (st == 0) continue;
-        status = 2;
-      }
-    } else {
+    if (report != 2) {
       status = report == -3 || report == -1 ? report : 2;
+      return;
     }
-    drop(fill);
-    return;
+    f += kHatchStep;
+    if (!(s0 > 0.0) || !std::isfinite(s0) || f > kHatchMaxFactor) {
+      status = 2;
+      return;
+    }
+    values[4] = f * s0;
+    int32_t w8[8], st = 0;
+    af_infowords(words, w8);
+    af_getbound(fill, w8, values, st);
+    if (st != 0) {
+      status = 2;
+      return;
+    }
   }
 }

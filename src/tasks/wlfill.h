@@ -27,6 +27,11 @@ void wl_ellfill(const ELEM_REF& element, const int32_t& subtype, const AF_INFO& 
                 const double* values, ELEM_REF& fill, int32_t& status);
 void wl_plfill(const ELEM_REF& element, const int32_t& subtype, const AF_INFO& words,
                const double* values, ELEM_REF& fill, int32_t& status);
+// Rebuilds the hatch of an area fill whose words and values are written: while the hatch
+// reports too many lines the spacing (values[4]) is widened to 10, 20, ... times its value,
+// up to 1000 times, and written again. Status 0; 2 the bound passed, a spacing not above 0,
+// or another report; -3 and -1 the hatch's failures. values[4] holds the last spacing tried.
+void wl_rehatch(const ELEM_REF& fill, const AF_INFO& words, double* values, int32_t& status);
 // The polygon of a circle or arc element within the fill tolerance t: count points (x, y
 // pairs) of at most max. Status 0 an arc; 1 a full circle; 2 more than max points needed (the
 // points are cut), max below 2, or a tolerance or radius that is not a positive number (no

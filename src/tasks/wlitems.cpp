@@ -53,10 +53,7 @@ void walk_current(Fn&& fn) {
 }
 
 void redraw_as(const ELEM_REF& e, int32_t state) {
-  int32_t r = 0;
-  dp_elem(5, 1, e, r);
-  el_setattrs_tree(state, e);
-  dp_elem(5, 0, e, r);
+  wl_redrawas(e, state);
 }
 
 // Unlinks the current entry of an item and frees it; the next entry becomes current, or
@@ -404,4 +401,20 @@ void wl_qaddall(int32_t& status) {
     ctx_pop(st);
   }
   if (rem != nullptr) wl_queue.cur = rem;
+}
+
+void wl_redrawas(const ELEM_REF& element, const int32_t& state) {
+  wl_elerase(element);
+  el_setattrs_tree(state, element);
+  wl_eldraw(element);
+}
+
+void wl_elerase(const ELEM_REF& element) {
+  int32_t r = 0;
+  dp_elem(5, 1, element, r);
+}
+
+void wl_eldraw(const ELEM_REF& element) {
+  int32_t r = 0;
+  dp_elem(5, 0, element, r);
 }

@@ -46,3 +46,8 @@ void wl_grpclear(int32_t& status);
 // Fills the group item with every shown markup element of the current model, in the
 // markup context's order; the status of a failing step (999 for an append), else 0.
 void wl_qaddall(int32_t& status);
+// Erases the element, gives it (and its members) the display state and draws it again.
+void wl_redrawas(const ELEM_REF& element, const int32_t& state);
+// Erases the element (display mode 5, flag 1) / draws it (flag 0).
+void wl_elerase(const ELEM_REF& element);
+void wl_eldraw(const ELEM_REF& element);

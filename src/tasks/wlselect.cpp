@@ -12,17 +12,24 @@
 #include "model/elhdr.h"
 #include "model/filter.h"
 #include "model/geom.h"
+#include "model/propblk.h"
 #include "regen/afrec.h"
+#include "tasks/wlinput.h"
 #include "tasks/wlitems.h"
+#include "tasks/wlmodes.h"
+#include "tasks/wlpanel.h"
 #include "tasks/wlqueue.h"
 #include "tasks/wlshape.h"
 
-void wl_markctx(int32_t& filter, int32_t& status) {
-  int32_t h = -1;
+namespace {
+
+// The markup filter in a new handle (-1 and status -1 when none can be had); on a failing
+// criterion the handle is kept for the caller to release.
+void markup_filter(int32_t& h, int32_t& status) {
+  h = -1;
   status = 0;
   el_fltnew(h, status);
   if (h < 0) {
-    filter = -1;
     status = -1;
     return;
   }
@@ -30,6 +37,27 @@ void wl_markctx(int32_t& filter, int32_t& status) {
   const int32_t states[2] = {1, 2};
   el_flttype(h, 1, 3, types, subs, status);
   if (status == 0) el_fltattr(h, 1, 5, 2, states, status);
+}
+
+}  // namespace
+
+bool wl_ismarkup(const ELEM_REF& element) {
+  if (element.hdl != WL_MARKUP || element.off <= 0 || !el_reflive(element)) return false;
+  int32_t h = -1, st = 0;
+  markup_filter(h, st);
+  if (h < 0) return false;
+  const bool pass = st == 0 && el_fltpass(element, h) != 0;
+  el_fltfree(h, st);
+  return pass;
+}
+
+void wl_markctx(int32_t& filter, int32_t& status) {
+  int32_t h = -1;
+  markup_filter(h, status);
+  if (h < 0) {
+    filter = -1;
+    return;
+  }
   if (status == 0) {
     const int32_t kinds[4] = {2, 5, 3, 0};
     const int32_t depth = ctx_stack.top;
@@ -227,4 +255,18 @@ void wl_polysel(int32_t& position, int32_t& cls, int32_t& o1, int32_t& o2, int32
   wl_qregion(m, pts.data(), st);
   result = st != 0 ? st : found_or_none();
   back_to(position, before);
+}
+
+void wl_selwait(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4) {
+  int32_t group = 0, st = 0;
+  wl_groupitem(group);
+  wl_select(group, st);
+  wl_qcheck(st);
+  if (st == 0) {
+    wl_msgline(2, 600045);
+    wl_input("11011100", cls, o1, o2, o3, o4);
+  } else {
+    wl_msgline(2, 600041);
+    wl_input("11001100", cls, o1, o2, o3, o4);
+  }
 }

@@ -14,6 +14,11 @@
 // (el_fltfree) and pops the context (ctx_pop) when done.
 void wl_markctx(int32_t& filter, int32_t& status);
 
+// True when the element is a live element of the markup model that passes the markup filter:
+// the only elements the edit tools take from a pick (the user's drawing is shown under the
+// markup, so a pick may name one of its elements).
+bool wl_ismarkup(const ELEM_REF& element);
+
 // result 1 when the element (a text by its placement point, a polyline by its points and
 // segments, an area fill by its boundary loops) touches the polygon of n points, else 0.
 // Loops read from the fill element are checked against its values: one that does not fit
@@ -33,3 +38,8 @@ void wl_boxsel(int32_t& position, double* p1, double* p2, double* p3, double* p4
 // The same with a polygon given point by point (closed by picking its start marker).
 void wl_polysel(int32_t& position, int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3,
                 int32_t& o4, int32_t& result, int32_t& status);
+
+// The wait of the edit tools for a selection: with entries in the group item, 600045 in slot
+// 2 and the second button (the group) accepted beside a pick, a position, a menu choice and
+// a function key; without, 600041 and the second button refused.
+void wl_selwait(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4);

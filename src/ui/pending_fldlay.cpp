@@ -1,6 +1,7 @@
 #include "ui/pending_fldlay.h"
 
 UT_FLDLAY ut_fldlay;
+int32_t FLDLAYSW;
 
 void ut_setfldlay(const int32_t& count, const int32_t* widths, const int32_t& a, const int32_t& b,
                   const int32_t& c) {
@@ -19,4 +20,5 @@ void ut_setfldlay(const int32_t& count, const int32_t* widths, const int32_t& a,
   l.words[1] = b;
   l.words[2] = c;
   ut_fldlay = l;
+  FLDLAYSW = 0;
 }

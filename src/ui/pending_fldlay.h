@@ -18,6 +18,8 @@ struct UT_FLDLAY {
   int32_t words[3];
 };
 extern UT_FLDLAY ut_fldlay;
+// The list-layout switch: 1 while the plot request list runs, 0 once a layout is stored.
+extern int32_t FLDLAYSW;
 
 // Stores the layout of count fields (cut to UT_MAXFIELDS; a negative count gives 0) and
 // the three words.

@@ -321,6 +321,10 @@ void pn_close(const int32_t& lines, const int32_t& length, const TEXT16* texts, 
   pn_msgpanel(lines, length, texts, status);
 }
 
+void pn_msgbox(const int32_t& lines, const int32_t& length, const TEXT16* texts, int32_t& status) {
+  pn_close(lines, length, texts, status);
+}
+
 void pn_listpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, const TEXT16* title,
                   int32_t& panel, int32_t& status) {
   PN_PANEL* p = new_built(status);

@@ -23,6 +23,8 @@ void pn_msgclose(EV_STATE& result, int32_t& panel, int32_t& widget, int32_t& val
 // A panel centred on the screen with the lines (count x length units) and a "CLOSE"
 // button, which deletes it (the message panel).
 void pn_close(const int32_t& lines, const int32_t& length, const TEXT16* texts, int32_t& status);
+// pn_close under the name the data-management dialogs call it by.
+void pn_msgbox(const int32_t& lines, const int32_t& length, const TEXT16* texts, int32_t& status);
 void pn_listpanel(const int32_t& n, const int32_t& w, const TEXT16* lines, const TEXT16* title,
                   int32_t& panel, int32_t& status);
 

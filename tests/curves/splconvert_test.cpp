@@ -23,6 +23,7 @@ class SplConvert : public ElStore {
   void SetUp() override {
     ElStore::SetUp();
     md_setflagbyte(md_recptr(h), 0, 1);  // a double-precision model keeps the chain's doubles
+    entity_set();  // the chain is an entity of the model
   }
   struct Out {
     int32_t status = -9;

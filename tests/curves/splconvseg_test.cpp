@@ -24,6 +24,7 @@ class SplConvSeg : public ElStore {
   void SetUp() override {
     ElStore::SetUp();
     md_setflagbyte(md_recptr(h), 0, 1);  // a double-precision model: the chain keeps its doubles
+    entity_set();  // the chain is an entity of the model
     vectol.coincide = 1e-10;
     vectol.merge = 1e-10;
   }

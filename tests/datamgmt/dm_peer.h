@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,36 @@ inline std::string gl_answer(const std::vector<std::string>& entries, int32_t en
                        wire(oidRSP_GL_COUNT, be(static_cast<int32_t>(list.size())) + be(entlen));
   if (!list.empty()) family += wire(oidRSP_GL_LIST, list);
   return wire(oidSERVER_RESPONSE, results(oidREQ_GL) + wire(oidRSP_GL, family));
+}
+
+inline std::string unhex(const std::string& h) {
+  std::string out;
+  for (size_t k = 0; k + 1 < h.size(); k += 2) out += static_cast<char>(std::stoi(h.substr(k, 2), nullptr, 16));
+  return out;
+}
+inline int32_t get(const std::string& b, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+  return static_cast<int32_t>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+}
+// The request the peer received: the family id and its fields by id.
+struct Received {
+  int32_t family = 0;
+  std::map<int32_t, std::string> fields;
+};
+inline Received decode(const std::string& hexline) {
+  const std::string b = unhex(hexline);
+  Received r;
+  if (b.size() < 16) return r;
+  const size_t fam = 8;
+  r.family = get(b, fam + 4);
+  const size_t end = fam + static_cast<size_t>(get(b, fam));
+  for (size_t at = fam + 8; at + 8 <= end && at + 8 <= b.size();) {
+    const auto len = static_cast<size_t>(get(b, at));
+    if (len < 8) break;
+    r.fields[get(b, at + 4)] = b.substr(at + 8, len - 8);
+    at += len;
+  }
+  return r;
 }
 
 }  // namespace dmpeer

@@ -264,8 +264,9 @@ TEST_F(Mgmt, TheListMenuSwitchesTheListMode) {
     modes.push_back(rmdlg.listmode);
     prompts.push_back(ldca.current->normprompt);
   };
-  // Delete, then the user list that changes nothing: back to fetching.
-  run({key32(), menu(DM_MENU_LONG, 3), seen(menu(DM_MENU_LONG, 2)), seen(leave_list())});
+  // Delete, then the user list left without a choice: back to fetching.
+  run({key32(), menu(DM_MENU_LONG, 3), seen(menu(DM_MENU_LONG, 2)), leave_list(),
+       seen(leave_list())});
   EXPECT_EQ(modes, (std::vector<int32_t>{3, 1}));
   EXPECT_EQ(prompts[0], 9191);
   // The short menu offers no delete: its value 0 is never a choice.

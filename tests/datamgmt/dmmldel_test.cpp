@@ -18,7 +18,7 @@
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmrmdlg.h"
-#include "plot/pending_mlcb.h"
+#include "plot/reqlist.h"
 #include "plot/pltwork.h"
 #include "remotefs/kfs_tcpfixture.h"
 #include "remotefs/kfssess.h"

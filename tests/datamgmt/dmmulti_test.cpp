@@ -11,7 +11,7 @@
 
 #include "datamgmt/dialogs/dmperm.h"
 #include "datamgmt/dm_mgmt_fixture.h"
-#include "plot/pending_mlcb.h"
+#include "plot/reqlist.h"
 #include "ui/ldlist.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "datamgmt/dialogs/dmpanel.h"
 #include "datamgmt/dialogs/dmput.h"
-#include "datamgmt/dialogs/pending_remote.h"
+#include "datamgmt/pending_dmremote.h"
 #include "datamgmt/dm_mgmt_fixture.h"
 #include "model/mdrec.h"
 #include "model/create.h"
@@ -199,8 +199,8 @@ TEST_F(Panel, MenusAndModesAsOneTable) {
     rmdlg.items[2] = 7;
     for (const LDINPUT& i : c.inputs) ev_ldpush(i);
     char fk[2] = {'1', 0};
-    int32_t state = -1, result = -1;
-    dm_remote(c.mode, fk, state, result);
+    int32_t mode = c.mode, state = -1, result = -1;
+    dm_remote(mode, fk, state, result);
     EXPECT_TRUE(ev_ldscript.empty()) << c.name << ": inputs left";
     EXPECT_EQ(rmdlg.menu, c.listmenu) << c.name;
     EXPECT_EQ(rmdlg.items[2], c.deleteitem) << c.name;
@@ -215,13 +215,13 @@ TEST_F(Panel, MenusAndModesAsOneTable) {
 TEST_F(Panel, ModeFiveAndAMissingTable) {
   serve({});
   char fk[2] = {'1', 0};
-  int32_t state = -1, result = -1;
-  dm_remote(5, fk, state, result);
+  int32_t five = 5, zero = 0, state = -1, result = -1;
+  dm_remote(five, fk, state, result);
   EXPECT_EQ(result, 0);
   std::filesystem::remove(root / "PROFILE/FSTABLE");
   rdm_fsfree();
   ev_ldpush(menu(9999, 1));
-  dm_remote(0, fk, state, result);
+  dm_remote(zero, fk, state, result);
   EXPECT_EQ(result, -1);
 }
 
@@ -245,8 +245,8 @@ TEST_F(Panel, AReferenceInRootEntry12RefusesThePut) {
   ini_compbits = 2;
   for (const LDINPUT& i : {menu(DM_MENU_MGMT, 2), menu(9999, 1)}) ev_ldpush(i);
   char fk[2] = {'1', 0};
-  int32_t state = -1, result = -1;
-  dm_remote(0, fk, state, result);
+  int32_t zero = 0, state = -1, result = -1;
+  dm_remote(zero, fk, state, result);
   EXPECT_TRUE(ev_ldscript.empty());
   EXPECT_TRUE(puts().empty()) << "nothing put";
 }

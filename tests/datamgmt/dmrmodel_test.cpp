@@ -22,7 +22,12 @@
 #include "base/units.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfstab.h"
+#include "datamgmt/dmremote.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/mdrec.h"
+#include "model/mdref.h"
+#include "model/root.h"
 #include "model/mdtab.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfload.h"
@@ -141,6 +146,113 @@ TEST_F(RModel, StoredAndFetchedInTheHeaderForm) {
   std::vector<int32_t> e2, d2;
   arrays(1, e2, d2);
   EXPECT_EQ(e2, e0);
+}
+
+// A model list of the current model with model-reference elements at given positions.
+void list_of_current(int32_t h, const std::vector<std::pair<int32_t, ELEM_REF>>& at) {
+  int32_t top = 0;
+  for (const auto& a : at) top = a.first > top ? a.first : top;
+  std::vector<int32_t> offs(static_cast<size_t>(top) + 2, 0);
+  for (const auto& a : at) offs[static_cast<size_t>(a.first) + 1] = a.second.off;
+  ELEM_REF list = tm_newelem(h, 3002, 0, static_cast<int32_t>(offs.size()));
+  el_putwords(list, static_cast<int32_t>(offs.size()), 0, offs.data());
+  int32_t st = 0;
+  md_setrootent(1, 17, ELEM_REF{h, 1}, list, 0, st);  // value 16: root entry 16
+  ASSERT_EQ(st, 0);
+}
+
+TEST_F(RModel, TheFetchedNameGoesIntoItsSlotsListEntry) {
+  start(3);
+  ASSERT_NE(mf_testmodel(1), 0);
+  int32_t flags = 0, one = 1, st = -1;
+  rwrum(&flags, &one, "grp", "sub", "part5", &st);
+  ASSERT_EQ(st, 0);
+  md_select(1);
+  // Slot 5 is listed as a registered model, slot 6 as a kept reference: each under an
+  // older name, with a group and subgroup of its own.
+  ELEM_REF reg = tm_newelem(1, 3101, 0, 13), kept = tm_newelem(1, 4700, 0, 13);
+  el_setmdlname(reg, "lib", "team", "a-much-older-name", st);
+  ASSERT_EQ(st, 0);
+  el_setmdlname(kept, "lib", "team", "a-much-older-name", st);
+  ASSERT_EQ(st, 0);
+  list_of_current(1, {{5, reg}, {6, kept}});
+  const struct {
+    int32_t handle;
+    ELEM_REF entry;
+    char pad;
+  } cases[] = {{5, reg, ' '}, {6, kept, '\0'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handle);
+    md_select(1);  // the model whose list shows the slots
+    int32_t h = c.handle;
+    rrdum(&flags, &h, "grp", "sub", "part5", &st);
+    ASSERT_EQ(st, 0);
+    int32_t w[13] = {};
+    el_getwords(c.entry, 13, 0, w);
+    char b[52];
+    std::memcpy(b, w, sizeof b);
+    EXPECT_EQ(std::string(b + 32, 5), "part5");
+    EXPECT_EQ(std::string(b + 37, 15), std::string(15, c.pad)) << "the older name is gone";
+    char g[15] = {}, sg[15] = {}, n[21] = {};
+    el_getmdlname(c.entry, g, sg, n, st);
+    EXPECT_STREQ(g, "lib");
+    EXPECT_STREQ(sg, "team");
+    EXPECT_STREQ(n, "part5");
+  }
+  // The fetched model is current afterwards; a failed fetch changes no entry.
+  int32_t cur = 0;
+  getmdl(&cur);
+  EXPECT_EQ(cur, 6);
+  md_select(1);
+  int32_t seven = 7;
+  rrdum(&flags, &seven, "grp", "sub", "other", &st);
+  EXPECT_EQ(st, 2010);
+  char g[15] = {}, sg[15] = {}, n[21] = {};
+  el_getmdlname(reg, g, sg, n, st);
+  EXPECT_STREQ(n, "part5");
+}
+
+TEST_F(RModel, AModelSetLoadsTheMembersTheLibraryHolds) {
+  start(3);
+  int32_t flags = 0, two = 2, four = 4, st = -1;
+  for (const char* m : {"m1", "m3"}) {
+    ASSERT_NE(mf_testmodel(2), 0);
+    rwrum(&flags, &two, "grp", "sub", m, &st);
+    ASSERT_EQ(st, 0) << m;
+  }
+  md_free(2, st);
+  // The set: its first element marks it, its model list names three members.
+  ASSERT_NE(mf_testmodel(4), 0);
+  md_select(4);
+  std::vector<std::pair<int32_t, ELEM_REF>> members;
+  for (int32_t k = 1; k <= 3; ++k) {
+    ELEM_REF r = tm_newelem(4, 4700, 0, 13);
+    const int32_t w0 = 1 << 16;  // visible
+    el_putwords(r, 1, 0, &w0);
+    el_setmdlname(r, "grp", "sub", ("m" + std::to_string(k)).c_str(), st);
+    ASSERT_EQ(st, 0);
+    members.emplace_back(k, r);
+  }
+  list_of_current(4, members);
+  el_setsubtype(1, ELEM_REF{4, 1});
+  rwrum(&flags, &four, "grp", "sub", "set", &st);
+  ASSERT_EQ(st, 0);
+  md_free(4, st);
+  // The members come from the current group and subgroup.
+  std::strcpy(dm_rmtcur.group, "GRP");
+  std::strcpy(dm_rmtcur.subgroup, "SUB");
+  int32_t set = MF_LSET | 2048, zero = 0;
+  rrdum(&set, &zero, "grp", "sub", "set", &st);
+  EXPECT_EQ(st, 550);
+  EXPECT_NE(md_recaddr(MD_SLOT_OVERLAY), 0u) << "the set is shown around its members";
+  EXPECT_NE(md_recaddr(1), 0u);
+  EXPECT_EQ(md_recaddr(2), 0u) << "the library has no m2";
+  EXPECT_NE(md_recaddr(3), 0u);
+  char name[41] = {};
+  int32_t three = 3;
+  gtcslt(&three, name);
+  EXPECT_EQ(std::string(name).substr(0, 2), "m3");
+  std::memset(&dm_rmtcur, 0, sizeof dm_rmtcur);
 }
 
 TEST_F(RModel, TheHostFormWaitsForTheTranslation) {

@@ -3,6 +3,10 @@
 #include "datamgmt/dmslotread.h"
 
 #include "datamgmt/dmrmodel.h"
+#include "model/geom.h"
+#include "model/names.h"
+#include "modelfile/mfupg.h"
+#include "modelfile/mfvset.h"
 #include "session/overlay_fixture.h"
 
 namespace {
@@ -16,6 +20,20 @@ class SlotRead : public OverlayTest {
     std::string n = text;
     while (!n.empty() && n.back() == ' ') n.pop_back();
     return n;
+  }
+  // The view element of the model whose short name is the given one ((0, 0) when none).
+  static ELEM_REF named_view(int32_t h, const char* want) {
+    const int32_t* rec = md_recptr(h);
+    for (int32_t off = 1; rec != nullptr && off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+         off += EL_HDRWORDS) {
+      ELEM_REF e{h, off};
+      if (el_gettype(e) != 20600) continue;
+      char n[5] = {};
+      int32_t st = 0;
+      el_getname4(2, n, e, st);
+      if (st == 0 && std::memcmp(n, want, 4) == 0) return e;
+    }
+    return ELEM_REF{0, 0};
   }
   int32_t current() {
     int32_t h = 0;
@@ -93,6 +111,51 @@ TEST_F(SlotRead, AFailedRegistrationPutsTheDisplacedModelBack) {
   EXPECT_EQ(md_recaddr(DM_SLOT_ASIDE), 0u);
   EXPECT_EQ(current(), 1);
   EXPECT_EQ(active(), 1);
+}
+
+TEST_F(SlotRead, ANewDrawingTakesTheNamedViewsItLacks) {
+  add(1, 1);
+  activate(1);
+  main_view();
+  // A first new drawing (slot 2) is given a view "SIDE" with a placement and a
+  // transformation of its own.
+  int32_t slot = 0, st = -1;
+  dm_slotread(DM_SRDRAWING, slot, "sheetA", st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(slot, 2);
+  const int32_t cur = current();
+  md_select(2);
+  int32_t xf[24] = {};
+  const double m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 6, 7};
+  std::memcpy(xf, m, sizeof m);
+  const double place[5] = {10, 20, 0, 1, 2};
+  ELEM_REF side{0, 0};
+  mf_strvset(0, "SIDE", xf, place, side, st);
+  ASSERT_EQ(st, 0);
+  md_select(cur);
+  // The next new drawing (slot 3) lacks it and takes it over.
+  slot = 0;
+  dm_slotread(DM_SRDRAWING, slot, "sheetB", st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(slot, 3);
+  EXPECT_EQ(current(), cur);
+  ELEM_REF made = named_view(3, "SIDE");
+  ASSERT_NE(made.off, 0);
+  double p[5] = {};
+  el_viewplace(made, p);
+  for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(p[k], place[k]) << k;
+  ELEM_REF rec{0, 0};
+  mf_find2000(made, rec);
+  ASSERT_NE(rec.off, 0);
+  EXPECT_EQ(el_getdisp(rec), 0) << "the copied view's record is not shown";
+  EXPECT_EQ(named_view(2, "SIDE").off, side.off) << "the first drawing keeps its own";
+  // Without the named-view step nothing is taken over.
+  md_select(cur);
+  dm_rdsess(1, 4, 0, "sheetC", st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NE(md_recaddr(4), 0u);
+  EXPECT_EQ(named_view(4, "SIDE").off, 0);
+  md_select(cur);
 }
 
 }  // namespace

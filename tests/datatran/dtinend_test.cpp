@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "datatran/import/dtmark.h"
 #include "datatran/import/dtread.h"
-#include "datatran/import/pending_edcomplist.h"
 #include "dtimp_fixture.h"
 #include "model/attr.h"
 #include "model/ctx.h"
+#include "model/create.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "modelfile/mfrectbl.h"
+#include "regen/parec.h"
 
 using namespace dtimp_test;
 
@@ -22,9 +29,49 @@ class DtEnd : public DtImpTest {
   void SetUp() override {
     DtImpTest::SetUp();
     make_model();
-    ed_complistcalls.clear();
+    md_recptr(h)[MR_VIEWREC] = mainview.off;  // new elements go to the main view
   }
   ELEM_REF elem(int32_t type) { return tm_newelem(h, type, 0, 4); }
+  // An element of the type in the main view, which a named set can take.
+  ELEM_REF viewed(int32_t type) {
+    const int32_t d[8] = {type, 0, 1, 0, 0, 0, 0, 0};
+    const double v[5] = {1, 2, 3, 4, 5};
+    int32_t id = 0, st = -1;
+    ELEM_REF e{0, 0};
+    el_newrec(d, 5, v, id, e, st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
+  // The named sets that list e, in the order it joined them: set number and name.
+  struct Set {
+    int32_t setno;
+    std::u16string name;
+  };
+  static std::vector<Set> sets_of(const ELEM_REF& e) {
+    std::vector<Set> out;
+    for (int32_t k = 0; k < el_rectbllen(e); ++k) {
+      ELEM_REF r{0, 0};
+      el_rectblget(e, 1, k, &r);
+      int32_t code = 0, kind = 0, len = 0, br = 0, w[PA_RELMAXWORDS + 1] = {};
+      pa_elemget(r, code, kind, w, len, br);
+      Set s{code, {}};
+      TEXT16 t[2 * (PA_RELMAXWORDS + 1)];
+      std::memcpy(t, w, sizeof w);
+      for (int32_t i = 0; kind == 1 && i < len / 2; ++i) s.name.push_back(t[i].value());
+      out.push_back(s);
+    }
+    return out;
+  }
+  // The live set elements of the model.
+  int32_t set_count() const {
+    int32_t n = 0;
+    const int32_t* rec = md_recptr(h);
+    for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+      const ELEM_REF e{h, off};
+      if (el_hdrc(e)[EH_DATA] != 0 && el_gettype(e) == 3008) ++n;
+    }
+    return n;
+  }
   static bool marked(int32_t p) { return (word(p) >> 16) == 0; }
   // EBCDIC of an upper-case ASCII text with digits, blank-padded to whole words.
   static std::vector<uint32_t> ebcdic(const std::string& s) {
@@ -148,19 +195,19 @@ TEST_F(DtEnd, SetMembershipsAndOneSelectionContext) {
   const int32_t n1 = w.elem(5, 15, 0, {0x00050000u});
   const int32_t n2 = w.elemv(5, 15, 0, named);
   w.finish();
-  const ELEM_REF e = elem(3);
+  const ELEM_REF e = viewed(3);
   const int32_t depth = ctx_stack.top;
   int32_t st = -1;
   dt_inend(0, p, e, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(ctx_stack.top, depth);
-  ASSERT_EQ(ed_complistcalls.size(), 2u);
-  EXPECT_EQ(ed_complistcalls[0].setno, 5);
-  EXPECT_EQ(ed_complistcalls[0].name, u"");
-  EXPECT_EQ(ed_complistcalls[1].setno, 7);
-  EXPECT_EQ(ed_complistcalls[1].mode, 1);
-  EXPECT_EQ(ed_complistcalls[1].name, u"AB12");
-  EXPECT_EQ(ed_complistcalls[1].first.off, e.off);
+  const std::vector<Set> s = sets_of(e);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].setno, 5);
+  EXPECT_EQ(s[0].name, u"");
+  EXPECT_EQ(s[1].setno, 7);
+  EXPECT_EQ(s[1].name, u"AB12");
+  EXPECT_EQ(set_count(), 2);
   EXPECT_TRUE(marked(n1));
   EXPECT_TRUE(marked(n2));
 }
@@ -186,7 +233,6 @@ TEST_F(DtEnd, ParametricKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dt_recstart();
-    ed_complistcalls.clear();
     DTIMP.parametric = 1;
     DTOPTS.varlow = c.varlow;
     Writer w;
@@ -194,12 +240,14 @@ TEST_F(DtEnd, ParametricKeys) {
     const int32_t n = w.elemv(5, 15, 0, c.words);
     w.finish();
     int32_t st = -1;
-    dt_inend(0, p, elem(3), st);
+    const ELEM_REF e = viewed(3);
+    dt_inend(0, p, e, st);
     EXPECT_EQ(st, 0);
     EXPECT_TRUE(marked(n));
-    ASSERT_EQ(ed_complistcalls.size(), c.sets.size());
-    for (size_t i = 0; i < c.sets.size(); ++i) EXPECT_EQ(ed_complistcalls[i].setno, c.sets[i]);
-    EXPECT_EQ(ed_complistcalls.back().name, c.name);
+    const std::vector<Set> s = sets_of(e);
+    ASSERT_EQ(s.size(), c.sets.size());
+    for (size_t i = 0; i < c.sets.size(); ++i) EXPECT_EQ(s[i].setno, c.sets[i]);
+    EXPECT_EQ(s.back().name, c.name);
   }
   DTOPTS.varlow = 0;
 }
@@ -212,10 +260,10 @@ TEST_F(DtEnd, AParametricKeyOnACurveRecordIsReported) {
   w.finish();
   marker();
   int32_t st = -1;
-  dt_inend(0, p, elem(3), st);
+  dt_inend(0, p, viewed(3), st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(last(), "DTR0026W");
-  EXPECT_TRUE(ed_complistcalls.empty());
+  EXPECT_EQ(set_count(), 0);
   EXPECT_TRUE(marked(n));
 }
 
@@ -230,14 +278,14 @@ TEST_F(DtEnd, ControlCodes) {
   const int32_t after = w.elem(5, 15, 0, {0x00050000u});
   w.finish();
   int32_t st = -1;
-  dt_inend(0, p, elem(3), st);
+  dt_inend(0, p, viewed(3), st);
   EXPECT_EQ(st, 101);  // the stop wins over the warning before it
   EXPECT_EQ(last(), "DTR0237E");
   EXPECT_EQ(DTIMP.viewrot, 0.75);
   EXPECT_EQ(DTIMP.rotflag, 1);
   for (int32_t q : {warn, rot, skip, stop}) EXPECT_TRUE(marked(q)) << q;
   EXPECT_FALSE(marked(after));
-  EXPECT_TRUE(ed_complistcalls.empty());
+  EXPECT_EQ(set_count(), 0);
 }
 
 TEST_F(DtEnd, OtherNegativeCodesWarn) {
@@ -289,10 +337,10 @@ TEST_F(DtEnd, AContinuationBeyondTheAreaIsNotRead) {
   w.finish();
   marker();
   int32_t st = -1;
-  dt_inend(0, p, elem(3), st);
+  dt_inend(0, p, viewed(3), st);
   EXPECT_EQ(st, 100);
   EXPECT_EQ(last(), "DTR0107W");
-  EXPECT_TRUE(ed_complistcalls.empty());
+  EXPECT_EQ(set_count(), 0);
   EXPECT_FALSE(marked(n));
 }
 

@@ -5,6 +5,8 @@
 #include "plot/pltedit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -344,15 +346,21 @@ TEST_F(PltTask, TheRequestListRefusesTheSystemLibraries) {
   }
   // Another subgroup: the work area takes its start values and the list runs (mode 2 for
   // command 106, 4 for 108: local and host plotting).
+  // The local list starts with the plotter list (9035); the host list hands the dialog to
+  // the remote model dialog, never to the plotter list, and clears host plotting after it.
   std::memcpy(dmca.sgpname, "parts\0", 6);
-  EXPECT_EQ(run(106), std::vector<int32_t>{});
+  auto shown = run(106);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 9264), 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 9035), 1);
   EXPECT_EQ(pltwork.copies, 1);
   EXPECT_EQ(pltwork.cmode, 2);
   EXPECT_EQ(pltwork.rows[0], 0);
   EXPECT_EQ(psuca.reqnum, 0);
   EXPECT_EQ(pltcom().hostplot, 0);
-  run(108);
-  EXPECT_EQ(pltcom().hostplot, 1);
+  shown = run(108);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 9035), 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 9264), 0);
+  EXPECT_EQ(pltcom().hostplot, 0);
   std::memset(dmca.grpname, 0, sizeof dmca.grpname);
   std::memset(dmca.sgpname, 0, sizeof dmca.sgpname);
 }

@@ -15,10 +15,12 @@
 #include "plot/bd_plot.h"
 #include "plot/pltcom.h"
 #include "plot/pltreqfil.h"
+#include "hrq_fixture.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
 
 namespace fs = std::filesystem;
+using hrqtest::numbers;
 
 namespace {
 
@@ -32,50 +34,8 @@ std::string request(int32_t jobkind, const std::string& body, int32_t bodylen = 
   return std::string(reinterpret_cast<const char*>(&h), sizeof h) + body;
 }
 
-std::vector<std::string> numbers(int32_t head) {
-  std::vector<std::string> out;
-  for (int32_t n = head; n != 0 && out.size() < 100; n = *hrq_nodeword(n, HRQ_NNEXT))
-    out.emplace_back(reinterpret_cast<const char*>(hrq_nodeword(n, HRQ_NNUMBER)),
-                     strnlen(reinterpret_cast<const char*>(hrq_nodeword(n, HRQ_NNUMBER)), 4));
-  return out;
-}
-
-class HostReq : public ::testing::Test {
+class HostReq : public hrqtest::HrqTest {
  protected:
-  TempDir inst;
-  EnvGuard root{"ZLD_ROOT"};
-  std::string dir;
-  void SetUp() override {
-    root.set(inst.path);
-    dir = inst / "PLOT/REQUESTS";
-    fs::create_directories(dir);
-    rootcache_start();
-    bd_pltcom();
-    std::memcpy(pltcom().group, "G", 2);
-    std::memcpy(pltcom().subgroup, "S", 2);
-    pltcom().jobkind = 1;
-    plt_reqtest.active = true;
-    plt_reqtest.login = {true, "bob"};
-    before = arena_stats().blocks;
-  }
-  void TearDown() override {
-    int32_t mode = 4, st = -1;
-    rpledt(&mode, nullptr, nullptr, nullptr, &st);
-    EXPECT_EQ(st, 0);
-    EXPECT_EQ(arena_stats().blocks, before) << "every node released";
-    plt_reqtest = PLT_REQTEST{};
-    rootcache_start();
-  }
-  static std::string text256(const std::string& s) {
-    std::string t = s;
-    t.resize(256, ' ');
-    return t;
-  }
-  static int32_t edt(int32_t mode, int32_t a, int32_t b, std::string& text, std::string& name) {
-    int32_t pair[2] = {a, b}, st = -9;
-    rpledt(&mode, pair, text.data(), name.data(), &st);
-    return st;
-  }
   int32_t load1(int32_t a, int32_t b, const std::string& stem = "BOB_G_S_RP") {
     std::string t = text256(dir + "/"), n = text256(stem);
     return edt(1, a, b, t, n);
@@ -84,7 +44,6 @@ class HostReq : public ::testing::Test {
     std::string t = text256(dir), n = text256(file);
     return edt(5, 0, 0, t, n);
   }
-  std::size_t before = 0;
 };
 
 TEST_F(HostReq, NamesOfNewRequests) {
@@ -92,11 +51,13 @@ TEST_F(HostReq, NamesOfNewRequests) {
   EXPECT_EQ(edt(7, 1, 0, t, n), 2) << "no loaded request of the user";
   write_file(dir + "/BOB_G_S_RP12", request(1, std::string(80, 'x')));
   EXPECT_EQ(load1(1, 13), 0);  // (1 - 1) x 32 + 13 - 1 = 12
-  EXPECT_EQ(edt(7, 1, 0, t, n), 0);
+  // Node 0 names no loaded request: the names are given and nothing is deleted (1).
+  EXPECT_EQ(edt(7, 1, 0, t, n), 1);
   EXPECT_EQ(t, text256(dir + "/"));
   EXPECT_EQ(n, text256("BOB_G_S_RP"));
+  EXPECT_NE(pltcom().reqfirst, 0);
   plt_reqtest.login = {true, "elevenchars"};
-  EXPECT_EQ(edt(7, 1, 0, t, n), 0);
+  EXPECT_EQ(edt(7, 1, 0, t, n), 1);
   EXPECT_EQ(n, text256("ELEVENCH_G_S_RP"));
   char user[256], logon[24], pw[24];
   rpl_usrname(user, logon, pw);

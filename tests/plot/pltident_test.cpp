@@ -114,4 +114,47 @@ TEST_F(PltIdent, NothingForNoLengthAndNothingHalfConverted) {
   EXPECT_EQ(st, 1);
 }
 
+// Code set 1001 is the host's Japanese code set: its single-byte half (capitals, digits,
+// the card punctuation and the half-width katakana) against iconv's IBM930, from and to a
+// session of code page 932.
+TEST_F(PltIdent, JapaneseHostCodeSetAgainstIconv) {
+  int32_t st = 0;
+  cs_closecv(0, 0, st);
+  kernel32_set_locale(932, "Japanese");
+  st = -1;
+  cs_langinit(st);
+  ASSERT_EQ(st, 0);
+  pltcom().codeset = 1001;
+  pltcom().codepage = 932;
+  // "PART-7 (A/B)" and half-width katakana in code page 932.
+  const std::string native = "PART-7 (A/B) \xb1\xb2\xb3\xdd";
+  const std::string host = iconv_text("CP932", "IBM930", native);
+  ASSERT_EQ(host.size(), native.size()) << "single-byte characters only, no shift bytes";
+  st = -1;
+  EXPECT_EQ(to_host(native, st), host);
+  EXPECT_EQ(st, 0);
+  st = -1;
+  EXPECT_EQ(to_native(host, st), iconv_text("IBM930", "CP932", host));
+  EXPECT_EQ(st, 0);
+  // Every single-byte character that iconv maps both ways comes back as iconv gives it.
+  // The host's yen sign (0x5B) and overline (0xA1) are no characters of the session's code
+  // page 932 table; iconv's CP932 writes them as the backslash and the tilde. They are not
+  // converted, and the target stays.
+  for (int b : {0x5B, 0xA1}) {
+    const std::string one(1, static_cast<char>(b));
+    st = -1;
+    EXPECT_EQ(to_native(one, st), "#") << std::hex << b;
+    EXPECT_EQ(st, 1) << std::hex << b;
+  }
+  for (int b = 0x41; b <= 0xFE; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    const std::string ref = iconv_text("IBM930", "CP932", one);
+    if (ref.size() != 1 || b == 0x5B || b == 0xA1) continue;
+    st = -1;
+    EXPECT_EQ(to_native(one, st), ref) << std::hex << b;
+    EXPECT_EQ(st, 0) << std::hex << b;
+  }
+  kernel32_set_locale(1252, "English");
+}
+
 }  // namespace

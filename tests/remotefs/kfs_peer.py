@@ -159,6 +159,25 @@ def serve(mode, args):
         except socket.timeout:
             pass
         return
+    if mode == 'sequence':
+        # Answers the connections in turn with the answers given in hexadecimal (the last
+        # one for every connection after them) and prints each request in hexadecimal,
+        # until no connection comes for the given seconds.
+        idle, answers = float(args[0]), [bytes.fromhex(a) for a in args[1:]]
+        lst.settimeout(idle)
+        n = 0
+        try:
+            while True:
+                c, _ = lst.accept()
+                c.settimeout(None)
+                request = read_message(c)
+                print(request.hex(), flush=True)
+                c.sendall(answers[min(n, len(answers) - 1)])
+                n += 1
+                c.close()
+        except socket.timeout:
+            pass
+        return
     conn, _ = lst.accept()
     if mode == 'noread':
         time.sleep(float(args[0]))

@@ -7,15 +7,30 @@
 #include "base/blkall.h"
 #include "model/complist.h"
 #include "model/create.h"
+#include "model/ctx.h"
 #include "model/delete.h"
 #include "model/member.h"
 #include "model/root.h"
+#include "model/stdrecs.h"
 #include "model/usecount.h"
 #include "model/vsrel.h"
 #include "model/weight.h"
 #include "raster/rasstate.h"
 #include "support/model_checker.h"
 #include "textlib/textlib.h"
+
+// The current model's base record and an active set of its own, which the 3-D entities
+// (types 10000 to 15999) that el_mkrec makes join.
+inline void entity_set() {
+  ELEM_REF base{0, 0}, set{0, 0};
+  int32_t st = 0, setno = 0;
+  md_mkbase(base, st);
+  ASSERT_EQ(st, 0);
+  md_stdrecs(1, 0, set, setno, st);
+  ASSERT_EQ(st, 0);
+  md_setfiltrec(1, set, st);
+  ASSERT_EQ(st, 0);
+}
 
 class ElStore : public StoreTest {
  protected:

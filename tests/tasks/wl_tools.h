@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "graphics/wm.h"
+#include "graphics/wmlayout.h"
+#include "model/create.h"
+#include "model/root.h"
 #include "model/ctx.h"
 #include "model/elhdr.h"
 #include "regen/afca.h"
@@ -158,6 +162,27 @@ class WlTools : public WlSession {
     EXPECT_TRUE(eng.done());
     EXPECT_TRUE(ev_ldscript.empty());
     md_select(WL_MARKUP);
+  }
+  // The session's windows laid out by the layout code over a view of the drawing, the
+  // current window's 2-D view set to view (size, angle, centre, width, height) when given;
+  // the current window's id. The markup model is current afterwards.
+  static int32_t view_window(int32_t code, const float* view = nullptr) {
+    md_select(1);
+    ELEM_REF vk{0, 0};
+    int32_t idx = 0, st = 0, vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
+    el_create(vd, 0, vk, idx, st);
+    md_setrootent(1, 12, ELEM_REF{1, 1}, vk, 0, st);
+    wm_laywdo(2, code, st);
+    EXPECT_EQ(st, 0);
+    int32_t window = 0;
+    WMQCURWD(window, st);
+    EXPECT_EQ(st, 0);
+    if (view != nullptr) {
+      WMSETVW2(window, view, 0, nullptr, st);
+      EXPECT_EQ(st, 0);
+    }
+    md_select(WL_MARKUP);
+    return window;
   }
   double t = 0.0;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/units.h"
 #include "display/dpelem.h"
 #include "graphics/giphigs.h"
@@ -204,6 +205,54 @@ TEST_F(WlDraw, ACoincidentPositionIsRefusedWithoutAdvancing) {
   EXPECT_EQ(g_slot3[4], 600066);
 }
 
+// The arrow switch flipped in the middle of a line changes only the next line.
+TEST_F(WlDraw, FlippingTheArrowSwitchMidLineChangesOnlyTheNextLine) {
+  wl_set.arrowcopy = 0;
+  wl_opts.arrowswitch = 0;
+  position(0, 0);
+  position(10, 0);
+  plain(5, 10600006, 1);  // the arrow switch on, taken by the wait
+  position(20, 5);
+  pick_marker();          // the first line ends: three points, no arrowhead
+  position(0, 20);
+  position(10, 20);
+  pick_marker();          // the second line: two points with the arrowhead
+  plain(5, 600007, 1);
+  run(wl_arrow);
+  EXPECT_EQ(wl_set.arrowcopy, 1);
+  const std::vector<ELEM_REF> lines = of_type(WL_MARKUP, 21);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(wl_plcount(lines[0]), 3);
+  EXPECT_EQ(wl_plcount(lines[1]), 6);
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
+// A menu choice at any state keeps the line entered so far: none before the second point.
+TEST_F(WlDraw, AMenuChoiceAtEveryStateKeepsTheLineSoFar) {
+  for (int32_t arrow : {0, 1}) {
+    for (int32_t k = 0; k <= 4; ++k) {
+      SCOPED_TRACE(testing::Message() << "arrow " << arrow << " points " << k);
+      wl_set.arrowcopy = arrow;
+      g_points.clear();
+      g_next = 0;
+      for (int32_t i = 0; i < k; ++i) position(10.0 * i, i % 2 == 0 ? 0.0 : 5.0);
+      plain(5, 600007, 1);
+      run(wl_arrow);
+      const std::vector<ELEM_REF> lines = of_type(WL_MARKUP, 21);
+      if (k < 2) {
+        EXPECT_TRUE(lines.empty());
+      } else {
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(wl_plcount(lines[0]), k + (arrow == 1 ? 4 : 0));
+      }
+      EXPECT_TRUE(of_type(WL_MARKUP, 1).empty()) << "no marker left";
+      int32_t st = 0;
+      for (const ELEM_REF& e : lines) el_delete(e, st);
+    }
+  }
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
 // ---- notes ----------------------------------------------------------------------------------
 
 TEST_F(WlDraw, ANoteAtThePositionAndItsUndo) {
@@ -216,6 +265,57 @@ TEST_F(WlDraw, ANoteAtThePositionAndItsUndo) {
   run(wl_note);
   const std::vector<ELEM_REF> texts = of_type(WL_MARKUP, 1002);
   ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(of_type(WL_MARKUP, 1).empty()) << "no marker left";
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
+// Texts made until the next one needs more memory than the model's arrays hold; with the
+// arena then refusing, the next text creation fails.
+std::vector<ELEM_REF> g_probes;
+void fill_to_the_brim() {
+  static constexpr int32_t kTypes[2] = {1002, 0};
+  const TEXT16 t[2] = {TEXT16::of('p'), TX_END};
+  const double at[2] = {9, 9};
+  for (int k = 0; k < 100000; ++k) {
+    arena_fail_after(0);
+    ELEM_REF e{0, 0};
+    int32_t st = 0;
+    wl_mktext(2, kTypes, at, nullptr, 2, t, e, st);
+    if (st != 0 || e.off == 0) break;
+    g_probes.push_back(e);
+  }
+  arena_fail_after(0);
+}
+
+// A text creation that fails keeps the last note and the marker: 600071 is shown, and the
+// second button then takes back the note that was made before, not the one that failed.
+TEST_F(WlDraw, AFailingTextCreationKeepsTheLastNote) {
+  g_probes.clear();
+  position(1, 1);
+  keyin("First");
+  position(2, 2);
+  LDINPUT in;
+  in.cls = 3;
+  in.keyin = "Second";
+  in.at_wait = [] {
+    at_input();
+    fill_to_the_brim();
+  };
+  ev_ldpush(in);
+  in.keyin.clear();
+  in.cls = 4;  // the note made before goes
+  in.at_wait = [] {
+    arena_fail_after(-1);
+    at_input();
+  };
+  ev_ldpush(in);
+  plain(4);  // refused: nothing left to take back
+  plain(5, 600007, 1);
+  run(wl_note);
+  ASSERT_GE(g_slot3.size(), 5u);
+  EXPECT_EQ(g_slot3[4], 600071) << "at the wait after the failure";
+  const std::vector<ELEM_REF> texts = of_type(WL_MARKUP, 1002);
+  EXPECT_EQ(texts.size(), g_probes.size()) << "the first note is gone, the second never made";
   EXPECT_TRUE(of_type(WL_MARKUP, 1).empty()) << "no marker left";
   EXPECT_EQ(md_check(WL_MARKUP), "");
 }
@@ -262,9 +362,14 @@ TEST_F(WlDraw, TheNoteMenuSwitchesToTheNoteAndTheEndLeavesTheSwitches) {
   in.cls = 5;
   in.menu = 600006;
   in.item = 1;
+  static std::vector<int32_t> small;
+  small.clear();
   in.at_wait = [] {
     at_input();
     field2.push_back(wl_panel.field[1][2]);
+    int32_t n = 0;
+    for (const auto& e : wl_panel.pop) n += e[0] == 10600005 ? 1 : 0;
+    small.push_back(n);
   };
   ev_ldpush(in);
   in.menu = 600005;
@@ -276,6 +381,11 @@ TEST_F(WlDraw, TheNoteMenuSwitchesToTheNoteAndTheEndLeavesTheSwitches) {
   EXPECT_EQ(field2[0], 1);  // the box tool's wait
   EXPECT_EQ(field2[1], 5);  // the note's wait: field 2 shows the note
   EXPECT_EQ(wl_opts.cbarswitch, cbar);
+  ASSERT_EQ(small.size(), 2u);
+  EXPECT_EQ(small[1], 1) << "the note's wait shows the SMALL switch";
+  // The SMALL, LARGE and style switches and the colour bar's switch are gone from the panel.
+  for (int32_t popup : {10600005, 10600004, 10600003, 10600002})
+    for (const auto& e : wl_panel.pop) EXPECT_NE(e[0], popup) << popup;
 }
 
 }  // namespace
@@ -285,19 +395,9 @@ namespace {
 // Two arrow lines (one with its arrowhead, one without) and notes in the SMALL and LARGE
 // sizes, the second with the style switch on.
 TEST_F(WlDraw, PictureOfArrowLinesAndNotes) {
-  md_select(1);
-  ELEM_REF vk{0, 0};
-  int32_t idx = 0, st = 0, vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
-  el_create(vd, 0, vk, idx, st);
-  md_setrootent(1, 12, ELEM_REF{1, 1}, vk, 0, st);
-  wm_laywdo(2, 1, st);
-  ASSERT_EQ(st, 0);
-  int32_t window = 0;
-  WMQCURWD(window, st);
   const float view[6] = {12.0f, 0.0f, 5.0f, 3.0f, 12.0f, 9.0f};
-  WMSETVW2(window, view, 0, nullptr, st);
-  ASSERT_EQ(st, 0);
-  md_select(WL_MARKUP);
+  view_window(1, view);
+  int32_t st = 0;
   const double a1[6] = {1, 1, 4, 2, 6, 1};
   const double a2[4] = {1, 4, 5, 6};
   for (int k = 0; k < 2; ++k) {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "datamgmt/dialogs/dmgrpdlg.h"
 #include "datamgmt/dialogs/dmmove.h"
 #include "datamgmt/dialogs/dmperm.h"
-#include "datamgmt/dialogs/pending_grpdlg.h"
 #include "datamgmt/dialogs/pending_remdlg.h"
 #include "datamgmt/dmdelete.h"
 #include "datamgmt/dmfstab.h"
@@ -17,8 +17,8 @@
 #include "modelfile/mffmttxt.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfstart.h"
-#include "plot/pending_mlcb.h"
 #include "plot/pltcom.h"
+#include "plot/reqlist.h"
 #include "session/evreq.h"
 #include "session/popup.h"
 #include "tasks/wlmodel.h"
@@ -39,11 +39,21 @@ constexpr int32_t kRefMissing = 550;
 // The title lines of the list; the list display keeps their address while it runs.
 char g_titles[3 * kTitleWidth];
 
-int32_t& item_fetch() { return rmdlg.items[0]; }
-int32_t& item_users() { return rmdlg.items[1]; }
-int32_t& item_delete() { return rmdlg.items[2]; }
-int32_t& item_move() { return rmdlg.items[3]; }
-int32_t& item_perm() { return rmdlg.items[4]; }
+int32_t& item_fetch() {
+  return rmdlg.items[0];
+}
+int32_t& item_users() {
+  return rmdlg.items[1];
+}
+int32_t& item_delete() {
+  return rmdlg.items[2];
+}
+int32_t& item_move() {
+  return rmdlg.items[3];
+}
+int32_t& item_perm() {
+  return rmdlg.items[4];
+}
 
 bool slot_mode() {
   return rmdlg.panelmode == 2 || rmdlg.panelmode == 4;
@@ -99,9 +109,9 @@ void show_model() {
 
 void show_own_pending() {
   PLTCOM& pc = pltcom();
-  if (pc.pendmsg != 0) {
-    pcmsg(&pc.pendmsg);
-    pc.pendmsg = 0;
+  if (pc.listmsg != 0) {
+    pcmsg(&pc.listmsg);
+    pc.listmsg = 0;
   }
   for (int32_t& m : rmdlg.pending) {
     if (m != 0) pcmsg(&m);

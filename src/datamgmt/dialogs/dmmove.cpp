@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datamgmt/dialogs/dmgrpdlg.h"
 #include "datamgmt/dialogs/dmmgmt.h"
-#include "datamgmt/dialogs/pending_grpdlg.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmrmdlg.h"
 #include "datatran/pending_dtsymfile.h"
 #include "datamgmt/dmremote.h"
-#include "plot/pending_mlcb.h"
+#include "plot/reqlist.h"
 #include "plot/pltcom.h"
 #include "session/evinput.h"
 #include "session/evreq.h"
@@ -37,7 +37,8 @@ bool is_move() {
   return std::memcmp(rmdlg.operation, "move", 4) == 0;
 }
 bool is_blank() {
-  return std::all_of(rmdlg.operation, rmdlg.operation + 4, [](char c) { return c == ' ' || c == 0; });
+  return std::all_of(rmdlg.operation, rmdlg.operation + 4,
+                     [](char c) { return c == ' ' || c == 0; });
 }
 void set_operation(const char* word) {
   std::memcpy(rmdlg.operation, word, 4);
@@ -135,8 +136,8 @@ int32_t read_picked(MDL_ENT& e) {
 // The target group and subgroup as the default of the key-in line: the group without
 // trailing blanks, a comma, the first 14 characters of the subgroup and a blank.
 void target_default() {
-  const bool empty = std::all_of(rmdlg.tgtgroup, rmdlg.tgtgroup + 16,
-                                 [](char c) { return c == ' ' || c == 0; });
+  const bool empty =
+      std::all_of(rmdlg.tgtgroup, rmdlg.tgtgroup + 16, [](char c) { return c == ' ' || c == 0; });
   if (empty) return;
   char text[33];
   int32_t n = static_cast<int32_t>(strnlen(rmdlg.tgtgroup, 16));
@@ -301,7 +302,7 @@ void target_chosen(int32_t status) {
 
 void acknowledge(int32_t& status) {
   if (mvsel.inconfirm != 0) {
-    pltcom().pendmsg = 0;
+    pltcom().listmsg = 0;
     status = 1;
     rmdlg.movestep = DM_MV_MULTPICK;
     return;
@@ -463,7 +464,7 @@ void process_models(int32_t& status) {
           mark_undone(k);
           cancel_rest(k + 1);
           status = 1;
-          pltcom().pendmsg = 0;
+          pltcom().listmsg = 0;
           return;
         }
         break;
@@ -591,7 +592,7 @@ void dm_mvlist(const int32_t& row, int32_t& status) {
       break;
     case DM_MV_CONFIRM:
       if (dm_selconfirmpick(row) == 0) {
-        pltcom().pendmsg = 0;
+        pltcom().listmsg = 0;
         rmdlg.movestep = DM_MV_MULTPICK;
         status = 1;
       }
@@ -653,8 +654,11 @@ void dm_mvkeyin(int32_t& /*page*/, int32_t& /*word*/, int32_t& status) {
     case DM_MV_NEWNAME:
       if (typed_name(name)) to_target(name);
       break;
-    case DM_MV_ACK: acknowledge(status); break;
-    default: break;
+    case DM_MV_ACK:
+      acknowledge(status);
+      break;
+    default:
+      break;
   }
   dm_pendshow();
 }
@@ -716,7 +720,7 @@ void dm_mvchoice(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*wor
     rmdlg.movestep = menu == DM_ITEM_CANCEL ? (item == 1 ? 0 : -1) : DM_MV_MULTPICK;
     rmdlg.pickedrow = 1;
     dm_selnegate(0);
-    pltcom().pendmsg = 0;
+    pltcom().listmsg = 0;
     status = 1;
   } else if (step == DM_MV_EXISTING && menu == DM_ITEM_HOW) {
     for (int32_t k = 0; k < selcount(); ++k) {
@@ -735,7 +739,7 @@ void dm_mvchoice(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*wor
     cancel_rest(0);
     status = 1;
     rmdlg.movestep = DM_MV_MULTPICK;
-    pltcom().pendmsg = 0;
+    pltcom().listmsg = 0;
   } else if (step == DM_MV_ONE && menu == DM_ITEM_ASK) {
     mvsel.statuses[g_current] = item == 2 ? kSkip : kReplace;
     process_models(status);
@@ -745,7 +749,7 @@ void dm_mvchoice(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*wor
     rmdlg.movestep = DM_MV_MULTPICK;
     cancel_rest(g_current);
     status = 1;
-    pltcom().pendmsg = 0;
+    pltcom().listmsg = 0;
   } else if (step == DM_MV_EXISTING || step == DM_MV_ONE) {
     // The question waits for its own items.
   } else if (menu == DM_ITEM_OPER) {
@@ -786,8 +790,7 @@ void dm_mvchoice(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*wor
     rmdlg.selmode = rmdlg.selmode == 1 ? 0 : 1;
     prompt(rmdlg.selmode == 1 ? DM_ITEM_MULTI : DM_ITEM_SINGLE);
     target_default();
-  } else if (menu == DM_ITEM_SINGLE && item == 1 &&
-             (step == DM_MV_PICK || step == DM_MV_NEWNAME)) {
+  } else if (menu == DM_ITEM_SINGLE && item == 1 && (step == DM_MV_PICK || step == DM_MV_NEWNAME)) {
     prompt(DM_ITEM_MULTI);
     rmdlg.selmode = 1;
     rmdlg.movestep = DM_MV_MULTPICK;
@@ -977,7 +980,7 @@ void dm_mvconfirm(const int32_t& step, const int32_t& redraw, int32_t& status) {
       status = 4;
   }
   PLTCOM& pc = pltcom();
-  if (pc.pendmsg != 0) pcmsg(&pc.pendmsg);
+  if (pc.listmsg != 0) pcmsg(&pc.listmsg);
   mvsel.count = 0;
   rmdlg.pickedrow = 0;
   if (rmdlg.movestep < 0) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "datamgmt/dialogs/dmput.h"
-#include "datamgmt/dialogs/pending_grpdlg.h"
+#include "datamgmt/dialogs/dmgrpdlg.h"
 #include "datamgmt/dialogs/pending_remdlg.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmrmdlg.h"

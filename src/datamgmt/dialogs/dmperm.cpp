@@ -5,7 +5,7 @@
 
 #include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dialogs/dmmove.h"
-#include "datamgmt/dialogs/pending_grpdlg.h"
+#include "datamgmt/dialogs/dmgrpdlg.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmrmdlg.h"
@@ -199,7 +199,7 @@ void dm_cplist(const int32_t& row, int32_t& status) {
       break;
     case DM_CP_CONFIRM:
       if (dm_selconfirmpick(row) == 0) {
-        pltcom().pendmsg = 0;
+        pltcom().listmsg = 0;
         go(DM_CP_MULTI);
         status = 1;
       }
@@ -242,7 +242,7 @@ void dm_cpchoice(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*wor
         rmdlg.permstep = item == 1 ? 0 : -1;
       rmdlg.pickedrow = 1;
       dm_selnegate(0);
-      pltcom().pendmsg = 0;
+      pltcom().listmsg = 0;
       status = 1;
     }
   } else if (menu == DM_ITEM_PERMOP) {

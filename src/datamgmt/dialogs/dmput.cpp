@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "datamgmt/dmrmdlg.h"
+#include "datatran/pending_dtgrpinfo.h"
 #include "datatran/pending_dtowner.h"
 #include "datatran/pending_dtsymfile.h"
 #include "graphics/wm.h"

@@ -62,7 +62,7 @@ void dt_recstart() {
   DTREC.capacity = DT_RECWORDS;
   DTREC.stop = DT_STOP;
   DTREC.refused = 0;
-  DTEXP = DTEXP_AREA{0, 0, 0, 0};
+  DTEXP = DTEXP_AREA{0, 0, 0, 0, 0, {' ', ' ', ' ', ' '}, ELEM_REF{0, 0}};
 }
 
 void dt_recmodel() {

@@ -28,6 +28,12 @@ struct DTEXP_AREA {
   int32_t shortover;
   int32_t view;
   int32_t parametric;
+  // The location that report lines name a dimension by, shared with the view writer: the
+  // current view or detail number (negative for a detail, 0 for a view), the view's
+  // 4-character name and its transformation element (type 2000 subtype 1).
+  int32_t viewnum;
+  char viewname[4];
+  ELEM_REF viewxf;
 };
 extern DTEXP_AREA DTEXP;
 

@@ -1,5 +1,8 @@
 #include "datatran/import/dtimp.h"
 
+#include "datatran/import/dtdimst.h"
+#include "datatran/import/dtinview.h"
+
 DTIMP_AREA DTIMP;
 DTOPTS_AREA DTOPTS;
 DTRECTAB_AREA DTRECTAB;
@@ -10,4 +13,6 @@ void dt_impstart() {
   DTIMP.codecol = 2;
   DTOPTS = DTOPTS_AREA{};
   DTRECTAB = DTRECTAB_AREA{};
+  dt_groupstart();
+  dt_dimststart();
 }

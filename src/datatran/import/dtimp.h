@@ -28,7 +28,7 @@ struct DTIMP_AREA {
   double viewangle;    // drawing view angle
   int32_t parametric;  // the drawing carries parametric data
   int32_t txtflag;     // per-element text flag of the text converters
-  int32_t warned[4];   // warned-table flags
+  uint8_t warned[1000];  // warned-table flags: symbol table T reported as missing
   int32_t once338;     // message 800338 was reported in this import
   int32_t basemade;    // the model's base record was made in this import
   // Layer tables: V(0..63) at view[0..63]; S(1..63) and P(1..63) at set[1..63], set3d[1..63].

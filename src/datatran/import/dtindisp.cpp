@@ -6,7 +6,13 @@
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtimp.h"
+#include "datatran/import/dtincurv.h"
+#include "datatran/import/dtincurve.h"
 #include "datatran/import/dtinend.h"
+#include "datatran/import/dtinfill.h"
+#include "datatran/import/dtinmodref.h"
+#include "datatran/import/dtinsym.h"
+#include "datatran/import/dtinview.h"
 #include "datatran/import/dtingeom.h"
 #include "datatran/import/dtlayer.h"
 #include "datatran/import/dtmark.h"
@@ -255,7 +261,8 @@ void dt_convstart() {
     dt_inareafill(a.value, a.msg, a.p, a.info, r, s);
   };
   dt_convtab[DT_CV_INCURVE] = [](const DT_CONVARGS& a, ELEM_REF& r, int32_t& s) {
-    dt_incurve(a.value, a.msg, a.p, a.len, a.info, 0, r, s);
+    ELEM_REF curve{0, 0};
+    dt_incurve(a.value, a.msg, a.p, a.len, a.info, curve, r, s);
   };
   dt_convtab[DT_CV_INCURVPC] = [](const DT_CONVARGS& a, ELEM_REF& r, int32_t& s) {
     dt_incurvpc(a.value, a.msg, a.p, a.len, a.info, r, s);

@@ -9,7 +9,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtmark.h"
 #include "datatran/import/dtread.h"
-#include "datatran/import/pending_edcomplist.h"
+#include "tasks/edrelmem.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/ctx.h"
