@@ -386,12 +386,10 @@ extern "C" TAVRIN_API void rdmrum(const char* group, const char* subgroup, const
 
 extern "C" TAVRIN_API void rdmcpm(const char* group, const char* subgroup, const char* model,
                                   int32_t* protect, int32_t* access, int32_t* status) {
-  const int32_t cls = access != nullptr ? *access : 0;
-  uint32_t code = cls == 1 ? 2U : cls == 5 ? 6U : cls == 6 ? 14U : cls == 7 ? 30U : 0U;
-  if (protect != nullptr && *protect == 1) code |= 0x80000000U;
+  const int32_t code = dm_permword(protect != nullptr ? *protect : 0, access != nullptr ? *access : 0);
   one_model(group, subgroup, model, status, "Change permission",
             [code](const Logon& l, const char* g, const char* sg, const char* m, int32_t& rc) {
-              return dm_rsfreq(l.fs, l.login, l.password, g, sg, m, static_cast<int32_t>(code), rc);
+              return dm_rsfreq(l.fs, l.login, l.password, g, sg, m, code, rc);
             });
 }
 
@@ -468,4 +466,88 @@ void dm_rput(const char* group, const char* subgroup, const char* model, const i
   int32_t rc = 0;
   const int32_t txn = dm_rpmreq(l.fs, l.login, l.password, g, sg, m, count, record, rc);
   status = outcome(txn, rc, "Put model");
+}
+
+int32_t dm_permword(const int32_t& reset, const int32_t& code) {
+  uint32_t word = code == 1 ? 2U : code == 5 ? 6U : code == 6 ? 14U : code == 7 ? 30U : 0U;
+  if (reset == 1) word |= 0x80000000U;
+  return static_cast<int32_t>(word);
+}
+
+void rdm_mumlist(const int32_t& move, const char* group, const char* subgroup, MDL_ENT* entries,
+                 const int32_t& count, const char* tgroup, const char* tsubgroup,
+                 int32_t* statuses, int32_t& status) {
+  status = started();
+  if (status != 0) return;
+  if (count < 1 || entries == nullptr || statuses == nullptr) {
+    status = ST_BADNAME;
+    return;
+  }
+  char g[15], sg[15], tg[15], ts[15];
+  status = check_name(2, group, g, true);
+  if (status == 0) status = check_name(2, subgroup, sg, false);
+  if (status == 0) status = check_name(2, tgroup, tg, true);
+  if (status == 0) status = check_name(2, tsubgroup, ts, false);
+  if (status != 0) return;
+  const Logon l;
+  const char* title = "Copy/Move model list";
+  for (int32_t k = 0; k < count; ++k) {
+    const MDL_ENT& e = entries[k];
+    int32_t st = 0;
+    char m[21];
+    if (move == 1 && e.user != 4) {
+      st = 2012;
+    } else {
+      // Every model's name is checked before anything is sent for it.
+      st = dm_chkmdln(e.name, m);
+      if (st == 0 && m[0] == '\0') st = ST_BADNAME;
+    }
+    if (st == 0) {
+      int32_t rc = 0;
+      const int32_t txn = dm_rqmreq(l.fs, l.login, l.password, tg, ts, m, rc);
+      if (txn != 0) dm_remerr(title, txn);
+      // Only a target that reports no such model is copied onto.
+      if (txn != 0 || (rc != 2010 && rc != 527)) st = 2002;
+    }
+    if (st == 0) {
+      int32_t rc = 0;
+      const int32_t txn = dm_rcrreq(l.fs, l.login, l.password, g, sg, tg, ts, m, m, rc);
+      st = outcome(txn, rc, title);
+    }
+    if (st == 0 && move == 1) {
+      int32_t rc = 0;
+      const int32_t txn = dm_rdmreq(l.fs, l.login, l.password, g, sg, m, rc);
+      st = outcome(txn, rc, title);
+    }
+    statuses[k] = st;
+    if (st != 0) status = 544;
+  }
+}
+
+void rdm_cpmlist(const char* group, const char* subgroup, const int32_t& count, MDL_ENT* entries,
+                 const int32_t& reset, int32_t& code, int32_t* statuses, int32_t& status) {
+  status = started();
+  if (status != 0) return;
+  char g[15], sg[15];
+  status = check_name(2, group, g, true);
+  if (status == 0) status = check_name(2, subgroup, sg, false);
+  if (status != 0) return;
+  if (entries == nullptr || statuses == nullptr) return;
+  const Logon l;
+  for (int32_t k = 0; k < count; ++k) {
+    MDL_ENT& e = entries[k];
+    char m[21];
+    int32_t st = dm_chkmdln(e.name, m);
+    if (st == 0 && m[0] == '\0') st = ST_BADNAME;
+    if (st == 0) {
+      if (reset == 1) code = e.user;
+      int32_t rc = 0;
+      // The same word, in the same byte order, as a change of the one model.
+      const int32_t txn = dm_rsfreq(l.fs, l.login, l.password, g, sg, m, dm_permword(reset, code), rc);
+      st = outcome(txn, rc, "Change permissions");
+      if (st == 0) e.user = reset == 1 ? 4 : code;
+    }
+    statuses[k] = st;
+    if (st != 0) status = 544;
+  }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "datamgmt/dmlist.h"
 #include "tavrin.h"  // rdmmsg, rdm_chekgrp, rdm_cheksgp, rdmgpn ... rdmqsg
 
 // The current group and subgroup of the log-on (empty: none), at most 14 characters,
@@ -39,3 +40,23 @@ void dm_rfetch(const char* group, const char* subgroup, const char* model, int32
 // character at byte 94. 1006 with the report "Put model", else the server's return code.
 void dm_rput(const char* group, const char* subgroup, const char* model, const int32_t& count,
              uint8_t* record, int32_t& status);
+
+// The request word of a permission change: the level bits of the protection code (1 gives
+// 2, 5 gives 6, 6 gives 14, 7 gives 30, any other 0), bit 31 set when reset is 1 (the
+// protection removed). It goes to the request as a plain integer.
+int32_t dm_permword(const int32_t& reset, const int32_t& code);
+// Moves (move 1) or copies the models of the entries from the group and subgroup to the
+// target under their own names (empty names: the current ones), one status per model: 0;
+// 531 a bad name; 2002 the target has the model or could not be asked; 2012 a move of a
+// protected model; 1006 a request that failed (reported as "Copy/Move model list"); the
+// server's refusal. Overall 544 when any model failed; 531 for no models; 513, or a name
+// check's status, before anything is sent.
+void rdm_mumlist(const int32_t& move, const char* group, const char* subgroup, MDL_ENT* entries,
+                 const int32_t& count, const char* tgroup, const char* tsubgroup,
+                 int32_t* statuses, int32_t& status);
+// Sets the protection code of each model of the entries (reset 1: removes it; code then
+// takes each model's current code in turn), one status per model; a changed entry gets the
+// code (4 for a removal). Overall 544 when any model failed; 513, or a name check's status,
+// before anything is sent. Failed requests are reported as "Change permissions".
+void rdm_cpmlist(const char* group, const char* subgroup, const int32_t& count, MDL_ENT* entries,
+                 const int32_t& reset, int32_t& code, int32_t* statuses, int32_t& status);

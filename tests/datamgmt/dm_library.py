@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A file server's library for the data-management tests, written from the wire rules alone.
 
-Usage: dm_library.py <directory> <idle seconds>
+Usage: dm_library.py <directory> <idle seconds> [quiet]
 
 The library lives in <directory>/library.json: {"GROUP|SUBGROUP": [[name, code, hex], ...]},
 in the order the server sends its lists; code is the model's protection code (4 none, 1
@@ -12,7 +12,8 @@ the request is answered with the return code, or its connection is closed unansw
 
 Every request is printed on one line: the family, then its group, subgroup and name fields
 (and the target fields of a copy, the request word of a permission change in hexadecimal).
-The server ends when no connection comes for the idle seconds.
+With "quiet" nothing is printed but the port. The server ends when no connection comes for
+the idle seconds.
 """
 import json
 import os
@@ -28,6 +29,7 @@ RESPONSE = {1000: (1006, 1007), 1010: (1018, 1019), 1020: (1025, 1026), 1029: (1
             1037: (1043, 1044), 1045: (1054, 1055), 1056: (1063, 1064)}
 MARKS = {1: 'R', 5: 'S', 6: 'T', 7: 'U'}
 ENTLEN = 24
+QUIET = len(sys.argv) > 3 and sys.argv[3] == 'quiet'
 
 
 def text(values, oid):
@@ -90,7 +92,8 @@ def serve_one(directory, request):
     else:
         name = text(values, family + 5)
         line = [fam, group, subgroup, name]
-    print(' '.join(line), flush=True)
+    if not QUIET:
+        print(' '.join(line), flush=True)
     for r in load(directory, 'rules.json'):
         if r.get('family') != fam:
             continue
@@ -126,10 +129,13 @@ def serve_one(directory, request):
         if same and model[1] != 4:
             return answer(family, 2012)
         old = find(lib, tkey, newname)
-        if old:
-            lib[tkey].remove(old)
         if same:
+            if old and old is not model:
+                lib[tkey].remove(old)
             model[0] = newname
+        elif old:
+            # A replaced model keeps its place in the list.
+            old[1], old[2] = model[1], model[2]
         else:
             lib.setdefault(tkey, []).append([newname, model[1], model[2]])
         save(directory, lib)
@@ -137,6 +143,11 @@ def serve_one(directory, request):
     if family == 1056:
         if not model:
             return answer(family, 2010)
+        # The request word, big-endian: the level bits, bit 31 for a removal.
+        word = struct.unpack('>I', values.get(1062, b'\0\0\0\0')[:4].ljust(4, b'\0'))[0]
+        levels = {2: 1, 6: 5, 14: 6, 30: 7}
+        model[1] = 4 if word & 0x80000000 else levels.get(word, model[1])
+        save(directory, lib)
         return answer(family, 0)
     if family == 1010:
         count = values.get(1016, [0])[0]

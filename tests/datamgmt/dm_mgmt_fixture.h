@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dialogs/dmmove.h"
@@ -24,6 +26,9 @@
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstcp.h"
 #include "session/evseam.h"
+#include "session/session_fixture.h"
+#include "ui/ldlist.h"
+#include "ui/msgarea.h"
 #include "support/mf_fixture.h"
 #include "tavrin.h"
 
@@ -122,5 +127,80 @@ inline std::string slot_name(int32_t s) {
   while (!n.empty() && n.back() == ' ') n.pop_back();
   return n;
 }
+
+// The names of the messages on message line 3, in field order, at the last look_line3.
+inline std::string g_line3;
+inline void look_line3() {
+  g_line3.clear();
+  for (int f = 0; f < MS_FIELDS; ++f)
+    if (std::strncmp(msgarea.names[2][f], "      ", 6) != 0)
+      g_line3 += std::string(msgarea.names[2][f], 6) + ";";
+}
+
+// What a test looks at when a wait takes an input marked with seen().
+inline std::function<void()> look_at;
+inline void look() {
+  if (look_at) look_at();
+}
+inline LDINPUT seen(LDINPUT i) {
+  i.at_wait = look;
+  return i;
+}
+
+// The names of the list's entries, in row order.
+inline std::string names() {
+  const MLENV* e = dm_mlcur();
+  std::string out;
+  for (int32_t n = 1; e != nullptr && n <= e->count; ++n) {
+    MDL_ENT x{};
+    int32_t state = 0, st = 0;
+    dm_mlget(n, x, state, st);
+    std::string name(x.name, strnlen(x.name, 20));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    out += (n > 1 ? " " : "") + name;
+  }
+  return out;
+}
+inline int32_t rowstate(int32_t row) {
+  const LST_REC* r = ldca.current;
+  return r != nullptr && row <= r->count ? r->attrs[row - 1] : -99;
+}
+// A started session whose file server is the library peer.
+class Mgmt : public SessionTest {
+ protected:
+  dmlib::Library lib;
+  void SetUp() override {
+    SessionTest::SetUp();
+    ASSERT_EQ(startup(), 0);
+    setup(root.path, lib);
+  }
+  void TearDown() override {
+    look_at = nullptr;
+    teardown();
+    SessionTest::TearDown();
+  }
+  void serve(const std::vector<dmlib::Model>& models, const std::vector<std::string>& rules = {},
+             const std::vector<dmlib::Model>& target = {}) {
+    lib.put({{"LIB|SUB", models}, {"G2|S2", target}});
+    lib.rules(rules);
+    dmmgmt::serve(lib);
+  }
+  // Serves another library (one of a table's cases).
+  static void serve_on(dmlib::Library& other) { dmmgmt::serve(other); }
+  int32_t run(const std::vector<LDINPUT>& inputs, char fk = '1') {
+    fkswitch = fk;
+    return dmmgmt::run(inputs, fkswitch);
+  }
+  // The requests after the list request, each a line.
+  std::vector<std::string> requests() {
+    std::vector<std::string> all = lib.finish();
+    std::vector<std::string> out;
+    for (const std::string& l : all)
+      // The list requests and the access probes of a group or subgroup choice.
+      if (l.rfind("GL ", 0) != 0 && l.find("*,*") == std::string::npos) out.push_back(l);
+    return out;
+  }
+  char fkswitch = 0;
+};
 
 }  // namespace dmmgmt

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "datamgmt/dm_mgmt_fixture.h"
-#include "session/session_fixture.h"
 #include "ui/ldlist.h"
 #include "ui/msgarea.h"
 
@@ -17,70 +16,6 @@ namespace {
 
 using dmlib::Model;
 using namespace dmmgmt;
-
-std::function<void()> g_look;
-void look() {
-  if (g_look) g_look();
-}
-
-// The same input with a look at the dialog when the wait takes it.
-LDINPUT seen(LDINPUT i) {
-  i.at_wait = look;
-  return i;
-}
-
-// The names of the list's entries, in row order.
-std::string names() {
-  const MLENV* e = dm_mlcur();
-  std::string out;
-  for (int32_t n = 1; e != nullptr && n <= e->count; ++n) {
-    MDL_ENT x{};
-    int32_t state = 0, st = 0;
-    dm_mlget(n, x, state, st);
-    std::string name(x.name, strnlen(x.name, 20));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    out += (n > 1 ? " " : "") + name;
-  }
-  return out;
-}
-int32_t rowstate(int32_t row) {
-  const LST_REC* r = ldca.current;
-  return r != nullptr && row <= r->count ? r->attrs[row - 1] : -99;
-}
-class Mgmt : public SessionTest {
- protected:
-  dmlib::Library lib;
-  void SetUp() override {
-    SessionTest::SetUp();
-    ASSERT_EQ(startup(), 0);
-    dmmgmt::setup(root.path, lib);
-  }
-  void TearDown() override {
-    g_look = nullptr;
-    dmmgmt::teardown();
-    SessionTest::TearDown();
-  }
-  void serve(const std::vector<Model>& models, const std::vector<std::string>& rules = {},
-             const std::vector<Model>& target = {}) {
-    lib.put({{"LIB|SUB", models}, {"G2|S2", target}});
-    lib.rules(rules);
-    dmmgmt::serve(lib);
-  }
-  int32_t run(const std::vector<LDINPUT>& inputs, char fk = '1') {
-    fkswitch = fk;
-    return dmmgmt::run(inputs, fkswitch);
-  }
-  // The requests after the list request, each a line.
-  std::vector<std::string> requests() {
-    std::vector<std::string> all = lib.finish();
-    std::vector<std::string> out;
-    for (const std::string& l : all)
-      // The list requests and the access probes of a group or subgroup choice.
-      if (l.rfind("GL ", 0) != 0 && l.find("*,*") == std::string::npos) out.push_back(l);
-    return out;
-  }
-  char fkswitch = 0;
-};
 
 struct Seen {
   int32_t step = -1, pending = -1, prompt = -1, picked = -1;
@@ -97,7 +32,7 @@ void snap() {
 
 TEST_F(Mgmt, TheListShowsTheLibraryAndEndsTheDialog) {
   serve({{"b2"}, {"a1"}, {"c3", 5}});
-  g_look = snap;
+  look_at = snap;
   EXPECT_EQ(run({key32(), seen(leave_list())}), 0);
   EXPECT_EQ(g_seen.names, "a1 b2 c3") << "sorted by name";
   EXPECT_EQ(rmdlg.listmode, 1);
@@ -106,7 +41,7 @@ TEST_F(Mgmt, TheListShowsTheLibraryAndEndsTheDialog) {
 
 TEST_F(Mgmt, RenameReplacesTheEntryAndRow) {
   serve({{"a1"}, {"b2"}});
-  g_look = snap;
+  look_at = snap;
   run({key32(), menu(DM_MENU_LONG, 4), pick(1), keyin("z9"), seen(leave_list())});
   EXPECT_EQ(g_seen.names, "z9 b2");
   EXPECT_EQ(g_seen.step, DM_MV_RENPICK);
@@ -137,7 +72,7 @@ TEST_F(Mgmt, RenameRefusalsSendNoRename) {
     TcpSetCliPort(peer.port);
     dm_mvselstart();
     std::memset(rmdlg.operation, ' ', 4);
-    g_look = snap;
+    look_at = snap;
     run({key32(), menu(DM_MENU_LONG, 4), pick(1), keyin(c.typed), seen(leave_list())});
     EXPECT_EQ(g_seen.pending, c.msg) << c.typed;
     EXPECT_EQ(g_seen.step, DM_MV_RENNAME) << c.typed;
@@ -152,7 +87,7 @@ TEST_F(Mgmt, RenameRefusalsSendNoRename) {
 TEST_F(Mgmt, AProtectedModelIsNotRenamedAndTheErrorIsAcknowledged) {
   serve({{"a1"}, {"c3", 5}});
   Seen error;
-  g_look = [&] {
+  look_at = [&] {
     snap();
     if (rmdlg.movestep == DM_MV_ACK) error = g_seen;
   };
@@ -170,7 +105,7 @@ TEST_F(Mgmt, AProtectedModelIsNotRenamedAndTheErrorIsAcknowledged) {
 TEST_F(Mgmt, PickingThePickedRowAgainDeselectsIt) {
   serve({{"a1"}, {"b2"}});
   int32_t shown = -1, after = -1;
-  g_look = [&] {
+  look_at = [&] {
     snap();
     if (shown == -1) shown = rowstate(1);
     else after = rowstate(1);
@@ -225,7 +160,7 @@ TEST_F(Mgmt, SingleMovesAndCopies) {
     std::strcpy(dm_rmtcur.group, "LIB");
     std::strcpy(dm_rmtcur.subgroup, "SUB");
     int32_t target_step = -1, picked_state = -1;
-    g_look = [&] {
+    look_at = [&] {
       snap();
       if (target_step == -1) target_step = rmdlg.movestep;
     };
@@ -258,7 +193,7 @@ TEST_F(Mgmt, SingleMovesAndCopies) {
 TEST_F(Mgmt, KeyFourKeepsTheNameAndRefusesAProtectedMove) {
   serve({{"a1", 5}, {"b2"}});
   Seen error;
-  g_look = [&] {
+  look_at = [&] {
     snap();
     if (rmdlg.movestep == DM_MV_ACK && error.step == -1) error = g_seen;
   };
@@ -273,7 +208,7 @@ TEST_F(Mgmt, KeyFourKeepsTheNameAndRefusesAProtectedMove) {
 
 TEST_F(Mgmt, KeyFourCopiesUnderTheModelsOwnName) {
   serve({{"a1", 5}, {"b2"}});
-  g_look = snap;
+  look_at = snap;
   run({key32(), menu(DM_MENU_LONG, 4), menu(DM_ITEM_OPER, 3), keyin("g2,s2"), pick(1), key4(),
        seen(leave_list())});
   EXPECT_EQ(g_seen.pending, DM_MSG_COPIED);
@@ -287,7 +222,7 @@ TEST_F(Mgmt, SelectionModeItems) {
   // Multiple selection with a blank operation word starts a move at the target step.
   rmdlg.selmode = 1;
   std::memset(rmdlg.operation, ' ', 4);
-  g_look = snap;
+  look_at = snap;
   run({key32(), seen(menu(DM_MENU_LONG, 4)), seen(leave_list())});
   EXPECT_EQ(std::string(rmdlg.operation, 4), "move");
   EXPECT_EQ(g_seen.step, DM_MV_TARGET);
@@ -296,7 +231,7 @@ TEST_F(Mgmt, SelectionModeItems) {
   // value 3 returns to the fetch mode of the list.
   rmdlg.selmode = 0;
   int32_t multi = -1;
-  g_look = [&] {
+  look_at = [&] {
     snap();
     if (multi == -1 && rmdlg.movestep == DM_MV_MULTPICK) multi = ldca.current->normprompt;
   };
@@ -314,7 +249,7 @@ TEST_F(Mgmt, SelectionModeItems) {
 TEST_F(Mgmt, TheSortPopUpRebuildsTheList) {
   serve({{"b2"}, {"a1"}, {"c3"}});
   std::vector<std::string> orders;
-  g_look = [&] { orders.push_back(names()); };
+  look_at = [&] { orders.push_back(names()); };
   run({key32(), seen(menu(DM_POP_SORT, 2)), seen(menu(DM_POP_SORT, 1)), seen(leave_list())});
   EXPECT_EQ(orders, (Lines{"a1 b2 c3", "b2 a1 c3", "a1 b2 c3"}));
   int32_t lists = 0;
@@ -325,7 +260,7 @@ TEST_F(Mgmt, TheSortPopUpRebuildsTheList) {
 TEST_F(Mgmt, TheListMenuSwitchesTheListMode) {
   serve({{"a1"}});
   std::vector<int32_t> modes, prompts;
-  g_look = [&] {
+  look_at = [&] {
     modes.push_back(rmdlg.listmode);
     prompts.push_back(ldca.current->normprompt);
   };
@@ -371,13 +306,6 @@ TEST_F(Mgmt, AFetchInPanelMode0ReplacesTheSessionsModels) {
 }
 
 
-std::string g_line3;
-void look_line3() {
-  g_line3.clear();
-  for (int f = 0; f < MS_FIELDS; ++f)
-    if (std::strncmp(msgarea.names[2][f], "      ", 6) != 0)
-      g_line3 += std::string(msgarea.names[2][f], 6) + ";";
-}
 
 TEST_F(Mgmt, AFailedListEndsItsRepetitionWithItsMessages) {
   // The list request fails while the restart word asks for the list again.

@@ -8,7 +8,7 @@
 #include "datamgmt/dialogs/dmulpick.h"
 #include "datamgmt/dmrmdlg.h"
 #include "datamgmt/dmulenv.h"
-#include "datatran/pending_dtgrpinfo.h"
+#include "datatran/dtsubent.h"
 #include "plot/pltcom.h"
 #include "session/evinput.h"
 #include "session/evreq.h"
@@ -286,7 +286,8 @@ void dm_mdlask(const int32_t& code, const char* name) {
   char text[kModelText + 1];
   std::memset(text, ' ', kModelText);
   text[kModelText] = '\0';
-  const bool empty = name == nullptr || (name[0] == 0 && name[1] == 0 && name[2] == 0 && name[3] == 0);
+  const bool empty =
+      name == nullptr || (name[0] == 0 && name[1] == 0 && name[2] == 0 && name[3] == 0);
   if (!empty) {
     char field[kModelField + 1];
     std::memset(field, ' ', kModelField);
@@ -297,7 +298,7 @@ void dm_mdlask(const int32_t& code, const char* name) {
       std::memcpy(text, field, kModelField);
     } else {
       int32_t st = 0;
-      dt_grpinfo(field, text, st, kModelText);
+      dt_grpinfo(field, text, st, kModelField, kModelText);
       if (st != 0) std::memcpy(text, field, kModelField);
     }
   }

@@ -4,7 +4,7 @@
 
 #include "datamgmt/dialogs/dmgrpdlg.h"
 #include "datamgmt/dialogs/dmmove.h"
-#include "datamgmt/dialogs/pending_cpdlg.h"
+#include "datamgmt/dialogs/dmperm.h"
 #include "datamgmt/dialogs/dmremdlg.h"
 #include "datamgmt/dmdelete.h"
 #include "datamgmt/dmfstab.h"

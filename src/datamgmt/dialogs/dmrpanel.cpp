@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "datamgmt/dialogs/dmgrpdlg.h"
+#include "datamgmt/dialogs/dmpanel.h"
 #include "datamgmt/dialogs/dmremdlg.h"
 #include "datamgmt/dialogs/dmtask.h"
-#include "datamgmt/dialogs/pending_dmmgmt.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmrmdlg.h"
 #include "plot/pltcom.h"
@@ -85,7 +85,7 @@ void dm_remote(const int32_t& mode, char* fkswitch, int32_t& state, int32_t& res
   ms_remove(0);
   PLTCOM& pc = pltcom();
   if (pc.remotelist == 0) {
-    dm_remote_mgmt(mode, fkswitch, state, result);
+    dm_mgmtpanel(mode, fkswitch, state, result);
     return;
   }
   // Step 5 and 6: the panel, a fifth of the screen's height above its first corner.
