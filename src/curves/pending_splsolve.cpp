@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "curves/spllinesrf.h"
 #include "curves/splproj.h"
 #include "curves/splrec.h"
 #include "curves/spltrim.h"
@@ -107,11 +108,10 @@ void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, co
   status = 0;
 }
 
-void spl_solvstep6(const int32_t& /*code*/, const double* /*p*/, const double* /*dir*/,
-                   const int32_t* /*hold*/, const double& /*tol*/, int32_t& count,
-                   double* /*hits*/, int32_t& status) {
-  count = 0;
-  status = 0;
+void spl_solvstep6(const int32_t& code, const double* p, const double* dir, const int32_t* hold,
+                   const double& tol, int32_t& count, double* hits, int32_t& status) {
+  const double t[2] = {tol, 0.0};
+  spl_linesrf(code, p, dir, hold, t, count, hits, status);
 }
 
 int32_t spl_solvstep8(const double& u, const double& v, const int32_t* /*edata*/,

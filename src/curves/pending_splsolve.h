@@ -1,7 +1,7 @@
-// pending: the spline approximation kernel's line intersections, iso-curve candidates and
-// boundary-curve search are not built; they are stand-ins that find nothing. The surface
-// element reading, the trimmed domain, the region test, the fall-back refinement, the
-// surface point step and the choice among near points are built.
+// pending: the spline approximation kernel's iso-curve candidates and boundary-curve
+// search are not built; they are stand-ins that find nothing. The surface element reading,
+// the trimmed domain, the region test, the fall-back refinement, the surface point step,
+// the line hits and the choice among near points are built.
 //
 // The steps of the surface solving kernel (srfsolve.h) and the routines behind them. The
 // kernel calls every step through one replaceable table, so that tests can script them.
