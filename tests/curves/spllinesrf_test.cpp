@@ -10,6 +10,7 @@
 
 #include "curvemodel_fixture.h"
 #include "curves/srfiso.h"
+#include "heightfield_support.h"
 #include "modelfile/vectol.h"
 #include "srfeval_support.h"
 
@@ -17,24 +18,7 @@ namespace {
 
 using srftest::Surf;
 
-// A bicubic over [0, 2] x [0, 2] with two spans each way; z at the control point (i, j)
-// from zf of its abscissae.
-template <class F>
-Surf field(F zf) {
-  Surf s;
-  s.ku = s.kv = 4, s.dim = 3, s.nu = s.nv = 5;
-  s.uk = s.vk = {0, 0, 0, 0, 1, 2, 2, 2, 2};
-  const double g[5] = {0.0, 1.0 / 3.0, 1.0, 5.0 / 3.0, 2.0};
-  s.pts.resize(75);
-  for (int32_t i = 1; i <= 5; ++i)
-    for (int32_t j = 1; j <= 5; ++j) {
-      s.P(i, j, 0) = g[i - 1];
-      s.P(i, j, 1) = g[j - 1];
-      s.P(i, j, 2) = zf(g[i - 1], g[j - 1]);
-    }
-  EXPECT_TRUE(s.make());
-  return s;
-}
+using srftest::height_field;
 
 double z_at(Surf& s, double x, double y) {
   const int32_t su = srftest::span_of(s.uk, s.ku, s.nu, x),
@@ -43,12 +27,12 @@ double z_at(Surf& s, double x, double y) {
 }
 
 Surf wave() {
-  return field(
+  return height_field(
       [](double x, double y) { return 0.3 * std::sin(2.0 * x) + 0.2 * std::cos(3.0 * y); });
 }
 // A ridge along y: z rises from 0 at x = 0 and x = 2 to 1 in the middle.
 Surf ridge() {
-  return field([](double x, double) { return x * (2.0 - x); });
+  return height_field([](double x, double) { return x * (2.0 - x); });
 }
 
 class SplLineSrf : public CurveModel {

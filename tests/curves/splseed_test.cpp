@@ -7,29 +7,14 @@
 #include <vector>
 
 #include "curvemodel_fixture.h"
+#include "heightfield_support.h"
 #include "srfeval_support.h"
 
 namespace {
 
 using srftest::Surf;
 
-// A bicubic over [0, 2] x [0, 2] (x = u, y = v) with heights zf at the control abscissae.
-template <class F>
-Surf field(F zf) {
-  Surf s;
-  s.ku = s.kv = 4, s.dim = 3, s.nu = s.nv = 5;
-  s.uk = s.vk = {0, 0, 0, 0, 1, 2, 2, 2, 2};
-  const double g[5] = {0.0, 1.0 / 3.0, 1.0, 5.0 / 3.0, 2.0};
-  s.pts.resize(75);
-  for (int32_t i = 1; i <= 5; ++i)
-    for (int32_t j = 1; j <= 5; ++j) {
-      s.P(i, j, 0) = g[i - 1];
-      s.P(i, j, 1) = g[j - 1];
-      s.P(i, j, 2) = zf(g[i - 1], g[j - 1]);
-    }
-  EXPECT_TRUE(s.make());
-  return s;
-}
+using srftest::height_field;
 
 class SplSeed : public CurveModel {
  protected:
@@ -57,7 +42,7 @@ class SplSeed : public CurveModel {
 };
 
 TEST_F(SplSeed, NearestOnTheMiddleLineComesFirstWithFlagZero) {
-  Surf s = field([](double x, double y) { return 0.3 * std::sin(2.0 * x) + 0.1 * y; });
+  Surf s = height_field([](double x, double y) { return 0.3 * std::sin(2.0 * x) + 0.1 * y; });
   // Above the surface point at (0.5, 1.0), on the middle line v = 1.
   const int32_t su = srftest::span_of(s.uk, 4, 5, 0.5), sv = srftest::span_of(s.vk, 4, 5, 1.0);
   const double z = srftest::reference(s, 0.5, 1.0, 1, su, sv)[2];
@@ -79,7 +64,7 @@ TEST_F(SplSeed, NearestOnTheMiddleLineComesFirstWithFlagZero) {
 }
 
 TEST_F(SplSeed, TiesKeepTheOrderOfTheCandidates) {
-  Surf s = field([](double, double) { return 0.0; });
+  Surf s = height_field([](double, double) { return 0.0; });
   const double p[3] = {1.0, 1.0, 1.0};
   Out o;
   run(1, s, p, 1e-6, o);
@@ -93,7 +78,7 @@ TEST_F(SplSeed, TiesKeepTheOrderOfTheCandidates) {
 }
 
 TEST_F(SplSeed, NarrowRangeAndAFailedSearch) {
-  Surf s = field([](double x, double) { return x; });
+  Surf s = height_field([](double x, double) { return x; });
   const double p[3] = {0.4, 0.3, 1.0};
   Out o;
   run(1, s, p, 3.0, o);  // both ranges are 2 long
