@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "curves/spllinesrf.h"
+#include "curves/splseed.h"
 #include "curves/splproj.h"
 #include "curves/splrec.h"
 #include "curves/spltrim.h"
@@ -85,12 +87,24 @@ void spl_solvstep3(const int32_t& /*code*/, const int32_t& /*flag*/, const doubl
   no_candidates(cdist, cidx, crefined, error);
 }
 
-void spl_solvstep4(const int32_t& /*code*/, const int32_t& /*flag*/, const double* /*p*/,
-                   const int32_t* /*hold*/, const int32_t& /*n*/, const double* /*tol*/,
-                   const double* /*p2*/, const double* /*dir*/, SRFCACHE& /*cache*/,
-                   double* /*cand*/, double* cdist, int32_t* cidx, int32_t* crefined,
-                   ELEM_REF* /*temp*/, int32_t& error) {
-  no_candidates(cdist, cidx, crefined, error);
+void spl_solvstep4(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
+                   const int32_t& n, const double* tol, const double* p2, const double* dir,
+                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
+                   ELEM_REF* temp, int32_t& error) {
+  // The candidates come as rows without normal; the kernel's rows carry one (not read).
+  const int32_t in = 3 * n + 2, out = 4 * n + 2;
+  double recs[SPL_NISOCAND * (3 * 4 + 2)] = {};
+  if (n < 1 || n > 4) {
+    no_candidates(cdist, cidx, crefined, error);
+    return;
+  }
+  spl_seedsrf(code, flag, p, hold, n, tol[0], p2, dir, cache, recs, cdist, cidx, crefined, temp,
+              error);
+  for (int32_t i = 0; i < SPL_NISOCAND; ++i) {
+    std::memcpy(cand + static_cast<std::ptrdiff_t>(i) * out, recs + static_cast<std::ptrdiff_t>(i) * in,
+                sizeof(double) * static_cast<std::size_t>(in));
+    std::memset(cand + static_cast<std::ptrdiff_t>(i) * out + in, 0, sizeof(double) * static_cast<std::size_t>(n));
+  }
 }
 
 void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, const double& u,
@@ -107,11 +121,10 @@ void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, co
   status = 0;
 }
 
-void spl_solvstep6(const int32_t& /*code*/, const double* /*p*/, const double* /*dir*/,
-                   const int32_t* /*hold*/, const double& /*tol*/, int32_t& count,
-                   double* /*hits*/, int32_t& status) {
-  count = 0;
-  status = 0;
+void spl_solvstep6(const int32_t& code, const double* p, const double* dir, const int32_t* hold,
+                   const double& tol, int32_t& count, double* hits, int32_t& status) {
+  const double t[2] = {tol, 0.0};
+  spl_linesrf(code, p, dir, hold, t, count, hits, status);
 }
 
 int32_t spl_solvstep8(const double& u, const double& v, const int32_t* /*edata*/,

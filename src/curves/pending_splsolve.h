@@ -1,7 +1,8 @@
-// pending: the spline approximation kernel's line intersections, iso-curve candidates and
-// boundary-curve search are not built; they are stand-ins that find nothing. The surface
-// element reading, the trimmed domain, the region test, the fall-back refinement, the
-// surface point step and the choice among near points are built.
+// pending: the spline approximation kernel's candidates on a trimmed surface (iso curves and
+// trim curves) and its nearest points on the trim curves are not built; they are stand-ins
+// that find nothing. The surface element reading, the trimmed domain, the region test, the
+// fall-back refinement, the surface point step, the line hits, the iso-curve candidates of
+// an untrimmed surface and the choice among near points are built.
 //
 // The steps of the surface solving kernel (srfsolve.h) and the routines behind them. The
 // kernel calls every step through one replaceable table, so that tests can script them.
