@@ -86,6 +86,31 @@ void finish_hidden(int32_t st, const int32_t& p, const int32_t* info, ELEM_REF& 
   dt_inend(st, p, ref, status);
 }
 
+using Maker = void (*)(const int32_t&, ELEM_REF&, const double*, int32_t&);
+using Finisher = void (*)(int32_t, const int32_t&, const int32_t*, ELEM_REF&, int32_t&);
+
+// The start of a converter of n reals: false when the setting is not taken or the record is
+// too short for them (both already answered).
+bool read_in(bool accepted, const int32_t& msg, const int32_t& p, int32_t n, double* v,
+             ELEM_REF& ref, int32_t& status) {
+  if (!begin(accepted, msg, ref, status)) return false;
+  if (reals(p, n, v)) return true;
+  refuse(p, ref, status);
+  return false;
+}
+
+// A converter of n reals: the element made from them, then completed; an arc first takes the
+// full-circle rule.
+void convert(bool accepted, const int32_t& msg, const int32_t& p, const int32_t* info,
+             ELEM_REF& ref, int32_t& status, int32_t n, bool arc, Maker make, Finisher done) {
+  double v[12] = {};
+  if (!read_in(accepted, msg, p, n, v, ref, status)) return;
+  if (arc) full_circle(v);
+  int32_t st = 0;
+  make(2, ref, v, st);
+  done(st, p, info, ref, status);
+}
+
 }  // namespace
 
 void dt_segfix(double& a, double& b, double& c, double& d) {
@@ -246,71 +271,39 @@ void dt_splcnv2(const int32_t& mode, const int32_t& n, const double* values, ELE
 
 void dt_in11004(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                 ELEM_REF& ref, int32_t& status) {
-  if (!begin(value == 1, msg, ref, status)) return;
-  double v[11];
-  if (!reals(p, 11, v)) return refuse(p, ref, status);
-  full_circle(v);
-  int32_t st = 0;
-  dt_mk11004(2, ref, v, st);
-  finish(st, p, info, ref, status);
+  convert(value == 1, msg, p, info, ref, status, 11, true, dt_mk11004, finish);
 }
 
 void dt_in11005(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                 ELEM_REF& ref, int32_t& status) {
-  if (!begin(value == 1, msg, ref, status)) return;
-  double v[11];
-  if (!reals(p, 11, v)) return refuse(p, ref, status);
-  full_circle(v);
-  int32_t st = 0;
-  mf_upg_w3(2, ref, v, st);
-  finish(st, p, info, ref, status);
+  convert(value == 1, msg, p, info, ref, status, 11, true, mf_upg_w3, finish);
 }
 
 void dt_in11008p(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                  ELEM_REF& ref, int32_t& status) {
-  if (!begin(value == 1, msg, ref, status)) return;
-  double v[7];
-  if (!reals(p, 7, v)) return refuse(p, ref, status);
-  int32_t st = 0;
-  dt_mk11008(2, ref, v, st);
-  finish(st, p, info, ref, status);
+  convert(value == 1, msg, p, info, ref, status, 7, false, dt_mk11008, finish);
 }
 
 void dt_in11008(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                 ELEM_REF& ref, int32_t& status) {
-  if (!begin(value == 1, msg, ref, status)) return;
-  double v[8];
-  if (!reals(p, 8, v)) return refuse(p, ref, status);
-  int32_t st = 0;
-  el_mk11008(2, ref, v, st);
-  finish(st, p, info, ref, status);
+  convert(value == 1, msg, p, info, ref, status, 8, false, el_mk11008, finish);
 }
 
 void dt_in10000(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                 ELEM_REF& ref, int32_t& status) {
-  if (!begin(value == 0 || value == 1, msg, ref, status)) return;
-  double v[3];
-  if (!reals(p, 3, v)) return refuse(p, ref, status);
-  int32_t st = 0;
-  dt_mk10000(2, ref, v, st);
-  finish_hidden(st, p, info, ref, status);
+  convert(value == 0 || value == 1, msg, p, info, ref, status, 3, false, dt_mk10000,
+          finish_hidden);
 }
 
 void dt_in16000(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                 ELEM_REF& ref, int32_t& status) {
-  if (!begin(value == 1, msg, ref, status)) return;
-  double v[12];
-  if (!reals(p, 12, v)) return refuse(p, ref, status);
-  int32_t st = 0;
-  el_mk16000(2, ref, v, st);
-  finish_hidden(st, p, info, ref, status);
+  convert(value == 1, msg, p, info, ref, status, 12, false, el_mk16000, finish_hidden);
 }
 
 void dt_in16000u(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                  ELEM_REF& ref, int32_t& status) {
-  if (!begin(value == 1, msg, ref, status)) return;
   double v[12];
-  if (!reals(p, 12, v)) return refuse(p, ref, status);
+  if (!read_in(value == 1, msg, p, 12, v, ref, status)) return;
   ELEM_REF found{0, 0};
   md_idlookup(found);
   int32_t st = 0;

@@ -111,6 +111,38 @@ float text_size() {
   return static_cast<float>(DTIMP.dflttxth);
 }
 
+// The text height of data word j; dflt where the record gives 0.
+float height(const Rec& r, int32_t j, float dflt) {
+  const float h = static_cast<float>(r.real(j));
+  return h == 0.0f ? dflt : h;
+}
+
+// The defaults d and the block of height h: its sizes from h, words 5, 8 and 10 to 14 from
+// the defaults; the caller sets the rest.
+void text_block(float h, int32_t* d, int32_t* blk) {
+  dt_parmblk(1, d);
+  block_of(h, blk);
+  blk[4] = d[4];
+  blk[7] = d[7];
+  for (int32_t k = 9; k < kBlock; ++k) blk[k] = d[k];
+}
+
+// The angle and the justification fields from an attribute word.
+void attr_fields(uint32_t a, int32_t* blk) {
+  blk[5] = high16(a);
+  blk[9] = bits(a, 8, 2);
+  blk[10] = bits(a, 4, 4);
+  blk[11] = bits(a, 0, 4);
+}
+
+// The font (the default's where the word names none) and the fields of a font word.
+void font_fields(uint32_t f, const int32_t* d, int32_t* blk) {
+  const int32_t font = bits(f, 0, 8);
+  blk[7] = font >= 1 && font <= 255 ? font : d[7];
+  blk[12] = high16(f);
+  blk[13] = bits(f, 8, 8);
+}
+
 // The placement mode from u and w of an attribute word.
 int32_t placement(int32_t u, int32_t w) {
   const bool even = u == 0 || u == 2;
@@ -130,6 +162,15 @@ void generate(const Rec& r, int32_t type, int32_t sub, const double* pts, const 
 
 void hide(const Rec& r, const ELEM_REF& ref, int32_t st) {
   if (st == 0 && r.vis == 0 && ref.off != 0) el_setattrs_tree(0, ref);
+}
+
+// Generates the element, hides it for an invisible record and completes the record.
+void complete(const Rec& r, int32_t type, int32_t sub, const double* pts, const int32_t* blk,
+              const std::vector<TEXT16>& text, ELEM_REF& ref, int32_t& status) {
+  int32_t st = 0;
+  generate(r, type, sub, pts, blk, text, ref, st);
+  hide(r, ref, st);
+  dt_inend(st, r.p, ref, status);
 }
 
 void relayout(const ELEM_REF& ref, int32_t type, int32_t sub, const double* pts, const int32_t* blk,
@@ -169,20 +210,15 @@ void dt_intxtang(const int32_t& value, const int32_t& msg, const int32_t& p, con
   static_cast<void>(info);
   if (!begin(value == 0, msg, ref, status)) return;
   const Rec r(p);
-  float h = static_cast<float>(r.real(1));
-  if (h == 0.0f) h = text_size();
+  const float h = height(r, 1, text_size());
   double pts[2];
   r.reals(3, 2, pts);
   const std::vector<TEXT16> text = r.text(5, DT_TEXTAREA);
   int32_t d[kBlock], blk[kBlock];
-  dt_parmblk(1, d);
-  block_of(h, blk);
-  blk[4] = d[4];
+  text_block(h, d, blk);
   blk[5] = r.sub == 2 ? 900 : 0;
   blk[6] = 0;
-  blk[7] = d[7];
   blk[8] = d[8] == 1 || d[8] == 3 ? 3 : 2;
-  for (int32_t k = 9; k < kBlock; ++k) blk[k] = d[k];
   int32_t st = 0;
   generate(r, 1002, 0, pts, blk, text, ref, st);
   hide(r, ref, st);
@@ -202,8 +238,7 @@ void dt_intxtfull(const int32_t& value, const int32_t& msg, const int32_t& p, co
   static_cast<void>(info);
   if (!begin(value == 0 || value == 2, msg, ref, status)) return;
   const Rec r(p);
-  float h = static_cast<float>(r.real(1));
-  if (h == 0.0f) h = text_size();
+  const float h = height(r, 1, text_size());
   const uint32_t a = r.word(2), f = r.word(6);
   double pts[2];
   r.reals(3, 2, pts);
@@ -215,16 +250,10 @@ void dt_intxtfull(const int32_t& value, const int32_t& msg, const int32_t& p, co
   blk[2] = word_fromflt(static_cast<float>(r.real(7)));
   blk[3] = word_fromflt(static_cast<float>(r.real(8)));
   blk[4] = 0;
-  blk[5] = high16(a);
   blk[6] = 0;
-  const int32_t font = bits(f, 0, 8);
-  blk[7] = font >= 1 && font <= 255 ? font : d[7];
   blk[8] = bits(a, 11, 1);
-  blk[9] = bits(a, 8, 2);
-  blk[10] = bits(a, 4, 4);
-  blk[11] = bits(a, 0, 4);
-  blk[12] = high16(f);
-  blk[13] = bits(f, 8, 8);
+  attr_fields(a, blk);
+  font_fields(f, d, blk);
   int32_t st = 0;
   generate(r, 1002, 0, pts, blk, text, ref, st);
   hide(r, ref, st);
@@ -270,25 +299,16 @@ void dt_intxtattr(const int32_t& value, const int32_t& msg, const int32_t& p, co
   static_cast<void>(info);
   if (!begin(value == 0, msg, ref, status)) return;
   const Rec r(p);
-  float h = static_cast<float>(r.real(1));
-  if (h == 0.0f) h = static_cast<float>(DTIMP.txtbase);
+  const float h = height(r, 1, static_cast<float>(DTIMP.txtbase));
   const uint32_t a = r.word(2);
   double pts[2];
   r.reals(3, 2, pts);
   const std::vector<TEXT16> text = r.text(5, DT_TEXTAREA);
   int32_t d[kBlock], blk[kBlock];
-  dt_parmblk(1, d);
-  block_of(h, blk);
-  blk[4] = d[4];
-  blk[5] = high16(a);
+  text_block(h, d, blk);
   blk[6] = 0;
-  blk[7] = d[7];
   blk[8] = bits(a, 11, 1);
-  blk[9] = bits(a, 8, 2);
-  blk[10] = bits(a, 4, 4);
-  blk[11] = bits(a, 0, 4);
-  blk[12] = d[12];
-  blk[13] = d[13];
+  attr_fields(a, blk);
   int32_t st = 0;
   generate(r, 1002, 0, pts, blk, text, ref, st);
   hide(r, ref, st);
@@ -315,18 +335,11 @@ void dt_intxtline(const int32_t& value, const int32_t& msg, const int32_t& p, co
                          vertical ? y + e2 : y, x, y};
   const std::vector<TEXT16> text = r.text(5, DT_LINETEXT);
   int32_t d[kBlock], blk[kBlock];
-  dt_parmblk(1, d);
-  block_of(text_size(), blk);
-  blk[4] = d[4];
+  text_block(text_size(), d, blk);
   blk[5] = vertical ? 900 : 0;
   blk[6] = d[6];
-  blk[7] = d[7];
   blk[8] = 3;
-  for (int32_t k = 9; k < kBlock; ++k) blk[k] = d[k];
-  int32_t st = 0;
-  generate(r, 3018, 4, pts, blk, text, ref, st);
-  hide(r, ref, st);
-  dt_inend(st, p, ref, status);
+  complete(r, 3018, 4, pts, blk, text, ref, status);
 }
 
 void dt_intxtpt(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
@@ -340,14 +353,10 @@ void dt_intxtpt(const int32_t& value, const int32_t& msg, const int32_t& p, cons
   r.reals(1, 2, pts);
   const std::vector<TEXT16> text = r.text(3, DT_TEXTAREA);
   int32_t d[kBlock], blk[kBlock];
-  dt_parmblk(1, d);
-  block_of(h, blk);
-  blk[4] = d[4];
+  text_block(h, d, blk);
   blk[5] = 0;
   blk[6] = 0;
-  blk[7] = d[7];
   blk[8] = 3;
-  for (int32_t k = 9; k < kBlock; ++k) blk[k] = d[k];
   int32_t st = 0;
   generate(r, 1002, 0, pts, blk, text, ref, st);
   if (st == 0 && DTIMP.notrans != 1) {
@@ -374,10 +383,7 @@ void dt_intxtlead(const int32_t& value, const int32_t& msg, const int32_t& p, co
       r.len > 6 ? r.text(7, DT_TEXTAREA) : std::vector<TEXT16>(kUnits, TX_END);
   int32_t blk[kBlock];
   block_of(text_size(), blk);
-  int32_t st = 0;
-  generate(r, 3018, 1, pts, blk, text, ref, st);
-  hide(r, ref, st);
-  dt_inend(st, p, ref, status);
+  complete(r, 3018, 1, pts, blk, text, ref, status);
 }
 
 void dt_intxtlbl(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
@@ -409,10 +415,7 @@ void dt_intxtlbl(const int32_t& value, const int32_t& msg, const int32_t& p, con
   }
   int32_t blk[kBlock];
   block_of(text_size(), blk);
-  int32_t st = 0;
-  generate(r, 3018, 3, pts, blk, text, ref, st);
-  hide(r, ref, st);
-  dt_inend(st, p, ref, status);
+  complete(r, 3018, 3, pts, blk, text, ref, status);
 }
 
 void dt_intxtcirc(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
@@ -432,10 +435,7 @@ void dt_intxtcirc(const int32_t& value, const int32_t& msg, const int32_t& p, co
   blk[9] = f;
   blk[10] = f + 1;
   blk[11] = 2;
-  int32_t st = 0;
-  generate(r, 3018, 2, pts, blk, text, ref, st);
-  hide(r, ref, st);
-  dt_inend(st, p, ref, status);
+  complete(r, 3018, 2, pts, blk, text, ref, status);
 }
 
 void dt_innote(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t& len,
@@ -455,23 +455,14 @@ void dt_innote(const int32_t& value, const int32_t& msg, const int32_t& p, const
     status = 1;
     return;
   }
-  float h = static_cast<float>(r.real(7));
-  if (h == 0.0f) h = text_size();
+  const float h = height(r, 7, text_size());
   const uint32_t at = r.word(8), fw = r.word(10);
   int32_t d[kBlock], blk[kBlock];
-  dt_parmblk(1, d);
-  block_of(h, blk);
-  blk[4] = d[4];
-  blk[5] = high16(at);
+  text_block(h, d, blk);
   blk[6] = 0;
-  const int32_t font = bits(fw, 0, 8);
-  blk[7] = font >= 1 && font <= 255 ? font : d[7];
   blk[8] = 2 * bits(at, 10, 1) + bits(at, 11, 1);
-  blk[9] = bits(at, 8, 2);
-  blk[10] = bits(at, 4, 4);
-  blk[11] = bits(at, 0, 4);
-  blk[12] = high16(fw);
-  blk[13] = bits(fw, 8, 8);
+  attr_fields(at, blk);
+  font_fields(fw, d, blk);
   const double q = r.real(9);
   const double pts[6] = {a * c + b * s1, b * c - a * s1, a * c + b * s2,
                          b * c - a * s2, a * c + b * q,  b * c - a * q};
