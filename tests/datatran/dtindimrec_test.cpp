@@ -17,6 +17,8 @@
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtquery.h"
 #include "base/units.h"
 #include "model/propblk.h"
 #include "base/words.h"
@@ -313,6 +315,31 @@ TEST_F(DtInDimRec, AFlaggedDatumFailsAndAnUnknownEndMarkDeletesTheDimension) {
   dt_indimrec(0, 800106, p, nullptr, dim, st);
   EXPECT_TRUE(st == 100 || st == 101) << st;
   EXPECT_EQ(dim.off, 0);
+}
+
+
+TEST_F(DtInDimRec, ADatumTextIsPlacedBesideItsExtensionLine) {
+  DTCOM.keepflagged = 0;
+  const int32_t p = record(9, 0, {line(10, 5, "4"), line(20, 0), end_of_list()});
+  ELEM_REF dim{0, 0};
+  int32_t st = -9;
+  dt_indimrec(0, 800106, p, nullptr, dim, st);
+  ASSERT_EQ(st, 0);
+  std::vector<ELEM_REF> r(static_cast<size_t>(el_datlen(dim)));
+  el_getrefs(dim, static_cast<int32_t>(r.size()), 0, r.data());
+  ELEM_REF text{0, 0};
+  for (const ELEM_REF& e : r) {
+    int32_t t = 0, s2 = 0;
+    if (e.off != 0) el_gettypes(e, t, s2);
+    if (t == 1002) text = e;
+  }
+  ASSERT_NE(text.off, 0);
+  int32_t types[2] = {0, 0}, a[TXT_ATTRWORDS] = {}, bytes = 0;
+  double pts[TXT_QPOINTS] = {};
+  std::vector<TEXT16> room(TXT_TEXTMAX + 1);
+  txt_query(0, text, types, pts, a, bytes, room, st);
+  EXPECT_EQ(a[11], 2);
+  EXPECT_EQ(a[12], 2);
 }
 
 }  // namespace

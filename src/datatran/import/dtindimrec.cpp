@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "annotation/dimfit.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
+#include "annotation/txtquery.h"
 #include "base/units.h"
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrec.h"
@@ -22,9 +25,11 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
+#include "modelfile/mfdimtext.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/mfupgdimrec.h"
 #include "tavrin.h"
+#include "ui/cstab.h"
 
 namespace {
 
@@ -146,7 +151,48 @@ void finish(const ELEM_REF& dim, int32_t type, int32_t kind, double r4, double r
     t1 -= tol;
     el_putpts(d.line, 1, 3, &t1);
   }
-  if (type == 3021 && kind >= 4 && kind <= 6 && d.extra.off == 0) return;
+  const int32_t types[2] = {1002, 10};
+  std::vector<TEXT16> str(TXT_TEXTMAX + 1, TEXT16::of(0));
+  double pt[TXT_QPOINTS] = {};
+  int32_t attr[TXT_ATTRWORDS] = {};
+  int32_t ttype = 0, bytes = 0;
+  if ((kind == 4 || kind == 5) && (type == 3015 || type == 3020) && d.text.off != 0 &&
+      d.wit1.off != 0) {
+    // A datum's text is placed beside its extension line.
+    st = 0;
+    txt_settext(0, d.text, ttype, pt, attr, bytes, str.data(), st);
+    if (st == 0) {
+      double v[5];
+      el_getpts(d.wit1, 5, 0, v);
+      if (d.extra.off == 0) {
+        double box[8];
+        mf_upg_w11(d.text, box);
+        const double half = std::hypot(box[2] - box[0], box[3] - box[1]) / 2.0;
+        pt[0] += half * v[1];
+        pt[1] -= half * v[0];
+      }
+      attr[11] = 2;
+      attr[12] = 2;
+      txt_modtxent(0, d.text, types, pt, attr, 0, str.data(), st);
+    }
+  }
+  if (type == 3021 && kind >= 4 && kind <= 6 && d.extra.off == 0) {
+    // Not rebuilt: the text is centred on its box.
+    if (d.text.off == 0) return;
+    double box[8];
+    mf_upg_w11(d.text, box);
+    st = 0;
+    txt_settext(1, d.text, ttype, pt, attr, bytes, str.data(), st);
+    if (st != 0) return;
+    if (kind != 5) pt[0] = (box[0] + box[4]) / 2.0;
+    if (kind != 4) pt[1] = (box[1] + box[5]) / 2.0;
+    txt_modtxent(1, d.text, types, pt, attr, 0, str.data(), st);
+    txt_settext(2, d.text, ttype, pt, attr, bytes, str.data(), st);
+    if (st != 0) return;
+    attr[11] = 2;
+    txt_modtxent(2, d.text, types, pt, attr, 0, str.data(), st);
+    return;
+  }
   st = 0;
   dim_update(0, dim, st);
 }
@@ -390,7 +436,11 @@ void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, con
   ELEM_INFO li{};
   int32_t ln = 0;
   if (line.off != 0) el_unpack(line, li, ln);
+  // The stored form reads the value text in the native code set.
+  const int32_t input = langwords.input;
+  langwords.input = langwords.native;
   mf_upg_dimgrp(ref, st);
+  langwords.input = input;
   if (st == 0 && line.off != 0) {
     ELEM_INFO now{};
     el_unpack(line, now, ln);
