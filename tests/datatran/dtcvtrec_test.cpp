@@ -45,6 +45,7 @@
 #include "remotefs/kfssess.h"
 #include "ui/ldlist.h"
 #include "phigs/phigs.h"
+#include "model/complist.h"
 #include "support/golden.h"
 #include "tavrin.h"
 #include "win32/user32.h"
@@ -206,6 +207,51 @@ void geometry(Drawing& w, std::vector<int32_t>& at) {
   // The marker: h = 9, one real in the first list and two in the second.
   at.push_back(w.elem(0, 0, 9, 1, {205, (1u << 16) | 9u, 1u, r(2), r(3), (4u << 16) | 5u,
                                     (6u << 16) | 7u, r(1.5), r(2.5), r(3.5)}));
+}
+
+
+// Four dimension records on the layer of view V1: a horizontal one (dimension line with its
+// value text, two extension lines), a radius, an angle (an arc between two lines) and a
+// horizontal datum; at receives their positions.
+void dimensions(Drawing& w, std::vector<int32_t>& at) {
+  auto r = [](double x) { return real(x); };
+  auto sub = [](int32_t kind, int32_t role, std::vector<uint32_t> data) {
+    const int32_t d[4] = {1, 0, kind, role};
+    std::vector<uint32_t> out = {static_cast<uint32_t>(dt_hdrword(d, static_cast<int32_t>(data.size()) + 1))};
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+  };
+  auto text = [&](const std::string& t) {
+    const std::vector<uint8_t> e = ebcdic(t, 4);
+    return std::vector<uint32_t>{r(0.25), 0x00001000u, r(3), 1u,
+                                 (uint32_t{e[0]} << 24) | (uint32_t{e[1]} << 16) |
+                                     (uint32_t{e[2]} << 8) | e[3]};
+  };
+  auto record = [&](int32_t code, std::vector<std::vector<uint32_t>> subs) {
+    std::vector<uint32_t> d = {(static_cast<uint32_t>(code) << 16) | 8u, r(5), r(3), 0, r(4), 0, 0};
+    for (const auto& x : subs) d.insert(d.end(), x.begin(), x.end());
+    const std::vector<uint32_t> end = sub(2, 60, {});
+    d.insert(d.end(), end.begin(), end.end());
+    at.push_back(w.elem(1, 5, 8, 1, d));
+  };
+  auto with = [](std::vector<uint32_t> a, const std::vector<uint32_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  // Horizontal: the dimension line y = 3 from x 1 to 5 with "4.00", lines x = 1 and x = 5.
+  record(1, {sub(2, 10, with({r(0), r(1), r(3), r(1), r(5), 0}, text("4.00"))),
+             sub(2, 20, {r(1), r(0), r(1), r(0), r(3), 0}),
+             sub(2, 21, {r(1), r(0), r(5), r(0), r(3), 0})});
+  // Radius: a line of the arc's radius with its value.
+  record(5, {sub(2, 10, with({r(0.6), r(0.8), r(1), r(0), r(2), 0}, text("R2"))),
+             sub(2, 40, {r(0.6), r(0.8), r(1), r(2), r(3), 0})});
+  // Angle: the arc round (5, 5) of radius 2 from 0 to 1 with two lines.
+  record(7, {sub(3, 10, with({r(5), r(5), r(2), r(0), r(1), 0}, text("57"))),
+             sub(2, 20, {r(0), r(1), r(5), r(5), r(7), 0}),
+             sub(2, 21, {r(-0.841471), r(0.540302), r(-1.5), r(5), r(7), 0})});
+  // Horizontal datum.
+  record(9, {sub(2, 10, with({r(0), r(1), r(8), r(1), r(5), 0}, text("4"))),
+             sub(2, 20, {r(1), r(0), r(1), r(6), r(8), 0})});
 }
 
 class DtCvtRec : public DtImpTest {
@@ -604,6 +650,32 @@ TEST_F(DtCvtRec, ThePictureOfAnImportedDrawing) {
   phigs_reset();
   winlib_reset();
   user32_reset_screen_size();
+}
+
+
+TEST_F(DtCvtRec, DimensionRecordsOfAHostRecordBecomeDimensions) {
+  std::vector<int32_t> at;
+  Drawing d;
+  d.extra = [&](Drawing& w) { dimensions(w, at); };
+  convert(d.record("DIMENSIONS", "", false));
+  ASSERT_EQ(at.size(), 4u);
+  auto element = [&](int32_t p) {
+    int32_t off = 0;
+    dt_getwords(p, 1, 0, &off);
+    return ELEM_REF{1, off};
+  };
+  const int32_t kinds[4] = {1, 9, 8, 4};
+  for (size_t k = 0; k < 4; ++k) {
+    const ELEM_REF e = element(at[k]);
+    ASSERT_NE(e.off, 0) << k << report_text();
+    int32_t type = 0, sub = 0;
+    el_gettypes(e, type, sub);
+    EXPECT_EQ(type, 3020) << k;
+    EXPECT_EQ(sub, kinds[k]) << k;
+    ELEM_REF grp{0, 0};
+    el_owngroup(e, grp);
+    EXPECT_EQ(grp.off, 0) << k << ": the value group went into the stored form";
+  }
 }
 
 }  // namespace

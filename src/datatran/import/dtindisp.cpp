@@ -8,6 +8,7 @@
 #include "datatran/import/dtcolour.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtincurv.h"
+#include "datatran/import/dtindimrec.h"
 #include "datatran/import/dtincurve.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtintext.h"

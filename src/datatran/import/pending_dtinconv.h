@@ -7,9 +7,6 @@
 
 #include "model/mdtab.h"
 
-// pending: the dimension records (dt_indimrec): reports the element as not converted.
-void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
-                 ELEM_REF& ref, int32_t& status);
 // pending: the compact dimension records (dt_indimgeo): reports the element as not converted.
 void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* hdr,
                  ELEM_REF& ref, int32_t& status);
