@@ -34,7 +34,7 @@
 #include "modelfile/mfumrec.h"
 #include "modelfile/mfupggeom.h"
 #include "modelfile/mfvset.h"
-#include "modelfile/pending_mfdraw.h"
+#include "modelfile/mfnewdrw.h"
 #include "remotefs/kfssess.h"
 #include "ui/cstab.h"
 #include "ui/ldlist.h"
@@ -253,8 +253,8 @@ void BM_NewRecLinesAndArcs(benchmark::State& s) {
   std::vector<std::vector<double>> values;
   geometry_record(values);
   for (auto _ : s) {
-    char name[20];
-    std::memset(name, ' ', sizeof name);
+    char name[21] = {};  // 20 characters, ended by a NUL
+    std::memset(name, ' ', 20);
     int32_t st = 0;
     mf_readdrw(1, 0, name, st);
     md_select(1);
@@ -325,8 +325,8 @@ void BM_SetStepTexts(benchmark::State& s) {
   start();
   const TEXT16 text[5] = {TEXT16::of('T'), TEXT16::of('E'), TEXT16::of('X'), TEXT16::of('T'), TX_END};
   for (auto _ : s) {
-    char name[20];
-    std::memset(name, ' ', sizeof name);
+    char name[21] = {};  // 20 characters, ended by a NUL
+    std::memset(name, ' ', 20);
     int32_t st = 0;
     mf_readdrw(1, 0, name, st);
     md_select(1);

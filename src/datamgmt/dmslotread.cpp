@@ -21,7 +21,7 @@
 #include "modelfile/mfload.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfvset.h"
-#include "modelfile/pending_mfdraw.h"
+#include "modelfile/mfnewdrw.h"
 #include "session/evmdl.h"
 #include "tavrin.h"
 

@@ -88,7 +88,8 @@ void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status) 
     return;
   }
   status = 1;
-  if (mode != 0 && mode != 3 && mode != 4) return;
+  // Mode 1 is the plain look-up by name that the model's readers use: as mode 0.
+  if (mode < 0 || mode > 4) return;
   e = ELEM_REF{0, 0};
   const int32_t keep[2] = {-1, 0};
   int32_t st = 0;

@@ -13,7 +13,10 @@
 constexpr int32_t EL_NAME16MAX = 259;
 
 void el_fixname(char* name);
-// name: 4 characters (in/out).
+// name: 4 characters (in/out). Mode 2 reads e's short name. The other modes find the
+// first member of the main-view list whose short name equals name, in the models of the
+// scope: mode 3 compares 2 characters, the others 4; mode 4 searches the models of the page
+// scope, modes 0 and 1 the current one. Status 0 found, 1 not found or another mode.
 void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status);
 // name receives at most EL_NAME16MAX units.
 void el_getname16(const ELEM_REF& e, TEXT16* name, int32_t& status);

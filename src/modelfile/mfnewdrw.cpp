@@ -127,6 +127,15 @@ void mf_newdrw(const int32_t& handle, const int32_t& dp, const char* name, int32
   upwasm(&five, &hh, &v, &st);
 }
 
+void mf_readdrw(const int32_t& handle, const int32_t& flag, const char* name, int32_t& status) {
+  char field[81];
+  std::size_t n = name != nullptr ? strnlen(name, 80) : 0;
+  std::memcpy(field, name != nullptr ? name : "", n);
+  while (n > 0 && field[n - 1] == ' ') --n;
+  field[n] = '\0';
+  mf_newdrw(handle, flag != 0 ? 1 : 0, field, status);
+}
+
 extern "C" TAVRIN_API void strtdr(const char* name, int32_t* status) {
   if (status == nullptr) return;
   try {

@@ -318,7 +318,7 @@ void wl_readmdl(const char* name, const int32_t& model, const int32_t& dpflag, i
   std::size_t n = 20;
   while (n > 0 && (z[n - 1] == ' ' || z[n - 1] == '\0')) --n;
   z[n] = '\0';
-  mf_newdrw(model, dpflag != 0 ? 1 : 0, z, status);
+  mf_readdrw(model, dpflag, z, status);
   if (status != 0) return;
   clear_viewattrs();
   int32_t st = 0;

@@ -4,7 +4,9 @@
 
 #include "datamgmt/dmrmodel.h"
 #include "model/geom.h"
+#include "model/member.h"
 #include "model/names.h"
+#include "modelfile/mfnewdrw.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfvset.h"
 #include "session/overlay_fixture.h"
@@ -156,6 +158,48 @@ TEST_F(SlotRead, ANewDrawingTakesTheNamedViewsItLacks) {
   EXPECT_NE(md_recaddr(4), 0u);
   EXPECT_EQ(named_view(4, "SIDE").off, 0);
   md_select(cur);
+}
+
+// The new drawing's own main view "PV  " takes the placement and transformation of the
+// current model's "PV  " view, both found by name.
+TEST_F(SlotRead, ANewDrawingsMainViewTakesTheCurrentModelsPlacement) {
+  add(1, 1);
+  activate(1);
+  // The current model: a drawing whose main view is placed and turned.
+  int32_t st = -1;
+  mf_readdrw(5, 0, "source", st);
+  ASSERT_EQ(st, 0);
+  md_select(5);
+  char name[5] = "PV  ";
+  ELEM_REF pv{0, 0};
+  el_byname4(1, name, pv, st);
+  ASSERT_EQ(st, 0) << "the view is found by its name";
+  EXPECT_EQ(pv.off, md_recptr(5)[MR_MAINVIEW]);
+  const double m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 6, 7};
+  const double place[5] = {3, 4, 0, 1, 2.5};
+  ELEM_REF rec{0, 0}, x{0, 0};
+  mf_find2000(pv, rec);
+  el_firstof(pv, x);
+  ASSERT_NE(rec.off, 0);
+  ASSERT_NE(x.off, 0);
+  el_putpts(rec, 5, 0, place);
+  el_putpts(x, 12, 0, m);
+  dm_rdsess(1, 4, 0, "sheetP", st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF mine = named_view(4, "PV  ");
+  ASSERT_NE(mine.off, 0) << "the new drawing has its main view";
+  EXPECT_EQ(mine.off, md_recptr(4)[MR_MAINVIEW]);
+  double p[5] = {};
+  el_viewplace(mine, p);
+  for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(p[k], place[k]) << k;
+  ELEM_REF t3006{0, 0};
+  el_firstof(mine, t3006);
+  ASSERT_NE(t3006.off, 0);
+  ASSERT_EQ(el_gettype(t3006), 3006);
+  double t[12] = {};
+  el_getpts(t3006, 12, 0, t);
+  for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(t[k], m[k]) << k;
+  md_select(MD_SLOT_OVERLAY);
 }
 
 }  // namespace

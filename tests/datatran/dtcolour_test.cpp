@@ -18,7 +18,7 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "modelfile/mfvset.h"
-#include "modelfile/pending_mfdraw.h"
+#include "modelfile/mfnewdrw.h"
 #include "tavrin.h"
 
 namespace {
@@ -95,17 +95,18 @@ TEST_F(DtColour, PrioritiesBecomeTheOrderList) {
 TEST_F(DtColour, TableEntriesAndNamedColours) {
   // Two views named AA and BB of a drawing take their colours by name; CC names no element.
   store_start();
-  char dname[20];
-  std::memset(dname, ' ', sizeof dname);
+  char dname[21] = {};  // a blank name of 20 characters, ended by a NUL
+  std::memset(dname, ' ', 20);
   int32_t st = 0;
   mf_readdrw(1, 0, dname, st);
   ASSERT_EQ(st, 0);
   md_select(1);
   DTIMP.model = 1;
   {
-    int32_t words[4] = {}, state = 0;
-    at_ctlrec(1, 0, words, state, st);
-    ASSERT_EQ(st, 0);
+    int32_t idx = 0;
+    ELEM_REF ctl{0, 0};
+    at_ctlref(idx, ctl);
+    ASSERT_NE(ctl.off, 0) << "the drawing start made the attribute control";
   }
   const int32_t xf[24] = {};
   const double place[5] = {0, 0, 1, 0, 1};

@@ -23,7 +23,7 @@
 #include "model/root.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfvset.h"
-#include "modelfile/pending_mfdraw.h"
+#include "modelfile/mfnewdrw.h"
 #include "tavrin.h"
 
 using namespace dtimp_test;
@@ -76,22 +76,16 @@ class DtInHdr : public DtImpTest {
   void SetUp() override {
     DtImpTest::SetUp();
     store_start();
-    char name[20];
-    std::memset(name, ' ', sizeof name);
+    char name[21] = {};  // 20 characters, ended by a NUL
+    std::memset(name, ' ', 20);
     std::memcpy(name, "DRAW", 4);
     int32_t st = 0;
     mf_readdrw(1, 0, name, st);
     ASSERT_EQ(st, 0);
     md_select(1);
     DTIMP.model = 1;
-    // The main view "PV", which is also the current view.
-    const int32_t xf[24] = {};
-    const double place[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
-    ELEM_REF view{0, 0};
-    mf_strvset(0, "PV  ", xf, place, view, st);
-    ASSERT_EQ(st, 0);
-    md_setrootent(1, 10, ELEM_REF{1, 1}, view, 0, st);
-    ASSERT_EQ(st, 0);
+    // The drawing start made the main view "PV", which is also the current view.
+    ASSERT_NE(md_recptr(1)[MR_MAINVIEW], 0);
   }
   ELEM_REF pv() {
     ELEM_REF first{0, 0};
@@ -192,14 +186,25 @@ TEST_F(DtInHdr, TheExtensionOfTheFirstViewGoesIntoTheCurrentView) {
   for (int i = 1; i <= 28; ++i) ext.push_back(real(300 + i));
   w.elemv(5, 15, 0, ext);
   w.finish();
-  // The current view record keeps its words; the extension is reported.
+  // The current view's record of a new drawing (28 values) receives them.
+  ELEM_REF cur{0, 0};
+  md_curview(1, cur);
+  ASSERT_NE(cur.off, 0);
+  marker();
+  dt_inviewext(b);
+  EXPECT_NEAR(value(cur, 0), 301, 1e-4);
+  EXPECT_NEAR(value(cur, 27), 328, 1e-4);
+  EXPECT_NE(last(), "DTR0107W");
+  // A view record as the current view keeps its words; the extension is reported.
+  int32_t idx = 0, st = 0;
+  md_setrootent(1, 10, ELEM_REF{1, 1}, ELEM_REF{1, md_recptr(1)[MR_MAINVIEW]}, 0, st);
+  ASSERT_EQ(st, 0);
   marker();
   dt_inviewext(b);
   EXPECT_EQ(last(), "DTR0107W");
   // One with room receives them.
   ELEM_REF big{0, 0};
   const int32_t desc[8] = {3006, 1, 0, 0, 0, 0, 0, 0};
-  int32_t idx = 0, st = 0;
   el_create(desc, 28, big, idx, st);
   ASSERT_EQ(st, 0);
   md_setrootent(1, 10, ELEM_REF{1, 1}, big, 0, st);

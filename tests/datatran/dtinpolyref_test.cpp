@@ -24,7 +24,7 @@
 #include "model/weight.h"
 #include "modelfile/mfupgw.h"
 #include "modelfile/mfvset.h"
-#include "modelfile/pending_mfdraw.h"
+#include "modelfile/mfnewdrw.h"
 #include "tavrin.h"
 
 namespace {
@@ -68,19 +68,15 @@ class DtPolyRef : public DtImpTest {
 TEST_F(DtPolyRef, APointOfASetLayerJoinsTheLayersSet) {
   // A drawing as the drawing start makes it, with its main view current.
   store_start();
-  char name[20];
-  std::memset(name, ' ', sizeof name);
+  char name[21] = {};  // 20 characters, ended by a NUL
+  std::memset(name, ' ', 20);
   int32_t st = 0;
   mf_readdrw(1, 0, name, st);
   ASSERT_EQ(st, 0);
   md_select(1);
   DTIMP.model = 1;
-  const int32_t xf[24] = {};
-  const double place[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
-  ELEM_REF view{0, 0};
-  mf_strvset(0, "PV  ", xf, place, view, st);
-  md_setrootent(1, 10, ELEM_REF{1, 1}, view, 0, st);
-  ASSERT_EQ(st, 0);
+  const ELEM_REF view{1, md_recptr(1)[MR_MAINVIEW]};
+  ASSERT_NE(view.off, 0);
   DTIMP.view[0] = view;
   ELEM_REF set{0, 0};
   int32_t pos = 0;

@@ -177,11 +177,16 @@ TEST_F(Flt, HeaderPredicates) {
 TEST_F(Flt, HandleTableAndReuse) {
   int32_t st = 0;
   std::vector<int32_t> hs;
+  // The store's start may already hold the filters the regeneration keeps for the session
+  // (the alias drawing is drawn once); the numbers handed out follow them.
+  int32_t held = 0;
+  for (int32_t k = 0; k < el_filter.cap; ++k)
+    if (el_fltget(k) != nullptr) ++held;
   for (int k = 0; k < 25; ++k) {  // past the first 20 entries: the table grows
     int32_t f = -1;
     el_fltnew(f, st);
     ASSERT_EQ(st, 0);
-    EXPECT_EQ(f, k);
+    EXPECT_EQ(f, held + k);
     hs.push_back(f);
   }
   EXPECT_EQ(el_filter.cap, 40);
@@ -192,7 +197,7 @@ TEST_F(Flt, HandleTableAndReuse) {
   EXPECT_EQ(el_fltget(hs[3]), nullptr);
   int32_t again = -1;
   el_fltnew(again, st);
-  EXPECT_EQ(again, 3);  // the freed number is the next one handed out
+  EXPECT_EQ(again, hs[3]);  // the freed number is the next one handed out
   el_fltfree(99, st);
   EXPECT_EQ(st, 7);
   el_fltref(-1, st);

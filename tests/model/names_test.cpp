@@ -199,7 +199,7 @@ TEST_F(Refs, ScopeKeysOfAMainViewMember) {
 }
 
 // Short names of the elements of the main-view list (root entry 0), searched by
-// el_getname4 in modes 0, 3 and 4.
+// el_getname4 in modes 0, 1, 3 and 4.
 class NameSearch : public Refs {
  protected:
   ELEM_REF named(const char* four) {
@@ -225,7 +225,8 @@ TEST_F(NameSearch, SearchModesAndNormalForms) {
   } cases[] = {
       {0, "PVZZ", pv},     {0, "PV\0\0", pv}, {0, "AB\0\0", ab},   {0, "AB  ", ab}, {0, "A   ", a},
       {0, "A\0\0\0", a},   {0, "ABCD", abcd}, {0, "ABCX", {0, 0}}, {3, "ABXY", ab}, {3, "PVQQ", pv},
-      {0, "ZZZZ", {0, 0}}, {4, "ABCD", abcd}, {0, "B   ", {0, 0}},
+      {0, "ZZZZ", {0, 0}}, {4, "ABCD", abcd}, {0, "B   ", {0, 0}}, {1, "PV  ", pv},
+      {1, "AB  ", ab},     {1, "ABCX", {0, 0}},
   };
   for (const Case& c : cases) {
     char name[4];
@@ -249,9 +250,13 @@ TEST_F(NameSearch, SearchModesAndNormalForms) {
   ELEM_REF none = make(3, 0, 1);
   el_getname4(2, name, none, st);
   EXPECT_EQ(st, 1);
-  ELEM_REF e{0, 0};
-  el_getname4(1, name, e, st);
-  EXPECT_EQ(st, 1) << "an unknown mode";
+  for (int32_t mode : {5, -1}) {
+    std::memcpy(name, "ABCD", 4);
+    ELEM_REF e{0, 0};
+    el_getname4(mode, name, e, st);
+    EXPECT_EQ(st, 1) << mode << ": an unknown mode";
+    EXPECT_EQ(e.off, 0) << mode;
+  }
 }
 
 TEST_F(Refs, ConfigurationElementIsFoundOrCreatedOnce) {

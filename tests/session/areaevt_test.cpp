@@ -150,12 +150,25 @@ TEST_F(AreaEvents, TextTypedIntoAPanelFieldArrives) {
 // Item 6 shows the text of the element the model designates; other items show nothing.
 TEST_F(AreaEvents, InformationItemsOpenAndCloseAPanel) {
   ASSERT_EQ(pnca.panels, nullptr);
-  // Nothing to show yet: the current model has no view element.
+  int32_t* rec = md_recptr(md_ctl.curmdl);
+  ASSERT_NE(rec, nullptr);
+  int32_t idx = 0, st = -1;
+  // A new drawing starts with its main view "PV": item 5 shows it.
+  phigs_log_enable(1);
+  phigs_log_clear();
+  message_pick(1005);
+  ASSERT_NE(pnca.panels, nullptr) << "the new drawing's main view";
+  EXPECT_NE(written_texts().find("View: PV "), std::string::npos) << written_texts();
+  pn_delete(pnca.panels->id, st);
+  ASSERT_EQ(pnca.panels, nullptr);
+  // Nothing to show when the current model has no view element.
+  const int32_t pv = rec[MR_MAINVIEW];
+  ASSERT_NE(pv, 0);
+  rec[MR_MAINVIEW] = 0;
   message_pick(1005);
   EXPECT_EQ(pnca.panels, nullptr);
   // A context record as the current model's main view, with its name and description.
   int32_t d[8] = {20600, 0, 0, 0, 0, 0, 0, 0};
-  int32_t idx = 0, st = -1;
   ELEM_REF view{0, 0};
   el_create(d, 4, view, idx, st);
   ASSERT_EQ(st, 0);
@@ -169,10 +182,7 @@ TEST_F(AreaEvents, InformationItemsOpenAndCloseAPanel) {
   const auto desc = u16("the front of the part", 21);
   ev_putvwtxt(view, desc.data(), 21, st);
   ASSERT_EQ(st, 0);
-  int32_t* rec = md_recptr(md_ctl.curmdl);
-  ASSERT_NE(rec, nullptr);
   rec[MR_MAINVIEW] = view.off;
-  phigs_log_enable(1);
   phigs_log_clear();
   message_pick(1005);
   PN_PANEL* p = pnca.panels;

@@ -26,7 +26,6 @@
 #include "model/root.h"
 #include "model/sellist.h"
 #include "modelfile/mfnewdrw.h"
-#include "modelfile/pending_mfdraw.h"
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "session/input_fixture.h"

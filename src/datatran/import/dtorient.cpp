@@ -9,7 +9,7 @@
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtfullname.h"
 #include "modelfile/mfupgw.h"
-#include "modelfile/pending_mfdraw.h"
+#include "modelfile/mfnewdrw.h"
 #include "tavrin.h"
 
 std::string dt_orientpath = "/.orient";
