@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "datamgmt/dialogs/dmremdlg.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmtmpl.h"
-#include "datamgmt/dialogs/dmremdlg.h"
 #include "modelfile/mfhdr.h"
-#include "plot/pltmarks.h"
 #include "plot/pltcom.h"
 #include "plot/pltedit.h"
 #include "plot/pltlist.h"
+#include "plot/pltmarks.h"
 #include "plot/pltpick.h"
 #include "plot/pltreq.h"
 #include "plot/pltwork.h"
@@ -24,10 +24,10 @@
 #include "session/evreq.h"
 #include "session/fkmask.h"
 #include "tavrin.h"
+#include "ui/fldlay.h"
 #include "ui/ldlist.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
-#include "ui/pending_fldlay.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/blkall.h"
-#include "base/words.h"
 #include "base/units.h"
+#include "base/words.h"
 #include "datatran/export/dtcom.h"
 #include "display/dspstat.h"
 #include "model/colrtab.h"
@@ -18,7 +18,7 @@
 #include "session/profile.h"
 #include "session/setupfile.h"
 #include "ui/angfmt.h"
-#include "ui/pending_fldlay.h"
+#include "ui/fldlay.h"
 
 PF_STORE pf_store;
 

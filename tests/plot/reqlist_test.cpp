@@ -32,8 +32,8 @@
 #include "support/dm_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
+#include "ui/fldlay.h"
 #include "ui/menuline.h"
-#include "ui/pending_fldlay.h"
 #include "ui/pnpanel.h"
 #include "ui/pnrec.h"
 

@@ -1,4 +1,3 @@
-#include "display/dspstat.h"
 #include "session/profgroups.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +10,12 @@
 #include "base/blkall.h"
 #include "base/units.h"
 #include "datatran/export/dtcom.h"
+#include "display/dspstat.h"
 #include "model/colrtab.h"
 #include "profile_fixture.h"
 #include "session/dminit.h"
 #include "session/setupfile.h"
-#include "ui/pending_fldlay.h"
+#include "ui/fldlay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/pending_fldlay.h"
+#include "ui/fldlay.h"
 
 UT_FLDLAY ut_fldlay;
 int32_t FLDLAYSW;

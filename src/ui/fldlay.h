@@ -1,7 +1,6 @@
 // List-layout words: the field layout of a list (count, widths with their start and end
 // columns) and three further words.
-// pending: the model lists of data management (subsystem 16), which read the layout, are
-// not built; the layout words are only kept here.
+// The profile's list settings store them; the plot request list switches them.
 #pragma once
 
 #include <cstdint>
