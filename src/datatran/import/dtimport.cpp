@@ -11,6 +11,7 @@
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
+#include "datatran/import/dtdimpass.h"
 #include "datatran/import/dthdr.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
