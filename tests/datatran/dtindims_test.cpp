@@ -345,3 +345,36 @@ TEST_F(DtInDims, TheRadiusTextCorrectionRefusesThePointAtTheCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Members the pass reads without the host drawing having to give them: without a text a
+// dimension is not rebuilt but keeps its record of a missed extension line; without an
+// extension line the two-piece check is left out; a datum without a text keeps its reset
+// but gets no new extension lines; a datum with only a part 8 is left alone.
+TEST_F(DtInDims, MissingMembersSkipTheStepsThatNeedThem) {
+  const ELEM_REF notext = vertical();
+  put(part(notext, DIMP_WIT1), {0, 1, -1, 0, 3.09});
+  unmember(notext, part(notext, DIMP_TEXT));
+  const std::vector<int32_t> kept = parts(notext);
+  const ELEM_REF nowit = vertical(3015);
+  unmember(nowit, part(nowit, DIMP_WIT2));
+  put(part(nowit, DIMP_WIT1), {0, 1, -1, 0, 3.09});
+  const ELEM_REF dnotext = datum();
+  const std::vector<double> wit = vals(part(dnotext, DIMP_WIT1));
+  unmember(dnotext, part(dnotext, DIMP_TEXT));
+  const ELEM_REF d8 = built(3015, 4, {3, 5, 10, 0, 0, 0, 10, 0, 1});
+  member(d8, 2, 5, {1, 0, 8, -12, -3});
+  const std::vector<int32_t> kept8 = parts(d8);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(parts(notext), kept);
+  EXPECT_EQ(entry105(notext), (std::vector<int32_t>{1, 1, 1}));
+  EXPECT_EQ(el_getdisp(part(notext, DIMP_WIT1)), 0);
+  EXPECT_TRUE(entry105(nowit).empty());
+  EXPECT_EQ(part(dnotext, DIMP_LEADER1).off, 0) << "reset";
+  near(vals(part(dnotext, DIMP_WIT1)), wit, 1e-12, "extension line");
+  EXPECT_EQ(parts(d8), kept8);
+  EXPECT_EQ(md_check(h), "");
+}
+
+}  // namespace
