@@ -281,6 +281,33 @@ TEST_F(DimBuild, RadiusCodesAbove39) {
   }
   EXPECT_EQ(md_check(h), "");
 }
+// Mode 1 differs from mode 2 only for the radius line of types 3015, 3020 and 3022: a
+// radius of type 3016 comes out of both the same.
+TEST_F(DimBuild, ModeOneRebuildsARadiusOfType3016AsModeTwo) {
+  std::vector<std::vector<double>> got[2];
+  for (int32_t mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    const ELEM_REF d = built(3016, 9, {14, 3, 5, 5, 0, 0, 0, 5});
+    double P[2] = {12.0, 4.0}, was[2] = {};
+    int32_t st = -1;
+    dim_build(mode, d, P, was, st);
+    ASSERT_EQ(st, 0);
+    for (int32_t role : {DIMP_LINE, DIMP_LEADER1, DIMP_LEADER2})
+      got[mode - 1].push_back(part(d, role).off == 0 ? std::vector<double>{} : vals(part(d, role)));
+    double t[2];
+    text_at(d, t);
+    got[mode - 1].push_back({t[0], t[1]});
+    EXPECT_EQ(md_check(h), "");
+  }
+  ASSERT_EQ(got[0].size(), got[1].size());
+  for (std::size_t i = 0; i < got[0].size(); ++i) {
+    ASSERT_EQ(got[0][i].size(), got[1][i].size()) << i;
+    for (std::size_t k = 0; k < got[0][i].size(); ++k)
+      EXPECT_NEAR(got[0][i][k], got[1][i][k], 1e-9) << i << " " << k;
+  }
+  EXPECT_FALSE(got[0][1].empty()) << "the radius has its leader";
+}
+
 // The description read back from a dimension builds it again: an angle dimension whose
 // arc is cut open for its text, rebuilt at its own text point, keeps every piece.
 TEST_F(DimBuild, RebuiltAtItsOwnPointAnAngleKeepsItsPieces) {
