@@ -1,6 +1,7 @@
 // The dimension pass lists the dimensions of a type before it rebuilds any: 10,000
-// dimensions listed in the element reference list, against the walk by element type over
-// the same model alone, in the same run.
+// dimensions listed in the element reference list (from an empty list, and again into the
+// room the first listing grew), against the walk by element type over the same model
+// alone, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -57,6 +58,22 @@ void BM_ListDimensions(benchmark::State& s) {
       benchmark::Counter(static_cast<double>(listed), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ListDimensions)->Unit(benchmark::kMillisecond);
+
+// The same listing a second time: the list's room has grown already.
+void BM_ListDimensionsAgain(benchmark::State& s) {
+  for (auto _ : s) {
+    s.PauseTiming();
+    dimensions();
+    int32_t st = 0;
+    dt_listtype(3016, st);
+    s.ResumeTiming();
+    dt_listtype(3016, st);
+    s.PauseTiming();
+    done();
+    s.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ListDimensionsAgain)->Unit(benchmark::kMillisecond);
 
 void BM_WalkDimensions(benchmark::State& s) {
   int64_t seen = 0;
