@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
+#include "annotation/txtattr.h"
 #include "annotation/txtquery.h"
 #include "base/fileunit.h"
 #include "datatran/import/dtdimst.h"
@@ -246,6 +247,11 @@ TEST_F(DtInDimGeo, FormsKindsAndValues) {
       row("angle", 2, {0, 1, -1, 0, 0, 0, 3, 3, 4, std::numbers::pi / 2}, 0, plain, 8,
           static_cast<double>(static_cast<float>(std::numbers::pi / 2)) * 57.29577951308232, {},
           u"\uF70112\u00B0\uF701"),
+      // An angle is the same in every view scale.
+      row("angle in a view of scale 2", 2, {0, 1, -1, 0, 0, 0, 3, 3, 4, std::numbers::pi / 2}, 0,
+          scaled, 8,
+          static_cast<double>(static_cast<float>(std::numbers::pi / 2)) * 57.29577951308232, {},
+          u"\uF70112\u00B0\uF701"),
       row("radius in a view of scale 2", 3, {0, 0, 5, 3, 4}, 0, scaled, 9, 5.0 / scaled[4]),
       row("radius negated", 3, {0, 0, 5, 3, 4}, 0x10, scaled, 9, -5.0 / scaled[4], {}, u"12"),
       row("diameter", 4, {0, 0, 5, 3, 4}, 0, plain, 10, 10.0),
@@ -315,6 +321,46 @@ TEST_F(DtInDimGeo, TailWordsAndTexts) {
     int32_t v = 0, form = 0, n = 0, s2 = 0;
     el_propget(text, 128, 0, 1, 0, form, &v, n, s2);
     EXPECT_EQ(s2 == 0 ? v : 0, r.blanks);
+    // Three parts or more: the vertical placement of a multi-line text.
+    int32_t types[2] = {0, 0}, at[TXT_ATTRWORDS] = {}, nb = 0;
+    double pts[TXT_QPOINTS] = {};
+    std::vector<TEXT16> room(TXT_TEXTMAX + 1);
+    txt_query(0, text, types, pts, at, nb, room, s2);
+    EXPECT_EQ(at[11], r.text == "1~2~3~4" ? 3 : 2);
+    EXPECT_FLOAT_EQ(txt_real(at, 0), 2.5f) << "the import's default text height";
+  }
+}
+
+// The blank fields may make the text 256 characters long (255 when they follow it); a longer
+// one is not made, and the record is reported.
+TEST_F(DtInDimGeo, BlankFieldsUpToTheLengthLimit) {
+  view(std::array<double, 5>{0, 0, 1, 0, 1}.data());
+  struct Row {
+    int32_t a;
+    bool made;
+  };
+  // The text is the value "12" in its two brackets: 4 characters, and 2|a| blanks.
+  for (const Row& r : {Row{126, true}, Row{127, false}, Row{-125, true}, Row{-126, false}}) {
+    SCOPED_TRACE(r.a);
+    begin();
+    const int32_t p = compact(3, reals({0, 0, 5, 3, 4}), text_words("12", 0, r.a));
+    w.finish();
+    int32_t st = 0;
+    const ELEM_REF dim = convert(p, st);
+    if (r.made) {
+      ASSERT_EQ(st, 0);
+      std::u16string t = text_of(dim);
+      EXPECT_EQ(t.size(), 4u + 2u * static_cast<size_t>(std::abs(r.a)) + (r.a < 0 ? 1u : 0u));
+    } else {
+      EXPECT_EQ(st, 100);
+      EXPECT_EQ(dim.off, 0);
+      const std::vector<int32_t> l = lines();
+      ASSERT_GE(l.size(), 2u);
+      EXPECT_EQ(l[l.size() - 2], DT_MSGDIMGEO);
+      ELEM_REF any{0, 0};
+      el_nexttype(3022, -1, ELEM_REF{h, 0}, any);
+      EXPECT_EQ(any.off, 0) << "nothing of the dimension is left";
+    }
   }
 }
 
