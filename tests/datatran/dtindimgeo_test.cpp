@@ -4,8 +4,6 @@
 // on its legs, a spline form whose curve record comes later, a segment without length, a
 // record whose text runs out of the element, the zero-length fix with its keep mark, and the
 // linear form in a view turned by 30 degrees.
-#include "datatran/import/dtdimgeo.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,6 +18,7 @@
 #include "annotation/txtattr.h"
 #include "annotation/txtquery.h"
 #include "base/fileunit.h"
+#include "datatran/import/dtdimgeo.h"
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtread.h"
 #include "dtimp_fixture.h"
@@ -41,8 +40,9 @@ uint32_t r1(double x) {
 }
 
 // Host bytes of a text: code page 037 letters, digits and marks; '~' stands for the host byte
-// that the test's code table gives the part separator, '#' for the own-parts mark.
-constexpr uint8_t kSepByte = 0x06, kOwnByte = 0x07;
+// that the test's code table gives the part separator, '#' for the own-parts mark, '(' and
+// ')' for U+F710 and U+F711.
+constexpr uint8_t kSepByte = 0x06, kOwnByte = 0x07, kOpenByte = 0x08, kCloseByte = 0x09;
 uint8_t host(char c) {
   if (c >= '0' && c <= '9') return static_cast<uint8_t>(0xF0 + (c - '0'));
   if (c >= 'A' && c <= 'I') return static_cast<uint8_t>(0xC1 + (c - 'A'));
@@ -61,6 +61,10 @@ uint8_t host(char c) {
       return kSepByte;
     case '#':
       return kOwnByte;
+    case '(':
+      return kOpenByte;
+    case ')':
+      return kCloseByte;
     default:
       return 0x40;
   }
@@ -93,14 +97,16 @@ class DtInDimGeo : public DtImpTest {
  protected:
   std::string report;
   void SetUp() override {
-    // The test's code table: two control bytes stand for the part separator and the
-    // own-parts mark.
+    // The test's code table: four control bytes stand for the part separator, the own-parts
+    // mark and the two bracket marks.
     const std::string map = inst.tables + "/ZEL-037_UCS-2.map";
     std::ifstream in(map);
     std::string all, line;
     while (std::getline(in, line)) {
       if (line.rfind("06 ", 0) == 0) line = "06 F700";
       if (line.rfind("07 ", 0) == 0) line = "07 F70E";
+      if (line.rfind("08 ", 0) == 0) line = "08 F710";
+      if (line.rfind("09 ", 0) == 0) line = "09 F711";
       all += line + "\n";
     }
     in.close();
@@ -222,10 +228,17 @@ TEST_F(DtInDimGeo, FormsKindsAndValues) {
   const double a1[2] = {1, 1}, b1[2] = {4, 5};
   // The record's text, its number bracketed as the value; bit 4 or 5 leaves it as it is.
   const std::u16string bracketed = u"\uF70112\uF701";
-  auto row = [&](const char* what, int32_t S, std::vector<double> data, int32_t b,
-                 const double* pl, int32_t kind, double value, std::vector<double> after = {},
+  auto row = [&](const char* what, int32_t S, std::vector<double> data, int32_t b, const double* pl,
+                 int32_t kind, double value, std::vector<double> after = {},
                  std::u16string text = u"") {
-    Row r{what, S, std::move(data), std::move(after), b, {}, kind, value,
+    Row r{what,
+          S,
+          std::move(data),
+          std::move(after),
+          b,
+          {},
+          kind,
+          value,
           text.empty() ? bracketed : text};
     std::copy(pl, pl + 5, r.place);
     return r;
@@ -293,13 +306,14 @@ TEST_F(DtInDimGeo, TailWordsAndTexts) {
       {"no blank", "123456", 0, 0, u"\uF701123456\uF701", 0},
       {"three blanks: b in the word before", "123", 0, 0, u"\uF701123\uF701", 0},
       // Bit 5: no value brackets. Two separators make a stacked pair.
-      {"stacked tolerances", "25~+0.1~-0.1", 0x20, 0,
-       u"25\uF714+0.1" + sep + u"-0.1\uF715", 0},
-      {"own parts keep their separators", "25~+0.1~#", 0x20, 0, u"25" + sep + u"+0.1" + sep + u"\uF70E",
-       0},
+      {"stacked tolerances", "25~+0.1~-0.1", 0x20, 0, u"25\uF714+0.1" + sep + u"-0.1\uF715", 0},
+      {"own parts keep their separators", "25~+0.1~#", 0x20, 0,
+       u"25" + sep + u"+0.1" + sep + u"\uF70E", 0},
       // A positive a: 2a blanks before each part.
-      {"blank fields", "1~2~3~4", 0x20, 1,
-       u"  1" + sep + u"  2" + sep + u"  3" + sep + u"  4", -2},
+      {"blank fields", "1~2~3~4", 0x20, 1, u"  1" + sep + u"  2" + sep + u"  3" + sep + u"  4", -2},
+      // With the value brackets, a separator inside the first U+F710 ... U+F711 does not split.
+      {"bracketed part", "1~(2~3)~4", 0, 1,
+       u"  \uF7011\uF701" + sep + u"  \uF7102" + sep + u"3\uF711" + sep + u"  4", -2},
       // A negative a: the blanks and U+F714 after the text.
       {"blank field after", "7", 0x20, -2, u"7    \uF714", -4},
       // b of 51 or more: no control bytes, the last two characters are text.
@@ -326,7 +340,7 @@ TEST_F(DtInDimGeo, TailWordsAndTexts) {
     double pts[TXT_QPOINTS] = {};
     std::vector<TEXT16> room(TXT_TEXTMAX + 1);
     txt_query(0, text, types, pts, at, nb, room, s2);
-    EXPECT_EQ(at[11], r.text == "1~2~3~4" ? 3 : 2);
+    EXPECT_EQ(at[11], r.text == "1~2~3~4" || r.text == "1~(2~3)~4" ? 3 : 2);
     EXPECT_FLOAT_EQ(txt_real(at, 0), 2.5f) << "the import's default text height";
   }
 }
@@ -431,7 +445,8 @@ TEST_F(DtInDimGeo, ExtensionLineStatesByControlByte) {
 class DtInDimGeoSpline : public DtInDimGeo {
  protected:
   // A curve record: range, then nodes (x, y, tx, ty, parameter length).
-  int32_t curve(double S, double s, double E, double e, const std::vector<std::vector<double>>& nodes) {
+  int32_t curve(double S, double s, double E, double e,
+                const std::vector<std::vector<double>>& nodes) {
     std::vector<double> d = {S, s, E, e};
     for (const auto& n : nodes) d.insert(d.end(), n.begin(), n.end());
     return w.elemv(0, 12, 0, reals(d));

@@ -167,7 +167,7 @@ void spline(const int32_t& value, const int32_t& p, const double* r, Geo& g) {
       return;
     }
     if (st != 0) curve = ELEM_REF{0, 0};
-  } else {
+  } else if (lq >= 4) {
     curve.off = data_word(q, 3);
   }
   if (curve.off < 1 || !el_reflive(curve) || el_gettype(curve) != 3011) {
@@ -185,13 +185,13 @@ void spline(const int32_t& value, const int32_t& p, const double* r, Geo& g) {
   double f[2] = {0.0, 0.0};
   for (int32_t i = 0; i < 2; ++i) {
     k[i] = whole(r[1 + 2 * i]);
-    const int32_t at = 5 * (k[i] - 1) + 9;
     // The node's parameter length lies inside the curve record.
+    const int64_t at = 5 * (static_cast<int64_t>(k[i]) - 1) + 9;
     if (k[i] < 1 || at > lq - 1) {
       g.outcome = 1;
       return;
     }
-    const double L = real_at(q, at);
+    const double L = real_at(q, static_cast<int32_t>(at));
     // The distance is a fraction of the segment's length: a segment without length has none.
     if (L == 0.0) {
       g.outcome = 2;
@@ -533,8 +533,8 @@ void dt_dimgeotxt(const int32_t& flag, const int32_t& a, const int32_t& pos, con
     size_t run = 0;
     while (run < t.size()) {
       const uint16_t c = t[run].value();
-      const bool numeric = (c >= '0' && c <= '9') || c == kDegree || c == kMinute ||
-                           c == kSecond || c == ' ' || c == '.';
+      const bool numeric = (c >= '0' && c <= '9') || c == kDegree || c == kMinute || c == kSecond ||
+                           c == ' ' || c == '.';
       if (!numeric) break;
       ++run;
     }
@@ -563,7 +563,8 @@ void dt_dimgeotxt(const int32_t& flag, const int32_t& a, const int32_t& pos, con
         out.push_back(t[i]);
         const long at = static_cast<long>(i);
         const bool inside = flag == 0 && at > open && open >= 0 && at < close;
-        if (m != 0 && is(t[i], kSeparator) && !inside) out.insert(out.end(), blanks.begin(), blanks.end());
+        if (m != 0 && is(t[i], kSeparator) && !inside)
+          out.insert(out.end(), blanks.begin(), blanks.end());
       }
       t.swap(out);
     } else {
