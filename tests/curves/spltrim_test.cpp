@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "curvemodel_fixture.h"
-#include "curves/pending_splsolve.h"
+#include "curves/splsolvsteps.h"
 #include "curves/splproj.h"
 #include "curves/splrec.h"
 #include "curves/srfnorm.h"
