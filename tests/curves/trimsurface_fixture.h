@@ -35,10 +35,17 @@ class TrimModel : public CurveModel {
     return e;
   }
   void add(const ELEM_REF& cont, const ELEM_REF& m) {
+    if (as_components) {
+      tm_addcomp(cont, m);
+      return;
+    }
     int32_t st = -1;
     el_addmember(cont, -1, m, st);
     ASSERT_EQ(st, 0);
   }
+  // Members go in as components with back references (their owners untouched), so that
+  // the checker's owner tests hold for curves the store registered on creation.
+  bool as_components = false;
   // A straight trim curve in the parameter plane.
   ELEM_REF pcurve(double u0, double v0, double u1, double v1, double t0 = 0.0, double t1 = 1.0) {
     std::vector<int32_t> hold(SH_REC, 0);
