@@ -11,6 +11,27 @@
 #include "curves/srfrec.h"
 #include "model/delete.h"
 
+namespace {
+
+// A candidate record at (u, v): S (the point found, or the surface's own point when pt is
+// nullptr), Su and Sv from the evaluation with derivative counts 2 and 2; the first three
+// coordinates of each vector written.
+void seed_record(const int32_t* hold, int32_t n, double u, double v, const double* pt,
+                 SRFCACHE& cache, double* r) {
+  double ev[12] = {};
+  int32_t od = 0;
+  bsp_srfeval(hold, 0, 2, 2, u, v, od, ev, cache);
+  r[0] = u, r[1] = v;
+  const int32_t nc = n < 3 ? n : 3;
+  for (int32_t c = 0; c < nc; ++c) {
+    r[2 + c] = pt != nullptr ? pt[c] : ev[c];
+    r[2 + n + c] = ev[3 + c];
+    r[2 + 2 * n + c] = ev[6 + c];
+  }
+}
+
+}  // namespace
+
 void spl_seedsrf(const int32_t& k, const int32_t& make, const double* p, const int32_t* hold,
                  const int32_t& n, const double& tol, const double* refp, const double* refdir,
                  SRFCACHE& cache, double* recs, double* dist, int32_t* order, int32_t* flags,
@@ -43,7 +64,6 @@ void spl_seedsrf(const int32_t& k, const int32_t& make, const double* p, const i
   const int32_t fl[6] = {1, 0, 1, 1, 0, 1};
   const int32_t kind = (k == 21 || k == 31) ? 11 : 1;
   const int32_t stride = 3 * n + 2;
-  const int32_t nc = n < 3 ? n : 3;
   bool failed[6] = {};
   for (int32_t e = 0; e < 6; ++e) {
     flags[e] = fl[e];
@@ -63,16 +83,7 @@ void spl_seedsrf(const int32_t& k, const int32_t& make, const double* p, const i
       std::memset(r, 0, sizeof(double) * static_cast<std::size_t>(stride));
       continue;
     }
-    const double u = e < 3 ? t : fixed[e], v = e < 3 ? fixed[e] : t;
-    double ev[12] = {};
-    int32_t od = 0;
-    bsp_srfeval(hold, 0, 2, 2, u, v, od, ev, cache);
-    r[0] = u, r[1] = v;
-    for (int32_t c = 0; c < nc; ++c) {
-      r[2 + c] = pt[c];
-      r[2 + n + c] = ev[3 + c];
-      r[2 + 2 * n + c] = ev[6 + c];
-    }
+    seed_record(hold, n, e < 3 ? t : fixed[e], e < 3 ? fixed[e] : t, pt, cache, r);
     dist[e] = dd;
   }
   // Five passes of neighbour exchanges, only when the later one is strictly nearer.
@@ -178,21 +189,11 @@ void spl_seedtrim(const int32_t& k, const int32_t& make, const double* p, const 
       if (cdist[corder[i + 1] - 1] < cdist[corder[i] - 1]) std::swap(corder[i], corder[i + 1]);
 
   const int32_t stride = 3 * n + 2;
-  const int32_t nc = n < 3 ? n : 3;
   for (int32_t e = 0; e < 6; ++e) {
     const int32_t c = corder[e] - 1;
     double* r = recs + static_cast<std::ptrdiff_t>(e) * stride;
     std::memset(r, 0, sizeof(double) * static_cast<std::size_t>(stride));
-    const double u = cuv[2 * c], v = cuv[2 * c + 1];
-    double ev[12] = {};
-    int32_t od = 0;
-    bsp_srfeval(hold, 0, 2, 2, u, v, od, ev, cache);
-    r[0] = u, r[1] = v;
-    for (int32_t q = 0; q < nc; ++q) {
-      r[2 + q] = ev[q];
-      r[2 + n + q] = ev[3 + q];
-      r[2 + 2 * n + q] = ev[6 + q];
-    }
+    seed_record(hold, n, cuv[2 * c], cuv[2 * c + 1], nullptr, cache, r);
     dist[e] = cdist[c];
     order[e] = e + 1;
     flags[e] = c >= nb ? 0 : 1;

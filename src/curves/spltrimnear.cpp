@@ -83,6 +83,20 @@ bool keep_distance(double d, double tau, bool& have, double& delta, int32_t& cou
   return true;
 }
 
+// Step 4: a duplicate of an earlier record is dropped; a point past the room sets the
+// overflow. True when the point goes into record count.
+bool room_for(bool dup, int32_t& count, int32_t room, int32_t& overflow) {
+  if (dup) {
+    --count;
+    return false;
+  }
+  if (count > room) {
+    overflow = 1;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void spl_trimcrvuv(const int32_t& /*ignored1*/, const int32_t& /*ignored2*/, const int32_t& /*n*/,
@@ -186,14 +200,7 @@ void spl_trimnearest(const int32_t& /*ignored*/, const double& tau, const double
     bool dup = false;
     for (int32_t r = 0; r + 1 < count && r < room && !dup; ++r)
       dup = dist2(recs + static_cast<std::ptrdiff_t>(r) * stride + 2, f) < tau * tau;
-    if (dup && count > 1) {
-      --count;
-      continue;
-    }
-    if (count > room) {
-      overflow = 1;
-      continue;
-    }
+    if (!room_for(dup, count, room, overflow)) continue;
     double* rec = recs + static_cast<std::ptrdiff_t>(count - 1) * stride;
     std::memset(rec, 0, sizeof(double) * static_cast<std::size_t>(stride));
     rec[0] = t;  // provisional: the curve parameter until the mapping
@@ -279,14 +286,7 @@ void spl_trimnearcrv(const int32_t& /*ignored*/, const double* tol, const int32_
       const double* q = recs + static_cast<std::ptrdiff_t>(r) * SPL_NEARCRVREC;
       dup = dist2(q + NC_PA, a + 2) < same * same && dist2(q + NC_PB, a + 5) < same * same;
     }
-    if (dup && count > 1) {
-      --count;
-      continue;
-    }
-    if (count > room) {
-      overflow = 1;
-      continue;
-    }
+    if (!room_for(dup, count, room, overflow)) continue;
     put(count - 1);
   }
   if (overflow == 1) count = room;

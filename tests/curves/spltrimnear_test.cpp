@@ -19,6 +19,8 @@
 #include "curves/srfiso.h"
 #include "heightfield_support.h"
 #include "modelfile/vectol.h"
+#include "model/elhdr.h"
+#include "regen/pending_pamkinst.h"
 #include "trimsurface_fixture.h"
 
 namespace {
@@ -97,6 +99,43 @@ void expect_plane_row(const double* r, double u, double v) {
   EXPECT_NEAR(r[1], v, 1e-7);
   const double want[12] = {u, v, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
   for (int c = 0; c < 12; ++c) EXPECT_NEAR(r[2 + c], want[c], 1e-7) << "component " << c;
+}
+
+TEST_F(SplTrimNear, TheWorkInstanceOfAPlaneCurve) {
+  const ELEM_REF pc = pcurve(0.2, 0.3, 0.6, 0.5, 2.0, 3.0);
+  const ELEM_REF nocurve = tm_newelem(h, SPL_TRIMPCRV, 0, 4);
+  const int32_t live = tm_livecount(h);
+  ELEM_REF inst{7, 7};
+  int32_t st = -1;
+  pa_mkinst(-1, pc, nullptr, inst, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(inst.off, 0);
+  EXPECT_NE(inst.off, pc.off);
+  int32_t type = 0, sub = 0, disp = 0, cnt = 0;
+  el_gethdr(inst, type, sub, disp, cnt);
+  EXPECT_EQ(type, SPL_TRIMPCRV);
+  // The same range and points.
+  int32_t a[SH_REC] = {}, b[SH_REC] = {};
+  a[SH_HDL] = pc.hdl, a[SH_OFF] = pc.off, b[SH_HDL] = inst.hdl, b[SH_OFF] = inst.off;
+  double r[2][4];
+  crv_getrange(a, r[0][0], r[0][1], r[0][2], r[0][3]);
+  crv_getrange(b, r[1][0], r[1][1], r[1][2], r[1][3]);
+  for (int q = 0; q < 4; ++q) EXPECT_EQ(r[0][q], r[1][q]);
+  double pa[4], pb[4];
+  crv_getpts(a, 1, 2, pa);
+  crv_getpts(b, 1, 2, pb);
+  for (int q = 0; q < 4; ++q) EXPECT_EQ(pa[q], pb[q]);
+  EXPECT_EQ(tm_livecount(h), live + 1);
+  el_delete(inst, st);
+  // Another mode, or a reference holding no curve: 1 and no instance.
+  for (const auto& [mode, ref] : {std::pair{1, pc}, std::pair{-1, nocurve}}) {
+    inst = ELEM_REF{7, 7};
+    pa_mkinst(mode, ref, nullptr, inst, st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(inst.off, 0);
+  }
+  EXPECT_EQ(checked(), "");
+  EXPECT_EQ(tm_livecount(h), live);
 }
 
 TEST_F(SplTrimNear, TwoCurvesMeetingAtTheNearestCorner) {
