@@ -13,14 +13,13 @@ namespace {
 // Buffer word p in native order (dt_getwords' reading): the walk reads many single
 // words, so a position inside the buffer is read in place.
 int32_t be_word(int32_t p) {
-  uint32_t* w = nullptr;
-  if (p < 1 || p > DT_RECWORDS || !dt_recword(p, w)) {
+  if (p < 1 || p > DT_RECWORDS) {
     int32_t v = 0;
     dt_getwords(p, 1, -1, &v);
     return v;
   }
   unsigned char b[4];
-  std::memcpy(b, w, 4);
+  std::memcpy(b, &DTREC.w[p - 1], 4);
   return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
                               (uint32_t{b[2]} << 8) | uint32_t{b[3]});
 }
