@@ -338,11 +338,17 @@ struct Entry {
   bool pstepped = false;
 };
 
-std::vector<int32_t> holder(int32_t hdl, int32_t off) {
-  std::vector<int32_t> h(SH_REC, 0);
+// The curve holder of the element at off (its sign dropped) in the model of hdl.
+void hold_of(int32_t hdl, int32_t off, int32_t (&h)[SH_REC]) {
+  std::fill(h, h + SH_REC, 0);
   h[SH_HDL] = hdl;
   h[SH_OFF] = off < 0 ? -off : off;
-  return h;
+}
+
+std::vector<int32_t> holder(int32_t hdl, int32_t off) {
+  int32_t h[SH_REC];
+  hold_of(hdl, off, h);
+  return std::vector<int32_t>(h, h + SH_REC);
 }
 
 // The first tangent whose crossing component (comp) exceeds 1e-7, stepping from the curve's
@@ -405,18 +411,21 @@ void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, con
     count = static_cast<int32_t>(e.size());
     for (int32_t q = 0; q < count; ++q) std::copy(e[q].rec, e[q].rec + 4, records + 4 * q);
   };
+  // The work tables of the curve crossings, made once for all the curves: each curve's
+  // crossings are read back only as far as that curve wrote them.
+  std::vector<double> st(static_cast<std::size_t>(SPL_CROSSLEVELS * 16)), hs(st.size());
+  const std::size_t m = static_cast<std::size_t>(std::max(cap, 1));
+  std::vector<double> rec(4 * m), par(m);
+  std::vector<int16_t> et(m);
+  std::vector<int32_t> on(m);
+  int32_t h[SH_REC];
   for (int32_t i = 0; i < n; ++i) {
-    const std::vector<int32_t> h = holder(hdl, offs[i]);
+    hold_of(hdl, offs[i], h);
     int32_t k = 0, ck = 0, dim = 0, np = 0;
-    crv_gethdr(h.data(), k, ck, dim, np);
+    crv_gethdr(h, k, ck, dim, np);
     const int32_t room = cap - static_cast<int32_t>(e.size());
-    std::vector<double> st(static_cast<std::size_t>(SPL_CROSSLEVELS * 16)), hs(st.size());
-    const std::size_t m = static_cast<std::size_t>(std::max(room, 1));
-    std::vector<double> rec(4 * m), par(m);
-    std::vector<int16_t> et(m);
-    std::vector<int32_t> on(m);
     int32_t got = 0, ec = 0, s = 0;
-    spl_linecross(h.data(), kind, c, lo, hi, k, ck, dim, st.data(), hs.data(), code, room, got,
+    spl_linecross(h, kind, c, lo, hi, k, ck, dim, st.data(), hs.data(), code, room, got,
                   rec.data(), par.data(), et.data(), ec, on.data(), s);
     for (int32_t q = 0; q < got; ++q) {
       Entry x{};
