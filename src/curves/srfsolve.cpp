@@ -333,7 +333,9 @@ void bsp_solvkern(const int32_t& mode, const double* p, const int32_t* srf, cons
   }
   for (int32_t ci = 0; ci < ncl; ++ci) {
     Cand& c = cl[ci];
-    const bool first = ci == 0;
+    // The first candidate, or the first after every solution so far fell outside the
+    // trimmed domain: with none held, the least distance so far says nothing.
+    const bool first = ci == 0 || count == 0;
     double row[L];
     double d = c.dist;
     bool on = false;

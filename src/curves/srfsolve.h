@@ -10,7 +10,8 @@
 //
 // A refined candidate never ends farther from P than its own point: a Newton projection
 // that does is taken as failed and the fall-back refinement runs; when that too ends
-// farther, the candidate's own data stand.
+// farther, the candidate's own data stand. When every solution so far fell outside the
+// trimmed domain, the next candidate is taken as the loop's first.
 //
 // Errors: 0; 10 more solutions than max (max returned); 31 the surface element failed its
 // kind test; 32 the trimming test failed; 33 the boundary-curve step failed; 34 mode 31
