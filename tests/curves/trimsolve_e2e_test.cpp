@@ -25,8 +25,10 @@ class TrimSolveE2E : public TrimModel {
     TrimModel::SetUp();
     spl_solvsetsteps(nullptr);
     keep_ = vectol;
-    vectol.coincide = 1e-4;
-    vectol.coincide2 = 1e-3;
+    // The trim curves' nearest points are found to the search's coincidence tolerances:
+    // tight ones here, so that they compare with the brute force to 1e-5.
+    vectol.coincide = 1e-8;
+    vectol.coincide2 = 1e-7;
     vectol.zerolen = 1e-8;
     vectol.trimuv = 1e-7;
     as_components = true;
