@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "curves/pending_splsolve.h"
+#include "curves/splsolvsteps.h"
 #include "curves/spline.h"
 #include "curves/splrec.h"
 #include "model/delete.h"

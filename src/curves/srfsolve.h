@@ -1,6 +1,6 @@
 // The points of a spline surface nearest to a point in space, and the two drivers the
 // approximation kernel calls. The steps the kernel runs are those of the replaceable table
-// of pending_splsolve.h; solutions are SRFSOL rows of 4n + 2 doubles.
+// of splsolvsteps.h; solutions are SRFSOL rows of 4n + 2 doubles.
 //
 // Modes: 0-9 sub-mode = mode; 10-19 mode - 10 (temporary elements kept in 10 and 11);
 // 20-29 mode - 20 (the given direction first in 20 and 21, elements kept there); 30-39
@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "curves/pending_splsolve.h"
+#include "curves/splsolvsteps.h"
 
 // The three fixed line directions, orthonormal, the first (1, 2, 3)/sqrt(14).
 extern const double SOLV_D1[3], SOLV_D2[3], SOLV_D3[3];

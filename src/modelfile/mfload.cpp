@@ -48,6 +48,8 @@ void publish(const double* r) {
   vectol.coincide = mf_drparm.r[2];
   // The second length tolerance after the coincidence tolerance: the nearest-point search's.
   vectol.coincide2 = mf_drparm.r[4];
+  // The fourth: the foot-point tolerance of trim-curve points on their surface.
+  vectol.trimuv = mf_drparm.r[5];
   vectol.parallel = mf_drparm.sin3;
   vectol.merge = mf_pttol.length;
 }

@@ -2,14 +2,15 @@
 // routines and the spline searches. All are 0 until the unit conversion of a loaded model
 // (mf_unitcvt) sets them.
 //
-// The block keeps the layout of the model's tolerance block: the parallel tolerance, the
-// coincidence tolerance and the value after it, two reserved doubles, the merge tolerance
-// four doubles after the coincidence tolerance, the zero-length tolerance. Readers go by
-// name.
+// The block keeps the layout of the model's tolerance block, which is also the session's
+// geometry tolerances: the parallel tolerance, then six lengths: the coincidence tolerance
+// (the first), the second length tolerance, a reserved third, the fourth length tolerance,
+// the merge tolerance four doubles after the coincidence tolerance (the fifth), the
+// zero-length tolerance (the sixth). Readers go by name.
 //
 // The unit conversion publishes the zero-length, coincidence and parallel tolerances, as
-// coincide2 the model's length tolerance that follows the coincidence tolerance and, as the
-// merge tolerance, the point tolerance.
+// coincide2 the model's length tolerance r4, as trimuv its last length tolerance r5 and, as
+// the merge tolerance, the point tolerance; each length multiplied by the unit factor.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +18,14 @@
 struct VECTOL {
   double parallel;     // sine of the angle below which directions are parallel (vec_lnpln3)
   double coincide;     // coincidence tolerance, a distance (vec_line3, vec_lnpln3)
-  double coincide2;    // the nearest-point search's second tolerance
-  double reserved[2];  // not read
+  double coincide2;    // second length tolerance: nearest-point searches, line-to-boundary step
+  double reserved;     // third length tolerance, not read
+  double trimuv;       // fourth length tolerance: surface parameters of trim-curve points
   double merge;        // merge tolerance of the plane crossings
   double zerolen;      // zero-length tolerance (vec_unit3, vec_unitn)
 };
 static_assert(offsetof(VECTOL, coincide2) == offsetof(VECTOL, coincide) + sizeof(double));
+static_assert(offsetof(VECTOL, trimuv) == offsetof(VECTOL, coincide) + 3 * sizeof(double));
 static_assert(offsetof(VECTOL, merge) == offsetof(VECTOL, coincide) + 4 * sizeof(double));
 extern VECTOL vectol;
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/units.h"
-#include "curves/pending_splsolve.h"
+#include "curves/splsolvsteps.h"
 #include "curves/splconvert.h"
 #include "curves/splconvjoin.h"
 #include "curves/spline.h"

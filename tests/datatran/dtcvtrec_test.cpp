@@ -37,6 +37,7 @@
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/root.h"
+#include "model/walkrels.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/member.h"
@@ -433,6 +434,61 @@ TEST_F(DtCvtRec, TheAreaEndsWithTheStagedRecord) {
   EXPECT_EQ(report_lines(), want) << report_text();
   EXPECT_EQ(DTRECTAB.arealen, static_cast<int32_t>(rec.size()) / 4 - DTRECTAB.first + 1);
   EXPECT_EQ(DTRECTAB.staged, 0) << "the bound holds for one run";
+}
+
+// Two compact dimension records on the layer of view V1: a linear one, and a spline length
+// whose curve record (two straight segments along y = 1, of lengths 2 and 4) follows it.
+TEST_F(DtCvtRec, CompactDimensionRecordsOfAHostRecord) {
+  int32_t linear = 0, spline = 0, curve = 0;
+  Drawing d;
+  d.extra = [&](Drawing& w) {
+    auto r = [](double x) { return real(x); };
+    const std::vector<uint8_t> t = ebcdic("12", 2);
+    // The text "12", no control bits, two blanks.
+    const uint32_t text = (uint32_t{t[0]} << 24) | (uint32_t{t[1]} << 16) | 0x4040u;
+    linear = w.elem(1, 0, 13, 1, {r(0), r(1), r(1), r(1), r(9), r(4), r(5), r(6), text});
+    // The curve record follows the spline record's 12 words and header.
+    const uint32_t ref = w.stored(w.pos + 13);
+    spline = w.elem(1, 6, 13, 1,
+                    {r(1), r(1), r(2), r(2), ref, 0, 0, r(3), r(3), 0, 0, text});
+    curve = w.elem(0, 0, 12, 1, {r(1), 0, r(2), r(4), r(0), r(1), r(1), 0, r(2), r(2), r(1),
+                                 r(1), 0, r(4), r(6), r(1), r(1), 0, r(5)});
+  };
+  convert(d.record("COMPACT", "", false));
+  const std::string report = report_text();
+  for (int32_t m : report_lines()) {
+    EXPECT_NE(m, 800156) << report;
+    EXPECT_NE(m, 800328) << report;
+  }
+  auto element = [&](int32_t p) {
+    int32_t off = 0;
+    dt_getwords(p, 1, 0, &off);
+    return ELEM_REF{1, off};
+  };
+  const ELEM_REF a = element(linear), b = element(spline);
+  ASSERT_NE(a.off, 0) << report;
+  ASSERT_NE(b.off, 0) << report;
+  EXPECT_EQ(el_gettype(a), 3022);
+  EXPECT_EQ(el_gettype(b), 3022);
+  EXPECT_EQ(el_getsubtype(b), 12);
+  // The curve record was converted for the spline record, and only then.
+  EXPECT_EQ(word(curve) >> 16, 0u);
+  int32_t coff = 0;
+  dt_getwords(curve, 1, 2, &coff);
+  EXPECT_EQ(el_gettype(ELEM_REF{1, coff}), 3011);
+  ELEM_REF c2{0, 0};
+  el_nexttype(3011, -1, ELEM_REF{1, coff}, c2);
+  EXPECT_EQ(c2.off, 0) << "one curve";
+  // Values in the units of V1's placement: 8 along the line, 3 along the curve.
+  double place[5] = {};
+  el_viewplace2(a, place);
+  ASSERT_NE(place[4], 0.0);
+  double v[2] = {0, 0};
+  int32_t form = 0, n = 0, st = 0;
+  el_propget_v(a, 100, 0, 2, 0, form, &v[0], n, st);
+  el_propget_v(b, 100, 0, 2, 0, form, &v[1], n, st);
+  EXPECT_NEAR(v[0], 8.0 / place[4], 1e-5);
+  EXPECT_NEAR(v[1], 3.0 / place[4], 1e-5);
 }
 
 // Every geometry record of the import in one host record, on the layer of view V1.

@@ -102,12 +102,20 @@ TEST_F(MfRead, DraftingParametersAndUnits) {
   EXPECT_DOUBLE_EQ(mf_pttol.length, 1e-4);
   EXPECT_DOUBLE_EQ(vectol.merge, 1e-4) << "the merge tolerance is the point tolerance";
   EXPECT_DOUBLE_EQ(vectol.coincide2, 0.001) << "the length tolerance after the coincidence";
+  EXPECT_DOUBLE_EQ(vectol.trimuv, 1e-13) << "the fourth length tolerance";
   EXPECT_NEAR(vectol.parallel, std::sin(0.01 * 3.14159265358979323846 / 180.0), 1e-15);
   // Mode 4 sets r1 from a length in session units; mode 6 the angle as given.
   drwunits.upi = 25.4;
   mf_unitcvt(4, 0.0254, st);
   EXPECT_NEAR(mf_drparm.r[1], 0.0254, 1e-12);
   EXPECT_EQ(vectol.merge, mf_pttol.length);
+  // Both length tolerances after the coincidence tolerance carry the unit factor.
+  EXPECT_NEAR(vectol.coincide2, 0.001 * 25.4, 1e-15);
+  EXPECT_NEAR(vectol.trimuv, 1e-13 * 25.4, 1e-25);
+  mf_unitcvt(8, 2.54e-6, st);
+  EXPECT_NEAR(vectol.trimuv, 2.54e-6, 1e-18) << "mode 8 sets r5 from a session length";
+  mf_unitcvt(-8, 0.0, st);
+  EXPECT_NEAR(vectol.trimuv, 1e-13 * 25.4, 1e-25);
   mf_unitcvt(6, 0.5, st);
   EXPECT_DOUBLE_EQ(mf_drparm.r[3], 0.5);
   EXPECT_NEAR(mf_drparm.cos3, std::cos(0.5 * 3.14159265358979323846 / 180.0), 1e-15);

@@ -6,6 +6,7 @@
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtcolour.h"
+#include "datatran/import/dtdimgeo.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtincurv.h"
 #include "datatran/import/dtindimrec.h"
@@ -21,7 +22,6 @@
 #include "datatran/import/dtmark.h"
 #include "datatran/import/dtmarker.h"
 #include "datatran/import/dtread.h"
-#include "datatran/import/pending_dtinconv.h"
 #include "model/root.h"
 #include "tavrin.h"
 

@@ -1,13 +1,15 @@
-#include "curves/pending_splsolve.h"
+#include "curves/splsolvsteps.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "curves/spllinesrf.h"
 #include "curves/splseed.h"
 #include "curves/splproj.h"
 #include "curves/splrec.h"
 #include "curves/spltrim.h"
+#include "curves/spltrimnear.h"
 
 namespace {
 
@@ -75,24 +77,42 @@ void no_candidates(double* cdist, int32_t* cidx, int32_t* crefined, int32_t& err
   }
   error = 0;
 }
+// The candidates come as rows without normal; the kernel's rows carry one (not read).
+void repack(int32_t n, const double* recs, double* cand) {
+  const int32_t in = 3 * n + 2, out = 4 * n + 2;
+  for (int32_t i = 0; i < SPL_NISOCAND; ++i) {
+    std::memcpy(cand + static_cast<std::ptrdiff_t>(i) * out, recs + static_cast<std::ptrdiff_t>(i) * in,
+                sizeof(double) * static_cast<std::size_t>(in));
+    std::memset(cand + static_cast<std::ptrdiff_t>(i) * out + in, 0, sizeof(double) * static_cast<std::size_t>(n));
+  }
+}
 }  // namespace
 
-void spl_solvstep3(const int32_t& /*code*/, const int32_t& /*flag*/, const double* /*p*/,
-                   const int32_t* /*hold*/, const int32_t& /*n*/, const double* /*tol*/,
-                   const double* /*p2*/, const double* /*dir*/, SRFCACHE& /*cache*/,
-                   double* /*cand*/, double* cdist, int32_t* cidx, int32_t* crefined,
-                   ELEM_REF* /*temp*/, int32_t& ntemp, const int32_t* /*edata*/,
+void spl_solvstep3(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
+                   const int32_t& n, const double* tol, const double* p2, const double* dir,
+                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx,
+                   int32_t* crefined, ELEM_REF* temp, int32_t& ntemp, const int32_t* /*edata*/,
                    int32_t& error) {
   ntemp = 0;
-  no_candidates(cdist, cidx, crefined, error);
+  if (n < 1 || n > 4) {
+    no_candidates(cdist, cidx, crefined, error);
+    return;
+  }
+  const double ur[2] = {trimlists.box[0], trimlists.box[2]};
+  const double vr[2] = {trimlists.box[1], trimlists.box[3]};
+  std::vector<double> wdist(SPL_SEEDWORK), wuv(2 * SPL_SEEDWORK);
+  std::vector<int32_t> word(SPL_SEEDWORK);
+  double recs[SPL_NISOCAND * (3 * 4 + 2)] = {};
+  spl_seedtrim(code, flag, p, hold, n, tol[0], p2, dir, trimlists.ncurves, trimlists.scurves,
+               trimlists.pcurves, ur, vr, cache, wdist.data(), word.data(), wuv.data(), recs, cdist,
+               cidx, crefined, ntemp, temp, error);
+  repack(n, recs, cand);
 }
 
 void spl_solvstep4(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
                    const int32_t& n, const double* tol, const double* p2, const double* dir,
                    SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
                    ELEM_REF* temp, int32_t& error) {
-  // The candidates come as rows without normal; the kernel's rows carry one (not read).
-  const int32_t in = 3 * n + 2, out = 4 * n + 2;
   double recs[SPL_NISOCAND * (3 * 4 + 2)] = {};
   if (n < 1 || n > 4) {
     no_candidates(cdist, cidx, crefined, error);
@@ -100,11 +120,7 @@ void spl_solvstep4(const int32_t& code, const int32_t& flag, const double* p, co
   }
   spl_seedsrf(code, flag, p, hold, n, tol[0], p2, dir, cache, recs, cdist, cidx, crefined, temp,
               error);
-  for (int32_t i = 0; i < SPL_NISOCAND; ++i) {
-    std::memcpy(cand + static_cast<std::ptrdiff_t>(i) * out, recs + static_cast<std::ptrdiff_t>(i) * in,
-                sizeof(double) * static_cast<std::size_t>(in));
-    std::memset(cand + static_cast<std::ptrdiff_t>(i) * out + in, 0, sizeof(double) * static_cast<std::size_t>(n));
-  }
+  repack(n, recs, cand);
 }
 
 void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, const double& u,
@@ -144,10 +160,45 @@ void spl_solvsrf(const double* p, const int32_t* hold, const double* tol, const 
                  status);
 }
 
-void spl_solvcrv(const int32_t& /*mode*/, const double* /*tol*/, const double* /*p*/,
-                 const int32_t* /*hold*/, const int32_t& /*n*/, const int32_t* /*edata*/,
-                 const int32_t& /*max*/, SRFCACHE& /*cache*/, const double* /*p2*/,
-                 const double* /*refdir*/, int32_t& /*overflow*/, int32_t& /*count*/,
-                 double* /*sol*/, double& /*dmin*/, int32_t& status) {
-  status = 0;
+void spl_solvcrv(const int32_t& /*mode*/, const double* tol, const double* p, const int32_t* hold,
+                 const int32_t& n, const int32_t* /*edata*/, const int32_t& max, SRFCACHE& cache,
+                 const double* p2, const double* refdir, int32_t& overflow, int32_t& count,
+                 double* sol, double& dmin, int32_t& status) {
+  std::vector<int32_t> src(static_cast<std::size_t>(max > 0 ? max : 0) + 1);
+  spl_trimnearest(0, tol[0], p, hold, n, trimlists.ncurves, trimlists.hdl, trimlists.pcurves,
+                  trimlists.scurves, max, src.data(), cache, p2, refdir, overflow, count, sol, dmin,
+                  status);
+}
+
+void spl_solvstep7(const double* p, const double* d, const int32_t* hold, const double* tol,
+                   int32_t& count, double* hits, int32_t& status) {
+  spl_linesrf0(p, d, hold, tol, count, hits, status);
+}
+
+void spl_solvstep9(const double* p, const double* d, const int32_t* curve, const int32_t* hold,
+                   const int32_t& dir, const double& fixed, const double& unused,
+                   const double& tol2, const double& bestin, int32_t& status, int32_t& found,
+                   double* hit, double& bestout, double* work) {
+  spl_lineedge(p, d, curve, hold, dir, fixed, unused, tol2, bestin, status, found, hit, bestout,
+               work);
+}
+
+void spl_edgepoint(const int32_t& ignored1, const int32_t& ignored2, const int32_t& n,
+                   const int32_t* srf, const double* f, const int32_t& ignored3,
+                   const int32_t& ignored4, const double& t, const ELEM_REF& pcurve,
+                   const ELEM_REF& scurve, SRFCACHE& cache, double* work, double* uv,
+                   int32_t& status) {
+  spl_trimcrvuv(ignored1, ignored2, n, srf, f, ignored3, ignored4, t, pcurve, scurve, cache, work,
+                uv, status);
+}
+
+void spl_faceclose(const int32_t& ignored, const double* tol, const int32_t* crv,
+                   const int32_t* srf, const int32_t& n, const int32_t& ncurves,
+                   const int32_t& hdl, const int32_t* pcurves, const int32_t* scurves,
+                   const int32_t& max, int32_t* src, const int32_t& nru, const int32_t& nrv,
+                   SRFCACHE& cache, const double* refp, const double* refdir,
+                   int32_t& overflow, int32_t& count, double* recs, double& dmin,
+                   int32_t& status) {
+  spl_trimnearcrv(ignored, tol, crv, srf, n, ncurves, hdl, pcurves, scurves, max, src, nru, nrv,
+                  cache, refp, refdir, overflow, count, recs, dmin, status);
 }

@@ -1,9 +1,3 @@
-// pending: the spline approximation kernel's candidates on a trimmed surface (iso curves and
-// trim curves) and its nearest points on the trim curves are not built; they are stand-ins
-// that find nothing. The surface element reading, the trimmed domain, the region test, the
-// fall-back refinement, the surface point step, the line hits, the iso-curve candidates of
-// an untrimmed surface and the choice among near points are built.
-//
 // The steps of the surface solving kernel (srfsolve.h) and the routines behind them. The
 // kernel calls every step through one replaceable table, so that tests can script them.
 //
@@ -114,12 +108,15 @@ void spl_elemget(const int32_t& mode, const int32_t* elem, int32_t* edata, int32
 // reading its loops.
 void spl_kindtest(const int32_t& mode, const int32_t* edata, const int32_t* hold, double* trimbox,
                   double* knotbox, int32_t& status);
-// Stand-ins: no candidate (indices 0, distances 0, flags 0), no temporary element, error 0.
+// The candidates of a trimmed surface (spl_seedtrim on the trim curves the domain step read
+// and the trim box), repacked into the kernel's rows; the iso curves made are the
+// temporary elements. error: spl_seedtrim's status.
 void spl_solvstep3(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
                    const int32_t& n, const double* tol, const double* p2, const double* dir,
                    SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx,
                    int32_t* crefined, ELEM_REF* temp, int32_t& ntemp, const int32_t* edata,
                    int32_t& error);
+// The six iso-curve candidates of spl_seedsrf, repacked into the kernel's rows.
 void spl_solvstep4(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
                    const int32_t& n, const double* tol, const double* p2, const double* dir,
                    SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx,
@@ -127,7 +124,7 @@ void spl_solvstep4(const int32_t& code, const int32_t& flag, const double* p, co
 // The surface point and first derivatives at (u, v) through bsp_srfeval.
 void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, const double& u,
                    const double& v, double* pt, double* du, double* dv, int32_t& status);
-// Stand-in: no hits, status 0.
+// The line hits of spl_linesrf with the tolerance given and no boundary pass.
 void spl_solvstep6(const int32_t& code, const double* p, const double* dir, const int32_t* hold,
                    const double& tol, int32_t& count, double* hits, int32_t& status);
 // The region test on the lists the domain step read.
@@ -138,8 +135,29 @@ void spl_solvsrf(const double* p, const int32_t* hold, const double* tol, const 
                  const double* start, const double* lo, const double* hi, int32_t& onsrf,
                  double& dist, double& u, double& v, double* deriv, SRFCACHE& cache,
                  int32_t& status);
-// Stand-in: nothing found (count, solutions and least distance unchanged), status 0.
+// The nearest points of the trim curves the domain step read (spl_trimnearest with the first
+// tolerance; count, solutions and least distance as it gives them).
 void spl_solvcrv(const int32_t& mode, const double* tol, const double* p, const int32_t* hold,
                  const int32_t& n, const int32_t* edata, const int32_t& max, SRFCACHE& cache,
                  const double* p2, const double* refdir, int32_t& overflow, int32_t& count,
                  double* sol, double& dmin, int32_t& status);
+
+// Second names of the kernel's line and trim-curve routines, with their arguments.
+void spl_solvstep7(const double* p, const double* d, const int32_t* hold, const double* tol,
+                   int32_t& count, double* hits, int32_t& status);
+void spl_solvstep9(const double* p, const double* d, const int32_t* curve, const int32_t* hold,
+                   const int32_t& dir, const double& fixed, const double& unused,
+                   const double& tol2, const double& bestin, int32_t& status, int32_t& found,
+                   double* hit, double& bestout, double* work);
+void spl_edgepoint(const int32_t& ignored1, const int32_t& ignored2, const int32_t& n,
+                   const int32_t* srf, const double* f, const int32_t& ignored3,
+                   const int32_t& ignored4, const double& t, const ELEM_REF& pcurve,
+                   const ELEM_REF& scurve, SRFCACHE& cache, double* work, double* uv,
+                   int32_t& status);
+void spl_faceclose(const int32_t& ignored, const double* tol, const int32_t* crv,
+                   const int32_t* srf, const int32_t& n, const int32_t& ncurves,
+                   const int32_t& hdl, const int32_t* pcurves, const int32_t* scurves,
+                   const int32_t& max, int32_t* src, const int32_t& nru, const int32_t& nrv,
+                   SRFCACHE& cache, const double* refp, const double* refdir,
+                   int32_t& overflow, int32_t& count, double* recs, double& dmin,
+                   int32_t& status);
