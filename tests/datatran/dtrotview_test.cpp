@@ -160,6 +160,21 @@ TEST_F(DtRotView, TextsTurnByWholeDegrees) {
   EXPECT_EQ(words67(texts[2])[0], 300);
 }
 
+// A model that is not the current one is turned in place; the current model stays current.
+TEST_F(DtRotView, AnotherModelIsTurnedAndTheCurrentOneStays) {
+  settings();
+  const ELEM_REF t = text_at(1, 1, 0, 0);
+  const int32_t first = h;
+  open_model(1, 5);
+  const int32_t second = h;
+  int32_t st = 9;
+  dt_rotview(first, 90 * kDeg, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(md_curhdl(), second);
+  md_select(first);
+  EXPECT_EQ(words67(t)[0], 900);
+}
+
 // The model of slot 229 only stores its angle.
 TEST_F(DtRotView, TheCopiesModelOnlyStoresItsAngle) {
   open_model(1, 229);
