@@ -284,9 +284,12 @@ TEST_F(DtRotView, TheExtensionAngleFold) {
   const ELEM_REF l2 = element(2, 6, {0, 1, 1, 4, 6});
   const ELEM_REF c7 = element(2, 4, {1, 0, 2, -1, 1});
   const ELEM_REF c8 = element(2, 5, {0, 1, 0, -1, 1});
+  const ELEM_REF w1 = element(2, 2, {1, 0, 0, -1, 1.5});
+  const ELEM_REF w2 = element(2, 3, {1, 0, 4, -1, 1.5});
   const ELEM_REF t = newtext("4", 2, 1.2);
   el_setsubtype(10, t);
-  const ELEM_REF d = dimension(3016, DIMK_HORZ, std::vector<ELEM_REF>{l1, l2, c7, c8, t});
+  const ELEM_REF d =
+      dimension(3016, DIMK_HORZ, std::vector<ELEM_REF>{l1, l2, w1, w2, c7, c8, t});
   el_setattrs_tree(2, d);
   dim_extlinescalls = {};
   int32_t st = 9;
