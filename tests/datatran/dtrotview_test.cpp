@@ -267,10 +267,14 @@ TEST_F(DtRotView, DimensionsAreReoriented) {
 TEST_F(DtRotView, TheExtensionAngleFold) {
   struct Case {
     double a7, b7, p, want;
-  } cases[] = {{1, 0, 1.9 * kPi, 0.4 * kPi},  {0, 1, 0.3 * kPi, 0.3 * kPi},
-               {0, 1, 0.7 * kPi, 0.3 * kPi},  {0, 1, 1.4 * kPi, 0.4 * kPi},
-               {0, 1, 0.0, 0.0},              {0, -1, 0.0, 0.0},
-               {1, 0, 0.0, 0.5 * kPi},        {0, 1, -2.2 * kPi, 0.2 * kPi}};
+  } cases[] = {{1, 0, 1.9 * kPi, 0.4 * kPi},
+               {0, 1, 0.3 * kPi, 0.3 * kPi},
+               {0, 1, 0.7 * kPi, 0.3 * kPi},
+               {0, 1, 1.4 * kPi, 0.4 * kPi},
+               {0, 1, 0.0, 0.0},
+               {0, -1, 0.0, 0.0},
+               {1, 0, 0.0, 0.5 * kPi},
+               {0, 1, -2.2 * kPi, 0.2 * kPi}};
   for (const Case& c : cases) {
     const double e = dt_extangle(c.a7, c.b7, c.p);
     EXPECT_NEAR(e, c.want, 1e-12) << c.a7 << " " << c.b7 << " " << c.p;
@@ -288,8 +292,7 @@ TEST_F(DtRotView, TheExtensionAngleFold) {
   const ELEM_REF w2 = element(2, 3, {1, 0, 4, -1, 1.5});
   const ELEM_REF t = newtext("4", 2, 1.2);
   el_setsubtype(10, t);
-  const ELEM_REF d =
-      dimension(3016, DIMK_HORZ, std::vector<ELEM_REF>{l1, l2, w1, w2, c7, c8, t});
+  const ELEM_REF d = dimension(3016, DIMK_HORZ, std::vector<ELEM_REF>{l1, l2, w1, w2, c7, c8, t});
   el_setattrs_tree(2, d);
   dim_extlinescalls = {};
   int32_t st = 9;
@@ -313,7 +316,8 @@ TEST_F(DtRotView, ReorientationFailures) {
   const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
   dt_dimreorient(line, 0.0, 0.0, st);
   EXPECT_EQ(st, 1);
-  const ELEM_REF bare = dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5})});
+  const ELEM_REF bare =
+      dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{element(2, 1, {0, 1, 0, 0, 5})});
   el_setattrs_tree(3, bare);
   dt_dimreorient(bare, 0.0, 0.0, st);
   EXPECT_EQ(st, 1);

@@ -271,8 +271,7 @@ void dt_dimreorient(const ELEM_REF& dim, const double& previous, const double& a
   }
   double t[2] = {pts[0], pts[1]};
   int32_t a = 0;
-  if (type == 3015 || type == 3020 ||
-      (type == 3021 && (kind < DIMK_ANGLE || kind > DIMK_SPLINE))) {
+  if (type == 3015 || type == 3020 || (type == 3021 && (kind < DIMK_ANGLE || kind > DIMK_SPLINE))) {
     dim_txtangle(type, kind, u[0], u[1], a);
     at[6] = 2;
   } else {
@@ -293,7 +292,8 @@ void dt_dimreorient(const ELEM_REF& dim, const double& previous, const double& a
   if (st != 0) bad = 1;
 
   // Rebuild: the extension lines alone, or the whole dimension about its text.
-  const bool radial = (type == 3016 || type == 3021) && (kind == DIMK_RADIUS || kind == DIMK_DIAMETER);
+  const bool radial =
+      (type == 3016 || type == 3021) && (kind == DIMK_RADIUS || kind == DIMK_DIAMETER);
   if (parts[DIMP_END1].off != 0 && parts[DIMP_LEADER2].off != 0 && !radial) {
     const double oblique = kObliqueDeg / kDegPerRad;
     double l7[5];

@@ -11,10 +11,10 @@
 
 // Sets the view angle (radians) of the model of handle (0: the current model) and turns
 // the model by the change (two angles closer than the least model rotation TXT_LEASTROT
-// count as equal, and a smaller new angle as 0.0); the model of slot 229 only stores its angle. Status 0 done (or
-// nothing to do: no angle entry and angle 0.0, which creates the entry); 1 the stored angle
-// equals angle already (nothing changed); 3 an angle that is not a finite number (nothing
-// changed); -1 the model has no settings element; else the status of the last operation
+// count as equal, and a smaller new angle as 0.0); the model of slot 229 only stores its angle.
+// Status 0 done (or nothing to do: no angle entry and angle 0.0, which creates the entry); 1 the
+// stored angle equals angle already (nothing changed); 3 an angle that is not a finite number
+// (nothing changed); -1 the model has no settings element; else the status of the last operation
 // that failed (a failed read or creation of the angle entry leaves the model unturned; a
 // text or dimension that fails does not stop the walk).
 void dt_rotview(const int32_t& model, const double& angle, int32_t& status);
