@@ -17,6 +17,7 @@
 #include "datatran/import/dtinhdr.h"
 #include "datatran/import/dtorient.h"
 #include "datatran/import/dtread.h"
+#include "datatran/import/dtrotview.h"
 #include "datatran/import/dtrptline.h"
 #include "datatran/import/pending_dtindims.h"
 #include "model/attr.h"
