@@ -22,6 +22,17 @@ bool evaluate(const int32_t* hold, double u, double v, double* e, SRFCACHE& cach
   return od == 3;
 }
 
+// The part of d in the plane of a and b: d itself when its part along the normal is shorter
+// than t (or a and b give no normal).
+void tangent_part(const double* d, const double* a, const double* b, double t, double* out) {
+  const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                       a[0] * b[1] - a[1] * b[0]};
+  const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+  const double dn = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
+  const double k = nn > 0.0 && std::fabs(dn) >= t * std::sqrt(nn) ? dn / nn : 0.0;
+  for (int q = 0; q < 3; ++q) out[q] = d[q] - k * n[q];
+}
+
 }  // namespace
 
 void spl_srfproject(const double* p, const int32_t* hold, const double& t, int32_t& n,
@@ -60,13 +71,49 @@ void spl_srfproject(const double* p, const int32_t* hold, const double& t, int32
   for (int32_t c = 0;; ++c) {
     int32_t st = 0;
     double du = 0.0, dv = 0.0;
-    spl_nrmsolve(0, d3, su, sv, t, st, du, dv);
+    // The step of the tangent plane: the part of P - S along the normal is taken out first,
+    // so that the system the solver reads on two coordinates is consistent. Solved on P - S
+    // itself, a far point's step would be its shadow along the dropped coordinate, which
+    // for a point straight off the surface in that coordinate is no step at all.
+    double dt[3];
+    tangent_part(d3, su, sv, t, dt);
+    spl_nrmsolve(0, dt, su, sv, t, st, du, dv);
     if (st != 0) {
       status = 21;
       return;
     }
     if (std::fabs(du) < kCut) du = 0.0;
     if (std::fabs(dv) < kCut) dv = 0.0;
+    // From a point on an edge of the box, a step out through that edge goes along the edge
+    // instead, by the step of that edge's tangent alone: clipped where it leaves, it would be
+    // no step at all, and the search would end on the edge short of the nearest point there.
+    auto out_u = [&](double x) {
+      return (cu <= urange[0] && x < 0.0) || (cu >= urange[1] && x > 0.0);
+    };
+    auto out_v = [&](double x) {
+      return (cv <= vrange[0] && x < 0.0) || (cv >= vrange[1] && x > 0.0);
+    };
+    auto along = [&](const double* tg) {
+      const double ss = tg[0] * tg[0] + tg[1] * tg[1] + tg[2] * tg[2];
+      return ss > 0.0 ? (d3[0] * tg[0] + d3[1] * tg[1] + d3[2] * tg[2]) / ss : 0.0;
+    };
+    const bool outu = out_u(du), outv = out_v(dv);
+    const bool turned = outu || outv;
+    if (turned) {
+      // Along the u edge (v moves) first, else along the v edge; at a corner both may be out.
+      const double sv1 = outu ? along(sv) : 0.0, su1 = outv ? along(su) : 0.0;
+      if (outu && !out_v(sv1)) {
+        du = 0.0, dv = sv1;
+      } else if (outv && !out_u(su1)) {
+        du = su1, dv = 0.0;
+      } else {
+        du = dv = 0.0;
+      }
+    }
+    if (turned && std::fabs(du) < t && std::fabs(dv) < t) {
+      better(23);
+      return;
+    }
     int32_t inside = 0, cst = 0;
     double uT = cu, vT = cv;
     spl_boxclip(0, cu, cv, du, dv, urange[0], urange[1], vrange[0], vrange[1], cst, inside, uT, vT);

@@ -1,6 +1,8 @@
 // Projection of a point onto a spline surface inside a parameter box: first-order steps in
-// the tangent plane, clipped to the box and halved until the distance does not grow,
-// alternating with the Newton foot-point iteration started from each accepted step.
+// the tangent plane (the part of P - S along the normal taken out before the solve), clipped
+// to the box and halved until the distance does not grow, alternating with the Newton
+// foot-point iteration started from each accepted step. From a point on an edge of the box
+// a step out through that edge runs along the edge (the step of that edge's tangent alone).
 #pragma once
 
 #include <cstdint>

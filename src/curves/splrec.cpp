@@ -320,7 +320,12 @@ void crv_gethdr(const int32_t* hold, int32_t& k, int32_t& kind, int32_t& dim, in
 
 void crv_getrange(const int32_t* hold, double& lo, double& hi, double& tk, double& tn1) {
   SPLREC r;
-  if (!crv_resolve(hold, r)) {
+  crv_resolve(hold, r);
+  crv_rangeof(r, lo, hi, tk, tn1);
+}
+
+void crv_rangeof(const SPLREC& r, double& lo, double& hi, double& tk, double& tn1) {
+  if (r.rec == nullptr) {
     lo = hi = tk = tn1 = 0.0;
     return;
   }

@@ -75,6 +75,8 @@ void crv_gethdr(const int32_t* hold, int32_t& k, int32_t& kind, int32_t& dim, in
 void crv_getrange(const int32_t* hold, double& lo, double& hi, double& tk, double& tn1);
 // Second name of crv_getrange.
 void crv_setrange(const int32_t* hold, double& lo, double& hi, double& tk, double& tn1);
+// crv_getrange on a resolved record (all 0 when r.rec is nullptr).
+void crv_rangeof(const SPLREC& r, double& lo, double& hi, double& tk, double& tn1);
 void crv_cliprange(int32_t* hold, const double& a, const double& b);
 // Second name of crv_cliprange.
 void crv_getdomain(int32_t* hold, const double& a, const double& b);

@@ -171,8 +171,11 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
   count = 0;
   endcount = 0;
   status = 0;
-  int32_t hk = 0, hkind = 0, hdim = 0, hn = 0;
-  crv_gethdr(curve, hk, hkind, hdim, hn);
+  // The record is resolved once for its header, its range and the walk over its spans:
+  // nothing here changes it.
+  SPLREC rr;
+  crv_resolve(curve, rr);
+  const int32_t hk = rr.k, hkind = rr.kind, hdim = rr.dim, hn = rr.n;
   const bool rational = kind != 0;
   const bool supported = hk == k && (hkind != 0) == rational && hdim == r && hn >= k &&
                          (rational ? k == 3 && r == 3 : k >= 2 && k <= 4 && r == 2);
@@ -182,7 +185,7 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
   }
   const int32_t ci = lk - 1, oi = 2 - lk;  // compared and other coordinate (0-based)
   double t0 = 0, t1 = 0, tk = 0, tn = 0;
-  crv_setrange(curve, t0, t1, tk, tn);
+  crv_rangeof(rr, t0, t1, tk, tn);
   BSPCACHE cache{};
   cache.w[BC_USER] = 500;
   const int32_t pr = k * r;  // doubles of one polygon
@@ -223,13 +226,13 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
     std::copy(h, h + pr, p);
     if (rational) bsp_fromhomog(r, k, p);
   };
-  int32_t s0 = 0, s = 0;
+  int32_t s0 = 0, s = 0, sd = 0;
   double ta = 0, tb = 0;
-  bsp_knotnext(curve, s0, s, ta, tb);
+  crv_nextof(rr, s0, s, sd, ta, tb);
   // Each step moves to a later span: the walk ends within the record's span count.
   for (int32_t guard = 0; s != 0 && guard <= hn; ++guard) {
     int32_t prev = 0, got = 0;
-    spl_getdata(curve, s, prev, got, knots, pts);
+    spl_getdataof(rr, s, prev, got, knots, pts);
     if (got >= k) {
       std::copy(pts, pts + pr, hstack);
       divide(hstack, stack);
@@ -317,7 +320,7 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
       }
     }
     s0 = s;
-    bsp_knotnext(curve, s0, s, ta, tb);
+    crv_nextof(rr, s0, s, sd, ta, tb);
   }
   for (int32_t q = 0; q < count; ++q) {
     ends[q] = static_cast<int16_t>(std::fabs(params[q] - t0) <= 1e-7 ? 1 : std::fabs(params[q] - t1) <= 1e-7 ? 2 : 0);
@@ -338,11 +341,17 @@ struct Entry {
   bool pstepped = false;
 };
 
-std::vector<int32_t> holder(int32_t hdl, int32_t off) {
-  std::vector<int32_t> h(SH_REC, 0);
+// The curve holder of the element at off (its sign dropped) in the model of hdl.
+void hold_of(int32_t hdl, int32_t off, int32_t (&h)[SH_REC]) {
+  std::fill(h, h + SH_REC, 0);
   h[SH_HDL] = hdl;
   h[SH_OFF] = off < 0 ? -off : off;
-  return h;
+}
+
+std::vector<int32_t> holder(int32_t hdl, int32_t off) {
+  int32_t h[SH_REC];
+  hold_of(hdl, off, h);
+  return std::vector<int32_t>(h, h + SH_REC);
 }
 
 // The first tangent whose crossing component (comp) exceeds 1e-7, stepping from the curve's
@@ -405,18 +414,21 @@ void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, con
     count = static_cast<int32_t>(e.size());
     for (int32_t q = 0; q < count; ++q) std::copy(e[q].rec, e[q].rec + 4, records + 4 * q);
   };
+  // The work tables of the curve crossings, made once for all the curves: each curve's
+  // crossings are read back only as far as that curve wrote them.
+  std::vector<double> st(static_cast<std::size_t>(SPL_CROSSLEVELS * 16)), hs(st.size());
+  const std::size_t m = static_cast<std::size_t>(std::max(cap, 1));
+  std::vector<double> rec(4 * m), par(m);
+  std::vector<int16_t> et(m);
+  std::vector<int32_t> on(m);
+  int32_t h[SH_REC];
   for (int32_t i = 0; i < n; ++i) {
-    const std::vector<int32_t> h = holder(hdl, offs[i]);
+    hold_of(hdl, offs[i], h);
     int32_t k = 0, ck = 0, dim = 0, np = 0;
-    crv_gethdr(h.data(), k, ck, dim, np);
+    crv_gethdr(h, k, ck, dim, np);
     const int32_t room = cap - static_cast<int32_t>(e.size());
-    std::vector<double> st(static_cast<std::size_t>(SPL_CROSSLEVELS * 16)), hs(st.size());
-    const std::size_t m = static_cast<std::size_t>(std::max(room, 1));
-    std::vector<double> rec(4 * m), par(m);
-    std::vector<int16_t> et(m);
-    std::vector<int32_t> on(m);
     int32_t got = 0, ec = 0, s = 0;
-    spl_linecross(h.data(), kind, c, lo, hi, k, ck, dim, st.data(), hs.data(), code, room, got,
+    spl_linecross(h, kind, c, lo, hi, k, ck, dim, st.data(), hs.data(), code, room, got,
                   rec.data(), par.data(), et.data(), ec, on.data(), s);
     for (int32_t q = 0; q < got; ++q) {
       Entry x{};

@@ -33,7 +33,13 @@ void read_pts(const SPLREC& r, int64_t i, int32_t m, double* out) {
 void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& count,
                  double* knots, double* points) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || r.n < r.k || s < 1 || s > r.n - r.k + 1 || r.k > BSP_MAXORDER ||
+  crv_resolve(hold, r);
+  spl_getdataof(r, s, prev, count, knots, points);
+}
+
+void spl_getdataof(const SPLREC& r, const int32_t& s, int32_t& prev, int32_t& count,
+                   double* knots, double* points) {
+  if (r.rec == nullptr || r.n < r.k || s < 1 || s > r.n - r.k + 1 || r.k > BSP_MAXORDER ||
       static_cast<int64_t>(r.k) * r.dim > BSP_MAXSPAN) {
     count = 0;
     return;

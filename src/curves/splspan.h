@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct SPLREC;
+
 // The knots and points of span s (1 .. n - k + 1) with both ends of the span clamped:
 // points gives count points of dim doubles (weighted for kinds 1 and 2), the first k of
 // them the span's Bezier polygon; knots the window of that span (2k - 2 + count - k
@@ -16,6 +18,10 @@
 // only the new points and knots are fetched; otherwise the span is fetched in full.
 void spl_getdata(const int32_t* hold, const int32_t& s, int32_t& prev, int32_t& count,
                  double* knots, double* points);
+// spl_getdata on a record already resolved (no sound curve when r.rec is nullptr), for a
+// walk over many spans of a record that does not change meanwhile.
+void spl_getdataof(const SPLREC& r, const int32_t& s, int32_t& prev, int32_t& count,
+                   double* knots, double* points);
 // Drops the first n knots and the first n points (dim doubles each) of a span window of
 // count points and count + k - 2 knots: knots n + 1 .. count + k - 2 and points n + 1 ..
 // count move down by n places. count itself is left to the caller; n of 0 or less, or

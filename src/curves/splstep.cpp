@@ -106,8 +106,9 @@ void spl_clipstep(const int32_t& /*unused*/, const double& u, const double& v, c
     if (!(hi > lo)) return false;
     const double along = (other - lo) / (hi - lo);
     if (!(sigma >= 0.0 && sigma <= 1.0 && along >= 0.0 && along <= 1.0)) return false;
-    uo = sigma * u1 + (1.0 - sigma) * u;
-    vo = sigma * v1 + (1.0 - sigma) * v;
+    // Held to the box: the crossing is computed with rounding.
+    uo = std::fmin(std::fmax(sigma * u1 + (1.0 - sigma) * u, ulo), uhi);
+    vo = std::fmin(std::fmax(sigma * v1 + (1.0 - sigma) * v, vlo), vhi);
     return true;
   };
   bool found = false;

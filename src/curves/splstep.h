@@ -19,8 +19,8 @@ void spl_nrmsolve(const int32_t& mode, const double* r, const double* a, const d
 
 // The step from (u, v) by (du, dv) inside [ulo, uhi] x [vlo, vhi]: inside 1 and the stepped
 // point when it lies in the box (edges included); otherwise the point where the step leaves
-// the box through the edges beyond the stepped point, status 0, or status -1 when no edge
-// is crossed (the stepped point kept).
+// the box through the edges beyond the stepped point (held to the box), status 0, or status
+// -1 when no edge is crossed (the stepped point kept).
 void spl_clipstep(const int32_t& unused, const double& u, const double& v, const double& du,
                   const double& dv, const double& ulo, const double& uhi, const double& vlo,
                   const double& vhi, int32_t& status, int32_t& inside, double& uo, double& vo);

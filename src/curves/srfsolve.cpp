@@ -333,7 +333,9 @@ void bsp_solvkern(const int32_t& mode, const double* p, const int32_t* srf, cons
   }
   for (int32_t ci = 0; ci < ncl; ++ci) {
     Cand& c = cl[ci];
-    const bool first = ci == 0;
+    // The first candidate, or the first after every solution so far fell outside the
+    // trimmed domain: with none held, the least distance so far says nothing.
+    const bool first = ci == 0 || count == 0;
     double row[L];
     double d = c.dist;
     bool on = false;
@@ -347,13 +349,22 @@ void bsp_solvkern(const int32_t& mode, const double* p, const int32_t* srf, cons
     } else {
       int32_t rs = 1, ron = 0;
       double rd = 0.0, ru = c.row[0], rv = c.row[1];
+      // Newton's iteration seeks any point where P - S is normal to the surface, and may
+      // end at one farther from P than the candidate itself; such an end counts as a failed
+      // refinement, and when the fall-back too ends farther, the candidate keeps its own data.
       if (c.refined == 0)
         bsp_srfnorm(0, hold, t1, p, c.row[0], c.row[1], 10, dom[0], dom[1], dom[2], dom[3], rs,
                     ron, rd, ru, rv, deriv, cache, 0);
-      if (rs != 0 || c.refined != 0)
+      const bool farther = c.refined == 0 && ron == 0 && rd > c.dist;
+      if (rs != 0 || c.refined != 0 || farther)
         st.solvsrf(p, hold, tv, n, c.row, lo, hi, ron, rd, ru, rv, deriv, cache, rs);
-      row_from(ru, rv, deriv, row);
-      d = rd;
+      if (ron == 0 && rd > c.dist) {
+        std::memcpy(row, c.row, sizeof row);
+        d = c.dist;
+      } else {
+        row_from(ru, rv, deriv, row);
+        d = rd;
+      }
       on = ron != 0;
     }
     bool acc = false;

@@ -8,6 +8,11 @@
 // three tolerances t1, t2, t3 (every other mode takes the first for all three); 200 and up
 // mode - 200 on the trimmed domain of a surface element. Other modes: sub-mode = mode.
 //
+// A refined candidate never ends farther from P than its own point: a Newton projection
+// that does is taken as failed and the fall-back refinement runs; when that too ends
+// farther, the candidate's own data stand. When every solution so far fell outside the
+// trimmed domain, the next candidate is taken as the loop's first.
+//
 // Errors: 0; 10 more solutions than max (max returned); 31 the surface element failed its
 // kind test; 32 the trimming test failed; 33 the boundary-curve step failed; 34 mode 31
 // found nothing; 35 n is not 3 (nothing done); or the iso-curve step's error. Temporary

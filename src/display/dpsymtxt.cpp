@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/words.h"
-#include "datatran/pending_dtview.h"
+#include "datatran/import/dtrotview.h"
 #include "display/dparea.h"
 #include "display/dpattr.h"
 #include "display/dpcollect.h"
@@ -293,7 +293,7 @@ void dp_symtexts(const int32_t& defstr, const double* place, const int32_t& mirr
   d.sym_mirror = s_mirror;
 }
 
-void sym_textpass(const ELEM_REF& /*e*/, const SYM_DEF& def, const int32_t& defstr,
+void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr,
                   const SYM_PLACE& p, const int32_t& mirror, const int32_t& colour,
                   const int32_t& geo) {
   DSPSTAT& d = dspstat;
@@ -303,10 +303,9 @@ void sym_textpass(const ELEM_REF& /*e*/, const SYM_DEF& def, const int32_t& defs
   const int32_t defaux = def.found ? md_getauxview(def.model) : 0;
   bool switched = false;
   if (d.sym_nested == 1) {
-    // pending: dimensions: the element that the dimensions' relation query relates to the
-    // instance (asked only without an auxiliary view); no dimension routine answers it yet,
-    // so none is related and the view below is made from none.
-    ELEM_REF rel{0, 0};
+    // The copies' model takes the rotation of the instance's model; under an auxiliary
+    // view it takes none.
+    const ELEM_REF rel = aux == 0 ? e : ELEM_REF{0, 0};
     int32_t st = 0;
     dt_mkview(kDraftCopies, rel, st);
     if (md_recptr(kDraftCopies) != nullptr) {

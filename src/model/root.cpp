@@ -150,7 +150,9 @@ void md_rootent12(const int32_t& handle, ELEM_REF& ref) {
     m = md_ctl.ovmode == 1 || md_ctl.ovmode == 2 ? MD_SLOT_OVERLAY : md_ctl.curmdl;
   int32_t st = 0;
   md_rootent(m, 11, ref, st);
-  ref.hdl = m;
+  // A model without the entry names no element, not itself: a reference (m, 0) would pass
+  // for an element of model m where callers compare models (the display-request hook).
+  ref.hdl = ref.off != 0 ? m : 0;
 }
 
 void md_nextroot(const ELEM_REF& e, ELEM_REF& next) {

@@ -82,9 +82,10 @@ void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts,
     counts[i] = 0;
     pieces[i][0] = TX_END;
   }
-  std::vector<TEXT16> t(TXT_TEXTMAX + 1);
+  // Room for the longest text, left unfilled: the query writes the units it reports.
+  TEXT16 t[TXT_TEXTMAX + 1];
   int32_t type = 0, bytes = 0;
-  txt_settext(3, e, type, nullptr, nullptr, bytes, t.data(), status);
+  txt_settext(3, e, type, nullptr, nullptr, bytes, t, status);
   if (status != 0) return;
   int32_t n = bytes / 2;
   while (n > 0 && t[static_cast<size_t>(n - 1)] == TX_BLANK) --n;

@@ -2,8 +2,6 @@
 #include "modelfile/mffmttxt.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "ui/cstab.h"
 #include "ui/cvtext.h"
@@ -19,12 +17,13 @@ void format(int32_t m, int32_t n, const char* values, int32_t len, TEXT16* text)
     // The field whole (trailing blanks included) up to 256 characters, then a NUL.
     const char* f = values + static_cast<size_t>(i) * static_cast<size_t>(l);
     const int32_t take = l < CV_MAXUNITS ? l : CV_MAXUNITS;
-    std::vector<char> work(static_cast<size_t>(take) + 1, '\0');
-    std::memcpy(work.data(), f, static_cast<size_t>(take));
+    char work[CV_MAXUNITS + 1];
+    std::memcpy(work, f, static_cast<size_t>(take));
+    work[take] = '\0';
     TEXT16 u[CV_MAXUNITS + 1];
     u[0] = TX_END;
     int32_t st = 0;
-    cs_nat2ucs(3, langwords.native, work.data(), u, st);
+    cs_nat2ucs(3, langwords.native, work, u, st);
     u[CV_MAXUNITS] = TX_END;
     // A parameter slot holds 100 units and its terminator.
     TEXT16* dst = MSGPARM.t[i];
@@ -41,25 +40,28 @@ void format(int32_t m, int32_t n, const char* values, int32_t len, TEXT16* text)
 
 void mf_fmttxt(const int32_t& m, const int32_t& n, const char* values, TEXT16* result,
                const int32_t& room, const int32_t& /*unused*/, const int32_t& len) {
-  std::vector<TEXT16> text(MP_RESULT + 1, TX_END);
-  format(m, n, values, len, text.data());
+  // The message is written with its end into room left unfilled.
+  TEXT16 text[MP_RESULT + 1];
+  format(m, n, values, len, text);
   int32_t j = 0;
-  for (; j < room && !text[static_cast<size_t>(j)].is_end(); ++j) result[j] = text[static_cast<size_t>(j)];
+  for (; j < room && !text[j].is_end(); ++j) result[j] = text[j];
   result[j < 0 ? 0 : j] = TX_END;
 }
 
 void mf_fmttxtv(const int32_t& m, const int32_t& n, const char* values, char* result,
                 const int32_t& room, const int32_t& /*unused*/, const int32_t& len) {
   if (room < 1) return;
-  std::vector<TEXT16> text(MP_RESULT + 1, TX_END);
-  format(m, n, values, len, text.data());
-  // Room for every unit in its longest native form.
-  std::vector<char> native(static_cast<size_t>(MP_RESULT) * 4 + 1, '\0');
+  // The message and its native form are written with their ends into room left unfilled;
+  // the native room holds every unit in its longest form.
+  TEXT16 text[MP_RESULT + 1];
+  format(m, n, values, len, text);
+  char native[MP_RESULT * 4 + 1];
+  native[0] = '\0';
   int32_t st = 0;
-  uc2nat_text(langwords.native, text.data(), native.data(), st);
-  native.back() = '\0';
-  const size_t n2 = std::strlen(native.data());
+  uc2nat_text(langwords.native, text, native, st);
+  native[MP_RESULT * 4] = '\0';
+  const size_t n2 = std::strlen(native);
   const size_t take = n2 < static_cast<size_t>(room - 1) ? n2 : static_cast<size_t>(room - 1);
-  std::memcpy(result, native.data(), take);
+  std::memcpy(result, native, take);
   result[take] = '\0';
 }

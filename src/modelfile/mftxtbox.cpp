@@ -1,7 +1,5 @@
 #include "modelfile/mftxtbox.h"
 
-#include <vector>
-
 #include "annotation/txtattr.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -11,11 +9,12 @@ void txt_boxcorners(const ELEM_REF& e, double corners[8]) {
   double origin[2] = {0.0, 0.0};
   TXT_ATTRW attr{};
   int32_t bytes = 0, st = 0;
-  std::vector<TEXT16> text(static_cast<std::size_t>(TXT_TEXTMAX) + 1);
+  // Room for the longest text, left unfilled: the reading writes the units and their end.
+  TEXT16 text[TXT_TEXTMAX + 1];
   txt_getattr(origin, attr, bytes, text, e, st);
   if (st == 0) {
     const int32_t box_mode = 1;
-    el_txtbox(&box_mode, origin, attr.data(), bytes, text.data(), corners);
+    el_txtbox(&box_mode, origin, attr.data(), bytes, text, corners);
     return;
   }
   int32_t t = 0, s = 0, d = 0, n = 0;

@@ -26,9 +26,13 @@ void mf_upg_13a(const int32_t* words, const int32_t& n, double* values) {
     } else if (e < -32) {
       v = 0.0f;
     } else {
-      // The fraction is exact in single precision; scaling by an exact power of two
-      // keeps a value that fits although 16 to the power 32 alone does not.
-      v = std::ldexp(static_cast<float>(frac) / 16777216.0f, 4 * e);
+      // The 24-bit fraction times 2^(4e - 24) is exact in double precision (a power of two
+      // between 2^-152 and 2^104, built from its exponent field), so the one rounding is the
+      // conversion to single precision, as a scaling of the single fraction would round it.
+      const uint64_t scale_bits = static_cast<uint64_t>(1023 + 4 * e - 24) << 52;
+      double scale = 0.0;
+      std::memcpy(&scale, &scale_bits, sizeof scale);
+      v = static_cast<float>(static_cast<double>(frac) * scale);
     }
     if ((w >> 31) != 0) v = -v;
     values[i] = static_cast<double>(v);

@@ -86,10 +86,13 @@ void build_byname(const MLENV& e) {
   std::vector<char> names(static_cast<std::size_t>(e.count) * kNameLen);
   for (int32_t k = 0; k < e.count; ++k)
     name20(e.entries[k], names.data() + static_cast<std::size_t>(k) * kNameLen);
-  std::stable_sort(byname.rows.begin(), byname.rows.end(), [&](int32_t a, int32_t b) {
+  const auto before = [&](int32_t a, int32_t b) {
     return std::memcmp(names.data() + static_cast<std::size_t>(a - 1) * kNameLen,
                        names.data() + static_cast<std::size_t>(b - 1) * kNameLen, kNameLen) < 0;
-  });
+  };
+  // Rows already in name order (the list sorted by name) stay as they are.
+  if (!std::is_sorted(byname.rows.begin(), byname.rows.end(), before))
+    std::stable_sort(byname.rows.begin(), byname.rows.end(), before);
 }
 
 void sort_entries(MLENV& e) {

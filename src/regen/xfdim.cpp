@@ -13,7 +13,7 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/place.h"
-#include "datatran/pending_dtsettrans.h"
+#include "datatran/import/dtrotview.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/elarray.h"

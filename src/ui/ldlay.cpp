@@ -1,5 +1,6 @@
 // Layout of a list record, drawing of its title, items and page labels, paging, item edits
 // in place and the pick of an item in the list view.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -459,6 +460,31 @@ void ld_setattr(const int32_t& n, const int32_t* indexes, const int32_t* values,
   if (r->itemstr != 0) gi_clsst();
 }
 
+namespace {
+
+// How many of the positions 1 to limit are not among the n ascending positions gone.
+int32_t kept(int32_t limit, const int32_t* gone, int32_t n) {
+  if (limit <= 0) return 0;
+  return limit - static_cast<int32_t>(std::upper_bound(gone, gone + n, limit) - gone);
+}
+
+// Closes up a table of limit entries of size bytes over the n ascending 1-based positions
+// gone, moving each run of kept entries once.
+void close_up(char* base, size_t size, int32_t limit, const int32_t* gone, int32_t n) {
+  size_t to = 0;
+  int32_t next = 1;
+  for (int32_t g = 0; next <= limit; ++g) {
+    const int32_t stop = g < n && gone[g] <= limit ? gone[g] : limit + 1;
+    const auto len = static_cast<size_t>(stop - next);
+    const auto from = static_cast<size_t>(next - 1);
+    if (len > 0 && to != from) std::memmove(base + to * size, base + from * size, len * size);
+    to += len;
+    next = stop + 1;
+  }
+}
+
+}  // namespace
+
 void ld_delitems(const int32_t& n, const int32_t* indexes, int32_t& status) {
   LST_REC* r = cur();
   status = r == nullptr ? 4 : 0;
@@ -477,30 +503,40 @@ void ld_delitems(const int32_t& n, const int32_t* indexes, int32_t& status) {
     status = 5;
     return;
   }
-  std::memcpy(work, indexes, static_cast<size_t>(n) * 4);
+  // Each index names a position at the time of its own removal: every later index above it
+  // comes down by one. A later index therefore always names the first item still present at
+  // or after the position it first named, so the items removed can be found on the sorted
+  // list of original positions gone so far (the work array), and the tables are compacted
+  // once at the end instead of being moved down once per index.
   int32_t removed = 0;
   for (int32_t k = 0; k < n; ++k) {
-    const int32_t i = work[k];
-    if (i < 1 || i > r->count) {
+    const int32_t w = indexes[k];
+    int32_t* at = std::lower_bound(work, work + removed, w);
+    const auto below = static_cast<int32_t>(at - work);
+    if (w < 1 || w - below > r->count - removed) {
       status = 3;
       break;
     }
-    const int32_t after = r->count - i;
-    if (after > 0) {
-      if (r->attrs != nullptr)
-        std::memmove(r->attrs + i - 1, r->attrs + i, static_cast<size_t>(after) * 4);
-      if (r->vis != nullptr && i < r->vissize)
-        std::memmove(r->vis + i - 1, r->vis + i, static_cast<size_t>(r->vissize - i) * 4);
-      if (r->items != nullptr && r->width > 0)
-        std::memmove(r->items + static_cast<size_t>(i - 1) * r->width,
-                     r->items + static_cast<size_t>(i) * r->width,
-                     static_cast<size_t>(after) * r->width);
+    int32_t o = w;
+    while (at != work + removed && *at == o) {
+      ++o;
+      ++at;
     }
-    for (int32_t m = k + 1; m < n; ++m)
-      if (work[m] > i) --work[m];
-    --r->count;
-    if (r->vissize > 0 && i <= r->vissize) --r->vissize;
+    std::memmove(at + 1, at, static_cast<size_t>(work + removed - at) * 4);
+    *at = o;
     ++removed;
+  }
+  if (removed > 0) {
+    const int32_t count = r->count;
+    const auto w = static_cast<size_t>(r->width > 0 ? r->width : 0);
+    if (r->attrs != nullptr)
+      close_up(reinterpret_cast<char*>(r->attrs), 4, count, work, removed);
+    if (r->items != nullptr && w > 0) close_up(r->items, w, count, work, removed);
+    const int32_t visgone = r->vissize - kept(r->vissize, work, removed);
+    if (r->vis != nullptr && r->vissize > 0)
+      close_up(reinterpret_cast<char*>(r->vis), 4, r->vissize, work, removed);
+    r->count = count - removed;
+    if (r->vissize > 0) r->vissize -= visgone;
   }
   const int32_t firstidx = indexes[0];
   gi_freep(work);

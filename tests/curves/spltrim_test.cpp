@@ -15,6 +15,7 @@
 #include "curves/splsolvsteps.h"
 #include "curves/splproj.h"
 #include "curves/splrec.h"
+#include "curves/splstep.h"
 #include "curves/srfnorm.h"
 #include "curves/srfrec.h"
 #include "curves/srfsolve.h"
@@ -321,7 +322,7 @@ TEST(SplSrfProject, ParallelTangentsAndAFailingSurface) {
 }
 
 // A trial that keeps getting farther: a scripted surface is no use here, so the step is
-// made to overshoot on a strongly curved patch with a tolerance of 0: six halvings, 25.
+// made to overshoot on a sharply curved ridge: six halvings, 25.
 TEST(SplSrfProject, HalvingsEnd) {
   Surf s;
   s.ku = s.kv = 4, s.dim = 3, s.nu = s.nv = 4;
@@ -332,15 +333,89 @@ TEST(SplSrfProject, HalvingsEnd) {
     for (int j = 1; j <= 4; ++j) {
       s.P(i, j, 0) = (i - 1) / 3.0;
       s.P(i, j, 1) = (j - 1) / 3.0;
-      s.P(i, j, 2) = (i == 2 || i == 3) ? 40.0 : 0.0;
+      s.P(i, j, 2) = (i == 2 || i == 3) ? 4000.0 : 0.0;
     }
   ASSERT_TRUE(s.make());
-  // The start's tangent plane is steep; P lies far along it, so every trial is farther.
-  const std::vector<double> st = start_row(s, 0.02, 0.5);
-  const double p[3] = {st[2] + st[5] * 0.3, st[3] + st[6] * 0.3, st[4] + st[7] * 0.3};
+  // P lies along the level tangent at the top of the ridge: the step runs to the box edge,
+  // and every halving down to 1/64 of it still drops more height than it gains along x.
+  const std::vector<double> st = start_row(s, 0.5, 0.5);
+  const double p[3] = {st[2] + 5.0, st[3], st[4]};
   const Proj r = project(s, p, st, 1e-12);
   EXPECT_EQ(r.st, 25);
-  EXPECT_LE(r.d, dist_at(s, p, 0.02, 0.5) + 1e-9);
+  EXPECT_LE(r.d, dist_at(s, p, 0.5, 0.5) + 1e-9);
+}
+
+// A step out through the edge the point lies on goes along that edge, and a clipped step
+// stays inside the box.
+// The plane C + uA + vB over [0, 1]^2 (z = 0 for the vectors below).
+Surf lin_plane(const double* a, const double* b) {
+  Surf s;
+  s.ku = s.kv = 2, s.dim = 3, s.nu = s.nv = 2;
+  s.uk = {0, 0, 1, 1};
+  s.vk = s.uk;
+  s.pts.resize(12);
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j)
+      for (int c = 0; c < 3; ++c) s.P(i, j, c) = (i - 1) * a[c] + (j - 1) * b[c];
+  EXPECT_TRUE(s.make());
+  return s;
+}
+
+TEST(SplSrfProject, AStepOutThroughItsEdgeGoesAlongTheEdge) {
+  const double a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
+  Surf s = lin_plane(a, b);
+  // From (0.3, 0) on the edge v = 0 the step to P's foot leaves through that edge; along the
+  // edge it reaches (0.7, 0), the nearest point of the box, where it ends (the step out
+  // through the edge has nothing left along it).
+  const double p[3] = {0.7, -0.5, 0.2};
+  const Proj r = project(s, p, start_row(s, 0.3, 0.0), 1e-6);
+  EXPECT_EQ(r.st, 23);
+  EXPECT_NEAR(r.u, 0.7, 1e-9);
+  EXPECT_EQ(r.v, 0.0);
+  EXPECT_NEAR(r.d, std::sqrt(0.25 + 0.04), 1e-9);
+}
+
+TEST(SplSrfProject, FromACornerAlongTheEdgeThatLeadsIn) {
+  // A sheared plane S = (u - 0.9v, v, 0): from the corner (0, 0) the step to P's foot leaves
+  // through both edges, while along the edge u = 0 the nearest point lies at v = 0.35/1.81.
+  const double a[3] = {1, 0, 0}, b[3] = {-0.9, 1, 0};
+  Surf s = lin_plane(a, b);
+  const double p[3] = {-0.5, -0.1, 0.3};
+  const Proj r = project(s, p, start_row(s, 0.0, 0.0), 1e-6);
+  EXPECT_EQ(r.u, 0.0);
+  EXPECT_NEAR(r.v, 0.35 / 1.81, 1e-9);
+  const double x = -0.9 * r.v, y = r.v;
+  EXPECT_NEAR(r.d, std::sqrt((x + 0.5) * (x + 0.5) + (y + 0.1) * (y + 0.1) + 0.09), 1e-9);
+}
+
+TEST(SplSrfProject, AStepStraightOutStaysWithTheStart) {
+  // Nothing of the step runs along the edge: 23 with the start's own data.
+  const double a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
+  Surf s = lin_plane(a, b);
+  const double p[3] = {1.4, 0.5, 0.3};
+  const Proj r = project(s, p, start_row(s, 1.0, 0.5), 1e-6);
+  EXPECT_EQ(r.st, 23);
+  EXPECT_EQ(r.u, 1.0);
+  EXPECT_EQ(r.v, 0.5);
+}
+
+TEST(SplClipStep, TheCrossingStaysInsideTheBox) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> in(0.0, 1.0), step(-3.0, 3.0);
+  int32_t clipped = 0;
+  for (int k = 0; k < 20000; ++k) {
+    const double u = in(rng), v = in(rng), du = step(rng), dv = step(rng);
+    int32_t st = -9, inside = -9;
+    double uo = -9, vo = -9;
+    spl_clipstep(0, u, v, du, dv, 0.0, 1.0, 0.0, 1.0, st, inside, uo, vo);
+    if (inside != 0 || st != 0) continue;
+    ++clipped;
+    ASSERT_GE(uo, 0.0) << k;
+    ASSERT_LE(uo, 1.0) << k;
+    ASSERT_GE(vo, 0.0) << k;
+    ASSERT_LE(vo, 1.0) << k;
+  }
+  EXPECT_GT(clipped, 10000);
 }
 
 // ---- the kernel on a trimmed surface ------------------------------------------------------

@@ -424,6 +424,27 @@ TEST_F(SrfSolve, AcceptanceDuplicatesAndOverflow) {
   }
 }
 
+TEST_F(SrfSolve, ALaterCandidateAfterTheFirstFellOutsideTheTrimmedDomain) {
+  // The first candidate's solution lies outside the trimmed box and is dropped; the next one
+  // starts the solutions afresh, although it is farther than the dropped one.
+  Surf s = planepatch({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  sc.plane = false;
+  sc.elem = 0;
+  sc.trimbox[1] = 0.5;
+  auto at = [](double x, double y, double z) { return mkrow(x, y, {x, y, z}); };
+  sc.iso = {at(0.8, 0.5, 1.0), at(0.2, 0.5, 1.2), at(0.3, 0.4, 1.5)};
+  sc.isoref.assign(sc.iso.size(), 1);
+  sc.srfrows = sc.iso;
+  const V3 q{0.5, 0.5, 0.0};
+  for (Row& r : sc.srfrows) r[2] = q[0], r[3] = q[1];
+  Outcome r = solve(200, s, q, 1e-3, 4);
+  EXPECT_EQ(r.error, 0);
+  ASSERT_EQ(r.count, 1);
+  EXPECT_EQ(r.row(0)[0], 0.2);
+  EXPECT_NEAR(r.dmin, 1.2, 1e-12);
+  EXPECT_EQ(sc.crvcalls, 0);
+}
+
 TEST_F(SrfSolve, FirstCandidatesOwnDataAsTheFallBack) {
   // Mode 100: t1 = 0.1, t2 = t3 = 1e-3. The refinement ends 0.05 off the surface, not on it:
   // no acceptance rule takes it, so the first candidate's stored row is solution 1.

@@ -3,6 +3,7 @@
 // host-record conversion, plain and packed, with the host entry of the current file system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation/txtquery.h"
 #include "base/arena.h"
 #include "base/memory.h"
 #include "base/units.h"
@@ -732,6 +734,56 @@ TEST_F(DtCvtRec, DimensionRecordsOfAHostRecordBecomeDimensions) {
     el_owngroup(e, grp);
     EXPECT_EQ(grp.off, 0) << k << ": the value group went into the stored form";
   }
+}
+
+// A rotation component (-402) after a text record: once every record is converted the
+// model's view turns by it. The angle is stored, the imported text keeps its angle (its
+// placement mode does not turn with the view) and the report names the rotation; without
+// the component no angle is stored and no rotation is named.
+class DtCvtRot : public DtCvtRec {
+ protected:
+  void import_text(bool rotated) {
+    int32_t p = 0;
+    Drawing d;
+    d.extra = [&](Drawing& w) {
+      const std::vector<uint8_t> e = ebcdic("ANGLE", 8);
+      std::vector<uint32_t> t = {real(0.3), 0, real(1), real(1)};
+      for (size_t i = 0; i < 2; ++i)
+        t.push_back((uint32_t{e[4 * i]} << 24) | (uint32_t{e[4 * i + 1]} << 16) |
+                    (uint32_t{e[4 * i + 2]} << 8) | e[4 * i + 3]);
+      p = w.elem(1, 0, 8, 1, t);
+      if (rotated) {
+        const auto [rh, rl] = hfp2(0.5);
+        w.elem(0, 5, 15, 1, {0xFE6E0000u, rh, rl});
+      }
+    };
+    convert(d.record("TEXT", "", false));
+    int32_t off = 0;
+    dt_getwords(p, 1, 0, &off);
+    const ELEM_REF e{1, off};
+    ASSERT_NE(off, 0) << report_text();
+    int32_t types[2] = {0, 0}, at[TXT_ATTRWORDS] = {}, bytes = 0, st = 0;
+    txt_query(6, e, types, nullptr, at, bytes, {}, st);
+    ASSERT_EQ(st, 0) << report_text();
+    // The import places its texts in placement mode 3, which the view rotation leaves.
+    EXPECT_EQ(at[6], 3);
+    EXPECT_EQ(at[5], 0);
+    double a = -1.0;
+    md_rotangle(ELEM_REF{1, 0}, a, st);
+    EXPECT_NEAR(a, rotated ? 0.5 : 0.0, 1e-12);
+    const std::vector<int32_t> lines = report_lines();
+    const bool named = std::find(lines.begin(), lines.end(), 800396) != lines.end() &&
+                       std::find(lines.begin(), lines.end(), 800397) != lines.end();
+    EXPECT_EQ(named, rotated) << report_text();
+  }
+};
+
+TEST_F(DtCvtRot, APlainImportIsNotTurned) {
+  import_text(false);
+}
+
+TEST_F(DtCvtRot, ARotationComponentTurnsTheImportedModel) {
+  import_text(true);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "annotation/txtattr.h"
+#include "annotation/txtquery.h"
 #include "model/create.h"
 #include "model/delete.h"
 #include "model/mdrec.h"
@@ -137,4 +138,48 @@ TEST_F(DpSymText, ARecordedTextWhoseSlotWasReusedIsPassedOver) {
   EXPECT_EQ(count(t, PHIGS_EL_X_TEXT16), 1);
   EXPECT_EQ(live_count(h), before);
   EXPECT_EQ(dspstat.show_depth, 0);
+}
+
+// The texts of an instance of another model are copied into the system model of slot 229,
+// which takes the rotation of the instance's model first; under an auxiliary view it takes
+// none.
+TEST_F(DpSymText, TheCopiesModelTakesTheRotationOfTheInstancesModel) {
+  // A settings element (root entry 3) with a view angle, in this model and in slot 229.
+  const auto settings = [](int32_t hdl, const ELEM_REF& rt, double angle) {
+    const ELEM_REF s = tm_newelem(hdl, 4501, 0, 13);
+    int32_t st = 0;
+    md_setrootent(1, 4, rt, s, 0, st);
+    ASSERT_EQ(st, 0);
+    int32_t w[2];
+    std::memcpy(w, &angle, sizeof w);
+    el_putsub(s, 12, 0, 6, 2, w, st);
+    ASSERT_EQ(st, 0);
+  };
+  settings(h, root, 30 * M_PI / 180);
+  const int32_t copies = tm_newmodel(229, 1);
+  ASSERT_NE(copies, 0);
+  settings(copies, tm_newelem(copies, 4000, 0, 20), 0.0);
+  md_select(h);
+  ELEM_REF def = definition();
+  text(def, u"AB", 1, 1, 0.5f);
+  for (const bool aux : {false, true}) {
+    SCOPED_TRACE(aux);
+    if (aux) md_setauxview(1, ELEM_REF{h, def.off});
+    const ELEM_REF i = instance(2002, def, 10, 20, 0, 1);
+    dspstat.sym_nested = 1;
+    dspstat.sym_explicit = 1;
+    SYM_DEF d;
+    d.def = def;
+    d.model = h;
+    d.found = true;
+    const SYM_PLACE p{10, 20, 1, 0, 1};
+    sym_textpass(i, d, 0, p, 0, 0, 1);
+    double a = -1.0;
+    int32_t st = 0;
+    md_rotangle(ELEM_REF{copies, 0}, a, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_NEAR(a, aux ? 0.0 : 30 * M_PI / 180, 1e-12);
+    EXPECT_EQ(md_curhdl(), h) << "the current model comes back";
+    md_setauxview(0, ELEM_REF{h, 0});
+  }
 }

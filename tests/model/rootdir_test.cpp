@@ -61,6 +61,31 @@ TEST_F(Root, EntryOutsideTheElementArrayIsEmpty) {
   EXPECT_EQ(t.off, kept);
 }
 
+// The element of entry 12 belongs to the model asked about; a model without one names no
+// element at all, not a reference (model, 0) that would pass for one of its elements.
+TEST_F(Root, EntryTwelveOfAModelWithoutOneIsTheNullReference) {
+  ELEM_REF r{7, 7};
+  md_rootent12(0, r);
+  EXPECT_EQ(r.hdl, 0);
+  EXPECT_EQ(r.off, 0);
+  r = ELEM_REF{7, 7};
+  md_rootent12(h, r);
+  EXPECT_EQ(r.hdl, 0);
+  EXPECT_EQ(r.off, 0);
+  ELEM_REF g{0, 0};
+  int32_t idx = 0, st = 0, d[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
+  el_create(d, 0, g, idx, st);
+  ASSERT_EQ(st, 0);
+  md_setrootent(1, 12, root, g, 0, st);
+  ASSERT_EQ(st, 0);
+  md_rootent12(0, r);
+  EXPECT_EQ(r.hdl, h);
+  EXPECT_EQ(r.off, g.off);
+  md_rootent12(h, r);
+  EXPECT_EQ(r.hdl, h);
+  EXPECT_EQ(r.off, g.off);
+}
+
 TEST_F(Root, HeaderRecordMadeAndStamped) {
   int32_t st = 0;
   md_stamphdr(h, 4, st);

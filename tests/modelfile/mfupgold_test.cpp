@@ -483,6 +483,23 @@ TEST(MfUpg13a, AgainstTheExactReference) {
   EXPECT_TRUE(std::isfinite(out[0]));
 }
 
+// Every exponent, with fractions that round differently where the value is below the least
+// normal single: the fraction scaled in single precision by the power of two.
+TEST(MfUpg13a, EveryExponentAsTheScaledSingleFraction) {
+  const uint32_t fracs[] = {0x000001, 0x000003, 0x100000, 0x123457, 0x7FFFFF, 0x800001,
+                            0xAAAAAB, 0xFFFFFF, 0x000180, 0x0002C0};
+  for (int32_t e = -32; e <= 32; ++e)
+    for (const uint32_t f : fracs)
+      for (const uint32_t sign : {0u, 0x80000000u}) {
+        const int32_t w = static_cast<int32_t>(sign | static_cast<uint32_t>(e + 64) << 24 | f);
+        float want = std::ldexp(static_cast<float>(f) / 16777216.0f, 4 * e);
+        if (sign != 0) want = -want;
+        double got = 99.0;
+        mf_upg_13a(&w, 1, &got);
+        EXPECT_EQ(got, static_cast<double>(want)) << std::hex << static_cast<uint32_t>(w);
+      }
+}
+
 TEST(MfXf2d, Composition) {
   const double mirror[6] = {1, 0, 0, -1, 0, 0};
   double out[6];

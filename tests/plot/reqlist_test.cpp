@@ -472,6 +472,37 @@ TEST_F(ReqList, TheRowRoutineGivesTheRowsInNameOrderWhateverTheSort) {
   DM_SORTKEY = 0;
 }
 
+TEST_F(ReqList, TheRowRoutineOfAListSortedByNameGivesItsOwnRows) {
+  model("delta", 10);
+  model("alpha", 40);
+  model("alph", 30);
+  model("bravo", 20);
+  DM_SORTKEY = 0;
+  int32_t rec = 0, st = -1;
+  dm_mlini(rec, st);
+  ASSERT_EQ(st, 0);
+  int32_t rowcap = 80, rows = 0, page = 0, word = 0, width = 0, several = 0, gap = 0, count = 0;
+  char* items = nullptr;
+  int32_t* attrs = nullptr;
+  plt_mdlcb(rowcap, rows, page, word, width, several, gap, count, items, attrs, st);
+  ASSERT_EQ(count, 4);
+  const std::vector<std::string> want = {"alph", "alpha", "bravo", "delta"};
+  for (int32_t r = 1; r <= count; ++r) {
+    EXPECT_EQ(name_of(std::string(items + (r - 1) * width, static_cast<std::size_t>(width))),
+              want[static_cast<std::size_t>(r - 1)]);
+    char name[21] = {};
+    int32_t op = 1, row = r;
+    plt_rplrow(&op, &row, name);
+    std::string padded = want[static_cast<std::size_t>(r - 1)];
+    padded.resize(20, ' ');
+    EXPECT_EQ(std::string(name, 20), padded) << r;
+  }
+  int32_t op = 2, row = 2;
+  plt_rplrow(&op, &row, nullptr);
+  EXPECT_EQ(std::vector<int32_t>(attrs, attrs + 4), (std::vector<int32_t>{0, -1, 0, 0}));
+  plt_mlend(page, word, count, items, attrs, st);
+}
+
 TEST_F(ReqList, ComparisonsNeverOverflow) {
   struct Case {
     int32_t first, second;

@@ -9,8 +9,10 @@
 
 #include "annotation/dimelem.h"
 #include "annotation/dimbuild.h"
+#include "annotation/txtmod.h"
+#include "annotation/txtquery.h"
 #include "base/place.h"
-#include "datatran/pending_dtsettrans.h"
+#include "datatran/import/dtrotview.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
@@ -234,6 +236,25 @@ class XfSpline : public XfDim {
     }
     return d;
   }
+  // Words 6 and 7 (angle, placement mode) of d's value text, and setting them.
+  static std::array<int32_t, 2> textwords(const ELEM_REF& d) {
+    ELEM_REF p[DIMP_COUNT];
+    int32_t st = 0, types[2] = {0, 0}, at[TXT_ATTRWORDS] = {}, bytes = 0;
+    el_dimparts(d, p, st);
+    txt_query(2, p[DIMP_TEXT], types, nullptr, at, bytes, {}, st);
+    EXPECT_EQ(st, 0);
+    return {at[5], at[6]};
+  }
+  static void set_textwords(const ELEM_REF& d, int32_t angle, int32_t mode) {
+    ELEM_REF p[DIMP_COUNT];
+    int32_t st = 0, types[2] = {0, 0}, at[TXT_ATTRWORDS] = {}, bytes = 0;
+    el_dimparts(d, p, st);
+    txt_query(2, p[DIMP_TEXT], types, nullptr, at, bytes, {}, st);
+    at[5] = angle;
+    at[6] = mode;
+    txt_modtxent(2, p[DIMP_TEXT], types, nullptr, at, 0, nullptr, st);
+    ASSERT_EQ(st, 0);
+  }
   // The dimension curve of d (part 1).
   static ELEM_REF curve(const ELEM_REF& d) {
     ELEM_REF p[DIMP_COUNT];
@@ -259,8 +280,10 @@ TEST_F(XfSpline, SplineDimensionIsRebuiltOrRefitted) {
     const ELEM_REF d = spline(c.shoulder);
     const ELEM_REF old = curve(d);
     ASSERT_NE(old.off, 0);
-    dt_settranscalls = {};
     int32_t mode = c.mode, st = 9;
+    // The text starts at 45 degrees in placement mode 0: the re-orientation gives a text of
+    // type 3015 placement mode 2 and its reading angle, a plain rebuild leaves mode 0.
+    set_textwords(d, 450, 0);
     xf_dim(mode, kIdent, kIdent, d, st);
     EXPECT_EQ(st, 0);
     EXPECT_TRUE(el_reflive(d));
@@ -270,23 +293,20 @@ TEST_F(XfSpline, SplineDimensionIsRebuiltOrRefitted) {
     el_getrels(curve(d), 1, 0, &rel);
     EXPECT_TRUE(rel.off != 0 && el_reflive(rel) && el_gettype(rel) == 3011);
     EXPECT_EQ(md_check(h), "");
-    EXPECT_EQ(dt_settranscalls.count, c.refits);
-    if (c.refits != 0) {
-      EXPECT_EQ(dt_settranscalls.dim.off, d.off);
-      EXPECT_EQ(dt_settranscalls.oldangle, dt_settranscalls.newangle)
-          << "refitted in place to the model's own angle";
+    const auto w = textwords(d);
+    EXPECT_EQ(w[1], c.refits != 0 ? 2 : 0) << "placement mode";
+    if (c.mode == -2) {
+      EXPECT_EQ(w[0], 450) << "an opening conversion touches nothing";
     }
   }
   // No other kind is rebuilt.
   const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});
   const ELEM_REF d =
       dimension(3015, DIMK_HORZ, std::vector<ELEM_REF>{line, dimtext(2, 1)});
-  dt_settranscalls = {};
   int32_t mode = 1, st = 0;
   const auto to = turn(30);
   xf_dim(mode, kIdent, to.data(), d, st);
   EXPECT_TRUE(el_reflive(line));
-  EXPECT_EQ(dt_settranscalls.count, 0);
 }
 
 // The display state the spline dimension had before its rebuild goes to it and all its
@@ -308,8 +328,8 @@ TEST_F(XfSpline, SplineRebuildGivesTheDisplayStateBack) {
   }
 }
 
-// The refit stand-in: a dimension without a text, or no dimension, reports failure; a
-// spline dimension with its text is rebuilt.
+// The refit: a dimension without a text, or no dimension, reports failure; a spline
+// dimension with its text is rebuilt.
 TEST_F(XfSpline, RefitNeedsADimensionWithItsText) {
   int32_t st = 0;
   const ELEM_REF line = element(2, 1, {0, 1, 0, 0, 5});

@@ -24,8 +24,10 @@
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/root.h"
+#include "model/scopekey.h"
 #include "model/sellist.h"
 #include "modelfile/mfnewdrw.h"
+#include "phigs/phigs.h"
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "session/input_fixture.h"
@@ -893,6 +895,80 @@ TEST_F(WlModel, LinkEntriesByPrecision) {
         << k;
   }
   md_setflag88(WL_MARKUP, p2);
+}
+
+// The drawing's grid in root entry 12 of model 1 (steps of 10 and 5 across, 10 up, from the
+// origin), shown in the session's single window.
+void grid_window() {
+  md_select(1);
+  const double v[9] = {0, 0, 0, 0, 0.0, 0.0, 10.0, 5.0, 10.0};
+  const int32_t d[8] = {2004, 0, 1, 0, 0, 2, 0, 0};
+  ELEM_REF g{0, 0};
+  int32_t idx = 0, st = 0;
+  el_create(d, 9, g, idx, st);
+  ASSERT_EQ(st, 0);
+  el_putpts(g, 9, 0, v);
+  const int32_t w[4] = {9, 2, 0, static_cast<int32_t>((14u << 16) | 7u)};
+  el_putwords(g, 4, 0, w);
+  md_setrootent(1, 12, ELEM_REF{1, 1}, g, 0, st);
+  ASSERT_EQ(st, 0);
+  wm_laywdo(2, 1, st);
+  ASSERT_EQ(st, 0);
+}
+
+// The grid points drawn: the polymarker points of the structures that the display list holds
+// for the current-view key, the grid's key.
+int32_t grid_points() {
+  int32_t ids[64], tags[64], n = 0, st = 0;
+  DPGETLST(SK_CURVIEW, 64, 1, ids, tags, n, st);
+  if (st != 0) return 0;
+  int32_t points = 0;
+  for (int32_t k = 0; k < n; ++k)
+    for (int32_t e = 1; e < 100000; ++e) {
+      int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
+      pqets(&ids[k], &e, &err, &type, &il, &rl, &sl);
+      if (err != 0) break;
+      if (type == PHIGS_EL_POLYMARKER) points += rl / 2;
+    }
+  return points;
+}
+
+// Saving, closing and opening the markup model again leaves the drawing's grid drawn in its
+// window: the display requests that follow the compaction of the markup model on its save
+// go to the markup model's own elements only.
+TEST_F(WlTask, TheDrawingKeepsItsGridThroughAMarkupSaveCloseAndOpen) {
+  grid_window();
+  int32_t st = 0;
+  wmupd(&st);
+  const int32_t drawn = grid_points();
+  ASSERT_GT(drawn, 0);
+  const std::string p = dir / "notes.rvd";
+  winlib_queue_file_choice(0, p);
+  run({keyin("Notes"), choice(600017, 4), key(19)}, wl_task);
+  ASSERT_EQ(wl_state.loaded, 1);
+  struct stat sb {};
+  ASSERT_EQ(stat(p.c_str(), &sb), 0);
+  wmupd(&st);
+  EXPECT_EQ(grid_points(), drawn) << "after the save as";
+  run({choice(600002, 1), button2(), key(19)}, wl_task);
+  ASSERT_EQ(wl_state.loaded, 0);
+  wmupd(&st);
+  EXPECT_EQ(grid_points(), drawn) << "after the close";
+  winlib_queue_file_choice(0, p);
+  wl_opts.action = 1;
+  run({choice(600017, 2), key(19)}, wl_task);
+  ASSERT_EQ(wl_state.loaded, 1);
+  wmupd(&st);
+  EXPECT_EQ(grid_points(), drawn) << "after the open";
+  // A save of the opened model writes its own file; the grid stays.
+  wl_opts.action = 3;
+  run({key(19)}, wl_task);
+  wmupd(&st);
+  EXPECT_EQ(grid_points(), drawn) << "after the save";
+  ELEM_REF g{0, 0};
+  md_rootent12(1, g);
+  EXPECT_NE(g.off, 0);
+  EXPECT_EQ(el_getdisp(g), 1) << "the grid element itself is untouched";
 }
 
 }  // namespace

@@ -223,6 +223,62 @@ TEST_F(LdList, ItemEdits) {
   EXPECT_NE(std::find(t.begin(), t.end(), "newtxt"), t.end());
 }
 
+// Each index names a position of the table as it stands after the removals before it, whatever
+// the order: descending, repeated and out-of-range indexes against a removal done one at a time.
+TEST_F(LdList, DeleteItemsAsOneRemovalAfterAnother) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 60; ++round) {
+    const auto n = static_cast<int32_t>(1 + rng() % 40);
+    make(n, 5);
+    for (int32_t i = 0; i < n; ++i) tab.attr[static_cast<size_t>(i)] = i % 3 == 0 ? -1 : 0;
+    LST_REC* r = init();
+    r->items = tab.text.data();
+    r->attrs = tab.attr.data();
+    r->count = n;
+    r->width = 5;
+    int32_t st = 0;
+    ld_drawrows(r, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_NE(r->vis, nullptr);
+    r->vissize = n - static_cast<int32_t>(rng() % 4);
+    if (r->vissize < 0) r->vissize = 0;
+    for (int32_t i = 0; i < r->vissize; ++i) r->vis[i] = 100 + i;
+    std::vector<std::string> text;
+    for (int32_t i = 0; i < n; ++i) text.emplace_back(r->items + 5 * i, 5);
+    std::vector<int32_t> attr(tab.attr), vis(r->vis, r->vis + r->vissize);
+    const auto k = static_cast<int32_t>(1 + rng() % 8);
+    std::vector<int32_t> idx;
+    for (int32_t j = 0; j < k; ++j)
+      idx.push_back(rng() % 10 == 0 ? n + 1 + static_cast<int32_t>(rng() % 3)
+                                    : 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n)));
+    int32_t want = 0;
+    std::vector<int32_t> work(idx);
+    for (size_t j = 0; j < work.size(); ++j) {
+      const int32_t i = work[j];
+      if (i < 1 || i > static_cast<int32_t>(text.size())) {
+        want = 3;
+        break;
+      }
+      text.erase(text.begin() + (i - 1));
+      attr.erase(attr.begin() + (i - 1));
+      if (i <= static_cast<int32_t>(vis.size())) vis.erase(vis.begin() + (i - 1));
+      for (size_t m = j + 1; m < work.size(); ++m)
+        if (work[m] > i) --work[m];
+    }
+    ld_delitems(k, idx.data(), st);
+    EXPECT_EQ(st, want) << "round " << round;
+    ASSERT_EQ(r->count, static_cast<int32_t>(text.size())) << "round " << round;
+    ASSERT_EQ(r->vissize, static_cast<int32_t>(vis.size())) << "round " << round;
+    for (int32_t i = 0; i < r->count; ++i) {
+      EXPECT_EQ(std::string(r->items + 5 * i, 5), text[static_cast<size_t>(i)]) << "round " << round;
+      EXPECT_EQ(r->attrs[i], attr[static_cast<size_t>(i)]) << "round " << round;
+    }
+    for (int32_t i = 0; i < r->vissize; ++i)
+      EXPECT_EQ(r->vis[i], vis[static_cast<size_t>(i)]) << "round " << round;
+    ld_free(r, st);
+  }
+}
+
 TEST_F(LdList, PickAtEveryItemPosition) {
   std::mt19937 rng(7);
   for (int round = 0; round < 30; ++round) {

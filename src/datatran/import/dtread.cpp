@@ -12,17 +12,20 @@ namespace {
 
 // Buffer word p in native order (dt_getwords' reading): the walk reads many single
 // words, so a position inside the buffer is read in place.
-int32_t be_word(int32_t p) {
-  uint32_t* w = nullptr;
-  if (p < 1 || p > DT_RECWORDS || !dt_recword(p, w)) {
-    int32_t v = 0;
-    dt_getwords(p, 1, -1, &v);
-    return v;
-  }
+// The buffer word at w, its bytes high first.
+int32_t in_place(const uint32_t* w) {
   unsigned char b[4];
   std::memcpy(b, w, 4);
   return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
                               (uint32_t{b[2]} << 8) | uint32_t{b[3]});
+}
+int32_t be_word(int32_t p) {
+  if (p < 1 || p > DT_RECWORDS) {
+    int32_t v = 0;
+    dt_getwords(p, 1, -1, &v);
+    return v;
+  }
+  return in_place(&DTREC.w[p - 1]);
 }
 int32_t header(int32_t p) {
   return be_word(p);
@@ -30,7 +33,8 @@ int32_t header(int32_t p) {
 // n words from position p on into v; in place when they all lie in the buffer.
 void be_words(int32_t p, int32_t n, int32_t* v) {
   if (p >= 1 && static_cast<int64_t>(p) + n - 1 <= DT_RECWORDS) {
-    for (int32_t i = 0; i < n; ++i) v[i] = be_word(p + i);
+    const uint32_t* w = &DTREC.w[p - 1];
+    for (int32_t i = 0; i < n; ++i) v[i] = in_place(w + i);
     return;
   }
   dt_getwords(p, n, -1, v);
