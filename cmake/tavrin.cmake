@@ -90,7 +90,8 @@ function(tavrin_bench_extras target)
   # benchmarks make their models with the store fixtures.
   if(target STREQUAL "splconvert_bench" OR target STREQUAL "splroot_bench"
      OR target STREQUAL "dtincurv_bench" OR target STREQUAL "dtingroup_bench"
-     OR target STREQUAL "dtindimrec_bench" OR target STREQUAL "srfsolve_real_bench")
+     OR target STREQUAL "dtindimrec_bench" OR target STREQUAL "dtindims_bench"
+     OR target STREQUAL "srfsolve_real_bench")
     if(TARGET tavrin_testsupport)
       target_link_libraries(${target} PRIVATE tavrin_testsupport)
     else()

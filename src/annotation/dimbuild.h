@@ -10,7 +10,9 @@
 #include "model/mdtab.h"
 
 // mode 2 or -2: a negative mode builds without the acceptance before it and draws
-// nothing; textpoint the new text point P (two doubles; the datum kinds of types 3015 and
+// nothing; mode 1 builds and draws as mode 2 but leaves a radius or diameter of types
+// 3015, 3020 and 3022 its own point on the radius line (magnitude 2 moves it to the new
+// point); textpoint the new text point P (two doubles; the datum kinds of types 3015 and
 // 3020 replace it by its foot on the first witness line); oldpoint receives the text point
 // of the description before the move. Status 0; 9 the geometry is not possible; else the
 // status of the step that failed. On every failure the old dimension stays as it was, its

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "annotation/dimelem.h"
@@ -33,11 +32,69 @@ namespace {
 constexpr int32_t kPool = 1;
 constexpr int32_t kClearNotice = 11;
 
-// Side index: element offset -> ascending indexes of the present entries with that
-// offset. Valid while the list words it was built for are unchanged.
+// Side index: the entries by element offset, in an open-addressed table of (offset,
+// entry index) slots that an addition fills without allocating. Entries of one offset in
+// several models take a slot each; a removed entry leaves its slot marked removed until
+// the table is rebuilt. Valid while the list words it was built for are unchanged.
 struct SideIndex {
-  std::unordered_map<int32_t, std::vector<int32_t>> byoff;
+  struct Slot {
+    int32_t off;    // 0: never used
+    int32_t entry;  // entry index; -1 removed
+  };
+  std::vector<Slot> slots;  // a power of two in size, or empty
+  int32_t used = 0;         // slots with an offset, removed ones included
   int32_t array = -1, count = -1, capacity = -1;
+
+  std::size_t mask() const { return slots.size() - 1; }
+  // The high bits of a multiplicative hash: offsets lie on a stride of header words, which
+  // the low bits would keep.
+  static std::size_t hash(int32_t off) {
+    return static_cast<std::size_t>(
+        (static_cast<uint64_t>(static_cast<uint32_t>(off)) * 0x9E3779B97F4A7C15ull) >> 40);
+  }
+  void clear() {
+    // A very large table goes; a smaller one is kept for the next list.
+    if (slots.size() > (std::size_t{1} << 16))
+      std::vector<Slot>().swap(slots);
+    else if (used != 0)
+      std::fill(slots.begin(), slots.end(), Slot{0, 0});
+    used = 0;
+  }
+  void put(int32_t off, int32_t entry) {
+    if (2 * static_cast<std::size_t>(used + 1) > slots.size()) rehash();
+    std::size_t k = hash(off) & mask();
+    while (slots[k].off != 0) k = (k + 1) & mask();
+    slots[k] = Slot{off, entry};
+    ++used;
+  }
+  // Calls f(entry index) for each present entry of the offset until f returns true.
+  template <class F>
+  void each(int32_t off, F f) const {
+    if (slots.empty()) return;
+    for (std::size_t k = hash(off) & mask(); slots[k].off != 0; k = (k + 1) & mask())
+      if (slots[k].off == off && slots[k].entry >= 0 && f(slots[k].entry)) return;
+  }
+  void erase(int32_t off, int32_t entry) {
+    if (slots.empty()) return;
+    for (std::size_t k = hash(off) & mask(); slots[k].off != 0; k = (k + 1) & mask())
+      if (slots[k].off == off && slots[k].entry == entry) {
+        slots[k].entry = -1;
+        return;
+      }
+  }
+  // Twice the present entries' room at least, without the removed slots.
+  void rehash() {
+    std::vector<Slot> old;
+    old.swap(slots);
+    std::size_t live = 0;
+    for (const Slot& x : old) live += x.off != 0 && x.entry >= 0 ? 1 : 0;
+    std::size_t n = 64;
+    while (n < 4 * (live + 1)) n *= 2;
+    slots.assign(n, Slot{0, 0});
+    used = 0;
+    for (const Slot& x : old)
+      if (x.off != 0 && x.entry >= 0) put(x.off, x.entry);
+  }
 } g_idx;
 
 int32_t* entries() {
@@ -51,7 +108,7 @@ void idx_stamp() {
 }
 
 void idx_drop() {
-  g_idx.byoff.clear();
+  g_idx.clear();
   g_idx.array = g_idx.count = g_idx.capacity = -1;
 }
 
@@ -59,10 +116,10 @@ void idx_drop() {
 SideIndex& idx() {
   if (g_idx.array != sel_list.array || g_idx.count != sel_list.count ||
       g_idx.capacity != sel_list.capacity) {
-    g_idx.byoff.clear();
+    g_idx.clear();
     const int32_t* a = entries();
     for (int32_t i = 0; a != nullptr && i < sel_list.count; ++i)
-      if (a[2 * i] != 0) g_idx.byoff[a[2 * i + 1]].push_back(i);
+      if (a[2 * i] != 0) g_idx.put(a[2 * i + 1], i);
     idx_stamp();
   }
   return g_idx;
@@ -83,13 +140,15 @@ bool same_model(int32_t a, int32_t b) {
 // 0-based index of the first entry equal to r, -1 when there is none.
 int32_t find(const ELEM_REF& r) {
   if (r.off == 0 || (r.hdl == 0 && md_recaddr(0) == 0)) return -1;
-  SideIndex& x = idx();
-  auto it = x.byoff.find(r.off);
-  if (it == x.byoff.end()) return -1;
+  const SideIndex& x = idx();
   const int32_t* a = entries();
-  for (int32_t i : it->second)
-    if (same_model(a[2 * i], r.hdl)) return i;
-  return -1;
+  int32_t found = -1;
+  // The first equal entry: the smallest index among those of the offset in r's model.
+  x.each(r.off, [&](int32_t i) {
+    if ((found < 0 || i < found) && same_model(a[2 * i], r.hdl)) found = i;
+    return false;
+  });
+  return found;
 }
 
 // Makes the list exist; status of the allocation.
@@ -189,7 +248,7 @@ void sel_addnew(const ELEM_REF& ref, int32_t& status) {
   e[2 * i] = r.hdl;
   e[2 * i + 1] = r.off;
   sel_list.count = i + 1;
-  x.byoff[r.off].push_back(i);
+  x.put(r.off, i);
   idx_stamp();
 }
 
@@ -197,9 +256,7 @@ void sel_remove(const ELEM_REF& ref) {
   int32_t i = find(ref);
   if (i < 0) return;
   int32_t* e = entries();
-  auto& v = g_idx.byoff[e[2 * i + 1]];
-  v.erase(std::find(v.begin(), v.end(), i));
-  if (v.empty()) g_idx.byoff.erase(e[2 * i + 1]);
+  g_idx.erase(e[2 * i + 1], i);
   e[2 * i] = 0;
   e[2 * i + 1] = 0;
 }

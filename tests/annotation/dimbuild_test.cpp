@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotation/dimca.h"
@@ -56,19 +57,8 @@ class DimBuild : public DimModel {
   }
 
   // A dimension with its value text, built as the regeneration builds one.
-  ELEM_REF built(int32_t type, int32_t kind, std::vector<double> desc) {
-    desc.resize(DIM_DESCLEN, 0.0);
-    dimca.dtype = type, dimca.kind = kind;
-    dim_initca();
-    dimca.pos[0] = desc[0], dimca.pos[1] = desc[1];
-    if (kind <= 7) dimca.dir[0] = desc[7], dimca.dir[1] = desc[8];
-    dimca.regen = 1;
-    ELEM_REF d{0, 0};
-    int32_t st = -1;
-    dim_recompute(1, type, kind, desc.data(), d, st);
-    dimca.regen = 0;
-    EXPECT_EQ(st, 0) << type << "/" << kind;
-    return d;
+  static ELEM_REF built(int32_t type, int32_t kind, std::vector<double> desc) {
+    return dm_built(type, kind, std::move(desc));
   }
 
   static std::vector<Member> members_of(const ELEM_REF& d) {
@@ -86,17 +76,8 @@ class DimBuild : public DimModel {
     for (const Member& m : members_of(d)) n += m.type == type && m.sub == sub ? 1 : 0;
     return n;
   }
-  static ELEM_REF part(const ELEM_REF& d, int32_t role) {
-    ELEM_REF p[DIMP_COUNT];
-    int32_t st = 0;
-    el_dimparts(d, p, st);
-    return p[role];
-  }
-  static std::vector<double> vals(const ELEM_REF& e) {
-    std::vector<double> v(5, 0.0);
-    el_getpts(e, 5, 0, v.data());
-    return v;
-  }
+  static ELEM_REF part(const ELEM_REF& d, int32_t role) { return dm_part(d, role); }
+  static std::vector<double> vals(const ELEM_REF& e) { return dm_vals(e); }
   static void text_at(const ELEM_REF& d, double* p) {
     int32_t types[2] = {0, 0}, bytes = 0, st = 0;
     double pts[TXT_QPOINTS] = {};
@@ -117,9 +98,7 @@ class DimBuild : public DimModel {
 
   // A parallel dimension of the vertical line from (0, 0) to (0, 10), its dimension line
   // at x = 3.
-  ELEM_REF vertical(int32_t type = 3016) {
-    return built(type, 3, {3, 5, 10, 0, 0, 0, 10, -1, 0});
-  }
+  ELEM_REF vertical(int32_t type = 3016) { return built(type, 3, {3, 5, 10, 0, 0, 0, 10, -1, 0}); }
 };
 
 // Type 3015 and 3016 with the point inside: no leader or extension, the text at the point.
@@ -243,8 +222,7 @@ TEST_F(DimBuild, InsideOrOutsideByTheDimensionLine) {
 // An angle dimension of type 3016 with the text beyond the arc's end angle: the extension
 // arc runs from the end angle to the leader's point on the circle.
 TEST_F(DimBuild, AngleBeyondItsEndAngle) {
-  const ELEM_REF d =
-      built(3016, 8, {3, 3, 90, 4, 0, 0, 4, 0, kPi / 2, 0, kPi / 2});
+  const ELEM_REF d = built(3016, 8, {3, 3, 90, 4, 0, 0, 4, 0, kPi / 2, 0, kPi / 2});
   ASSERT_NE(d.off, 0);
   double P[2] = {-3.0, 2.0}, was[2] = {};
   int32_t st = -1;
@@ -303,6 +281,33 @@ TEST_F(DimBuild, RadiusCodesAbove39) {
   }
   EXPECT_EQ(md_check(h), "");
 }
+// Mode 1 differs from mode 2 only for the radius line of types 3015, 3020 and 3022: a
+// radius of type 3016 comes out of both the same.
+TEST_F(DimBuild, ModeOneRebuildsARadiusOfType3016AsModeTwo) {
+  std::vector<std::vector<double>> got[2];
+  for (int32_t mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    const ELEM_REF d = built(3016, 9, {14, 3, 5, 5, 0, 0, 0, 5});
+    double P[2] = {12.0, 4.0}, was[2] = {};
+    int32_t st = -1;
+    dim_build(mode, d, P, was, st);
+    ASSERT_EQ(st, 0);
+    for (int32_t role : {DIMP_LINE, DIMP_LEADER1, DIMP_LEADER2})
+      got[mode - 1].push_back(part(d, role).off == 0 ? std::vector<double>{} : vals(part(d, role)));
+    double t[2];
+    text_at(d, t);
+    got[mode - 1].push_back({t[0], t[1]});
+    EXPECT_EQ(md_check(h), "");
+  }
+  ASSERT_EQ(got[0].size(), got[1].size());
+  for (std::size_t i = 0; i < got[0].size(); ++i) {
+    ASSERT_EQ(got[0][i].size(), got[1][i].size()) << i;
+    for (std::size_t k = 0; k < got[0][i].size(); ++k)
+      EXPECT_NEAR(got[0][i][k], got[1][i][k], 1e-9) << i << " " << k;
+  }
+  EXPECT_FALSE(got[0][1].empty()) << "the radius has its leader";
+}
+
 // The description read back from a dimension builds it again: an angle dimension whose
 // arc is cut open for its text, rebuilt at its own text point, keeps every piece.
 TEST_F(DimBuild, RebuiltAtItsOwnPointAnAngleKeepsItsPieces) {

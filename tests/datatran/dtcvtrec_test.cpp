@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation/dimelem.h"
 #include "annotation/txtquery.h"
 #include "base/arena.h"
 #include "base/memory.h"
@@ -50,6 +51,7 @@
 #include "phigs/phigs.h"
 #include "model/complist.h"
 #include "support/golden.h"
+#include "support/model_checker.h"
 #include "tavrin.h"
 #include "win32/user32.h"
 #include "winlib/winlib.h"
@@ -328,6 +330,73 @@ class DtCvtRec : public DtImpTest {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  // The element converted from the record at buffer position p.
+  static ELEM_REF converted(int32_t p) {
+    int32_t off = 0;
+    dt_getwords(p, 1, 0, &off);
+    return ELEM_REF{1, off};
+  }
+  // A workstation of 320 x 240 pixels showing x 0 to 10 and y 0 to 7.5 of the model, and a
+  // structure open for drawing; its id.
+  int32_t picture_start() {
+    for (const char* dir : {"BIN", "PLOT", "PLOT/STATUS"})
+      std::filesystem::create_directories(root + "/" + dir);
+    phigs_reset();
+    winlib_reset();
+    user32_set_screen_size(320, 240);
+    phstat.dsp_metres[0] = 0.32f;
+    phstat.dsp_metres[1] = 0.24f;
+    int32_t len = 0, mem = 0, st = -1;
+    copph(&len, "", &mem);
+    phstat.wdomode = 2;
+    gi_iniwk(st);
+    EXPECT_EQ(st, 0);
+    gi_setscrn();
+    gi_seterrhnd();
+    const float id3[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const float map[3][3] = {{0.1f, 0, 0}, {0, 0.075f, 0}, {0, 0, 1}};
+    const float clip[4] = {0.0f, 1.0f, 0.0f, 0.75f};
+    gi_setvwrep(1, 2, id3, map, clip, 1, 1, 2, 0, 0, 1);
+    DSPSTAT& ds = dspstat;
+    ds.pix_ref = 0.1f;
+    ds.chord_tol = 0.005f;
+    ds.scale_ratio = 1.0f;
+    ds.view_scale = 1.0f;
+    int32_t id = 0;
+    dp_strid(6, 1, 1, id);
+    dp_elattr(2, id);
+    gi_opnst(id);
+    ds.str_class = 6;
+    ds.attr_new = 1;
+    return id;
+  }
+  // Draws a point, line, circle, conic or type-21 element into the open structure.
+  void draw(const ELEM_REF& e) {
+    ASSERT_NE(e.off, 0);
+    const int32_t dbl = md_getflag88(1) == 1 ? 1 : 0;
+    int32_t drawn = 0;
+    int32_t* data = el_datablk(e) + 1;
+    switch (el_gettype(e)) {
+      case 1: dp_drwpnt(e, data, drawn, 0, dbl); break;
+      case 2: dp_drwline(e, data, drawn, 0, dbl); break;
+      case 3: dp_drwcirc(e, data, drawn, 0, dbl); break;
+      case 12: dp_drwcon3(e, data, drawn, 0, dbl); break;
+      case 21: dp_drwt21(e, data, drawn, 0, dbl); break;
+      default: ADD_FAILURE() << el_gettype(e);
+    }
+  }
+  // Shows the structure, compares the picture with the golden one and ends the workstation.
+  void picture_end(int32_t id, const char* golden) {
+    gi_clsst();
+    gi_pxpostv(1, 2, id, 0.5f);
+    gi_updwk(1, 1);
+    EXPECT_TRUE(matches_golden_png(1, "datatran", golden, 8, 40));
+    gi_pxupostv(1, 2, id);
+    gi_rstst(id, 1);
+    phigs_reset();
+    winlib_reset();
+    user32_reset_screen_size();
   }
   // What the model in slot 1 holds.
   struct Seen {
@@ -648,66 +717,13 @@ TEST_F(DtCvtRec, ThePictureOfAnImportedDrawing) {
   d.extra = [&](Drawing& w) { geometry(w, at); };
   ASSERT_EQ(convert(d.record("PICTURE", "", false)), 104) << report_text();
   ASSERT_EQ(at.size(), 8u);
-  for (const char* dir : {"BIN", "PLOT", "PLOT/STATUS"}) std::filesystem::create_directories(root + "/" + dir);
-  phigs_reset();
-  winlib_reset();
-  user32_set_screen_size(320, 240);
-  phstat.dsp_metres[0] = 0.32f;
-  phstat.dsp_metres[1] = 0.24f;
-  int32_t len = 0, mem = 0, st = -1;
-  copph(&len, "", &mem);
-  phstat.wdomode = 2;
-  gi_iniwk(st);
-  ASSERT_EQ(st, 0);
-  gi_setscrn();
-  gi_seterrhnd();
-  const float id3[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const float map[3][3] = {{0.1f, 0, 0}, {0, 0.075f, 0}, {0, 0, 1}};
-  const float clip[4] = {0.0f, 1.0f, 0.0f, 0.75f};
-  gi_setvwrep(1, 2, id3, map, clip, 1, 1, 2, 0, 0, 1);
-  DSPSTAT& ds = dspstat;
-  ds.pix_ref = 0.1f;
-  ds.chord_tol = 0.005f;
-  ds.scale_ratio = 1.0f;
-  ds.view_scale = 1.0f;
-  int32_t id = 0;
-  dp_strid(6, 1, 1, id);
-  dp_elattr(2, id);
-  gi_opnst(id);
-  ds.str_class = 6;
-  ds.attr_new = 1;
-  auto element = [&](int32_t p) {
-    int32_t off = 0;
-    dt_getwords(p, 1, 0, &off);
-    return ELEM_REF{1, off};
-  };
-  const int32_t dbl = md_getflag88(1) == 1 ? 1 : 0;
-  int32_t drawn = 0;
-  auto draw = [&](const ELEM_REF& e) {
-    ASSERT_NE(e.off, 0);
-    int32_t* data = el_datablk(e) + 1;
-    switch (el_gettype(e)) {
-      case 1: dp_drwpnt(e, data, drawn, 0, dbl); break;
-      case 2: dp_drwline(e, data, drawn, 0, dbl); break;
-      case 3: dp_drwcirc(e, data, drawn, 0, dbl); break;
-      case 12: dp_drwcon3(e, data, drawn, 0, dbl); break;
-      case 21: dp_drwt21(e, data, drawn, 0, dbl); break;
-      default: ADD_FAILURE() << el_gettype(e);
-    }
-  };
-  for (int32_t k = 0; k < 6; ++k) draw(element(at[static_cast<size_t>(k)]));
+  const int32_t id = picture_start();
+  int32_t st = 0;
+  for (int32_t k = 0; k < 6; ++k) draw(converted(at[static_cast<size_t>(k)]));
   ELEM_REF poly{0, 0}, l13{0, 0}, l14{0, 0};
-  el_parts3014(element(at[6]), poly, l13, l14, st);
+  el_parts3014(converted(at[6]), poly, l13, l14, st);
   for (const ELEM_REF& e : {poly, l13, l14}) draw(e);
-  gi_clsst();
-  gi_pxpostv(1, 2, id, 0.5f);
-  gi_updwk(1, 1);
-  EXPECT_TRUE(matches_golden_png(1, "datatran", "import", 8, 40));
-  gi_pxupostv(1, 2, id);
-  gi_rstst(id, 1);
-  phigs_reset();
-  winlib_reset();
-  user32_reset_screen_size();
+  picture_end(id, "import");
 }
 
 
@@ -784,6 +800,65 @@ TEST_F(DtCvtRot, APlainImportIsNotTurned) {
 
 TEST_F(DtCvtRot, ARotationComponentTurnsTheImportedModel) {
   import_text(true);
+}
+
+// The dimension drawing with a compact dimension and the drawing's rotation of 90 degrees
+// in a component record of code -402: the dimension pass rebuilds every dimension, the model
+// is turned, the rotation is reported, and the dimensions' pieces give the picture.
+TEST_F(DtCvtRec, ImportedDimensionsAreRebuiltAndTheModelTurned) {
+  std::vector<int32_t> at;
+  int32_t compact = 0;
+  Drawing d;
+  d.extra = [&](Drawing& w) {
+    dimensions(w, at);
+    // A horizontal compact dimension of (1, 1) and (9, 2), its text "12" at (5, 6.5) with
+    // both control bytes 0.
+    std::vector<uint32_t> data;
+    for (double x : {0.0, 1.0, 1.0, 1.0, 9.0, 2.0, 5.0, 6.5}) data.push_back(real(x));
+    const std::vector<uint8_t> t = ebcdic("12", 2);
+    data.push_back((uint32_t{t[0]} << 24) | (uint32_t{t[1]} << 16));
+    compact = w.elem(1, 0, 13, 1, data);
+    const std::pair<uint32_t, uint32_t> turn = hfp2(1.5707963267948966);
+    w.elem(0, 5, 15, 1, {0xFE6E0000u, turn.first, turn.second});
+  };
+  const int32_t st = convert(d.record("TURNED", "", false));
+  EXPECT_GE(st, 0) << report_text();
+  ASSERT_EQ(at.size(), 4u);
+  const std::vector<int32_t> lines = report_lines();
+  const auto rotated = std::find(lines.begin(), lines.end(), 800396);
+  ASSERT_NE(rotated, lines.end()) << report_text();
+  ASSERT_NE(rotated + 1, lines.end());
+  EXPECT_EQ(*(rotated + 1), 800397) << report_text();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), 800334), lines.end()) << report_text();
+  const int32_t kinds[4] = {1, 9, 8, 4};
+  std::vector<ELEM_REF> dims;
+  for (size_t k = 0; k < 4; ++k) {
+    dims.push_back(converted(at[k]));
+    int32_t type = 0, sub = 0;
+    el_gettypes(dims.back(), type, sub);
+    EXPECT_EQ(type, 3020) << k;
+    EXPECT_EQ(sub, kinds[k]) << k;
+  }
+  dims.push_back(converted(compact));
+  int32_t type = 0, sub = 0;
+  el_gettypes(dims.back(), type, sub);
+  EXPECT_EQ(type, 3022);
+  EXPECT_EQ(sub, 1);
+  double angle = 0.0;
+  int32_t ast = -1;
+  md_rotangle(ELEM_REF{1, 0}, angle, ast);
+  EXPECT_EQ(ast, 0);
+  EXPECT_NEAR(angle, 1.5707963267948966, 1e-9) << "the model is turned";
+  EXPECT_EQ(md_check(1), "");
+  const int32_t id = picture_start();
+  for (const ELEM_REF& dim : dims) {
+    const DIM_MEMBERS m = dim_members(dim);
+    for (int32_t k = 0; k < m.count; ++k) {
+      const ELEM_REF e{dim.hdl, m.slot[k]};
+      if (m.slot[k] != 0 && el_gettype(e) != 1002) draw(e);
+    }
+  }
+  picture_end(id, "import-dimensions");
 }
 
 }  // namespace

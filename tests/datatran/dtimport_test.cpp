@@ -14,7 +14,6 @@
 
 #include "base/fileunit.h"
 #include "datatran/dttranslate.h"
-#include "datatran/import/pending_dtindims.h"
 #include "display/dspstat.h"
 #include "dtimp_fixture.h"
 #include "model/mdtab.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "annotation/dimelem.h"
+#include "annotation/dimextl.h"
 #include "annotation/dimtxtangle.h"
-#include "annotation/pending_dimextlines.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "model/complist.h"
@@ -294,16 +294,26 @@ TEST_F(DtRotView, TheExtensionAngleFold) {
   el_setsubtype(10, t);
   const ELEM_REF d = dimension(3016, DIMK_HORZ, std::vector<ELEM_REF>{l1, l2, w1, w2, c7, c8, t});
   el_setattrs_tree(2, d);
-  dim_extlinescalls = {};
   int32_t st = 9;
   dt_dimreorient(d, 1.9 * kPi, 0.0, st);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(dim_extlinescalls.count, 1);
-  EXPECT_EQ(dim_extlinescalls.mode, 1);
-  EXPECT_NEAR(dim_extlinescalls.record[2], 0.4 * kPi, 1e-12);
-  EXPECT_DOUBLE_EQ(dim_extlinescalls.record[0], 2);
-  EXPECT_NEAR(dim_extlinescalls.record[1], 1.2, 1e-6);
-  EXPECT_DOUBLE_EQ(dim_extlinescalls.record[3], 0.0);
+  // Each extension line keeps its start on the dimension line y = 1 and now runs at 0.4 pi
+  // from the dimension line's direction (1, 0) to the text's height 1.2 (at -0.4 pi it
+  // would lean the other way).
+  const double start_x[2] = {0.0, 4.0};
+  const ELEM_REF wits[2] = {w1, w2};
+  for (int k = 0; k < 2; ++k) {
+    double v[5] = {};
+    el_getpts(wits[k], 5, 0, v);
+    const double s[2] = {v[0] * v[2] + v[1] * v[3], v[1] * v[2] - v[0] * v[3]};
+    const double e[2] = {v[0] * v[2] + v[1] * v[4], v[1] * v[2] - v[0] * v[4]};
+    EXPECT_NEAR(s[0], start_x[k], 1e-5) << k;
+    EXPECT_NEAR(s[1], 1.0, 1e-5) << k;
+    EXPECT_NEAR(e[1], 1.2, 1e-5) << k;
+    const double len = std::hypot(e[0] - s[0], e[1] - s[1]);
+    EXPECT_NEAR((e[0] - s[0]) / len, std::cos(0.4 * kPi), 1e-4) << k;
+    EXPECT_NEAR((e[1] - s[1]) / len, std::sin(0.4 * kPi), 1e-4) << k;
+  }
   EXPECT_EQ(el_getdisp(d), 2);
   EXPECT_EQ(el_getdisp(l1), 2) << "the display state comes back";
   EXPECT_TRUE(el_reflive(l1)) << "not rebuilt whole";

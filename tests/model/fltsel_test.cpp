@@ -373,6 +373,37 @@ TEST_F(Flt, GrowthKeepsOrderAndCursor) {
   EXPECT_EQ(n, 576);
 }
 
+// A long list with entries removed and added again: each reference is found once, at the
+// entry it was last added at; one offset in two models is two entries.
+TEST_F(Flt, ALongListFindsEachReferenceOnce) {
+  const int32_t h2 = tm_newmodel(5);
+  md_select(h);
+  int32_t st = 0, ans = 0, n = 0;
+  constexpr int kN = 20000;
+  for (int k = 0; k < kN; ++k) {
+    sel_addnew(ELEM_REF{h, 1 + 11 * k}, st);
+    ASSERT_EQ(st, 0);
+  }
+  sel_addnew(ELEM_REF{h2, 1 + 11 * 7}, st);
+  for (int k = 0; k < kN; k += 3) sel_remove(ELEM_REF{h, 1 + 11 * k});
+  for (int k = 0; k < kN; ++k) {
+    sel_has(ELEM_REF{h, 1 + 11 * k}, ans);
+    ASSERT_EQ(ans, k % 3 == 0 ? 0 : 1) << k;
+  }
+  for (int k = 0; k < kN; ++k) sel_addnew(ELEM_REF{h, 1 + 11 * k}, st);  // only the removed
+  sel_count(n);
+  EXPECT_EQ(n, kN + 1 + (kN + 2) / 3);  // removed entries stay counted
+  EXPECT_EQ(sel_entry(kN + 1).off, 1) << "the first removed one, added again after the rest";
+  sel_has(ELEM_REF{h2, 1 + 11 * 7}, ans);
+  EXPECT_EQ(ans, 1);
+  sel_remove(ELEM_REF{h, 1 + 11 * 7});
+  sel_has(ELEM_REF{h2, 1 + 11 * 7}, ans);
+  EXPECT_EQ(ans, 1) << "the other model's entry stays";
+  sel_clear();
+  sel_has(ELEM_REF{h, 1 + 11 * 8}, ans);
+  EXPECT_EQ(ans, 0);
+}
+
 TEST_F(Flt, SaveStackOfTen) {
   int32_t st = 0;
   sel_addnew(ELEM_REF{h, 12}, st);

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "annotation/dimca.h"
+#include "annotation/dimelem.h"
+#include "annotation/dimrecomp.h"
 #include "base/blkall.h"
 #include "model/complist.h"
 #include "model/create.h"
@@ -16,6 +19,7 @@
 #include "model/elhdr.h"
 #include "model/root.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mfupgdesc.h"
 #include "support/txt_fixture.h"
 
 // One member of a dimension: element type (2 line, 3 arc, 12 conic piece, 1002 text, any
@@ -41,6 +45,35 @@ inline DimMember dm_text(int32_t sub) {
 }
 inline DimMember dm_gap() {
   return DimMember{};
+}
+
+// A dimension of the type and kind as the regeneration builds it from a description (its
+// DIM_DESCLEN slots, the missing ones 0); status 0 is expected.
+inline ELEM_REF dm_built(int32_t type, int32_t kind, std::vector<double> desc) {
+  desc.resize(DIM_DESCLEN, 0.0);
+  dimca.dtype = type, dimca.kind = kind;
+  dim_initca();
+  dimca.pos[0] = desc[0], dimca.pos[1] = desc[1];
+  if (kind <= 7) dimca.dir[0] = desc[7], dimca.dir[1] = desc[8];
+  dimca.regen = 1;
+  ELEM_REF d{0, 0};
+  int32_t st = -1;
+  dim_recompute(1, type, kind, desc.data(), d, st);
+  dimca.regen = 0;
+  EXPECT_EQ(st, 0) << type << "/" << kind;
+  return d;
+}
+// One part of a dimension by role (DIMP_*), and the five values of a line or arc.
+inline ELEM_REF dm_part(const ELEM_REF& d, int32_t role) {
+  ELEM_REF p[DIMP_COUNT];
+  int32_t st = 0;
+  el_dimparts(d, p, st);
+  return p[role];
+}
+inline std::vector<double> dm_vals(const ELEM_REF& e) {
+  std::vector<double> v(5, 0.0);
+  el_getpts(e, 5, 0, v.data());
+  return v;
 }
 
 class DimModel : public TxtModel {

@@ -6,9 +6,9 @@
 
 #include "annotation/dimbuild.h"
 #include "annotation/dimelem.h"
+#include "annotation/dimextl.h"
 #include "annotation/dimloadhelp.h"
 #include "annotation/dimtxtangle.h"
-#include "annotation/pending_dimextlines.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtlayout.h"
 #include "annotation/txtmod.h"
