@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/blkall.h"
+#include "base/fileunit.h"
 #include "base/units.h"
 #include "datatran/import/dtdimpass.h"
 #include "datatran/import/dtrptline.h"
@@ -50,8 +52,30 @@ class DtInDims : public DtImpTest {
     drwunits.upi = 1.0;
     drwunits.pttol = 0.0001;
     depth = ctx_stack.top;
+    report = work.path + "/report";
+    int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
+    ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
+    DTRPT.report = unit;
+  }
+  void TearDown() override {
+    if (DTRPT.report != 0 && DTRPT.report != FU_NOFILE) sys_close(DTRPT.report);
+    DTRPT.report = 0;
+    DtImpTest::TearDown();
   }
   int32_t depth = 0;
+  std::string report;
+  // The message numbers of the report's lines, in order.
+  std::vector<int32_t> lines() const {
+    std::ifstream in(report);
+    std::vector<int32_t> out;
+    std::string l;
+    while (std::getline(in, l)) {
+      const size_t p = l.find("DTR");
+      if (p != std::string::npos && p + 7 <= l.size())
+        out.push_back(800000 + std::stoi(l.substr(p + 3, 4)));
+    }
+    return out;
+  }
 
   // A dimension as the builder makes it from a description.
   static ELEM_REF built(int32_t type, int32_t kind, std::vector<double> desc) {
@@ -196,10 +220,10 @@ TEST_F(DtInDims, ADimensionThatCannotBeRebuiltIsDeletedAndNamed) {
   const ELEM_REF bad = vertical();
   unmember(bad, part(bad, DIMP_WIT2));
   const ELEM_REF next = built(3016, 4, {3, 5, 10, 0, 0, 0, 10, 0, 1});
-  marker();
   EXPECT_EQ(run(), 100);
   EXPECT_FALSE(el_reflive(bad));
   EXPECT_TRUE(el_reflive(next));
+  EXPECT_EQ(lines(), (std::vector<int32_t>{800334, 800364}));
   EXPECT_EQ(last(), "DTR0364W");
   EXPECT_NE(std::string(dt_rptlast()).find("Parallel"), std::string::npos) << dt_rptlast();
   EXPECT_EQ(md_check(h), "");
