@@ -86,7 +86,8 @@ void BM_TrimNearest50(benchmark::State& state) {
     kept += count;
   }
   // Records delivered per point (about one: a single nearest arc).
-  state.counters["records"] = benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
+  state.counters["records"] =
+      benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TrimNearest50);
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "curves/spllinesrf.h"
-#include "curves/splseed.h"
 #include "curves/splproj.h"
 #include "curves/splrec.h"
+#include "curves/splseed.h"
 #include "curves/spltrim.h"
 #include "curves/spltrimnear.h"
 
@@ -29,9 +29,15 @@ enum : int32_t { ED_TRIMHDL = 0, ED_TRIMOFF = 1, ED_TRIMST = 2 };
 
 }  // namespace
 
-const SPLSOLVSTEPS& spl_solvsteps() { return cursteps; }
-const SPLSOLVSTEPS& spl_solvstdsteps() { return stdsteps; }
-void spl_solvsetsteps(const SPLSOLVSTEPS* t) { cursteps = t != nullptr ? *t : stdsteps; }
+const SPLSOLVSTEPS& spl_solvsteps() {
+  return cursteps;
+}
+const SPLSOLVSTEPS& spl_solvstdsteps() {
+  return stdsteps;
+}
+void spl_solvsetsteps(const SPLSOLVSTEPS* t) {
+  cursteps = t != nullptr ? *t : stdsteps;
+}
 
 void spl_elemget(const int32_t& /*mode*/, const int32_t* elem, int32_t* edata, int32_t* hold,
                  int32_t& status) {
@@ -81,18 +87,19 @@ void no_candidates(double* cdist, int32_t* cidx, int32_t* crefined, int32_t& err
 void repack(int32_t n, const double* recs, double* cand) {
   const int32_t in = 3 * n + 2, out = 4 * n + 2;
   for (int32_t i = 0; i < SPL_NISOCAND; ++i) {
-    std::memcpy(cand + static_cast<std::ptrdiff_t>(i) * out, recs + static_cast<std::ptrdiff_t>(i) * in,
+    std::memcpy(cand + static_cast<std::ptrdiff_t>(i) * out,
+                recs + static_cast<std::ptrdiff_t>(i) * in,
                 sizeof(double) * static_cast<std::size_t>(in));
-    std::memset(cand + static_cast<std::ptrdiff_t>(i) * out + in, 0, sizeof(double) * static_cast<std::size_t>(n));
+    std::memset(cand + static_cast<std::ptrdiff_t>(i) * out + in, 0,
+                sizeof(double) * static_cast<std::size_t>(n));
   }
 }
 }  // namespace
 
 void spl_solvstep3(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
                    const int32_t& n, const double* tol, const double* p2, const double* dir,
-                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx,
-                   int32_t* crefined, ELEM_REF* temp, int32_t& ntemp, const int32_t* /*edata*/,
-                   int32_t& error) {
+                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
+                   ELEM_REF* temp, int32_t& ntemp, const int32_t* /*edata*/, int32_t& error) {
   ntemp = 0;
   if (n < 1 || n > 4) {
     no_candidates(cdist, cidx, crefined, error);
@@ -156,8 +163,7 @@ void spl_solvsrf(const double* p, const int32_t* hold, const double* tol, const 
                  int32_t& status) {
   int32_t dim = n;
   const double ur[2] = {lo[0], hi[0]}, vr[2] = {lo[1], hi[1]};
-  spl_srfproject(p, hold, tol[0], dim, start, ur, vr, onsrf, dist, u, v, deriv, cache, 0,
-                 status);
+  spl_srfproject(p, hold, tol[0], dim, start, ur, vr, onsrf, dist, u, v, deriv, cache, 0, status);
 }
 
 void spl_solvcrv(const int32_t& /*mode*/, const double* tol, const double* p, const int32_t* hold,
@@ -193,12 +199,11 @@ void spl_edgepoint(const int32_t& ignored1, const int32_t& ignored2, const int32
 }
 
 void spl_faceclose(const int32_t& ignored, const double* tol, const int32_t* crv,
-                   const int32_t* srf, const int32_t& n, const int32_t& ncurves,
-                   const int32_t& hdl, const int32_t* pcurves, const int32_t* scurves,
-                   const int32_t& max, int32_t* src, const int32_t& nru, const int32_t& nrv,
-                   SRFCACHE& cache, const double* refp, const double* refdir,
-                   int32_t& overflow, int32_t& count, double* recs, double& dmin,
-                   int32_t& status) {
+                   const int32_t* srf, const int32_t& n, const int32_t& ncurves, const int32_t& hdl,
+                   const int32_t* pcurves, const int32_t* scurves, const int32_t& max, int32_t* src,
+                   const int32_t& nru, const int32_t& nrv, SRFCACHE& cache, const double* refp,
+                   const double* refdir, int32_t& overflow, int32_t& count, double* recs,
+                   double& dmin, int32_t& status) {
   spl_trimnearcrv(ignored, tol, crv, srf, n, ncurves, hdl, pcurves, scurves, max, src, nru, nrv,
                   cache, refp, refdir, overflow, count, recs, dmin, status);
 }

@@ -10,14 +10,14 @@
 
 #include <cstdint>
 
-#include "curves/srfeval.h"
 #include "curves/splptx.h"
+#include "curves/srfeval.h"
 #include "model/mdtab.h"
 
-constexpr int32_t SRFSOL_LEN = 14;     // 4n + 2 doubles for n = 3
-constexpr int32_t SPL_EDATA = 16;      // words of the element data a surface element gives
-constexpr int32_t SPL_NTEMP = 6;       // temporary iso-curve elements
-constexpr int32_t SPL_NISOCAND = 6;    // iso-curve candidates
+constexpr int32_t SRFSOL_LEN = 14;   // 4n + 2 doubles for n = 3
+constexpr int32_t SPL_EDATA = 16;    // words of the element data a surface element gives
+constexpr int32_t SPL_NTEMP = 6;     // temporary iso-curve elements
+constexpr int32_t SPL_NISOCAND = 6;  // iso-curve candidates
 
 // mode, element, out: element data, out: surface holder (SH_REC words), out: status (0 a
 // surface element of type 12005 whose record the holder now names, 1 otherwise).
@@ -34,45 +34,43 @@ using SPL_KINDTEST = void (*)(const int32_t& mode, const int32_t* edata, const i
 // data and reports how many temporary elements it made.
 using SPL_SOLVSTEP4 = void (*)(const int32_t& code, const int32_t& flag, const double* p,
                                const int32_t* hold, const int32_t& n, const double* tol,
-                               const double* p2, const double* dir, SRFCACHE& cache,
-                               double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
-                               ELEM_REF* temp, int32_t& error);
+                               const double* p2, const double* dir, SRFCACHE& cache, double* cand,
+                               double* cdist, int32_t* cidx, int32_t* crefined, ELEM_REF* temp,
+                               int32_t& error);
 using SPL_SOLVSTEP3 = void (*)(const int32_t& code, const int32_t& flag, const double* p,
                                const int32_t* hold, const int32_t& n, const double* tol,
-                               const double* p2, const double* dir, SRFCACHE& cache,
-                               double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
-                               ELEM_REF* temp, int32_t& ntemp, const int32_t* edata,
-                               int32_t& error);
+                               const double* p2, const double* dir, SRFCACHE& cache, double* cand,
+                               double* cdist, int32_t* cidx, int32_t* crefined, ELEM_REF* temp,
+                               int32_t& ntemp, const int32_t* edata, int32_t& error);
 // code (1 or 2), surface holder, cache, u, v; out: point, derivative in u, derivative in
 // v, status (0; 1 for another code or no 3-D point at (u, v), outputs untouched).
 using SPL_SOLVSTEP5 = void (*)(const int32_t& code, const int32_t* hold, SRFCACHE& cache,
-                               const double& u, const double& v, double* pt, double* du,
-                               double* dv, int32_t& status);
+                               const double& u, const double& v, double* pt, double* du, double* dv,
+                               int32_t& status);
 // code (11), P, direction, surface holder, tolerance; in: most hits wanted, out: hits
 // found; out: hit rows; out: status (negative on failure, no hits then).
 using SPL_SOLVSTEP6 = void (*)(const int32_t& code, const double* p, const double* dir,
-                               const int32_t* hold, const double& tol, int32_t& count,
-                               double* hits, int32_t& status);
+                               const int32_t* hold, const double& tol, int32_t& count, double* hits,
+                               int32_t& status);
 // u, v, element data, trimmed box, knot-domain box; out: status (non-zero: no test made).
 // Returns 1 when (u, v) lies inside the trimmed domain, else 0.
 using SPL_SOLVSTEP8 = int32_t (*)(const double& u, const double& v, const int32_t* edata,
-                                  const double* trimbox, const double* knotbox,
-                                  int32_t& status);
+                                  const double* trimbox, const double* knotbox, int32_t& status);
 // Fall-back refinement: P, surface holder, the three tolerances, n, start row, lower
 // bounds (u, v), upper bounds; out: on-surface flag, distance, u, v, derivative array;
 // cache; out: status (0, or a code from 21 on). Always gives a pair, point and distance.
 using SPL_SOLVSRF = void (*)(const double* p, const int32_t* hold, const double* tol,
                              const int32_t& n, const double* start, const double* lo,
-                             const double* hi, int32_t& onsrf, double& dist, double& u,
-                             double& v, double* deriv, SRFCACHE& cache, int32_t& status);
+                             const double* hi, int32_t& onsrf, double& dist, double& u, double& v,
+                             double* deriv, SRFCACHE& cache, int32_t& status);
 // Boundary curves of a trimmed surface: mode, tolerances, P, surface holder, n, element
 // data, max, cache, P2, reference direction; in/out: overflow flag, count, solution rows,
 // least distance; out: status (non-zero on failure).
 using SPL_SOLVCRV = void (*)(const int32_t& mode, const double* tol, const double* p,
                              const int32_t* hold, const int32_t& n, const int32_t* edata,
                              const int32_t& max, SRFCACHE& cache, const double* p2,
-                             const double* refdir, int32_t& overflow, int32_t& count,
-                             double* sol, double& dmin, int32_t& status);
+                             const double* refdir, int32_t& overflow, int32_t& count, double* sol,
+                             double& dmin, int32_t& status);
 // mode, list, offset within an entry, count, entry stride, reference, direction; out:
 // index (1-based), status.
 using SPL_NEARPTS = void (*)(const int32_t& mode, const double* list, const int32_t& off,
@@ -113,14 +111,13 @@ void spl_kindtest(const int32_t& mode, const int32_t* edata, const int32_t* hold
 // temporary elements. error: spl_seedtrim's status.
 void spl_solvstep3(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
                    const int32_t& n, const double* tol, const double* p2, const double* dir,
-                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx,
-                   int32_t* crefined, ELEM_REF* temp, int32_t& ntemp, const int32_t* edata,
-                   int32_t& error);
+                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
+                   ELEM_REF* temp, int32_t& ntemp, const int32_t* edata, int32_t& error);
 // The six iso-curve candidates of spl_seedsrf, repacked into the kernel's rows.
 void spl_solvstep4(const int32_t& code, const int32_t& flag, const double* p, const int32_t* hold,
                    const int32_t& n, const double* tol, const double* p2, const double* dir,
-                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx,
-                   int32_t* crefined, ELEM_REF* temp, int32_t& error);
+                   SRFCACHE& cache, double* cand, double* cdist, int32_t* cidx, int32_t* crefined,
+                   ELEM_REF* temp, int32_t& error);
 // The surface point and first derivatives at (u, v) through bsp_srfeval.
 void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, const double& u,
                    const double& v, double* pt, double* du, double* dv, int32_t& status);
@@ -128,8 +125,8 @@ void spl_solvstep5(const int32_t& code, const int32_t* hold, SRFCACHE& cache, co
 void spl_solvstep6(const int32_t& code, const double* p, const double* dir, const int32_t* hold,
                    const double& tol, int32_t& count, double* hits, int32_t& status);
 // The region test on the lists the domain step read.
-int32_t spl_solvstep8(const double& u, const double& v, const int32_t* edata,
-                      const double* trimbox, const double* knotbox, int32_t& status);
+int32_t spl_solvstep8(const double& u, const double& v, const int32_t* edata, const double* trimbox,
+                      const double* knotbox, int32_t& status);
 // The point projection from the start row with the first tolerance inside the box.
 void spl_solvsrf(const double* p, const int32_t* hold, const double* tol, const int32_t& n,
                  const double* start, const double* lo, const double* hi, int32_t& onsrf,
@@ -155,9 +152,8 @@ void spl_edgepoint(const int32_t& ignored1, const int32_t& ignored2, const int32
                    const ELEM_REF& scurve, SRFCACHE& cache, double* work, double* uv,
                    int32_t& status);
 void spl_faceclose(const int32_t& ignored, const double* tol, const int32_t* crv,
-                   const int32_t* srf, const int32_t& n, const int32_t& ncurves,
-                   const int32_t& hdl, const int32_t* pcurves, const int32_t* scurves,
-                   const int32_t& max, int32_t* src, const int32_t& nru, const int32_t& nrv,
-                   SRFCACHE& cache, const double* refp, const double* refdir,
-                   int32_t& overflow, int32_t& count, double* recs, double& dmin,
-                   int32_t& status);
+                   const int32_t* srf, const int32_t& n, const int32_t& ncurves, const int32_t& hdl,
+                   const int32_t* pcurves, const int32_t* scurves, const int32_t& max, int32_t* src,
+                   const int32_t& nru, const int32_t& nrv, SRFCACHE& cache, const double* refp,
+                   const double* refdir, int32_t& overflow, int32_t& count, double* recs,
+                   double& dmin, int32_t& status);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t kNewtonIts = 20;
 constexpr int32_t kAxisHits = 5;
-constexpr int32_t kHitLen = 14;   // a line hit: u, v, S, Su, Sv, N
+constexpr int32_t kHitLen = 14;    // a line hit: u, v, S, Su, Sv, N
 constexpr int32_t kCloseMax = 30;  // approaches of two curves the search may keep
 
 double dist2(const double* a, const double* b) {
@@ -221,7 +221,8 @@ void spl_trimnearest(const int32_t& /*ignored*/, const double& tau, const double
     spl_trimcrvuv(0, 0, n, srf, f, 0, 0, rec[0], ELEM_REF{hdl, pcurves[j - 1]},
                   ELEM_REF{hdl, scurves[j - 1]}, cache, work, uv, st);
     if (st != 0) continue;
-    if (!surface_row(srf, n, uv[0], uv[1], cache, recs + static_cast<std::ptrdiff_t>(kept) * stride))
+    if (!surface_row(srf, n, uv[0], uv[1], cache,
+                     recs + static_cast<std::ptrdiff_t>(kept) * stride))
       continue;
     src[kept] = j;
     ++kept;
@@ -234,9 +235,8 @@ void spl_trimnearcrv(const int32_t& /*ignored*/, const double* tol, const int32_
                      const int32_t* srf, const int32_t& n, const int32_t& ncurves,
                      const int32_t& hdl, const int32_t* pcurves, const int32_t* scurves,
                      const int32_t& max, int32_t* src, const int32_t& nru, const int32_t& nrv,
-                     SRFCACHE& cache, const double* refp, const double* refdir,
-                     int32_t& overflow, int32_t& count, double* recs, double& dmin,
-                     int32_t& status) {
+                     SRFCACHE& cache, const double* refp, const double* refdir, int32_t& overflow,
+                     int32_t& count, double* recs, double& dmin, int32_t& status) {
   status = 0;
   overflow = 0;
   count = 0;

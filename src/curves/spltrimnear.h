@@ -36,12 +36,12 @@ enum : int32_t {
 // found than max (count then max before the mapping). Records whose point cannot be mapped
 // to (u, v) are dropped and the later ones move up. dmin: the least distance (unchanged
 // when no curve gives a point). Status 0, also when no curve gives a point (count 0).
-void spl_trimnearest(const int32_t& ignored, const double& tau, const double* p,
-                     const int32_t* srf, const int32_t& n, const int32_t& ncurves,
-                     const int32_t& hdl, const int32_t* pcurves, const int32_t* scurves,
-                     const int32_t& max, int32_t* src, SRFCACHE& cache, const double* refp,
-                     const double* refdir, int32_t& overflow, int32_t& count, double* recs,
-                     double& dmin, int32_t& status);
+void spl_trimnearest(const int32_t& ignored, const double& tau, const double* p, const int32_t* srf,
+                     const int32_t& n, const int32_t& ncurves, const int32_t& hdl,
+                     const int32_t* pcurves, const int32_t* scurves, const int32_t& max,
+                     int32_t* src, SRFCACHE& cache, const double* refp, const double* refdir,
+                     int32_t& overflow, int32_t& count, double* recs, double& dmin,
+                     int32_t& status);
 
 // The surface parameters of the point F at parameter t of a trim curve: a work instance of
 // the parameter-plane curve, turned to run like the space curve, gives the start (u, v) at
@@ -67,6 +67,5 @@ void spl_trimnearcrv(const int32_t& ignored, const double* tol, const int32_t* c
                      const int32_t* srf, const int32_t& n, const int32_t& ncurves,
                      const int32_t& hdl, const int32_t* pcurves, const int32_t* scurves,
                      const int32_t& max, int32_t* src, const int32_t& nru, const int32_t& nrv,
-                     SRFCACHE& cache, const double* refp, const double* refdir,
-                     int32_t& overflow, int32_t& count, double* recs, double& dmin,
-                     int32_t& status);
+                     SRFCACHE& cache, const double* refp, const double* refdir, int32_t& overflow,
+                     int32_t& count, double* recs, double& dmin, int32_t& status);

@@ -18,8 +18,8 @@
 #include "curves/splseed.h"
 #include "curves/srfiso.h"
 #include "heightfield_support.h"
-#include "modelfile/vectol.h"
 #include "model/elhdr.h"
+#include "modelfile/vectol.h"
 #include "regen/pending_pamkinst.h"
 #include "trimsurface_fixture.h"
 
@@ -33,7 +33,6 @@ class SplTrimNear : public TrimModel {
     TrimModel::SetUp();
     keep_ = vectol;
     vectol.trimuv = 1e-6;
-
   }
   void TearDown() override {
     vectol = keep_;
@@ -82,7 +81,8 @@ class SplTrimNear : public TrimModel {
   }
   static std::vector<int32_t> cat(const Loop& a, const Loop* b, bool space) {
     std::vector<int32_t> v = space ? a.sc : a.pc;
-    if (b != nullptr) v.insert(v.end(), (space ? b->sc : b->pc).begin(), (space ? b->sc : b->pc).end());
+    if (b != nullptr)
+      v.insert(v.end(), (space ? b->sc : b->pc).begin(), (space ? b->sc : b->pc).end());
     return v;
   }
   VECTOL keep_{};
@@ -191,8 +191,8 @@ TEST_F(SplTrimNear, EquallyNearPointsTheRoomAndANearerCurve) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Near r =
-        nearest(p, srf, cat(a, c.triangle ? &t : nullptr, false), cat(a, c.triangle ? &t : nullptr, true), c.max);
+    const Near r = nearest(p, srf, cat(a, c.triangle ? &t : nullptr, false),
+                           cat(a, c.triangle ? &t : nullptr, true), c.max);
     EXPECT_EQ(r.st, 0);
     EXPECT_EQ(r.ov, c.ov);
     ASSERT_EQ(r.count, c.count);
@@ -279,7 +279,8 @@ TEST_F(SplTrimNear, SurfaceParametersOfATrimCurvePoint) {
 
 TEST_F(SplTrimNear, SurfaceParametersOnABicubic) {
   // z = sin x cos y over [0, 2]^2; the trim curve is the surface's own iso curve v = 0.7.
-  srftest::Surf s = srftest::height_field([](double x, double y) { return std::sin(x) * std::cos(y); });
+  srftest::Surf s =
+      srftest::height_field([](double x, double y) { return std::sin(x) * std::cos(y); });
   int32_t iso[SH_REC] = {}, st = -1;
   spl_srfiso(-2, s.h.data(), 1, 0.0, 2.0, 0.7, iso, st);
   ASSERT_EQ(st, 0);
@@ -499,7 +500,8 @@ TEST_F(SplSeedTrim, AFailedIsoCurveSearchSortsLast) {
   // distance, none the middle line's (0.3, 0.5).
   ASSERT_EQ(s.st, 0);
   EXPECT_EQ(s.niso, 6);
-  const double real[6][2] = {{0.5, 0.5}, {0.3, 0.25}, {0.0, 0.5}, {0.3, 0.0}, {0.3, 1.0}, {1.0, 0.5}};
+  const double real[6][2] = {{0.5, 0.5}, {0.3, 0.25}, {0.0, 0.5},
+                             {0.3, 0.0}, {0.3, 1.0},  {1.0, 0.5}};
   for (int32_t e = 0; e < 6; ++e) {
     SCOPED_TRACE(e);
     const double q[3] = {real[e][0], real[e][1], 0.0};

@@ -91,7 +91,8 @@ TEST_F(TrimSolve, AHoleIsNoSolution) {
       const double* row = r.sol.data() + static_cast<std::ptrdiff_t>(i) * L;
       bool hit = false;
       for (std::size_t k = 0; k < c.uv.size() && !hit; ++k)
-        if (!seen[k] && std::fabs(row[0] - c.uv[k][0]) < 1e-5 && std::fabs(row[1] - c.uv[k][1]) < 1e-5)
+        if (!seen[k] && std::fabs(row[0] - c.uv[k][0]) < 1e-5 &&
+            std::fabs(row[1] - c.uv[k][1]) < 1e-5)
           seen[k] = hit = true;
       EXPECT_TRUE(hit) << "solution " << i << " at " << row[0] << ", " << row[1];
       // The point on the plane and its normal.

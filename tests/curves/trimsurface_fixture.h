@@ -30,7 +30,8 @@ class TrimModel : public CurveModel {
     const std::vector<double> t = {0, 0, 1, 1};
     const std::vector<double> p = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
     int32_t st = -1;
-    bsp_srfnew(11, hold.data(), srftest::kDesc, 2, 2, 0, 0, 3, 2, 2, t.data(), t.data(), p.data(), st);
+    bsp_srfnew(11, hold.data(), srftest::kDesc, 2, 2, 0, 0, 3, 2, 2, t.data(), t.data(), p.data(),
+               st);
     EXPECT_EQ(st, 0);
     return e;
   }
@@ -72,10 +73,10 @@ class TrimModel : public CurveModel {
   // The same with real space curves: the straight lines over the plane curves at height z
   // (on the plane z = 0 of base() for z = 0), over the same parameter range.
   Loop loop3(const Pts& pts, double z = 0.0) {
-    return make_loop(pts, [&](const std::pair<double, double>& a,
-                              const std::pair<double, double>& b) {
-      return scurve(a.first, a.second, z, b.first, b.second, z);
-    });
+    return make_loop(pts,
+                     [&](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+                       return scurve(a.first, a.second, z, b.first, b.second, z);
+                     });
   }
   ELEM_REF scurve(double x0, double y0, double z0, double x1, double y1, double z1) {
     std::vector<int32_t> hold(SH_REC, 0);
