@@ -27,12 +27,6 @@ constexpr int32_t kMarkCode = 33000;
 constexpr int32_t kApproxSet = 11111;
 constexpr char kApproxName[] = "DTR compat approx";
 
-int32_t data_word(const int32_t& p, int32_t j) {
-  int32_t w = 0;
-  dt_getwords(p, 1, j - 1, &w);
-  return w;
-}
-
 ELEM_INFO header(int32_t type, int32_t sub, int32_t disp, int32_t font) {
   ELEM_INFO info{};
   info.w[0] = type;
@@ -117,7 +111,7 @@ void dt_dimcomp(const int32_t& mode, const int32_t& msg, const int32_t& p, const
   int32_t dtype = 0, kind = 0;
   el_gettypes(dim, dtype, kind);
   if (marks) {
-    const uint32_t w6 = static_cast<uint32_t>(data_word(p, 6));
+    const uint32_t w6 = static_cast<uint32_t>(dt_dataword(p, 6));
     int32_t e1 = static_cast<int32_t>(w6 >> 24), e2 = static_cast<int32_t>((w6 >> 16) & 0xFFu);
     const int32_t e3 = static_cast<int32_t>((w6 >> 8) & 0xFFu);
     if (dtype == 3020) {

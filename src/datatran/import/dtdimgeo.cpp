@@ -44,18 +44,6 @@ constexpr uint32_t kBlank = 0x40, kMinus = 0x60, kPlus = 0x4E;  // EBCDIC
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kAxisTol = 0.0001;
 
-int32_t data_word(const int32_t& p, int32_t j) {
-  int32_t w = 0;
-  dt_getwords(p, 1, j - 1, &w);
-  return w;
-}
-
-double real_at(const int32_t& p, int32_t j) {
-  double v = 0.0;
-  dt_readelem(p, 1, j - 1, &v);
-  return v;
-}
-
 void run_update(int32_t mode) {
   update(&mode);
 }
@@ -87,7 +75,7 @@ struct Tail {
 };
 
 Tail read_tail(const int32_t& p, int32_t first, int32_t tail) {
-  const uint32_t w = static_cast<uint32_t>(data_word(p, tail));
+  const uint32_t w = static_cast<uint32_t>(dt_dataword(p, tail));
   uint32_t byte[5] = {0, w >> 24, (w >> 16) & 0xFFu, (w >> 8) & 0xFFu, w & 0xFFu};
   int32_t blanks = 0;
   while (blanks < 3 && byte[4 - blanks] == kBlank) ++blanks;
@@ -104,7 +92,7 @@ Tail read_tail(const int32_t& p, int32_t first, int32_t tail) {
       A = byte[2], B = byte[1], n = 0;
       break;
     default:
-      A = byte[1], B = static_cast<uint32_t>(data_word(p, tail - 1)) & 0xFFu, n = -1;
+      A = byte[1], B = static_cast<uint32_t>(dt_dataword(p, tail - 1)) & 0xFFu, n = -1;
       break;
   }
   Tail t;
@@ -143,7 +131,7 @@ void put_ref(double* slot, const ELEM_REF& r) {
 // points evaluated on it and the length between them.
 void spline(const int32_t& value, const int32_t& p, const double* r, Geo& g) {
   int32_t q = 0;
-  dt_refpos(data_word(p, 5), q);
+  dt_refpos(dt_dataword(p, 5), q);
   int32_t hq[6] = {};
   if (q != 0) dt_hdrbits(q, hq);
   const int32_t lq = hq[DT_HLEN];
@@ -152,7 +140,7 @@ void spline(const int32_t& value, const int32_t& p, const double* r, Geo& g) {
     g.outcome = 1;
     return;
   }
-  const bool marked = (static_cast<uint32_t>(data_word(q, 0)) >> 16) == 0;
+  const bool marked = (static_cast<uint32_t>(dt_dataword(q, 0)) >> 16) == 0;
   ELEM_REF curve{DTIMP.model, 0};
   if (q > p && !marked && hq[DT_HKIND] == 12 && lq > 7) {
     // A curve record further on is converted now.
@@ -168,7 +156,7 @@ void spline(const int32_t& value, const int32_t& p, const double* r, Geo& g) {
     }
     if (st != 0) curve = ELEM_REF{0, 0};
   } else if (lq >= 4) {
-    curve.off = data_word(q, 3);
+    curve.off = dt_dataword(q, 3);
   }
   if (curve.off < 1 || !el_reflive(curve) || el_gettype(curve) != 3011) {
     g.outcome = 2;
@@ -191,7 +179,7 @@ void spline(const int32_t& value, const int32_t& p, const double* r, Geo& g) {
       g.outcome = 1;
       return;
     }
-    const double L = real_at(q, static_cast<int32_t>(at));
+    const double L = dt_datareal(q, static_cast<int32_t>(at));
     // The distance is a fraction of the segment's length: a segment without length has none.
     if (L == 0.0) {
       g.outcome = 2;
@@ -222,7 +210,7 @@ void describe(const int32_t& value, const int32_t& p, int32_t S, const double* r
   bool length = true;  // the value is a length of the model, divided by the view's scale
   switch (S) {
     case 0:
-      g.datum = data_word(p, 1) == data_word(p, 3) && data_word(p, 2) == data_word(p, 4);
+      g.datum = dt_dataword(p, 1) == dt_dataword(p, 3) && dt_dataword(p, 2) == dt_dataword(p, 4);
       D[0] = r[7], D[1] = r[8];
       if (!g.datum) {
         const double n[2] = {r[1], r[2]}, P1[2] = {r[3], r[4]}, P2[2] = {r[5], r[6]};
@@ -385,8 +373,8 @@ void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, con
   // The text and its tail word lie inside the element, and the element inside the area.
   if (!form || len < 2 || !dt_inarea(p, len) || tail < first) {
     if (form && len >= kTextPoint[S] + 2 && dt_inarea(p, kTextPoint[S] + 2)) {
-      T[0] = real_at(p, kTextPoint[S]);
-      T[1] = real_at(p, kTextPoint[S] + 1);
+      T[0] = dt_datareal(p, kTextPoint[S]);
+      T[1] = dt_datareal(p, kTextPoint[S] + 1);
     }
     abandon(true);
     return;
@@ -399,7 +387,7 @@ void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, con
   // r[j]: data word j as a real; r[0] the last data word.
   std::vector<double> r(static_cast<size_t>(first), 0.0);
   dt_readelem(p, first - 1, 0, r.data() + 1);
-  r[0] = real_at(p, len - 1);
+  r[0] = dt_datareal(p, len - 1);
   T[0] = r[static_cast<size_t>(kTextPoint[S])];
   T[1] = r[static_cast<size_t>(kTextPoint[S]) + 1];
   int32_t vk = 0, vref[2] = {0, 0};

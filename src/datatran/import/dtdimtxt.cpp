@@ -28,18 +28,6 @@ constexpr int32_t kMaxWords = 129;
 constexpr uint16_t kDrop = 0xF701, kOpen = 0xF710, kClose = 0xF711;
 constexpr int32_t kMarkCode = 33000;
 
-int32_t data_word(const int32_t& p, int32_t j) {
-  int32_t w = 0;
-  dt_getwords(p, 1, j - 1, &w);
-  return w;
-}
-
-double real_at(const int32_t& p, int32_t j) {
-  double v = 0.0;
-  dt_readelem(p, 1, j - 1, &v);
-  return v;
-}
-
 bool is(const TEXT16& t, uint16_t code) {
   return t == TEXT16::of(code);
 }
@@ -110,13 +98,13 @@ void dt_dimcomptxt(const int32_t& mode, const int32_t& p, const int32_t& k, cons
   if (len < k + 4 || !dt_inarea(p, len)) return;
   int32_t block[TXT_ATTRWORDS] = {};
   dt_parmblk(1, block);
-  double h = real_at(p, k + 1);
+  double h = dt_datareal(p, k + 1);
   if (h <= 0.25 * drwunits.pttol) h = DTIMP.dflttxth;
   txt_setreal(attr, 0, static_cast<float>(h));
   const double base = DTIMP.txtbase != 0.0 ? DTIMP.txtbase : 1.0;
   for (int32_t w = 0; w < 3; ++w) txt_setreal(attr, 1 + w, static_cast<float>(h * (DTCOM.txtprop[w] / base)));
   attr[4] = block[4];
-  const uint32_t A = static_cast<uint32_t>(data_word(p, k + 2));
+  const uint32_t A = static_cast<uint32_t>(dt_dataword(p, k + 2));
   if (DTDIMST.approx != 0) {
     const int32_t a = static_cast<int32_t>(A);
     int32_t st = 0;
@@ -127,7 +115,7 @@ void dt_dimcomptxt(const int32_t& mode, const int32_t& p, const int32_t& k, cons
   attr[11] = static_cast<int32_t>(A & 0xFu);
   const int32_t p1 = static_cast<int32_t>((A >> 12) & 3u);
   const bool p2 = ((A >> 10) & 1u) != 0;
-  const double pos = real_at(p, k + 3);
+  const double pos = dt_datareal(p, k + 3);
   double T[2], D[2];
   if (hdr[DT_HKIND] == 2) {
     T[0] = values[0] * values[2] + values[1] * pos;
@@ -143,7 +131,7 @@ void dt_dimcomptxt(const int32_t& mode, const int32_t& p, const int32_t& k, cons
     return;  // no point and no direction: no text
   }
   if (dtype != 3016 && dtype != 3022) dim_txtangle(dtype, kind, D[0], D[1], attr[5]);
-  const uint32_t B = len >= k + 5 ? static_cast<uint32_t>(data_word(p, k + 4)) : 0u;
+  const uint32_t B = len >= k + 5 ? static_cast<uint32_t>(dt_dataword(p, k + 4)) : 0u;
   // A font number above 255 reaches into the next field: it is no font of the byte.
   const int32_t font = static_cast<int32_t>(B & 0xFFFFu);
   attr[7] = font >= 1 && font <= 255 ? font : block[7];

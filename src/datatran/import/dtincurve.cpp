@@ -51,12 +51,6 @@ int32_t whole(double x) {
   return std::isfinite(x) && std::fabs(x) < 1.0e9 ? static_cast<int32_t>(x) : 0;
 }
 
-int32_t data_word(const int32_t& p, int32_t j) {
-  int32_t w = 0;
-  dt_getwords(p, 1, j - 1, &w);
-  return w;
-}
-
 void desc_of(const int32_t* info, int32_t* d) {
   for (int32_t k = 0; k < kInfo; ++k) d[k] = info != nullptr ? info[k] : 0;
   d[0] = kPieceType;
@@ -213,7 +207,7 @@ void dt_incurvpc(const int32_t& value, const int32_t& msg, const int32_t& p, con
   double S = v[0], s = v[1], E = v[2], e = v[3];
   int32_t i1 = whole(S), i2 = whole(E);
   int32_t q = 0;
-  dt_refpos(data_word(p, 5), q);
+  dt_refpos(dt_dataword(p, 5), q);
   // The referred record: a curve record still to be converted, or a converted one whose
   // data word 3 names a curve of the model being built.
   ELEM_REF curve{DTIMP.model, 0};
@@ -223,7 +217,7 @@ void dt_incurvpc(const int32_t& value, const int32_t& msg, const int32_t& p, con
     int32_t hq[6];
     dt_hdrbits(q, hq);
     const int32_t lq = hq[DT_HLEN];
-    const bool converted = (static_cast<uint32_t>(data_word(q, 0)) >> 16) == 0;
+    const bool converted = (static_cast<uint32_t>(dt_dataword(q, 0)) >> 16) == 0;
     sound = read_record(q, lq, r);
     if (sound && !converted && q > p && hq[DT_HKIND] == 12 && lq > 7) {
       const int32_t infoq[kInfo] = {0, 0, hq[DT_HVIS], hq[DT_HSUB], 0, 0, 0, 0};
@@ -236,7 +230,7 @@ void dt_incurvpc(const int32_t& value, const int32_t& msg, const int32_t& p, con
       }
       dt_markdone(q, pq);
     } else if (sound && converted) {
-      curve.off = data_word(q, 3);
+      curve.off = dt_dataword(q, 3);
     }
     int32_t t = 0, ts = 0;
     el_gettypes(curve, t, ts);

@@ -36,18 +36,6 @@ namespace {
 constexpr int32_t kMsgFailed = 800283;
 constexpr int32_t kMsgApprox = 800365;
 
-int32_t data_word(const int32_t& p, int32_t j) {
-  int32_t w = 0;
-  dt_getwords(p, 1, j - 1, &w);
-  return w;
-}
-
-double real_at(const int32_t& p, int32_t j) {
-  double v = 0.0;
-  dt_readelem(p, 1, j - 1, &v);
-  return v;
-}
-
 void run_update(int32_t mode) {
   update(&mode);
 }
@@ -103,7 +91,7 @@ ELEM_REF location() {
 }
 
 void name_it(const int32_t& p) {
-  double pt[2] = {real_at(p, 2), real_at(p, 3)};
+  double pt[2] = {dt_datareal(p, 2), dt_datareal(p, 3)};
   dt_dimname(1, DTDIMST.kind, pt, location());
 }
 
@@ -215,7 +203,7 @@ void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, con
     fail(p, ref, status);
     return;
   }
-  const uint32_t lw = static_cast<uint32_t>(data_word(p, 1));
+  const uint32_t lw = static_cast<uint32_t>(dt_dataword(p, 1));
   const int32_t L = static_cast<int32_t>(lw & 0xFFFFu);
   const int32_t C = static_cast<int32_t>((lw >> 16) & 0xFFu);
   const int32_t F = static_cast<int32_t>(lw >> 24);
@@ -237,13 +225,13 @@ void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, con
     dt_hdrbits(first, fh);
     if (fh[DT_HLEN] >= 10 && first + fh[DT_HLEN] <= p + elen) {
       double r[10] = {};
-      for (int32_t j = 1; j <= 5; ++j) r[j] = real_at(first, j);
-      const uint32_t w6 = static_cast<uint32_t>(data_word(first, 6));
+      for (int32_t j = 1; j <= 5; ++j) r[j] = dt_datareal(first, j);
+      const uint32_t w6 = static_cast<uint32_t>(dt_dataword(first, 6));
       const int32_t b1 = static_cast<int32_t>((w6 >> 8) & 0xFFu);
       const int32_t b2 = static_cast<int32_t>((w6 >> 16) & 0xFFu);
       const int32_t b3 = static_cast<int32_t>(w6 >> 24);
-      const double r6 = real_at(first, 7);
-      r9 = real_at(first, 9);
+      const double r6 = dt_datareal(first, 7);
+      r9 = dt_datareal(first, 9);
       r4 = r[4];
       if (type == 3016 || type == 3021) {
         if (mode == 2) {
@@ -298,10 +286,10 @@ void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, con
   }
 
   // The dimension and its value group.
-  int32_t hi5 = data_word(p, 5), lo5 = data_word(p, 6);
+  int32_t hi5 = dt_dataword(p, 5), lo5 = dt_dataword(p, 6);
   double v1 = 0.0;
   dt_hfp2dbl(&hi5, &lo5, 1, &v1);
-  const double v2 = real_at(p, 7);
+  const double v2 = dt_datareal(p, 7);
   int32_t rec = 0, st = 0;
   mf_upg_txt(type, kind, 3, rec, ref, st);
   if (st != 0) {

@@ -32,12 +32,6 @@ constexpr int32_t kMaxItems = 762;
 constexpr int32_t kValueTable = 15;  // root entry of the value table
 constexpr int32_t kItemWords = 6;
 
-int32_t data_word(const int32_t& p, int32_t j) {
-  int32_t w = 0;
-  dt_getwords(p, 1, j - 1, &w);
-  return w;
-}
-
 int32_t length_of(const int32_t& p) {
   int32_t h[6];
   dt_hdrbits(p, h);
@@ -97,7 +91,7 @@ void dt_inmodref(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
     }
     dt_attrtab.model = cur;
   }
-  int32_t w = data_word(p, 7);
+  int32_t w = dt_dataword(p, 7);
   md_regmodel(w, ref, st);
   if (st == -1) {
     status = -1;
@@ -145,9 +139,9 @@ void dt_inmodref(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
     reported = true;
     return finish();
   }
-  const uint32_t w8 = static_cast<uint32_t>(data_word(p, 8));
-  const uint32_t w11 = static_cast<uint32_t>(data_word(p, 11));
-  const int32_t w9 = data_word(p, 9), w10 = data_word(p, 10);
+  const uint32_t w8 = static_cast<uint32_t>(dt_dataword(p, 8));
+  const uint32_t w11 = static_cast<uint32_t>(dt_dataword(p, 11));
+  const int32_t w9 = dt_dataword(p, 9), w10 = dt_dataword(p, 10);
   int32_t entry[DT_ENTRYWORDS] = {static_cast<int32_t>(w8 >> 24), static_cast<int32_t>(w11 >> 24),
                                   0, value == 0 ? w9 - 2 : w9, 0, 0};
   if (((w8 >> 16) & 0xFFu) == 1) {
@@ -217,7 +211,7 @@ void dt_inmodtab(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
     dt_chkstat(0, -8, status);
     return;
   }
-  const uint32_t mask = static_cast<uint32_t>(data_word(p, 2));
+  const uint32_t mask = static_cast<uint32_t>(dt_dataword(p, 2));
   const int32_t last = len - 1;  // the element's last data word
   int32_t cur = 3;               // the next entry's count word
   std::vector<int32_t> out;
@@ -227,7 +221,7 @@ void dt_inmodtab(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
       dt_inend(1, p, ref, status);  // the mask names entries the element does not hold
       return;
     }
-    const int32_t m = data_word(p, cur);
+    const int32_t m = dt_dataword(p, cur);
     out.assign(1, static_cast<int32_t>((static_cast<uint32_t>(m) & 0xFFFFu) << 16));
     // The items: a byte stream from the word after the count word, top byte first.
     int64_t b = 0;
@@ -242,7 +236,7 @@ void dt_inmodtab(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
       const int32_t shift = 8 * (3 - static_cast<int32_t>(b % 4));
       ++b;
       endword = static_cast<int32_t>(word);
-      return (static_cast<uint32_t>(data_word(p, static_cast<int32_t>(word))) >> shift) & 0xFFu;
+      return (static_cast<uint32_t>(dt_dataword(p, static_cast<int32_t>(word))) >> shift) & 0xFFu;
     };
     int64_t counted = 0;
     int32_t read = 0;
@@ -284,7 +278,7 @@ void dt_inmodvals(const int32_t& value, const int32_t& msg, const int32_t& p, EL
   static_cast<void>(msg);
   status = 0;
   const int32_t len = length_of(p);
-  const int32_t count = len >= 3 && dt_inarea(p, len) ? data_word(p, 2) : -1;
+  const int32_t count = len >= 3 && dt_inarea(p, len) ? dt_dataword(p, 2) : -1;
   // Each item takes 6 data words after the count word.
   if (count < 0 || count > (len - 3) / kItemWords) {
     dt_inend(1, p, ref, status);

@@ -32,12 +32,6 @@ constexpr int32_t kTables = 1000;
 constexpr int32_t kNameChars = 30;
 constexpr int32_t kPieceWords = 64;
 
-int32_t data_word(const int32_t& p, int32_t j) {
-  int32_t w = 0;
-  dt_getwords(p, 1, j - 1, &w);
-  return w;
-}
-
 // The placement reals x, y, a, b, s of the symbol element; a negative s is made positive
 // and marks the instance mirrored. False when the element does not hold them.
 bool placement(const int32_t& p, double* v, bool& mirror) {
@@ -161,7 +155,7 @@ void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, co
   }
   if (hq[DT_HLEN] < 10 || !dt_inarea(q, 10)) return dt_inend(1, p, ref, status);
   const int32_t font = hq[DT_HSUB] > 0 ? -(hq[DT_HSUB] / 2) : 0;
-  const bool flag20 = (static_cast<uint32_t>(data_word(q, 1)) >> 16) == 0xFFFEu;
+  const bool flag20 = (static_cast<uint32_t>(dt_dataword(q, 1)) >> 16) == 0xFFFEu;
   int32_t raw[8];
   dt_getraw(q, 8, 1, raw);
   char name[kNameChars + 1] = {};
@@ -228,7 +222,7 @@ void dt_insymnum(const int32_t& value, const int32_t& msg, const int32_t& p, con
   if (!placement(p, v, mirror) || lq < 2 || !dt_inarea(q, lq)) return dt_inend(1, p, ref, status);
   const int32_t n = lq > 2 ? lq - 2 : 0;  // text words
   const bool texts = n > 0;
-  const uint32_t w1 = static_cast<uint32_t>(data_word(q, 1));
+  const uint32_t w1 = static_cast<uint32_t>(dt_dataword(q, 1));
   int32_t T = static_cast<int32_t>(w1 >> 16), N = static_cast<int32_t>(w1 & 0xFFFFu);
   const int32_t font = hdrq[DT_HSUB] > 0 ? -(hdrq[DT_HSUB] / 2) : 0;
   int32_t m = 0;

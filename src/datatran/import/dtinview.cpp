@@ -40,12 +40,6 @@ constexpr int32_t kMsgNoFormat = 800268, kMsgBlankFormat = 800199, kMsgEmptySet 
 constexpr int32_t kMsgFailed = 800107;
 constexpr int32_t kBatch = 10;  // members inserted at a time
 
-int32_t data_word(const int32_t& p, int32_t j) {
-  int32_t w = 0;
-  dt_getwords(p, 1, j - 1, &w);
-  return w;
-}
-
 int32_t length_of(const int32_t& p) {
   int32_t h[6];
   dt_hdrbits(p, h);
@@ -79,8 +73,8 @@ void set_header(const ELEM_REF& e, int32_t disp, int32_t font, int32_t width) {
 
 // A record that the walk or an earlier member list converted already: its element.
 bool converted(const int32_t& p, ELEM_REF& e) {
-  if ((static_cast<uint32_t>(data_word(p, 0)) >> 16) != 0) return false;
-  e = ELEM_REF{DTIMP.model, data_word(p, 1)};
+  if ((static_cast<uint32_t>(dt_dataword(p, 0)) >> 16) != 0) return false;
+  e = ELEM_REF{DTIMP.model, dt_dataword(p, 1)};
   return true;
 }
 
@@ -127,7 +121,7 @@ void dt_indrawing(const int32_t& value, const int32_t& msg, const int32_t& p, EL
   const double values[6] = {w[0], w[1], w[7], w[4], w[12], w[13]};
   DTIMP.viewangle = w[7];
   // The sheet format: an integer code (with its flag), or a real.
-  const uint32_t sw = static_cast<uint32_t>(data_word(p, 15));
+  const uint32_t sw = static_cast<uint32_t>(dt_dataword(p, 15));
   int32_t code = 0, flag = 0;
   if ((sw >> 28) == 15) {
     code = static_cast<int32_t>(sw);
@@ -227,7 +221,7 @@ void dt_insetinst(const int32_t& value, const int32_t& msg, const int32_t& p, co
     dt_inend(st, q, ref, status);
   }
   // The inner element becomes a filler that the walk passes over.
-  int32_t w = data_word(q, 0);
+  int32_t w = dt_dataword(q, 0);
   w = static_cast<int32_t>(static_cast<uint32_t>(w) & 0xFFFFu);
   dt_putwords(q, 1, -1, &w);
 }
@@ -275,7 +269,7 @@ void dt_ingroup(const int32_t& value, const int32_t& msg, const int32_t& p, cons
   };
   int32_t st = 0;
   for (int32_t i = 0; i < x && st == 0; ++i) {
-    const uint32_t w = static_cast<uint32_t>(data_word(p, 3 + i / 2));
+    const uint32_t w = static_cast<uint32_t>(dt_dataword(p, 3 + i / 2));
     const int32_t stored = static_cast<int32_t>(i % 2 == 0 ? w >> 16 : w & 0xFFFFu);
     int32_t pos = 0;
     dt_refpos(stored, pos);

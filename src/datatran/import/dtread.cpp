@@ -290,3 +290,15 @@ void dt_convstat(const int32_t& slot, const int32_t& msg, int32_t& value, int32_
   if (slot >= 1 && at >= 0 && at < DT_CODEWORDS) value = DTCODES[at];
   dt_chkstat(msg, value, status);
 }
+
+int32_t dt_dataword(const int32_t& p, int32_t j) {
+  int32_t w = 0;
+  dt_getwords(p, 1, j - 1, &w);
+  return w;
+}
+
+double dt_datareal(const int32_t& p, int32_t j) {
+  double v = 0.0;
+  dt_readelem(p, 1, j - 1, &v);
+  return v;
+}

@@ -20,6 +20,9 @@ void dt_nextelem(const int32_t& mode, const int32_t& cur, int32_t& next, int32_t
                  int32_t& sub);
 void dt_skiprec(const int32_t& cur, int32_t& next);
 void dt_readelem(const int32_t& p, const int32_t& n, const int32_t& k, double* values);
+// Data word j (from 1) of the element at p, and the real that starts at data word j.
+int32_t dt_dataword(const int32_t& p, int32_t j);
+double dt_datareal(const int32_t& p, int32_t j);
 void dt_hfp2dbl(const int32_t* high, const int32_t* low, const int32_t& n, double* values);
 void dt_getraw(const int32_t& p, const int32_t& n, const int32_t& k, int32_t* words);
 void dt_elemref(const int32_t& p, ELEM_REF& ref);
