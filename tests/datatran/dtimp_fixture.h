@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "base/fileunit.h"
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
@@ -139,6 +141,30 @@ class DtImpTest : public DtInstallTest {
     el_createfull(0, 0, mainview, pos, st);
     ASSERT_EQ(st, 0);
     DTIMP.model = h;
+  }
+  // The translation report written to a file of the test's own directory.
+  std::string report;
+  void open_report() {
+    report = work.path + "/report";
+    int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
+    ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
+    DTRPT.report = unit;
+  }
+  void close_report() {
+    if (DTRPT.report != 0 && DTRPT.report != FU_NOFILE) sys_close(DTRPT.report);
+    DTRPT.report = 0;
+  }
+  // The message numbers of the report file's lines, in order.
+  std::vector<int32_t> lines() const {
+    std::ifstream in(report);
+    std::vector<int32_t> out;
+    std::string l;
+    while (std::getline(in, l)) {
+      const size_t p = l.find("DTR");
+      if (p != std::string::npos && p + 7 <= l.size())
+        out.push_back(800000 + std::stoi(l.substr(p + 3, 4)));
+    }
+    return out;
   }
   // The first 8 characters of the last report line.
   static std::string last() { return std::string(dt_rptlast()).substr(0, 8); }

@@ -26,29 +26,13 @@ namespace {
 
 class DtImport : public DtImpTest {
  protected:
-  std::string report;
   void SetUp() override {
     DtImpTest::SetUp();
-    report = work.path + "/report";
-    int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
-    ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
-    DTRPT.report = unit;
+    open_report();
   }
   void TearDown() override {
-    if (DTRPT.report != 0 && DTRPT.report != FU_NOFILE) sys_close(DTRPT.report);
-    DTRPT.report = 0;
+    close_report();
     DtImpTest::TearDown();
-  }
-  // The message numbers of the report's lines, in order (the 6 digits after "DTR0").
-  std::vector<int32_t> lines() {
-    std::ifstream in(report);
-    std::vector<int32_t> out;
-    std::string l;
-    while (std::getline(in, l)) {
-      const size_t p = l.find("DTR");
-      if (p != std::string::npos && p + 7 <= l.size()) out.push_back(800000 + std::stoi(l.substr(p + 3, 4)));
-    }
-    return out;
   }
   std::string text() {
     std::ifstream in(report);
@@ -141,9 +125,7 @@ TEST_F(DtImport, FailuresBeforeAndAtTheDrawingStart) {
     store_start();
     sys_close(DTRPT.report);
     std::filesystem::remove(report);
-    int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
-    ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
-    DTRPT.report = unit;
+    open_report();
     language(c.language);
     DTCOM.target = 1;
     const std::string table = inst.tables + "/ZEL-D37_UCS-2.map";
@@ -269,9 +251,7 @@ TEST_F(DtImport, ElementStatusesDecideTheVerdict) {
     store_start();
     sys_close(DTRPT.report);
     std::filesystem::remove(report);
-    int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
-    ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
-    DTRPT.report = unit;
+    open_report();
     for (int32_t k = 0; k < DT_NCONV; ++k) dt_convtab[k] = failing;
     for (int32_t k = 1; k <= 140; ++k) DTCODES[3 * (k - 1) + 1] = 1;
     conv_status = c.conv;

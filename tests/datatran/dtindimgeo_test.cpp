@@ -95,7 +95,6 @@ std::u16string str(const std::vector<TEXT16>& t) {
 
 class DtInDimGeo : public DtImpTest {
  protected:
-  std::string report;
   void SetUp() override {
     // The test's code table: four control bytes stand for the part separator, the own-parts
     // mark and the two bracket marks.
@@ -117,27 +116,11 @@ class DtInDimGeo : public DtImpTest {
     DTIMP.dflttxth = 2.5;
     DTIMP.txtbase = 1.0;
     DTCOM.txtprop[0] = DTCOM.txtprop[1] = DTCOM.txtprop[2] = 1.0f;
-    report = work.path + "/report";
-    int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
-    ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
-    DTRPT.report = unit;
+    open_report();
   }
   void TearDown() override {
-    if (DTRPT.report != 0 && DTRPT.report != FU_NOFILE) sys_close(DTRPT.report);
-    DTRPT.report = 0;
+    close_report();
     DtImpTest::TearDown();
-  }
-  // The message numbers of the report's lines, in order.
-  std::vector<int32_t> lines() {
-    std::ifstream in(report);
-    std::vector<int32_t> out;
-    std::string l;
-    while (std::getline(in, l)) {
-      const size_t p = l.find("DTR");
-      if (p != std::string::npos && p + 7 <= l.size())
-        out.push_back(800000 + std::stoi(l.substr(p + 3, 4)));
-    }
-    return out;
   }
   // The current view's placement: origin, cosine, sine, scale.
   void view(const double* place) {

@@ -52,30 +52,13 @@ class DtInDims : public DtImpTest {
     drwunits.upi = 1.0;
     drwunits.pttol = 0.0001;
     depth = ctx_stack.top;
-    report = work.path + "/report";
-    int32_t unit = FU_NOFILE, mode = 5, perm = 0700;
-    ASSERT_EQ(filopn(report.c_str(), &unit, &mode, &perm), 0);
-    DTRPT.report = unit;
+    open_report();
   }
   void TearDown() override {
-    if (DTRPT.report != 0 && DTRPT.report != FU_NOFILE) sys_close(DTRPT.report);
-    DTRPT.report = 0;
+    close_report();
     DtImpTest::TearDown();
   }
   int32_t depth = 0;
-  std::string report;
-  // The message numbers of the report's lines, in order.
-  std::vector<int32_t> lines() const {
-    std::ifstream in(report);
-    std::vector<int32_t> out;
-    std::string l;
-    while (std::getline(in, l)) {
-      const size_t p = l.find("DTR");
-      if (p != std::string::npos && p + 7 <= l.size())
-        out.push_back(800000 + std::stoi(l.substr(p + 3, 4)));
-    }
-    return out;
-  }
 
   // A dimension as the builder makes it from a description.
   static ELEM_REF built(int32_t type, int32_t kind, std::vector<double> desc) {
