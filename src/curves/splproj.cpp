@@ -3,17 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/vec3.h"
 #include "curves/splstep.h"
 #include "curves/srfnorm.h"
 
 namespace {
 
 constexpr double kCut = 1e-11;  // a step component below it is no step
-
-double dist3(const double* a, const double* b) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
 
 // E at (u, v) with derivative counts 3 and 3; false when the surface gives no 3-D point.
 bool evaluate(const int32_t* hold, double u, double v, double* e, SRFCACHE& cache) {
@@ -25,10 +21,10 @@ bool evaluate(const int32_t* hold, double u, double v, double* e, SRFCACHE& cach
 // The part of d in the plane of a and b: d itself when its part along the normal is shorter
 // than t (or a and b give no normal).
 void tangent_part(const double* d, const double* a, const double* b, double t, double* out) {
-  const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                       a[0] * b[1] - a[1] * b[0]};
-  const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-  const double dn = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
+  double n[3];
+  vec_cross3(a, b, n);
+  const double nn = vec_dot3(n, n);
+  const double dn = vec_dot3(d, n);
   const double k = nn > 0.0 && std::fabs(dn) >= t * std::sqrt(nn) ? dn / nn : 0.0;
   for (int q = 0; q < 3; ++q) out[q] = d[q] - k * n[q];
 }
@@ -137,7 +133,7 @@ void spl_srfproject(const double* p, const int32_t* hold, const double& t, int32
       tried = true;
       tu = uT;
       tv = vT;
-      dT = dist3(p, trial);
+      dT = vec_dist3(p, trial);
       td = dT;
       if (dT - d < t) break;
       if (std::fabs(uT - cu) < t && std::fabs(vT - cv) < t) {

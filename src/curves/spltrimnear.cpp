@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/vec3.h"
 #include "curves/ptxwork.h"
 #include "curves/splclose.h"
 #include "curves/spline.h"
@@ -49,8 +50,8 @@ bool surface_row(const int32_t* srf, const int32_t n, double u, double v, SRFCAC
   row[1] = v;
   const double* su = ev + 3;
   const double* sv = ev + 6;
-  const double nn[3] = {su[1] * sv[2] - su[2] * sv[1], su[2] * sv[0] - su[0] * sv[2],
-                        su[0] * sv[1] - su[1] * sv[0]};
+  double nn[3];
+  vec_cross3(su, sv, nn);
   const int32_t nc = std::min(n, 3);
   for (int32_t c = 0; c < nc; ++c) {
     row[2 + c] = ev[c];
@@ -207,7 +208,6 @@ void spl_trimnearest(const int32_t& /*ignored*/, const double& tau, const double
     for (int32_t c = 0; c < nc; ++c) rec[2 + c] = f[c];
     src[count - 1] = j;
   }
-  if (overflow != 0) count = room;
   count = std::min(count, room);
 
   // The mapping to surface parameters; records that fail drop out.
@@ -265,15 +265,8 @@ void spl_trimnearcrv(const int32_t& /*ignored*/, const double* tol, const int32_
     };
     if (st == 7) {
       // The curves meet: that approach is the only record.
-      if (room < 1) {
-        count = 0;
-        overflow = 11;
-        have = true;
-        delta = d;
-        break;
-      }
-      put(0);
-      count = 1;
+      if (room >= 1) put(0);
+      count = std::min(room, 1);
       overflow = 11;
       have = true;
       delta = d;
@@ -289,7 +282,6 @@ void spl_trimnearcrv(const int32_t& /*ignored*/, const double* tol, const int32_
     if (!room_for(dup, count, room, overflow)) continue;
     put(count - 1);
   }
-  if (overflow == 1) count = room;
   count = std::min(count, room);
 
   const int32_t du = std::clamp(nru, 1, 3), dv = std::clamp(nrv, 1, 3);

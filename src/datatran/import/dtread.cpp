@@ -5,20 +5,18 @@
 
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
+#include "datatran/export/dtxferio.h"
 #include "datatran/import/dtimp.h"
 #include "modelfile/mfupggeom.h"
 
 namespace {
 
-// Buffer word p in native order (dt_getwords' reading): the walk reads many single
-// words, so a position inside the buffer is read in place.
 // The buffer word at w, its bytes high first.
 int32_t in_place(const uint32_t* w) {
-  unsigned char b[4];
-  std::memcpy(b, w, 4);
-  return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
-                              (uint32_t{b[2]} << 8) | uint32_t{b[3]});
+  return static_cast<int32_t>(dtio::be32(reinterpret_cast<const unsigned char*>(w)));
 }
+// Buffer word p in native order (dt_getwords' reading): the walk reads many single
+// words, so a position inside the buffer is read in place.
 int32_t be_word(int32_t p) {
   if (p < 1 || p > DT_RECWORDS) {
     int32_t v = 0;
