@@ -65,65 +65,13 @@ function(tavrin_bench_extras target)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(GEOS REQUIRED IMPORTED_TARGET geos)
     target_link_libraries(${target} PRIVATE PkgConfig::GEOS)
-    # its model of area fills is built with the store fixtures
-    if(TARGET tavrin_testsupport)
-      target_link_libraries(${target} PRIVATE tavrin_testsupport)
-    else()
-      find_package(GTest REQUIRED)
-      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/model_checker.cpp)
-      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-      target_link_libraries(${target} PRIVATE GTest::gtest)
-    endif()
   endif()
-  # The symbol benchmark builds its definitions and instances with the store fixtures.
-  if(target STREQUAL "dpsym_bench")
-    if(TARGET tavrin_testsupport)
-      target_link_libraries(${target} PRIVATE tavrin_testsupport)
-    else()
-      find_package(GTest REQUIRED)
-      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/model_checker.cpp)
-      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-      target_link_libraries(${target} PRIVATE GTest::gtest)
-    endif()
-  endif()
-  # The spline conversion, ray crossing, import curve, dimension and surface solving
-  # benchmarks make their models with the store fixtures.
-  if(target STREQUAL "splconvert_bench" OR target STREQUAL "splroot_bench"
-     OR target STREQUAL "dtincurv_bench" OR target STREQUAL "dtingroup_bench"
-     OR target STREQUAL "dtindimrec_bench" OR target STREQUAL "dtindims_bench"
-     OR target STREQUAL "srfsolve_real_bench")
-    if(TARGET tavrin_testsupport)
-      target_link_libraries(${target} PRIVATE tavrin_testsupport)
-    else()
-      find_package(GTest REQUIRED)
-      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/model_checker.cpp)
-      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-      target_link_libraries(${target} PRIVATE GTest::gtest)
-    endif()
-  endif()
-  # The trim-curve benchmark makes its trim curves in a model of the store fixtures.
-  if(target STREQUAL "spltrimnear_bench")
-    if(TARGET tavrin_testsupport)
-      target_link_libraries(${target} PRIVATE tavrin_testsupport)
-    else()
-      find_package(GTest REQUIRED)
-      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/model_checker.cpp)
-      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-      target_link_libraries(${target} PRIVATE GTest::gtest)
-    endif()
-  endif()
-  # The upgrade benchmark lays its old model files out with the test fixtures.
-  if(target STREQUAL "mfupg_bench")
-    if(TARGET tavrin_testsupport)
-      target_link_libraries(${target} PRIVATE tavrin_testsupport)
-    else()
-      find_package(GTest REQUIRED)
-      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/mf_fixture.cpp
-                     ${CMAKE_SOURCE_DIR}/tests/support/mf_oldfixture.cpp
-                     ${CMAKE_SOURCE_DIR}/tests/support/model_checker.cpp)
-      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-      target_link_libraries(${target} PRIVATE GTest::gtest)
-    endif()
+  # Benchmarks that build their models or old model files with the test fixtures.
+  set(_with_fixtures dpmask_bench dppattern_bench dpsym_bench splconvert_bench splroot_bench
+      dtincurv_bench dtingroup_bench dtindimrec_bench dtindims_bench srfsolve_real_bench
+      spltrimnear_bench mfupg_bench)
+  if(target IN_LIST _with_fixtures)
+    target_link_libraries(${target} PRIVATE tavrin_testsupport)
   endif()
 endfunction()
 
