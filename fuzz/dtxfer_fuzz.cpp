@@ -1,6 +1,7 @@
 // Transfer files and host settings from outside: random bytes as a card-image, stream or
 // directory-layout transfer file through bdtrcv, nrxmit, difunur, nurdifu, nurget and
-// filechk, and as the host list and a host's settings file through hostlst and gtdtrh.
+// filechk (the conversions also with the input as their output), and as the host list and
+// a host's settings file through hostlst and gtdtrh.
 // Nothing may be read or written outside the buffers, and no loop may run unbounded.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,15 +70,29 @@ void spit(const std::string& path, const uint8_t* data, size_t size) {
   std::fclose(f);
 }
 
+// True when the file at path holds exactly the size bytes at data.
+bool holds(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::string b;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
+  std::fclose(f);
+  return b.size() == size && (size == 0 || std::memcmp(b.data(), data, size) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (root.empty()) start();
   if (size < 1) return 0;
   const uint8_t kind = data[0] % 4;
+  // Some inputs name the input itself as the output.
+  const bool inplace = (data[0] / 4) % 2 != 0;
   ++data;
   --size;
-  const std::string in = root + "/in", out = root + "/out";
+  const std::string in = root + "/in", out = inplace ? in : root + "/out";
   int32_t st = 0;
   if (kind == 3) {
     // Host list and host file: the first byte splits the rest between them.
@@ -105,10 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spit(in, data, size);
   if (kind == 0) {
     bdtrcv(in.c_str(), out.c_str(), &st);
+    // A receipt onto the input that fails leaves the input as it was.
+    if (inplace && st != 0 && !holds(in, data, size)) std::abort();
     nrxmit(in.c_str(), out.c_str(), &st);
   } else if (kind == 1) {
     difunur(in.c_str(), out.c_str(), &st);
     nurdifu(in.c_str(), out.c_str(), &st);
+    // Both conversions refuse to write onto their input.
+    if (inplace && size > 0 && !holds(in, data, size)) std::abort();
   } else {
     std::string field = in;
     field.resize(80, ' ');

@@ -122,6 +122,8 @@ void dm_loadrec(const int32_t& flags, const int32_t& handle, const char* field, 
       return;
     }
     mf_load(f, handle, field, slot, hdr, status);
+    // A record that ends before its arrays is a bad record, not a short read of a file.
+    if (status == DM_ST_SHORT) status = -1;
     return;
   }
   if ((flags & MF_LRESET) != 0) md_reset();

@@ -73,8 +73,9 @@ void release(int32_t& a) {
 }
 
 // Steps 4 to 6: prepares the slot and reads the arrays. Status 80 for header words that
-// no model can have, -1 for a slot or buffer that cannot be had or arrays that the file
-// does not hold.
+// no model can have, 539 (a segment read short) for a file shorter than its header's
+// lengths, -1 for a slot or buffer that cannot be had or streams that do not give the
+// arrays.
 void read_arrays(int32_t h, int32_t slot, const MF_HDR& hdr, int32_t& status) {
   const int32_t level = hdr.w[MH_LEVEL];
   const int64_t e = hdr.w[MH_ELEMUSED], d = hdr.w[MH_DATAUSED];
@@ -106,10 +107,16 @@ void read_arrays(int32_t h, int32_t slot, const MF_HDR& hdr, int32_t& status) {
     status = -1;
     return;
   }
-  // The file must hold the first segment whole and the second's significant bytes.
+  // The file must hold the first segment whole and the second's significant bytes. A file
+  // cut shorter is refused before the slot is sized for its header's lengths, with the
+  // status its read would give.
   int64_t have = dm_slotsize(slot) - MF_FILEHDRLEN;
-  if (have < seg[0] + b[1]) {
+  if (have < 0) {
     status = -1;
+    return;
+  }
+  if (have < seg[0] + b[1]) {
+    status = DM_ST_SHORT;
     return;
   }
   int32_t sizes[10] = {hdr.w[MH_ELEMUSED], hdr.w[MH_DATAUSED], hdr.w[MH_FREE], hdr.w[MH_ELEMPACK],
@@ -127,7 +134,7 @@ void read_arrays(int32_t h, int32_t slot, const MF_HDR& hdr, int32_t& status) {
     // Straight into the arrays: the capacities exceed the used words by more than a block.
     int32_t bufs[2] = {rec[MR_ELEM], rec[MR_DATA]};
     dmread(slot, 2, seg, bufs, cnt, st);
-    if (!read_enough(st, cnt, seg[0], b[1])) status = st != 0 && st != DM_ST_SHORT ? st : -1;
+    if (!read_enough(st, cnt, seg[0], b[1])) status = st != 0 ? st : DM_ST_SHORT;
     return;
   }
   int32_t bufs[2] = {0, 0};
@@ -141,7 +148,7 @@ void read_arrays(int32_t h, int32_t slot, const MF_HDR& hdr, int32_t& status) {
   }
   if (status == 0) {
     dmread(slot, 2, seg, bufs, cnt, st);
-    if (!read_enough(st, cnt, seg[0], b[1])) status = st != 0 && st != DM_ST_SHORT ? st : -1;
+    if (!read_enough(st, cnt, seg[0], b[1])) status = st != 0 ? st : DM_ST_SHORT;
   }
   if (status == 0) {
     rec = md_recptr(h);

@@ -176,6 +176,69 @@ TEST_F(DtHost, TextsLinkAndCodes) {
   }
 }
 
+// A host file that ends inside a record keeps the fields the record's bytes reached; only
+// the fields after the end take their defaults.
+TEST_F(DtHost, AFileThatEndsInsideARecordKeepsTheFieldsItHolds) {
+  const Bytes r3 = rec3("Katakana", "Automatic", "GRP12", "USR1234", "TCPIP", "mydata");
+  struct Row {
+    const char* what;
+    Bytes file;
+    int32_t langcode, modecode, linkcode;
+    const char *group, *user, *xfer;
+  };
+  const Row rows[] = {
+      {"record 3 cut after the user", rec1(kInts) + r3.substr(0, 3 + 100), 2, 2, 1, "GRP12",
+       "USR1234", "tranfile"},
+      {"record 3 cut inside the link", rec1(kInts) + r3.substr(0, 3 + 130), 2, 2, 3, "GRP12",
+       "USR1234", "tranfile"},
+      // The mode's first five letters came: a word of its own, code 1.
+      {"record 3 cut inside the mode", rec1(kInts) + r3.substr(0, 3 + 30), 2, 1, 1, "GRUP", "USER",
+       "tranfile"},
+      {"record 3 whole", rec1(kInts) + r3, 2, 2, 3, "GRP12", "USR1234", "mydata"},
+  };
+  spit("host_list", entry(2, "DELTA", "Annex"));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    spit("DELTA", r.file);
+    const Out o = get(1);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_EQ(o.words[3], r.langcode);
+    EXPECT_EQ(o.words[7], r.modecode);
+    EXPECT_EQ(o.words[5], r.linkcode);
+    EXPECT_STREQ(o.group, r.group);
+    EXPECT_STREQ(o.user, r.user);
+    EXPECT_STREQ(o.file, r.xfer);
+  }
+  // Record 1 cut after five and a half of its twelve integers: five are kept.
+  const Bytes r1 = rec1(kInts);
+  spit("DELTA", r1.substr(0, 3 + 22));
+  const Out o = get(1);
+  ASSERT_EQ(o.status, 0);
+  const int32_t want[DT_HOSTWORDS] = {2, 2100, 8, 1, 6000, 1, 2, 1, 1, 6, 10, 10, 0, 0};
+  for (int32_t k = 0; k < DT_HOSTWORDS; ++k) EXPECT_EQ(o.words[k], want[k]) << "word " << k + 1;
+  EXPECT_EQ(DTCOM.onerror, 4) << "the sixth integer was not whole";
+}
+
+// A host file or host list that opens but cannot be read (a directory) is -1, not an empty
+// file with every default; the common area keeps what it held.
+TEST_F(DtHost, AFileThatCannotBeReadGivesMinusOne) {
+  spit("host_list", entry(1, "ONE", "a") + entry(2, "DIR", "b"));
+  spit("ONE", rec1(kInts) + rec2({2.5, 0.2, 0.3, 0.4, 0.6}));
+  fs::create_directories(prof + "/DIR");
+  ASSERT_EQ(get(1).status, 0);
+  const Out o = get(2);
+  EXPECT_EQ(o.status, -1);
+  EXPECT_EQ(std::string(DTCOM.host, 4), "ONE ");
+  EXPECT_EQ(DTCOM.hscale, 2.5);
+  fs::remove(prof + "/host_list");
+  fs::create_directories(prof + "/host_list");
+  char host[11], loc[61];
+  int32_t i = 0, st = 9;
+  hostlst(&i, host, loc, &st);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(get(1).status, -1);
+}
+
 TEST_F(DtHost, TheListIsWalkedAndStartsAgainAfterItsEnd) {
   spit("host_list", entry(1, "ONE", "First place") + entry(2, "TWO", "Second place"));
   char host[11], loc[61];

@@ -4,13 +4,20 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +89,42 @@ Bytes slurp(const std::string& p) {
 }
 void spit(const std::string& p, const Bytes& b) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << b;
+}
+
+// The status a call gives in a child process whose files may grow to at most limit bytes.
+// SIGXFSZ is ignored there, so the write that crosses the limit writes fewer bytes than
+// asked and a further write would fail with EFBIG. INT_MIN when the child gave no status.
+int32_t under_size_limit(rlim_t limit, const std::function<int32_t()>& call) {
+  int fds[2];
+  if (::pipe(fds) != 0) return INT_MIN;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit r {};
+    int32_t st = INT_MIN;
+    if (::getrlimit(RLIMIT_FSIZE, &r) == 0 &&
+        (r.rlim_max == RLIM_INFINITY || r.rlim_max >= limit)) {
+      r.rlim_cur = limit;
+      if (::setrlimit(RLIMIT_FSIZE, &r) == 0) st = call();
+    }
+    const ssize_t w = ::write(fds[1], &st, sizeof st);
+    ::_exit(w == static_cast<ssize_t>(sizeof st) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  int32_t st = INT_MIN;
+  if (pid < 0 || ::read(fds[0], &st, sizeof st) != static_cast<ssize_t>(sizeof st)) st = INT_MIN;
+  ::close(fds[0]);
+  int ws = 0;
+  if (pid > 0) ::waitpid(pid, &ws, 0);
+  return st;
+}
+
+// The names in a directory.
+std::set<std::string> names_in(const std::string& d) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(d)) out.insert(e.path().filename().string());
+  return out;
 }
 
 using Xfer = void (*)(const char*, const char*, int32_t*);
@@ -300,6 +343,138 @@ TEST_F(DtXfer, APlantedLinkIsNeitherFollowedNorRemoved) {
   for (const std::string& l : links) EXPECT_TRUE(fs::is_symlink(l)) << l;
 }
 
+// A short END record right after the header: the bytes of the rebuilt record that no read
+// filled are EBCDIC blanks, whatever an earlier call left in memory.
+TEST_F(DtXfer, AShortFirstEndRecordIsFilledWithBlanks) {
+  for (const size_t r : {size_t{8}, size_t{19}, size_t{20}, size_t{21}, size_t{60}, size_t{107}}) {
+    SCOPED_TRACE(r);
+    // A whole transmission first, whose member header and END record fill the buffers.
+    spit(at("full"), stream_of({3}));
+    int32_t st = -1;
+    xmit(at("full").c_str(), at("fullc").c_str(), &st);
+    ASSERT_EQ(st, 0);
+    const Bytes end = end_record();
+    spit(at("s"), header() + end.substr(0, r));
+    Bytes first[2];
+    for (Bytes& c : first) {
+      st = -1;
+      xmit(at("s").c_str(), at("c").c_str(), &st);
+      ASSERT_EQ(st, 0);
+      c = slurp(at("c"));
+    }
+    const Bytes rest = r > 20 ? end.substr(20, r - 20) : Bytes();
+    Bytes rebuilt = Bytes(4, '\x40') + kEndWord + Bytes(12, '\x40') + rest;
+    rebuilt.resize(108, '\x40');
+    EXPECT_EQ(first[0], cards(header()) + cards(rebuilt));
+    EXPECT_EQ(first[1], first[0]);
+  }
+}
+
+// The output named by the input's own path, by a hard link to the input or by a symbolic
+// link to it: the copy goes to a new file beside the output, moved onto the output's path
+// when it succeeded, so the input is read whole first. The output's path gets the copy with
+// the input's permissions; an input with another name keeps its bytes; a failed copy leaves
+// everything as it was and no new file behind.
+TEST_F(DtXfer, AnOutputThatIsTheInputFileLosesNothing) {
+  enum Kind { kSame, kHard, kSoft };
+  struct Case {
+    const char* what;
+    bool receive;  // bdtrcv, else nrxmit
+    Bytes in;
+    int32_t status;
+    Bytes out;  // the output's bytes after a copy that succeeded
+  };
+  const Bytes sgood = stream_of({3, 21}), cgood = cards_of({3, 21});
+  const Bytes shortdata = cards(header()) + cards(member_header("M1", 30)) + cards(data(3));
+  const Bytes noend = sgood.substr(0, 20 + 108 + 12);
+  const Bytes endfirst = cards(header()) + cards(end_record());
+  const Case cases[] = {{"receive", true, cgood, 0, sgood},
+                        {"receive short data", true, shortdata, -2, ""},
+                        {"receive no member", true, endfirst, 0, ""},
+                        {"transmit", false, sgood, 0, cgood},
+                        {"transmit without END", false, noend, 1, ""}};
+  for (const Case& c : cases) {
+    for (const Kind k : {kSame, kHard, kSoft}) {
+      SCOPED_TRACE(std::string(c.what) + (k == kSame   ? " same path"
+                                          : k == kHard ? " hard link"
+                                                       : " symbolic link"));
+      fs::remove(at("f"));
+      fs::remove(at("o"));
+      spit(at("f"), c.in);
+      ASSERT_EQ(::chmod(at("f").c_str(), 0640), 0);
+      std::string o = at("f");
+      if (k == kHard) fs::create_hard_link(at("f"), o = at("o"));
+      if (k == kSoft) fs::create_symlink(at("f"), o = at("o"));
+      int32_t st = 99;
+      (c.receive ? rcv : xmit)(at("f").c_str(), o.c_str(), &st);
+      EXPECT_EQ(st, c.status);
+      const std::set<std::string> want = k == kSame ? std::set<std::string>{"DATATRAN", "f"}
+                                                    : std::set<std::string>{"DATATRAN", "f", "o"};
+      EXPECT_EQ(names_in(dir.path), want) << "no new file left behind";
+      EXPECT_TRUE(temp_empty());
+      const bool copied = !c.out.empty();
+      EXPECT_EQ(slurp(o), copied ? c.out : c.in);
+      if (k != kSame) {
+        EXPECT_EQ(slurp(at("f")), c.in) << "the input keeps its bytes";
+      }
+      struct stat sb {};
+      ASSERT_EQ(::lstat(o.c_str(), &sb), 0);
+      if (copied) {
+        EXPECT_TRUE(S_ISREG(sb.st_mode));
+        EXPECT_EQ(sb.st_mode & 0777, 0640u);
+      }
+    }
+  }
+}
+
+// A write that writes fewer bytes than asked is the disk-full case itself: -1 when
+// receiving (the output removed, the input kept), 28 from the card writer; not the error of
+// a further write (EFBIG under a file-size limit).
+TEST_F(DtXfer, AShortWriteIsReportedAsNoSpaceLeft) {
+  const Bytes c = cards_of({3});  // the stream writes 20, 108, 12 and 108 bytes
+  struct Case {
+    const char* what;
+    rlim_t limit;
+    bool named;
+  };
+  const Case cases[] = {{"member header", 20 + 50, true},
+                        {"member data", 20 + 108 + 6, true},
+                        {"END record", 20 + 108 + 12 + 40, true},
+                        {"temporary file", 20 + 50, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    spit(at("in"), c);
+    const std::string out = k.named ? at("out") : std::string();
+    const int32_t st = under_size_limit(k.limit, [&] {
+      int32_t s = 99;
+      rcv(at("in").c_str(), out.c_str(), &s);
+      return s;
+    });
+    EXPECT_EQ(st, -1);
+    EXPECT_FALSE(fs::exists(at("out")));
+    EXPECT_TRUE(temp_empty());
+    EXPECT_EQ(slurp(at("in")), c);
+  }
+  // The card writer: two cards of which 100 bytes fit.
+  const int32_t st = under_size_limit(100, [&] {
+    const int fd = ::open(at("cards").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const Bytes b = data(30);
+    int32_t s = 99;
+    dt_bufwrite(fd, reinterpret_cast<const unsigned char*>(b.data()), 120, s);
+    ::close(fd);
+    return s;
+  });
+  EXPECT_EQ(st, 28);
+  spit(at("s"), stream_of({3}));
+  const int32_t xst = under_size_limit(100, [&] {
+    int32_t s = 99;
+    xmit(at("s").c_str(), at("c").c_str(), &s);
+    return s;
+  });
+  EXPECT_EQ(xst, 1);
+  EXPECT_FALSE(fs::exists(at("c")));
+}
+
 TEST_F(DtXfer, FileCheckTellsCardImages) {
   struct Case {
     const char* what;
@@ -451,6 +626,42 @@ TEST_F(DtDifu, MalformedInputsLeaveNoOutput) {
     EXPECT_EQ(st, c.status);
     EXPECT_FALSE(fs::exists(at("out")) && slurp(at("out")) != "old") << "no half-written output";
     EXPECT_EQ(slurp(at("in")), c.bytes);
+  }
+}
+
+// An output that is the input file by another name, a hard or a symbolic link, is refused
+// as the same path is; a write cut short reports a full disk (-1), not the error of a further
+// write.
+TEST_F(DtDifu, LinksToTheInputAreRefusedAndShortWritesAreNoSpace) {
+  for (const bool todifu : {false, true}) {
+    const Bytes in = todifu ? stream_of({3}) : difu_of({3});
+    const Xfer conv = todifu ? nurdifu : difunur;
+    for (const bool hard : {false, true}) {
+      SCOPED_TRACE(std::string(todifu ? "nurdifu" : "difunur") + (hard ? " hard" : " symbolic"));
+      fs::remove(at("f"));
+      fs::remove(at("o"));
+      spit(at("f"), in);
+      if (hard)
+        fs::create_hard_link(at("f"), at("o"));
+      else
+        fs::create_symlink(at("f"), at("o"));
+      int32_t st = 9;
+      conv(at("f").c_str(), at("o").c_str(), &st);
+      EXPECT_EQ(st, EINVAL);
+      EXPECT_EQ(slurp(at("f")), in);
+      EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"DATATRAN", "f", "o"}));
+    }
+    // difunur writes 20, 108, 12 and 108 bytes; nurdifu 96, 28 and 120.
+    const rlim_t limit = todifu ? 96 + 14 : 20 + 50;
+    fs::remove(at("o"));
+    const int32_t st = under_size_limit(limit, [&] {
+      int32_t s = 9;
+      conv(at("f").c_str(), at("o").c_str(), &s);
+      return s;
+    });
+    EXPECT_EQ(st, -1) << (todifu ? "nurdifu" : "difunur");
+    EXPECT_FALSE(fs::exists(at("o")));
+    EXPECT_EQ(slurp(at("f")), in);
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(HostTest, AFailedOpenSaysSo) {
       {"a directory", "folder.rvd", 528, "The model file cannot be read"},
       {"no read permission", "locked.rvd", 528, "The model file cannot be read"},
       {"shorter than its header", "short.rvd", 528, "The model file cannot be read"},
-      {"truncated", "half.rvd", -1, "The model cannot be read"},
+      {"truncated", "half.rvd", 539, "The model file does not exist or cannot be opened now"},
       {"damaged", "damaged.rvd", -1, "The model cannot be read"},
   };
   const std::string script = "expect state 2\nkey 34\nexpect state 3\n";

@@ -1,14 +1,16 @@
-// Model files read by name from the library, empty models by name, and the drafting
-// parameter record with its publication to the session.
+// Model files read by name from the library, files cut short, empty models by name, and the
+// drafting parameter record with its publication to the session.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "base/blkall.h"
+#include "base/memory.h"
 #include "base/units.h"
 #include "datamgmt/dmfile.h"
 #include "model/model.h"
@@ -32,16 +34,20 @@ class MfRead : public ::testing::Test {
     mf_vectolstart();
   }
   void TearDown() override { EXPECT_EQ(dm_openslots(), 0); }
+  // Data management started on a library root "Drawings" of a temporary installation.
+  void library() {
+    env.set(root.path);
+    ASSERT_EQ(mkdir((root / "Drawings").c_str(), 0700), 0);
+    ASSERT_EQ(dm_teststart(), 0);
+  }
+  TempDir root;
+  EnvGuard env{"ZLD_ROOT"};
 };
 
 }  // namespace
 
 TEST_F(MfRead, ByNameThroughTheCheckedJoin) {
-  TempDir root;
-  EnvGuard env("ZLD_ROOT");
-  env.set(root.path);
-  ASSERT_EQ(mkdir((root / "Drawings").c_str(), 0700), 0);
-  ASSERT_EQ(dm_teststart(), 0);
+  ASSERT_NO_FATAL_FAILURE(library());
   int32_t h = mf_testmodel(5);
   MfFile f;
   mf_arrays(h, f.elem, f.data, f.freehead);
@@ -66,6 +72,67 @@ TEST_F(MfRead, ByNameThroughTheCheckedJoin) {
   EXPECT_EQ(by_name(2, 9, "missing"), 527);
   for (const char* bad : {"../part1", "a/b", "", "   "}) EXPECT_EQ(by_name(2, 9, bad), 531) << bad;
   EXPECT_EQ(md_recaddr(9), 0u);
+}
+
+// A model file cut before the end of its arrays is a short read: status 539 with the count
+// actually read from data management, and 539 from the reader with nothing left loaded; a
+// file that keeps its arrays whole loads.
+TEST_F(MfRead, AFileCutShortIsAShortRead) {
+  ASSERT_NO_FATAL_FAILURE(library());
+  const int32_t src = mf_testmodel(5);
+  for (const bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "compressed" : "plain");
+    MfFile f;
+    mf_arrays(src, f.elem, f.data, f.freehead);
+    f.packed = packed;
+    const std::vector<uint8_t> b = mf_filebytes(f);
+    // Header words 0 and 1 count the words of the arrays; words 3 and 5 the bytes of the
+    // compressed streams, each filled up to whole words. Level 29 keeps no block padding.
+    auto be32 = [&](size_t at) {
+      return static_cast<int64_t>((uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) |
+                                  (uint32_t{b[at + 2]} << 8) | b[at + 3]);
+    };
+    const int64_t first = packed ? (be32(12) + 3) / 4 * 4 : 4 * be32(0);
+    const int64_t second = packed ? be32(20) : 4 * be32(4);
+    ASSERT_EQ(static_cast<int64_t>(b.size()), 112 + first + (second + 3) / 4 * 4);
+    const std::string path = root / "Drawings/cut.rvd";
+    for (const int64_t cut :
+         {int64_t{124}, 112 + first - 1, 112 + first, 112 + first + second - 1}) {
+      SCOPED_TRACE(cut);
+      write_file(path, std::string(b.begin(), b.begin() + cut));
+      int32_t flags = 2 | 64, h = 8, st = -1;
+      char name[21] = {};
+      rdmfil(&flags, &h, name, path.c_str(), &st);
+      EXPECT_EQ(st, 539);
+      EXPECT_EQ(md_recaddr(8), 0u);
+      // The segments through data management: the bytes that were there, then nothing.
+      MF_HDR hdr{};
+      int32_t slot = -1;
+      ASSERT_EQ(dm_openread(path, slot, hdr), 0);
+      int32_t mst = 0;
+      const int64_t sizes[2] = {first, second};
+      const int32_t bufs[2] = {ut_getmem(0, static_cast<int32_t>(first), &mst),
+                               ut_getmem(0, static_cast<int32_t>(second), &mst)};
+      ASSERT_NE(bufs[0], 0);
+      ASSERT_NE(bufs[1], 0);
+      int64_t counts[2] = {-1, -1};
+      dmread(slot, 2, sizes, bufs, counts, st);
+      EXPECT_EQ(st, 539);
+      EXPECT_EQ(counts[0], std::min(first, cut - 112));
+      EXPECT_EQ(counts[1], cut - 112 > first ? cut - 112 - first : 0);
+      EXPECT_EQ(dm_release(slot), 0);
+      int32_t z = 0;
+      rlvmem(&z, bufs[0]);
+      rlvmem(&z, bufs[1]);
+    }
+    write_file(path, std::string(b.begin(), b.end()));
+    int32_t flags = 2 | 64, h = 8, st = -1;
+    char name[21] = {};
+    rdmfil(&flags, &h, name, path.c_str(), &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(md_check(8), "");
+    md_close(8, st);
+  }
 }
 
 TEST_F(MfRead, EmptyModelsByName) {

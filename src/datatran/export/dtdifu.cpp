@@ -43,22 +43,20 @@ int64_t filesize(const char* path) {
   return sb.st_size;
 }
 
-// True when the two paths name one file (converting a file onto itself would lose it).
-bool samefile(const char* a, const char* b) {
-  struct stat sa {}, sb {};
-  return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 // A write's status as the conversions report it: -1 for a full disk, else the error.
 int32_t wstatus(int32_t w) { return w == 28 || w == ENOSPC ? -1 : w; }
 
-// The conversion's output, created or truncated; removed again when the conversion fails.
+// The conversion's output, created or cut, after the input open as in; removed again when
+// the conversion fails. An output that is the input file itself (the same path, a hard link
+// or a symbolic link to it) is not opened: err EINVAL, the input stays as it is.
 struct Output {
   const char* path;
   int fd = -1;
-  explicit Output(const char* p) : path(p) {
-    fd = ::open(p, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int32_t err = 0;
+  Output(const char* p, int in) : path(p) {
+    bool same = false;
+    fd = dt_openoutput(p, in, same, err);
+    if (same) err = EINVAL;
   }
   int32_t finish(int32_t status) {
     if (fd >= 0 && ::close(fd) != 0 && status == 0) status = -1;
@@ -168,7 +166,7 @@ extern "C" TAVRIN_API void difunur(const char* input, const char* output, int32_
   *status = 0;
   const int64_t size = filesize(input);
   if (size <= 0) return;
-  if (output == nullptr || samefile(input, output)) {
+  if (output == nullptr) {
     *status = EINVAL;
     return;
   }
@@ -185,9 +183,9 @@ extern "C" TAVRIN_API void difunur(const char* input, const char* output, int32_
     *status = -2;
     return;
   }
-  Output out(output);
+  Output out(output, in);
   if (out.fd < 0) {
-    *status = errno;
+    *status = out.err;
     ::close(in);
     return;
   }
@@ -229,7 +227,7 @@ extern "C" TAVRIN_API void nurdifu(const char* input, const char* output, int32_
   *status = 0;
   const int64_t size = filesize(input);
   if (size <= 0) return;
-  if (output == nullptr || samefile(input, output)) {
+  if (output == nullptr) {
     *status = EINVAL;
     return;
   }
@@ -266,9 +264,9 @@ extern "C" TAVRIN_API void nurdifu(const char* input, const char* output, int32_
     *status = st;
     return;
   }
-  Output out(output);
+  Output out(output, in);
   if (out.fd < 0) {
-    *status = errno;
+    *status = out.err;
     ::close(in);
     return;
   }

@@ -78,14 +78,16 @@ bool entry_of(const DT_TAGREC& rec, DT_HOSTLIST& e) {
   return true;
 }
 
-// Reads the host file at path: every record into a blank-filled buffer, the fields its length
-// reached marked present. False when the file cannot be opened.
+// Reads the host file at path: every record into a blank-filled buffer, the fields its bytes
+// reached marked present, so a file that ends inside a record keeps the fields read. False
+// when the file cannot be opened or read (a directory opens, but gives a read error).
 bool readhostfile(const std::string& path, DT_HOSTFILE& f) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   std::memset(f.texts, ' ', sizeof f.texts);
   DT_TAGREC rec{};
-  while (dt_readtag(fd, rec)) {
+  int32_t got = 0;
+  while ((got = dt_readtag(fd, rec)) == 1) {
     uint8_t buf[256];
     std::memset(buf, ' ', sizeof buf);
     std::memcpy(buf, rec.data, rec.length);
@@ -107,7 +109,7 @@ bool readhostfile(const std::string& path, DT_HOSTFILE& f) {
     }
   }
   ::close(fd);
-  return true;
+  return got == 0;
 }
 
 // The host file's fields into DTCOM, texts cut to the DTCOM fields.
@@ -149,13 +151,17 @@ int32_t code_of(std::string_view word, std::initializer_list<std::string_view> w
 
 }  // namespace
 
-bool dt_readtag(int fd, DT_TAGREC& rec) {
+int32_t dt_readtag(int fd, DT_TAGREC& rec) {
   uint8_t h[3];
-  if (dt_readfull(fd, h, 3) != 3 || h[0] < 1) return false;
+  const int64_t n = dt_readfull(fd, h, 3);
+  if (n < 0) return -1;
+  if (n != 3 || h[0] < 1) return 0;
   rec.tag = h[0];
   rec.version = h[1];
-  rec.length = h[2];
-  return dt_readfull(fd, rec.data, rec.length) == rec.length;
+  const int64_t got = dt_readfull(fd, rec.data, h[2]);
+  if (got < 0) return -1;
+  rec.length = static_cast<uint8_t>(got);
+  return 1;
 }
 
 void dt_hostparse(const DT_HOSTFILE& f) {
@@ -203,7 +209,13 @@ void dt_hostfile(const int32_t& mode, int32_t& index, int32_t& status) {
   DT_TAGREC rec{};
   DT_HOSTLIST e{};
   if (mode == 1) {
-    if (!dt_readtag(dt_hostlistfd, rec) || !entry_of(rec, e)) {
+    const int32_t got = dt_readtag(dt_hostlistfd, rec);
+    if (got < 0) {
+      closelist();
+      status = -1;
+      return;
+    }
+    if (got == 0 || !entry_of(rec, e)) {
       status = 1;
       return;
     }
@@ -215,7 +227,7 @@ void dt_hostfile(const int32_t& mode, int32_t& index, int32_t& status) {
   if (index < 1) index = 1;
   const off_t at = static_cast<off_t>(index - 1) * DT_HOSTENTRY;
   const bool got = ::lseek(dt_hostlistfd, at, SEEK_SET) == at &&
-                   dt_readtag(dt_hostlistfd, rec) && entry_of(rec, e);
+                   dt_readtag(dt_hostlistfd, rec) == 1 && entry_of(rec, e);
   closelist();
   if (!got) {
     status = -1;

@@ -22,7 +22,7 @@ struct DT_HOSTLIST {
   char location[60];
 };
 
-// The settings of one host file as read, with a mark for each field that its record's length
+// The settings of one host file as read, with a mark for each field that its record's bytes
 // reached (a field not reached takes its default, whatever the blank-filled buffer holds).
 struct DT_HOSTFILE {
   int32_t ints[12];  // tag 1: host words 5, 3, 9, version, system kind, on-error level,
@@ -38,13 +38,15 @@ struct DT_HOSTFILE {
 // host word 5, link code, system kind, transfer mode code, host word 9, host words 10-14.
 constexpr int32_t DT_HOSTWORDS = 14;
 
-// Reads the next tagged record of fd: false at the end of the file, on a short record or
-// a tag below 1.
-bool dt_readtag(int fd, DT_TAGREC& rec);
+// Reads the next tagged record of fd: 1 for a record, 0 at the end of the file (also inside
+// a record's three head bytes) or at a tag below 1, -1 on a read error. A record that the end
+// of the file cuts short keeps the data bytes that came, its length lowered to their count.
+int32_t dt_readtag(int fd, DT_TAGREC& rec);
 // Applies the defaults of missing settings to DTCOM (the fields f does not mark present).
 void dt_hostparse(const DT_HOSTFILE& f);
 // mode 1 the next entry of the list into DTCOM (status 1 at its end); mode 2 entry index
 // (below 1: 1) and its host file into DTCOM, then the list is closed; mode 3 closes the list.
-// Status 0, 1, or -1 when the list, the entry or the host file cannot be read (DTCOM is then
-// left as it was). The list's descriptor is kept between calls.
+// Status 0, 1, or -1 when the list, the entry or the host file cannot be opened or read (DTCOM
+// is then left as it was; a list that cannot be read is closed). The list's descriptor is kept
+// between calls.
 void dt_hostfile(const int32_t& mode, int32_t& index, int32_t& status);

@@ -18,22 +18,59 @@ namespace {
 
 using namespace dtio;
 
-// The output of a copy: the named path truncated, or a new file in the exchange directory
-// created exclusively under the minute's name with a unique suffix. The descriptor, or -1
-// with err set.
-int dt_openout(const char* out, std::string& made, int32_t& err) {
-  made.clear();
+// The output of a copy and, when it is a new file (made), the path it is moved onto once
+// the copy succeeded (target).
+struct DtOut {
+  int fd = -1;
+  std::string made, target;
+};
+
+// A new file created exclusively from the template name (mkstemp: mode 0600, a planted link
+// at the name is neither followed nor replaced). The descriptor, or -1 with err set.
+int dt_newfile(std::string& name, int32_t& err) {
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) err = errno;
+  return fd;
+}
+
+// Opens the output of a copy from the input open as in. A named output is cut and written
+// in place; when it names the input file itself (the same path, a hard link or a symbolic
+// link to it) the copy goes to a new file beside it instead, moved onto the output's path
+// when it succeeded, so the input is read whole before anything replaces it. Without a name
+// the output is a new file of the exchange directory under the minute's name with a unique
+// suffix, moved over the input. False with err set when no output could be had.
+bool dt_openout(const char* out, const char* input, int in, DtOut& o, int32_t& err) {
+  o = DtOut{};
   if (out != nullptr && out[0] != '\0') {
-    const int fd = ::open(out, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) err = errno;
-    return fd;
+    bool same = false;
+    o.fd = dt_openoutput(out, in, same, err);
+    if (!same) return o.fd >= 0;
+    struct stat sb {};
+    if (::fstat(in, &sb) != 0) {
+      err = errno;
+      return false;
+    }
+    std::string name = std::string(out) + ".XXXXXX";
+    o.fd = dt_newfile(name, err);
+    if (o.fd < 0) return false;
+    // The file that replaces the output keeps the output's permissions.
+    if (::fchmod(o.fd, sb.st_mode & 0777) != 0) {
+      err = errno;
+      ::close(o.fd);
+      ::unlink(name.c_str());
+      o.fd = -1;
+      return false;
+    }
+    o.made = name;
+    o.target = out;
+    return true;
   }
   char root[1024] = {};
   int32_t len = 0, st = 0;
   csqzel(root, &len, &st);
   if (st != 0 || len < 0 || len >= static_cast<int32_t>(sizeof root)) {
     err = ENOENT;
-    return -1;
+    return false;
   }
   const std::time_t now = std::time(nullptr);
   std::tm t{};
@@ -42,15 +79,12 @@ int dt_openout(const char* out, std::string& made, int32_t& err) {
   std::snprintf(name, sizeof name, "%s/dtf%04d%03d%02d%02d.XXXXXX",
                 (std::string(root, static_cast<size_t>(len)) + "/DATATRAN/TEMP").c_str(),
                 t.tm_year + 1900, t.tm_yday + 1, t.tm_hour, t.tm_min);
-  // mkstemp creates the file exclusively with mode 0600; a planted link at the name is
-  // neither followed nor replaced.
-  const int fd = ::mkstemp(name);
-  if (fd < 0) {
-    err = errno;
-    return -1;
-  }
-  made = name;
-  return fd;
+  std::string made = name;
+  o.fd = dt_newfile(made, err);
+  if (o.fd < 0) return false;
+  o.made = made;
+  o.target = input;
+  return true;
 }
 
 // 0 when the input is a non-empty regular file; 1 when it is missing or empty.
@@ -182,8 +216,11 @@ void dt_xmitcopy(int in, int out, int32_t cardlen, int32_t& status) {
     status = 1;
     return;
   }
+  // Bytes a short record leaves unread hold the fill, EBCDIC blanks, so a rebuilt END record
+  // never carries bytes of the stack.
   unsigned char rec[DT_MEMBERHDR];
   unsigned char tmpl[DT_MEMBERHDR];
+  std::memset(rec, kBlank, sizeof rec);
   int64_t r = dt_readfull(in, rec, sizeof rec);
   std::memcpy(tmpl, rec, sizeof tmpl);
   bool end = r >= 8 && is_end(rec + 4);
@@ -234,24 +271,28 @@ extern "C" TAVRIN_API void bdtrcv(const char* input, const char* output, int32_t
     *status = errno;
     return;
   }
-  std::string made;
+  DtOut out;
   int32_t err = 0;
-  const int out = dt_openout(output, made, err);
-  if (out < 0) {
+  if (!dt_openout(output, input, in, out, err)) {
     ::close(in);
     *status = err;
     return;
   }
   int32_t members = 0, st = 0;
-  dt_rcvcopy(in, out, members, st);
+  dt_rcvcopy(in, out.fd, members, st);
   ::close(in);
-  if (::close(out) != 0 && st == 0) st = -1;
-  const std::string outpath = made.empty() ? std::string(output) : made;
-  if (st == 0 && members > 0 && !made.empty()) {
-    if (::rename(made.c_str(), input) != 0) st = errno;
-    else made.clear();
+  if (::close(out.fd) != 0 && st == 0) st = -1;
+  if (out.made.empty()) {
+    if (st != 0 || members == 0) ::unlink(output);
+  } else {
+    if (st == 0 && members > 0) {
+      if (::rename(out.made.c_str(), out.target.c_str()) != 0)
+        st = errno;
+      else
+        out.made.clear();
+    }
+    if (!out.made.empty()) ::unlink(out.made.c_str());
   }
-  if (st != 0 || members == 0) ::unlink(outpath.c_str());
   *status = st;
 }
 
@@ -263,28 +304,26 @@ extern "C" TAVRIN_API void nrxmit(const char* input, const char* output, int32_t
     *status = errno;
     return;
   }
-  std::string made;
+  DtOut out;
   int32_t err = 0;
-  // A named output is truncated, so no bytes of an earlier, longer file remain.
-  const int out = dt_openout(output, made, err);
-  if (out < 0) {
+  // A named output is cut, so no bytes of an earlier, longer file remain.
+  if (!dt_openout(output, input, in, out, err)) {
     ::close(in);
     *status = err;
     return;
   }
   int32_t st = 0;
-  dt_xmitcopy(in, out, DT_CARD, st);
+  dt_xmitcopy(in, out.fd, DT_CARD, st);
   ::close(in);
-  if (::close(out) != 0) st = 1;
-  const std::string outpath = made.empty() ? std::string(output) : made;
+  if (::close(out.fd) != 0) st = 1;
   if (st != 0) {
-    ::unlink(outpath.c_str());
+    ::unlink(out.made.empty() ? output : out.made.c_str());
     *status = 1;
     return;
   }
   *status = 0;
-  if (!made.empty() && ::rename(made.c_str(), input) != 0) {
+  if (!out.made.empty() && ::rename(out.made.c_str(), out.target.c_str()) != 0) {
     *status = errno;
-    ::unlink(made.c_str());
+    ::unlink(out.made.c_str());
   }
 }

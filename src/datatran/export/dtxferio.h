@@ -1,7 +1,10 @@
-// Reading and writing the words of transfer files: whole reads and writes, big-endian words,
-// and the blank and END words of the card and stream layouts.
+// Reading and writing the words of transfer files: whole reads and writes, the opening of a
+// named output beside its input, big-endian words, and the blank and END words of the card
+// and stream layouts.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,19 +33,49 @@ inline int64_t dt_readfull(int fd, unsigned char* buf, int64_t n) {
   return got;
 }
 
-// Writes all n bytes: 0, 28 when fewer were written, or the error number.
+// Writes the n bytes at once: 0, 28 (no space left) when the write wrote fewer bytes than
+// asked, or the error number. A short write is reported itself: a further write would fail
+// with an error of its own (EFBIG under a file-size limit, EDQUOT under a quota).
 inline int32_t dt_writefull(int fd, const unsigned char* buf, int64_t n) {
-  int64_t put = 0;
-  while (put < n) {
-    const ssize_t w = ::write(fd, buf + put, static_cast<size_t>(n - put));
+  for (;;) {
+    const ssize_t w = ::write(fd, buf, static_cast<size_t>(n));
     if (w < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
-    if (w == 0) return 28;
-    put += w;
+    return w < n ? 28 : 0;
   }
-  return 0;
+}
+
+// Opens a named output for reading and writing, created when missing, and cuts a regular
+// file to 0 bytes, unless it is the file open as in (the same path, a hard link or a
+// symbolic link to it): then it is closed untouched, same is set and the result is -1.
+// -1 with err set when it cannot be opened or cut.
+inline int dt_openoutput(const char* path, int in, bool& same, int32_t& err) {
+  same = false;
+  const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    err = errno;
+    return -1;
+  }
+  struct stat si {
+  }, so{};
+  if (::fstat(in, &si) != 0 || ::fstat(fd, &so) != 0) {
+    err = errno;
+    ::close(fd);
+    return -1;
+  }
+  if (si.st_dev == so.st_dev && si.st_ino == so.st_ino) {
+    same = true;
+    ::close(fd);
+    return -1;
+  }
+  if (S_ISREG(so.st_mode) && ::ftruncate(fd, 0) != 0) {
+    err = errno;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 inline uint32_t be32(const unsigned char* p) {
