@@ -106,9 +106,9 @@ bool onto(const double* p, const ELEM_REF& conic, const double* q, double* r) {
   return st == 0;
 }
 
+// The angle between two lines folded into 0 .. pi/2, whole half turns taken off at once.
 double fold(double a) {
-  a = std::fabs(a);
-  while (a > M_PI) a -= M_PI;
+  a = std::fmod(std::fabs(a), M_PI);
   return a > M_PI / 2 ? M_PI - a : a;
 }
 
@@ -286,6 +286,13 @@ void dim_geomlin(const ELEM_REF& element1, const ELEM_REF& element2, const doubl
   double p1[2] = {point1[0], point1[1]}, p2[2] = {point2[0], point2[1]};
   double r = result;
   status = measure(a, b, r, p1, p2);
+  // Values of a damaged element give points that are not finite: no measurement.
+  if ((status == 0 || status == 1) &&
+      !(std::isfinite(p1[0]) && std::isfinite(p1[1]) && std::isfinite(p2[0]) &&
+        std::isfinite(p2[1]) && (status == 0 || std::isfinite(r)))) {
+    status = 3;
+    return;
+  }
   if (status == 1) {
     result = r;
     point1[0] = point2[0] = p1[0];

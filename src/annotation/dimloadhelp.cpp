@@ -326,11 +326,16 @@ void dim_textparm(const ELEM_REF& dim, int32_t& outside, double& frac, int32_t& 
       el_getpts(parts[DIMP_END1], 5, 0, b);
       t2 = b[4];
     }
-    // The text's angle is taken in the turn centred on the arc.
+    // The text's angle is taken in the turn centred on the arc, (mid - pi, mid + pi],
+    // reduced at once: arc angles come from the model file and may be of any size.
     double phi = std::atan2(T[1] - a[1], T[0] - a[0]);
     const double mid = 0.5 * (t1 + t2);
-    while (phi > mid + kPi) phi -= 2.0 * kPi;
-    while (phi <= mid - kPi) phi += 2.0 * kPi;
+    if (!std::isfinite(phi) || !std::isfinite(mid) || !std::isfinite(t2 - t1)) {
+      status = 2;
+      return;
+    }
+    const double off = std::remainder(phi - mid, 2.0 * kPi);
+    phi = mid + (off <= -kPi ? off + 2.0 * kPi : off);
     if (t2 - t1 >= 0.0001745329) {
       if (phi < t1 || phi > t2) {
         outside = 1;

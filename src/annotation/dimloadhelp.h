@@ -23,7 +23,7 @@ void dim_textdist(const ELEM_REF& dim, double& dist);
 // Where the value text stands: outside 1 beyond the ends of the dimension line, frac along
 // it (or the offset beyond its nearer end), the witness line witsel and its signed length
 // txdist (or the leader side of a radial leader), and the radial fraction. Status 0; 1 a
-// part needed is missing.
+// part needed is missing; 2 an arc or text angle that is not finite.
 void dim_textparm(const ELEM_REF& dim, int32_t& outside, double& frac, int32_t& witsel,
                   double& txdist, double& radfrac, int32_t& status);
 // The point at the middle of a curve (type 12) by length and the unit tangent there.

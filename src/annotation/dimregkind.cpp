@@ -324,9 +324,11 @@ void dim_regangle(const int32_t& callmode, const ELEM_REF& first, const ELEM_REF
     status = 2;  // parallel lines make no angle
     return;
   }
+  // Each line's end comes from its own selector: the pair is what picks the quadrant of
+  // the angle, and a mirrored copy exchanges it with the lines.
   double A[2], B[2], a1 = 0.0, b1 = 0.0, a2 = 0.0, b2 = 0.0;
-  dim_angleend(first, 1, dimca.pos, V, A, a1, b1);
-  dim_angleend(second, 2, dimca.pos, V, B, a2, b2);
+  dim_angleend(first, end1, dimca.pos, V, A, a1, b1);
+  dim_angleend(second, end2, dimca.pos, V, B, a2, b2);
   if (a2 <= a1) a2 += 2.0 * kPi;
   if (callmode == 2) {
     const double t = arc_text_angle(a1, a2);

@@ -1,7 +1,9 @@
 #include "curves/splconvert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/arena.h"
 #include "base/memory.h"
@@ -42,9 +44,85 @@ bool weights_are_one(const int32_t* hold, int32_t k, int32_t dim, int32_t n) {
 
 namespace {
 
+constexpr int32_t kSamples = 32;   // samples of every span of the fitted cubic
+constexpr double kMargin = 0.99;   // of the tolerance, for what lies between the samples
+constexpr int32_t kRounds = 12;    // approximations of one spline, each with more points
+constexpr int32_t kFootSteps = 8;  // Newton steps of a foot point
+
+// The distance from p to the curve hold near parameter t (clamped to [lo, hi]): the
+// nearest of the points met on the way to the foot point, so never less than the true
+// distance. A negative value when the curve gives no point in space.
+double foot_distance(const int32_t* hold, const double* p, double t, double lo, double hi,
+                     BSPCACHE& cache) {
+  double best = -1.0;
+  for (int32_t step = 0; step <= kFootSteps; ++step) {
+    double c[9];
+    int32_t od = 0;
+    bsp_evalpt(hold, 3, t, od, c, cache);
+    if (od != 3) return best;
+    const double d[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
+    const double dist = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (best < 0.0 || dist < best) best = dist;
+    const double g = d[0] * c[3] + d[1] * c[4] + d[2] * c[5];
+    const double h =
+        c[3] * c[3] + c[4] * c[4] + c[5] * c[5] + d[0] * c[6] + d[1] * c[7] + d[2] * c[8];
+    if (!(h > 0.0) || !std::isfinite(g / h)) break;
+    const double next = std::fmin(std::fmax(t - g / h, lo), hi);
+    if (next == t) break;
+    t = next;
+  }
+  return best;
+}
+
+// The fitted cubic fit against the source src (same parameter), span by span: the
+// distance both ways (source point to the fit and fit point to the source) at kSamples + 1
+// parameters of each span. A span whose largest distance is not below kMargin times the
+// tolerance gives the parameter of its worst sample in extra. knots gets the fit's span
+// bounds. False when either curve gives no point in space.
+bool dense_check(const int32_t* src, const int32_t* fit, double tol, std::vector<double>& knots,
+                 std::vector<double>& extra) {
+  knots.clear();
+  extra.clear();
+  double slo = 0, shi = 0, flo = 0, fhi = 0, tk = 0, tn = 0;
+  crv_getrange(src, slo, shi, tk, tn);
+  crv_getrange(fit, flo, fhi, tk, tn);
+  BSPCACHE cs{}, cf{};
+  int32_t s = 0, guard = 0;
+  double a = 0, b = 0;
+  bsp_knotnext(fit, 0, s, a, b);
+  int32_t k = 0, kind = 0, dim = 0, n = 0;
+  crv_gethdr(fit, k, kind, dim, n);
+  for (; s > 0 && guard <= n; ++guard) {
+    knots.push_back(a);
+    double worst = 0.0, where = a;
+    for (int32_t q = 0; q <= kSamples; ++q) {
+      // The span's end from inside it.
+      const double t = q == kSamples ? std::nextafter(b, a) : a + (b - a) * q / kSamples;
+      double ps[3], pf[3];
+      int32_t od = 0;
+      bsp_evalpt(src, 1, t, od, ps, cs);
+      if (od != 3) return false;
+      bsp_evalpt(fit, 1, t, od, pf, cf);
+      if (od != 3) return false;
+      const double to_fit = foot_distance(fit, ps, t, flo, fhi, cf);
+      const double to_src = foot_distance(src, pf, t, slo, shi, cs);
+      if (to_fit < 0.0 || to_src < 0.0) return false;
+      const double d = std::fmax(to_fit, to_src);
+      if (d > worst) worst = d, where = t;
+    }
+    if (!(worst < kMargin * tol)) extra.push_back(where);
+    const int32_t s0 = s;
+    bsp_knotnext(fit, s0, s, a, b);
+    if (s == 0) knots.push_back(fhi);
+  }
+  return true;
+}
+
 // The approximation path: the boundary points of the spans F .. L and their parameters, an
-// approximating polynomial cubic through them, and that cubic converted exactly. The
-// intermediate cubic is deleted on every path.
+// approximating polynomial cubic through them, and that cubic converted exactly. Each step
+// checks its samples against the tolerance; the finished cubic is then checked densely
+// both ways, and where it is too far the approximation runs again with the source's point
+// of its worst sample added. The intermediate cubic is deleted on every path.
 void approximate(int32_t mode, const int32_t* hold, double tol, int64_t m, double* work, double u0,
                  double u1, int32_t sf, int32_t sl, int32_t ncp, ELEM_REF& result, BSPCACHE& cache,
                  int32_t& status) {
@@ -63,14 +141,13 @@ void approximate(int32_t mode, const int32_t* hold, double tol, int64_t m, doubl
     status = 1;
     return;
   }
-  int32_t s = sf, j = 0;
+  // The parameters of the points: the span boundaries, then u1.
+  std::vector<double> params;
+  int32_t s = sf;
   double tlo = u0;
-  for (int32_t guard = 0; s > 0 && guard <= ncp && j + 1 < m; ++guard) {
-    double p[3];
-    bsp_evalpt(hold, 1, tlo, od, p, cache);
-    ++j;
-    knots[j + 2] = tlo;
-    std::memcpy(bpts + 3 * (j - 1), p, sizeof p);
+  for (int32_t guard = 0; s > 0 && guard <= ncp && static_cast<int64_t>(params.size()) + 1 < m;
+       ++guard) {
+    params.push_back(tlo);
     if (s == sl) break;
     int32_t next = 0;
     double ta = 0, tb = 0;
@@ -78,33 +155,66 @@ void approximate(int32_t mode, const int32_t* hold, double tol, int64_t m, doubl
     s = next;
     tlo = ta;
   }
-  const int32_t np = j + 1;
-  std::memcpy(bpts + 3 * (np - 1), e1, 3 * sizeof(double));
-  knots[np + 2] = u1;
-  for (int32_t q = 0; q < 3; ++q) {
-    knots[q] = knots[3];
-    knots[np + 3 + q] = knots[np + 2];
+  params.push_back(u1);
+  std::vector<double> spans, extra;
+  for (int32_t round = 0;; ++round) {
+    const auto np = static_cast<int32_t>(params.size());
+    if (np > m || round >= kRounds) {
+      status = 4;
+      return;
+    }
+    for (int32_t j = 0; j < np; ++j) {
+      knots[j + 3] = params[static_cast<std::size_t>(j)];
+      if (j + 1 == np) {
+        std::memcpy(bpts + 3 * j, e1, 3 * sizeof(double));
+        continue;
+      }
+      bsp_evalpt(hold, 1, knots[j + 3], od, bpts + 3 * j, cache);
+      if (od != 3) {
+        status = 4;
+        return;
+      }
+    }
+    for (int32_t q = 0; q < 3; ++q) {
+      knots[q] = knots[3];
+      knots[np + 3 + q] = knots[np + 2];
+    }
+    int32_t inter[SH_REC] = {0};
+    int32_t st = 0;
+    const auto limit = static_cast<int32_t>(m);
+    if (mode == 1) {
+      // Kind 3 samples the source in the result's own parameter: no parameter curve.
+      spl_approx(3, 1, hold, nullptr, np, knots, bpts, nullptr, e0 + 3, e1 + 3, 4, tol, limit, 500,
+                 cache, inter, st, w1, w2, w3, wpts, cps);
+    } else if (mode == 2) {
+      spl_convjoin(1, 1, hold, hold, np, knots, bpts, 4, tol, 0, cache, inter, st);
+    } else {
+      st = 1;  // no approximation step of that mode
+    }
+    const ELEM_REF ie{inter[SH_HDL], inter[SH_OFF]};
+    bool done = false;
+    if (st == 0 && !dense_check(hold, inter, tol, spans, extra)) st = 4;
+    if (st != 0) {
+      st = 4;
+      done = true;
+    } else if (extra.empty()) {
+      spl_convert(1, inter, tol, result, st);
+      done = true;
+    }
+    if (ie.hdl != 0) {
+      int32_t ds = 0;
+      el_delete(ie, ds);
+    }
+    if (done) {
+      status = st;
+      return;
+    }
+    // Again from every point the fit went through, with the worst samples added.
+    params = spans;
+    params.insert(params.end(), extra.begin(), extra.end());
+    std::sort(params.begin(), params.end());
+    params.erase(std::unique(params.begin(), params.end()), params.end());
   }
-  int32_t inter[SH_REC] = {0};
-  int32_t st = 0;
-  const auto limit = static_cast<int32_t>(m);
-  if (mode == 1) {
-    // Kind 3 samples the source in the result's own parameter: no parameter curve.
-    spl_approx(3, 0, hold, nullptr, np, knots, bpts, nullptr, e0 + 3, e1 + 3, 4, tol, limit, 500,
-               cache, inter, st, w1, w2, w3, wpts, cps);
-  } else if (mode == 2) {
-    spl_convjoin(1, 0, hold, hold, np, knots, bpts, 4, tol, 0, cache, inter, st);
-  } else {
-    st = 1;  // no approximation step of that mode
-  }
-  const ELEM_REF ie{inter[SH_HDL], inter[SH_OFF]};
-  if (st == 0) spl_convert(1, inter, tol, result, st);
-  else st = 4;
-  if (ie.hdl != 0) {
-    int32_t ds = 0;
-    el_delete(ie, ds);
-  }
-  status = st;
 }
 
 }  // namespace

@@ -480,8 +480,12 @@ void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, con
         if (status != 0) return out();
         gb = tan[comp];
       }
+      // The directions in which the two curves leave the vertex (a curve that ends there
+      // leaves against its tangent): on opposite sides of the ray the boundary passes
+      // through, on one side it touches. Whichever way each curve is stored.
+      const double la = a.end == 2 ? -ga : ga, lb = b.end == 2 ? -gb : gb;
       gone[i] = true;
-      if (!(ga * gb > 0.0)) gone[i - 1] = true;
+      if (!(la * lb < 0.0)) gone[i - 1] = true;
     } else if (a.online != 0 && b.online != 0) {
       gone[i - 1] = gone[i] = true;
     } else {
@@ -495,18 +499,19 @@ void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, con
     }
   }
   squeeze(e, gone);
-  // The on-line pass, from the far end of the ray.
+  // The on-line pass, from the far end of the ray. A piece of the boundary on the ray
+  // counts once when the curves at its two ends leave it to opposite sides of the ray, and
+  // not at all (or twice) when to the same side: each end is kept when its partner leaves
+  // to the positive side, the partner's tangent taken against its sense where the
+  // partner ends at the piece.
   const double sgn = code == 2 || code == 4 ? -1.0 : 1.0;
-  bool B = false, A = false;
+  bool A = false;
   int32_t prevon = -1;
   const auto N = static_cast<int32_t>(e.size());
   for (int32_t v = 0; v < N; ++v) {
     const int32_t i = sgn > 0 ? v : N - 1 - v;
     Entry& x = e[static_cast<std::size_t>(i)];
-    if (x.online == 0) {
-      B = false;
-      continue;
-    }
+    if (x.online == 0) continue;
     if (x.partner) {
       double T[2] = {x.prec[2], x.prec[3]};
       if (std::fabs(T[comp]) < 1e-7) {
@@ -517,9 +522,9 @@ void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, con
         }
         T[0] = x.pstep[0], T[1] = x.pstep[1];
       }
-      const double b = sgn * (Ru * T[1] - Rv * T[0]);
-      if ((b > 0.0 && !B) || (b < 0.0 && B)) gone[static_cast<std::size_t>(i)] = true;
-      B = !B;
+      const double leave = x.pend == 2 ? -1.0 : 1.0;
+      const double b = leave * sgn * (Ru * T[1] - Rv * T[0]);
+      if (b < 0.0) gone[static_cast<std::size_t>(i)] = true;
     } else {
       // Without a partner the entry stands for its own piece's tangent.
       const double T[2] = {x.rec[2], x.rec[3]};

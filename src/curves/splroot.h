@@ -46,7 +46,8 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
 // The crossings of the axis-parallel ray from (us, vs) to (ue, ve) with the boundary curves
 // (elements hdl, |offs[i]|, i < n), keeping the part the code names (as for
 // spl_linecross), sorted along the ray and merged at boundary vertices (a passing boundary
-// counts once, a touching one not at all) and along boundary pieces on the ray. Up to cap
+// counts once, a touching one not at all) and along boundary pieces on the ray, by the
+// directions in which the curves leave the vertex, whichever way each curve is stored. Up to cap
 // crossings (records u, v, du, dv); count the number left. Status 0; 1 more than cap; 2 an
 // unsupported boundary curve; 3 the ray is not axis-parallel; 4 stepping asked for an entry
 // at no curve end; 5 a curve's tangent stayed parallel to the ray over 5 steps from a vertex.

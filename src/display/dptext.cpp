@@ -104,12 +104,14 @@ void dp_wrttext(const float& x, const float& y, const TEXT16* text) {
 
 void dp_txskew(const float& upx, const float& upy, const float& basex, const float& basey) {
   const double dir = std::atan2(static_cast<double>(basey), static_cast<double>(basex)) + kPi / 2;
-  double skew = dir - std::atan2(static_cast<double>(upy), static_cast<double>(upx));
-  while (skew > kPi) skew -= 2 * kPi;
-  while (skew < -kPi) skew += 2 * kPi;
-  gi_pschup(static_cast<float>(std::cos(dir)), static_cast<float>(std::sin(dir)));
-  const float sk = static_cast<float>(skew);
-  pxstxs(&sk);
+  // The skew in -pi .. pi, reduced at once; vectors that give no angle set nothing.
+  const double skew =
+      std::remainder(dir - std::atan2(static_cast<double>(upy), static_cast<double>(upx)), 2 * kPi);
+  if (std::isfinite(dir) && std::isfinite(skew)) {
+    gi_pschup(static_cast<float>(std::cos(dir)), static_cast<float>(std::sin(dir)));
+    const float sk = static_cast<float>(skew);
+    pxstxs(&sk);
+  }
   counted();
 }
 

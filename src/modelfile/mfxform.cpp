@@ -726,11 +726,27 @@ void mf_upg_arc(const ELEM_REF& e, int32_t& status) {
     double v[5];
     el_getpts(e, 5, 0, v);
     double s = v[3], en = v[4];  // e := a2 (or s, below)
-    for (int k = 0; k < 64 && s > kPi; ++k) s -= kTwoPi;
-    for (int k = 0; k < 64 && s < -kPi; ++k) s += kTwoPi;
+    if (!std::isfinite(s) || !std::isfinite(en)) {
+      status = 1;
+      return;
+    }
+    // Whole turns are taken off at once: the start into -pi .. pi, the end into the turn
+    // after the start (up to the tolerance beyond it).
+    if (s > kPi) {
+      s = std::remainder(s, kTwoPi);
+      if (s <= -kPi) s += kTwoPi;  // from above the turn ends at pi
+    } else if (s < -kPi) {
+      s = std::remainder(s, kTwoPi);
+      if (s >= kPi) s -= kTwoPi;  // from below at -pi
+    }
     if (std::fabs(v[3] - v[4]) < T) en = s;
-    for (int k = 0; k < 64 && en >= s + kTwoPi + T; ++k) en -= kTwoPi;
-    for (int k = 0; k < 64 && en <= s; ++k) en += kTwoPi;
+    if (en >= s + kTwoPi + T) {
+      en = s + T + std::fmod(en - s - T, kTwoPi);
+    } else if (en <= s) {
+      double d = std::fmod(en - s, kTwoPi);
+      if (d <= 0.0) d += kTwoPi;
+      en = s + d;
+    }
     if (en - s > kTwoPi + 1e-06) en -= kTwoPi;
     const double r = v[2];
     if ((en - s) * r < T) {

@@ -43,7 +43,8 @@ void mf_openel(const int32_t& mode, const ELEM_REF& e, const int32_t& a, const i
                int32_t& status);
 
 // Normal form of the range of a line, arc, conic part or 3-D curve: 0, 1 an arc or conic
-// part of zero length, 101 a 3-D arc of zero length, 2 another type.
+// part of zero length (or an arc angle that is not finite, left as it is), 101 a 3-D arc of
+// zero length, 2 another type.
 void mf_upg_arc(const ELEM_REF& e, int32_t& status);
 // Mode 1 writes the 11 values of a 3-D arc; 2 and -2 create a type-11005 record; else 102.
 void mf_upg_w3(const int32_t& mode, ELEM_REF& e, const double* values, int32_t& status);

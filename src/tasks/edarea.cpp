@@ -32,9 +32,11 @@ void put(double* points, int32_t k, double x, double y, double pos) {
   p[2] = pos;
 }
 
-// The seven integrals of one chain and the caller's third moments.
+// The seven integrals of one chain and the caller's third moments; bx and by the
+// integrals of x and of y along the boundary.
 struct Sums {
   double a = 0, l = 0, sx = 0, sy = 0, syy = 0, sxx = 0, sxy = 0;
+  double bx = 0, by = 0;
 };
 
 }  // namespace
@@ -305,6 +307,10 @@ struct Walk {
       ed_edgearea(mode, p1, p2, s.a, s.l, s.sx, s.sy, s.syy, s.sxx, s.sxy, third);
     else
       ed_edgewall(mode, p1, p2, thickness, s.a, s.l, s.sx, s.sy, s.syy, s.sxx, s.sxy, third);
+    // The boundary's first moments go with its length: a wall has both sides.
+    const double w = std::hypot(p2[0] - p1[0], p2[1] - p1[1]) * (closing == 1 ? 0.5 : 1.0);
+    s.bx += w * (p1[0] + p2[0]);
+    s.by += w * (p1[1] + p2[1]);
   }
   void rel(const double* p, double* r) const {
     r[0] = p[0] - ref[0];
@@ -350,7 +356,8 @@ void ed_chainarea(const int32_t& mode, const int32_t& closing, const int32_t& si
   }
   status = 0;
   // Reference point: the centre of the extent of the first chain of a run.
-  if (!(sums[6] > tol)) {
+  const bool first_chain = !(sums[6] > tol);
+  if (first_chain) {
     double box[4] = {1e10, 1e10, -1e10, -1e10};
     for (const EDPICK& p : chain) wm_elmext(p.cons, box[0], box[1], box[2], box[3]);
     sums[7] = (box[0] + box[2]) / 2.0;
@@ -526,6 +533,12 @@ void ed_chainarea(const int32_t& mode, const int32_t& closing, const int32_t& si
     sums[6] += nv[6];
   }
   ed_savesums(sums, st);
+  if (EDHIST.results != nullptr) {
+    double* b = EDHIST.results->bound;
+    if (mode != 1 || first_chain) b[0] = b[1] = 0.0;
+    b[0] += s.bx;
+    b[1] += s.by;
+  }
   const double A = sums[0];
   double cx = 0.0, cy = 0.0;
   if (A < tol * tol) {

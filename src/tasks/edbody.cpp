@@ -10,6 +10,7 @@
 #include "model/geom.h"
 #include "tasks/edarea.h"
 #include "tasks/edbodyview.h"
+#include "tasks/edhist.h"
 #include "tasks/edmass.h"
 
 namespace {
@@ -272,9 +273,11 @@ void ed_revprops(int32_t& status) {
   xf_vec2(2, chain.place, dir, u);
   u[2] = 0.0;
   double r0 = ((av[0] * ref[0] + av[1] * ref[1]) - av[2]) / chain.scale();
+  double side = 1.0;  // the sign of the distance from the axis on the section's side
   if (r0 < 0.0) {
     u[0] = -u[0], u[1] = -u[1];
     r0 = -r0;
+    side = -1.0;
   }
   double phi = 2 * kPi, thm = 0.0, sgn = 1.0;
   double ey[2] = {0, 0}, ez2[2] = {0, 0};
@@ -318,9 +321,16 @@ void ed_revprops(int32_t& status) {
   }
   ed_momxform(2, m, u[1], u[0]);
   ed_momxform(1, m, 0.0, -r0);
-  const double surface =
-      (m.a != 0.0 ? phi * (perimeter / chain.scale()) * std::fabs(m.sy / m.a) : 0.0) +
-      (partial ? 2 * m.a : 0.0);
+  // The lateral surface by Pappus: the sweep times the boundary's first moment about the
+  // axis, the integral of the distance r along the chain. r is linear in the drawing, so
+  // the integral comes from the boundary's moments about the reference point and its
+  // length; both are in drawing units, the chain's local frame divides by the scale.
+  const double k = chain.scale();
+  const double* bound = EDHIST.results != nullptr ? EDHIST.results->bound : nullptr;
+  const double rds =
+      (bound != nullptr ? side * (av[0] * bound[0] + av[1] * bound[1]) / (k * k) : 0.0) +
+      r0 * perimeter / k;
+  const double surface = phi * std::fabs(rds) + (partial ? 2 * m.a : 0.0);
   if (m.sy == 0.0 || phi == 0.0) {
     status = 1;
     degenerate(phi * m.sy, surface);

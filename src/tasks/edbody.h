@@ -34,7 +34,9 @@ void ed_prismprops(int32_t& status);
 // The revolution step: the axis, the sweep and its limits, the side, the density.
 void ed_revstep(int32_t& input, int32_t& code);
 // The body of revolution into the mode's record; status 1 for a section without first
-// moment about the axis or a sweep of 0.
+// moment about the axis or a sweep of 0. The surface figure is the swept boundary (the
+// sweep times the integral of the distance from the axis along the chains, from the area
+// store's boundary moments) and, for a partial sweep, the two end faces.
 void ed_revprops(int32_t& status);
 // Checks the picked line as sweep limit 1 or 2 and makes its construction line; error the
 // message number of a refusal, else 0.

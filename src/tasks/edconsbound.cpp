@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int32_t kMaxTurns = 64;  // 2 pi steps that bring an angle into an arc's range
 
 bool finite_n(const double* v, int n) {
   for (int i = 0; i < n; ++i)
@@ -116,13 +115,10 @@ void ed_inrange(const double* point, const int32_t* kind, const double* values, 
     if (!std::isfinite(result) || !std::isfinite(d) || !std::isfinite(start) ||
         !std::isfinite(end))
       return;
-    double a = result;
-    // An angle far off the range is first moved by whole turns at once.
-    if (a < start - kTwoPi * kMaxTurns || a > start + kTwoPi * (kMaxTurns + 1))
-      a += kTwoPi * std::floor((start - a) / kTwoPi + 1.0);
-    for (int32_t i = 0; i < 2 * kMaxTurns && a < start; ++i) a += kTwoPi;
-    for (int32_t i = 0; i < 2 * kMaxTurns && a > start + kTwoPi; ++i) a -= kTwoPi;
-    status = a <= end ? 0 : 1;
+    // The angle in the turn that begins at the range's start, reduced at once.
+    double turn = std::fmod(result - start, kTwoPi);
+    if (turn < 0.0) turn += kTwoPi;
+    status = start + turn <= end ? 0 : 1;
     return;
   }
   status = 3;

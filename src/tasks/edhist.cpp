@@ -76,6 +76,7 @@ void ed_histinit(int32_t& status) {
   EDHIST.results = static_cast<EDHSUMS*>(arena_ptr(static_cast<addr32>(a)));
   DLLINITEL(&EDHIST.results->q);
   for (double& d : EDHIST.results->sums) d = 0.0;
+  for (double& d : EDHIST.results->bound) d = 0.0;
 }
 
 void ed_histnewc(int32_t& status) {

@@ -14,10 +14,14 @@ struct EDHENTRY {
   EDPICK pick;
 };
 
-// The store of the area calculation's sums: a queue element and nine reals.
+// The store of the area calculation's sums: a queue element and nine reals, then the first
+// moments of the chains' boundary curve (the integrals of x and of y along it, about the
+// same reference point), summed like the perimeter; the surface of a body of revolution
+// needs them.
 struct EDHSUMS {
   DLLQEL q;
   double sums[9];
+  double bound[2];
 };
 
 struct EDHIST_REC {

@@ -155,3 +155,24 @@ TEST_F(DimGeomlin, SeparatedEllipsesAgainstBruteForce) {
     EXPECT_NEAR(d, best, 1e-4) << k;
   }
 }
+
+// A line whose stored values are not finite (a damaged element) gives no measurement with
+// another line, whichever way they meet: status 3, not a distance or an angle that is not
+// a number.
+TEST_F(DimGeomlin, LinesThatAreNotFiniteGiveNoMeasurement) {
+  const double inf = INFINITY, nan = NAN;
+  const ELEM_REF l = make(2, 0, line(0, 0, 10, 10));
+  const std::vector<std::vector<double>> bad = {
+      {inf, -inf, 0, 0, 1}, {nan, 1, 0, 0, 1}, {0, 1, inf, 0, 1}, {1, 0, nan, 0, 1}};
+  const double pick[2] = {0, 0};
+  for (const auto& v : bad) {
+    const ELEM_REF e = make(2, 0, v);
+    for (bool swap : {false, true}) {
+      double d = -1, f1[2], f2[2];
+      int32_t st = -9;
+      dim_geomlin(swap ? l : e, swap ? e : l, pick, pick, d, f1, f2, st);
+      EXPECT_EQ(st, 3) << v[0] << " " << v[1] << " " << v[2] << " " << v[3]
+                       << (swap ? " exchanged" : "");
+    }
+  }
+}

@@ -17,6 +17,7 @@
 #include "annotation/txtquery.h"
 #include "base/units.h"
 #include "model/geom.h"
+#include "model/mdrec.h"
 #include "model/propblk.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfdimtxt.h"
@@ -501,5 +502,60 @@ TEST_F(DimLoad, ArcKindsLoadBack) {
         EXPECT_NEAR(dimca.wgap1, used.wgap1, 1e-5) << what;
       }
     }
+  }
+}
+
+// An angle dimension whose arc angles are far from the first turn (as a model file may hold
+// them) places its text in the turn centred on the arc at once; angles that are not finite
+// are refused with a status.
+TEST_F(DimLoad, ArcAnglesOfAnySize) {
+  md_setflagbyte(md_recptr(h), 0, 1);  // a double-precision model keeps such angles
+  struct Case {
+    const char* what;
+    double shift;  // added to both arc angles
+    int32_t status;
+  };
+  const double turn = 2 * kPi;
+  const Case cases[] = {{"a million turns on", 1e6 * turn, 0},
+                        {"a million turns back", -1e6 * turn, 0},
+                        {"about 1e300", 1e300, 0},
+                        {"infinite", INFINITY, 2},
+                        {"not a number", NAN, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dim_initca();
+    const std::vector<double> d = {3, 3, 90, 4, 0, 0, 4, 0, kPi / 2, 0, kPi / 2, 0};
+    dimca.pos[0] = d[0], dimca.pos[1] = d[1];
+    dimca.regen = 1;
+    ELEM_REF r{0, 0};
+    int32_t st = -1;
+    dim_recompute(1, 3015, DIMK_ANGLE, d.data(), r, st);
+    ASSERT_EQ(st, 0);
+    ELEM_REF parts[DIMP_COUNT];
+    el_dimparts(r, parts, st);
+    double arc[5];
+    el_getpts(parts[DIMP_LINE], 5, 0, arc);
+    const double a1 = arc[3], a2 = arc[4];
+    arc[3] += c.shift, arc[4] += c.shift;
+    el_putpts(parts[DIMP_LINE], 5, 0, arc);
+    int32_t outside = -1, witsel = -1;
+    double frac = -1, txdist = 0, radfrac = -1;
+    dim_textparm(r, outside, frac, witsel, txdist, radfrac, st);
+    EXPECT_EQ(st, c.status);
+    if (c.status == 0 && std::fabs(c.shift) < 1e10) {
+      // The text at 45 degrees over the arc's quarter turn: in the middle, as without the
+      // whole turns.
+      double b[5];
+      el_getpts(parts[DIMP_LINE], 5, 0, b);
+      const double span = b[4] - b[3];
+      ASSERT_NEAR(span, a2 - a1, 1e-6);
+      EXPECT_EQ(outside, 0);
+      EXPECT_NEAR(frac, 0.5, 1e-6);
+    }
+    if (c.status == 0) {
+      EXPECT_TRUE(std::isfinite(frac));
+    }
+    dim_loadtext(r, st);
+    EXPECT_EQ(st, c.status == 0 ? 0 : 2);
   }
 }

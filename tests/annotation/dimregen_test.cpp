@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -187,6 +188,30 @@ class DimRegen : public DimModel {
       }
     }
   }
+  // The measured value and the texts (their contents and, with places, where they stand)
+  // of two shapes are equal: what a regeneration of unchanged geometry may not move, even
+  // the first one, whatever else a hand-made description leaves to it.
+  static void expect_same_measure(const Shape& a, const Shape& b, const std::string& what,
+                                  bool places = true) {
+    ASSERT_EQ(a.subs.count(100), b.subs.count(100)) << what;
+    if (a.subs.count(100) != 0) {
+      EXPECT_NEAR(sub_double(a.subs.at(100)), sub_double(b.subs.at(100)), kTol) << what;
+    }
+    auto texts = [](const Shape& s) {
+      std::vector<Piece> t;
+      for (const Piece& p : s.pieces)
+        if (p.type == 1002) t.push_back(p);
+      return t;
+    };
+    const std::vector<Piece> ta = texts(a), tb = texts(b);
+    ASSERT_EQ(ta.size(), tb.size()) << what;
+    for (std::size_t i = 0; i < ta.size(); ++i) {
+      EXPECT_EQ(ta[i].text, tb[i].text) << what << " text " << i;
+      if (!places) continue;
+      for (std::size_t k = 0; k < ta[i].v.size(); ++k)
+        EXPECT_NEAR(ta[i].v[k], tb[i].v[k], kTol) << what << " text " << i << " v" << k;
+    }
+  }
 };
 
 TEST_F(DimRegen, ParallelOnUnchangedLineIsAFixedPoint) {
@@ -215,6 +240,9 @@ struct KindCase {
   std::vector<double> desc;
   int32_t e1, e2;
   bool leadertypes;  // also for types 3016 and 3021
+  // Types whose text the first regeneration places anew (the description leaves it where
+  // the rebuild does not put it).
+  std::vector<int32_t> text_placed = {};
 };
 
 std::vector<KindCase> kind_cases() {
@@ -226,26 +254,32 @@ std::vector<KindCase> kind_cases() {
       {"parallel, two lines", 3, {{0, 0, 0, 5}, {10, 0, 10, 5}}, {}, {5, 8, 10, 0, 5, 10, 5, 0, 1},
        2, 2, true},
       {"normal", 7, {{0, 0, 10, 0}}, {}, {5, 3, 10, 0, 0, 10, 0, 0, 1}, 1, 2, true},
-      {"angle", 8, {{0, 0, 10, 0}, {0, 0, 0, 10}}, {}, {3, 3, 90, 4, 0, 0, 4, 0, h, 0, h}, 1, 2,
+      // The text at (3, 3): the ends of both lines away from the vertex (selectors 2, 2).
+      {"angle", 8, {{0, 0, 10, 0}, {0, 0, 0, 10}}, {}, {3, 3, 90, 4, 0, 0, 4, 0, h, 0, h}, 2, 2,
        true},
-      {"radius", 9, {}, {{0, 0, 2, 0, kPi}}, {}, 0, 0, true},
+      {"radius", 9, {}, {{0, 0, 2, 0, kPi}}, {}, 0, 0, true, {3022}},
       {"diameter", 10, {}, {{0, 0, 2, 0, kPi}}, {}, 0, 0, true},
-      {"curve", 11, {}, {{0, 0, 4, 0, h}}, {3, 3, 2 * kPi, 4, 0, 0, 4, 0, 0}, 0, 0, true},
+      {"curve", 11, {}, {{0, 0, 4, 0, h}}, {3, 3, 2 * kPi, 4, 0, 0, 4, 0, 0}, 0, 0, true,
+       {3015, 3016, 3020, 3021, 3022}},
       {"chamfer", 13, {{0, 0, 4, 4}}, {}, {4, 0, 4, 2, 2, 0.7071067811865476, -0.7071067811865476},
        0, 0, true},
   };
 }
 
+// A radial description on the arc of radius 2 about the origin: the value is the radius
+// or the diameter.
 std::vector<double> radial_desc(int32_t type, int32_t kind) {
-  if ((type == 3016 || type == 3021) && kind >= 9) return {5, 3, 2, 0, 0.5, 0, 0, 2, 1};
-  return {1.2, 1.6, 2, 1.2, 1.6, 0, 0, 2, 0};
+  const double value = kind == 10 ? 4 : 2;
+  if ((type == 3016 || type == 3021) && kind >= 9) return {5, 3, value, 0, 0.5, 0, 0, 2, 1};
+  return {1.2, 1.6, value, 1.2, 1.6, 0, 0, 2, 0};
 }
 
 }  // namespace
 
 // The strongest invariant: on unchanged geometry a regeneration changes nothing, for every
-// kind and type. The first regeneration brings a hand-made description to what the
-// measured elements give; from then on nothing moves.
+// kind and type. The first regeneration may bring the pieces of a hand-made description to
+// what the measured elements give, but keeps the measured value and the texts; from then
+// on nothing moves.
 TEST_F(DimRegen, EveryKindAndTypeIsAFixedPoint) {
   for (const KindCase& c : kind_cases()) {
     for (int32_t type : kTypes) {
@@ -257,10 +291,14 @@ TEST_F(DimRegen, EveryKindAndTypeIsAFixedPoint) {
       desc.resize(DIM_DESCLEN, 0.0);
       const ELEM_REF d = associated(type, c.kind, desc, m, c.e1, c.e2);
       ASSERT_NE(d.off, 0) << what;
+      const Shape built = shape(d);
       int32_t st = -1;
       dim_regen(d, st);
       ASSERT_EQ(st, 0) << what;
       const Shape once = shape(d);
+      const bool placed =
+          std::find(c.text_placed.begin(), c.text_placed.end(), type) == c.text_placed.end();
+      expect_same_measure(built, once, what + " first", placed);
       for (int k = 0; k < 2; ++k) {
         dim_regen(d, st);
         ASSERT_EQ(st, 0) << what;
@@ -828,6 +866,86 @@ TEST_F(DimRegenDriver, TheUpdatePassRegeneratesAMovedLine) {
   std::erase_if(want.pieces, [](const Piece& p) { return p.type == 1002 && p.sub == 50; });
   expect_same(want, after, "moved through the update pass", 1.5, 2.5);
   EXPECT_EQ(md_check(h), "");
+}
+
+namespace {
+
+// A ray from the lines' meeting point (the origin) towards the end of a line that its
+// selector names (1 the line's first end, 2 its second), and the counter-clockwise angle in
+// (0, 2 pi] from one ray to another: worked out from the end points alone.
+struct Ray {
+  double dir;  // direction angle in [0, 2 pi)
+};
+Ray ray_of(const double* l, int32_t sel) {
+  const double dx = l[2] - l[0], dy = l[3] - l[1];
+  double a = sel == 1 ? std::atan2(-dy, -dx) : std::atan2(dy, dx);
+  if (a < 0.0) a += 2 * kPi;
+  return Ray{a};
+}
+double ccw(const Ray& a, const Ray& b) {
+  double d = b.dir - a.dir;
+  if (d <= 1e-12) d += 2 * kPi;
+  return d;
+}
+
+}  // namespace
+
+// An angle dimension takes each line's end from its own selector of sub-record 34010: the
+// four pairs on two lines meeting at the origin, and the mirrored copy of a dimension (its
+// lines mirrored, its measured elements and its selectors exchanged) measures what the
+// original does.
+TEST_F(DimRegenDriver, AngleTakesEachEndFromItsOwnSelector) {
+  struct Row {
+    const char* what;
+    double l1[4], l2[4];  // (px, py, qx, qy), as stored
+    int32_t e1, e2;
+    double text[2];  // where the built description puts the text
+  };
+  const Row rows[] = {
+      {"both far ends", {0, 0, 10, 0}, {0, 0, 0, 10}, 2, 2, {3, 3}},
+      {"both near ends", {0, 0, 10, 0}, {0, 0, 0, 10}, 1, 1, {3, 3}},
+      {"near end, far end", {0, 0, 10, 0}, {0, 0, 0, 10}, 1, 2, {3, 3}},
+      {"far end, near end", {0, 0, 10, 0}, {0, 0, 0, 10}, 2, 1, {3, 3}},
+      {"first line stored backwards", {10, 0, 0, 0}, {0, 0, 0, 10}, 1, 2, {3, 3}},
+      // Its mirrored copy about the y axis: the lines mirrored end for end, taken in the
+      // other order with their selectors.
+      {"mirrored copy", {0, 0, 0, 10}, {-10, 0, 0, 0}, 2, 1, {-3, 3}},
+  };
+  for (int32_t type : {3015, 3016}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + " " + std::to_string(type));
+      const ELEM_REF l1 = line(r.l1[0], r.l1[1], r.l1[2], r.l1[3]);
+      const ELEM_REF l2 = line(r.l2[0], r.l2[1], r.l2[2], r.l2[3]);
+      const Ray a = ray_of(r.l1, r.e1), b = ray_of(r.l2, r.e2);
+      const double angle = ccw(a, b);
+      // The description as the dimension was made: the arc between the two rays through
+      // the text, of radius 4.
+      const std::vector<double> desc = {r.text[0],           r.text[1],
+                                        angle * 180 / kPi,   4 * std::cos(a.dir),
+                                        4 * std::sin(a.dir), 4 * std::cos(b.dir),
+                                        4 * std::sin(b.dir), a.dir,
+                                        a.dir + angle,       a.dir,
+                                        a.dir + angle,       0};
+      const ELEM_REF d = associated(type, DIMK_ANGLE, desc, {l1, l2}, r.e1, r.e2);
+      ASSERT_NE(d.off, 0);
+      const Shape built = shape(d);
+      regen_ok(d);
+      EXPECT_NEAR(value_of(d), angle * 180 / kPi, 1e-4);
+      // Nothing jumps: the value, its text and the text's place stay as made.
+      expect_same_measure(built, shape(d), "first regeneration");
+      // The dimension's arc runs from the first ray through the measured angle.
+      ELEM_REF parts[DIMP_COUNT];
+      int32_t st = -1;
+      el_dimparts(d, parts, st);
+      ASSERT_EQ(el_gettype(parts[DIMP_LINE]), 3);
+      double arc[5];
+      el_getpts(parts[DIMP_LINE], 5, 0, arc);
+      EXPECT_NEAR(std::remainder(arc[3] - a.dir, 2 * kPi), 0.0, 1e-5);
+      if (type == 3015) {
+        EXPECT_NEAR(arc[4] - arc[3], angle, 1e-5);
+      }
+    }
+  }
 }
 
 // The edge cases of the rebuild by kind.

@@ -224,11 +224,14 @@ class SplRayCross : public CurveModel {
     made.push_back(hold);
     return hold[SH_OFF];
   }
-  std::vector<int32_t> polygon(const std::vector<std::pair<double, double>>& pts) {
+  // The polygon's edges in order, edge i stored from its far end when reversed[i].
+  std::vector<int32_t> polygon(const std::vector<std::pair<double, double>>& pts,
+                               const std::vector<bool>& reversed = {}) {
     std::vector<int32_t> offs;
     for (std::size_t i = 0; i < pts.size(); ++i) {
-      const auto& a = pts[i];
-      const auto& b = pts[(i + 1) % pts.size()];
+      auto a = pts[i];
+      auto b = pts[(i + 1) % pts.size()];
+      if (i < reversed.size() && reversed[i]) std::swap(a, b);
       offs.push_back(edge(a.first, a.second, b.first, b.second));
     }
     return offs;
@@ -327,6 +330,70 @@ TEST_F(SplRayCross, ParityAgreesWithEvenOddThroughVertices) {
       }
   }
   EXPECT_GT(tested, 5000);
+}
+
+// The same parity whichever way each edge is stored: rays through vertices where two
+// edges both start or both end, rays grazing a vertex, and rays along edges, horizontal
+// and vertical, towards either end.
+TEST_F(SplRayCross, ParityHoldsWhateverWayTheEdgesAreStored) {
+  std::mt19937 rng(181);
+  std::uniform_int_distribution<int> rad(2, 6), coin(0, 1);
+  // The diamond and the step with their first edge reversed, then random polygons with
+  // random edges reversed.
+  std::vector<std::vector<std::pair<double, double>>> polys = {
+      {{4, 1}, {7, 4}, {4, 7}, {1, 4}},
+      {{1, 1}, {7, 1}, {7, 3}, {5, 3}, {5, 5}, {1, 5}},
+  };
+  for (int n = 0; n < 10; ++n) {
+    const int m = 5 + n % 6;
+    std::vector<std::pair<double, double>> P;
+    for (int i = 0; i < m; ++i) {
+      const double th = 2 * M_PI * i / m, r = rad(rng);
+      const std::pair<double, double> q{std::round(8 + r * std::cos(th)),
+                                        std::round(8 + r * std::sin(th))};
+      if (P.empty() || q != P.back()) P.push_back(q);
+    }
+    if (P.front() == P.back()) P.pop_back();
+    if (P.size() >= 3) polys.push_back(P);
+  }
+  int32_t through = 0;
+  for (std::size_t k = 0; k < polys.size(); ++k) {
+    const auto& P = polys[k];
+    std::vector<bool> rev(P.size(), false);
+    if (k < 2) {
+      rev[0] = true;
+    } else {
+      for (std::size_t i = 0; i < P.size(); ++i) rev[i] = coin(rng) == 1;
+    }
+    const auto offs = polygon(P, rev);
+    for (int iu = 0; iu <= 32; ++iu)
+      for (int iv = 0; iv <= 32; ++iv)
+        for (int dir = 0; dir < 4; ++dir) {
+          // Horizontal rays on the vertices' rows, vertical ones on their columns.
+          const bool horizontal = dir < 2;
+          const double u = horizontal ? iu * 0.5 + 0.25 : iu * 0.5;
+          const double v = horizontal ? iv * 0.5 : iv * 0.5 + 0.25;
+          bool on = false;
+          for (std::size_t i = 0; i < P.size(); ++i)
+            if (segdist(P[i], P[(i + 1) % P.size()], u, v) < 1e-9) on = true;
+          if (on) continue;
+          const double ue = horizontal ? (dir == 0 ? 20.0 : -4.0) : u;
+          const double ve = horizontal ? v : (dir == 2 ? 20.0 : -4.0);
+          const int32_t code = dir == 0 ? 4 : dir == 1 ? 3 : dir == 2 ? 2 : 1;
+          bool vertex = false;
+          for (const auto& q : P)
+            if (horizontal ? q.second == v && (ue - u) * (q.first - u) > 0
+                           : q.first == u && (ve - v) * (q.second - v) > 0)
+              vertex = true;
+          int32_t st = 0;
+          const int32_t c = crossings(offs, u, v, ue, ve, code, &st);
+          ASSERT_EQ(st, 0) << k << " at " << u << ", " << v << " code " << code;
+          EXPECT_EQ(c % 2 == 1, inside(P, u, v))
+              << "polygon " << k << " at " << u << ", " << v << " code " << code;
+          if (vertex) ++through;
+        }
+  }
+  EXPECT_GT(through, 1000) << "rays through vertices";
 }
 
 }  // namespace raytest

@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
 
-#include "trimsurface_fixture.h"
-#include "curves/splsolvsteps.h"
 #include "curves/splproj.h"
 #include "curves/splrec.h"
+#include "curves/splsolvsteps.h"
 #include "curves/splstep.h"
 #include "curves/srfnorm.h"
 #include "curves/srfrec.h"
@@ -22,6 +22,7 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "srfeval_support.h"
+#include "trimsurface_fixture.h"
 
 namespace {
 
@@ -185,6 +186,60 @@ TEST_F(SplTrim, RegionTestAgainstEvenOdd) {
   int32_t bad[1] = {surface.off};  // not a curve
   EXPECT_EQ(spl_trimin(0.5, 0.5, h, bad, kBox, S.domain, 1, st), 0);
   EXPECT_EQ(st, 1);
+}
+
+// A loop whose trim curves run either way: a diamond and a step, every pattern of
+// reversed curves, the points placed so that the region test's ray (to the nearest side of
+// the domain) passes through a vertex, grazes one, or runs along an edge.
+TEST_F(SplTrim, RegionTestThroughVerticesOfCurvesStoredEitherWay) {
+  const ELEM_REF surface = base();
+  const Pts diamond = {{0.3, 0.1}, {0.5, 0.3}, {0.3, 0.5}, {0.1, 0.3}};
+  const Pts step = {{0.1, 0.1}, {0.3, 0.1}, {0.3, 0.2}, {0.4, 0.2}, {0.4, 0.4}, {0.1, 0.4}};
+  // Rays down through the diamond's bottom and top vertices, down past its right vertex,
+  // left through its left vertex and past its top one; down along the step's inner edge
+  // (the boundary passing on) and along its right edge (the boundary turning back).
+  const Pts diamond_points = {{0.3, 0.2},  {0.3, 0.15}, {0.5, 0.45}, {0.5, 0.35},
+                              {0.3, 0.45}, {0.15, 0.3}, {0.25, 0.3}, {0.45, 0.3},
+                              {0.3, 0.55}, {0.35, 0.5}, {0.35, 0.3}};
+  const Pts step_points = {{0.3, 0.3},  {0.4, 0.45},  {0.35, 0.3},  {0.2, 0.3},  {0.1, 0.45},
+                           {0.3, 0.45}, {0.25, 0.15}, {0.38, 0.15}, {0.18, 0.2}, {0.3, 0.35}};
+  struct Shape {
+    const Pts* poly;
+    const Pts* points;
+  };
+  int32_t tested = 0;
+  for (const Shape& sh : {Shape{&diamond, &diamond_points}, Shape{&step, &step_points}}) {
+    const Pts& P = *sh.poly;
+    for (uint32_t pattern = 0; pattern < (1u << P.size()); ++pattern) {
+      std::vector<bool> rev(P.size());
+      for (std::size_t i = 0; i < P.size(); ++i) rev[i] = ((pattern >> i) & 1u) != 0;
+      const Loop l = loop_stored(P, rev);
+      const ELEM_REF rec = record(surface, {l.loop}, kBox);
+      TRIMLISTS L{};
+      int32_t st = -1;
+      spl_trimlists(2, rec, L, st);
+      ASSERT_EQ(st, 0);
+      for (const auto& [u, v] : *sh.points) {
+        const bool on = [&] {
+          for (std::size_t i = 0; i < P.size(); ++i) {
+            const auto& a = P[i];
+            const auto& b = P[(i + 1) % P.size()];
+            const double du = b.first - a.first, dv = b.second - a.second;
+            const double t = std::clamp(
+                ((u - a.first) * du + (v - a.second) * dv) / (du * du + dv * dv), 0.0, 1.0);
+            if (std::hypot(a.first + t * du - u, a.second + t * dv - v) < 1e-9) return true;
+          }
+          return false;
+        }();
+        if (on) continue;
+        const int32_t in = spl_trimin(u, v, L.hdl, L.pcurves, kBox, L.domain, L.ncurves, st);
+        ASSERT_EQ(st, 0) << u << ", " << v << " pattern " << pattern;
+        EXPECT_EQ(in == 1, inside(P, u, v)) << u << ", " << v << " pattern " << pattern;
+        ++tested;
+      }
+    }
+  }
+  EXPECT_GT(tested, 700);
 }
 
 // ---- point projection ---------------------------------------------------------------------

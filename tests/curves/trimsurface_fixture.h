@@ -86,16 +86,28 @@ class TrimModel : public CurveModel {
     EXPECT_EQ(st, 0);
     return ELEM_REF{hold[SH_HDL], hold[SH_OFF]};
   }
+  // The same with the plane curve of edge i stored from its far end when reversed[i].
+  Loop loop_stored(const Pts& pts, const std::vector<bool>& reversed) {
+    return make_loop(
+        pts,
+        [&](const std::pair<double, double>&, const std::pair<double, double>&) {
+          return tm_newelem(h, SPL_TRIMSCRV, 0, 4);
+        },
+        0, reversed);
+  }
   template <class Space>
-  Loop make_loop(const Pts& pts, Space space, int32_t pctype = 0) {
+  Loop make_loop(const Pts& pts, Space space, int32_t pctype = 0,
+                 const std::vector<bool>& reversed = {}) {
     Loop l;
     l.loop = tm_newelem(h, 15000, 0, 0);
     for (std::size_t i = 0; i < pts.size(); ++i) {
       const auto& a = pts[i];
       const auto& b = pts[(i + 1) % pts.size()];
       const ELEM_REF s = space(a, b);
-      const ELEM_REF p =
-          pctype != 0 ? tm_newelem(h, pctype, 0, 4) : pcurve(a.first, a.second, b.first, b.second);
+      const bool back = i < reversed.size() && reversed[i];
+      const ELEM_REF p = pctype != 0 ? tm_newelem(h, pctype, 0, 4)
+                         : back      ? pcurve(b.first, b.second, a.first, a.second)
+                                     : pcurve(a.first, a.second, b.first, b.second);
       const ELEM_REF e = tm_newelem(h, 15000, 0, 0);
       add(e, s);
       add(l.loop, e);

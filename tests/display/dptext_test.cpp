@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 struct El {
   int32_t type;
   std::vector<int32_t> ints;
@@ -490,3 +492,34 @@ TEST_F(DpText, SameColourTextsShareTheBlockWithoutPointerMoves) {
 }
 
 }  // namespace
+
+// The skew between a text's up vector and the normal of its base line comes in the half
+// turns either side of 0, reduced at once; vectors that give no angle set nothing.
+TEST_F(DpText, SkewIsTheAngleBetweenUpAndBaseNormalInOneTurn) {
+  struct Row {
+    double base, up;  // direction angles of the base line and of the up vector
+  };
+  const Row rows[] = {{0.0, kPi / 2 - 0.3},
+                      {-kPi + 0.001, kPi - 0.001},
+                      {kPi - 0.001, -kPi + 0.002},
+                      {kPi / 2, -kPi / 2 + 0.2}};
+  for (const Row& r : rows) {
+    const auto before = open_elements().size();
+    dp_txskew(static_cast<float>(std::cos(r.up)), static_cast<float>(std::sin(r.up)),
+              static_cast<float>(std::cos(r.base)), static_cast<float>(std::sin(r.base)));
+    const auto els = open_elements();
+    ASSERT_EQ(els.size(), before + 2) << r.base;
+    const El& skew = els.back();
+    ASSERT_EQ(skew.type, PHIGS_EL_X_TEXT_SKEW);
+    ASSERT_EQ(skew.reals.size(), 1u);
+    // The angle from the up vector to the base line's normal, as the smallest turn.
+    const double normal = r.base + kPi / 2;
+    const double want = std::atan2(std::sin(normal - r.up), std::cos(normal - r.up));
+    EXPECT_NEAR(skew.reals[0], want, 1e-5) << r.base;
+    EXPECT_LE(std::fabs(skew.reals[0]), kPi + 1e-6);
+  }
+  const auto before = open_elements().size();
+  dp_txskew(NAN, 1.0f, 1.0f, 0.0f);
+  dp_txskew(0.0f, 1.0f, NAN, 0.0f);
+  EXPECT_EQ(open_elements().size(), before);
+}

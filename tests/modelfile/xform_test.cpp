@@ -309,7 +309,13 @@ TEST_F(Xform, ArcRangesComeIntoNormalForm) {
   const Row rows[] = {{350 * d, 10 * d, -10 * d, 10 * d, 0},
                       {0.0, 2 * kPi, 0.0, 2 * kPi, 0},
                       {3 * kPi, 3.5 * kPi, kPi, 1.5 * kPi, 0},
-                      {1.0, 1.0, 0.0, 2 * kPi, 0}};
+                      {1.0, 1.0, 0.0, 2 * kPi, 0},
+                      // Angles a thousand turns on, or back, come to the first turn at once.
+                      {0.5 + 2000 * kPi, 1.5 + 2000 * kPi, 0.5, 1.5, 0},
+                      {0.5 - 2000 * kPi, 1.5 + 2000 * kPi, 0.5, 1.5, 0},
+                      {-1.0 - 2000 * kPi, 1.0 - 4000 * kPi, -1.0, 1.0, 0},
+                      // Past any whole turn's resolution: one point of it, a full circle.
+                      {1e300, 1e300, 0.0, 2 * kPi, 0}};
   for (const Row& r : rows) {
     ELEM_REF a = mk(3, 0, {0.0, 0.0, 1.0, r.s, r.e});
     int32_t st = -1;
@@ -329,6 +335,13 @@ TEST_F(Xform, ArcRangesComeIntoNormalForm) {
   ELEM_REF tiny = mk(3, 0, {0.0, 0.0, 1e-6, 0.0, 1.0});
   mf_upg_arc(tiny, st);
   EXPECT_EQ(st, 1);
+  // An angle that is not finite is refused and left as it is.
+  for (const double bad : {static_cast<double>(NAN), static_cast<double>(INFINITY)}) {
+    ELEM_REF b = mk(3, 0, {0.0, 0.0, 1.0, bad, 1.0});
+    mf_upg_arc(b, st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(vals(b)[4], 1.0);
+  }
 }
 
 TEST_F(Xform, ConicRangeWritersAndThreeDArcs) {

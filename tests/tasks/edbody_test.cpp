@@ -298,21 +298,42 @@ class EdBody : public EdChain {
     EXPECT_EQ(st, 0);
     return v;
   }
-  // The area sums of a section given by its corners in the chain view's drawing, about ref.
+  // The area sums of a section given by its corners in the chain view's drawing, about ref,
+  // with the boundary's moments: the integrals of x and y along each edge, its length
+  // times the mean of its ends.
   void section(const std::vector<std::array<double, 2>>& drawing, double rx, double ry) {
     std::vector<std::array<double, 2>> rel;
     for (const auto& p : drawing) rel.push_back({p[0] - rx, p[1] - ry});
-    double l = 0.0;
+    double l = 0.0, bx = 0.0, by = 0.0;
     const CHAINMOM m = polymom(rel, &l);
-    sums(m, l, rx, ry);
+    for (std::size_t k = 0; k < rel.size(); ++k) {
+      const auto& u = rel[k];
+      const auto& v = rel[(k + 1) % rel.size()];
+      const double len = std::hypot(v[0] - u[0], v[1] - u[1]);
+      bx += len * (u[0] + v[0]) / 2, by += len * (u[1] + v[1]) / 2;
+    }
+    sums(m, l, rx, ry, bx, by);
   }
-  void sums(const CHAINMOM& m, double l, double rx, double ry) {
+  void sums(const CHAINMOM& m, double l, double rx, double ry, double bx, double by) {
     const double s[9] = {m.a, m.sx, m.sy, m.syy, m.sxx, m.sxy, l, rx, ry};
     int32_t st = -1;
     ed_savesums(s, st);
     ASSERT_EQ(st, 0);
+    EDHIST.results->bound[0] = bx, EDHIST.results->bound[1] = by;
     EDPARCA.third[0] = m.syyy, EDPARCA.third[1] = m.sxxx, EDPARCA.third[2] = m.sxyy;
     EDPARCA.third[3] = m.sxxy;
+  }
+  // A member of the chain, entered at (ex, ey), for the area calculation.
+  void member(const ELEM_REF& cons, double ex, double ey) {
+    EDPICK p{};
+    p.cons = cons;
+    el_gettypes(cons, p.type, p.sub);
+    p.entry[0] = ex;
+    p.entry[1] = ey;
+    p.forward = 1;
+    int32_t st = -1;
+    ed_pushpick(p, st);
+    ASSERT_EQ(st, 0);
   }
   // A line element with a unit normal and constant (its range is not read).
   ELEM_REF edge(double a, double b, double c) {
@@ -490,7 +511,7 @@ TEST_F(EdBody, TorusFarFromTheAxis) {
   EDPARCA.chainview = view("CV  ", kFront, 0, 0, 0, 1);
   EDPARCA.sweepopt = 3;
   EDPARCA.axis = edge(1, 0, 0);
-  sums(m, 2 * kPi * a, 0, 0);
+  sums(m, 2 * kPi * a, 0, 0, 2 * kPi * a * R, 0);
   int32_t st = -1;
   ed_revprops(st);
   EXPECT_EQ(st, 0);
@@ -501,8 +522,65 @@ TEST_F(EdBody, TorusFarFromTheAxis) {
             v * (R * R / 2 + 5 * a * a / 8), 0, 0, 0};
   expect_body(want, 1e-9);
   EXPECT_NEAR(EDPARCA.volume, v, 1e-9);
-  // The surface figure: the section's length swept at its centroid's distance.
+  // The surface figure: the circle's length swept at its centre's distance.
   EXPECT_NEAR(EDPARCA.extra, 2 * kPi * (2 * kPi * a) * R, 1e-9);
+}
+
+// The surface figure of sections read from real chains (the area calculation's walk, arcs
+// flattened) swept fully and by a half turn: the lateral surface against the surfaces of
+// the solids worked out piece by piece, plus the two end faces of a half turn.
+TEST_F(EdBody, RevolvedSurfacesAgainstClosedForms) {
+  // The axis is the line x = 0 of the front view; the top view sees it end-on.
+  const double R = 2.0, s2 = std::sqrt(2.0);
+  struct Row {
+    const char* name;
+    bool disc;  // the half disc of radius R on the axis, else the right triangle
+    int32_t option;
+    double surface, area;
+  };
+  // The triangle (1, 0), (3, 0), (1, 2) swept fully: the annulus between radii 1 and 3, the
+  // frustum of slant 2 sqrt 2 between them and the cylinder of radius 1 and height 2. The
+  // half disc: the sphere.
+  const double tri = kPi * (9 - 1) + kPi * (1 + 3) * 2 * s2 + 2 * kPi * 1 * 2;
+  const double sphere = 4 * kPi * R * R;
+  const Row rows[] = {
+      {"right triangle, full turn", false, 3, tri, 2.0},
+      {"right triangle, half turn", false, 2, tri / 2, 2.0},
+      {"half disc, full turn", true, 3, sphere, kPi * R * R / 2},
+      {"half disc, half turn", true, 2, sphere / 2, kPi * R * R / 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int32_t st = -1;
+    ed_histfree(st);
+    ed_histinit(st);
+    ASSERT_EQ(st, 0);
+    if (row.disc) {
+      member(arc(0, 0, R, -kPi / 2, kPi / 2), 0, -R);
+      member(line(0, R, 0, -R), 0, R);
+    } else {
+      member(line(1, 0, 3, 0), 1, 0);
+      member(line(3, 0, 1, 2), 3, 0);
+      member(line(1, 2, 1, 0), 1, 2);
+    }
+    double c[2] = {0, 0}, area = 0, ix = 0, iy = 0, per = 0;
+    ed_chainarea(2, 1, 1, 1.0, 0.0, c, area, ix, iy, per, EDPARCA.third, st);
+    ASSERT_EQ(st, 0);
+    if (EDPARCA.chainview.off == 0) {
+      EDPARCA.chainview = view("CV  ", kFront, 0, 0, 0, 1);
+      EDPARCA.secview = view("SV  ", kTop, 0, 0, 0, 1);
+    }
+    EDPARCA.sweepopt = row.option;
+    EDPARCA.axis = edge(1, 0, 0);
+    // A half turn from the top view's X axis, on the side of the position.
+    EDPARCA.line1 = add(2, 0, {0.0, 1.0, 0.0, 0.0, 4.0});
+    EDPARCA.limitpos[0] = 0.0, EDPARCA.limitpos[1] = 2.0;
+    ed_revprops(st);
+    EXPECT_EQ(st, 0);
+    const double want = row.surface + (row.option == 2 ? 2 * row.area : 0.0);
+    // Lines are exact; the arc's chords keep within the chord tolerance of it.
+    EXPECT_NEAR(EDPARCA.extra, want, (row.disc ? 1e-4 : 1e-9) * want);
+  }
 }
 
 TEST_F(EdBody, SectionWithoutFirstMomentAboutTheAxisAddsNothing) {

@@ -194,6 +194,15 @@ TEST_F(EdConsBound, InRangeAtItsSlack) {
   ed_inrange(p, ak, wv, res, st);
   EXPECT_EQ(st, 0);
   EXPECT_NEAR(res, -2.9, 1e-12);
+  // An arc stored a million turns on: its angles reduced at once, in range as before.
+  const double turns = 2e6 * kPi;
+  const double far[5] = {1, 1, rad, 0.5 + turns, 2.0 + turns};
+  for (const auto& r : arows) {
+    const double q[2] = {1 + 5 * std::cos(r.ang), 1 + 5 * std::sin(r.ang)};
+    int32_t fs = -5;
+    ed_inrange(q, ak, far, res, fs);
+    EXPECT_EQ(fs, r.status) << r.ang << " a million turns on";
+  }
   // Angles stored many turns away still end, and other kinds give status 3.
   const double big[5] = {0, 0, 1, 1e12, 1e12 + 1};
   ed_inrange(p, ak, big, res, st);
