@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -226,7 +227,7 @@ TEST_F(Compose, OnlyTheDecksOwnCardsGetThePassword) {
       {"a comment", "M1", "", "see <ACCTPAS> and <HOSTPAS V> here"},
       {"a comment's continuation", "M1", "", std::string(60, 'c') + "<ACCTPAS>"},
   };
-  start("store " + lib.path + " 5");
+  start("store " + lib.path + " 1");
   const std::string secret = ebc("SECRETPW");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -253,6 +254,50 @@ TEST_F(Compose, OnlyTheDecksOwnCardsGetThePassword) {
         EXPECT_EQ(sent.substr(k, 80), composed.substr(k, 80)) << "card at " << k;
       }
     }
+  }
+}
+
+// The deck's cards after the statement groups are the deck's too, with or without the end
+// card that closes the groups; a comment placeholder in between stays text.
+TEST_F(Compose, TheDecksCardsAfterTheStatementsGetThePassword) {
+  struct Case {
+    int32_t kind;
+    std::vector<std::string> deck;
+  };
+  const Case cases[] = {
+      {2, {"/JOB <ACCTUSR>", "/FILE <FORENAME>", "<FORETYPE=listing>", "/PASS <HOSTPAS>", "/RUN"}},
+      {3, {"PLOT JOB <ACCTPAS>", "* REPLACED", "PASS <HOSTPAS>", "LINE 4"}},
+  };
+  start("store " + lib.path + " 1");
+  const std::string secret = ebc("SECRETPW");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    pltcom().jobkind = c.kind;
+    deck(c.deck);
+    set_comment("a <ACCTPAS> in the comment");
+    pick(1, 1, "<HOSTPAS>");
+    ASSERT_EQ(yn(), 0);
+    ASSERT_EQ(send7(3, pltcom().reqfirst), -1);
+    // The cards as the peer keeps them, after the header record.
+    const std::string image = read_file(lib / dmpeer::hex(".rp.||"));
+    std::vector<std::string> sent;
+    for (std::size_t at = 80; at + 80 <= image.size(); at += 80) {
+      std::string t = asc(image.substr(at, 72));
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      sent.push_back(t);
+    }
+    std::vector<std::string> with;
+    for (const std::string& card : sent)
+      if (card.find("SECRETPW") != std::string::npos) with.push_back(card);
+    if (c.kind == 2) {
+      EXPECT_EQ(with, std::vector<std::string>{"/PASS SECRETPW"});
+    } else {
+      EXPECT_EQ(with, (std::vector<std::string>{"PLOT JOB SECRETPW", "PASS SECRETPW"}));
+    }
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "  NEWPLOT  ('<HOSTPAS>           '),"),
+              sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "  COMMENT ('a <ACCTPAS> in the comment"),
+              sent.end());
   }
 }
 
