@@ -4,13 +4,10 @@
 // replaces the old one, so a failed write leaves the catalogue as it was.
 #include "plot/fmtb.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <list>
