@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   name.resize(256, ' ');
   int32_t mode = 1, pair[2] = {1, 1};
   rpledt(&mode, pair, text.data(), name.data(), &st);
-  if (st != 0 && st != 1 && st != 2 && st != 3 && st != -1) std::abort();
+  if (st != 0 && st != 1 && st != 2 && st != -1) std::abort();
   if (st == 0) {
     // Its display text, in a buffer of the size the display asks for.
     std::string shown(68 * (6 + 2 * (size / 80 + 1)) + 1, '#');

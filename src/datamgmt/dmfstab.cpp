@@ -11,6 +11,7 @@
 
 #include "base/arena.h"
 #include "base/fileunit.h"
+#include "base/fsreplace.h"
 #include "base/instroot.h"
 #include "base/syserr.h"
 #include "datamgmt/dmfile.h"
@@ -59,7 +60,8 @@ bool terminated(const char* field, std::size_t n) {
 // Header and trailer agree: identification and time texts as terminated texts, count and
 // body length as numbers.
 bool rdm_fshdrcmp(const uint8_t* a, const uint8_t* b) {
-  return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), 24) == 0 &&
+  return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), 24) ==
+             0 &&
          std::strncmp(reinterpret_cast<const char*>(a + 24), reinterpret_cast<const char*>(b + 24),
                       32) == 0 &&
          get_le(a + 56) == get_le(b + 56) && get_le(a + 60) == get_le(b + 60);
@@ -140,6 +142,12 @@ int32_t rdm_fsread(FST_REC*& table, int32_t& count) {
   int32_t unit = FU_NOFILE, mode = 1, dirperm = 0;
   int32_t rc = filopn(path, &unit, &mode, &dirperm);
   if (rc != 0) return mapped(rc);
+  // The size of the file opened: a writer may have renamed another table into place since
+  // the name was looked at.
+  if (fstat(fu_fd(unit), &st) != 0 || !S_ISREG(st.st_mode)) {
+    sys_close(unit);
+    return FST_DAMAGED;
+  }
   uint8_t header[FST_HDRLEN], trailer[FST_HDRLEN];
   int32_t status = 0;
   addr32 body = 0;
@@ -193,31 +201,30 @@ int32_t rdm_fswrite(const FST_REC* table, int32_t count) {
   if (ctime_r(&now, when) != nullptr) std::memcpy(header + 24, when, strnlen(when, 31));
   put_le(header + 56, count);
   put_le(header + 60, count * kRec);
-  // Written beside the table and renamed into place: a failed write keeps the old table.
-  const std::string tmp = std::string(path) + "." + std::to_string(getpid()) + ".tmp";
-  int32_t unit = FU_NOFILE, mode = 2, dirperm = 0;
-  int32_t rc = dm_injected(1) ? EIO : filopn(tmp.c_str(), &unit, &mode, &dirperm);
+  // Written to a temporary of its own beside the table and renamed into place: a failed
+  // write keeps the old table, and a link planted beside it is never followed.
+  SYS_REPLACE r;
+  int32_t rc = dm_injected(1) ? EIO : sys_replbegin(path, 0666, r);
   if (rc != 0) {
     std::fputs("\nFSTABLE ERROR - Error in attempting to open output file.\n", stderr);
     return mapped(rc);
   }
-  if (sys_ftrunc(unit, 0) != 0) {
+  if (sys_ftrunc(r.unit, 0) != 0) {
     const int e = errno;
     std::fputs("\nFSTABLE ERROR - Error in attempting to truncate output file.\n", stderr);
-    sys_close(unit);
-    unlink(tmp.c_str());
+    sys_replend(r, false);
     return mapped(e);
   }
   int32_t st = 0;
-  sys_bufio(unit, header, FST_HDRLEN, 1, 0, st, 4, 1, 1);
-  if (st == 0 && count > 0) sys_bufio(unit, table, count * kRec, 1, 0, st, 4, 1, 1);
+  sys_bufio(r.unit, header, FST_HDRLEN, 1, 0, st, 4, 1, 1);
+  if (st == 0 && count > 0) sys_bufio(r.unit, table, count * kRec, 1, 0, st, 4, 1, 1);
   if (st == 0 && dm_injected(3)) st = EIO;
-  if (st == 0) sys_bufio(unit, header, FST_HDRLEN, 1, 1, st, 4, 1, 1);
-  if (st == 0 && (dm_injected(4) || std::rename(tmp.c_str(), path) != 0)) st = errno != 0 ? errno : EIO;
+  if (st == 0) sys_bufio(r.unit, header, FST_HDRLEN, 1, 0, st, 4, 1, 1);
+  if (st == 0 && dm_injected(4)) st = EIO;
+  if (st == 0) st = sys_replend(r, true);
   if (st != 0) {
     std::fputs("\nFSTABLE ERROR - Error in attempting to write to FSTABLE file.\n", stderr);
-    if (unit != FU_NOFILE) sys_close(unit);
-    unlink(tmp.c_str());
+    sys_replend(r, false);
     return mapped(st);
   }
   return 0;
@@ -375,7 +382,8 @@ void rdm_fsdel(const char* name, int32_t& status) {
   }
   const auto at = static_cast<int32_t>(found - entries());
   FST_REC* t = entries();
-  std::memmove(t + at, t + at + 1, static_cast<std::size_t>(loaded.count - at - 1) * sizeof(FST_REC));
+  std::memmove(t + at, t + at + 1,
+               static_cast<std::size_t>(loaded.count - at - 1) * sizeof(FST_REC));
   --loaded.count;
 }
 

@@ -4,12 +4,10 @@
 // replaces the old one, so a failed write leaves the catalogue as it was.
 #include "plot/fmtb.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <list>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "base/fileunit.h"
+#include "base/fsreplace.h"
 #include "base/instroot.h"
 #include "tavrin.h"
 
@@ -29,11 +28,11 @@ using Rec = std::array<unsigned char, FMT_RECLEN>;
 using List = std::list<Rec>;
 
 constexpr char kTable[] = "/PROFILE/format.tbl";
-constexpr char kTemp[] = ".new";
 
 int32_t get32(const unsigned char* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
 }
 void put32(unsigned char* p, int32_t v) {
   const auto u = static_cast<uint32_t>(v);
@@ -68,7 +67,8 @@ struct KeyHash {
 Key key(const unsigned char* name) {
   Key k;
   k.fill(' ');
-  for (int32_t i = 0; i < FMT_NAMELEN && name[i] != 0; ++i) k[static_cast<std::size_t>(i)] = static_cast<char>(name[i]);
+  for (int32_t i = 0; i < FMT_NAMELEN && name[i] != 0; ++i)
+    k[static_cast<std::size_t>(i)] = static_cast<char>(name[i]);
   return k;
 }
 Key key(const char* name) {
@@ -128,12 +128,11 @@ List::iterator place_of(List& l, int32_t n) {
   return it;
 }
 
-// Writes the count record and both lists into a new file beside the table, then renames
-// it over the table. False, the table file as it was, when anything fails.
+// Writes the count record and both lists into a temporary of its own beside the table,
+// then renames it over the table. False, the table file as it was, when anything fails.
 bool write_table(const Rec& count_rec, const List& titles, const List& formats) {
   std::string path;
   if (!path_of(path)) return false;
-  const std::string tmp = path + kTemp;
   std::vector<unsigned char> bytes;
   try {
     bytes.reserve((1 + titles.size() + formats.size()) * FMT_RECLEN);
@@ -146,20 +145,7 @@ bool write_table(const Rec& count_rec, const List& titles, const List& formats) 
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  return sys_replwrite(path.c_str(), bytes.data(), bytes.size(), 0666) == 0;
 }
 
 // Loads the open unit's bytes into fresh lists; the table changes only on success.
@@ -187,12 +173,16 @@ int32_t load(FMTCA& t, int32_t unit, int32_t& nt, int32_t& nf) {
       titles.push_back(r);
     }
     byname.reserve(static_cast<std::size_t>(nf));
+    // A title's format count is what the records read give, whatever its record says.
+    std::array<int32_t, 256> per{};
     for (int32_t k = 0; k < nf; ++k, p += FMT_RECLEN) {
       Rec r{};
       std::memcpy(&r[0], p, 80);
       auto it = formats.insert(place_of(formats, number(r)), r);
       byname.emplace(key(&r[4]), it);  // a repeated name: the first one answers
+      ++per[static_cast<std::size_t>(number(r) + 128)];
     }
+    for (Rec& r : titles) put32(&r[24], per[static_cast<std::size_t>(number(r) + 128)]);
   } catch (const std::bad_alloc&) {
     return FMT_DAMAGED;
   }
@@ -353,7 +343,8 @@ TAVRIN_API void adfmtl(const char* name, int32_t* num, int32_t* status) {
   *status = 0;
 }
 
-TAVRIN_API void adfmrc(const char* name, int32_t* title, double* values, int32_t* sheet, int32_t* status) {
+TAVRIN_API void adfmrc(const char* name, int32_t* title, double* values, int32_t* sheet,
+                       int32_t* status) {
   FMTCA& t = ca();
   if (const int32_t c = changeable(t); c != 0) {
     *status = c;
@@ -391,7 +382,8 @@ TAVRIN_API void adfmrc(const char* name, int32_t* title, double* values, int32_t
   *status = 0;
 }
 
-TAVRIN_API void gtfmrc(const char* name, int32_t* title, double* values, int32_t* sheet, int32_t* status) {
+TAVRIN_API void gtfmrc(const char* name, int32_t* title, double* values, int32_t* sheet,
+                       int32_t* status) {
   FMTCA& t = ca();
   if (!t.loaded) {
     *status = FMT_NOTLOADED;
@@ -432,7 +424,8 @@ TAVRIN_API void gtnxfm(int32_t* restart, char* name, int32_t* title, double* val
   *status = 0;
 }
 
-TAVRIN_API void gtnxtl(int32_t* restart, char* name, int32_t* num, int32_t* count, int32_t* status) {
+TAVRIN_API void gtnxtl(int32_t* restart, char* name, int32_t* num, int32_t* count,
+                       int32_t* status) {
   FMTCA& t = ca();
   if (!t.loaded) {
     *status = FMT_NOTLOADED;
@@ -570,7 +563,10 @@ TAVRIN_API void dlfmtl(const char* name, int32_t* status) {
     *status = FMT_NONAME;
     return;
   }
-  if (get32(&(*it)[24]) > 0) {
+  // A title that any format names stays, whatever its count word says.
+  const int32_t n = number(*it);
+  if (get32(&(*it)[24]) > 0 || std::any_of(t.formats.begin(), t.formats.end(),
+                                           [n](const Rec& f) { return number(f) == n; })) {
     *status = FMT_HASFORMATS;
     return;
   }

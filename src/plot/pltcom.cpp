@@ -21,7 +21,7 @@ bool live(const PLTCOM* p) {
 
 void start_values(PLTCOM& c) {
   std::memset(&c, 0, sizeof c);
-  c.outentry[35] = ' ';
+  c.outentry[36] = ' ';
   c.perpick = 1;
   c.changed = 1;
   std::memcpy(c.fmttable, "ZELFMTBC", 9);

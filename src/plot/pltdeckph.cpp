@@ -22,17 +22,20 @@ struct Keyword {
   int32_t required;  // host job kind that requires it, 0 none
 };
 constexpr Keyword kKeys[RPL_PHKEYS] = {
-    {"FORETYPE=", 2}, {"FORENAME", 2}, {"GROUP", 0},    {"SUBGRP", 0},  {"ACCTUSR", 0},
-    {"ACCTPAS", 0},   {"FOREDATA", 1}, {"HOSTUSR", 0},  {"HOSTPAS", 0},
+    {"FORETYPE=", 2}, {"FORENAME", 2}, {"GROUP", 0},   {"SUBGRP", 0},  {"ACCTUSR", 0},
+    {"ACCTPAS", 0},   {"FOREDATA", 1}, {"HOSTUSR", 0}, {"HOSTPAS", 0},
 };
 
 unsigned char ebc(char ch) {
   return cs_asc2ebc_table[static_cast<unsigned char>(ch)];
 }
 
-std::string upper(std::string s) {
+void upcase(std::string& s) {
   for (char& ch : s)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+}
+std::string upper(std::string s) {
+  upcase(s);
   return s;
 }
 
@@ -125,13 +128,11 @@ void fill_card(Card& cd, int32_t r, int32_t kind, const RPL_PHVALUES& values,
       for (int32_t j = p + 10; j <= p + len + 1; ++j) cd.put(j, blank);
       continue;
     }
-    // A value keyword.
-    std::string v = value_of(values, k);
-    if (password_keyword(k) && static_cast<int32_t>(v.size()) > 73 - p)
-      v.resize(static_cast<std::size_t>(std::max(73 - p, 0)));
+    // A value keyword, written from the value itself: no copy of a password is made.
+    const std::string& v = value_of(values, k);
     int32_t n = static_cast<int32_t>(v.size());
+    if (password_keyword(k)) n = std::min(n, std::max(73 - p, 0));
     for (int32_t j = 0; j < n; ++j) cd.put(p + j, ebc(v[static_cast<std::size_t>(j)]));
-    if (password_keyword(k)) std::fill(v.begin(), v.end(), '\0');
     const unsigned char f = c + klen + 1 <= kText ? cd.w(c + klen + 1) : 0;
     const bool fixed = f == ebc('F') && user_keyword(k);
     if (fixed && n < 24) {
@@ -182,11 +183,18 @@ void rpl_deckvalues(RPL_PHVALUES& values, bool passwords) {
       c.ownlogon != 0 ? upper(upto_zero(c.hostuser, sizeof c.hostuser, 8)) : values.acctusr;
   values.keys = passwords ? RPL_PHALL : RPL_PHALL & ~RPL_PHPASSWORDS;
   if (passwords) {
+    // Built in place in buffers reserved first: no temporary text holds a password.
     values.acctpas.reserve(24);
     values.hostpas.reserve(24);
-    values.acctpas = upper(upto_zero(password, 24, 24));
-    values.hostpas = c.ownlogon != 0 ? upper(upto_zero(c.hostpass, sizeof c.hostpass, 8))
-                                     : values.acctpas;
+    values.acctpas.assign(password, strnlen(password, 24));
+    upcase(values.acctpas);
+    if (c.ownlogon != 0) {
+      values.hostpas.assign(c.hostpass,
+                            strnlen(c.hostpass, std::min<std::size_t>(sizeof c.hostpass, 8)));
+      upcase(values.hostpas);
+    } else {
+      values.hostpas.assign(values.acctpas);
+    }
   }
   explicit_bzero(password, sizeof password);
 }

@@ -22,17 +22,15 @@ void msg(int32_t n) {
   pcmsg(&n);
 }
 
-// The image and body length of a node: the body never reaches past the node's block.
+// The image and body length of a node: the node's own body length, which counts a last
+// partial record (the tail of a stored file) as a whole one, and never reaches past the
+// node's block. The header's count is not used to cut it: a header that disagrees with the
+// records loaded does not hide them.
 unsigned char* image_of(int32_t node, int32_t& body) {
   const addr32 a = arena_addr(hrq_nodeword(node, 1));
   const int32_t image = static_cast<int32_t>(arena_block_size(a)) - 4 * (HRQ_NIMAGE - 1);
-  auto* bytes = reinterpret_cast<unsigned char*>(hrq_nodeword(node, HRQ_NIMAGE));
-  // The header's own body length too: a body shorter than a record has none, whatever the
-  // node rounded it up to.
-  int32_t hdrbody = 0;
-  if (image >= 4) std::memcpy(&hdrbody, bytes, 4);
-  body = std::max(std::min({*hrq_nodeword(node, HRQ_NBODY), image - HRQ_RECORD, hdrbody}), 0);
-  return bytes;
+  body = std::max(std::min(*hrq_nodeword(node, HRQ_NBODY), image - HRQ_RECORD), 0);
+  return reinterpret_cast<unsigned char*>(hrq_nodeword(node, HRQ_NIMAGE));
 }
 
 // Native text of a field as EBCDIC: blanks from its first zero byte on, then the fixed
@@ -101,8 +99,8 @@ void form_out(int32_t node, unsigned char* buffer) {
       int32_t st = 0;
       const int32_t n = kName;
       std::memset(buffer + at, ' ', kName);
-      rpl_host2nat(n, reinterpret_cast<const char*>(card + 13), reinterpret_cast<char*>(buffer + at),
-                   st);
+      rpl_host2nat(n, reinterpret_cast<const char*>(card + 13),
+                   reinterpret_cast<char*>(buffer + at), st);
       if (st != 0) {
         msg(9505);
         return;
@@ -161,7 +159,8 @@ FormIn form_in(int32_t& node, const unsigned char* buffer, int32_t& length) {
       const unsigned char* id = v < 0 ? form + at : form + at + kName + 4 + v * kName;
       std::vector<unsigned char> card(kCard, cs_asc2ebc_table[' ']);
       const char* text = v < 0 ? "  NEWPLOT  ('" : "  OVERPLOT ('";
-      for (int32_t i = 0; i < 13; ++i) card[static_cast<std::size_t>(i)] = cs_asc2ebc_table[static_cast<unsigned char>(text[i])];
+      for (int32_t i = 0; i < 13; ++i)
+        card[static_cast<std::size_t>(i)] = cs_asc2ebc_table[static_cast<unsigned char>(text[i])];
       card[33] = cs_asc2ebc_table['\''];
       card[34] = cs_asc2ebc_table[')'];
       card[35] = cs_asc2ebc_table[','];
@@ -297,9 +296,9 @@ extern "C" TAVRIN_API void rplnte(int32_t* mode, int32_t* node, char* buffer, in
   }
   if (*mode == 3) {
     if (!hrq_inlist(pltcom().reqfirst, *node) || buffer == nullptr) return;
-    *found = form_in(*node, reinterpret_cast<const unsigned char*>(buffer), *length) ==
-                     FormIn::kRefused
-                 ? 0
-                 : 1;
+    *found =
+        form_in(*node, reinterpret_cast<const unsigned char*>(buffer), *length) == FormIn::kRefused
+            ? 0
+            : 1;
   }
 }

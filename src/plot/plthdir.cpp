@@ -122,8 +122,7 @@ void push_head(int32_t node, int32_t number, int32_t count) {
 
 int32_t sort_key(int32_t node) {
   int32_t key = 0;
-  std::memcpy(&key, reinterpret_cast<const unsigned char*>(hrq_nodeword(node, HRQ_NIMAGE)) + 72,
-              4);
+  std::memcpy(&key, reinterpret_cast<const unsigned char*>(hrq_nodeword(node, HRQ_NIMAGE)) + 72, 4);
   return key;
 }
 
@@ -202,8 +201,7 @@ void rpl_sortreq(int32_t& status) {
   c.reqlast = prev;
 }
 
-extern "C" TAVRIN_API void rplsch(int32_t* mode, int32_t* offset, int32_t* count,
-                                  int32_t* node) {
+extern "C" TAVRIN_API void rplsch(int32_t* mode, int32_t* offset, int32_t* count, int32_t* node) {
   if (mode == nullptr) return;
   char user[256];
   rpl_usrname(user, nullptr, nullptr);
@@ -326,11 +324,13 @@ extern "C" TAVRIN_API void rplsch(int32_t* mode, int32_t* offset, int32_t* count
     if (!used.used(k)) continue;
     const int32_t pair[2] = {k / 32 + 1, k % 32 + 1};
     int32_t st = 0;
+    // A file gone since the listing loads nothing, with status 0: the tail tells.
+    const int32_t tail = c.reqfirst != 0 ? c.reqlast : 0;
     hrq_load(1, pair, dirsep.c_str(), stem.c_str(), st);
     if (st == 0) {
-      ++c.reqcount;
-    } else if (st != 2 && st != 3) {
-      // Another job kind is passed over, and so is a file gone since the listing.
+      if ((c.reqfirst != 0 ? c.reqlast : 0) != tail) ++c.reqcount;
+    } else if (st != 2) {
+      // Another job kind is passed over; a file that cannot be read ends the loading.
       status = st;
       finish();
       return;

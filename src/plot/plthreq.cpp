@@ -72,17 +72,20 @@ int32_t* word_at(const int32_t* base, int32_t node, int32_t k) {
 // Loads the file path into a new node appended to the list; the number text goes to word 3.
 int32_t load(const std::string& path, const std::string& number, int32_t& head, int32_t& tail) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  // Nothing loaded has its own status: the caller counts only what is there.
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 3 : -1;
+  // A missing or empty file is status 0 with nothing loaded: a caller that needs to know
+  // looks at the list.
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
   struct stat sb {};
-  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || sb.st_size == 0) {
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  if (sb.st_size == 0) {
     ::close(fd);
     // An empty file is removed as the file service removes it.
-    if (S_ISREG(sb.st_mode)) {
-      int32_t size = 0, fst = 0;
-      sys_chkempty(path.c_str(), size, fst);
-    }
-    return 3;
+    int32_t size = 0, fst = 0;
+    sys_chkempty(path.c_str(), size, fst);
+    return 0;
   }
   if (sb.st_size > kMaxFile) {
     ::close(fd);

@@ -47,6 +47,7 @@ void rpl_remove(const char* path, int32_t& status);
 
 // The loading of modes 1 and 5 of rpledt without its common start (the caller has taken the
 // login name): mode 1 loads text + name + the number of pair into the user's list, mode 5
-// text "/" name into the other users' list. Status as rpledt's.
+// text "/" name into the other users' list. Status as rpledt's: 0 also for a missing or
+// empty file, which loads nothing (the list's tail tells).
 void hrq_load(int32_t mode, const int32_t* pair, const char* text, const char* name,
               int32_t& status);

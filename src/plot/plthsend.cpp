@@ -101,6 +101,38 @@ bool model_id(const unsigned char* rec, std::string& out, int32_t& status) {
   return true;
 }
 
+// The cards of a request body that came from its job deck: cards [0, lead) before the
+// composer's type, format table and process cards, and cards [trail, n) after the
+// statement groups and the end card that closes them. The statement cards carry model
+// names and the user's comment and are never the deck's. False, no card the deck's, when
+// the body is not laid out as the composer lays it out.
+bool deck_cards(const unsigned char* body, int32_t n, int32_t kind, int32_t& lead, int32_t& trail) {
+  auto card = [body](int32_t k) { return body + static_cast<std::size_t>(k) * HRQ_RECORD; };
+  int32_t j = 0;
+  for (; j + 2 < n; ++j)
+    if (hrq_keyword(card(j), 1, "TYPE ('") && hrq_keyword(card(j + 1), 3, "FORMAT TABLE(") &&
+        hrq_keyword(card(j + 2), 3, "PROCESS "))
+      break;
+  if (j + 2 >= n) return false;
+  int32_t k = j + 3;
+  while (k < n && hrq_keyword(card(k), 1, "REQUEST,")) {
+    ++k;
+    while (k < n && (hrq_keyword(card(k), 3, "GROUP (") || hrq_keyword(card(k), 3, "SUBGROUP (") ||
+                     hrq_keyword(card(k), 3, "NEWPLOT ") || hrq_keyword(card(k), 3, "OVERPLOT ") ||
+                     hrq_keyword(card(k), 3, "FORMAT LOC(")))
+      ++k;
+    if (k >= n || !hrq_keyword(card(k), 3, "COPIES (")) return false;
+    ++k;
+    // The comment card and its continuation, whose first columns are the comment's too.
+    if (k < n && hrq_keyword(card(k), 3, "COMMENT ('")) k += 2;
+  }
+  if (k > n) return false;
+  if ((kind == 1 || kind == 2) && k < n && hrq_keyword(card(k), 1, "/*")) ++k;
+  lead = j;
+  trail = k;
+  return true;
+}
+
 // Sends a request image of count bytes: the words after the first (as many as the body
 // length and the header's 76 further bytes make, and no more than the image holds) go in
 // the host's byte order. The image itself is not changed: the send works on a copy, which
@@ -111,16 +143,21 @@ bool send_image(const unsigned char* image, int32_t count) {
   std::memcpy(words.data(), image, static_cast<std::size_t>(count));
   const int64_t want = (static_cast<int64_t>(words[0]) + 76) / 4;
   const int32_t k = static_cast<int32_t>(std::clamp<int64_t>(want, 0, (count - 4) / 4));
-  // The password placeholders of the stored deck are resolved in the copy that is sent.
-  if (count >= 2 * HRQ_RECORD) {
-    HRQ_HDR h;
-    std::memcpy(&h, words.data(), sizeof h);
+  // The password placeholders of the stored deck's own cards are resolved in the copy that
+  // is sent; the statement cards go out as they were composed.
+  int32_t lead = 0, trail = 0;
+  unsigned char* body = reinterpret_cast<unsigned char*>(words.data()) + HRQ_RECORD;
+  const int32_t cards = (count - HRQ_RECORD) / HRQ_RECORD;
+  HRQ_HDR h{};
+  if (count >= 2 * HRQ_RECORD) std::memcpy(&h, words.data(), sizeof h);
+  if (count >= 2 * HRQ_RECORD && deck_cards(body, cards, h.jobkind, lead, trail)) {
     RPL_PHVALUES values;
     rpl_deckvalues(values, true);
     values.keys = RPL_PHPASSWORDS;
     int32_t marks[RPL_PHKEYS + 1];
-    rpl_deckfill(reinterpret_cast<unsigned char*>(words.data()) + HRQ_RECORD,
-                 (count - HRQ_RECORD) / HRQ_RECORD, h.jobkind, values, nullptr, marks);
+    rpl_deckfill(body, lead, h.jobkind, values, nullptr, marks);
+    rpl_deckfill(body + static_cast<std::size_t>(trail) * HRQ_RECORD, cards - trail, h.jobkind,
+                 values, nullptr, marks);
   }
   ut_swap4(k, words.data() + 1, words.data() + 1);
   const PLTCOM& c = pltcom();
@@ -166,9 +203,8 @@ std::string trimmed(const char* s, std::size_t n) {
 void remove_file(int32_t node, const char* dir, const char* stem) {
   const char* num = reinterpret_cast<const char*>(hrq_nodeword(node, HRQ_NNUMBER));
   const std::string number(num, strnlen(num, 4));
-  if (number.empty() || !std::all_of(number.begin(), number.end(), [](char ch) {
-        return ch >= '0' && ch <= '9';
-      }))
+  if (number.empty() ||
+      !std::all_of(number.begin(), number.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
     return;
   std::string d = trimmed(dir, 256);
   while (d.size() > 1 && d.back() == '/') d.pop_back();
@@ -275,8 +311,7 @@ void hrq_display(int32_t node, char* text, int32_t& status) {
       out.add("COMMENT            : ", cols(rec, 13, 45));
       // The comment's last columns continue in columns 1-10 of the next record; the last
       // record has none, and blanks stand for them.
-      const std::string next =
-          r < records ? cols(rec + HRQ_RECORD, 1, 10) : std::string(10, ' ');
+      const std::string next = r < records ? cols(rec + HRQ_RECORD, 1, 10) : std::string(10, ' ');
       out.raw(std::string(21, ' ') + cols(rec, 58, 15) + next);
     } else if (keyword_at3(rec, kFormat)) {
       out.add("FORMAT LOCATION    : ", cols(rec, 15, 4) + "," + cols(rec, 22, 6));
@@ -341,8 +376,7 @@ void hrq_sendbuf(int32_t position, int32_t count, int32_t& status) {
   status = 1;
 }
 
-void hrq_sendlist(int32_t subop, int32_t node, const char* dir, const char* stem,
-                  int32_t& status) {
+void hrq_sendlist(int32_t subop, int32_t node, const char* dir, const char* stem, int32_t& status) {
   const PLTCOM& c = pltcom();
   const bool all = subop == 2 || subop == 4;
   const bool send = subop != 1 && subop != 2;

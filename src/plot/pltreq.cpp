@@ -98,8 +98,10 @@ void read_fields(const PRQ_REC& r, const ReqArgs& a) {
   if (a.count != nullptr) *a.count = r.count;
   if (r.count > 0 && a.names != nullptr)
     std::memcpy(a.names, arena_ptr(r.names), static_cast<std::size_t>(r.count) * PRQ_NAMELEN);
+  if (a.format != nullptr) *a.format = r.format;
   if (r.format != 0) text_out(a.formatname, r.formatname);
   if (r.comment[0] != '\0') text_out(a.comment, r.comment);
+  if (a.placement != nullptr) *a.placement = r.placement;
   if (r.placement != 0 && a.values != nullptr) std::memcpy(a.values, r.values, sizeof r.values);
 }
 
@@ -287,8 +289,8 @@ extern "C" TAVRIN_API void pltu_reqinf(int32_t* op, int32_t* number, char* plott
                                        int32_t* count, char* names, int32_t* placement,
                                        int32_t* format, char* formatname, double* values,
                                        int32_t* status) {
-  const ReqArgs a{number, plotter,  group,     subgroup, newplot, sheetkind,  sheetname, comment,
-                  copies, count,    names,     placement, format,  formatname, values};
+  const ReqArgs a{number, plotter, group, subgroup,  newplot, sheetkind,  sheetname, comment,
+                  copies, count,   names, placement, format,  formatname, values};
   const int32_t r = op == nullptr ? 1 : reqinf(*op, a);
   if (status != nullptr) *status = r;
 }

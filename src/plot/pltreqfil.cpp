@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/fsreplace.h"
 #include "base/instroot.h"
 #include "nutc/nutc.h"
 
@@ -70,29 +71,10 @@ void add_value(std::string& out, const char* key, const char* text, std::size_t 
   out += "\";\r\n";
 }
 
-// Writes all bytes to a temporary file beside path and renames it into place.
+// Writes all bytes to a temporary of its own beside path and renames it into place; the
+// file keeps its own mode (owner-only as reserved).
 bool write_replace(const std::string& path, const std::string& text) {
-  const std::size_t slash = path.rfind('/');
-  std::string tmpl = slash == std::string::npos
-                         ? "." + path + ".XXXXXX"
-                         : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
-  std::string buf = tmpl;
-  int fd = mkstemp(buf.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t w = write(fd, text.data() + done, text.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0)
-      ok = false;
-    else
-      done += static_cast<std::size_t>(w);
-  }
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(buf.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(buf.c_str());
-  return ok;
+  return sys_replwrite(path.c_str(), text.data(), text.size(), 0600) == 0;
 }
 
 // 0 written with requests, 1 written with none, 2 not written.
@@ -124,8 +106,7 @@ int32_t write_requests(const char* path, const PRQ_REC* first) {
     add(out, "COPIES=%3d;\r\n", r->copies);
     const char* names = prq_names(*r);
     for (int32_t i = 0; names != nullptr && i < r->count; ++i)
-      add_value(out, "OVERPLOT", names + static_cast<std::ptrdiff_t>(i) * PRQ_NAMELEN,
-                PRQ_NAMELEN);
+      add_value(out, "OVERPLOT", names + static_cast<std::ptrdiff_t>(i) * PRQ_NAMELEN, PRQ_NAMELEN);
     if (r->placement != 0) {
       add(out, "LOADX=%lf;\r\n", r->values[0]);
       add(out, "LOADY=%lf;\r\n", r->values[1]);
@@ -158,7 +139,8 @@ int32_t reqfil(int32_t op, char* name) {
       if (bs != std::string::npos) user = user.substr(bs + 1);
       for (int32_t n = 0; n < MAX_NUMBERS; ++n) {
         char p[4096];
-        const int len = std::snprintf(p, sizeof p, "%s/%-7.7sI.%3.3d", dir.c_str(), user.c_str(), n);
+        const int len =
+            std::snprintf(p, sizeof p, "%s/%-7.7sI.%3.3d", dir.c_str(), user.c_str(), n);
         if (len <= 0 || static_cast<std::size_t>(len) >= sizeof p) return 1;
         // Created exclusively: two sessions never take the same number.
         int fd = open(p, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

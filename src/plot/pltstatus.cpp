@@ -404,6 +404,21 @@ void write_line(const Open& f) {
   }
 }
 
+// The appending descriptor of the file that line is open on, opened by its name: -1 when
+// the name no longer leads to that same file.
+int open_same(const std::string& p, int line) {
+  const int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat a {
+  }, b{};
+  if (::fstat(fd, &a) != 0 || ::fstat(line, &b) != 0 || a.st_dev != b.st_dev ||
+      a.st_ino != b.st_ino) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // A new status file of the lowest free number: one listing of the directory, then an
 // exclusive create, going on past numbers another process took meanwhile.
 void create(const char* dir, Open& f) {
@@ -424,7 +439,7 @@ void create(const char* dir, Open& f) {
       return;
     }
     f.line = fd;
-    f.add = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    f.add = open_same(p, fd);
     f.created = true;
     plt_stwriter.number = n;
     return;
@@ -441,9 +456,16 @@ void open_file(Open& f) {
   }
   if (plt_stwriter.number >= PLT_STFILES) return;
   const std::string p = path_of(dir, plt_stwriter.number);
-  f.line = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+  // The session's own file, which another process may have replaced meanwhile: a link or
+  // anything but a regular file is not written through.
+  f.line = ::open(p.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat sb {};
+  if (f.line >= 0 && (::fstat(f.line, &sb) != 0 || !S_ISREG(sb.st_mode))) {
+    ::close(f.line);
+    f.line = -1;
+  }
   if (f.line < 0) return;
-  f.add = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  f.add = open_same(p, f.line);
   if (f.add < 0) {
     ::close(f.line);
     f.line = -1;

@@ -16,13 +16,13 @@
 
 #include "base/fileunit.h"
 #include "base/fsops.h"
+#include "base/fsreplace.h"
 #include "base/instroot.h"
 #include "tavrin.h"
 
 namespace {
 
 constexpr char kTable[] = "/PROFILE/plotter.tbl";
-constexpr char kTemp[] = ".new";
 
 struct Session {
   bool loaded = false;
@@ -111,24 +111,19 @@ bool fields_fit(const char* name, const char* s1, const char* s2, const char* sc
          fits(script, PLTT_PATHW) && fits(options, PLTT_PATHW);
 }
 
-// Writes every loaded plotter but skip (-1: none) into a new file and renames it over the
-// table; 0 or the first failure's status, the table file as it was on a failure.
+// Writes every loaded plotter but skip (-1: none) into a temporary of its own beside the
+// table and renames it over the table; 0 or the first failure's status, the table file as
+// it was on a failure.
 int32_t rewrite(Session& s, int32_t skip) {
-  const std::string tmp = s.path + kTemp;
-  int32_t mode = 2, perm = 0;
-  int32_t st = filopn(tmp.c_str(), &s.unit, &mode, &perm);
-  if (st != 0) {
-    s.unit = FU_NOFILE;
-    return st;
-  }
+  SYS_REPLACE r;
+  int32_t st = sys_replbegin(s.path.c_str(), 0666, r);
+  if (st != 0) return st;
+  s.unit = r.unit;
   for (int32_t i = 0; i < s.tab.count && st == 0; ++i)
     if (i != skip) plt_tbwrline(i, st);
-  if (st == 0 && ::fsync(fu_fd(s.unit)) != 0) st = err_or(PLTT_BAD);
-  sys_close(s.unit);
   s.unit = FU_NOFILE;
-  if (st == 0 && std::rename(tmp.c_str(), s.path.c_str()) != 0) st = err_or(PLTT_BAD);
-  if (st != 0) ::unlink(tmp.c_str());
-  return st;
+  const int32_t end = sys_replend(r, st == 0);
+  return st != 0 ? st : end;
 }
 
 bool index_ok(const Session& s, const int32_t* index) {
@@ -201,7 +196,8 @@ void plt_tbwrline(int32_t index, int32_t& status) {
   const PLTT_TAB& t = s.tab;
   auto put = [&](int32_t col, const char* text, int32_t room) {
     const std::size_t n = text == nullptr ? 0 : std::strlen(text);
-    std::memcpy(body + col, text == nullptr ? "" : text, std::min<std::size_t>(n, static_cast<std::size_t>(room)));
+    std::memcpy(body + col, text == nullptr ? "" : text,
+                std::min<std::size_t>(n, static_cast<std::size_t>(room)));
     return std::min<std::size_t>(n, static_cast<std::size_t>(room));
   };
   put(0, t.names[index], 60);
@@ -342,9 +338,8 @@ TAVRIN_API void plttget(int32_t* index, char* name, char* short1, char* short2, 
   *status = 0;
 }
 
-TAVRIN_API void plttmod(int32_t* index, const char* name, const char* short1,
-                        const char* short2, const char* script, const char* options,
-                        int32_t* status) {
+TAVRIN_API void plttmod(int32_t* index, const char* name, const char* short1, const char* short2,
+                        const char* script, const char* options, int32_t* status) {
   Session& s = ses();
   if (!index_ok(s, index) || !fields_fit(name, short1, short2, script, options)) {
     *status = PLTT_BAD;

@@ -2,11 +2,14 @@
 // queries and edits, and the upper-case rule of model names.
 #include "datamgmt/dmfstab.h"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "datamgmt/dmfile.h"
 #include "datatran/export/dtcom.h"
 #include "remotefs/kfssess.h"
+#include "support/shared_file.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -26,7 +30,9 @@ struct Ent {
 };
 
 void put32(std::string& b, std::size_t at, int32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
+  for (int k = 0; k < 4; ++k)
+    b[at + static_cast<std::size_t>(k)] =
+        static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
 }
 
 // One 176-byte entry laid out by its byte offsets.
@@ -46,7 +52,8 @@ std::string entry_bytes(const Ent& e) {
   return b;
 }
 
-std::string header_bytes(int32_t count, int32_t length, const char* when = "Sun Dec 27 10:00:00 2026\n") {
+std::string header_bytes(int32_t count, int32_t length,
+                         const char* when = "Sun Dec 27 10:00:00 2026\n") {
   std::string h(64, '\0');
   std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
   std::memcpy(&h[24], when, std::strlen(when));
@@ -184,7 +191,8 @@ TEST_F(FsTable, DamagedFilesLeaveTheLoadedTableAlone) {
       {"trailer count differs", good.substr(0, 64 + 528) + header_bytes(2, 528)},
       {"short body", good.substr(0, 64 + 300)},
       {"no trailer", good.substr(0, 64 + 528)},
-      {"count and length disagree", header_bytes(3, 500) + good.substr(64, 500) + header_bytes(3, 500)},
+      {"count and length disagree",
+       header_bytes(3, 500) + good.substr(64, 500) + header_bytes(3, 500)},
       {"negative count", header_bytes(-1, -176) + header_bytes(-1, -176)},
       {"length past the file", header_bytes(1000, 176000) + good.substr(64)},
       {"host not terminated", bad_host},
@@ -288,13 +296,8 @@ TEST_F(FsTable, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(read_file(path), before);
     dm_failinject(op, 0);
   }
-  // No temporary file stays behind.
-  std::vector<std::string> names;
-  DIR* d = opendir((tmp / "PROFILE").c_str());
-  for (dirent* de = readdir(d); de != nullptr; de = readdir(d))
-    if (de->d_name[0] != '.') names.emplace_back(de->d_name);
-  closedir(d);
-  EXPECT_EQ(names, std::vector<std::string>{"FSTABLE"});
+  // No temporary file stays behind, hidden or not.
+  EXPECT_EQ(names_in(tmp / "PROFILE"), std::set<std::string>{"FSTABLE"});
   // An empty table removes the file, with status 0.
   rdm_fsdel("TEST", st);
   rdm_fsdel("ARCHIVE", st);
@@ -304,6 +307,76 @@ TEST_F(FsTable, AFailedWriteKeepsTheOldFile) {
   EXPECT_NE(stat(path.c_str(), &sb), 0);
   rdm_fssave(st);
   EXPECT_EQ(st, 0);
+}
+
+// Links planted under the name the writer once used for its new file (the process number
+// and ".tmp" beside the table): neither the link nor the file it names is touched, and the
+// table keeps its own mode.
+TEST_F(FsTable, ALinkBesideTheTableIsLeftAlone) {
+  write(table_bytes(three()));
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  const std::string victim = tmp / "victim", link = path + "." + std::to_string(getpid()) + ".tmp";
+  write_file(victim, "not a table");
+  ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+  int32_t n = 0, st = -1;
+  rdm_fsload(1111, n, st);
+  rdm_fsdel("PROD", st);
+  ASSERT_EQ(st, 0);
+  rdm_fssave(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_TRUE(link_left_alone(link, victim, "not a table", path, 0640));
+  const std::string file = read_file(path);
+  ASSERT_EQ(file.size(), 64u + 2u * 176u + 64u);
+  EXPECT_EQ(file.substr(64, 2 * 176), entry_bytes(three()[1]) + entry_bytes(three()[2]));
+  EXPECT_EQ(names_in(tmp / "PROFILE"),
+            (std::set<std::string>{"FSTABLE", link.substr(link.rfind('/') + 1)}));
+}
+
+// Two processes writing the table at once, one with many entries and one with few: every
+// write succeeds and the table read afterwards is one writer's whole table.
+TEST_F(FsTable, TwoWritersAtOnceLeaveOneWholeTable) {
+  auto set_of = [](int k) {
+    std::vector<Ent> out;
+    const int n = k == 0 ? 60 : 1;
+    for (int i = 0; i < n; ++i)
+      out.push_back(
+          {std::string(1, static_cast<char>('A' + k)) + std::to_string(i), "d", "h", "default"});
+    return out;
+  };
+  write(table_bytes(set_of(1)));
+  auto writer = [&](int k) {
+    for (int round = 0; round < 100; ++round) {
+      int32_t n = 0, st = -1;
+      rdm_fsload(1111, n, st);
+      if (st != 0) return 1;
+      FST_REC e{};
+      for (int32_t i = n; i >= 1; --i) {
+        rdm_fsget(1, e, st);
+        rdm_fsdel(e.name, st);
+        if (st != 0) return 2;
+      }
+      for (const Ent& w : set_of(k)) {
+        const std::string b = entry_bytes(w);
+        std::memcpy(&e, b.data(), sizeof e);
+        rdm_fsadd(e, st);
+        if (st != 0) return 3;
+      }
+      rdm_fssave(st);
+      if (st != 0) return 4;
+    }
+    return 0;
+  };
+  EXPECT_EQ(writers_at_once(2, writer), 0);
+  const std::string file = read_file(path);
+  EXPECT_TRUE(file.substr(64, file.size() - 128) == table_bytes(set_of(0)).substr(64, 60 * 176) ||
+              file.substr(64, file.size() - 128) == table_bytes(set_of(1)).substr(64, 176))
+      << file.size();
+  FST_REC* t = nullptr;
+  int32_t count = 0;
+  EXPECT_EQ(rdm_fsread(t, count), 0);
+  EXPECT_TRUE(count == 60 || count == 1) << count;
+  rdm_fstabfree(t);
+  EXPECT_EQ(names_in(tmp / "PROFILE"), std::set<std::string>{"FSTABLE"});
 }
 
 TEST_F(FsTable, UpperCaseRuleAsATruthTable) {

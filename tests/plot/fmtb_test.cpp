@@ -1,7 +1,10 @@
 // The sheet-format table: ordering of titles and formats, the statuses of every routine,
 // damaged files, and the file's bytes after a write against a model of the rules.
+#include "plot/fmtb.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,11 +14,12 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/instroot.h"
-#include "plot/fmtb.h"
+#include "support/shared_file.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
 
@@ -26,8 +30,8 @@ namespace {
 // ---- the test's own reader and writer of the file's layout ------------------------------
 
 int32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
-  return static_cast<int32_t>(uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
-                              uint32_t{b[at + 3]} << 24);
+  return static_cast<int32_t>(uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 |
+                              uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24);
 }
 double le64(const std::vector<unsigned char>& b, std::size_t at) {
   uint64_t v = 0;
@@ -37,12 +41,15 @@ double le64(const std::vector<unsigned char>& b, std::size_t at) {
   return d;
 }
 void put32(std::vector<unsigned char>& b, std::size_t at, int32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * k));
+  for (int k = 0; k < 4; ++k)
+    b[at + static_cast<std::size_t>(k)] =
+        static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * k));
 }
 void put64(std::vector<unsigned char>& b, std::size_t at, double d) {
   uint64_t v;
   std::memcpy(&v, &d, 8);
-  for (int k = 0; k < 8; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
+  for (int k = 0; k < 8; ++k)
+    b[at + static_cast<std::size_t>(k)] = static_cast<unsigned char>(v >> (8 * k));
 }
 std::string trim(const char* p, std::size_t n) {
   std::string s(p, strnlen(p, n));
@@ -112,7 +119,8 @@ class FmtTable : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
   void write(const std::vector<unsigned char>& b) const {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   }
   int32_t rd(int32_t mode, int32_t* nt = nullptr, int32_t* nf = nullptr) {
     int32_t a = -1, b = -1, st = -1;
@@ -142,7 +150,8 @@ class FmtTable : public ::testing::Test {
     adfmrc(name, &title, v, &sheet, &st);
     return st;
   }
-  int32_t repf(const char* old, const char* name, int32_t title, double first = 1.0, int32_t sheet = 0) {
+  int32_t repf(const char* old, const char* name, int32_t title, double first = 1.0,
+               int32_t sheet = 0) {
     double v[7] = {first, 2, 3, 4, 5, 6, 25.4};
     int32_t st = -1;
     rpfmrc(old, name, &title, v, &sheet, &st);
@@ -352,7 +361,8 @@ TEST_F(FmtTable, DamagedFiles) {
   };
   const std::vector<Row> rows = {
       {"empty", {}, FMT_DAMAGED},
-      {"a short count record", std::vector<unsigned char>(good.begin(), good.begin() + 40), FMT_DAMAGED},
+      {"a short count record", std::vector<unsigned char>(good.begin(), good.begin() + 40),
+       FMT_DAMAGED},
       {"title count -1", with(0, -1), FMT_DAMAGED},
       {"format count -1", with(4, -1), FMT_DAMAGED},
       {"201 titles", with(0, 201), FMT_DAMAGED},
@@ -387,15 +397,104 @@ TEST_F(FmtTable, FailedWriteKeepsTheFile) {
   ASSERT_EQ(rd(1), 0);
   ASSERT_EQ(addt("T", 1), 0);
   const auto before = bytes();
-  // The new file cannot be made: a directory stands in its place (this binds root too).
-  fs::create_directory(file + ".new");
-  EXPECT_EQ(wr(0), FMT_NOFILE);
+  {
+    const FileSizeLimit limit(40);
+    EXPECT_EQ(wr(0), FMT_NOFILE);
+  }
   EXPECT_EQ(bytes(), before);
+  EXPECT_EQ(names_in(root / "PROFILE"), std::set<std::string>{"format.tbl"})
+      << "no temporary stays behind";
   EXPECT_EQ(addt("U", 2), FMT_NOTLOADED);
-  fs::remove(file + ".new");
   ASSERT_EQ(rd(1), 0);
   EXPECT_TRUE(titles().empty());
   EXPECT_EQ(wr(1), 0);
+}
+
+// Links planted under the name the writer once used for its new file: neither the link
+// nor the file it names is touched, and the table keeps its own mode.
+TEST_F(FmtTable, ALinkBesideTheTableIsLeftAlone) {
+  const std::string victim = root / "victim", link = file + ".new";
+  write_file(victim, "not a table");
+  fs::create_symlink(victim, link);
+  ASSERT_EQ(cr(), 0);
+  EXPECT_EQ(bytes(), std::vector<unsigned char>(88, 0));
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(rd(1), 0);
+  ASSERT_EQ(addt("T", 1), 0);
+  ASSERT_EQ(addf("F", 1), 0);
+  ASSERT_EQ(wr(0), 0);
+  EXPECT_TRUE(link_left_alone(link, victim, "not a table", file, 0640));
+  EXPECT_EQ(names_in(root / "PROFILE"), (std::set<std::string>{"format.tbl", "format.tbl.new"}));
+  ASSERT_EQ(rd(0), 0);
+  EXPECT_EQ(titles(), (std::vector<Title>{{"T", 1, 1}}));
+}
+
+// Two processes rewriting the table at once, one with many titles and one with few: every
+// write succeeds, every read between them finds one writer's whole table, and so does the
+// last one.
+TEST_F(FmtTable, TwoWritersAtOnceLeaveOneWholeTable) {
+  ASSERT_EQ(cr(), 0);
+  auto set_of = [](int k) {
+    std::vector<Title> out;
+    const int n = k == 0 ? 150 : 2;
+    for (int i = 0; i < n; ++i)
+      out.push_back({std::string(1, static_cast<char>('A' + k)) + std::to_string(i), i - 75, 0});
+    return out;
+  };
+  auto writer = [&](int k) {
+    for (int round = 0; round < 100; ++round) {
+      if (rd(1) != 0) return 1;
+      for (const Title& t : titles())
+        if (delt(t.name.c_str()) != 0) return 2;
+      for (const Title& t : set_of(k))
+        if (addt(t.name.c_str(), t.number) != 0) return 3;
+      if (wr(0) != 0) return 4;
+    }
+    return 0;
+  };
+  // Reads while the writers run, until one finds no whole table.
+  int reads = 0;
+  bool whole = true;
+  auto reader = [&] {
+    const std::vector<Title> got = rd(0) == 0 ? titles() : std::vector<Title>{{"?", 0, 0}};
+    whole = got.empty() || got == set_of(0) || got == set_of(1);
+    ++reads;
+    return whole;
+  };
+  EXPECT_EQ(writers_at_once(2, writer, reader), 0);
+  EXPECT_TRUE(whole) << "read " << reads << " found no whole table";
+  ASSERT_EQ(rd(0), 0);
+  const std::vector<Title> last = titles();
+  EXPECT_TRUE(last == set_of(0) || last == set_of(1)) << last.size();
+  EXPECT_EQ(names_in(root / "PROFILE"), std::set<std::string>{"format.tbl"});
+}
+
+// A title's format count is what the file's formats give, whatever its record says: a
+// title with formats stays.
+TEST_F(FmtTable, ATitleCountThatLiesDoesNotLetTheTitleGo) {
+  for (int32_t lie : {0, -3, 1}) {
+    SCOPED_TRACE(lie);
+    const double v[7] = {1, 2, 3, 4, 5, 6, 25.4};
+    Format a{"A4", 1, {}, 0}, b{"A3", 1, {}, 1};
+    std::copy(v, v + 7, a.v);
+    std::copy(v, v + 7, b.v);
+    write(file_bytes({{"ISO", 1, lie}, {"EMPTY", 2, 0}}, {a, b}));
+    ASSERT_EQ(rd(1), 0);
+    EXPECT_EQ(titles(), (std::vector<Title>{{"ISO", 1, 2}, {"EMPTY", 2, 0}}));
+    EXPECT_EQ(delt("ISO"), FMT_HASFORMATS);
+    EXPECT_EQ(delt("EMPTY"), 0);
+    ASSERT_EQ(wr(0), 0);
+    ASSERT_EQ(rd(0), 0);
+    EXPECT_EQ(titles(), (std::vector<Title>{{"ISO", 1, 2}}));
+    EXPECT_EQ(formats(), (std::vector<Format>{a, b}));
+    // Once both formats are gone, the title may go.
+    ASSERT_EQ(rd(1), 0);
+    EXPECT_EQ(delf("A4"), 0);
+    EXPECT_EQ(delt("ISO"), FMT_HASFORMATS);
+    EXPECT_EQ(delf("A3"), 0);
+    EXPECT_EQ(delt("ISO"), 0);
+    EXPECT_EQ(wr(1), 0);
+  }
 }
 
 // Random adds, replaces and deletes against a model of the ordering rules; after each
@@ -434,7 +533,8 @@ TEST_F(FmtTable, RandomChangesMatchTheModel) {
         for (const Title& t : mt) name = name || t.name == tn;
         want = name ? FMT_TITLENAME : tcount(n) ? FMT_TITLENUM : 0;
         if (want == 0) {
-          auto it = std::find_if(mt.begin(), mt.end(), [&](const Title& t) { return t.number > n; });
+          auto it =
+              std::find_if(mt.begin(), mt.end(), [&](const Title& t) { return t.number > n; });
           mt.insert(it, Title{tn, n, 0});
         }
         got = addt(tn.c_str(), n);
@@ -443,7 +543,8 @@ TEST_F(FmtTable, RandomChangesMatchTheModel) {
         want = !t ? FMT_NOTITLE : fidx(a) >= 0 ? FMT_FMTNAME : 0;
         const double first = static_cast<double>(op);
         if (want == 0) {
-          mf.insert(mf.begin() + static_cast<long>(place(n)), Format{a, n, {first, 2, 3, 4, 5, 6, 25.4}, op % 2});
+          mf.insert(mf.begin() + static_cast<long>(place(n)),
+                    Format{a, n, {first, 2, 3, 4, 5, 6, 25.4}, op % 2});
           ++t->count;
         }
         got = addf(a.c_str(), n, first, op % 2);
@@ -475,8 +576,10 @@ TEST_F(FmtTable, RandomChangesMatchTheModel) {
         if (want == 0) {
           const int32_t num = mf[static_cast<std::size_t>(i)].title;
           mf.erase(mf.begin() + i);
-          if (Title* t = tcount(num)) --t->count;
-          else want = FMT_NONAME;
+          if (Title* t = tcount(num))
+            --t->count;
+          else
+            want = FMT_NONAME;
         }
         got = delf(a.c_str());
       } else {

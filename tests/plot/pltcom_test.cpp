@@ -75,7 +75,10 @@ TEST_F(PltCom, StartValuesAndTextWidths) {
   int32_t field = -3, flag = 0;
   rplcom(&field, out.data(), &flag, nullptr);
   const auto* b = reinterpret_cast<const unsigned char*>(out.data());
-  for (int i = 0; i < PLTCOM_OUTLEN; ++i) EXPECT_EQ(b[i], i == 35 ? ' ' : 0) << i;
+  for (int i = 0; i < PLTCOM_OUTLEN; ++i) EXPECT_EQ(b[i], i == 36 ? ' ' : 0) << i;
+  // Bytes 36-55 are the output name: it begins with that blank, and nothing stands before it.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(b) + 36, 20), " " + std::string(19, '\0'));
+  EXPECT_EQ(b[35], 0);
 }
 
 TEST_F(PltCom, EveryFieldNumberFromMinusFortyToForty) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -118,9 +119,7 @@ class Compose : public HostSendPeer {
     }
     return out;
   }
-  std::string stored(int n = 0) const {
-    return read_file(dir + "/BOB_G_S_RP" + std::to_string(n));
-  }
+  std::string stored(int n = 0) const { return read_file(dir + "/BOB_G_S_RP" + std::to_string(n)); }
   static std::vector<std::string> group_of(const std::string& newplot,
                                            const std::vector<std::string>& over,
                                            const std::string& tail) {
@@ -156,11 +155,11 @@ TEST_F(Compose, AKindOneRequestOfTwoBlocks) {
   std::vector<std::string> b = group_of("M3", {}, "  COPIES (2),");
   b.pop_back();
   const std::vector<std::string> want =
-      std::vector<std::string>{"//PLOTJOB JOB (ALICE    ),'X'",
-                               "//STEP EXEC PGM=PLOT,PARM='<ACCTPAS>'",
-                               "TYPE ('HP PLOTTER          '),", "  FORMAT TABLE(ZELFMTBC),",
-                               "  PROCESS MODE=(KEEP),"} +
-      a + comment45() + b + comment45() + std::vector<std::string>{"/*", "//SYSOUT DD *", "//END", "//"};
+      std::vector<std::string>{
+          "//PLOTJOB JOB (ALICE    ),'X'", "//STEP EXEC PGM=PLOT,PARM='<ACCTPAS>'",
+          "TYPE ('HP PLOTTER          '),", "  FORMAT TABLE(ZELFMTBC),", "  PROCESS MODE=(KEEP),"} +
+      a + comment45() + b + comment45() +
+      std::vector<std::string>{"/*", "//SYSOUT DD *", "//END", "//"};
   EXPECT_EQ(got, want);
   // The row numbers in columns 77-80 of the model cards.
   const std::string file = stored();
@@ -210,6 +209,96 @@ TEST_F(Compose, TheSentDeckHoldsThePasswordWhereThePlaceholderStood) {
   ASSERT_GT(sent.size(), 240u);
   EXPECT_EQ(asc(sent.substr(160, 37)), "//STEP EXEC PGM=PLOT,PARM='SECRETPW '");
   EXPECT_FALSE(fs::exists(dir + "/BOB_G_S_RP0"));
+}
+
+// Placeholders that reach the statement cards through a model name, an overplot's model
+// name or the comment are text like any other: only the deck's own card gets the password,
+// once, in what the independent peer receives.
+TEST_F(Compose, OnlyTheDecksOwnCardsGetThePassword) {
+  struct Case {
+    const char* what;
+    const char* newplot;
+    const char* overplot;  // none when empty
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"a model name", "<ACCTPAS>", "", std::string(45, 'c')},
+      {"an overplot", "M1", "<HOSTPAS>", std::string(45, 'c')},
+      {"a comment", "M1", "", "see <ACCTPAS> and <HOSTPAS V> here"},
+      {"a comment's continuation", "M1", "", std::string(60, 'c') + "<ACCTPAS>"},
+  };
+  start("store " + lib.path + " 1");
+  const std::string secret = ebc("SECRETPW");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    deck({"//PLOTJOB JOB (<ACCTUSR>),'X'", "//STEP EXEC PGM=PLOT,PARM='<ACCTPAS>'", "<FOREDATA>",
+          "//END"});
+    set_comment(c.comment);
+    pick(1, 1, c.newplot);
+    if (c.overplot[0] != '\0') pick(2, 2, c.overplot);
+    ASSERT_EQ(yn(), 0);
+    const std::string composed = stored();
+    ASSERT_EQ(send7(3, pltcom().reqfirst), -1);
+    const std::string sent = read_file(lib / dmpeer::hex(".rp.||"));
+    ASSERT_EQ(sent.size(), composed.size() - 3) << "the image without the file's tail";
+    std::vector<std::size_t> at;
+    for (std::size_t k = sent.find(secret); k != std::string::npos; k = sent.find(secret, k + 1))
+      at.push_back(k);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0], 160u + 27u) << "column 28 of the deck's second card";
+    EXPECT_EQ(sent.find("secretpw"), std::string::npos);
+    EXPECT_EQ(sent.find("SECRETPW"), std::string::npos);
+    // Every card but the deck's password card goes out exactly as composed.
+    for (std::size_t k = 80; k + 80 <= sent.size(); k += 80) {
+      if (k != 160) {
+        EXPECT_EQ(sent.substr(k, 80), composed.substr(k, 80)) << "card at " << k;
+      }
+    }
+  }
+}
+
+// The deck's cards after the statement groups are the deck's too, with or without the end
+// card that closes the groups; a comment placeholder in between stays text.
+TEST_F(Compose, TheDecksCardsAfterTheStatementsGetThePassword) {
+  struct Case {
+    int32_t kind;
+    std::vector<std::string> deck;
+  };
+  const Case cases[] = {
+      {2, {"/JOB <ACCTUSR>", "/FILE <FORENAME>", "<FORETYPE=listing>", "/PASS <HOSTPAS>", "/RUN"}},
+      {3, {"PLOT JOB <ACCTPAS>", "* REPLACED", "PASS <HOSTPAS>", "LINE 4"}},
+  };
+  start("store " + lib.path + " 1");
+  const std::string secret = ebc("SECRETPW");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    pltcom().jobkind = c.kind;
+    deck(c.deck);
+    set_comment("a <ACCTPAS> in the comment");
+    pick(1, 1, "<HOSTPAS>");
+    ASSERT_EQ(yn(), 0);
+    ASSERT_EQ(send7(3, pltcom().reqfirst), -1);
+    // The cards as the peer keeps them, after the header record.
+    const std::string image = read_file(lib / dmpeer::hex(".rp.||"));
+    std::vector<std::string> sent;
+    for (std::size_t at = 80; at + 80 <= image.size(); at += 80) {
+      std::string t = asc(image.substr(at, 72));
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      sent.push_back(t);
+    }
+    std::vector<std::string> with;
+    for (const std::string& card : sent)
+      if (card.find("SECRETPW") != std::string::npos) with.push_back(card);
+    if (c.kind == 2) {
+      EXPECT_EQ(with, std::vector<std::string>{"/PASS SECRETPW"});
+    } else {
+      EXPECT_EQ(with, (std::vector<std::string>{"PLOT JOB SECRETPW", "PASS SECRETPW"}));
+    }
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "  NEWPLOT  ('<HOSTPAS>           '),"),
+              sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "  COMMENT ('a <ACCTPAS> in the comment"),
+              sent.end());
+  }
 }
 
 TEST_F(Compose, AKindTwoRequest) {

@@ -20,8 +20,12 @@ std::string model(const char* keyword, const std::string& m) {
   t.resize(20, ' ');
   return card(std::string(keyword) + t + "'),");
 }
-std::string newplot(const std::string& m) { return model("  NEWPLOT  ('", m); }
-std::string overplot(const std::string& m) { return model("  OVERPLOT ('", m); }
+std::string newplot(const std::string& m) {
+  return model("  NEWPLOT  ('", m);
+}
+std::string overplot(const std::string& m) {
+  return model("  OVERPLOT ('", m);
+}
 
 // A request body as the composer writes it: one statement group with the plot groups
 // A(B, C) and D.
@@ -53,7 +57,7 @@ class Form : public HrqConvTest {
 
 TEST_F(Form, TheSummaryLineAndTheWalk) {
   load(1, image(1, card("REQUEST,") + newplot("MODEL1") + newplot("MODEL2"), 1, "BOB", "HP"));
-  load(2, image(1, std::string(40, 'x')));  // no body record
+  load(2, image(1, ""));  // no body record
   load(3, image(1, card("REQUEST,")));
   std::vector<int32_t> seen;
   int32_t node = 0, length = 0;
@@ -150,13 +154,56 @@ TEST_F(Form, FormsThatReachPastTheirLengthAreRefused) {
   // One group that claims more overplots than the form holds.
   const int32_t one = 1, many = 50;
   form.replace(40 + 172, 4, std::string(reinterpret_cast<const char*>(&one), 4));
-  std::string g = form + "A" + std::string(19, ' ') + std::string(reinterpret_cast<const char*>(&many), 4);
+  std::string g =
+      form + "A" + std::string(19, ' ') + std::string(reinterpret_cast<const char*>(&many), 4);
   int32_t len = static_cast<int32_t>(g.size());
   EXPECT_EQ(nte(3, node, g, len), 0);
   len = 100;
   EXPECT_EQ(nte(3, node, form, len), 0) << "shorter than the fixed fields";
   EXPECT_EQ(node, pltcom().reqfirst);
   EXPECT_EQ(body_of(node), before_body) << "nothing rebuilt";
+}
+
+// Request files as the directory scan stores them, with their 3-byte tail, and headers
+// whose count disagrees: the length given is the loaded body length, the records of the
+// file rounded up to whole ones less the header record, and no request with a record is
+// passed over.
+TEST_F(Form, TheLengthIsTheLoadedBodyLength) {
+  auto stored = [](const std::string& img) {
+    const auto n = static_cast<uint16_t>(img.size());
+    return img + std::string(reinterpret_cast<const char*>(&n), 2) + "\n";
+  };
+  auto with_count = [](std::string img, int32_t count) {
+    std::memcpy(img.data(), &count, 4);
+    return img;
+  };
+  std::string ten;
+  for (int k = 0; k < 10; ++k) ten += (k == 0 ? newplot("TEN") : card("REQUEST,"));
+  const std::vector<std::string> files = {
+      stored(image(1, newplot("ONE"))),  // one card and the tail
+      image(1, std::string(20, 'x')),    // 100 bytes
+      stored(image(1, ten)),             // ten cards and the tail
+      with_count(image(1, card("REQUEST,") + newplot("THREE") + card("/*")), 80),
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) load(static_cast<int>(i + 1), files[i]);
+  std::vector<int32_t> want;
+  for (const std::string& f : files)
+    want.push_back((static_cast<int32_t>(f.size()) + 79) / 80 * 80 - 80);
+  ASSERT_EQ(want, (std::vector<int32_t>{160, 80, 880, 240}));
+  for (int32_t mode : {1, 2}) {
+    std::vector<int32_t> got;
+    int32_t node = 0, length = -1;
+    std::string buffer(176 + 24 * 16, '#');
+    for (int guard = 0; guard < 10 && nte(mode, node, buffer, length) == 1; ++guard)
+      got.push_back(length);
+    EXPECT_EQ(got, want) << "mode " << mode;
+  }
+  // The three cards that the header does not count are read all the same.
+  int32_t node = pltcom().reqlast, length = 0;
+  node = *hrq_nodeword(node, HRQ_NPREV);
+  std::string line(68, '#');
+  ASSERT_EQ(nte(1, node, line, length), 1);
+  EXPECT_EQ(line.substr(48), "THREE" + std::string(15, ' '));
 }
 
 TEST_F(Form, AZeroByteInsideAFieldBecomesBlanks) {
@@ -169,7 +216,8 @@ TEST_F(Form, AZeroByteInsideAFieldBecomesBlanks) {
   int32_t inlen = static_cast<int32_t>(in.size());
   ASSERT_EQ(nte(3, node, in, inlen), 1);
   const std::string b = body_of(node);
-  EXPECT_EQ(asc(b.substr(10 * 80, 72)), "  COMMENT ('" + std::string(10, 'c') + std::string(50, ' '));
+  EXPECT_EQ(asc(b.substr(10 * 80, 72)),
+            "  COMMENT ('" + std::string(10, 'c') + std::string(50, ' '));
 }
 
 TEST_F(Form, AModelNameThatCannotBeConverted) {

@@ -12,10 +12,10 @@
 
 #include "base/arena.h"
 #include "base/instroot.h"
+#include "hrq_fixture.h"
 #include "plot/bd_plot.h"
 #include "plot/pltcom.h"
 #include "plot/pltreqfil.h"
-#include "hrq_fixture.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
 
@@ -93,9 +93,20 @@ TEST_F(HostReq, LoadingIntoBothListsAndTheNodeSize) {
 TEST_F(HostReq, WhatIsNotLoaded) {
   write_file(dir + "/BOB_G_S_RP1", request(2, std::string(80, 'x')));
   EXPECT_EQ(load1(1, 2), 2) << "another host job kind";
-  EXPECT_EQ(load1(1, 3), 3) << "no such file: nothing loaded, told apart";
+  // A missing or empty file: status 0 and nothing loaded, in both loading modes; the empty
+  // file is removed.
+  EXPECT_EQ(load1(1, 3), 0) << "no such file";
+  EXPECT_EQ(load5("BOB_G_S_RP2"), 0) << "no such file";
   write_file(dir + "/BOB_G_S_RP4", "");
-  EXPECT_EQ(load1(1, 5), 3) << "an empty file";
+  EXPECT_EQ(load1(1, 5), 0) << "an empty file";
+  EXPECT_FALSE(fs::exists(dir + "/BOB_G_S_RP4"));
+  write_file(dir + "/ABC_G_S_RP4", "");
+  EXPECT_EQ(load5("ABC_G_S_RP4"), 0) << "an empty file";
+  EXPECT_EQ(pltcom().reqfirst, 0);
+  EXPECT_EQ(pltcom().othfirst, 0);
+  // A directory under a request's name cannot be read.
+  fs::create_directory(dir + "/BOB_G_S_RP7");
+  EXPECT_EQ(load1(1, 8), -1);
   write_file(dir + "/BOB_G_S_RP5", request(1, "abc", 500));
   EXPECT_EQ(load1(1, 6), -1) << "a header claiming more body than the file holds";
   write_file(dir + "/BOB_G_S_RP6", "short");

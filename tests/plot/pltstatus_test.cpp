@@ -270,6 +270,24 @@ TEST_F(PltStatus, AScriptAppendingWhileTheEngineRewritesTheLine) {
   EXPECT_LT(b, d);
 }
 
+// The session's status file replaced by a link while a plot runs: the file the link
+// names is never written, and the link stays as it was.
+TEST_F(PltStatus, ALinkInPlaceOfTheStatusFileIsNotWrittenThrough) {
+  event(nullptr, 0xf001);
+  const int32_t n = plt_stwriter.number;
+  ASSERT_EQ(n, 0);
+  const std::string victim = root.path + "/victim";
+  write_file(victim, "not a status file");
+  std::filesystem::remove(stpath(n));
+  std::filesystem::create_symlink(victim, stpath(n));
+  testing::internal::CaptureStderr();
+  event(nullptr, 0x3001, "KEY");
+  event(nullptr, 0xf002);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read_file(victim), "not a status file");
+  EXPECT_TRUE(std::filesystem::is_symlink(stpath(n)));
+}
+
 TEST_F(PltStatus, WithoutTheDirectoryTheEventsGoToTheErrorOutput) {
   std::filesystem::remove_all(stdir());
   testing::internal::CaptureStderr();

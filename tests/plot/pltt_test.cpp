@@ -1,16 +1,22 @@
 // The plotter table: records written and read by column, the session's loaded copy kept
 // in step with the file, and failed changes that leave both as they were.
+#include "plot/pltt.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/instroot.h"
-#include "plot/pltt.h"
+#include "support/shared_file.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
 
@@ -56,7 +62,8 @@ class PlotterTable : public ::testing::Test {
   }
   int32_t mod(int32_t i, const Plotter& p) {
     int32_t st = -1;
-    plttmod(&i, p.name.c_str(), p.s1.c_str(), p.s2.c_str(), p.script.c_str(), p.options.c_str(), &st);
+    plttmod(&i, p.name.c_str(), p.s1.c_str(), p.s2.c_str(), p.script.c_str(), p.options.c_str(),
+            &st);
     return st;
   }
   int32_t del(int32_t i) {
@@ -217,7 +224,10 @@ TEST_F(PlotterTable, ReadByColumn) {
   odd[0] = 1;
   odd[2] = 255;
   {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(rec.data()), 233).write(reinterpret_cast<const char*>(odd.data()), 258).write("\1\0", 2);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(rec.data()), 233)
+        .write(reinterpret_cast<const char*>(odd.data()), 258)
+        .write("\1\0", 2);
   }
   PLTT_TAB t;
   int32_t st = -1;
@@ -229,7 +239,8 @@ TEST_F(PlotterTable, ReadByColumn) {
   EXPECT_EQ(t.options[0], nullptr);
   EXPECT_EQ(std::string(t.names[1]), std::string(60, 'z'));
   EXPECT_EQ(std::string(t.options[1]), std::string(70, 'z'));
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
   plt_tbrd(t, st);
   EXPECT_EQ(t.count, 128);
   // The loaded table is full: a further plotter is refused and the file kept.
@@ -247,13 +258,16 @@ TEST_F(PlotterTable, FailedChangesLoseNothing) {
   ASSERT_EQ(add(kA), 0);
   ASSERT_EQ(add(kB), 0);
   const auto before = bytes();
-  // The rewrite's new file cannot be made (a directory stands in its place).
-  fs::create_directory(file + ".new");
-  EXPECT_NE(mod(1, kB), 0);
-  EXPECT_NE(del(1), 0);
+  {
+    // The rewrite cannot write its new file.
+    const FileSizeLimit limit(40);
+    EXPECT_NE(mod(1, kB), 0);
+    EXPECT_NE(del(1), 0);
+  }
   EXPECT_EQ(bytes(), before);
   EXPECT_EQ(all(), (std::vector<Plotter>{kA, kB}));
-  fs::remove(file + ".new");
+  EXPECT_EQ(names_in(root / "PROFILE"), std::set<std::string>{"plotter.tbl"})
+      << "no temporary stays behind";
   // The first plotter cannot create its file.
   ASSERT_EQ(del(2), 0);
   ASSERT_EQ(del(1), 0);
@@ -263,6 +277,53 @@ TEST_F(PlotterTable, FailedChangesLoseNothing) {
   fs::remove(file);
   EXPECT_EQ(add(kA), 0);
   EXPECT_EQ(all(), std::vector<Plotter>{kA});
+}
+
+// A link planted under the name the rewrite once used for its new file: neither the link
+// nor the file it names is touched, and the table keeps its own mode.
+TEST_F(PlotterTable, ALinkBesideTheTableIsLeftAlone) {
+  const std::string victim = root / "victim", link = file + ".new";
+  write_file(victim, "not a table");
+  fs::create_symlink(victim, link);
+  ASSERT_EQ(ini(), 0);
+  ASSERT_EQ(add(kA), 0);
+  ASSERT_EQ(add(kB), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  const Plotter c{"PLOTTER C", "HOST3", "S", "/bin/plotc", ""};
+  EXPECT_EQ(mod(1, c), 0);
+  EXPECT_EQ(del(2), 0);
+  EXPECT_TRUE(link_left_alone(link, victim, "not a table", file, 0640));
+  EXPECT_EQ(names_in(root / "PROFILE"), (std::set<std::string>{"plotter.tbl", "plotter.tbl.new"}));
+  pltt_start();
+  ASSERT_EQ(ini(), 0);
+  EXPECT_EQ(all(), std::vector<Plotter>{c});
+}
+
+// Two processes rewriting the table at once: every change succeeds and the table read
+// afterwards is one writer's whole table.
+TEST_F(PlotterTable, TwoWritersAtOnceLeaveOneWholeTable) {
+  ASSERT_EQ(ini(), 0);
+  ASSERT_EQ(add(kA), 0);
+  ASSERT_EQ(add(kB), 0);
+  auto mine = [](int k, int round) {
+    return Plotter{"WRITER " + std::to_string(k), "H" + std::to_string(round), "Q",
+                   std::string(60, static_cast<char>('a' + k)), ""};
+  };
+  EXPECT_EQ(writers_at_once(2,
+                            [&](int k) {
+                              for (int round = 0; round < 200; ++round)
+                                if (mod(1, mine(k, round)) != 0) return 1;
+                              return 0;
+                            }),
+            0);
+  EXPECT_EQ(bytes().size(), static_cast<std::size_t>(2 * (PLTT_HEAD + PLTT_BODY)));
+  pltt_start();
+  ASSERT_EQ(ini(), 0);
+  const std::vector<Plotter> got = all();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(got[0] == mine(0, 199) || got[0] == mine(1, 199)) << got[0].name;
+  EXPECT_EQ(got[1], kB);
+  EXPECT_EQ(names_in(root / "PROFILE"), std::set<std::string>{"plotter.tbl"});
 }
 
 }  // namespace

@@ -164,6 +164,52 @@ TEST_F(ReqinfTest, ReadingAnEmptyCommentLeavesTheCallersText) {
   EXPECT_EQ(out.values[0], 42.0) << "no placement flag";
 }
 
+// Every read gives the placement and format flags, whatever the caller's words held, so
+// a record read and written back keeps its placement and format.
+TEST_F(ReqinfTest, EveryReadGivesBothFlags) {
+  struct Flags {
+    int32_t placement, format;
+  };
+  const Flags kinds[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {5, -2}};
+  for (const Flags& f : kinds) {
+    Req a(3, "MODEL", {"OV1"});
+    a.placement = f.placement;
+    a.format = f.format;
+    std::strcpy(a.formatname, "A3");
+    for (int i = 0; i < 6; ++i) a.values[i] = 2.0 * (i + 1);
+    ASSERT_EQ(call(1, a), 0);
+    const std::string at = std::to_string(f.placement) + "/" + std::to_string(f.format);
+    for (int32_t op : {2, 4, 5}) {
+      Req out;
+      out.number = 3;
+      std::strcpy(out.newplot, "MOD");
+      std::strcpy(out.names.data(), "OV1");
+      out.placement = 7;
+      out.format = 7;
+      const int32_t st = call(op, out);
+      ASSERT_EQ(st, op == 5 ? 3 : 0) << op << " " << at;
+      EXPECT_EQ(out.placement, f.placement) << "op " << op << " " << at;
+      EXPECT_EQ(out.format, f.format) << "op " << op << " " << at;
+    }
+    // Read and written back, the record is as it was.
+    Req back;
+    back.number = 3;
+    ASSERT_EQ(call(2, back), 0);
+    ASSERT_EQ(call(3, back), 0);
+    const PRQ_REC* r = prq_head(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->placement, f.placement) << at;
+    EXPECT_EQ(r->format, f.format) << at;
+    if (f.format != 0) {
+      EXPECT_STREQ(r->formatname, "A3") << at;
+    }
+    if (f.placement != 0) {
+      EXPECT_EQ(r->values[5], 12.0) << at;
+    }
+    prq_clear(0);
+  }
+}
+
 TEST_F(ReqinfTest, FindByNamePrefix) {
   Req a(1, "XYZ"), b(7, "ABC"), c(8, "ABD");
   ASSERT_EQ(call(1, a), 0);
@@ -187,8 +233,8 @@ TEST_F(ReqinfTest, FindOverplotSearchesTowardsTheHead) {
     int32_t from;
     const char* name;
     int32_t found;
-  } cases[] = {{3, "OVY", 2}, {3, "OVX", 1}, {1, "OVY", 1}, {3, "NONE", 0}, {9, "OVY", 0},
-               {2, "OTHER", 0}};
+  } cases[] = {{3, "OVY", 2},  {3, "OVX", 1}, {1, "OVY", 1},
+               {3, "NONE", 0}, {9, "OVY", 0}, {2, "OTHER", 0}};
   for (const Case& c : cases) {
     Req q;
     q.number = c.from;
@@ -336,9 +382,9 @@ TEST_F(ReqinfTest, ReadByNumberFollowsEveryChange) {
   {
     Req r(3, "B3");
     int32_t number = 2;
-    pltu_reqinf(&op, &number, r.plotter, r.group, r.subgroup, r.newplot, &r.sheetkind,
-                r.sheetname, r.comment, &r.copies, &r.count, r.names.data(), &r.placement,
-                &r.format, r.formatname, r.values, &st);
+    pltu_reqinf(&op, &number, r.plotter, r.group, r.subgroup, r.newplot, &r.sheetkind, r.sheetname,
+                r.comment, &r.copies, &r.count, r.names.data(), &r.placement, &r.format,
+                r.formatname, r.values, &st);
   }
   if (st == 0) {
     // The replacement keeps or takes the number as the record's fields say; either way the
