@@ -25,7 +25,8 @@
 #include "tasks/wltask.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
-#include "wl_tools.h"
+#include "wl_edit.h"
+#include "wl_fixture.h"
 
 namespace {
 
@@ -54,27 +55,8 @@ ELEM_REF at_height(double y) {
   return ELEM_REF{WL_MARKUP, 0};
 }
 
-// The elements of an item's entries (the group item's by default).
-std::vector<ELEM_REF> grouped_in(int32_t item) {
-  std::vector<ELEM_REF> out;
-  WL_ITEM* was = wl_queue.cur;
-  int32_t st = 0;
-  wl_select(item, st);
-  if (st != 0) return out;
-  wl_qseek(1, st);
-  while (st == 0) {
-    int32_t w[2] = {0, 0};
-    wl_qget(w, nullptr, st);
-    if (st != 0) break;
-    out.push_back(ELEM_REF{w[0], w[1]});
-    wl_qnext(st);
-  }
-  wl_queue.cur = was;
-  return out;
-}
-std::vector<ELEM_REF> grouped() {
-  return grouped_in(wl_queue.groupitem);
-}
+// The elements of the group item's entries.
+std::vector<ELEM_REF> grouped();
 
 // What the waits saw: the prompt of slot 2, the group's size and the display states of the
 // lines at heights 0 to 5 (-1 for a height with no line).
@@ -94,13 +76,16 @@ void look() {
   g_seen.push_back(s);
 }
 
-class WlSave : public WlTools {
+class WlSave : public WlEdit {
+ public:
+  static std::vector<ELEM_REF> group_entries() { return entries(wl_queue.groupitem); }
+
  protected:
   TempDir dir;
   ELEM_REF line[6];
 
   void SetUp() override {
-    WlTools::SetUp();
+    WlEdit::SetUp();
     winlib_reset();
     g_seen.clear();
     // Six lines of the markup, line k at height k.
@@ -114,32 +99,21 @@ class WlSave : public WlTools {
   }
   void TearDown() override {
     winlib_reset();
-    WlTools::TearDown();
+    WlEdit::TearDown();
   }
+  // The inputs of the tools' scripts, each looking at the screen when its wait takes it.
   static void in(int32_t cls, int32_t menu = 0, int32_t item = 0) {
-    LDINPUT i;
-    i.cls = cls;
-    i.menu = menu;
-    i.item = item;
-    i.at_wait = look;
-    ev_ldpush(i);
+    plain(cls, menu, item);
+    ev_ldscript.back().at_wait = look;
   }
   static void picked(const ELEM_REF& e) {
-    LDINPUT i;
-    i.cls = 1;
-    i.pick = true;
-    i.pickw[0] = e.hdl;
-    i.pickw[1] = e.off;
-    i.at_wait = look;
-    ev_ldpush(i);
+    pick(e);
+    ev_ldscript.back().at_wait = look;
   }
   static void choice(int32_t menu, int32_t item) { in(5, menu, item); }
   static void fkey(int32_t k) {
-    LDINPUT i;
-    i.cls = 6;
-    i.key = k;
-    i.at_wait = look;
-    ev_ldpush(i);
+    in(6);
+    ev_ldscript.back().key = k;
   }
   // The markup task run from the user's drawing; every queued input is taken.
   static void task() {
@@ -253,15 +227,7 @@ TEST_F(WlSave, OpenEmptiesTheGroupOnlyWhenItSucceeds) {
   int32_t flags = 0, h = WL_MARKUP, mode = 1, st = -1;
   wrmfil(&flags, &h, &mode, other.c_str(), &st);
   ASSERT_EQ(st, 0);
-  wl_qinit(st);
-  int32_t g = 0, p = 0;
-  wl_qadd(2, 0, g, st);
-  wl_qadd(2, 0, p, st);
-  wl_queue.groupitem = g;
-  wl_queue.pickitem = p;
-  wl_select(g, st);
-  int32_t w[2] = {line[3].hdl, line[3].off};
-  wl_qappend(w, nullptr, st);
+  add_to(wl_queue.groupitem, line[3]);
   ASSERT_EQ(grouped().size(), 1u);
   static int32_t s;
   auto open = [] {
@@ -287,24 +253,13 @@ TEST_F(WlSave, OpenEmptiesTheGroupOnlyWhenItSucceeds) {
 // element moves with its element.
 TEST_F(WlSave, TheQueueFollowsTheWritersMoves) {
   int32_t st = 0;
-  wl_qinit(st);
-  int32_t g = 0, s = 0;
-  wl_qadd(2, 0, g, st);
-  wl_qadd(2, 0, s, st);  // a second item holding the same lines in another order
-  wl_queue.groupitem = g;
+  const int32_t g = wl_queue.groupitem;
+  const int32_t s = wlt::add();  // a second item holding the same lines in another order
   // Two lines deleted as an erase does: the compaction moves the lines after them.
   el_delete(line[0], st);
   el_delete(line[1], st);
-  for (int32_t item : {g, s}) {
-    wl_select(item, st);
-    const std::vector<int> order =
-        item == g ? std::vector<int>{4, 5, 2} : std::vector<int>{5, 2, 4};
-    for (int k : order) {
-      int32_t w[2] = {line[k].hdl, line[k].off};
-      wl_qappend(w, nullptr, st);
-      ASSERT_EQ(st, 0);
-    }
-  }
+  for (int k : {4, 5, 2}) add_to(g, line[k]);
+  for (int k : {5, 2, 4}) add_to(s, line[k]);
   wl_opts.found[0] = line[5].hdl;
   wl_opts.found[1] = line[5].off;
   const std::string p = dir / "moved.rvd";
@@ -316,18 +271,7 @@ TEST_F(WlSave, TheQueueFollowsTheWritersMoves) {
   ASSERT_NE(l5.off, line[5].off);
   auto elems = [](int32_t item) {
     std::vector<int32_t> out;
-    WL_ITEM* was = wl_queue.cur;
-    int32_t st2 = 0;
-    wl_select(item, st2);
-    wl_qseek(1, st2);
-    while (st2 == 0) {
-      int32_t w[2] = {0, 0};
-      wl_qget(w, nullptr, st2);
-      if (st2 != 0) break;
-      out.push_back(w[1]);
-      wl_qnext(st2);
-    }
-    wl_queue.cur = was;
+    for (const ELEM_REF& e : entries(item)) out.push_back(e.off);
     return out;
   };
   EXPECT_EQ(elems(g), (std::vector<int32_t>{l4.off, l5.off, l2.off}));
@@ -348,16 +292,10 @@ TEST_F(WlSave, TheQueueFollowsTheWritersMoves) {
 // current entry moving on); the others stay as they are, in their order.
 TEST_F(WlSave, MovedEntriesFollowAndGoneOnesLeave) {
   int32_t st = 0;
-  wl_qinit(st);
-  int32_t g = 0;
-  wl_qadd(2, 0, g, st);
-  wl_select(g, st);
+  const int32_t g = wl_queue.groupitem;
   el_delete(line[2], st);  // its slot free: the element is not live
-  for (int k : {5, 1, 2, 3}) {
-    int32_t w[2] = {line[k].hdl, line[k].off};
-    wl_qappend(w, nullptr, st);
-    ASSERT_EQ(st, 0);
-  }
+  for (int k : {5, 1, 2, 3}) add_to(g, line[k]);
+  wl_select(g, st);
   // The entry of line 1 is current.
   wl_qseek(2, st);
   ASSERT_EQ(st, 0);
@@ -368,7 +306,7 @@ TEST_F(WlSave, MovedEntriesFollowAndGoneOnesLeave) {
   wl_qgetpos(words, pos, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(words[1], line[3].off) << "the current entry moved on past the gone ones";
-  const std::vector<ELEM_REF> left = grouped_in(g);
+  const std::vector<ELEM_REF> left = entries(g);
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].off, line[1].off) << "line 5 at its new place";
   EXPECT_EQ(left[1].off, line[3].off) << "line 3 untouched";
@@ -380,7 +318,11 @@ TEST_F(WlSave, MovedEntriesFollowAndGoneOnesLeave) {
   EXPECT_EQ(st, 4);
   // A report for another model changes nothing.
   wl_qmoved(1, 1, news, olds);
-  EXPECT_EQ(grouped_in(g).size(), 2u);
+  EXPECT_EQ(entries(g).size(), 2u);
+}
+
+std::vector<ELEM_REF> grouped() {
+  return WlSave::group_entries();
 }
 
 }  // namespace

@@ -30,10 +30,28 @@
 
 namespace {
 
+// The allocation that fail_after_second_corner makes fail.
+int g_failat = 0;
+
 class WlSelect : public WlEdit {
  protected:
   // A triangle by three positions, closed by a pick of its start marker.
   static void triangle_script(double s);
+  // A box from (0, 0) to (10, 10) whose second corner's wait makes the g_failat-th
+  // allocation after it fail.
+  static void fail_after_second_corner() {
+    g_points.clear();
+    g_next = 0;
+    position(0, 0);
+    LDINPUT in;
+    in.cls = 2;
+    in.at_wait = [] {
+      at_position();
+      arena_fail_after(g_failat);
+    };
+    g_points.push_back({10, 10});
+    ev_ldpush(in);
+  }
 };
 
 const double kBox[10] = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
@@ -405,17 +423,8 @@ TEST_F(WlSelect, AFailingAppendEndsTheWalk) {
   }
   ASSERT_EQ(st, 999);
   // The box selection: the append fails after the second corner is taken.
-  g_points.clear();
-  g_next = 0;
-  position(0, 0);
-  LDINPUT in;
-  in.cls = 2;
-  in.at_wait = [] {
-    at_position();
-    arena_fail_after(n);
-  };
-  g_points.push_back({10, 10});
-  ev_ldpush(in);
+  g_failat = n;
+  fail_after_second_corner();
   run_boxsel();
   arena_fail_after(-1);
   EXPECT_EQ(g_result, 2) << "nothing was appended";
@@ -449,23 +458,9 @@ TEST_F(WlSelect, ABoxWalkThatFailsPartWayKeepsWhatItFound) {
   wl_pickitem(pick);
   // The n-th allocation after the second corner refused, for growing n, until the walk
   // fails part way (some lines appended, not all).
-  static int n = 0;
-  auto corner_failing = [] {
-    g_points.clear();
-    g_next = 0;
-    position(0, 0);
-    LDINPUT in;
-    in.cls = 2;
-    in.at_wait = [] {
-      at_position();
-      arena_fail_after(n);
-    };
-    g_points.push_back({10, 10});
-    ev_ldpush(in);
-  };
   std::size_t partial = 0;
-  for (n = 0; n < 200; ++n) {
-    corner_failing();
+  for (g_failat = 0; g_failat < 200; ++g_failat) {
+    fail_after_second_corner();
     run_boxsel();
     arena_fail_after(-1);
     const std::size_t got = entries(pick).size();
@@ -479,10 +474,10 @@ TEST_F(WlSelect, ABoxWalkThatFailsPartWayKeepsWhatItFound) {
   EXPECT_EQ(g_pos, pick);
   // The erase tool over the same box.
   bool erased_part = false;
-  for (n = 0; n < 200 && !erased_part; ++n) {
+  for (g_failat = 0; g_failat < 200 && !erased_part; ++g_failat) {
     lines();
     g_slot3.clear();
-    corner_failing();
+    fail_after_second_corner();
     plain(5, 600005);  // confirms
     run(wl_erase, 1);
     arena_fail_after(-1);
