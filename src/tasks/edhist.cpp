@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/memory.h"
 #include "base/vec2.h"
@@ -12,6 +14,9 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
+#include "model/hooks.h"
+#include "model/propblk.h"
+#include "tasks/edendtab.h"
 #include "tasks/edmsg.h"
 
 EDHIST_REC EDHIST{};
@@ -77,6 +82,11 @@ void ed_histinit(int32_t& status) {
   DLLINITEL(&EDHIST.results->q);
   for (double& d : EDHIST.results->sums) d = 0.0;
   for (double& d : EDHIST.results->bound) d = 0.0;
+  // While the history lives, its records follow the writer's move report (one
+  // registration, however often the mode starts).
+  md_hookdel(6, ed_histmoved, st);
+  md_hookadd(6, ed_histmoved, st);
+  if (st == 4) status = 1;
 }
 
 void ed_histnewc(int32_t& status) {
@@ -142,6 +152,8 @@ void ed_histdrop(int32_t& status) {
 
 void ed_histfree(int32_t& status) {
   status = 0;
+  int32_t st = 0;
+  md_hookdel(6, ed_histmoved, st);
   if (ready()) {
     while (EDHIST.queue.tail != nullptr) release(entry_of(DLLREMTL(EDHIST.anchor)));
   }
@@ -300,4 +312,53 @@ void ed_undo(int32_t& status) {
     return;
   }
   restore_last();
+}
+
+namespace {
+
+// The writer's move report for one model: where each moved element went and which slots
+// took one.
+struct Moves {
+  int32_t handle = 0;
+  std::unordered_map<int32_t, int32_t> to;
+  std::unordered_set<int32_t> filled;
+
+  // A reference into the model names its element at its new place, or nothing (offset 0)
+  // when the element is gone.
+  void follow(ELEM_REF& r) const {
+    if (r.off == 0 || md_same(r.hdl, handle) == 0) return;
+    if (const auto m = to.find(r.off); m != to.end()) {
+      r.off = m->second;
+      return;
+    }
+    if (filled.count(r.off) != 0 || !el_reflive(r)) r.off = 0;
+  }
+  void follow(EDPICK& p) const {
+    follow(p.cons);
+    follow(p.picked);
+  }
+};
+
+}  // namespace
+
+void ed_histmoved(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2, const int32_t& c3,
+                  int32_t* a3) {
+  if (c1 < 1 || a1 == nullptr || c2 != c3 || c2 < 0 || md_recaddr(a1[0]) == 0) return;
+  Moves m;
+  m.handle = a1[0];
+
+  for (int32_t k = 0; k < c2 && a2 != nullptr && a3 != nullptr; ++k) {
+    m.to[a2[k]] = a3[k];
+    m.filled.insert(a3[k]);
+  }
+  if (ready())
+    for (EDHENTRY* e = entry_of(EDHIST.queue.fwd); e != nullptr; e = next_of(e)) m.follow(e->pick);
+  m.follow(EDCA.prev);
+  m.follow(EDCA.cur);
+  m.follow(EDCA.ref);
+  // The end-point table of automatic chaining names the elements too; its order is by the
+  // points, which do not move.
+  if (EDENDTAB.pool != 0)
+    for (int32_t k = EDENDTAB.first; k < EDENDTAB.first + EDENDTAB.count; ++k)
+      m.follow(ed_endent(k)->elem);
 }

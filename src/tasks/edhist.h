@@ -44,6 +44,12 @@ void ed_histfree(int32_t& status);
 void ed_histwalk(const int32_t& mode, int32_t& status);
 void ed_histshow(const int32_t& mode, int32_t& status);
 void ed_undo(int32_t& status);
+// The hook of model event 6 (the writer's move report: model handle; old offsets; new ones),
+// registered by ed_histinit until ed_histfree: the records of the history, the three pick
+// records of EDCA and the end-point table name the moved elements at their new places, and
+// name nothing (offset 0) for an element that is gone.
+void ed_histmoved(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2, const int32_t& c3,
+                  int32_t* a3);
 
 // Appends the record as an entry of the current construction and makes it current:
 // status 0, or 1 when memory is short (the history unchanged).

@@ -315,9 +315,24 @@ void ed_surfrel(const ELEM_REF& e, ELEM_REF& record, int32_t& kind) {
   }
 }
 
+namespace {
+
+// A marker as ed_marker makes it: a point of subtype 10 or 11, or a line of subtype 30. A
+// reference kept across a save names something else: the save purged the marker (a
+// temporary element) and its slot may hold another element now.
+bool is_marker(const ELEM_REF& e) {
+  if (e.off == 0 || !el_reflive(e)) return false;
+  int32_t t = 0, s = 0;
+  el_gettypes(e, t, s);
+  return (t == 1 && (s == 10 || s == 11)) || (t == 2 && s == 30);
+}
+
+}  // namespace
+
 void ed_marker(const int32_t& op, const int32_t& kind, const double* data, ELEM_REF& marker,
                int32_t& status) {
   status = 9;
+  if ((op == ED_MKMOVE || op == ED_MKDELETE) && !is_marker(marker)) return;
   double v[5] = {};
   int32_t n = 0;
   switch (op) {

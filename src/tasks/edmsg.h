@@ -37,8 +37,9 @@ void ed_kindmsgno(const ELEM_REF& e, int32_t& message);
 void ed_surfrel(const ELEM_REF& e, ELEM_REF& record, int32_t& kind);
 // Operation 1 create (into marker), 2 move, 3 delete, 4 highlight, 5 normal. Kinds (1 and
 // 2 only): 1 a point marker, 2 the second point marker, 3 a direction through a point (data
-// x, y, dx, dy). Status 0; 9 a bad operation or kind, a direction of no length, or a
-// deletion that failed; -1 and -3 from element creation.
+// x, y, dx, dy). Status 0; 9 a bad operation or kind, a direction of no length, a move or
+// deletion of an element that is no marker (nothing is changed), or a deletion that failed;
+// -1 and -3 from element creation.
 void ed_marker(const int32_t& op, const int32_t& kind, const double* data, ELEM_REF& marker,
                int32_t& status);
 // Mode 1 normal, 2 highlighted: sets the element and what it references (not those not

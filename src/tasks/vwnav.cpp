@@ -210,11 +210,15 @@ double vw_zoomfactor(const float* view, const double* position) {
   double y = dy;
   if (std::fabs(a) > 1.0e-6) y = -std::sin(a) * dx + std::cos(a) * dy;
   const double half = h / 2.0, lo = -half, hi = half;
-  // A position at, beyond or closer than the shift to an edge is moved to the shift inside
-  // it (in a very low window a quarter of its height, so that it stays on its side of the
-  // middle line): the factor stays finite and positive.
-  const double shift = std::min(0.05, h / 4.0);
-  y = std::clamp(y, lo + shift, hi - shift);
+  // A position on or beyond an edge (within the rounding of the view's single-precision
+  // words) is moved to the shift inside it, in a very low window a quarter of its height so
+  // that it stays on its side of the middle line: the factor stays finite and positive. A
+  // position inside the window is taken as it is, however near an edge.
+  const double shift = std::min(0.05, h / 4.0), edge = 1.0e-6 * h;
+  if (y >= hi - edge)
+    y = hi - shift;
+  else if (y <= lo + edge)
+    y = lo + shift;
   return y > 0.0 ? half / (hi - y) : (y - lo) / half;
 }
 
@@ -230,7 +234,9 @@ void vw_zoom(int32_t& state) {
       vw_lastpos(p);
       VW_VIEW v;
       if (!vw_readview(v)) break;
-      const double s = vw_clampscale(v.scale() * vw_zoomfactor(v.v, p));
+      // The factor enlarges above 1; the window scale is the size of what the window shows
+      // (the window's extent grows with it, as wm_refitvw sets it), so it is divided.
+      const double s = vw_clampscale(v.scale() / vw_zoomfactor(v.v, p));
       vw_apply(1, s, 0.0, nullptr);
       break;
     }

@@ -28,7 +28,9 @@ void vw_pickdir(float& angle, float* centre);
 // Position of the last input, or -99999.0 twice when it was not a position.
 void vw_lastpos(double* point);
 // The zoom factor of a position in a window view (size, angle, centre x, centre y, width,
-// height): 1 on the middle line, smaller towards the lower edge, larger towards the upper.
+// height): 1 on the middle line, smaller towards the lower edge, larger towards the upper; a
+// position on or beyond an edge counts as 0.05 inside it. It is the enlargement of the
+// drawing: vw_zoom divides the window scale (the size of what the window shows) by it.
 double vw_zoomfactor(const float* view, const double* position);
 
 // Fits the window to a named view: start mode 0 asks for views until a menu choice or a

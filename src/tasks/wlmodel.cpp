@@ -78,6 +78,15 @@ void notify(int32_t code) {
   winlib_call(1, {&code});
 }
 
+// The group item emptied: the model in slot 217 is another one now.
+void clear_group() {
+  int32_t pos = 0, st = 0;
+  wl_groupitem(pos);
+  if (pos <= 0) return;
+  wl_select(pos, st);
+  if (st == 0) wl_qfreeall(st);
+}
+
 void set_loaded() {
   wl_state.loaded = 1;
   wm_setmdlflg(1);
@@ -261,10 +270,7 @@ void wl_mknew(const char* name, int32_t& status) {
     status = st == 2 ? 1 : 9;
     return;
   }
-  int32_t pos = 0;
-  wl_groupitem(pos);
-  wl_select(pos, st);
-  if (st == 0) wl_qfreeall(st);
+  clear_group();
   char fields[kFields];
   fields_of(model, fields);
   std::memcpy(wl_state.mdlname, fields, kFields);
@@ -372,6 +378,8 @@ void wl_open(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, i
   }
   if (state == 0) {
     if (parked) md_close(WL_PARKED, st);
+    // The group named the elements of the model that was in slot 217.
+    clear_group();
     clear_viewattrs();
     wl_attach(st);
     char fields[kFields];

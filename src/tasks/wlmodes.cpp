@@ -18,6 +18,7 @@
 #include "model/elarray.h"
 #include "model/hooks.h"
 #include "model/mdtab.h"
+#include "model/propblk.h"
 #include "modelfile/mfstart.h"
 #include "tasks/wlfill.h"
 #include "tasks/wlpanel.h"
@@ -233,6 +234,9 @@ void wl_enterstate(const int32_t& n, int32_t& status) {
       md_hookdel(7, wl_disphook, st);
       md_hookadd(7, wl_disphook, st);
       if (st != 0) status = 4;
+      md_hookdel(6, wl_movehook, st);
+      md_hookadd(6, wl_movehook, st);
+      if (st != 0) status = 4;
       return;
     }
     case 3:
@@ -424,4 +428,24 @@ void wl_disphook(const int32_t& c1, int32_t* a1, const int32_t& /*c2*/, int32_t*
   wm_qmdlflg(mark);
   if (mark != 0 && mark != md_pageptr(0)) return;
   wm_walkmdl(0, WL_MARKUP, c1, a1, st);
+}
+
+void wl_movehook(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2, const int32_t& c3,
+                 int32_t* a3) {
+  if (c1 < 1 || a1 == nullptr || c2 != c3 || c2 < 0) return;
+  const int32_t handle = a1[0];
+  if (md_recaddr(handle) == 0 || md_same(handle, WL_MARKUP) == 0) return;
+  wl_qmoved(handle, c2, a2, a3);
+  // The find tool's element, by the same rule.
+  if (wl_opts.found[1] == 0 || md_same(wl_opts.found[0], handle) == 0) return;
+  const ELEM_REF found{wl_opts.found[0], wl_opts.found[1]};
+  bool filled = false;
+  for (int32_t k = 0; k < c2 && a2 != nullptr && a3 != nullptr; ++k) {
+    if (a2[k] == found.off) {
+      wl_opts.found[1] = a3[k];
+      return;
+    }
+    if (a3[k] == found.off) filled = true;
+  }
+  if (filled || !el_reflive(found)) wl_opts.found[0] = wl_opts.found[1] = 0;
 }

@@ -2,7 +2,8 @@
 // (colour, colour-bar state, line attributes, text parameters), the user's environment
 // saved while the markup environment is in force, the numbered task modes that switch
 // between them, the colour operations and the hook of model event 7 that draws a shown
-// markup model over the windows' drawings.
+// markup model over the windows' drawings, and the hook of model event 6 that keeps the
+// task's element references on the markup model's elements across a compaction.
 #pragma once
 
 #include <cstdint>
@@ -107,6 +108,11 @@ void wl_findcolor(const int32_t& r, const int32_t& g, const int32_t& b, const in
                   int32_t& index, int32_t& status);
 // Moves the colour bar's page marker from the user's page to the task's (1) or back (2).
 void wl_structs(const int32_t& k);
+// The hook of model event 6 (the writer's move report: model handle; the old offsets; the new
+// ones): the markup queue's entries and the find tool's element follow the markup model's
+// moved elements, and forget those that are gone.
+void wl_movehook(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2, const int32_t& c3,
+                 int32_t* a3);
 // The hook of model event 7 (a window's models have been displayed).
 void wl_disphook(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2, const int32_t& c3,
                  int32_t* a3);

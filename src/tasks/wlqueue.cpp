@@ -1,11 +1,14 @@
 #include "tasks/wlqueue.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/memory.h"
 #include "display/dpelem.h"
 #include "model/elhdr.h"
 #include "model/mdtab.h"
+#include "model/propblk.h"
 #include "tavrin.h"
 
 WLQUEUE wl_queue;
@@ -486,4 +489,64 @@ void wl_qsetdisp(const int32_t& redraw, const int32_t& state, int32_t& status) {
 
 void wl_groupitem(int32_t& position) {
   position = wl_queue.groupitem;
+}
+
+namespace {
+
+// Builds the index of an item's first arrays again from its entries, in list order.
+void reindex(WL_ITEM& item) {
+  if (item.w1 <= 0 || item.slots == nullptr) return;
+  clear_index(item);
+  for (WL_ENTRY* e = first_entry(item); e != nullptr; e = reinterpret_cast<WL_ENTRY*>(e->el.fwd)) {
+    e->nextdup = nullptr;
+    index_entry(item, *e);
+  }
+}
+
+// Takes an entry out of its item's list and gives its cell back; the item's current entry
+// moves on to the next entry, or to the one before when it was the last.
+void unlink_entry(WL_ITEM& item, WL_ENTRY* e) {
+  if (item.cur == e) {
+    WL_ENTRY* after = reinterpret_cast<WL_ENTRY*>(e->el.fwd);
+    WL_ENTRY* before = nullptr;
+    if (e->el.bwd != nullptr && e->el.bwd != static_cast<DLLLINK*>(item.entq))
+      before = reinterpret_cast<WL_ENTRY*>(e->el.bwd);
+    item.cur = after != nullptr ? after : before;
+  }
+  if (item.pending == e) item.pending = reinterpret_cast<WL_ENTRY*>(e->el.fwd);
+  DLLREMEL(item.entq, &e->el);
+  wlq_freeentry(item, e);
+}
+
+}  // namespace
+
+void wl_qmoved(const int32_t& handle, const int32_t& n, const int32_t* olds, const int32_t* news) {
+  if (wl_queue.created != 1 || md_recaddr(handle) == 0) return;
+  std::unordered_map<int32_t, int32_t> moved;
+  std::unordered_set<int32_t> filled;
+  for (int32_t k = 0; k < n && olds != nullptr && news != nullptr; ++k) {
+    moved[olds[k]] = news[k];
+    filled.insert(news[k]);
+  }
+  for (WL_ITEM* it = first_item(); it != nullptr; it = next_item(it)) {
+    if (it->inuse != 1 || it->w1 < 2) continue;
+    bool changed = false;
+    for (WL_ENTRY* e = first_entry(*it); e != nullptr;) {
+      WL_ENTRY* next = reinterpret_cast<WL_ENTRY*>(e->el.fwd);
+      ELEM_REF r{0, 0};
+      std::memcpy(&r, e->a1, sizeof r);
+      if (md_same(r.hdl, handle) != 0) {
+        if (const auto m = moved.find(r.off); m != moved.end()) {
+          e->a1[1] = m->second;
+          changed = true;
+        } else if (filled.count(r.off) != 0 || !el_reflive(r)) {
+          // Its element is gone: the slot is another element's now, or nobody's.
+          unlink_entry(*it, e);
+          changed = true;
+        }
+      }
+      e = next;
+    }
+    if (changed) reindex(*it);
+  }
 }

@@ -103,6 +103,11 @@ void wl_qget(int32_t* array1, int32_t* array2, int32_t& status);
 // entry), which callers take as the normal end; 2 or 3 as wl_qcheck when it cannot start.
 void wl_qsetdisp(const int32_t& redraw, const int32_t& state, int32_t& status);
 void wl_groupitem(int32_t& position);
+// Follows the writer's move report for the model of handle (elements moved from olds[k]
+// to news[k], n of them): every entry of an item in use whose first array names a moved
+// element names it at its new place; an entry whose element is gone (deleted by the
+// clean-up, its slot taken by a moved element or left empty) leaves its item.
+void wl_qmoved(const int32_t& handle, const int32_t& n, const int32_t* olds, const int32_t* news);
 
 // Helpers of the item routines (wlitems.cpp) over the index of an item.
 // The first entry, in list order, whose first array equals words; null when none.

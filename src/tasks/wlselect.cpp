@@ -226,11 +226,11 @@ void wl_boxsel(int32_t& position, double* p1, double* p2, double* p3, double* p4
   int32_t before = 0;
   pick_item_ready(position, before);
   const double box[10] = {p1[0], p1[1], p2[0], p2[1], p3[0], p3[1], p4[0], p4[1], p1[0], p1[1]};
+  // The box's result says only whether the pick item holds elements: a walk that failed
+  // part way leaves those it found, and the tools take them.
   int32_t st = 0;
   wl_qregion(5, box, st);
-  // A failing region walk is the result, as for the polygon: the pick item may hold only
-  // part of the elements.
-  result = st != 0 ? st : found_or_none();
+  result = found_or_none();
   back_to(position, before);
 }
 

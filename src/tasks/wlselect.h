@@ -30,14 +30,16 @@ void wl_elinreg(const ELEM_REF& element, const int32_t& n, const double* polygon
 void wl_qregion(const int32_t& n, const double* polygon, int32_t& status);
 // A box from the last input's position to a second corner, and the pick item filled with
 // the markup elements it touches. position: the pick item's position (0 without a box);
-// result 0 elements found, 1 the input ended without a box, 2 none found, else the failing
-// step's status. status: the box input's state word.
+// result 0 elements found, 1 the input ended without a box, 2 none found (a region walk that
+// fails part way keeps what it found: the result then tells only whether the pick item is
+// empty). status: the box input's state word.
 void wl_boxsel(int32_t& position, double* p1, double* p2, double* p3, double* p4, int32_t& cls,
                int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, int32_t& result,
                int32_t& status);
-// The same with a polygon given point by point (closed by picking its start marker).
-void wl_polysel(int32_t& position, int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3,
-                int32_t& o4, int32_t& result, int32_t& status);
+// The same with a polygon given point by point (closed by picking its start marker); here a
+// failing region walk is the result (999 when an append ran out of memory).
+void wl_polysel(int32_t& position, int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4,
+                int32_t& result, int32_t& status);
 
 // The wait of the edit tools for a selection: with entries in the group item, 600045 in slot
 // 2 and the second button (the group) accepted beside a pick, a position, a menu choice and

@@ -56,6 +56,18 @@ void report(int32_t status) {
   dmmsg(&st, &severity);
 }
 
+// The clean-up before a write leaves every shown element of the model in display state 1:
+// the group's elements are shown highlighted again, as they stay while they are grouped.
+void regroup() {
+  int32_t pos = 0, st = 0;
+  wl_groupitem(pos);
+  if (pos <= 0) return;
+  WL_ITEM* was = wl_queue.cur;
+  wl_select(pos, st);
+  if (st == 0) wl_qsetdisp(1, 2, st);
+  wl_queue.cur = was;
+}
+
 void save_as(int32_t& value, int32_t& state) {
   int32_t h = 0;
   getmdl(&h);
@@ -80,6 +92,7 @@ void save_as(int32_t& value, int32_t& state) {
     const std::string file = trimmed(path, kPathLen);
     int32_t flags = 0, handle = WL_MARKUP, mode = 1;
     wrmfil(&flags, &handle, &mode, file.c_str(), &state);
+    regroup();
     winlib_call(1, {&zero});
     report(state);
   }
@@ -105,6 +118,7 @@ void save(int32_t& value, int32_t& state) {
   }
   const std::string n = trimmed(name, kNameLen);
   ws_savemdl(0, WL_MARKUP, 1, d.c_str(), n.c_str(), state);
+  regroup();
   report(state);
   value = 1;
 }

@@ -3,12 +3,14 @@
 #include "datamgmt/dmslotread.h"
 
 #include "datamgmt/dmrmodel.h"
+#include "model/delete.h"
 #include "model/geom.h"
 #include "model/member.h"
 #include "model/names.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfvset.h"
+#include "modelfile/mfwrite.h"
 #include "session/overlay_fixture.h"
 
 namespace {
@@ -200,6 +202,52 @@ TEST_F(SlotRead, ANewDrawingsMainViewTakesTheCurrentModelsPlacement) {
   el_getpts(t3006, 12, 0, t);
   for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(t[k], m[k]) << k;
   md_select(MD_SLOT_OVERLAY);
+}
+
+// The save's clean-up of the view model between two uses of its model list (this test's view
+// model is no whole model file, so the writer's preparation runs alone): the compaction moves
+// the list's entries into the slots of elements erased before them. The list is read from the
+// model's own words at every use, so each slot's entry is still found with its words, a
+// further drawing is read and registered beside them, and every name is found in the list.
+TEST_F(SlotRead, TheModelListIsFoundAgainAfterASaveMovedItsEntries) {
+  std::vector<ELEM_REF> erased;
+  for (int k = 0; k < 4; ++k) {
+    int32_t st = 0, idx = 0;
+    const int32_t d[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF e{0, 0};
+    el_create(d, 1, e, idx, st);
+    ASSERT_EQ(st, 0);
+    erased.push_back(e);
+  }
+  add(1, 1);
+  add(2, 2);
+  activate(1);
+  main_view();
+  int32_t st = 0;
+  for (const ELEM_REF& e : erased) el_delete(e, st);
+  const ELEM_REF before = ref(2);
+  int32_t words[2][DT_ENTRYWORDS];
+  ASSERT_TRUE(entry(1, words[0]));
+  ASSERT_TRUE(entry(2, words[1]));
+  mf_setsave(MD_SLOT_OVERLAY);
+  EXPECT_NE(ref(2).off, before.off) << "the save moved the entries";
+  for (int32_t s : {1, 2}) {
+    int32_t now[DT_ENTRYWORDS];
+    ASSERT_TRUE(entry(s, now)) << s;
+    EXPECT_EQ(std::vector<int32_t>(now, now + DT_ENTRYWORDS),
+              std::vector<int32_t>(words[s - 1], words[s - 1] + DT_ENTRYWORDS))
+        << s;
+  }
+  int32_t slot = 0;
+  dm_slotread(DM_SRDRAWING, slot, "sheet9", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(slot, 3);
+  for (const char* n : {"MODEL-1", "MODEL-2", "sheet9"}) {
+    int32_t pos = 0, fs = 0;
+    md_findref(MD_SLOT_OVERLAY, "", "", n, pos, fs);
+    EXPECT_EQ(fs, 0) << n;
+  }
+  EXPECT_EQ(md_check(MD_SLOT_OVERLAY), "");
 }
 
 }  // namespace

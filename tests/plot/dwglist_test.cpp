@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "graphics/bd_graphics.h"
+#include "model/delete.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/names.h"
 #include "model/root.h"
 #include "modelfile/mfnames.h"
 #include "plotwin_fixture.h"
+#include "support/dm_fixture.h"
+#include "support/model_checker.h"
+#include "tavrin.h"
 
 namespace {
 
@@ -180,6 +186,53 @@ TEST_F(DraftList, WindowOpensAloneAndClosesBackToTheSession) {
   EXPECT_EQ(cur, b);
   WMDELWDO(a, st);
   WMDELWDO(b, st);
+}
+
+// The draft view window open on a view while the drawing is saved (the compaction moves the
+// draft and its views into the slots of elements erased before): the model's own words name
+// the draft view at its new place, and closing the window with the offset kept from before
+// the save (as the preview keeps it) leaves the model's draft words cleared and the session's
+// windows back.
+TEST_F(DraftList, TheDraftViewWindowClosesAfterASaveThatMovedTheDraft) {
+  const int32_t a = view_window(0.1f, 0.1f, 0.9f, 0.7f, 1, 0, 0, 0, 4, 6);
+  phstat.ses_nslots = 1;
+  phstat.ses_slot[0][0] = a;
+  phstat.ses_curwdo = a;
+  int32_t st = 0;
+  WMACTWDO(a, st);
+  std::vector<ELEM_REF> erased;
+  for (int k = 0; k < 6; ++k) erased.push_back(tm_newelem(1, 2, 0, 5));
+  make_drafts(1, 2);
+  for (const ELEM_REF& e : erased) el_delete(e, st);
+  const ELEM_REF v = views[1];
+  drftvu(1, v);
+  ASSERT_EQ(md_recptr(1)[MR_VIEWREC], v.off);
+  dm_ensurestarted();
+  const std::string path = work / "drafts.rvd";
+  int32_t flags = 0, h = 1, mode = 1;
+  wrmfil(&flags, &h, &mode, path.c_str(), &st);
+  ASSERT_EQ(st, 0);
+  // The view named V12, wherever the save put it.
+  ELEM_REF moved{1, 0};
+  const int32_t* rec = md_recptr(1);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const ELEM_REF e{1, off};
+    if (el_hdrp(rec, off)[EH_DATA] == 0 || el_gettype(e) != 20601) continue;
+    TEXT16 n[EL_NAME16MAX + 1] = {};
+    int32_t nst = 0;
+    el_getname16(e, n, nst);
+    if (nst == 0 && n[0].value() == 'V' && n[1].value() == '1' && n[2].value() == '2') moved = e;
+  }
+  ASSERT_NE(moved.off, 0);
+  EXPECT_NE(moved.off, v.off) << "the save moved the views";
+  EXPECT_EQ(md_recptr(1)[MR_VIEWREC], moved.off) << "the model's word follows its view";
+  drftvu(0, v);
+  EXPECT_EQ(md_recptr(1)[MR_VIEWREC], 0);
+  EXPECT_EQ(md_recptr(1)[MR_VIEWCONT], 0);
+  EXPECT_EQ(phstat.ses_curwdo, a);
+  EXPECT_EQ(wdo(a)->wdo_vsby, 1);
+  EXPECT_EQ(md_check(1), "");
+  WMDELWDO(a, st);
 }
 
 }  // namespace

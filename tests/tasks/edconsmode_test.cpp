@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -12,15 +13,19 @@
 
 #include "base/arena.h"
 #include "model/ctx.h"
+#include "model/delete.h"
 #include "model/elhdr.h"
 #include "modelfile/mfupg.h"
 #include "session/evstate.h"
+#include "support/dm_fixture.h"
 #include "support/model_checker.h"
+#include "support/tempdir.h"
 #include "tasks/edarea.h"
 #include "tasks/edca.h"
 #include "tasks/edhist.h"
 #include "tasks/edinq_fixture.h"
 #include "tasks/edsect.h"
+#include "tavrin.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
 
@@ -341,4 +346,101 @@ TEST_F(EdConsMode, OneMemberIsFollowedFromItsOtherEnd) {
   EXPECT_EQ(g_picks[2], 3);
   EXPECT_TRUE(prompt_at(2, "Pick the next element")) << dump(2);
   (void)b;
+}
+
+namespace {
+
+// The values of an element (five for a line), empty when it is not live.
+std::vector<double> values_of(const ELEM_REF& e) {
+  if (e.off == 0 || el_gettype(e) == 0) return {};
+  std::vector<double> v(5, 0.0);
+  el_getpts(e, 5, 0, v.data());
+  return v;
+}
+
+// The live lines of the current model, by their values.
+std::vector<std::vector<double>> lines_of_model() {
+  std::vector<std::vector<double>> out;
+  const int32_t h = md_curhdl();
+  const int32_t* rec = md_recptr(h);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const ELEM_REF e{h, off};
+    if (el_hdrp(rec, off)[EH_DATA] != 0 && el_gettype(e) == 2 && el_getsubtype(e) == 0)
+      out.push_back(values_of(e));
+  }
+  return out;
+}
+
+std::string g_savepath;
+int32_t g_savestatus = -1;
+int g_waits = 0;
+// What the history's records name after the save: the picked elements' values and the
+// construction copies' offsets.
+std::vector<std::vector<double>> g_picked_after;
+std::vector<int32_t> g_cons_after;
+std::vector<ELEM_REF> g_picked_before;
+int32_t g_live_after = -1;
+
+// At the third wait (two sides picked): the drawing is saved, as a save between two inputs
+// would.
+void save_at_third_wait() {
+  record();
+  if (++g_waits != 3) return;
+  g_picked_before.clear();
+  for (DLLQEL* q = EDHIST.queue.fwd; q != nullptr; q = static_cast<DLLQEL*>(q->fwd))
+    g_picked_before.push_back(reinterpret_cast<EDHENTRY*>(q)->pick.picked);
+  int32_t flags = 0, h = md_curhdl(), mode = 1;
+  wrmfil(&flags, &h, &mode, g_savepath.c_str(), &g_savestatus);
+  g_live_after = tm_livecount(md_curhdl());
+  g_picked_after.clear();
+  g_cons_after.clear();
+  for (DLLQEL* q = EDHIST.queue.fwd; q != nullptr; q = static_cast<DLLQEL*>(q->fwd)) {
+    const EDPICK& p = reinterpret_cast<EDHENTRY*>(q)->pick;
+    g_picked_after.push_back(values_of(p.picked));
+    g_cons_after.push_back(p.cons.off);
+  }
+}
+
+}  // namespace
+
+// A save in the middle of a chain. The writer purges the mode's temporary elements (the
+// construction copies and the markers) and its compaction moves the square's sides into the
+// slots of lines erased before the mode. The pick history follows: its picked elements are
+// the same sides at their new places, its copies name nothing; and the end of the mode,
+// which deletes the copies and the markers it remembers, deletes none of the drawing's
+// elements that took their slots.
+TEST_F(EdConsMode, ASaveInTheMiddleOfAChainKeepsThePickHistoryOnItsElements) {
+  dm_ensurestarted();
+  TempDir dir;
+  g_savepath = dir / "geom.rvd";
+  g_waits = 0;
+  g_savestatus = -1;
+  std::vector<ELEM_REF> erased;
+  for (int k = 0; k < 8; ++k) erased.push_back(line(50.0 + k, 50, 60.0 + k, 60));
+  square();
+  int32_t st = 0;
+  for (const ELEM_REF& e : erased) el_delete(e, st);
+  std::vector<std::vector<double>> sides;
+  for (const ELEM_REF& e : sq) sides.push_back(values_of(e));
+  ed_atwait = save_at_third_wait;
+  pick(sq[0], 9, 0);
+  pick(sq[1], 10, 9);
+  plain(6);  // the save at its wait; the key ends the mode
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(g_savestatus, 0);
+  ASSERT_EQ(g_picked_before.size(), 2u);
+  ASSERT_EQ(g_picked_after.size(), 2u);
+  EXPECT_NE(values_of(g_picked_before[0]), sides[0]) << "the save moved the first side";
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(g_picked_after[k], sides[k]) << "the history's pick " << k << " is its side";
+    EXPECT_EQ(g_cons_after[k], 0) << "the purged copy " << k << " is named no more";
+  }
+  // The drawing keeps its four sides (the compaction changed their order), and the end
+  // deleted nothing that the save kept.
+  std::vector<std::vector<double>> now = lines_of_model();
+  std::sort(now.begin(), now.end());
+  std::sort(sides.begin(), sides.end());
+  EXPECT_EQ(now, sides);
+  EXPECT_EQ(tm_livecount(md_curhdl()), g_live_after);
+  EXPECT_EQ(md_check(md_curhdl()), "");
 }

@@ -11,6 +11,9 @@
 #include "display/dpelem.h"
 #include "model/attr.h"
 #include "model/colrtab.h"
+#include "model/create.h"
+#include "model/delete.h"
+#include "model/elhdr.h"
 #include "tasks/ed_fixture.h"
 #include "tasks/vwdisp.h"
 
@@ -263,6 +266,40 @@ TEST_F(EdMarker, MoveDeleteHighlight) {
   EXPECT_EQ(st, 0);
   EXPECT_FALSE(el_hdrc(m)[EH_DATA] != 0) << "deleted";
   EXPECT_EQ(dp_elemlog, (std::vector<std::pair<int32_t, int32_t>>{{5, 1}}));
+}
+
+// A marker reference that names no marker any more (a save purged the marker and moved an
+// element of the drawing into its slot): neither moved nor deleted.
+TEST_F(EdMarker, AReferenceThatNamesNoMarkerChangesNothing) {
+  const double p[4] = {1.0, 1.0, 1.0, 0.0};
+  ELEM_REF m{0, 0};
+  int32_t st = -1;
+  ed_marker(ED_MKCREATE, ED_MKPOINT, p, m, st);
+  ASSERT_EQ(st, 0);
+  el_delete(m, st);
+  // A point of the drawing (subtype 0) takes the slot, as the compaction of a save would.
+  const int32_t d[8] = {1, 0, 1, 0, 0, 0, 0, 0};
+  const double at[2] = {7.0, 8.0};
+  ELEM_REF pt{0, 0};
+  int32_t id = 0;
+  el_newrec(d, 2, at, id, pt, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(pt.off, m.off) << "the freed slot is taken again";
+  dp_elemlog.clear();
+  const double q[2] = {2.0, 2.0};
+  for (int32_t op : {ED_MKMOVE, ED_MKDELETE}) {
+    st = -1;
+    ed_marker(op, ED_MKPOINT, q, m, st);
+    EXPECT_EQ(st, 9) << op;
+  }
+  EXPECT_EQ(vals(pt, 2), (std::vector<double>{7.0, 8.0}));
+  EXPECT_TRUE(el_hdrc(pt)[EH_DATA] != 0) << "the point stays";
+  EXPECT_TRUE(dp_elemlog.empty());
+  // A slot left empty: nothing either.
+  el_delete(pt, st);
+  st = -1;
+  ed_marker(ED_MKDELETE, ED_MKPOINT, nullptr, m, st);
+  EXPECT_EQ(st, 9);
 }
 
 class EdHilite : public EdMsg {};

@@ -17,11 +17,11 @@
 #include "display/mdlwin_fixture.h"
 #include "graphics/giscreen.h"
 #include "model/ctx.h"
+#include "model/ctxnext.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/mdtab.h"
-#include "model/ctxnext.h"
-#include "model/elhdr.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfvset.h"
 #include "session/evdisp.h"
@@ -175,8 +175,9 @@ class VwNav : public MdlWin {
 };
 
 // The factor of a position: 1 on the middle line, half / 0.05 at or beyond the upper edge,
-// 0.05 / half at the lower edge, positive in a very low window, and in a turned view the
-// factor of the unturned view for the same position in the view's frame.
+// 0.05 / half at the lower edge, the position's own distance just inside an edge, positive in
+// a very low window, and in a turned view the factor of the unturned view for the same
+// position in the view's frame.
 TEST(VwZoomFactor, Table) {
   struct Row {
     const char* what;
@@ -190,6 +191,9 @@ TEST(VwZoomFactor, Table) {
       {"beyond the upper edge", 7.5f, 9.0, 3.75 / 0.05},
       {"lower edge", 7.5f, -3.75, 0.05 / 3.75},
       {"beyond the lower edge", 7.5f, -20.0, 0.05 / 3.75},
+      {"0.02 below the upper edge", 7.5f, 3.73, 3.75 / 0.02},
+      {"0.02 above the lower edge", 7.5f, -3.73, 0.02 / 3.75},
+      {"0.049 below the upper edge", 7.5f, 3.701, 3.75 / 0.049},
       {"half way up", 7.5f, 1.875, 2.0},
       {"half way down", 7.5f, -1.875, 0.5},
       {"window 0.05 high, upper edge", 0.05f, 0.025, 0.025 / 0.0125},
@@ -245,14 +249,49 @@ TEST_F(VwNav, KeyViewTable) {
   }
 }
 
-// Zoom by a position on the upper edge multiplies the scale by half / 0.05.
-TEST_F(VwNav, ZoomByAPositionOnTheUpperEdge) {
-  position(0.0f, 3.75f);
-  plain(6);
-  int32_t state = 0;
-  vw_zoom(state);
-  EXPECT_EQ(state, 2);
-  EXPECT_NEAR(view().v[0], 3.75 / 0.05, 1e-2);
+// Zoom by a position enlarges the drawing above the middle and reduces it below, as its
+// prompt says: the window then shows a part of the drawing smaller (or larger) by the factor
+// of the position. Both edges and the positions just inside them, in a window 7.5 high at
+// scale 1 (10 by 7.5 units shown).
+TEST_F(VwNav, ZoomEnlargesAboveTheMiddleAndReducesBelow) {
+  struct Row {
+    const char* what;
+    float y;
+    double factor;  // half / (upper - y) above the middle, (y - lower) / half below
+  };
+  const double half = 3.75;
+  const Row rows[] = {
+      {"on the upper edge", 3.75f, half / 0.05},
+      {"beyond the upper edge", 6.0f, half / 0.05},
+      {"0.02 below the upper edge", 3.73f, half / (half - static_cast<double>(3.73f))},
+      {"half way up", 1.875f, 2.0},
+      {"on the middle line", 0.0f, 1.0},
+      {"half way down", -1.875f, 0.5},
+      {"0.02 above the lower edge", -3.73f, (static_cast<double>(-3.73f) + half) / half},
+      {"on the lower edge", -3.75f, 0.05 / half},
+      {"beyond the lower edge", -9.0f, 0.05 / half},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    reset(1.0f, 0.0f);
+    ev_ldclear();
+    g_points.clear();
+    g_next = 0;
+    position(0.0f, r.y);
+    int32_t state = 0;
+    vw_zoom(state);
+    EXPECT_EQ(state, 2);
+    const View v = view();
+    // The window shows 1 / factor of what it showed: the drawing is enlarged by the factor.
+    EXPECT_NEAR(v.v[0], 1.0 / r.factor, 1e-5 / r.factor);
+    EXPECT_NEAR(v.v[4], 10.0 / r.factor, 1e-4 / r.factor);
+    EXPECT_NEAR(v.v[5], 7.5 / r.factor, 1e-4 / r.factor);
+    if (r.y > 0.0f) {
+      EXPECT_LT(v.v[4], 10.0f) << "above the middle the drawing is enlarged";
+    } else if (r.y < 0.0f) {
+      EXPECT_GT(v.v[4], 10.0f) << "below the middle it is reduced";
+    }
+  }
 }
 
 // A box fits the window as wm_fitrect does for the same corners; button 2 swaps with the
@@ -445,7 +484,6 @@ TEST_F(VwNav, NavigateEndsOnAChoiceOrAKey) {
     }
   }
 }
-
 
 // The direction and point of each kind of picked element: a line gives the foot of the
 // perpendicular and the direction along it, a circle the point towards the pick and the

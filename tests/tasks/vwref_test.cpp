@@ -21,11 +21,15 @@
 #include "graphics/giscreen.h"
 #include "model/colrtab.h"
 #include "model/create.h"
+#include "model/delete.h"
+#include "model/elhdr.h"
 #include "model/hooks.h"
+#include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/root.h"
 #include "modelfile/mfload.h"
 #include "modelfile/mfnewdrw.h"
+#include "modelfile/mfwrite.h"
 #include "modelfile/vectol.h"
 #include "phigs/phigs.h"
 #include "phigs/phigs_impl.h"
@@ -34,6 +38,7 @@
 #include "support/dm_fixture.h"
 #include "support/mf_fixture.h"
 #include "support/tempdir.h"
+#include "tavrin.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -296,6 +301,43 @@ TEST_F(VwRef, LoadAndRemove) {
                                            vw_ovlsave.rgb[1][2]}));
   EXPECT_EQ(records(), before) << "the drawing's records stay";
   EXPECT_TRUE(shows(ids[0], key));
+}
+
+// A save of the drawing while the reference model is shown: the compaction moves the
+// drawing's lines into the slots of lines erased before. The windows keep their records by
+// scope keys (model numbers and record numbers, not element offsets): the reference model
+// stays shown in both windows in its colours, and taking it out afterwards leaves exactly the
+// drawing's records.
+TEST_F(VwRef, ASaveWhileTheReferenceIsShownKeepsItAndItsRemoval) {
+  const ELEM_REF a = add(2, 0, {1.0, 0.0, 5.0, -1.0, 1.0});
+  const ELEM_REF b = add(2, 0, {1.0, 0.0, 6.0, -1.0, 1.0});
+  const ELEM_REF last = add(2, 0, {1.0, 0.0, 7.0, -1.0, 1.0});
+  int32_t st = 0;
+  el_delete(a, st);
+  el_delete(b, st);
+  const int32_t drawing = records();
+  char path[1025];
+  std::memset(path, ' ', 1024);
+  std::memcpy(path, file.data(), file.size());
+  path[1024] = '\0';
+  vw_ovlload(path, 2, ids, st);
+  ASSERT_EQ(st, 0);
+  const int32_t shown = records();
+  ASSERT_GT(shown, drawing);
+  const std::string saved = inst / "elsewhere/drawing.rvd";
+  int32_t flags = 0, h = 1, mode = 1;
+  wrmfil(&flags, &h, &mode, saved.c_str(), &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_LE(md_recptr(1)[MR_ELEMEND], last.off) << "the save moved the last line";
+  EXPECT_EQ(records(), shown) << "the reference model is still shown";
+  EXPECT_EQ(colour(6), (std::vector<float>{0, 1, 0}));
+  EXPECT_EQ(md_curhdl(), 1);
+  vw_ovlremove(2, ids, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(md_ctl.pages[MD_SCRATCHPAGE], 0u);
+  EXPECT_EQ(records(), drawing) << "the drawing's records, and only they, stay";
+  EXPECT_TRUE(shows(ids[0], key));
+  EXPECT_TRUE(shows(ids[1], key));
 }
 
 // An unreadable file and an empty path read nothing and release the page.

@@ -12,26 +12,46 @@
 #include "base/arena.h"
 #include "model/attr.h"
 #include "model/ctx.h"
+#include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "regen/afrec.h"
 #include "support/model_checker.h"
 #include "tasks/wldraw.h"
+#include "tasks/wlerase.h"
 #include "tasks/wlinput.h"
 #include "tasks/wlitems.h"
 #include "tasks/wlpline.h"
 #include "tasks/wlqueue.h"
 #include "tasks/wlshape.h"
-#include "wl_fixture.h"
 #include "wl_edit.h"
+#include "wl_fixture.h"
 
 namespace {
+
+// The allocation that fail_after_second_corner makes fail.
+int g_failat = 0;
 
 class WlSelect : public WlEdit {
  protected:
   // A triangle by three positions, closed by a pick of its start marker.
   static void triangle_script(double s);
+  // A box from (0, 0) to (10, 10) whose second corner's wait makes the g_failat-th
+  // allocation after it fail.
+  static void fail_after_second_corner() {
+    g_points.clear();
+    g_next = 0;
+    position(0, 0);
+    LDINPUT in;
+    in.cls = 2;
+    in.at_wait = [] {
+      at_position();
+      arena_fail_after(g_failat);
+    };
+    g_points.push_back({10, 10});
+    ev_ldpush(in);
+  }
 };
 
 const double kBox[10] = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
@@ -150,7 +170,6 @@ TEST_F(WlSelect, BoxSelectionResults) {
   EXPECT_EQ(pos, 0);
   EXPECT_EQ(md_check(WL_MARKUP), "");
 }
-
 
 // ---- the touch test against an exact reference ------------------------------------------
 
@@ -380,9 +399,11 @@ TEST_F(WlSelect, PolygonSelectionResults) {
   EXPECT_EQ(md_check(WL_MARKUP), "");
 }
 
-// An append that runs out of memory ends the region walk with its status; the box selection
-// reports it as its result, not as a partial pick item. The context and filter are gone.
-TEST_F(WlSelect, AFailingAppendIsTheSelectionsResult) {
+// An append that runs out of memory ends the region walk with its status. The polygon
+// selection reports it as its result; the box selection's result says only whether the
+// pick item holds elements (here none: the first append failed). The context and filter are
+// gone either way.
+TEST_F(WlSelect, AFailingAppendEndsTheWalk) {
   for (int k = 0; k < 5; ++k) pline({1.0 + k, 1, 1.5 + k, 2});
   int32_t pick = 0, st = 0;
   wl_pickitem(pick);
@@ -402,20 +423,11 @@ TEST_F(WlSelect, AFailingAppendIsTheSelectionsResult) {
   }
   ASSERT_EQ(st, 999);
   // The box selection: the append fails after the second corner is taken.
-  g_points.clear();
-  g_next = 0;
-  position(0, 0);
-  LDINPUT in;
-  in.cls = 2;
-  in.at_wait = [] {
-    at_position();
-    arena_fail_after(n);
-  };
-  g_points.push_back({10, 10});
-  ev_ldpush(in);
+  g_failat = n;
+  fail_after_second_corner();
   run_boxsel();
   arena_fail_after(-1);
-  EXPECT_EQ(g_result, 999);
+  EXPECT_EQ(g_result, 2) << "nothing was appended";
   EXPECT_EQ(ctx_stack.top, depth);
   // The polygon selection as well.
   g_points.clear();
@@ -429,6 +441,54 @@ TEST_F(WlSelect, AFailingAppendIsTheSelectionsResult) {
   arena_fail_after(-1);
   EXPECT_EQ(g_result, 999);
   EXPECT_EQ(ctx_stack.top, depth);
+  EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
+// A box over 24 lines with memory failing part way through the walk: the lines appended
+// before the failure stay in the pick item and the box's result is 0, so the tools take the
+// selection: the erase tool hides it and, confirmed, deletes it, with no failure message.
+TEST_F(WlSelect, ABoxWalkThatFailsPartWayKeepsWhatItFound) {
+  auto lines = [] {
+    int32_t st = 0;
+    for (const ELEM_REF& e : of_type(WL_MARKUP, 21)) el_delete(e, st);
+    for (int k = 0; k < 24; ++k) pline({0.2 + 0.4 * k, 1, 0.3 + 0.4 * k, 2});
+  };
+  lines();
+  int32_t pick = 0;
+  wl_pickitem(pick);
+  // The n-th allocation after the second corner refused, for growing n, until the walk
+  // fails part way (some lines appended, not all).
+  std::size_t partial = 0;
+  for (g_failat = 0; g_failat < 200; ++g_failat) {
+    fail_after_second_corner();
+    run_boxsel();
+    arena_fail_after(-1);
+    const std::size_t got = entries(pick).size();
+    if (got > 0 && got < 24) {
+      partial = got;
+      break;
+    }
+  }
+  ASSERT_GT(partial, 0u) << "no walk failed part way";
+  EXPECT_EQ(g_result, 0) << "the pick item holds elements";
+  EXPECT_EQ(g_pos, pick);
+  // The erase tool over the same box.
+  bool erased_part = false;
+  for (g_failat = 0; g_failat < 200 && !erased_part; ++g_failat) {
+    lines();
+    g_slot3.clear();
+    fail_after_second_corner();
+    plain(5, 600005);  // confirms
+    run(wl_erase, 1);
+    arena_fail_after(-1);
+    const std::size_t left = of_type(WL_MARKUP, 21).size();
+    if (left == 24) continue;
+    erased_part = left > 0;
+    if (erased_part) {
+      for (int32_t m : g_slot3) EXPECT_NE(m, 600071);
+    }
+  }
+  EXPECT_TRUE(erased_part) << "a partial selection is erased";
   EXPECT_EQ(md_check(WL_MARKUP), "");
 }
 
