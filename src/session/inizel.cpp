@@ -32,7 +32,7 @@
 #include "tasks/wlmodes.h"
 #include "session/profile.h"
 #include "tasks/edtask.h"
-#include "tasks/pending_tasks.h"
+#include "tasks/wlrecall.h"
 #include "tasks/wltask.h"
 #include "tasks/vwtask.h"
 #include "tavrin.h"
