@@ -135,6 +135,8 @@ void pclph(void);
 void peclph(void);
 /* Error handling mode: 1 errors go to the handler, 0 they are only recorded. */
 void pserhm(const int32_t* mode);
+/* Inquire error handling mode: 1 on (errors go to the handler), 0 off. */
+void pqerhm(int32_t* errind, int32_t* mode);
 /* Installs a handler (null: the default, perr_log); the previous one into *oldh if given. */
 void pset_err_hand(phigs_err_handler newh, phigs_err_handler* oldh);
 /* Appends one line for the error to the error file (a runtime path, or a Win32 path on
