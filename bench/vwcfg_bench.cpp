@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/blkall.h"
+#include "bench_session.h"
 #include "bench_store.h"
 #include "display/dpstruct.h"
 #include "graphics/bd_graphics.h"
@@ -34,9 +35,9 @@
 namespace {
 
 void setup() {
-  phigs_reset();
+  // The sample installation's language and catalogues: the layout step shows messages.
+  bench_langstart(bench_install_root(), true);
   phigs_log_enable(0);
-  blkall();
   int32_t len = 0, wk = 1, type = 8773;
   copph(&len, "", &len);
   copwk(&wk, &len, "", &type);
@@ -47,6 +48,7 @@ void setup() {
   DPINIT();
   md_micainit(md_anchor(), st);
   mf_storestart();
+  bench_catinit();
   strtdr("Layout bench", &st);
   md_select(1);
   mf_curview("PV  ", st);

@@ -135,6 +135,8 @@ void pclph(void);
 void peclph(void);
 /* Error handling mode: 1 errors go to the handler, 0 they are only recorded. */
 void pserhm(const int32_t* mode);
+/* Inquire error handling mode: 1 on (errors go to the handler), 0 off. */
+void pqerhm(int32_t* errind, int32_t* mode);
 /* Installs a handler (null: the default, perr_log); the previous one into *oldh if given. */
 void pset_err_hand(phigs_err_handler newh, phigs_err_handler* oldh);
 /* Appends one line for the error to the error file (a runtime path, or a Win32 path on
@@ -447,6 +449,14 @@ void psedfg(const int32_t* flag);
 void psedt(const int32_t* etype);
 void psewsc(const float* scale);
 void pstxfn(const int32_t* font);
+/* Text precision: 0 string, 1 char, 2 stroke. The picture draws a text of string precision
+ * in a fixed-pitch face, one character in each cell of a row of cells along the base line:
+ * a cell is the character height times the expansion wide, plus the character spacing
+ * (in heights) between cells, and its glyph stands in its middle. The text point of such
+ * a text is the middle of its first cell (horizontal alignment centre puts it at the
+ * middle of the row, right at its end), as a character generator places characters. Texts
+ * of char and stroke precision, and texts before any text precision element of the
+ * traversal, are drawn in the proportional face. */
 void pstxpr(const int32_t* prec);
 void pschh(const float* height);
 void pschxp(const float* factor);

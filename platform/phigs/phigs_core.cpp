@@ -482,6 +482,12 @@ void pserhm(const int32_t* mode) {
   st().errmode = *mode;
 }
 
+void pqerhm(int32_t* errind, int32_t* mode) {
+  if (log_on()) LogLine("pqerhm").done();
+  if (errind) *errind = 0;
+  if (mode) *mode = st().errmode;
+}
+
 void pset_err_hand(phigs_err_handler newh, phigs_err_handler* oldh) {
   if (log_on()) LogLine("pset_err_hand").done();
   if (oldh != nullptr) *oldh = st().handler != nullptr ? st().handler : &perr_log;

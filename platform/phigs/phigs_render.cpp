@@ -31,6 +31,9 @@ struct Attr {
   double mksc = 1;
   int32_t text_ci = 1;
   double chh = 0.01, chxp = 1, chsp = 0, upx = 0, upy = 1, skew = 0;
+  // Text precision: 0 string (fixed cells), 1 char, 2 stroke. A structure network that sets
+  // none is drawn in the proportional face, as every text was before precision counted.
+  int32_t txpr = 2;
   int32_t tah = 0, tav = 0;
   double anno_h = 0.01;
   int32_t aah = 0, aav = 0;
@@ -60,7 +63,32 @@ struct Text {
   double width;  // character expansion applied to base already; spacing in heights
   std::string utf8;
   int32_t h, v;  // alignment
+  // String precision: one character per cell, the cells pitch apart along the base line.
+  bool cells = false;
+  Pt pitch{0, 0};
 };
+
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> utf8_chars(const std::string& s) {
+  std::vector<std::string> out;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80 || out.empty())
+      out.emplace_back(1, static_cast<char>(c));
+    else
+      out.back().push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
+// Where the middle of the first cell of a string-precision text of n cells lies, in cells
+// from the text point along the pitch: 0 for alignment normal and left, half the row back
+// for centre, the whole row back for right.
+double first_cell(int32_t h, size_t n) {
+  const double row = static_cast<double>(n);
+  if (h == 2) return 0.5 - 0.5 * row;
+  if (h == 3) return 0.5 - row;
+  return 0.0;
+}
 
 class Sink {
  public:
@@ -296,6 +324,12 @@ class Traverser {
       t.v = a.aav;
     }
     t.width = a.chsp;
+    if (a.txpr == 0) {
+      const double bl = std::hypot(t.base.x, t.base.y), ul = std::hypot(t.up.x, t.up.y);
+      const double grow = bl > 0 && std::isfinite(a.chsp) ? 1.0 + a.chsp * ul / bl : 1.0;
+      t.cells = true;
+      t.pitch = {t.base.x * grow, t.base.y * grow};
+    }
     if (clipping(a) && !inside(a, t.origin)) return;  // a text is kept or left out whole
     sink_.text(a, t, hilite_);
   }
@@ -396,6 +430,9 @@ class Traverser {
         return;
       case PHIGS_EL_CHAR_SPACE:
         a.chsp = r0(e);
+        return;
+      case PHIGS_EL_TEXT_PREC:
+        a.txpr = i0(e);
         return;
       case PHIGS_EL_TEXT_COLR_IND:
         a.text_ci = i0(e);
@@ -618,8 +655,9 @@ void fonts_in_use() {
 // descenders reach 0.24 below), so the font size is the character height.
 constexpr double kTextEm = 1.0;
 
-void select_text_font(cairo_t* cr) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+void select_text_font(cairo_t* cr, bool fixed = false) {
+  cairo_select_font_face(cr, fixed ? "DejaVu Sans Mono" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                         CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 1.0);
 }
 
@@ -762,7 +800,24 @@ class CairoSink : public Sink {
     }
     cairo_matrix_t fm;
     cairo_matrix_init(&fm, t.base.x * em, t.base.y * em, -t.up.x * em, -t.up.y * em, 0, 0);
-    if (std::fabs(fm.xx * fm.yy - fm.xy * fm.yx) > 1e-6) {
+    if (t.cells && std::fabs(fm.xx * fm.yy - fm.xy * fm.yx) > 1e-6) {
+      // Each glyph of the fixed-pitch face centred on the middle of its cell.
+      select_text_font(cr_, true);
+      cairo_set_font_matrix(cr_, &fm);
+      colour(a, a.text_ci, hl);
+      const std::vector<std::string> chars = utf8_chars(t.utf8);
+      const double k0 = first_cell(t.h, chars.size());
+      for (size_t k = 0; k < chars.size(); ++k) {
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr_, chars[k].c_str(), &ext);
+        const double c = k0 + static_cast<double>(k);
+        const double ox = t.origin.x + t.pitch.x * c - 0.5 * ext.x_advance + t.up.x * dy;
+        const double oy = t.origin.y + t.pitch.y * c - 0.5 * ext.y_advance + t.up.y * dy;
+        cairo_move_to(cr_, ox, oy);
+        cairo_show_text(cr_, chars[k].c_str());
+      }
+      cairo_new_path(cr_);
+    } else if (std::fabs(fm.xx * fm.yy - fm.xy * fm.yx) > 1e-6) {
       cairo_set_font_matrix(cr_, &fm);
       cairo_text_extents_t ext;
       cairo_text_extents(cr_, t.utf8.c_str(), &ext);
@@ -930,9 +985,16 @@ class PickSink : public Sink {
     double len = 0.6 * static_cast<double>(n);  // a character is about 0.6 heights wide
     std::vector<Pt> box;
     double dx = t.h == 2 ? -len / 2 : (t.h == 3 ? -len : 0);
+    Pt along = t.base;
+    if (t.cells) {
+      // The row of cells: from the first cell's start to the last one's end.
+      along = t.pitch;
+      len = static_cast<double>(n);
+      dx = first_cell(t.h, n) - 0.5;
+    }
     for (auto [u, v] : {std::pair{0.0, 0.0}, {len, 0.0}, {len, 1.0}, {0.0, 1.0}})
-      box.push_back({t.origin.x + t.base.x * (u + dx) + t.up.x * v,
-                     t.origin.y + t.base.y * (u + dx) + t.up.y * v});
+      box.push_back({t.origin.x + along.x * (u + dx) + t.up.x * v,
+                     t.origin.y + along.y * (u + dx) + t.up.y * v});
     double d = 1e300;
     for (size_t k = 0; k < 4; ++k) d = std::min(d, seg_dist(at_, box[k], box[(k + 1) % 4]));
     take(inside(at_, box, 0, 4, false) ? 0.0 : d);
@@ -1397,8 +1459,8 @@ int32_t phigs_paint_pixel(int32_t wkid, int32_t x, int32_t y, int32_t rgb) {
   int stride = cairo_image_surface_get_stride(w->image);
   const uint32_t px = 0xFF000000u | (static_cast<uint32_t>(rgb) & 0xFFFFFFu);
   std::memcpy(
-      data + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * static_cast<size_t>(x),
-      &px, 4);
+      data + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * static_cast<size_t>(x), &px,
+      4);
   cairo_surface_mark_dirty(w->image);
   return 0;
 }

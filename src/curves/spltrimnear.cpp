@@ -16,7 +16,7 @@
 #include "curves/srfrec.h"
 #include "model/delete.h"
 #include "modelfile/vectol.h"
-#include "regen/pending_pamkinst.h"
+#include "regen/pamkinst.h"
 
 namespace {
 

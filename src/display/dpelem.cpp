@@ -19,6 +19,7 @@
 #include "model/elhdr.h"
 #include "model/scopekey.h"
 #include "model/viewset.h"
+#include "phigs/phigs.h"
 #include "raster/rasreg.h"
 #include "raster/rasstate.h"
 #include "tavrin.h"
@@ -258,6 +259,12 @@ void dp_elem(const int32_t& kind, const int32_t& action, const ELEM_REF& elref, 
   dp_elemlog.emplace_back(kind, action);
   DSPSTAT& d = dspstat;
   if (d.disp_off != 0) return;
+  // Without PHIGS open (a model read or rebuilt without graphics) there is nothing to draw
+  // into and nothing drawn to erase.
+  int32_t err = 0, nwk = 0, wk = 0;
+  const int32_t count_only = 0;
+  pqopwk(&count_only, &err, &nwk, &wk);
+  if (err != 0) return;
   dp_elbegin(phstat.wkid);
   const int32_t act = kind == 0 ? 0 : action;
   const bool ctxkind = kind >= 0 && kind <= 4 && kind != 2;

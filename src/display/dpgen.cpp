@@ -18,8 +18,8 @@
 #include "session/evwin.h"
 #include "session/popup.h"
 #include "tasks/edview.h"
-#include "tasks/pending_vwtext.h"
 #include "tasks/vwdisp.h"
+#include "tasks/vwtext.h"
 
 namespace {
 

@@ -458,6 +458,11 @@ void dp_opnelst(const ELEM_REF& elref, const int32_t& action) {
   if (d.sym_content == 0) {
     int32_t sst = 0;
     gi_pqstst(d.str_id, sst);
+    // An erase finds nothing in a structure that holds nothing: none is made or opened.
+    if (sst != 2 && action == 1) {
+      d.str_id = 0;
+      return;
+    }
     if (sst != 2) {
       dp_elattr(group, d.str_id);
       dp_elscale(d.str_id, d.str_scope);
@@ -483,6 +488,31 @@ int32_t exec_id() {
   float ra[4];
   gi_pqceco(1, 1, 4, err, il, ia, rl, ra);
   return err == 0 && il >= 1 ? ia[0] : 0;
+}
+
+// Sets the element pointer at pick identifier id of the open structure, searching from the
+// pointer and then once more from the start; false when the structure holds no such pick
+// identifier or no structure is open. The searches report no error: an element that was
+// never drawn is simply not found.
+bool seek_pick(int32_t id) {
+  int32_t err = 0, mode = 1;
+  pqerhm(&err, &mode);
+  const int32_t quiet = 0;
+  pserhm(&quiet);
+  bool found = false;
+  for (int32_t pass = 0; pass < 2 && !found; ++pass) {
+    if (pass == 1) gi_psep(0);
+    gi_pxsepp(id);
+    int32_t type = 0;
+    cur_type(type);
+    if (type != PHIGS_EL_PICK_ID) continue;
+    int32_t e2 = 0, il = 0, rl = 0, ia[1] = {0};
+    float ra[1];
+    gi_pqceco(1, 1, 1, e2, il, ia, rl, ra);
+    found = e2 == 0 && il >= 1 && ia[0] == id;
+  }
+  pserhm(&mode);
+  return found;
 }
 
 // Deletes the current element and the one before it (the pick identifier).
@@ -517,21 +547,9 @@ void dellbl_at(const ELEM_REF& elref, const int32_t& type, int32_t& drawn, int32
     return;
   }
   phstat.lasterr = 0;
-  gi_pxsepp(elref.off);
-  if (phstat.lasterr == 5) {
+  if (!seek_pick(elref.off)) {
     drawn = 0;
-    phstat.lasterr = 0;
     return;
-  }
-  if (phstat.lasterr == 209) {
-    phstat.lasterr = 0;
-    gi_psep(0);
-    gi_pxsepp(elref.off);
-    if (phstat.lasterr == 209) {
-      drawn = 0;
-      phstat.lasterr = 0;
-      return;
-    }
   }
   int32_t err = 0, p = 0;
   gi_pqep(err, p);

@@ -108,8 +108,10 @@ struct DSPSTAT {
   // View words of wm_rstview and the reference colours of the view task.
   int32_t rst_view[2];
   int32_t ref_colr[2];
-  // Profile display words of the session's profile.
-  int32_t prof_disp[4];
+  // Display values of the session's profile that no display routine reads: the display
+  // switch (tag 59: 1 on), display words 60 and 68, and the two display tolerances (tag 50).
+  int32_t prof_disp[4];  // [0] tag 59, [1] tag 60, [2] tag 68, [3] not used
+  double prof_tol[2];
   // Colours of element structures: the display colour indexes (fill colour of shaded
   // surfaces, highlight, point, default and second colour, first logical colour index, last
   // logical colour), the colour-block state of setclr (highest colour whose block is known

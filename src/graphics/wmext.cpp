@@ -42,7 +42,7 @@
 #include "regen/afrec.h"
 #include "regen/rgxfhelp.h"
 #include "tasks/edmsg.h"
-#include "tasks/pending_vwtext.h"
+#include "tasks/vwtext.h"
 #include "tavrin.h"
 #include "ui/msgparm.h"
 

@@ -20,7 +20,7 @@
 #include "model/vsrel.h"
 #include "modelfile/mfdimtext.h"
 #include "modelfile/mfnames.h"
-#include "modelfile/pending_pavar.h"
+#include "modelfile/pavar.h"
 #include "ui/cvtext.h"
 #include "ui/txcopy.h"
 

@@ -427,6 +427,10 @@ void ev_fmtprompt(const int32_t& length, const TEXT16* text, const int32_t&) {
     ev_echo.push_back(text[k]);
 }
 
+void ev_fmtprompt2(const int32_t& length, const TEXT16* text, const int32_t& flag) {
+  ev_fmtprompt(length, text, flag);
+}
+
 void ev_echooff() {
   ev_devrec.echorun = 0;
   ev_echostop();

@@ -96,6 +96,9 @@ extern std::vector<TEXT16> ev_echo;
 void ev_catstr(const int32_t& length, const TEXT16* text);
 // Shows the text in the input field as the current echo (length 0 with a blank clears it).
 void ev_fmtprompt(const int32_t& length, const TEXT16* text, const int32_t& flag);
+// The formatter's second entry, taken after a conversion that reported characters outside
+// the native code set: formats and shows the text as ev_fmtprompt does.
+void ev_fmtprompt2(const int32_t& length, const TEXT16* text, const int32_t& flag);
 // Mode 0 starts the clock (result 0); any other mode gives the seconds since.
 double ev_elapsed(const int32_t& mode);
 

@@ -19,7 +19,7 @@
 #include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/popup.h"
-#include "tasks/pending_tasks.h"
+#include "tasks/wlrecall.h"
 #include "tasks/edcpanel.h"
 #include "tasks/vwdisp.h"
 #include "tavrin.h"

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "session/pending_pnev.h"
-
 EV_STATE ev_state;
+EV_KEYDEFLT ev_keydeflt;
 
 namespace {
 int32_t last_wdo = 0;  // window of the last pick or position from a graphics window
@@ -16,6 +15,11 @@ void ev_statestart() {
   std::memset(ev_state.text, ' ', sizeof ev_state.text);
   ev_state.popidle = 1;
   ev_keydefltstart();
+}
+
+void ev_keydefltstart() {
+  ev_keydeflt = EV_KEYDEFLT{};
+  ev_keydeflt.text[0] = TX_END;
 }
 
 void ev_notelast() {

@@ -49,6 +49,7 @@ void fkb_init() {
   fkb_tab = FKB_TABLE{};
   for (FKBOX& b : fkb_tab.box) SLLINITQ(&b.entries);
   fkb_tab.firstrun = 1;
+  fkb_tab.startbox = 1;
   std::memset(fkb_choices, ' ', sizeof fkb_choices);
 }
 

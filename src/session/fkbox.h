@@ -40,10 +40,11 @@ struct FKB_TABLE {
   int32_t choice;    // key-box choice word
   int32_t echo;      // key-box echo word
   int32_t firstrun;  // 1 until inifkb has run once
+  int32_t startbox;  // id of the box that start-up makes current (the profile's, tag 12)
 };
 extern FKB_TABLE fkb_tab;
 
-// Start values: no box, all words 0.
+// Start values: no box, all words 0, start box 1.
 void fkb_init();
 
 void fkb_register(const int32_t& id, const int32_t& w3, const int32_t& w4, const int32_t& model,

@@ -32,7 +32,7 @@
 #include "tasks/wlmodes.h"
 #include "session/profile.h"
 #include "tasks/edtask.h"
-#include "tasks/pending_tasks.h"
+#include "tasks/wlrecall.h"
 #include "tasks/wltask.h"
 #include "tasks/vwtask.h"
 #include "tavrin.h"
@@ -117,7 +117,9 @@ void ini_tasks(int32_t& status) {
   const FK_TASK routines[7] = {ed_task, dm_task, vw_task, nullptr, nullptr, nullptr, wl_task};
   int32_t st = 0;
   fk_regtask(1, 1, 7, slots, keys, labels, prompts, routines, flags, st);
-  fk_selbox(1, st);
+  // The box the profile names, when it is registered; else box 1.
+  fk_selbox(fkb_tab.startbox, st);
+  if (st != 0) fk_selbox(1, st);
   fk_selset(1, status);
   ev_popshow(10003010);
   ev_popshow(10003011);

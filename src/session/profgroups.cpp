@@ -125,6 +125,15 @@ double upi() {
   return curupi();
 }
 
+// The colour sources of the attribute control (switches and priorities 1 to 5): the display
+// attribute words that a model's attribute control element takes when it is made.
+int32_t* source_switch(int k) {
+  return &dspattr.w[7 + k];
+}
+int32_t* source_priority(int k) {
+  return &dspattr.w[15 + k];
+}
+
 }  // namespace
 
 // ---- data management ----------------------------------------------------------------
@@ -246,7 +255,6 @@ void pf_wrdm() {
 // ---- units and attributes ---------------------------------------------------------
 
 void pf_rdunits() {
-  PF_STORE& s = pf_store;
   int32_t w41[2] = {bd_panel.vwconv[0], bd_panel.dpflag};
   if (get_words(41, w41, 2)) {
     bd_panel.vwconv[0] = w41[0];
@@ -269,21 +277,21 @@ void pf_rdunits() {
   }
   int32_t pairs[10];
   for (int k = 0; k < 5; ++k) {
-    pairs[2 * k] = s.csrcsw[k];
-    pairs[2 * k + 1] = s.csrcprio[k];
+    pairs[2 * k] = *source_switch(k);
+    pairs[2 * k + 1] = *source_priority(k);
   }
   if (get_words(66, pairs, 10)) {
     for (int k = 0; k < 5; ++k) {
-      s.csrcsw[k] = pairs[2 * k];
-      s.csrcprio[k] = pairs[2 * k + 1];
+      *source_switch(k) = pairs[2 * k];
+      *source_priority(k) = pairs[2 * k + 1];
     }
   } else if (get_words(23, pairs, 8)) {
     for (int k = 0; k < 4; ++k) {
-      s.csrcsw[k] = pairs[2 * k];
-      s.csrcprio[k] = pairs[2 * k + 1];
+      *source_switch(k) = pairs[2 * k];
+      *source_priority(k) = pairs[2 * k + 1];
     }
-    s.csrcsw[4] = 0;
-    s.csrcprio[4] = 5;
+    *source_switch(4) = 0;
+    *source_priority(4) = 5;
   }
   get_words(30, dspattr.w, 6);
   int32_t t = pf_gettxtopt();
@@ -291,7 +299,6 @@ void pf_rdunits() {
 }
 
 void pf_wrunits() {
-  const PF_STORE& s = pf_store;
   const int32_t w41[2] = {bd_panel.vwconv[0], bd_panel.dpflag};
   put_words(41, w41, 2);
   Buf b;
@@ -299,8 +306,8 @@ void pf_wrunits() {
   put(5, b, 8);
   int32_t pairs[10];
   for (int k = 0; k < 5; ++k) {
-    pairs[2 * k] = s.csrcsw[k];
-    pairs[2 * k + 1] = s.csrcprio[k];
+    pairs[2 * k] = *source_switch(k);
+    pairs[2 * k + 1] = *source_priority(k);
   }
   put_words(66, pairs, 10);
   put_words(30, dspattr.w, 6);
@@ -485,11 +492,11 @@ void pf_rddisp() {
   for (int k = 0; k < 4; ++k) pf_putreal(b + 4 * k, *disp_real(k));
   if (fetch(9, b, 16) > 0)
     for (int k = 0; k < 4; ++k) *disp_real(k) = pf_real(b + 4 * k);
-  pf_putdbl(b, s.dsptol[0]);
-  pf_putdbl(b + 8, s.dsptol[1]);
+  pf_putdbl(b, dspstat.prof_tol[0]);
+  pf_putdbl(b + 8, dspstat.prof_tol[1]);
   if (fetch(50, b, 16) > 0) {
-    s.dsptol[0] = pf_dbl(b);
-    s.dsptol[1] = pf_dbl(b + 8);
+    dspstat.prof_tol[0] = pf_dbl(b);
+    dspstat.prof_tol[1] = pf_dbl(b + 8);
   }
   get_words(56, disp_words(), 3);
   int32_t pair[2];
@@ -503,8 +510,8 @@ void pf_wrdisp() {
   Buf b;
   for (int k = 0; k < 4; ++k) pf_putreal(b + 4 * k, *disp_real(k));
   put(9, b, 16);
-  pf_putdbl(b, s.dsptol[0]);
-  pf_putdbl(b + 8, s.dsptol[1]);
+  pf_putdbl(b, dspstat.prof_tol[0]);
+  pf_putdbl(b + 8, dspstat.prof_tol[1]);
   put(50, b, 16);
   put_words(56, disp_words(), 3);
   int32_t pair[2];
@@ -564,10 +571,11 @@ void pf_wrdt() {
 
 void pf_rdkeys() {
   PF_STORE& s = pf_store;
-  // The key box of that id becomes current (none registered yet: nothing changes).
-  if (get_word(12, s.keybox)) {
+  // The key box of that id becomes current (none registered yet: nothing changes), and
+  // start-up makes it current once the boxes are registered.
+  if (get_word(12, fkb_tab.startbox)) {
     int32_t st = 0;
-    fk_selbox(s.keybox, st);
+    fk_selbox(fkb_tab.startbox, st);
   }
   if (get_word(18, bd_draft.fifword)) {
     get_text(19, bd_draft.fifden, true);
@@ -590,18 +598,18 @@ void pf_rdkeys() {
   if (fetch(53, b, 84) > 0)
     for (int c = 0; c < 7; ++c)
       for (int k = 0; k < 3; ++k) colrtab.fixed[c + 1][k] = pf_real(b + 12 * c + 4 * k);
-  int32_t v = s.dspsw59;
-  if (get_word(59, v)) s.dspsw59 = v == 1 ? 1 : 0;
-  get_word(68, s.dspw68);
-  get_word(60, s.dspw60);
+  int32_t v = dspstat.prof_disp[0];
+  if (get_word(59, v)) dspstat.prof_disp[0] = v == 1 ? 1 : 0;
+  get_word(68, dspstat.prof_disp[2]);
+  get_word(60, dspstat.prof_disp[1]);
   pf_putreal(b, static_cast<float>(bd_draft.regendist * upi()));
   if (fetch(69, b, 4) > 0) bd_draft.regendist = static_cast<float>(pf_real(b) / upi());
-  get_word(70, s.dspw70);
+  get_word(70, dspstat.axis_label);
 }
 
 void pf_wrkeys() {
   const PF_STORE& s = pf_store;
-  put_word(12, s.keybox);
+  put_word(12, fkb_tab.startbox);
   put_word(18, bd_draft.fifword);
   put_text(19, bd_draft.fifden, 4);
   put_text(20, &bd_draft.footmark, 1, 1);
@@ -613,12 +621,12 @@ void pf_wrkeys() {
   for (int c = 0; c < 7; ++c)
     for (int k = 0; k < 3; ++k) pf_putreal(b + 12 * c + 4 * k, colrtab.fixed[c + 1][k]);
   put(53, b, 84);
-  put_word(59, s.dspsw59);
-  put_word(68, s.dspw68);
-  put_word(60, s.dspw60);
+  put_word(59, dspstat.prof_disp[0]);
+  put_word(68, dspstat.prof_disp[2]);
+  put_word(60, dspstat.prof_disp[1]);
   pf_putreal(b, static_cast<float>(bd_draft.regendist * upi()));
   put(69, b, 4);
-  put_word(70, s.dspw70);
+  put_word(70, dspstat.axis_label);
 }
 
 // ---- angle block ----------------------------------------------------------------------------
@@ -864,11 +872,6 @@ void bd_profdef() {
   s.dmswitch = 1;
   std::memset(s.colrname1, ' ', sizeof s.colrname1);
   std::memset(s.colrname2, ' ', sizeof s.colrname2);
-  static constexpr int32_t kSw[5] = {1, 0, 0, 1, 0};
-  static constexpr int32_t kPrio[5] = {4, 3, 2, 1, 5};
-  std::memcpy(s.csrcsw, kSw, sizeof kSw);
-  std::memcpy(s.csrcprio, kPrio, sizeof kPrio);
-  s.keybox = 1;
   s.fitfac = 1.0f;
   s.fitrecip = 1.0f;
   static constexpr double kAng[7] = {0.375, 0.06, 0.875, 0.375, 0.12, 0.625, 1.0};

@@ -19,10 +19,11 @@ struct PF_COLRMODEL {
 };
 extern PF_COLRMODEL pf_colrmodel;
 
-// pending: the attribute control's colour
-// sources, the window fit factor and the key box id have no area of their own yet; their
-// profile values are kept here until their subsystems take them. The display tolerances
-// and display words (tags 50, 59, 60, 68, 70) stay here until a display routine reads them.
+// The profile values without an area of their own. The others go where their readers look:
+// the colour sources (tags 66 and 23) to the display attribute words that a model's
+// attribute control element starts from, the key box id (tag 12) to the key-box table's
+// start box, the axis-label setting (tag 70) and the display words and tolerances (tags 50,
+// 59, 60, 68) to DSPSTAT.
 struct PF_STORE {
   // data management
   int32_t stdflag;   // the model directory is the standard one
@@ -35,22 +36,14 @@ struct PF_STORE {
   char colrname2[15];
   int32_t dmword65;
   // units and attributes
-  int32_t csrcsw[5];    // colour source switches
-  int32_t csrcprio[5];  // and priorities
-  int32_t txtopt;       // text option word (tag 43)
+  int32_t txtopt;  // text option word (tag 43)
   // text parameters
   int32_t txtword8;  // stored default text word 8 (tag 45)
   int32_t crvopt;  // curve option word (tag 55)
-  // display
-  double dsptol[2];
-  // key box and notation
-  int32_t keybox;
+  // key box and notation: the window fit factor and its reciprocal (tag 52), which no fit
+  // operation reads (the fits take a fixed margin)
   float fitfac;
   float fitrecip;
-  int32_t dspsw59;
-  int32_t dspw60;
-  int32_t dspw68;
-  int32_t dspw70;
   // angle block
   double angd[7];
   double angle;          // radians

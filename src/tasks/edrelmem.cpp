@@ -5,12 +5,12 @@
 #include <set>
 #include <vector>
 
-#include "annotation/pending_elmoveview.h"
 #include "model/complist.h"
 #include "model/ctx.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/elmove.h"
 #include "model/eltype.h"
 #include "model/mdrec.h"
 #include "model/member.h"

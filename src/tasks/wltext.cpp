@@ -17,7 +17,6 @@
 #include "session/evinput.h"
 #include "session/evreq.h"
 #include "session/evstate.h"
-#include "session/pending_pnev.h"
 #include "tasks/edmsg.h"
 #include "tasks/wldraw.h"
 #include "tasks/wlinput.h"

@@ -263,12 +263,15 @@ void ms_prompt(const int32_t& n, const int32_t& item) {
 
 void mn_remove(const int32_t& n) {
   if (n == 0) {
-    gi_opnst(msgarea.strids[1]);
-    for (int32_t z = 1; z <= MN_ZONES; ++z) {
-      gi_psep(0);
-      gi_pdellb(z, -z);
+    // Only a built menu-line structure is touched (the message area may not be set up).
+    if (msgarea.ready != 0) {
+      gi_opnst(msgarea.strids[1]);
+      for (int32_t z = 1; z <= MN_ZONES; ++z) {
+        gi_psep(0);
+        gi_pdellb(z, -z);
+      }
+      gi_clsst();
     }
-    gi_clsst();
     for (int32_t z = 1; z <= MN_ZONES; ++z) clear_zone(z);
     TEXT16* line = ms_row(4);
     for (int32_t c = 0; c < MS_COLS; ++c) line[c] = TX_BLANK;
@@ -277,7 +280,6 @@ void mn_remove(const int32_t& n) {
   }
   const int32_t z = mn_zoneof(n);
   if (z == 0) return;
-  if ((z == 1 || z == 2) && msgarea.zmenu[z] != 0) return;
   int32_t first = msgarea.zfirst[z - 1], last = msgarea.zlast[z - 1];
   if (first < 1) first = 1;
   if (last > MS_COLS) last = MS_COLS;
@@ -286,6 +288,7 @@ void mn_remove(const int32_t& n) {
     for (int32_t c = first; c <= last; ++c) line[c - 1] = TX_BLANK;
   }
   clear_zone(z);
+  if (msgarea.ready == 0) return;
   gi_opnst(msgarea.strids[1]);
   gi_psep(0);
   gi_pdellb(z, -z);

@@ -13,6 +13,8 @@ void mn_linelay(const int32_t& zone, const int32_t& item, int32_t& status);
 void mn_lineshow(const float& x1, const float& x2, const float& y);
 // True when zone 4 had to be moved.
 bool ms_zones(const int32_t& zone);
+// Takes menu n off the menu line (its zone's words, text, underlines and elements; the
+// other zones keep their columns), every menu when n is 0.
 void mn_remove(const int32_t& n);
 // reply: the input class of the input accepted by the mask.
 void ms_keyprompt(const char* mask, const int32_t& n, int32_t& reply);

@@ -13,9 +13,9 @@
 #include "model/colrtab.h"
 #include "modelfile/mfstart.h"
 #include "session/evdisp.h"
-#include "session/fkbox.h"
 #include "session/evinit.h"
 #include "session/evinput.h"
+#include "session/fkbox.h"
 #include "session/popup.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
@@ -307,6 +307,7 @@ void ms_clearmsg(const int32_t& n) {
 void ms_remove(const int32_t& number) {
   if (number == 0) {
     ms_clrline(1);
+    mn_remove(0);
     return;
   }
   ms_clearmsg(number);
@@ -377,8 +378,7 @@ void save(int32_t op) {
   copy_into(s.copy1, msgarea.strids[0]);
   copy_into(s.copy2, msgarea.strids[1]);
   if (op == 1) {
-    if (ev_popwords[1] != kPopupIdle)
-      gi_postvw(0, AR_MENU, msgarea.strids[5], 1.0f);
+    if (ev_popwords[1] != kPopupIdle) gi_postvw(0, AR_MENU, msgarea.strids[5], 1.0f);
     // Every stacked area whose packed view word has a first field of 1.
     for (int32_t slot = 1; slot <= AREA_NSLOT; ++slot) {
       if (slot > areatb.stk.bottom && slot < areatb.stk.top) continue;
@@ -431,8 +431,7 @@ void restore(int32_t op) {
   gi_pdst(s.copy1);
   gi_pdst(s.copy2);
   if (op == 2) {
-    if (ev_popwords[1] != kPopupIdle)
-      gi_postvw(1, AR_MENU, msgarea.strids[5], 1.0f);
+    if (ev_popwords[1] != kPopupIdle) gi_postvw(1, AR_MENU, msgarea.strids[5], 1.0f);
     for (int32_t k = 0; k < s.nviews; ++k) ev_setvwrep(1, s.views[k]);
   }
 }

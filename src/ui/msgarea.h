@@ -21,12 +21,12 @@ struct MSGAREA {
   // [8] the plot preview's information band, [10]-[12] model table header, rows and
   // buttons, [13] instance marker, [20] the window-layout picker, [27] key pad.
   int32_t strids[MS_NSTR];
-  int32_t fmt[3];               // current format of lines 1-3 (0 none)
-  int32_t ifield[3];            // input-field word of lines 1-3 (0 none)
-  int32_t ifirst[3];            // input field's first column minus one
-  int32_t ilast[3];             // input field's last column
-  int32_t modified[3];          // modified flags of lines 1-3
-  char names[3][MS_FIELDS][7];  // names of the messages in the fields (six blanks: none)
+  int32_t fmt[3];                     // current format of lines 1-3 (0 none)
+  int32_t ifield[3];                  // input-field word of lines 1-3 (0 none)
+  int32_t ifirst[3];                  // input field's first column minus one
+  int32_t ilast[3];                   // input field's last column
+  int32_t modified[3];                // modified flags of lines 1-3
+  char names[3][MS_FIELDS][7];        // names of the messages in the fields (six blanks: none)
   TEXT16 rows[MS_ROWS][MS_COLS + 1];  // text rows, each with its terminating 0 unit
   float base[5];                      // baselines of lines 1-3, the menu line, the menu underline
   float cellw, cellh, cellg;          // character cell width, height and spacing
@@ -61,7 +61,8 @@ void ms_fieldpos(const int32_t& first, const int32_t& last, const int32_t& just,
 void ms_coordltr(const TEXT16* in, TEXT16* out);
 void ms_clearmsg(const int32_t& n);
 // Removes a message from the message line: its field (ms_clearmsg); number 0 clears the
-// whole message line.
+// whole message line and takes every menu off the menu line (mn_remove 0), so that what a
+// mode showed there is gone before the next one shows its own.
 void ms_remove(const int32_t& number);
 void ms_clrline(const int32_t& line);
 // Blanks the line (1-3) that holds message n and marks it for redrawing, when the line is in

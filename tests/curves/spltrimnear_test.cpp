@@ -20,7 +20,7 @@
 #include "heightfield_support.h"
 #include "model/elhdr.h"
 #include "modelfile/vectol.h"
-#include "regen/pending_pamkinst.h"
+#include "regen/pamkinst.h"
 #include "trimsurface_fixture.h"
 
 namespace {

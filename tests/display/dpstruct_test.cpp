@@ -1,8 +1,15 @@
+#include "display/dpstruct.h"
+
 #include <cstring>
 #include <random>
 
+#include "display/dpelem.h"
+#include "display/dspstat.h"
 #include "dp_fixture.h"
+#include "graphics/giphigs.h"
+#include "model/mdrec.h"
 #include "model/mdtab.h"
+#include "phigs/phigs.h"
 
 namespace {
 
@@ -312,6 +319,75 @@ TEST_F(DpErase, NoStructureOpenAndType2004) {
   EXPECT_EQ(drawn, 7);
 }
 
+// An element that was never drawn is not found, and no error of the graphics layer reaches
+// its handler (the layer's own prints it) while it is looked for; the error mode comes back
+// as it was. The same with no structure open.
+TEST_F(DpErase, AnElementNeverDrawnIsNotFoundWithoutAnError) {
+  pset_err_hand(perr_log, nullptr);  // the layer's own handler, as a program without ours
+  ELEM_REF a = elem(2), gone = elem(2);
+  int32_t drawn = 7;
+  testing::internal::CaptureStdout();
+  dp_dellbl(gone, 2, drawn);  // no structure open
+  EXPECT_EQ(drawn, 0);
+  build({{a.off, 1}});
+  for (const int32_t type : {2, 1, 2001, 2002}) {
+    drawn = 7;
+    dp_dellbl(gone, type, drawn);
+    EXPECT_EQ(drawn, 0) << type;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(phstat.lasterr, 0);
+  int32_t err = -1, mode = -1;
+  pqerhm(&err, &mode);
+  EXPECT_EQ(mode, 1);
+  const int32_t pl = -PHIGS_EL_POLYLINE;
+  EXPECT_EQ(pick_ids(), (std::vector<int32_t>{a.off, pl}));
+  // The drawn one is still found.
+  dp_dellbl(a, 2, drawn);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(pick_ids(), std::vector<int32_t>{});
+}
+
+// An erase makes no element structure for an element whose structure does not exist, and
+// opens none.
+TEST_F(DpErase, AnEraseMakesNoStructure) {
+  ELEM_REF e = elem(2);
+  int32_t cls = 0, group = 0;
+  ASSERT_NE(dp_elclass(2, 0, true, false, 0, cls, group), 0);
+  dp_opnelst(e, 1);
+  EXPECT_EQ(dspstat.str_id, 0);
+  int32_t err = 0, ost = -1, id = 0;
+  pqopst(&err, &ost, &id);
+  EXPECT_EQ(ost, 0) << "no structure open";
+  int32_t vn = 0, st = 0, sid2 = 0;
+  el_viewno(e, vn, st);
+  dp_strid(cls, h, vn, sid2);
+  int32_t sst = -1;
+  gi_pqstst(sid2, sst);
+  EXPECT_EQ(sst, 0) << "the structure was not made";
+  // A draw makes it.
+  dp_opnelst(e, 0);
+  EXPECT_NE(dspstat.str_id, 0);
+}
+
+// With PHIGS closed (a model read or rebuilt without graphics) the display driver draws
+// and erases nothing and the graphics layer reports nothing.
+TEST_F(DpErase, NothingIsDrawnWithPhigsClosed) {
+  ELEM_REF e = elem(2);
+  phigs_reset();
+  pset_err_hand(perr_log, nullptr);
+  const int32_t on = 1;
+  pserhm(&on);
+  testing::internal::CaptureStdout();
+  int32_t result = 7;
+  dp_elem(5, 0, e, result);
+  dp_elem(5, 1, e, result);
+  dp_elem(1, 0, ELEM_REF{0, 0}, result);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(phigs_error_count(), 0);
+  EXPECT_TRUE(dp_drwlog.empty());
+}
+
 TEST_F(DpErase, SymbolInstanceRemovesItsExecutedNetwork) {
   ELEM_REF s = elem(2001), after = elem(2);
   const int32_t inner = 0x1A000009;
@@ -429,8 +505,7 @@ TEST_F(DpSymErase, AboveThirtyWithTheExecuteLaterTakesFive) {
     ASSERT_NE(inner_state(), 0);
     erase(s);
     const std::vector<int32_t> left =
-        c.colour ? std::vector<int32_t>{pl, pl, after.off}
-                 : std::vector<int32_t>{pl, after.off};
+        c.colour ? std::vector<int32_t>{pl, pl, after.off} : std::vector<int32_t>{pl, after.off};
     EXPECT_EQ(pick_ids(), left) << c.colour;
     EXPECT_EQ(inner_state(), 0) << c.colour;
   }

@@ -387,5 +387,81 @@ TEST_F(RenderTest, AlignedTextsMeetTheirReferencePoint) {
   }
 }
 
+// A text of string precision stands one character in each cell: a cell is the character
+// height times the expansion wide plus the spacing, the first cell's middle at the text
+// point (alignment normal), the whole row centred on it (centre) or ending there (right).
+// The ink of each character lies inside its own cell.
+TEST_F(RenderTest, StringPrecisionTextsStandOneCharacterInEachCell) {
+  struct Row {
+    const char* text;
+    float h, xp, sp;
+    int32_t align;
+  };
+  const std::vector<Row> rows = {{"Wim/Mi", 10, 1.0f, 0.0f, 0},
+                                 {"lWl/iM", 8, 1.5f, 0.0f, 0},
+                                 {"MiMiM", 9, 1.0f, 0.25f, 0},
+                                 {"Next p", 10, 1.0f, 0.0f, 2},
+                                 {"End/W", 12, 1.0f, 0.0f, 3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.text << " " << r.align);
+    start(200, 40);
+    pixel_view(1);
+    open(1);
+    const int32_t prec = 0, base = 4;
+    pstxpr(&prec);
+    pschxp(&r.xp);
+    pschsp(&r.sp);
+    pstxal(&r.align, &base);
+    const float tx = 100, ty = 12;
+    text16(r.text, tx, ty, r.h);
+    close();
+    post(1, 1);
+    const double pitch = r.h * r.xp + r.sp * r.h;
+    const int n = static_cast<int>(std::strlen(r.text));
+    const double first = r.align == 2   ? tx - 0.5 * n * pitch
+                         : r.align == 3 ? tx - n * pitch
+                                        : tx - 0.5 * pitch;
+    std::vector<int> inked(static_cast<std::size_t>(n), 0);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        if (at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) == kBlack) continue;
+        // The cell of the pixel's middle; ink beside every cell is a fault.
+        const double c = (x + 0.5 - first) / pitch;
+        ASSERT_GE(c, -0.05) << x;
+        ASSERT_LT(c, n + 0.05) << x;
+        const int k = std::clamp(static_cast<int>(c), 0, n - 1);
+        // Anti-aliasing may reach a pixel across a cell's edge.
+        const double in = c - k;
+        if (in > 0.1 && in < 0.9) inked[static_cast<std::size_t>(k)] += 1;
+      }
+    for (int k = 0; k < n; ++k)
+      if (r.text[k] != ' ') {
+        EXPECT_GT(inked[static_cast<std::size_t>(k)], 0) << "cell " << k;
+      } else {
+        EXPECT_EQ(inked[static_cast<std::size_t>(k)], 0) << "cell " << k;
+      }
+  }
+}
+
+// Texts of char and stroke precision, and texts before any precision, keep the
+// proportional face: their pictures are the same.
+TEST_F(RenderTest, OtherPrecisionsKeepTheProportionalFace) {
+  std::vector<uint32_t> pictures[3];
+  for (int32_t k = 0; k < 3; ++k) {
+    start(160, 32);
+    pixel_view(1);
+    open(1);
+    const int32_t prec = k;
+    if (k > 0) pstxpr(&prec);
+    text16("Wim lil", 10, 10, 12);
+    close();
+    post(1, 1);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(phigs_snapshot(kWs, pictures[k], w, h));
+  }
+  EXPECT_EQ(pictures[1], pictures[0]);
+  EXPECT_EQ(pictures[2], pictures[0]);
+}
+
 }  // namespace
 }  // namespace phigs_test

@@ -74,17 +74,17 @@ TEST_F(ProfileTest, GroupRulesBetweenTags) {
        [] {
          const int32_t sw[5] = {0, 1, 1, 0, 0}, pr[5] = {9, 8, 7, 6, 5};
          for (int k = 0; k < 5; ++k) {
-           EXPECT_EQ(pf_store.csrcsw[k], sw[k]);
-           EXPECT_EQ(pf_store.csrcprio[k], pr[k]);
+           EXPECT_EQ(dspattr.w[7 + k], sw[k]);
+           EXPECT_EQ(dspattr.w[15 + k], pr[k]);
          }
        }},
       {"66 wins over 23",
        rec(23, words({0, 9, 1, 8, 1, 7, 0, 6})) +
            rec(66, words({1, 1, 1, 2, 1, 3, 1, 4, 1, 6})),
        [] {
-         EXPECT_EQ(pf_store.csrcsw[4], 1);
-         EXPECT_EQ(pf_store.csrcprio[4], 6);
-         EXPECT_EQ(pf_store.csrcprio[0], 1);
+         EXPECT_EQ(dspattr.w[11], 1);
+         EXPECT_EQ(dspattr.w[19], 6);
+         EXPECT_EQ(dspattr.w[15], 1);
        }},
       {"19 without 18 leaves the notation", rec(19, cstr("8")),
        [] { EXPECT_EQ(fld(bd_draft.fifden), padded("16", 4)); }},
@@ -156,7 +156,7 @@ TEST_F(ProfileTest, GroupRulesBetweenTags) {
          EXPECT_DOUBLE_EQ(curupi(), 25.4);
          EXPECT_NEAR(bd_draft.regendist, 0.5f, 1e-6);
        }},
-      {"59 is 1 only for 1", rec(59, words({5})), [] { EXPECT_EQ(pf_store.dspsw59, 0); }},
+      {"59 is 1 only for 1", rec(59, words({5})), [] { EXPECT_EQ(dspstat.prof_disp[0], 0); }},
       {"9 in the display state's order", rec(9, flt(1) + flt(2) + flt(3) + flt(4)),
        [] {
          EXPECT_EQ(dspstat.pat_dash, 1.0f);

@@ -73,8 +73,8 @@ void set_distinct() {
   bd_panel.dpflag = n++;
   for (int32_t& w : bd_panel.vwconv) w = n++;
   for (int k = 0; k < 5; ++k) {
-    s.csrcsw[k] = n++;
-    s.csrcprio[k] = n++;
+    dspattr.w[7 + k] = n++;
+    dspattr.w[15 + k] = n++;
   }
   for (int k = 0; k < 6; ++k) dspattr.w[k] = n++;
   pf_settxtopt(n++);
@@ -102,8 +102,8 @@ void set_distinct() {
   dspstat.pat_min = 2.5f;
   dspstat.pat_gap = 3.5f;
   dspstat.arrow_len = 4.5f;
-  s.dsptol[0] = 0.25;
-  s.dsptol[1] = 0.75;
+  dspstat.prof_tol[0] = 0.25;
+  dspstat.prof_tol[1] = 0.75;
   for (int k = 1; k <= 3; ++k) bd_draft.dspstate[k] = n++;
   const int32_t pair[2] = {n, n + 1};
   n += 2;
@@ -115,7 +115,7 @@ void set_distinct() {
   for (int32_t& w : DTCOM.popt48) w = n++;
   DTCOM.popt61 = n++;
   DTCOM.trtxth = 0.125;
-  s.keybox = 2;
+  fkb_tab.startbox = 2;
   bd_draft.fifword = 1;
   setf(bd_draft.fifden, "32");
   bd_draft.footmark = 'f';
@@ -125,10 +125,10 @@ void set_distinct() {
   s.fitrecip = 0.25f;
   for (int c = 1; c <= 7; ++c)
     for (int k = 0; k < 3; ++k) colrtab.fixed[c][k] = 0.125f * static_cast<float>(c + k);
-  s.dspsw59 = 1;
-  s.dspw60 = n++;
-  s.dspw68 = n++;
-  s.dspw70 = n++;
+  dspstat.prof_disp[0] = 1;
+  dspstat.prof_disp[1] = n++;
+  dspstat.prof_disp[2] = n++;
+  dspstat.axis_label = n++;
   bd_draft.regendist = 0.75f;
   for (int k = 0; k < 7; ++k) s.angd[k] = 0.25 * (k + 1);
   s.angle = 0.5;
@@ -335,7 +335,7 @@ TEST_F(ProfileTest, TheVersionNibbleIsReturnedAndIgnored) {
   EXPECT_EQ(version, 3);
   pf_free();
   profrd();
-  EXPECT_EQ(pf_store.keybox, 2);
+  EXPECT_EQ(fkb_tab.startbox, 2);
 }
 
 // Crafted files: each ends with a status or kept values.
@@ -354,21 +354,21 @@ TEST_F(ProfileTest, CraftedProfiles) {
   const std::vector<Crafted> cases = {
       {"truncated header", rec(12, words({2})) + std::string("\x05\x00", 2), false, 0,
        [] {
-         EXPECT_EQ(pf_store.keybox, 2);
+         EXPECT_EQ(fkb_tab.startbox, 2);
          EXPECT_EQ(curupi(), 1.0);
        }},
       {"data past the end", rec(12, words({2})) + rec(5, dbl(2.0)).substr(0, 7), false, 0,
        [] {
-         EXPECT_EQ(pf_store.keybox, 2);
+         EXPECT_EQ(fkb_tab.startbox, 2);
          EXPECT_EQ(curupi(), 1.0);
        }},
       {"tags 0, 72 and 255",
        rec(0, words({5})) + rec(72, words({5})) + rec(255, words({5})) + rec(12, words({2})), false,
-       0, [] { EXPECT_EQ(pf_store.keybox, 2); }},
+       0, [] { EXPECT_EQ(fkb_tab.startbox, 2); }},
       {"the later duplicate wins", rec(12, words({2})) + rec(12, words({3})), false, 0,
-       [] { EXPECT_EQ(pf_store.keybox, 3); }},
-      {"empty file", "", false, PF_MISSING, [] { EXPECT_EQ(pf_store.keybox, 1); }},
-      {"missing file", "", true, PF_MISSING, [] { EXPECT_EQ(pf_store.keybox, 1); }},
+       [] { EXPECT_EQ(fkb_tab.startbox, 3); }},
+      {"empty file", "", false, PF_MISSING, [] { EXPECT_EQ(fkb_tab.startbox, 1); }},
+      {"missing file", "", true, PF_MISSING, [] { EXPECT_EQ(fkb_tab.startbox, 1); }},
       {"string without NUL", rec(15, "abc"), false, 0,
        [] { EXPECT_EQ(fld(bd_draft.stdnote), padded("abc", 14)); }},
       {"string longer than its field", rec(15, std::string(40, 'x')), false, 0,

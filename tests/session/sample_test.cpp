@@ -12,6 +12,7 @@
 #include "base/units.h"
 #include "modelfile/mfmember.h"
 #include "profile_fixture.h"
+#include "session/fkbox.h"
 #include "session/profgroups.h"
 #include "session/setupfile.h"
 
@@ -28,7 +29,7 @@ void choose_sample() {
   setup_vals.aperture = 9;
   setup_vals.cursor = 2;
   setup_vals.zoomkey = 1.5f;
-  pf_store.keybox = 1;
+  fkb_tab.startbox = 1;
   // The sample keeps warm start off (tag 42 = 0).
   int32_t warm = 0;
   ws_wrmlimit(1, warm);

@@ -11,6 +11,7 @@
 
 #include "base/arena.h"
 #include "model/ctx.h"
+#include "phigs/phigs.h"
 #include "session/bd_session.h"
 #include "session/evseam.h"
 #include "session/input_fixture.h"
@@ -215,3 +216,43 @@ TEST_F(EdTask, AFailedPushPopsNothing) {
 }
 
 }  // namespace
+
+// The menu line as text (columns 1-100 up to the last non-blank one).
+std::string menu_line() {
+  std::string s;
+  for (int32_t c = 0; c < MS_COLS; ++c) s.push_back(static_cast<char>(ms_row(4)[c].value()));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Leaving the chain mode by its End item leaves none of its menu lines: the inquiry mode's
+// wait sees the task menu alone, in the text of the menu line and in its structure.
+TEST_F(EdTask, EndOfTheChainModeLeavesOnlyTheTaskMenu) {
+  static std::vector<int32_t> chain_zones;
+  static std::string after;
+  static std::vector<int32_t> after_menus;
+  static int32_t texts = 0;
+  chain_zones.clear();
+  after_menus.clear();
+  LDINPUT end = choice(1006, 3);
+  end.at_wait = [] {
+    for (int32_t m : {1003, 1004, 1005, 1006}) chain_zones.push_back(mn_zoneof(m));
+  };
+  LDINPUT key = fkey();
+  key.at_wait = [] {
+    after = menu_line();
+    for (int32_t z = 1; z <= MN_ZONES; ++z) after_menus.push_back(msgarea.zmenu[z - 1]);
+    texts = 0;
+    for (int32_t e = 1;; ++e) {
+      int32_t id = msgarea.strids[1], err = 0, type = 0, il = 0, rl = 0, sl = 0;
+      pqets(&id, &e, &err, &type, &il, &rl, &sl);
+      if (err != 0) break;
+      if (type == PHIGS_EL_X_TEXT16) ++texts;
+    }
+  };
+  ASSERT_TRUE(run(2, {choice(1000, 2), end, key}));
+  EXPECT_EQ(chain_zones, (std::vector<int32_t>{1, 2, 3, 4})) << "the chain mode's four lines";
+  EXPECT_EQ(after_menus, (std::vector<int32_t>{ED_MENU1, 0, 0, 0}));
+  EXPECT_EQ(after, "Geometry:/Inquire/Chain/Mass/Panel/Beam/");
+  EXPECT_EQ(texts, 1) << "one text in the menu-line structure";
+}

@@ -24,7 +24,7 @@
 #include "model/geom.h"
 #include "regen/afrec.h"
 #include "session/evinput.h"
-#include "session/pending_pnev.h"
+#include "session/evstate.h"
 #include "support/golden.h"
 #include "support/model_checker.h"
 #include "tasks/wlinput.h"
@@ -441,7 +441,6 @@ TEST_F(WlChange, TheKeyInDefaultGoesWhereItFits) {
     if (got == "echo") {
       EXPECT_EQ(static_cast<int32_t>(ev_echo.size()), n);
     }
-    EXPECT_EQ(ev_fmtprompt2_calls, 0);
   }
   // Mode 4 takes the text as it is and always uses the text window.
   ev_echo.clear();

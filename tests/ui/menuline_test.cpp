@@ -97,22 +97,22 @@ TEST_F(Menu, LaterZonesMoveAndKeepTheirUnderlines) {
   EXPECT_EQ(zone_elements(1), (std::vector<std::string>{"T:M1/a/b/c/"}));
   ms_prompt(25003, 1);
   EXPECT_EQ(row(4), "M1/a/b/c/Three/p/q/" + std::string(73, ' ') + "Right/r/");
-  // A zone 1 or 2 stays while the next zone shows a menu.
+  // A zone goes whatever the zones after it show; they keep their columns.
   ms_prompt(25001, 0);
-  mn_remove(25000);
-  EXPECT_EQ(msgarea.zmenu[0], 25000);
-  mn_remove(25001);
-  EXPECT_EQ(msgarea.zmenu[1], 25001);  // zone 3 still shows a menu
-  mn_remove(25002);
-  EXPECT_EQ(msgarea.zmenu[2], 0);
-  EXPECT_EQ(zone_elements(3), std::vector<std::string>{});
-  mn_remove(25001);
+  EXPECT_EQ(row(4), "M1/a/b/c/Z2/x/Three/p/q/" + std::string(68, ' ') + "Right/r/");
+  const std::vector<int32_t> three = cols(3);
+  mn_remove(25001);  // zone 3 still shows a menu
   EXPECT_EQ(msgarea.zmenu[1], 0);
   EXPECT_EQ(zone_elements(2), std::vector<std::string>{});
-  EXPECT_EQ(row(4), "M1/a/b/c/" + std::string(83, ' ') + "Right/r/");
-  mn_remove(25000);
+  EXPECT_EQ(row(4), "M1/a/b/c/     Three/p/q/" + std::string(68, ' ') + "Right/r/");
+  EXPECT_EQ(cols(3), three);
+  mn_remove(25000);  // zone 3 still shows a menu
   EXPECT_EQ(msgarea.zmenu[0], 0);
-  EXPECT_EQ(msgarea.zfirst[3], 93);  // the others keep their columns
+  EXPECT_EQ(zone_elements(1), std::vector<std::string>{});
+  EXPECT_EQ(row(4), std::string(14, ' ') + "Three/p/q/" + std::string(68, ' ') + "Right/r/");
+  EXPECT_EQ(zone_elements(3), (std::vector<std::string>{"P", "T:Three/p/q/"}));
+  EXPECT_EQ(cols(3), three);
+  EXPECT_EQ(msgarea.zfirst[3], 93);
   mn_remove(0);
   EXPECT_EQ(row(4), "");
   for (int32_t z = 1; z <= 4; ++z) EXPECT_EQ(zone_elements(z), std::vector<std::string>{}) << z;

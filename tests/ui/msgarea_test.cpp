@@ -9,8 +9,8 @@
 #include "modelfile/mfstart.h"
 #include "msg_fixture.h"
 #include "session/evdisp.h"
-#include "session/evinput.h"
 #include "session/evinit.h"
+#include "session/evinput.h"
 #include "session/evseam.h"
 #include "session/fkbox.h"
 #include "session/popup.h"
@@ -94,7 +94,7 @@ TEST_F(Display, TwoFieldsOfOneFormatThenAnotherFormatBlanksTheLine) {
   phigs_log_enable(0);
   EXPECT_FALSE(std::any_of(phigs_log().begin(), phigs_log().end(), [](const std::string& l) {
     return l.rfind("pdellb", 0) == 0;
-  }));  // the same format: no rebuild
+  }));                                           // the same format: no rebuild
   EXPECT_EQ(row(1), "Hello             World");  // World from column 19
   EXPECT_EQ(msgarea.fmt[0], 2);
   EXPECT_STREQ(msgarea.names[0][0], "HELLO1");
@@ -150,6 +150,30 @@ TEST_F(Display, CentredCutAndInputFields) {
   EXPECT_EQ(msgarea.ifield[1], 0);
   EXPECT_EQ(msgarea.fmt[1], 2);  // the format stays
   EXPECT_STREQ(msgarea.names[1][1], "      ");
+}
+
+// Message 0 clears the message line and the whole menu line; lines 2 and 3 stay. Another
+// number clears only its own field.
+TEST_F(Display, RemoveOfMessageZeroTakesTheMessageLineAndEveryMenu) {
+  ms_display(25000, 0, 0);
+  ms_display(25007, 0, 0);
+  ms_display(25006, 0, 0);
+  for (int32_t m : {25000, 25001, 25002, 25003}) ms_prompt(m, 1);
+  ASSERT_NE(row(4), "");
+  ms_remove(25001);
+  EXPECT_EQ(row(1), "Hello");
+  ms_remove(0);
+  EXPECT_EQ(row(1), "");
+  EXPECT_EQ(row(2), std::string(18, ' ') + "abcde");
+  EXPECT_NE(row(3), "");
+  EXPECT_EQ(row(4), "");
+  for (int32_t z = 1; z <= MN_ZONES; ++z) {
+    EXPECT_EQ(msgarea.zmenu[z - 1], 0) << z;
+    EXPECT_EQ(row(7 + z), "") << z;
+  }
+  // The menu-line structure keeps only its colours and labels.
+  for (const std::string& e : elements(msgarea.strids[1]))
+    EXPECT_TRUE(e[0] != 'T' && e[0] != 'P') << e;
 }
 
 TEST_F(Display, BlankLineOfAMessage) {

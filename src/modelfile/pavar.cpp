@@ -1,11 +1,11 @@
-// pending: see pending_pavar.h.
-#include "modelfile/pending_pavar.h"
+// The named values of the model files: setting a value.
+#include "modelfile/pavar.h"
 
 #include <cstring>
 #include <vector>
 
-#include "annotation/txtmod.h"
 #include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
 #include "model/elhdr.h"
 #include "model/names.h"
 #include "model/propblk.h"

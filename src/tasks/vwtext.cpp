@@ -1,5 +1,4 @@
-// pending: see pending_vwtext.h.
-#include "tasks/pending_vwtext.h"
+#include "tasks/vwtext.h"
 
 VW_TXTWORDS vw_txtwords{};
 

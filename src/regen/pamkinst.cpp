@@ -1,4 +1,4 @@
-#include "regen/pending_pamkinst.h"
+#include "regen/pamkinst.h"
 
 #include <vector>
 

@@ -1,6 +1,5 @@
-// What the input code reads of the window-list task.
-// pending: the window-list task is not built; its recall text is a plain record that
-// nothing writes yet.
+// The window-list task's recall text, which the input code shows again on request and the
+// event-class dispatcher clears.
 #pragma once
 
 #include <cstdint>

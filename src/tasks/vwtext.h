@@ -1,7 +1,6 @@
-// What display generation's model-window routines use of the window task: the text-view
-// words.
-// pending: the window task is not built: the text pick mode stays 0 and there is no
-// auxiliary text window.
+// The window task's text-view words, which display generation's model-window routines
+// read: the text pick mode and the auxiliary text window. Nothing in the engine opens an
+// auxiliary text window, so the words keep their start values unless a caller sets them.
 #pragma once
 
 #include <cstdint>

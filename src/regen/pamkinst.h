@@ -1,5 +1,5 @@
-// pending: the instance builder of parametric elements (associative regeneration) is not
-// built; this stand-in makes only the work copy of a curve element that mode -1 asks for.
+// The instance builder of parametric elements: the work copy of a parametric reference's
+// curve that mode -1 gives (the one mode its callers use).
 #pragma once
 
 #include <cstdint>

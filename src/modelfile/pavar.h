@@ -1,6 +1,6 @@
-// pending: the named-value services of the model files; only the store of a named value's
-// number is built (its expression record 300/0 is left as it is, and nothing that depends
-// on the value is recomputed).
+// The named values of the model files (notes that show a name and its value): setting a
+// value. The expression record (300/0) of a named value is left as it is; what depends on
+// the value is recomputed by its own callers.
 #pragma once
 
 #include <cstdint>

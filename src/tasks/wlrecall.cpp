@@ -1,0 +1,3 @@
+#include "tasks/wlrecall.h"
+
+WLRECALL_AREA WLRECALL;
