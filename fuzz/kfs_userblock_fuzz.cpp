@@ -28,8 +28,9 @@
 
 namespace {
 
-// The arena is read whole, free space included, which the sanitizer poisons.
-#define NO_ASAN __attribute__((no_sanitize("address")))
+// The arena's readers: not instrumented, as they read free space too and run over every
+// byte of the part in use for each input.
+#define NO_ASAN __attribute__((no_sanitize("address", "coverage")))
 
 const int32_t kBlocks[] = {0,         oidREQ_VERSION, oidREQ_TRACE, oidREQ_ECHOTEST, oidREQ_SAMP_ML,
                            oidREQ_GM, oidREQ_PM,      oidREQ_GL,    oidREQ_DM,       oidREQ_QM,
@@ -51,21 +52,35 @@ struct Range {
   std::size_t from, to;  // byte offsets from the arena base
 };
 
-NO_ASAN void snapshot(std::size_t to, std::vector<unsigned char>& out) {
-  const unsigned char* base = arena_base();
-  out.resize(to);
-  for (std::size_t i = 0; i < to; ++i) out[i] = base[i];
+// The bytes from one offset of the arena to another.
+struct Snapshot {
+  std::size_t from = 0;
+  std::vector<unsigned char> bytes;
+};
+
+// Whole words are copied and compared (the ends are multiples of 8 bytes from an aligned
+// base); a changed word is looked at byte by byte.
+NO_ASAN void snapshot(std::size_t from, std::size_t to, Snapshot& out) {
+  const auto* base = reinterpret_cast<const uint64_t*>(arena_base());
+  out.from = from & ~std::size_t{7};
+  out.bytes.resize(((to + 7) & ~std::size_t{7}) - out.from);
+  auto* copy = reinterpret_cast<uint64_t*>(out.bytes.data());
+  for (std::size_t w = 0; w < out.bytes.size() / 8; ++w) copy[w] = base[out.from / 8 + w];
 }
 
-// The first byte below the snapshot's end that changed outside the ranges; -1 when none.
-NO_ASAN long first_change(const std::vector<unsigned char>& before,
-                          const std::vector<Range>& allowed) {
+// The first offset of the snapshot whose byte changed outside the ranges; -1 when none.
+NO_ASAN long first_change(const Snapshot& before, const std::vector<Range>& allowed) {
   const unsigned char* base = arena_base();
-  for (std::size_t i = 64; i < before.size(); ++i) {
-    if (base[i] == before[i]) continue;
-    bool inside = false;
-    for (const Range& r : allowed) inside = inside || (i >= r.from && i < r.to);
-    if (!inside) return static_cast<long>(i);
+  const auto* words = reinterpret_cast<const uint64_t*>(base);
+  const auto* copy = reinterpret_cast<const uint64_t*>(before.bytes.data());
+  for (std::size_t w = 0; w < before.bytes.size() / 8; ++w) {
+    if (words[before.from / 8 + w] == copy[w]) continue;
+    for (std::size_t i = before.from + 8 * w; i < before.from + 8 * w + 8; ++i) {
+      if (base[i] == before.bytes[i - before.from]) continue;
+      bool inside = false;
+      for (const Range& r : allowed) inside = inside || (i >= r.from && i < r.to);
+      if (!inside) return static_cast<long>(i);
+    }
   }
   return -1;
 }
@@ -77,11 +92,16 @@ Range field(const Vars* v, const void* p, std::size_t n) {
   return {at, at + n};
 }
 
+// The end of what the session's start placed in the arena: the protocol's blocks and the
+// caller's variables lie above it.
+std::size_t floor_of_protocol = 0;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     blkall();
+    floor_of_protocol = arena_stats().top;
     return ObjRegisterAll() == 0;
   }();
   if (!ready) std::abort();
@@ -172,12 +192,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int32_t held[5];
   MemStatsGet(held);
-  // The arena in use and a stretch of the free space above it, where new blocks go.
-  std::vector<unsigned char> before;
+  // The arena above the session's start areas and a stretch of the free space above it,
+  // where new blocks go.
+  static Snapshot before;
   const ArenaStats as = arena_stats();
-  snapshot(
-      as.top + (std::size_t{1} << 18) < as.reserved ? as.top + (std::size_t{1} << 18) : as.reserved,
-      before);
+  const std::size_t stretch = std::size_t{1} << 16;
+  snapshot(floor_of_protocol, as.top + stretch < as.reserved ? as.top + stretch : as.reserved,
+           before);
 
   static std::FILE* const sink = std::fopen("/dev/null", "w");
   std::FILE* const saved = stderr;

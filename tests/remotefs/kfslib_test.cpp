@@ -605,20 +605,21 @@ TEST_F(LibTcp, ASecondListOrModelInOneResponseIsRefused) {
 
 // True when a run of `run` bytes of the secret stands anywhere in the pages of the engine
 // arena that were ever touched, free space included (which the sanitizer build poisons:
-// this reader is not instrumented).
+// this reader is not instrumented). It allocates nothing, as it also runs in a signal
+// handler.
 __attribute__((no_sanitize_address)) bool arena_holds(const char* secret, std::size_t run) {
+  static unsigned char resident[std::size_t{1} << 20];
   unsigned char* base = arena_base();
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   const std::size_t reserved = arena_stats().reserved;
-  std::vector<unsigned char> resident((reserved + page - 1) / page);
-  if (mincore(base, reserved, resident.data()) != 0) return true;
+  const std::size_t pages = (reserved + page - 1) / page;
+  if (pages > sizeof resident || mincore(base, reserved, resident) != 0) return true;
   const std::size_t n = std::strlen(secret);
-  for (std::size_t p = 0; p < resident.size(); ++p) {
+  for (std::size_t p = 0; p < pages; ++p) {
     if ((resident[p] & 1) == 0) continue;
     // A run may cross into the next page when that one is resident too.
-    const std::size_t end = p + 1 < resident.size() && (resident[p + 1] & 1) != 0
-                                ? (p + 1) * page + run - 1
-                                : (p + 1) * page;
+    const std::size_t end =
+        p + 1 < pages && (resident[p + 1] & 1) != 0 ? (p + 1) * page + run - 1 : (p + 1) * page;
     for (std::size_t at = p * page; at + run <= end && at + run <= reserved; ++at)
       for (std::size_t k = 0; k + run <= n; ++k) {
         std::size_t i = 0;
