@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* const saved = stderr;
   if (sink != nullptr) stderr = sink;
   int32_t count = 0, addr = 0, rc = 0;
-  DM_GLBLK glb{oidREQ_GL, 0, &count, &addr, &rc};
+  DM_GLBLK glb{oidREQ_GL, 0, &count, &addr, &rc, false};
   DM_GMBLK gmb{oidREQ_GM, &count, &addr, &rc, 0, false};
   KFS_RESULT result{};
   result.reqoid = reqid;

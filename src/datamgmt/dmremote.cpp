@@ -151,7 +151,7 @@ struct Logon {
     pad(login, kfs_sessdef.login, 24);
     pad(password, kfs_sessdef.password, 24);
   }
-  ~Logon() { std::memset(password, 0, sizeof password); }
+  ~Logon() { explicit_bzero(password, sizeof password); }
   static void pad(char* out, const char* text, size_t n) {
     std::memset(out, ' ', n);
     out[n] = '\0';

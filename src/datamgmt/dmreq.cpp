@@ -15,11 +15,12 @@ using UserRc = DM_RCBLK;
 using UserGm = DM_GMBLK;
 using UserGl = DM_GLBLK;
 
-// True when the context's user block is one of the request class.
-bool of_family(const KFS_MCTX* ctx, int32_t family) {
-  int32_t word = 0;
-  std::memcpy(&word, ctx->user, 4);
-  return family != 0 && word == family;
+// The context's user block when it is one of the request class; null otherwise.
+template <class T>
+T* of_family(const KFS_MCTX* ctx, int32_t family) {
+  void* user = nullptr;
+  KfsUserBlock(ctx, family, user);
+  return static_cast<T*>(user);
 }
 
 // The field's text cut to its width, blank-padded.
@@ -48,6 +49,8 @@ struct Builder {
     char buf[32];
     padded(buf, t, width);
     code = ObjAddField(id, buf, width, obj);
+    // The field may be the password.
+    explicit_bzero(buf, sizeof buf);
   }
   void bytes(int32_t id, const void* data, int32_t len) {
     if (code == 0) code = ObjAddField(id, data, len, obj);
@@ -80,12 +83,16 @@ void put_be(unsigned char* out, int32_t v) {
   out[3] = static_cast<unsigned char>(u);
 }
 
-// The buffers of a request handler.
+// The buffers of a request handler; the password is cleared when they go out of scope.
 struct Buffers {
   char login[DM_WLOGIN + 1], password[DM_WPASS + 1];
   char group[DM_WGROUP + 1], qgroup[DM_WGROUP + 1];
   char subgroup[DM_WSUBGRP + 1], qsubgroup[DM_WSUBGRP + 1];
   char model[DM_WMODEL + 1], qmodel[DM_WMODEL + 1];
+  Buffers() = default;
+  Buffers(const Buffers&) = delete;
+  Buffers& operator=(const Buffers&) = delete;
+  ~Buffers() { explicit_bzero(password, sizeof password); }
 };
 
 void clear(char* buf, int32_t width) {
@@ -175,10 +182,16 @@ int32_t dm_rfmreq(const char* kfs, const char* login, const char* password, cons
   common(b, oidREQ_GM_LOGNAME, login, password, group, subgroup);
   b.text(oidREQ_GM_MODNAME, model, DM_WMODEL);
   UserGm user{oidREQ_GM, &count, &data, &rc, 0, false};
-  const int32_t code = b.send(kfs, &user);
+  int32_t code = b.send(kfs, &user);
+  if (code == 0 && !user.have_model && user.received != 0) code = KFS_RC_INVALIDOBJID;
+  if (code != 0 && user.have_model) {
+    // A failed transaction hands no model over: the block taken is given back.
+    int32_t zone = 0;
+    rlvmem(&zone, data);
+    data = 0;
+  }
   // The count reaches the caller only together with its data (or as 0 without any).
-  if (code == 0 && (user.have_model || user.received == 0)) count = user.received;
-  if (code == 0 && !user.have_model && user.received != 0) return KFS_RC_INVALIDOBJID;
+  if (code == 0) count = user.received;
   return code;
 }
 
@@ -199,8 +212,18 @@ int32_t dm_rglreq(const char* kfs, const char* login, const char* password, cons
                   const char* subgroup, int32_t& count, int32_t& list, int32_t& rc) {
   Builder b(oidREQ_GL);
   common(b, oidREQ_GL_LOGNAME, login, password, group, subgroup);
-  UserGl user{oidREQ_GL, 0, &count, &list, &rc};
-  return b.send(kfs, &user);
+  UserGl user{oidREQ_GL, 0, &count, &list, &rc, false};
+  const int32_t code = b.send(kfs, &user);
+  if (code != 0 && user.have_list) {
+    // A failed transaction hands no list over: the block taken is given back.
+    int32_t zone = 0;
+    rlvmem(&zone, list);
+    list = 0;
+    count = 0;
+  }
+  // A count without the list it counts names no entries.
+  if (code == 0 && !user.have_list) count = 0;
+  return code;
 }
 
 int32_t dm_rdmreq(const char* kfs, const char* login, const char* password, const char* group,
@@ -385,12 +408,18 @@ int32_t dm_rspcode(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   int32_t family = 0;
   for (const auto& c : classes)
     if (c.field == ObjId(obj)) family = c.family;
-  if (!of_family(ctx, family)) return KFS_RC_INVALIDOBJID;
+  void* user = of_family<void>(ctx, family);
+  if (user == nullptr) return KFS_RC_INVALIDOBJID;
   int32_t* target = nullptr;
   switch (family) {
-    case oidREQ_GM: target = static_cast<UserGm*>(ctx->user)->rc; break;
-    case oidREQ_GL: target = static_cast<UserGl*>(ctx->user)->rc; break;
-    default: target = static_cast<UserRc*>(ctx->user)->rc;
+    case oidREQ_GM:
+      target = static_cast<UserGm*>(user)->rc;
+      break;
+    case oidREQ_GL:
+      target = static_cast<UserGl*>(user)->rc;
+      break;
+    default:
+      target = static_cast<UserRc*>(user)->rc;
   }
   if (target == nullptr) return 0;
   return ObjGetInt(obj, *target);
@@ -398,9 +427,11 @@ int32_t dm_rspcode(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t dm_glcount(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
-  if (!of_family(ctx, oidREQ_GL)) return KFS_RC_INVALIDOBJID;
-  auto* u = static_cast<UserGl*>(ctx->user);
-  if (ObjDataLen(obj) < 8) return KFS_RC_INVALIDOBJID;
+  auto* u = of_family<UserGl>(ctx, oidREQ_GL);
+  if (u == nullptr) return KFS_RC_INVALIDOBJID;
+  // Once the list is taken its count stands: a later count would name entries the block
+  // does not hold.
+  if (u->have_list || ObjDataLen(obj) < 8) return KFS_RC_INVALIDOBJID;
   int32_t pair[2];
   std::memcpy(pair, ObjData(obj), 8);
   const int32_t total = pair[0], entlen = pair[1];
@@ -434,8 +465,10 @@ void dm_glentry(const char* text, int32_t len, MDL_ENT* ent) {
 
 int32_t dm_glimport(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
-  if (!of_family(ctx, oidREQ_GL)) return KFS_RC_INVALIDOBJID;
-  auto* u = static_cast<UserGl*>(ctx->user);
+  auto* u = of_family<UserGl>(ctx, oidREQ_GL);
+  if (u == nullptr) return KFS_RC_INVALIDOBJID;
+  // One list to a response: a second one is refused, the first stays the caller's.
+  if (u->have_list) return KFS_RC_INVALIDOBJID;
   if (u->entlen < 20) return 0;
   // The count is bounded by the entries the list really holds.
   const int32_t held = ObjDataLen(obj) / u->entlen;
@@ -450,14 +483,16 @@ int32_t dm_glimport(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   const auto* text = reinterpret_cast<const char*>(ObjData(obj));
   for (int32_t i = 0; i < *u->count; ++i) dm_glentry(text + i * u->entlen, u->entlen, &ents[i]);
   *u->list = addr;
+  u->have_list = true;
   return 0;
 }
 
 int32_t dm_gmcount(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
-  if (!of_family(ctx, oidREQ_GM)) return KFS_RC_INVALIDOBJID;
-  auto* u = static_cast<UserGm*>(ctx->user);
-  if (ObjDataLen(obj) != 4) return KFS_RC_INVALIDOBJID;
+  auto* u = of_family<UserGm>(ctx, oidREQ_GM);
+  if (u == nullptr) return KFS_RC_INVALIDOBJID;
+  // Once the model is taken its count stands.
+  if (u->have_model || ObjDataLen(obj) != 4) return KFS_RC_INVALIDOBJID;
   ObjGetInt(obj, u->received);
   if (u->received < 0) return KFS_RC_INVALIDOBJID;
   return 0;
@@ -465,10 +500,11 @@ int32_t dm_gmcount(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t dm_gmmodel(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
-  if (!of_family(ctx, oidREQ_GM)) return KFS_RC_INVALIDOBJID;
-  auto* u = static_cast<UserGm*>(ctx->user);
+  auto* u = of_family<UserGm>(ctx, oidREQ_GM);
+  if (u == nullptr) return KFS_RC_INVALIDOBJID;
+  // One model to a response: a second one is refused, the first stays the caller's.
   const int32_t n = ObjDataLen(obj);
-  if (n != u->received || n <= 0) return KFS_RC_INVALIDOBJID;
+  if (u->have_model || n != u->received || n <= 0) return KFS_RC_INVALIDOBJID;
   // Rounded up to whole words and zero-filled: the record is swapped word by word.
   const int32_t size = (n + 3) & ~3;
   int32_t status = 0;

@@ -57,12 +57,14 @@ struct DM_GLBLK {
   int32_t* count;
   int32_t* list;
   int32_t* rc;
+  bool have_list;  // the list variable was set
 };
 
 // Client routines. Texts are taken up to the field width (a shorter one is blank-padded).
 // Each returns the transaction code (0, or 101 when a message cannot be made); the
 // server's return code goes to rc. Model data and lists come in engine blocks
-// (ut_getmem) that the caller releases with rlvmem.
+// (ut_getmem) that the caller releases with rlvmem; a transaction that fails hands none
+// over. A response holds one list or model at most: a second one fails the transaction.
 int32_t dm_rfmreq(const char* kfs, const char* login, const char* password, const char* group,
                   const char* subgroup, const char* model, int32_t& count, int32_t& data,
                   int32_t& rc);

@@ -119,7 +119,7 @@ int32_t KfsEchoTest(const char* kfsname, int32_t iterations, int32_t size) {
                    static_cast<long>(n))
                .c_str());
   int32_t received = 0;
-  KFS_ECHOBLK blk{n, block, &received};
+  KFS_ECHOBLK blk{oidREQ_ECHOTEST, n, block, &received};
   for (int32_t i = 1; i <= iterations; ++i) {
     KFS_MBUF* req = MsgNewRequest();
     if (req == nullptr) continue;
@@ -165,8 +165,10 @@ int32_t EchoRequest(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t EchoResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
-  const auto* blk = static_cast<const KFS_ECHOBLK*>(ctx->user);
-  if (blk == nullptr) return 0;
+  void* user = nullptr;
+  const int32_t own = KfsUserBlock(ctx, oidREQ_ECHOTEST, user);
+  if (own != 0 || user == nullptr) return own;
+  const auto* blk = static_cast<const KFS_ECHOBLK*>(user);
   const int32_t len = ObjDataLen(obj);
   int32_t copy = len;
   int32_t rc = 0;

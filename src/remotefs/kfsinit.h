@@ -33,9 +33,10 @@ void KfsInitDump(std::FILE* stream);
 // blanks removed in place) when one is given.
 void KfsDarDump(char* title);
 
-// The user block of an echo request: the bytes expected back, the test block they are
-// copied into, the word that receives the count copied.
+// The user block of an echo request: the family (oidREQ_ECHOTEST), the bytes expected
+// back, the test block they are copied into, the word that receives the count copied.
 struct KFS_ECHOBLK {
+  int32_t family;
   int32_t expected;
   unsigned char* block;
   int32_t* received;
@@ -49,5 +50,5 @@ int32_t KfsEchoTest(const char* kfsname, int32_t iterations, int32_t size);
 // for a block shorter than a word or no response to answer into; nothing is changed then.
 int32_t EchoRequest(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx);
 // Client side: the returned block into the test block; 103 when its size is not the one
-// expected (the smaller count is copied).
+// expected (the smaller count is copied); 102 for a user block of another request.
 int32_t EchoResponse(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx);

@@ -241,7 +241,7 @@ void KfsValidateAccess(const char* name, const char* login, const char* password
     rlvmem(&zone, list);
   }
   // The padded copy of the password is not kept.
-  std::memset(pw, 0, sizeof pw);
+  explicit_bzero(pw, sizeof pw);
   if (txn != 0) {
     status = 1006;
     dm_remerr("Validate system access", txn);
@@ -281,7 +281,7 @@ void KfsLogpassCb(EV_STATE& result, int32_t& panel, int32_t& widget, int32_t&, i
       set_text(panel, 6200, shown.c_str());
       KfsEchoCtl(2);
     }
-    std::memset(text, 0, sizeof text);
+    explicit_bzero(text, sizeof text);
   }
   if (kfs_logon.prompt == KFS_PROMPTPASSWORD) {
     show(9322);

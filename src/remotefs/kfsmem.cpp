@@ -86,6 +86,16 @@ BlockInfo* lookup(const void* block) {
   return it == registry().end() ? nullptr : &it->second;
 }
 
+// Clears a block's bytes after its header and gives the block back: nothing a block held
+// (a password, a model) stays in free memory.
+void release(addr32 hdr) {
+  const std::size_t size = arena_block_size(hdr);
+  if (size > static_cast<std::size_t>(KFS_MEMHDR))
+    explicit_bzero(static_cast<unsigned char*>(arena_ptr(hdr)) + KFS_MEMHDR, size - KFS_MEMHDR);
+  int32_t z = 0;
+  rlvmem(&z, static_cast<int32_t>(hdr));
+}
+
 }  // namespace
 
 void kfs_memstart() {
@@ -156,12 +166,17 @@ void* ReallocMem(void* block, int32_t size) {
   }
   addr32 hdr = user - KFS_MEMHDR;
   if (blk > b->blksize) {
+    // A larger block is a new one: the bytes are copied and the old place is cleared
+    // before it is given back, so that what it held (a request's password) is not left
+    // behind in free memory.
     int32_t st = 0;
-    const auto moved = static_cast<addr32>(ut_growtab(0, static_cast<int32_t>(hdr), blk, &st));
+    const auto moved = static_cast<addr32>(ut_getmem(0, blk, &st));
     if (moved == 0) {
       report(kfs_fmt("memory error - unable to reallocate %ld bytes\n", static_cast<long>(blk)));
       return nullptr;
     }
+    std::memcpy(arena_ptr(moved), arena_ptr(hdr), static_cast<std::size_t>(b->blksize));
+    release(hdr);
     hdr = moved;
   }
   BlockInfo nb = *b;
@@ -197,8 +212,7 @@ void FreeMem(const void* block) {
                   static_cast<long>(b->blksize), static_cast<long>(b->usersize)));
   b->serial = -b->serial;
   put_header(user - KFS_MEMHDR, *b);
-  int32_t z = 0;
-  rlvmem(&z, static_cast<int32_t>(user - KFS_MEMHDR));
+  release(user - KFS_MEMHDR);
   --kfs_memstate.blocks;
   kfs_memstate.usermem -= b->usersize;
   kfs_memstate.totalmem -= b->blksize;

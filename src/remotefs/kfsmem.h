@@ -32,11 +32,11 @@ void kfs_memstart();
 int32_t GetMem(int32_t size);
 // GetMem with its result as a pointer (null for none).
 void* kfs_getblock(int32_t size);
-// Resizes a block of GetMem; the result may have moved. Null on any refusal, the old
-// block then still valid and unchanged.
+// Resizes a block of GetMem; a larger block moves, and the old place is cleared before it
+// is given back. Null on any refusal, the old block then still valid and unchanged.
 void* ReallocMem(void* block, int32_t size);
-// Gives a block of GetMem back; null is ignored, a foreign or released block is reported
-// and not touched.
+// Clears a block of GetMem and gives it back; null is ignored, a foreign or released block
+// is reported and not touched.
 void FreeMem(const void* block);
 // Blocks held, user memory held, its high-water mark, total memory held, its high-water mark.
 void MemStatsGet(int32_t out[5]);

@@ -36,15 +36,6 @@ int32_t named(const char* routine, const DM_REQFLDS* f, int32_t& rc) {
   return 0;
 }
 
-// The user block of the sample model list.
-struct SampUser {
-  int32_t family;  // oidREQ_SAMP_ML: a block of another request is never used
-  int32_t capacity;
-  int32_t* count;
-  KFS_MATTR* records;
-  int32_t* rc;
-};
-
 struct SampFields {
   char group[9];
   char subgroup[9];
@@ -56,11 +47,10 @@ void name20(char* out, const char* text) {
 }
 
 // The context's user block when it is one of the sample list; null otherwise.
-SampUser* samp_user(const KFS_MCTX* ctx) {
-  if (ctx == nullptr || ctx->user == nullptr) return nullptr;
-  int32_t word = 0;
-  std::memcpy(&word, ctx->user, 4);
-  return word == oidREQ_SAMP_ML ? static_cast<SampUser*>(ctx->user) : nullptr;
+KFS_SAMPBLK* samp_user(const KFS_MCTX* ctx) {
+  void* user = nullptr;
+  KfsUserBlock(ctx, oidREQ_SAMP_ML, user);
+  return static_cast<KFS_SAMPBLK*>(user);
 }
 
 }  // namespace
@@ -145,7 +135,7 @@ int32_t SampModelList(const char* kfs, const char* group, const char* subgroup,
   if (code == 0 && MsgAppend(req, obj) != 0) code = KFS_RC_NOMEMORY;
   if (code == 0) {
     obj = nullptr;
-    SampUser user{oidREQ_SAMP_ML, capacity < 0 ? 0 : capacity, &count, records, &rc};
+    KFS_SAMPBLK user{oidREQ_SAMP_ML, capacity < 0 ? 0 : capacity, &count, records, &rc};
     KFS_RESULT result{};
     result.user = &user;
     code = KfsTransact(kfs, req, &result);
@@ -196,14 +186,14 @@ int32_t SampMlSubgroup(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t SampMlRetcd(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
-  SampUser* u = samp_user(ctx);
+  KFS_SAMPBLK* u = samp_user(ctx);
   if (u == nullptr) return KFS_RC_INVALIDOBJID;
   return ObjGetInt(obj, *u->rc);
 }
 
 int32_t SampMlCount(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
-  SampUser* u = samp_user(ctx);
+  KFS_SAMPBLK* u = samp_user(ctx);
   if (u == nullptr) return KFS_RC_INVALIDOBJID;
   int32_t n = 0;
   ObjGetInt(obj, n);
@@ -214,7 +204,7 @@ int32_t SampMlCount(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t SampMlAttrs(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr || ctx->user == nullptr) return 0;
-  SampUser* u = samp_user(ctx);
+  KFS_SAMPBLK* u = samp_user(ctx);
   if (u == nullptr) return KFS_RC_INVALIDOBJID;
   // No more than the caller has room for and the object holds.
   const int32_t held = ObjDataLen(obj) / 28;

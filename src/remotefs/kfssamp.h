@@ -17,6 +17,16 @@ struct KFS_MATTR {
 };
 static_assert(sizeof(KFS_MATTR) == 28);
 
+// The user block of the sample model list: the family (oidREQ_SAMP_ML), the room for
+// records, the count, the records and the return code of the caller.
+struct KFS_SAMPBLK {
+  int32_t family;
+  int32_t capacity;
+  int32_t* count;
+  KFS_MATTR* records;
+  int32_t* rc;
+};
+
 // The simulated routines: each returns 0 (101 when its block cannot be taken); the
 // data-management return code goes to rc.
 int32_t dmDM(const DM_REQFLDS* f, int32_t& rc);

@@ -373,6 +373,13 @@ int32_t ScrDispatch(std::FILE* file, const char* line) {
   return rc;
 }
 
+int32_t ScrDispatchClient(const char* line) {
+  CmdLine cl(line);
+  if (ScrCmdCode(cl.word) == SCR_CALL)
+    return cmd_error(cl.word, "Command not accepted from a client\n", line);
+  return ScrDispatch(nullptr, line);
+}
+
 bool KfsFindName(const KFS_NAMEENT* table, const char* name, int32_t* code) {
   if (table == nullptr || name == nullptr) return false;
   for (int32_t i = 1; i <= table[0].code; ++i) {

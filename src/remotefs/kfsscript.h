@@ -35,6 +35,10 @@ int32_t ScrRunFile(const char* path);
 // from a file server). A line without a command word gives 0, an unknown word 110. A line
 // that a TCP client sent may only run DUMP, MSG and DAR; any other command is refused (110).
 int32_t ScrDispatch(std::FILE* file, const char* line);
+// Runs one command line that a client sent (the server's command request) as ScrDispatch
+// runs a single line, except that CALL is refused (110) and opens nothing: a client
+// names no file of the server.
+int32_t ScrDispatchClient(const char* line);
 // Reads the message that follows in the script into a new message: 0, or the code of the
 // read (reported on the error output), or 101.
 int32_t ScrReadMessage(std::FILE* file, KFS_MBUF*& msg);

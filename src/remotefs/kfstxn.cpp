@@ -24,6 +24,10 @@ int32_t session_mode = KFS_MODECLIENT;
 // Set by KfsRoute when a message came back but its import failed: the response was
 // received and is reported as one that could not be processed.
 bool import_failed = false;
+// In-process server transactions under way. One that runs inside another (a command of
+// the outer request sending a request of its own) keeps its own error report and gives
+// the outer one back when it ends.
+int32_t local_depth = 0;
 
 // Both bits of a message-trace pair set.
 bool traced(int32_t bits) {
@@ -74,6 +78,7 @@ void kfs_txnstart() {
   kfs_clitiming = {};
   last_reqoid = last_retcode = last_reason = 0;
   session_mode = KFS_MODECLIENT;
+  local_depth = 0;
 }
 
 bool KfsIsLocal(const char* kfsname) {
@@ -225,6 +230,9 @@ int32_t KfsProcessResponse(KFS_MBUF*, KFS_MBUF* response, KFS_RESULT* result) {
 
 int32_t KfsLocalServer(const char*, KFS_MBUF* request, KFS_MBUF*& response) {
   response = nullptr;
+  const bool nested = local_depth > 0 || KfsServingTcp();
+  const KFS_ERRRPT outer = kfs_errrpt;
+  ++local_depth;
   KFS_SRVTIMING timing;
   SrvTimesClear(timing);
   if (traced(6)) TrcMessage(MsgData(request), "Server trace - message from client", "");
@@ -261,6 +269,8 @@ int32_t KfsLocalServer(const char*, KFS_MBUF* request, KFS_MBUF*& response) {
     ErrRptGet(words[0], words[1], words[2]);
     TrcResult("Outgoing response from", "", status, words);
   }
+  --local_depth;
+  if (nested) kfs_errrpt = outer;
   response = rsp;
   return status;
 }
@@ -312,7 +322,7 @@ void KfsModeDump(std::FILE* stream) {
 }
 
 int32_t KfsVersion(const char* kfsname, int32_t size, char* buffer) {
-  KFS_VERSIONBLK blk{size, buffer};
+  KFS_VERSIONBLK blk{oidREQ_VERSION, size, buffer};
   return transact_family(kfsname, family_request(oidREQ_VERSION, nullptr, 0), &blk);
 }
 
@@ -328,7 +338,18 @@ int32_t KfsSendCommand(const char* kfsname, const char* line) {
 }
 
 int32_t KfsRemoteTrace(const char* kfsname, int32_t state, int32_t& old) {
-  return transact_family(kfsname, family_request(oidREQ_TRACE, &state, 4), &old);
+  KFS_TRACEBLK blk{oidREQ_TRACE, &old};
+  return transact_family(kfsname, family_request(oidREQ_TRACE, &state, 4), &blk);
+}
+
+int32_t KfsUserBlock(const KFS_MCTX* ctx, int32_t family, void*& block) {
+  block = nullptr;
+  if (ctx == nullptr || ctx->user == nullptr) return 0;
+  int32_t word = 0;
+  std::memcpy(&word, ctx->user, 4);
+  if (family == 0 || word != family) return KFS_RC_INVALIDOBJID;
+  block = ctx->user;
+  return 0;
 }
 
 int32_t ReqOidResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
@@ -357,8 +378,10 @@ int32_t VersionRequest(int32_t, KFS_MSG*, KFS_MCTX* ctx) {
 
 int32_t VersionResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
-  const auto* blk = static_cast<const KFS_VERSIONBLK*>(ctx->user);
-  if (blk == nullptr) return 0;
+  void* user = nullptr;
+  const int32_t rc = KfsUserBlock(ctx, oidREQ_VERSION, user);
+  if (rc != 0 || user == nullptr) return rc;
+  const auto* blk = static_cast<const KFS_VERSIONBLK*>(user);
   return ObjGetText(obj, blk->buffer, blk->size);
 }
 
@@ -367,7 +390,7 @@ int32_t CmdprRequest(int32_t, KFS_MSG* obj, KFS_MCTX*) {
   ObjGetText(obj, line, sizeof line);
   KfsPrint("Command received from client:\n");
   KfsPrint(line);
-  return ScrDispatch(nullptr, line);
+  return ScrDispatchClient(line);
 }
 
 int32_t TraceRequest(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
@@ -383,7 +406,9 @@ int32_t TraceRequest(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
 
 int32_t TraceResponse(int32_t, KFS_MSG* obj, KFS_MCTX* ctx) {
   if (ctx == nullptr) return KFS_RC_INVALIDINPUT;
-  auto* old = static_cast<int32_t*>(ctx->user);
-  if (old == nullptr) return 0;
-  return ObjGetInt(obj, *old);
+  void* user = nullptr;
+  const int32_t rc = KfsUserBlock(ctx, oidREQ_TRACE, user);
+  if (rc != 0 || user == nullptr) return rc;
+  int32_t* old = static_cast<KFS_TRACEBLK*>(user)->old;
+  return old != nullptr ? ObjGetInt(obj, *old) : 0;
 }

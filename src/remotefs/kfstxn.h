@@ -22,11 +22,23 @@ struct KFS_RESULT {
   void* user;       // word 6: the request family's own block (null: none)
 };
 
-// The user block of a version request: the buffer's size, then the buffer.
+// Every user block begins with the object id of its request family (oidREQ_VERSION,
+// oidREQ_GL, ...): a response method stores nothing into a block of another family.
+// The user block of a version request: the family, the buffer's size, then the buffer.
 struct KFS_VERSIONBLK {
+  int32_t family;
   int32_t size;
   char* buffer;
 };
+// The user block of a trace request: the family, the word that receives the old state.
+struct KFS_TRACEBLK {
+  int32_t family;
+  int32_t* old;
+};
+
+// The context's user block for a response method of the family: 0 with block set to it
+// (null when the caller gave none), or 102 for a block of another family, block null.
+int32_t KfsUserBlock(const KFS_MCTX* ctx, int32_t family, void*& block);
 
 // Session modes.
 enum : int32_t {
@@ -51,6 +63,9 @@ int32_t KfsSendMessage(const char* kfsname, KFS_MBUF* message);
 int32_t KfsRequest(const char* kfsname, KFS_MBUF* request, KFS_RESULT* result, bool wrap);
 int32_t KfsRoute(const char* kfsname, KFS_MBUF* request, KFS_MBUF*& response);
 int32_t KfsProcessResponse(KFS_MBUF* request, KFS_MBUF* response, KFS_RESULT* result);
+// The in-process server. One that runs inside another transaction (a command of the
+// outer request that sends a request of its own) leaves the outer error report as it
+// found it.
 int32_t KfsLocalServer(const char* kfsname, KFS_MBUF* request, KFS_MBUF*& response);
 int32_t KfsLastReason();
 
@@ -68,7 +83,8 @@ int32_t KfsSendCommand(const char* kfsname, const char* line);
 // Sets the server's trace state; its old state into old.
 int32_t KfsRemoteTrace(const char* kfsname, int32_t state, int32_t& old);
 
-// Methods entered in the class table.
+// Methods entered in the class table. A response method given a user block of another
+// request family refuses it with 102 and stores nothing.
 int32_t ReqOidResponse(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx);
 int32_t RetCodeResponse(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx);
 int32_t ReasonResponse(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx);

@@ -225,7 +225,7 @@ TEST_F(Init, EchoResponseCopiesTheSmallerCount) {
   ASSERT_EQ(ObjRegisterAll(), 0);
   unsigned char block[8] = {};
   int32_t received = -1;
-  KFS_ECHOBLK blk{8, block, &received};
+  KFS_ECHOBLK blk{oidREQ_ECHOTEST, 8, block, &received};
   KFS_MCTX ctx;
   ctx.user = &blk;
   const unsigned char twelve[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

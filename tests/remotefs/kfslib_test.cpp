@@ -2,6 +2,7 @@
 // simulated data management, against crafted responses of the independent peer, and
 // against the engine's own server loop in a forked child.
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -309,7 +310,9 @@ class LibTcp : public Lib {
     rootcache_start();
     Lib::TearDown();
   }
-  void start_server() {
+  void start_server() { start_server_with(nullptr); }
+  // The server loop in a child process; a handler given answers SIGUSR1 there.
+  void start_server_with(void (*on_usr1)(int)) {
     const int port = free_port(address);
     TcpSetSrvPort(port);
     TcpSetCliPort(port);
@@ -323,6 +326,7 @@ class LibTcp : public Lib {
       if (std::freopen((root / "server.err").c_str(), "w", stderr) == nullptr ||
           std::freopen((root / "server.out").c_str(), "w", stdout) == nullptr)
         _exit(9);
+      if (on_usr1 != nullptr) signal(SIGUSR1, on_usr1);
       const int32_t rc = KfsServerLoop();
       std::fflush(nullptr);
       _exit(rc == KFS_RC_TCPFATAL ? 2 : 1);
@@ -402,6 +406,8 @@ TEST_F(LibTcp, CraftedListAndModelResponsesAreBounded) {
        wire(oidRSP_GL_RETCD, be(0)) + wire(oidRSP_GL_COUNT, pair(2200, 22)) +
            wire(oidRSP_GL_LIST, std::string(44, 'x')),
        0, 2, true, 0},
+      {"a count without its list", true,
+       wire(oidRSP_GL_RETCD, be(0)) + wire(oidRSP_GL_COUNT, pair(66, 22)), 0, 0, false, 0},
       {"negative total", true,
        wire(oidRSP_GL_RETCD, be(0)) + wire(oidRSP_GL_COUNT, pair(-44, 22)) +
            wire(oidRSP_GL_LIST, std::string(44, 'x')),
@@ -410,8 +416,8 @@ TEST_F(LibTcp, CraftedListAndModelResponsesAreBounded) {
        wire(oidRSP_GM_RETCD, be(0)) + wire(oidRSP_GM_COUNT, be(10)) +
            wire(oidRSP_GM_MODEL, std::string(12, 'm')),
        KFS_RC_UNABLETORECEIVE, -7, false, 0},
-      {"count 0 without model", false,
-       wire(oidRSP_GM_RETCD, be(0)) + wire(oidRSP_GM_COUNT, be(0)), 0, 0, false, 0},
+      {"count 0 without model", false, wire(oidRSP_GM_RETCD, be(0)) + wire(oidRSP_GM_COUNT, be(0)),
+       0, 0, false, 0},
       {"a 10-byte model", false,
        wire(oidRSP_GM_RETCD, be(0)) + wire(oidRSP_GM_COUNT, be(10)) +
            wire(oidRSP_GM_MODEL, std::string(10, 'm')),
@@ -473,6 +479,192 @@ TEST_F(LibTcp, AnAnswerOfAnotherClassIsRefused) {
     EXPECT_EQ(count, -1);
     EXPECT_EQ(list, 0);
   }
+  expect_baseline();
+}
+
+// The answers of another family that reached through the caller's block: the caller's
+// variables lie among guard words, so that a store through a block of the wrong shape
+// lands in them and is seen.
+TEST_F(LibTcp, AnAnswerOfAnotherFamilyWritesNothingOfTheCaller) {
+  struct Vars {
+    int32_t first[4];
+    int32_t count, list, rc;
+    char buffer[8];
+    int32_t after[64];
+  };
+  const auto fresh = [] {
+    Vars v;
+    std::memset(&v, 0x5A, sizeof v);
+    return v;
+  };
+  const std::string text(40, 'V');
+  {
+    // A delete answered with a version text.
+    Peer peer("reply " + hex(response(oidREQ_DM, wire(oidRSP_VERSION, text))));
+    TcpSetCliPort(peer.port);
+    Vars v = fresh();
+    const Vars before = v;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dm_rdmreq("PEER", "A", "P", "G", "S", "M", v.rc), KFS_RC_UNABLETORECEIVE);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::memcmp(&v, &before, sizeof v), 0);
+  }
+  {
+    // A list answered with echo data.
+    Peer peer("reply " + hex(response(oidREQ_GL, wire(oidRSP_ECHOTEST, be(1) + be(2)))));
+    TcpSetCliPort(peer.port);
+    Vars v = fresh();
+    v.count = -1;
+    v.list = 0;
+    const Vars before = v;
+    const std::size_t blocks = arena_stats().blocks;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dm_rglreq("PEER", "A", "P", "G", "S", v.count, v.list, v.rc), KFS_RC_UNABLETORECEIVE);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::memcmp(&v, &before, sizeof v), 0);
+    EXPECT_EQ(v.list, 0) << "no address for the caller to free";
+    EXPECT_EQ(arena_stats().blocks, blocks);
+  }
+  {
+    // A version request with an 8-byte buffer answered with a trace value, then a text
+    // longer than the buffer.
+    Peer peer("reply " + hex(response(oidREQ_VERSION,
+                                      wire(oidRSP_TRACE, be(4096)) + wire(oidRSP_VERSION, text))));
+    TcpSetCliPort(peer.port);
+    Vars v = fresh();
+    const Vars before = v;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(KfsVersion("PEER", sizeof v.buffer, v.buffer), KFS_RC_UNABLETORECEIVE);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::memcmp(&v, &before, sizeof v), 0);
+  }
+  {
+    // The version's own answer still arrives, clipped to the buffer.
+    Peer peer("reply " + hex(response(oidREQ_VERSION, wire(oidRSP_VERSION, text))));
+    TcpSetCliPort(peer.port);
+    Vars v = fresh();
+    EXPECT_EQ(KfsVersion("PEER", sizeof v.buffer, v.buffer), 0);
+    EXPECT_EQ(std::string(v.buffer), text.substr(0, 7));
+    EXPECT_EQ(v.after[0], 0x5A5A5A5A);
+  }
+  expect_baseline();
+}
+
+TEST_F(LibTcp, ASecondListOrModelInOneResponseIsRefused) {
+  const std::string list = std::string(22, 'a') + std::string(22, 'b');
+  const std::string gl_count = wire(oidRSP_GL_COUNT, be(44) + be(22));
+  struct Case {
+    const char* what;
+    bool gl;
+    std::string members;
+  };
+  const Case cases[] = {
+      {"two lists", true,
+       wire(oidRSP_GL_RETCD, be(0)) + gl_count + wire(oidRSP_GL_LIST, list) +
+           wire(oidRSP_GL_LIST, list)},
+      {"a count after the list", true,
+       wire(oidRSP_GL_RETCD, be(0)) + gl_count + wire(oidRSP_GL_LIST, list) +
+           wire(oidRSP_GL_COUNT, be(2200) + be(22))},
+      {"two models", false,
+       wire(oidRSP_GM_RETCD, be(0)) + wire(oidRSP_GM_COUNT, be(8)) +
+           wire(oidRSP_GM_MODEL, "12345678") + wire(oidRSP_GM_MODEL, "abcdefgh")},
+      {"a count after the model", false,
+       wire(oidRSP_GM_RETCD, be(0)) + wire(oidRSP_GM_COUNT, be(8)) +
+           wire(oidRSP_GM_MODEL, "12345678") + wire(oidRSP_GM_COUNT, be(800))},
+  };
+  {
+    // One list alone is taken (the file-system table is read on the way).
+    Peer peer("reply " +
+              hex(response(oidREQ_GL, wire(oidRSP_GL, wire(oidRSP_GL_RETCD, be(0)) + gl_count +
+                                                          wire(oidRSP_GL_LIST, list)))));
+    TcpSetCliPort(peer.port);
+    int32_t count = -7, data = 0, rc = -1;
+    EXPECT_EQ(dm_rglreq("PEER", "A", "P", "G", "S", count, data, rc), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_NE(data, 0);
+    release(data);
+  }
+  const std::size_t blocks = arena_stats().blocks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t reqid = c.gl ? oidREQ_GL : oidREQ_GM;
+    Peer peer("reply " + hex(response(reqid, wire(c.gl ? oidRSP_GL : oidRSP_GM, c.members))));
+    TcpSetCliPort(peer.port);
+    int32_t count = -7, data = 0, rc = -1;
+    testing::internal::CaptureStderr();
+    const int32_t code = c.gl ? dm_rglreq("PEER", "A", "P", "G", "S", count, data, rc)
+                              : dm_rfmreq("PEER", "A", "P", "G", "S", "M", count, data, rc);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, KFS_RC_UNABLETORECEIVE);
+    EXPECT_EQ(data, 0) << "a failed transaction hands no block over";
+    EXPECT_EQ(arena_stats().blocks, blocks) << "a block is left behind";
+    release(data);
+  }
+  expect_baseline();
+}
+
+// True when a run of `run` bytes of the secret stands anywhere in the pages of the engine
+// arena that were ever touched, free space included (which the sanitizer build poisons:
+// this reader is not instrumented). It allocates nothing, as it also runs in a signal
+// handler.
+__attribute__((no_sanitize_address)) bool arena_holds(const char* secret, std::size_t run) {
+  static unsigned char resident[std::size_t{1} << 20];
+  unsigned char* base = arena_base();
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t reserved = arena_stats().reserved;
+  const std::size_t pages = (reserved + page - 1) / page;
+  if (pages > sizeof resident || mincore(base, reserved, resident) != 0) return true;
+  const std::size_t n = std::strlen(secret);
+  for (std::size_t p = 0; p < pages; ++p) {
+    if ((resident[p] & 1) == 0) continue;
+    // A run may cross into the next page when that one is resident too.
+    const std::size_t end =
+        p + 1 < pages && (resident[p + 1] & 1) != 0 ? (p + 1) * page + run - 1 : (p + 1) * page;
+    for (std::size_t at = p * page; at + run <= end && at + run <= reserved; ++at)
+      for (std::size_t k = 0; k + run <= n; ++k) {
+        std::size_t i = 0;
+        while (i < run && base[at + i] == static_cast<unsigned char>(secret[k + i])) ++i;
+        if (i == run) return true;
+      }
+  }
+  return false;
+}
+
+constexpr const char* kSecret = "Zq8#Tv!Lp3@Wx5%";
+constexpr std::size_t kRun = 6;
+
+// The server child's answer to SIGUSR1: 0 when its arena holds no run of the password, 3
+// when it does.
+void scan_and_exit(int) {
+  _exit(arena_holds(kSecret, kRun) ? 3 : 0);
+}
+
+TEST_F(LibTcp, NoCopyOfThePasswordStaysInTheArena) {
+  ASSERT_FALSE(arena_holds(kSecret, kRun)) << "the test's start";
+  start_server_with(scan_and_exit);
+  unsigned char model[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  for (const char* kfs : {"*LOCAL*", "SRV"}) {
+    SCOPED_TRACE(kfs);
+    int32_t rc = -1, count = 0, list = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(dm_rdmreq(kfs, "ALICE", kSecret, "GRP", "SUB", "MODEL", rc), 0);
+    EXPECT_EQ(dm_rglreq(kfs, "ALICE", kSecret, "GRP", "SUB", count, list, rc), 0);
+    EXPECT_EQ(dm_rpmreq(kfs, "ALICE", kSecret, "GRP", "SUB", "MODEL", 12, model, rc), 0);
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count, 3);
+    release(list);
+    EXPECT_FALSE(arena_holds(kSecret, kRun));
+  }
+  // The server has released the requests before it takes the next one.
+  char version[8] = {};
+  EXPECT_EQ(KfsVersion("SRV", sizeof version, version), 0);
+  ASSERT_EQ(kill(child, SIGUSR1), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  child = -1;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the server's arena holds the password";
   expect_baseline();
 }
 

@@ -4,6 +4,9 @@
 // response it fills.
 #include "remotefs/kfstxn.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -11,8 +14,10 @@
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsrc.h"
 #include "remotefs/kfsscr.h"
+#include "remotefs/kfsscript.h"
 #include "remotefs/kfssrv.h"
 #include "remotefs/kfstext.h"
+#include "remotefs/kfstrace.h"
 
 namespace {
 
@@ -309,6 +314,64 @@ TEST_F(Txn, CommandsRunAsScriptCommands) {
             std::string::npos)
       << err;
   EXPECT_EQ(kfs_trcstate.state, 0);
+  expect_baseline();
+}
+
+TEST_F(Txn, ACommandLineOfAClientCallsNoScript) {
+  // A script that would reconfigure the server, named absolutely, through "..", and
+  // plainly from the working directory.
+  const std::string script = script_file("setup.scr", "!MAXDATA 64\n");
+  const std::string sub = dir_ + "/sub";
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(sub.c_str()), 0);
+  const std::string names[] = {script, "../setup.scr", "setup.scr"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    if (name == "setup.scr") {
+      ASSERT_EQ(chdir(dir_.c_str()), 0);
+    }
+    TrcSetMaxData(256);
+    const std::string line = "!CALL " + name;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(KfsSendCommand("*LOCAL*", line.c_str()), KFS_RC_UNABLETOPERFORM);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(KfsLastReason(), KFS_RC_CMDFILEERROR);
+    EXPECT_EQ(TrcGetMaxData(), 256) << "the script ran";
+    EXPECT_NE(
+        err.find("KFS: Script error - command [CALL]\nKFS: Command not accepted from a client\n"),
+        std::string::npos)
+        << err;
+  }
+  ASSERT_EQ(chdir(cwd), 0);
+  rmdir(sub.c_str());
+  // A script of the server's own start-up still calls the same script.
+  const std::string startup = script_file("startup.scr", "!CALL " + script + "\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ScrRunFile(startup.c_str()), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(TrcGetMaxData(), 64);
+  expect_baseline();
+}
+
+TEST_F(Txn, ANestedLocalTransactionLeavesTheOuterReport) {
+  // The command's echo test runs a transaction of its own inside the command's.
+  KFS_MBUF* req = MsgNewRequest();
+  ASSERT_EQ(ObjAddPaddedText(oidREQ_CMDPR, "!ECHOTEST COUNT=2", req), 0);
+  KFS_RESULT r{};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(KfsTransact("*LOCAL*", req, &r), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Echo test 2\n"), std::string::npos) << out;
+  EXPECT_EQ(r.reqoid, oidREQ_CMDPR);
+  EXPECT_EQ(r.retcode, 0);
+  int32_t report[3];
+  ErrRptGet(report[0], report[1], report[2]);
+  EXPECT_EQ(report[0], oidREQ_CMDPR);
+  MsgFree(req);
   expect_baseline();
 }
 
