@@ -25,7 +25,7 @@ union semun_arg {
   unsigned short* array;
 };
 
-int32_t g_key = IPC_REGKEY;
+int32_t g_base = IPC_REGKEY;  // the key before it is made the user's own
 int32_t g_delay = 5;
 // How long a lock request waits before it counts as failed: a creator that died while
 // building the registry leaves the lock taken for good, and nobody may wait for it forever.
@@ -38,6 +38,11 @@ constexpr char kSignature[8] = {'v', 'e', 'v', 'i', 'd', 'i', '\0', '\0'};
 
 IPC_STATE& st() {
   return sys_ipcstate;
+}
+
+// The registry key of the process's effective user.
+key_t reg_key() {
+  return static_cast<key_t>(sys_ipcuserkey(g_base, static_cast<uint32_t>(geteuid())));
 }
 
 // Counts and entries of the attached segment, read and written through memcpy.
@@ -162,9 +167,9 @@ int32_t build(int semid) {
   int shmid = -1, msqid = -1;
   void* a = reinterpret_cast<void*>(-1);
   bool ok = sem_setval(semid, 0);
-  if (ok) ok = (shmid = shmget(g_key, IPC_SEGSIZE, IPC_CREAT | IPC_EXCL | IPC_MODE)) >= 0;
+  if (ok) ok = (shmid = shmget(reg_key(), IPC_SEGSIZE, IPC_CREAT | IPC_EXCL | IPC_MODE)) >= 0;
   if (ok) ok = (a = shmat(shmid, nullptr, 0)) != reinterpret_cast<void*>(-1);
-  if (ok) ok = (msqid = msgget(g_key, IPC_CREAT | IPC_EXCL | IPC_MODE)) >= 0;
+  if (ok) ok = (msqid = msgget(reg_key(), IPC_CREAT | IPC_EXCL | IPC_MODE)) >= 0;
   if (!ok) {
     sem_setval(semid, 0);
     semctl(semid, 0, IPC_RMID);
@@ -193,15 +198,15 @@ int32_t build(int semid) {
 // Removes whatever exists under the key, unless another process is attached to the
 // segment: a registry in use by a live session is never wiped.
 void wipe() {
-  int shmid = shmget(g_key, 0, IPC_MODE);
+  int shmid = shmget(reg_key(), 0, IPC_MODE);
   if (shmid >= 0) {
     struct shmid_ds ds;
     if (shmctl(shmid, IPC_STAT, &ds) == 0 && ds.shm_nattch > 0) return;
   }
-  int semid = semget(g_key, 0, IPC_MODE);
+  int semid = semget(reg_key(), 0, IPC_MODE);
   if (semid >= 0) semctl(semid, 0, IPC_RMID);
   if (shmid >= 0) shmctl(shmid, IPC_RMID, nullptr);
-  int msqid = msgget(g_key, IPC_MODE);
+  int msqid = msgget(reg_key(), IPC_MODE);
   if (msqid >= 0) msgctl(msqid, IPC_RMID, nullptr);
 }
 
@@ -222,11 +227,18 @@ const char* fatal_text(int32_t code) {
 
 }  // namespace
 
+int32_t sys_ipcuserkey(int32_t base, uint32_t uid) {
+  // Multiplying by an odd number is one-to-one on 32-bit words, so no two users share a key
+  // of one base; the superuser keeps the base itself.
+  uint32_t k = static_cast<uint32_t>(base) ^ (uid * 0x9E3779B1u);
+  if (k == static_cast<uint32_t>(IPC_PRIVATE)) k = ~static_cast<uint32_t>(base);
+  return static_cast<int32_t>(k);
+}
 void sys_ipcsetkey(int32_t key) {
-  g_key = key;
+  g_base = key;
 }
 int32_t sys_ipckey() {
-  return g_key;
+  return static_cast<int32_t>(reg_key());
 }
 void sys_ipcsetdelay(int32_t seconds) {
   g_delay = seconds < 0 ? 0 : seconds;
@@ -267,17 +279,17 @@ void sys_ipcdrop() {
 int32_t sys_ipcinit(int32_t attempt) {
   int32_t code = 0;
   forget_ids();
-  int semid = semget(g_key, 2, IPC_CREAT | IPC_EXCL | IPC_MODE);
+  int semid = semget(reg_key(), 2, IPC_CREAT | IPC_EXCL | IPC_MODE);
   if (semid >= 0) {
     code = build(semid);
-  } else if ((semid = semget(g_key, 2, IPC_MODE)) < 0) {
+  } else if ((semid = semget(reg_key(), 2, IPC_MODE)) < 0) {
     code = 4;
   } else if (!take_lock_on(semid)) {
     code = 2;
   } else {
-    int shmid = shmget(g_key, IPC_SEGSIZE, IPC_MODE);
+    int shmid = shmget(reg_key(), IPC_SEGSIZE, IPC_MODE);
     void* a = shmid >= 0 ? shmat(shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-    int msqid = msgget(g_key, IPC_MODE);
+    int msqid = msgget(reg_key(), IPC_MODE);
     if (shmid < 0 || a == reinterpret_cast<void*>(-1) || msqid < 0) {
       release_lock_on(semid);
       if (a != reinterpret_cast<void*>(-1)) shmdt(a);

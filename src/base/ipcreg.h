@@ -1,7 +1,9 @@
 // The IPC resource registry: a System V semaphore set, shared segment and message queue
-// under one machine-wide key, in which every session enters the queues, segments and
-// semaphore sets it creates, with its own process id, so that a later opener can remove
-// the objects of processes that ended without cleaning up. Also the session's private
+// under one key for each user of the machine, in which every session enters the queues,
+// segments and semaphore sets it creates, with its own process id, so that a later opener
+// can remove the objects of processes that ended without cleaning up. The objects are
+// owner-only, so each user has a registry of their own and sessions of several users run
+// side by side. Also the session's private
 // message queue and the clean-up that runs at session end or on a fatal signal.
 #pragma once
 
@@ -9,7 +11,7 @@
 #include <cstdint>
 
 // Layout of the registry segment (32-bit integers in the machine's byte order).
-constexpr int32_t IPC_REGKEY = static_cast<int32_t>(0xF8B2D2DCu);  // default key
+constexpr int32_t IPC_REGKEY = static_cast<int32_t>(0xF8B2D2DCu);  // base of every user's key
 // Permissions of every System V object the engine makes, and of its look-ups: the objects
 // are their user's own (the sessions and child processes that share them run as that user).
 constexpr int IPC_MODE = 0600;
@@ -55,8 +57,12 @@ struct IPC_STATE {
 };
 extern IPC_STATE sys_ipcstate;
 
-// Settings: the registry key (default IPC_REGKEY) and the delay in seconds between the
-// first and second opening attempt (default 5). Tests use a key of their own.
+// The registry key of user uid from a base key: the base itself for the superuser (uid 0),
+// another key for each other user, never IPC_PRIVATE.
+int32_t sys_ipcuserkey(int32_t base, uint32_t uid);
+// Settings: the base of the registry key (default IPC_REGKEY) and the delay in seconds
+// between the first and second opening attempt (default 5). Tests use a base of their own.
+// sys_ipckey: the registry key of the process's effective user under the base.
 void sys_ipcsetkey(int32_t key);
 int32_t sys_ipckey();
 void sys_ipcsetdelay(int32_t seconds);

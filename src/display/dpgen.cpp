@@ -1,5 +1,7 @@
 #include "display/dpgen.h"
 
+#include <algorithm>
+
 #include "display/dpelem.h"
 #include "display/dpstruct.h"
 #include "graphics/bd_graphics.h"
@@ -67,6 +69,34 @@ void text_window_pick(const int32_t& window, const ELEM_REF& e) {
   vw_txtcb(e, st);
 }
 
+// The model whose grid a key of flag 64 (the current view, without flag 128) draws in the
+// windows: the current model when it has a grid; else the first model shown in one of the
+// windows that has one, so that the drawing's grid stays while a model without a grid (the
+// markup model) is current. 0 when none has a grid.
+int32_t grid_model(int32_t nw, const int32_t* wdo) {
+  ELEM_REF g{0, 0};
+  md_rootent12(0, g);
+  if (g.off != 0) return md_curhdl();
+  for (int32_t k = 0; k < nw; ++k) {
+    int32_t tokens[64], count = 0, st = 0;
+    WM_DPFN dps[64], pps[64];
+    for (int32_t start = 1;; start += 64) {
+      WMQMDLRC(wdo[k], start, 64, count, tokens, dps, pps, st);
+      if (st != 0 && st != 1) break;
+      for (int32_t j = 0; j < count; ++j) {
+        if ((static_cast<uint32_t>(tokens[j]) & SK_CURVIEW) != 0) continue;
+        ELEM_REF owner{0, 0};
+        ctx_keyworker(tokens[j], owner);
+        if (owner.hdl == 0) continue;
+        md_rootent12(owner.hdl, g);
+        if (g.off != 0) return owner.hdl;
+      }
+      if (count < 64) break;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void dp_elcb(int32_t* keyp, int32_t* codep) {
@@ -85,6 +115,19 @@ void dp_elcb(int32_t* keyp, int32_t* codep) {
   if ((st != 0 && st != 3) || nw <= 0) return;
   dp_elwdovw(nw, wdo, st);
   if (st != 0) return;
+  // A grid key draws the grid of its model, which is made current while it is drawn.
+  const uint32_t flags = static_cast<uint32_t>(key);
+  const int32_t saved = md_curhdl();
+  if ((flags & SK_CURVIEW) != 0 && (flags & SK_OTHERSUB) == 0) {
+    const int32_t h = grid_model(std::min(nw, kMaxWdo), wdo);
+    if (h != 0 && h != saved) md_select(h);
+  }
+  struct Restore {
+    int32_t model;
+    ~Restore() {
+      if (md_curhdl() != model) md_select(model);
+    }
+  } restore{saved};
   dp_elbegin(phstat.wkid);
   const int32_t depth = ctx_stack.top;
   ctx_keypush(key, st);

@@ -12,9 +12,9 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/weight.h"
+#include "modelfile/mflayer.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mflayer.h"
 
 namespace {
 
@@ -45,6 +45,14 @@ void put_values(const ELEM_REF& e, bool dbl, int32_t n, const double* values) {
 int32_t precision_of(int32_t handle) {
   const int32_t* rec = md_recptr(handle);
   return rec == nullptr ? 0 : md_flagbyte(rec, 0);
+}
+
+// Whether the new element stores its values as doubles: in a double-precision model every
+// element does; in a single-precision one the values may be stored short, except those of
+// a segment-chain curve, whose weight data and scaled tangents are the curve itself (their
+// floats would draw another curve), so its block stays whole as the curve records' do.
+bool stores_double(int32_t handle, const int32_t* desc) {
+  return precision_of(handle) == 1 || (desc != nullptr && desc[0] == 11003);
 }
 
 }  // namespace
@@ -136,7 +144,7 @@ void el_createv(const int32_t* desc, const int32_t& n, const double* values,
   const int32_t h = md_ctl.curmdl;
   int32_t kind = 0, view[2] = {0, 0};
   getvdt(&kind, view);
-  bool dbl = precision_of(h) == 1;
+  const bool dbl = stores_double(h, desc);
   int32_t words = dbl ? 2 * n : n;
   int32_t idx = 0;
   el_create(desc, words, ref, idx, status);
@@ -153,7 +161,7 @@ void el_newrec(const int32_t* desc, const int32_t& n, const double* values, int3
                ELEM_REF& ref, int32_t& status) {
   int32_t vk = 0, view[2] = {0, 0};
   getvdt(&vk, view);
-  bool dbl = precision_of(view[0]) == 1;
+  const bool dbl = stores_double(view[0], desc);
   int32_t words = dbl ? 2 * n : n;
   ref = ELEM_REF{0, 0};
   int32_t k = 0;

@@ -23,7 +23,9 @@ int32_t el_create(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t&
 // el_alloc, then the header fields taken from an 11-word header image.
 void el_createraw(const int32_t* tmpl, const int32_t& n, ELEM_REF& ref, int32_t& status);
 // The element with its n values (doubles) in the current model, linked at the end of the
-// current view's member list of list kind 6; the model's modified mark is left alone.
+// current view's member list of list kind 6; the model's modified mark is left alone. The
+// values are stored in the model's precision, except that a segment-chain curve (type
+// 11003) keeps them as doubles in every model (el_newrec likewise).
 void el_createv(const int32_t* desc, const int32_t& n, const double* values, const int32_t& unused,
                 ELEM_REF& ref, int32_t& status);
 // The element built from the descriptor and the current drawing attributes, with its

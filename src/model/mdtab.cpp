@@ -278,7 +278,8 @@ void md_pagefree(const int32_t& page) {
 }
 
 void md_scratch(int32_t& page, int32_t& status) {
-  if (md_ctl.pages[MD_SCRATCHPAGE] != 0) {
+  // A store that was never started has no current page whose state the switch could save.
+  if (md_ctl.pages[MD_SCRATCHPAGE] != 0 || md_ctl.pages[0] == 0) {
     page = 0;
     status = 1;
     return;

@@ -105,6 +105,8 @@ void md_micainit(int32_t* anchor, int32_t& status);
 void md_reset();
 void md_pagectl(const int32_t& op, const int32_t& page, int32_t& status);
 void md_pagefree(const int32_t& page);
+// Page 5 made current and reset: page 5, status 0; page 0 and status 1 when page 5 exists,
+// no block can be had, or the store was never started (no current page).
 void md_scratch(int32_t& page, int32_t& status);
 void md_scratchfree(const int32_t& page, int32_t& status);
 void md_select(const int32_t& handle);

@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "graphics/gica.h"
 #include "graphics/gicolor.h"
 #include "graphics/giphigs.h"
 #include "graphics/giview.h"
 #include "nutc/nutc.h"
 #include "phigs/phigs.h"
 #include "plot/pltt.h"
+#include "ui/msgarea.h"
 #include "win32/win32.h"
 
 namespace {
@@ -106,6 +108,10 @@ int32_t hardcopy(PLT_HCJOB& job) {
   plt_spawn(job, 0, st);
   return st;
 }
+
+// The error sheet's word of the session's structure-id block: the structure store is shared
+// by every workstation, so the sheet draws into a structure of its own.
+constexpr int32_t kSheetSlot = 14;
 
 // The lines of an error sheet's message: split at line feeds, at most PLT_SHEETLINES of
 // them; the text after the last line feed is a line only when it is not empty.
@@ -276,11 +282,21 @@ void plt_mkplot(const PLT_HCJOB* /*job*/, const char* format, ...) {
   // An empty message (or one of empty lines) still gets a finite character height.
   longest = std::max<std::size_t>(longest, 1);
 
-  const int32_t wk = PLT_HCWK, view = 1, sheet = 1;
+  const int32_t wk = PLT_HCWK, view = 1;
   // Without an open output workstation there is nothing to draw on.
   int32_t conid = 0, wtype = 0, err = 0;
   pqwkc(&wk, &err, &conid, &wtype);
   if (err != 0) return;
+  // Taken at start-up with the other area ids; a session that skipped it takes one here,
+  // and without a free id nothing is drawn.
+  int32_t& word = msgarea.strids[kSheetSlot];
+  if (word <= 0) {
+    int32_t st = 0;
+    VIDget(word, st);
+    if (st != 0) word = 0;
+  }
+  const int32_t sheet = word;
+  if (sheet <= 0) return;
   GiMx3 orient, map;
   gi_idmx3(orient);
   const float window[4] = {0.001f, 1.0f, 0.001f, 1.0f};

@@ -45,8 +45,10 @@ constexpr int32_t PLT_SHEETLINES = 16;
 
 // Draws the formatted message (job, printf format and its arguments) as an error sheet on
 // the output workstation: a double frame with its corners joined and the message's lines
-// (at most 16) inside it, the character height fitted to the longest line; the workstation
-// is then updated from inside the temporary directory.
+// (at most 16) inside it, the character height fitted to the longest line, in the sheet's
+// own structure of the session's structure-id block (taken from the id pool when the block
+// has none; nothing is drawn without one); the workstation is then updated from inside the
+// temporary directory.
 void plt_mkplot(const PLT_HCJOB* job, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 

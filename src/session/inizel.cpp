@@ -53,8 +53,9 @@ void blankfield(char* field, std::size_t size, const char* text) {
   for (std::size_t i = 0; i < size; ++i) field[i] = i < n ? text[i] : ' ';
 }
 
-// A session IPC key from the environment (ZLD_IPCKEY, decimal or 0x hexadecimal); a value
-// that is not a whole 32-bit number is ignored.
+// The base of the session IPC key from the environment (ZLD_IPCKEY, decimal or 0x
+// hexadecimal), from which each user's key is derived; a value that is not a whole 32-bit
+// number is ignored.
 void ipckey_from_env() {
   const char* v = std::getenv("ZLD_IPCKEY");
   if (v == nullptr || *v == '\0') return;

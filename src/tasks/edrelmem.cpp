@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int32_t kBatch = 10;          // members inserted at a time
-constexpr int32_t kInsertAt = 1000;     // insertion position (past the end appends)
-constexpr int32_t kMaxDepth = 1000;     // recursion bound of the move
+constexpr int32_t kBatch = 10;                      // members inserted at a time
+constexpr int32_t kInsertAt = 1000;                 // insertion position (past the end appends)
+constexpr int32_t kMaxDepth = 1000;                 // recursion bound of the move
 constexpr int32_t kTextUnits = 2 * PA_RELMAXWORDS;  // units a relation text can hold
 constexpr int32_t kMaxListScan = 1 << 20;           // places of a back-reference list read
 
@@ -103,7 +103,8 @@ void complist_run(const ELEM_REF* refs, int32_t first, int32_t last, const int32
       const ELEM_REF e = model_ref(refs[i]);
       if (ed_ismember(rel, e) != 0) continue;
       // An element named twice in one batch goes in once.
-      if (std::any_of(batch.begin(), batch.end(), [&](const ELEM_REF& b) { return b.off == e.off; }))
+      if (std::any_of(batch.begin(), batch.end(),
+                      [&](const ELEM_REF& b) { return b.off == e.off; }))
         continue;
       batch.push_back(e);
       if (static_cast<int32_t>(batch.size()) == kBatch) flush();
@@ -118,7 +119,32 @@ void complist_run(const ELEM_REF* refs, int32_t first, int32_t last, const int32
   relation = rel;
 }
 
-void move_to(const ELEM_REF& e, const int32_t& view, std::set<int32_t>& seen, int32_t depth) {
+// Step 3 of the move for an element now in view: elements that refer to it from another view
+// let go of it. It runs once every element of the call has moved, so that a related element
+// that the call brings to the view too (a pair of kind-1 elements naming each other) is kept
+// instead of being left without components and deleted.
+void detach_others(const ELEM_REF& e, const int32_t& view) {
+  if (!el_reflive(e)) return;
+  int32_t n = 0;
+  el_relcount(e, n);
+  if (n <= 0) return;
+  int32_t st = 0;
+  el_prechange(2, e, st);
+  std::vector<ELEM_REF> from;
+  for (int32_t pos = 0; static_cast<int32_t>(from.size()) < n && pos < kMaxListScan; ++pos) {
+    ELEM_REF r{0, 0};
+    el_getrels(e, 1, pos, &r);
+    if (r.off != 0) from.push_back(r);
+  }
+  for (const ELEM_REF& r : from) {
+    if (el_reflive(r) && el_getlink(r) == view) continue;
+    int32_t ds = 0;
+    el_delmember(r, e, ds);
+  }
+}
+
+void move_to(const ELEM_REF& e, const int32_t& view, std::set<int32_t>& seen,
+             std::vector<ELEM_REF>& moved, int32_t depth) {
   if (depth > kMaxDepth || e.off == 0 || !el_reflive(e)) return;
   if (!seen.insert(e.off).second) return;
   if (el_getlink(e) == view) return;
@@ -126,23 +152,7 @@ void move_to(const ELEM_REF& e, const int32_t& view, std::set<int32_t>& seen, in
   int32_t st = 0;
   el_moveview(1, e, target, st);
   if (st != 0) return;
-  // Elements that refer to e from another view let go of it.
-  int32_t n = 0;
-  el_relcount(e, n);
-  if (n > 0) {
-    el_prechange(2, e, st);
-    std::vector<ELEM_REF> from;
-    for (int32_t pos = 0; static_cast<int32_t>(from.size()) < n && pos < kMaxListScan; ++pos) {
-      ELEM_REF r{0, 0};
-      el_getrels(e, 1, pos, &r);
-      if (r.off != 0) from.push_back(r);
-    }
-    for (const ELEM_REF& r : from) {
-      if (el_reflive(r) && el_getlink(r) == view) continue;
-      int32_t ds = 0;
-      el_delmember(r, e, ds);
-    }
-  }
+  moved.push_back(e);
   // The relation elements that list e are made again in the new view.
   const int32_t entries = el_rectbllen(e);
   for (int32_t k = 0; k < entries; ++k) {
@@ -166,14 +176,14 @@ void move_to(const ELEM_REF& e, const int32_t& view, std::set<int32_t>& seen, in
   if (el_typeclass3(0, e, pair, kind) == 0) return;
   ELEM_REF g{0, 0};
   el_owngroup(e, g);
-  if (g.off != 0) move_to(g, view, seen, depth + 1);
+  if (g.off != 0) move_to(g, view, seen, moved, depth + 1);
   if (kind != 1) return;
   int32_t type = 0, comps = 0, groups = 0;
   el_getmembers(e, type, comps, groups);
   for (int32_t i = 0; i < comps; ++i) {
     ELEM_REF r{0, 0};
     el_getrefs(e, 1, i, &r);
-    if (r.off != 0) move_to(ELEM_REF{e.hdl, r.off}, view, seen, depth + 1);
+    if (r.off != 0) move_to(ELEM_REF{e.hdl, r.off}, view, seen, moved, depth + 1);
   }
 }
 
@@ -200,8 +210,7 @@ void ed_complist(const int32_t& count, const ELEM_REF* refs, const int32_t& subt
     int32_t j = i + 1;
     while (j < count) {
       const ELEM_REF f = model_ref(refs[j]);
-      if (f.off == 0 || !el_reflive(f) || !same_model(f.hdl, e.hdl) || el_viewof(f) != view)
-        break;
+      if (f.off == 0 || !el_reflive(f) || !same_model(f.hdl, e.hdl) || el_viewof(f) != view) break;
       ++j;
     }
     complist_run(refs, i, j, subtype, code, v, relation, status);
@@ -217,8 +226,7 @@ int32_t ed_ismember(const ELEM_REF& relation, const ELEM_REF& element) {
   for (int32_t k = 0; k < n; ++k) {
     ELEM_REF r{0, 0};
     el_rectblget(e, 1, k, &r);
-    if (r.off != 0 && r.off == relation.off && same_model(r.hdl, model_ref(relation).hdl))
-      return 1;
+    if (r.off != 0 && r.off == relation.off && same_model(r.hdl, model_ref(relation).hdl)) return 1;
   }
   return 0;
 }
@@ -227,7 +235,9 @@ void ed_toview(const ELEM_REF& element, const int32_t& view) {
   const ELEM_REF e = model_ref(element);
   if (e.off == 0 || !el_reflive(e) || !is_view(ELEM_REF{e.hdl, view})) return;
   std::set<int32_t> seen;
-  move_to(e, view, seen, 0);
+  std::vector<ELEM_REF> moved;
+  move_to(e, view, seen, moved, 0);
+  for (const ELEM_REF& m : moved) detach_others(m, view);
 }
 
 void ed_delcomp(const ELEM_REF& element, const int32_t& view) {

@@ -24,9 +24,11 @@ void ed_complist(const int32_t& count, const ELEM_REF* refs, const int32_t& subt
 // 1 when element's record table holds relation, else 0.
 int32_t ed_ismember(const ELEM_REF& relation, const ELEM_REF& element);
 // Puts element into the view record named by view (an offset, as header word 3 holds it)
-// when it does not lie there yet: related elements in other views are detached, the
-// relation elements it is listed by are made again in the new view, and its owning group
-// and, for reference kind 1, the elements it refers to follow. Nothing happens for a view
+// when it does not lie there yet: the relation elements it is listed by are made again in
+// the new view, its owning group and, for reference kind 1, the elements it refers to
+// follow, and then elements that refer to a moved one from another view are detached (an
+// element that the call brought to the view too stays related, so a pair that refers to
+// each other arrives linked as before). Nothing happens for a view
 // word that names no view record, or an element that is not live. Each element is moved
 // at most once a call and the recursion is bounded, so looping links of a damaged model end.
 void ed_toview(const ELEM_REF& element, const int32_t& view);

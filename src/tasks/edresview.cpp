@@ -18,6 +18,7 @@
 #include "model/eltype.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
+#include "model/weight.h"
 #include "modelfile/mfmirror.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfrectbl.h"
@@ -328,10 +329,13 @@ void ed_resviewop(const int32_t& variant, const int32_t& rvariant, int32_t& view
     }
     int32_t none = 0, no = 0;
     ELEM_REF made{0, 0};
+    const int32_t h = md_curhdl(), size0 = md_getsize(h);
     ed_resview(2, rvariant, none, made, no, status);
     if (ed_failed(status)) {
+      // The partly made view goes with all it holds, and the weight charged for it with it.
       int32_t st = 0;
       if (made.off != 0) mf_delel(made, st);
+      md_setsize(h, size0);
       at_setactive(back);
       return;
     }

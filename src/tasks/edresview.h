@@ -18,8 +18,9 @@ void ed_resview(const int32_t& mode, const int32_t& variant, int32_t& window, EL
 
 // Variant 2 makes the result view again without a window (result variant rvariant; the
 // new number and element go into viewno, view and EDRES; status 1 when the model's header
-// has no room, -1 or -3 a store failure, the partly made view then deleted); 3 closes the
-// window and deletes the view; 4 closes the window only. 3, 4 and a failed variant 2 give
-// the current attributes back their switch kept in EDRES. Other variants do nothing.
+// has no room, -1 or -3 a store failure, the partly made view then deleted and the model's
+// size count set back to what it was before); 3 closes the window and deletes the view; 4
+// closes the window only. 3, 4 and a failed variant 2 give the current attributes back
+// their switch kept in EDRES. Other variants do nothing.
 void ed_resviewop(const int32_t& variant, const int32_t& rvariant, int32_t& viewno,
                   const int32_t& window, ELEM_REF& view, int32_t& status);

@@ -186,6 +186,11 @@ void cs_langinit(int32_t& status) {
   }
   cs_txtcodes();
   cs_opencv(1, langwords.native, status);
-  if (status != 0) return;
-  cs_opencv(2, langwords.native, status);
+  if (status == 0) cs_opencv(2, langwords.native, status);
+  // Without both converters the language environment fails and the session does not
+  // start, so no log-off would release what was opened: it is released here.
+  if (status != 0) {
+    int32_t st = 0;
+    cs_closecv(0, 0, st);
+  }
 }

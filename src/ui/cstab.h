@@ -66,7 +66,7 @@ inline constexpr uint16_t TXTCODES_SECOND[22] = {
 void cs_txtcodes();
 // Language start-up: locale, native code set, language words, special characters and the
 // two converters of the native code set. Status 0, 3 for a code page without a native
-// code set, or the converters' status.
+// code set, or the converters' status (every converter is then closed again).
 void cs_langinit(int32_t& status);
 // First call in the process only: installation root, language name, runtime locale.
 void cs_locinit();

@@ -12,10 +12,14 @@ constexpr uint8_t CV_UNMAPPED = 255;  // no mapping
 constexpr int32_t CV_MAXTARGET = 8;
 constexpr int32_t CV_MAXDEFAULT = 7;
 
+// The data bytes start on a word boundary: a child's address is then a whole aligned word,
+// so that every node of a tree the cache holds is reachable from its root for a leak
+// checker (an address kept across a word boundary would leave the children unseen).
 struct CV_ENTRY {
-  uint8_t kind;     // CV_CHILD, CV_UNMAPPED, or 1-8: a leaf of that many target bytes
-  uint8_t data[8];  // the target bytes, or the child node's address
+  uint8_t kind;                    // CV_CHILD, CV_UNMAPPED, or 1-8: a leaf of that many bytes
+  alignas(void*) uint8_t data[8];  // the target bytes, or the child node's address
 };
+static_assert(sizeof(void*) <= 8);
 
 // A node: the shortest length of the source sequences that pass through it (255 while
 // none does), and one slot per byte value.

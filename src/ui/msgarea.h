@@ -19,7 +19,8 @@ struct MSGAREA {
   // System structure ids: [0] message line, [1] menu line, [4]-[6] pop-up groups ([5] the
   // pop-up structure), [7] function-key box, [9] delta symbol (-1 until it is taken),
   // [8] the plot preview's information band, [10]-[12] model table header, rows and
-  // buttons, [13] instance marker, [20] the window-layout picker, [27] key pad.
+  // buttons, [13] instance marker, [14] the plot error sheet, [20] the window-layout
+  // picker, [27] key pad.
   int32_t strids[MS_NSTR];
   int32_t fmt[3];                     // current format of lines 1-3 (0 none)
   int32_t ifield[3];                  // input-field word of lines 1-3 (0 none)

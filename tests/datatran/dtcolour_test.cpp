@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ TEST_F(DtColour, PrioritiesBecomeTheOrderList) {
     int32_t status;
   } cases[] = {
       {0x02010403u, {2, 1, 4, 3, 5}, 0},
-      {0x03010204u, {2, 3, 1, 4, 5}, 0},
+      {0x03010204u, {3, 1, 2, 4, 5}, 0},
       {0x01010203u, {}, 100},  // not an order of 1 to 4: reported, not applied
       {0x09010203u, {}, 100},
   };
@@ -90,6 +91,38 @@ TEST_F(DtColour, PrioritiesBecomeTheOrderList) {
     at_curcolor(1, cur, s2);
     EXPECT_EQ(cur, 0) << "N = 0: current colour 0";
   }
+}
+
+TEST_F(DtColour, EveryPriorityOrderSurvivesThePenTableWordTheExportWrites) {
+  // For every order of the five colour sources: the word that the pen table carries
+  // (priorities 1 to 4 of the model's list, each lowered by 1 when not below priority 5),
+  // read back by the import, gives the model's list with source 5 last and the other four
+  // in their order; a list whose source 5 was last comes back unchanged.
+  std::vector<int32_t> perm = {1, 2, 3, 4, 5};
+  do {
+    SCOPED_TRACE(::testing::PrintToString(perm));
+    uint32_t word = 0;
+    std::vector<int32_t> want(5, 5);
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t p = perm[k] >= perm[4] ? perm[k] - 1 : perm[k];
+      word |= static_cast<uint32_t>(p) << (24 - 8 * k);
+      want[k] = p;
+    }
+    int32_t op = 2, st = -1;
+    pccpri(&op, std::vector<int32_t>{5, 4, 3, 2, 1}.data(), &st);
+    ASSERT_EQ(st, 0);
+    dt_recstart();
+    Writer w;
+    const int32_t p = colctl(w, 0, word, {});
+    w.finish();
+    ELEM_REF e{0, 0};
+    dt_incolctl(0, 800131, p, info, e, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(order(), want);
+    if (perm[4] == 5) {
+      EXPECT_EQ(order(), perm);
+    }
+  } while (std::next_permutation(perm.begin(), perm.end()));
 }
 
 TEST_F(DtColour, TableEntriesAndNamedColours) {
@@ -128,8 +161,8 @@ TEST_F(DtColour, TableEntriesAndNamedColours) {
                         (static_cast<uint32_t>(have[1]) << 8) | static_cast<uint32_t>(have[2]);
   const uint32_t other = (50u << 24) | (10u << 16) | (20u << 8) | 30u;
   Writer w;
-  const int32_t p = colctl(w, 2, 0x01020304u, {same, other},
-                           {named("AA", 3), named("BB", 4), named("CC", 5)});
+  const int32_t p =
+      colctl(w, 2, 0x01020304u, {same, other}, {named("AA", 3), named("BB", 4), named("CC", 5)});
   w.finish();
   ASSERT_EQ(word(p) & 0xFFFFu, 130u);
   ELEM_REF e{0, 0};
@@ -156,11 +189,12 @@ TEST_F(DtColour, AssignmentsOfColourAndWidth) {
   const int32_t l1 = w.elem(0, 2, 0, {r1(0), r1(1), r1(1), r1(0), r1(1)});
   const int32_t l2 = w.elem(0, 2, 0, {r1(0), r1(1), r1(2), r1(0), r1(1)});
   const int32_t colour = w.pos;
-  const int32_t len = 1 + 2 + 2 + 2;  // header, words 1-2, two member words, colour words
+  const int32_t len = 1 + 2 + 2 + 2;       // header, words 1-2, two member words, colour words
   const int32_t later = colour + len + 5;  // after the width record of length 5
   auto ref = [](int32_t q) { return static_cast<uint32_t>(q - kFirst + DT_REFBIAS); };
-  w.elem(4, 7, 0, {(1u << 16) | 13u, 3u << 16, (ref(l1) << 16) | ref(l2), ref(later) << 16,
-                   (10u << 16) | (20u << 8) | 30u, 7});
+  w.elem(4, 7, 0,
+         {(1u << 16) | 13u, 3u << 16, (ref(l1) << 16) | ref(l2), ref(later) << 16,
+          (10u << 16) | (20u << 8) | 30u, 7});
   const int32_t width = w.pos;
   w.elem(4, 7, 0, {(1u << 16) | 4u, 2u << 16, (ref(l1) << 16) | ref(l2), r1(0.5)});
   ASSERT_EQ(w.pos, later);

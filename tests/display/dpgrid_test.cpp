@@ -8,6 +8,7 @@
 #include "display/dpstruct.h"
 #include "mdlwin_fixture.h"
 #include "model/root.h"
+#include "modelfile/mfnewdrw.h"
 #include "modelfile/mfupg.h"
 #include "tasks/edgrid.h"
 
@@ -226,6 +227,60 @@ TEST_F(DpGrid, DamagedCountsAndHiddenGridsDrawNothing) {
   int32_t none[2] = {0, 0};
   dp_drw2004(none, drawn, 0, 0);
   EXPECT_EQ(drawn, 0);
+}
+
+TEST_F(DpGrid, TheDrawingsGridStaysOnARedrawWhileAnotherModelIsCurrent) {
+  // The drawing (model 1) has a grid of steps 10; a second model without one is shown in the
+  // same window and made current, as the markup model is while it is edited.
+  grid(Grid{});
+  const int32_t w = view_window(0, 0, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, 40.0f, 30.0f);
+  show({w});
+  const std::set<float> tens = {-20.0f, -10.0f, 0.0f, 10.0f, 20.0f};
+  ASSERT_EQ(xs_on(points_of(PHIGS_EL_POLYMARKER).p, 0.0f), tens);
+  const std::size_t drawn = points_of(PHIGS_EL_POLYMARKER).p.size();
+  int32_t st = -1;
+  mf_newdrw(2, 0, "Notes", st);
+  ASSERT_EQ(st, 0);
+  md_select(2);
+  const double line[5] = {0.0, 1.0, 0.0, -5.0, 5.0};
+  const int32_t d[8] = {2, 0, 1, 0, 0, 0, 0, 0};
+  ELEM_REF l{0, 0};
+  int32_t id = 0;
+  el_newrec(d, 5, line, id, l, st);
+  ASSERT_EQ(st, 0);
+  wm_walkmdl(0, 2, 1, &w, st);
+  ASSERT_EQ(st, 0);
+  const auto redraw = [&](int32_t code) {
+    int32_t wdo = w, token = 0, c = code, s2 = -1;
+    wmdprq(&wdo, &token, nullptr, &c, &s2);
+    ASSERT_EQ(s2, 0);
+    wmupd(&s2);
+  };
+  for (int32_t code : {1, 3}) {
+    SCOPED_TRACE(code);
+    redraw(code);
+    EXPECT_EQ(md_curhdl(), 2) << "the current model stays";
+    EXPECT_EQ(points_of(PHIGS_EL_POLYMARKER).p.size(), drawn);
+    EXPECT_EQ(xs_on(points_of(PHIGS_EL_POLYMARKER).p, 0.0f), tens);
+  }
+  // A current model with a grid of its own shows that one (steps of 7), and the drawing's
+  // comes back when the drawing is current again.
+  const double g2[8] = {0, 0, 0, 0, 0.0, 0.0, 7.0, 7.0};
+  const int32_t gd[8] = {2004, 0, 1, 0, 0, 0, 0, 0};
+  ELEM_REF e2{0, 0};
+  el_newrec(gd, 8, g2, id, e2, st);
+  ASSERT_EQ(st, 0);
+  const int32_t gw[4] = {8, 0, 0, 0};
+  el_putwords(e2, 4, 0, gw);
+  md_setrootent(2, 12, ELEM_REF{2, 1}, e2, 0, st);
+  ASSERT_EQ(st, 0);
+  redraw(1);
+  const std::set<float> sevens = xs_on(points_of(PHIGS_EL_POLYMARKER).p, 0.0f);
+  for (float x : {-14.0f, -7.0f, 0.0f, 7.0f, 14.0f}) EXPECT_EQ(sevens.count(x), 1u) << x;
+  for (float x : sevens) EXPECT_EQ(std::fmod(x, 7.0f), 0.0f) << x;
+  md_select(1);
+  redraw(1);
+  EXPECT_EQ(xs_on(points_of(PHIGS_EL_POLYMARKER).p, 0.0f), tens);
 }
 
 TEST_F(DpGrid, AWindowWhoseQueryFailsIsSkipped) {

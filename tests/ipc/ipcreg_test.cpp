@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -164,7 +165,8 @@ TEST_F(IpcRegTest, EveryObjectIsTheUsersOwn) {
     if (geteuid() == 0) {
       const int key = sys_ipckey(), shmid = sys_ipcstate.shmid, sessq = sys_ipcstate.sessq;
       // The engine's child-exit handler would reap the probe before waitpid sees it.
-      struct sigaction dfl {}, old {};
+      struct sigaction dfl {
+      }, old{};
       dfl.sa_handler = SIG_DFL;
       sigemptyset(&dfl.sa_mask);
       sigaction(SIGCHLD, &dfl, &old);
@@ -182,8 +184,7 @@ TEST_F(IpcRegTest, EveryObjectIsTheUsersOwn) {
           long type;
           char text[8];
         } m{1, "x"};
-        _exit(none && msgsnd(sessq, &m, sizeof m.text, IPC_NOWAIT) != 0 && errno == EACCES ? 0
-                                                                                           : 1);
+        _exit(none && msgsnd(sessq, &m, sizeof m.text, IPC_NOWAIT) != 0 && errno == EACCES ? 0 : 1);
       }
       int w = -1;
       const pid_t got = waitpid(p, &w, 0);
@@ -194,6 +195,128 @@ TEST_F(IpcRegTest, EveryObjectIsTheUsersOwn) {
     return 0;
   });
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Two users of the machine start sessions one after the other under the same settings:
+// both run side by side, each in a registry of its own that holds only its own session
+// queue, and each session's end removes exactly its own objects.
+TEST_F(IpcRegTest, TwoUsersRunSideBySide) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to become two users";
+  const uid_t users[2] = {60571, 60572};
+  struct Session {
+    pid_t pid = -1;
+    int report = -1;  // the child's words: its key, queue, registry segment, then its result
+    int go = -1;      // one byte tells it to end its session
+  } s[2];
+  // Each child writes four words: key, session queue, registry segment, then waits for
+  // the go byte, ends its session and writes whether its own objects are gone.
+  for (int i = 0; i < 2; ++i) {
+    int up[2], down[2];
+    ASSERT_EQ(pipe(up), 0);
+    ASSERT_EQ(pipe(down), 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t p = fork();
+    if (p == 0) {
+      close(up[0]);
+      close(down[1]);
+      alarm(30);
+      int32_t words[4] = {0, -1, -1, 1};
+      if (setgid(users[i]) == 0 && setuid(users[i]) == 0) {
+        int32_t status = -1;
+        sys_msgqcreate(64, status);
+        if (status == 0) {
+          words[0] = sys_ipckey();
+          words[1] = sys_ipcstate.sessq;
+          words[2] = sys_ipcstate.shmid;
+        }
+      }
+      if (write(up[1], words, 12) != 12) _exit(2);
+      char go = 0;
+      if (read(down[0], &go, 1) != 1) _exit(3);
+      if (words[1] >= 0) {
+        // Only the session's own queue is in its registry.
+        IPC_ENTRY e{};
+        int own = 0, other = 0;
+        for (int slot = 0; slot < IPC_NSLOTS; ++slot) {
+          if (!sys_ipcgetentry(IPC_TQUEUE, slot, e) || e.owner == 0) continue;
+          (e.id == words[1] && e.owner == getpid() ? own : other) += 1;
+        }
+        int32_t status = 0;
+        sys_ipcclean(status);
+        sys_ipcdrop();
+        words[3] = own == 1 && other == 0 && !ipctest::queue_exists(words[1]) &&
+                           !ipctest::registry_exists(words[0])
+                       ? 0
+                       : 1;
+      }
+      if (write(up[1], &words[3], 4) != 4) _exit(2);
+      _exit(0);
+    }
+    ASSERT_GT(p, 0);
+    close(up[1]);
+    close(down[0]);
+    s[i] = Session{p, up[0], down[1]};
+  }
+  int32_t got[2][3] = {};
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(read(s[i].report, got[i], 12), 12);
+  // Both sessions are open at once, as their users' own.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_GE(got[i][1], 0) << "user " << users[i] << " could not start a session";
+    struct shmid_ds ds;
+    if (got[i][2] >= 0 && shmctl(got[i][2], IPC_STAT, &ds) == 0) {
+      EXPECT_EQ(ds.shm_perm.uid, users[i]);
+    }
+  }
+  EXPECT_NE(got[0][0], got[1][0]);
+  for (int i = 0; i < 2; ++i) {
+    if (got[i][1] >= 0) {
+      EXPECT_TRUE(ipctest::registry_exists(got[i][0]));
+      EXPECT_TRUE(ipctest::queue_exists(got[i][1]));
+    }
+  }
+  // The first one ends; the second's objects stay until it ends too.
+  for (int i = 0; i < 2; ++i) {
+    const char go = 1;
+    ASSERT_EQ(write(s[i].go, &go, 1), 1);
+    int32_t result = -1;
+    EXPECT_EQ(read(s[i].report, &result, 4), 4);
+    EXPECT_EQ(result, 0) << "user " << users[i] << ": own objects left or another's seen";
+    int w = -1;
+    EXPECT_EQ(waitpid(s[i].pid, &w, 0), s[i].pid);
+    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0);
+    close(s[i].report);
+    close(s[i].go);
+    if (i == 0 && got[1][1] >= 0) {
+      EXPECT_TRUE(ipctest::registry_exists(got[1][0]));
+      EXPECT_TRUE(ipctest::queue_exists(got[1][1]));
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (got[i][0] != key_) ipctest::remove_registry(got[i][0]);
+    if (got[i][1] >= 0) msgctl(got[i][1], IPC_RMID, nullptr);
+  }
+}
+
+TEST(IpcUserKey, EachUserHasAKeyOfItsOwn) {
+  // The superuser keeps the base; the first 2^17 users and a few far ones each get a key
+  // of their own, none of them IPC_PRIVATE.
+  for (int32_t base : {IPC_REGKEY, static_cast<int32_t>(0x7A001234), 0}) {
+    SCOPED_TRACE(base);
+    if (base != 0) {
+      EXPECT_EQ(sys_ipcuserkey(base, 0), base);
+    }
+    std::set<int32_t> keys;
+    std::vector<uint32_t> uids;
+    for (uint32_t u = 0; u < (1u << 17); ++u) uids.push_back(u);
+    for (uint32_t u : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu}) uids.push_back(u);
+    for (uint32_t u : uids) {
+      const int32_t k = sys_ipcuserkey(base, u);
+      EXPECT_NE(k, static_cast<int32_t>(IPC_PRIVATE)) << u;
+      keys.insert(k);
+    }
+    EXPECT_EQ(keys.size(), uids.size());
+  }
 }
 
 TEST_F(IpcRegTest, NextOpenerPurgesDeadOwnersOnly) {

@@ -1,7 +1,9 @@
 // Element creation: header slots from the free list, refused reservations, header fields
 // from descriptors, values in single and double precision, member lists of containers,
 // view records and the rollbacks of el_newrec.
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/arena.h"
 #include "base/blkall.h"
@@ -106,6 +108,43 @@ TEST_F(Create, CreatevSingleAndDoublePrecisionLeaveTheModifiedByteAlone) {
     EXPECT_EQ(el_hdrc(r)[EH_OWNER], view.off);
     EXPECT_EQ(el_getw4hi(r), 6);
   }
+  EXPECT_EQ(check(), "");
+}
+
+TEST_F(Create, ASegmentChainKeepsItsDoublesInASinglePrecisionModel) {
+  // A quarter of the unit circle as one rational segment: the weight data of the circle's
+  // conic (1, 0, cos 45 degrees, 0 at the shoulder as the chain's form gives it) and
+  // tangents that no float holds. Stored short, the curve would be another one.
+  md_setflagbyte(md_recptr(h), 0, 0);
+  const double w = std::cos(std::atan(1.0));
+  const double third = 1.0 / 3.0;
+  std::vector<double> v = {1.0,      0.0,     1.0,   1.0,   // the whole segment
+                           1.0,      0.0,     0.0,          // start point
+                           0.0,      2.0 * w, third,        // scaled start tangent
+                           1.0,      0.1,     w,     -0.1,  // weight data
+                           -2.0 * w, 0.0,     third,        // scaled end tangent
+                           0.0,      1.0,     0.0};         // end point
+  ASSERT_NE(static_cast<double>(static_cast<float>(w)), w);
+  const int32_t chain[8] = {11003, 0, 1, 0, 0, 0, 0, 0};
+  const int32_t plain[8] = {3, 0, 1, 0, 0, 0, 0, 0};
+  const auto n = static_cast<int32_t>(v.size());
+  ELEM_REF c{0, 0}, l{0, 0};
+  int32_t st = -1;
+  el_createv(chain, n, v.data(), 0, c, st);
+  ASSERT_EQ(st, 0);
+  el_createv(plain, n, v.data(), 0, l, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(el_isdouble(c), 1);
+  EXPECT_EQ(el_datablk(c)[0], 2 * n + 2);
+  std::vector<double> got(v.size());
+  el_getpts(c, n, 0, got.data());
+  EXPECT_EQ(got, v);
+  // Any other element of the model still stores its values short.
+  EXPECT_EQ(el_isdouble(l), 0);
+  EXPECT_EQ(el_datablk(l)[0], n + 2);
+  el_getpts(l, n, 0, got.data());
+  for (std::size_t k = 0; k < v.size(); ++k)
+    EXPECT_EQ(got[k], static_cast<double>(static_cast<float>(v[k]))) << k;
   EXPECT_EQ(check(), "");
 }
 

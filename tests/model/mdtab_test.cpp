@@ -1,12 +1,14 @@
 #include <cstring>
 #include <vector>
 
+#include "base/arena.h"
 #include "model/elarray.h"
 #include "model/hooks.h"
 #include "model/propblk.h"
 #include "model/sellist.h"
 #include "support/elstore_fixture.h"
 #include "support/model_checker.h"
+#include "tavrin.h"
 
 namespace {
 
@@ -165,6 +167,21 @@ TEST_F(MdTab, ScratchPage) {
   EXPECT_NE(md_ctl.pages[0], 0u);
   EXPECT_NE(md_ctl.curpage, 5) << "a released page never stays current";
   md_scratchfree(5, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST(MdTabUnstarted, ScratchPageOfAStoreNeverStartedIsRefused) {
+  // Only the start values, as in a new process where blkall alone has run: no page block.
+  arena_reset_for_tests();
+  md_ctlstart();
+  blkall();
+  ASSERT_EQ(md_ctl.pages[0], 0u);
+  int32_t page = -1, st = -1;
+  md_scratch(page, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(md_ctl.pages[MD_SCRATCHPAGE], 0u) << "nothing is left behind";
+  md_scratchfree(MD_SCRATCHPAGE, st);
   EXPECT_EQ(st, 1);
 }
 

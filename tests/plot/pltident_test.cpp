@@ -137,19 +137,21 @@ TEST_F(PltIdent, JapaneseHostCodeSetAgainstIconv) {
   EXPECT_EQ(to_native(host, st), iconv_text("IBM930", "CP932", host));
   EXPECT_EQ(st, 0);
   // Every single-byte character that iconv maps both ways comes back as iconv gives it.
-  // The host's yen sign (0x5B) and overline (0xA1) are no characters of the session's code
-  // page 932 table; iconv's CP932 writes them as the backslash and the tilde. They are not
-  // converted, and the target stays.
-  for (int b : {0x5B, 0xA1}) {
-    const std::string one(1, static_cast<char>(b));
-    st = -1;
-    EXPECT_EQ(to_native(one, st), "#") << std::hex << b;
-    EXPECT_EQ(st, 1) << std::hex << b;
-  }
+  // The host's yen sign (0x5B) and overline (0xA1) reach code page 932 as the backslash and
+  // the tilde of its single-byte Roman set, as iconv's CP932 writes them too: an identifier
+  // that holds both converts whole.
+  const std::string yen_over = iconv_text("CP932", "IBM930", "P") + "\x5B" +
+                               iconv_text("CP932", "IBM930", "1") + "\xA1" +
+                               iconv_text("CP932", "IBM930", "2");
+  ASSERT_EQ(yen_over.size(), 5u);
+  st = -1;
+  EXPECT_EQ(to_native(yen_over, st), iconv_text("IBM930", "CP932", yen_over));
+  EXPECT_EQ(to_native(yen_over, st), "P\\1~2");
+  EXPECT_EQ(st, 0);
   for (int b = 0x41; b <= 0xFE; ++b) {
     const std::string one(1, static_cast<char>(b));
     const std::string ref = iconv_text("IBM930", "CP932", one);
-    if (ref.size() != 1 || b == 0x5B || b == 0xA1) continue;
+    if (ref.size() != 1) continue;
     st = -1;
     EXPECT_EQ(to_native(one, st), ref) << std::hex << b;
     EXPECT_EQ(st, 0) << std::hex << b;

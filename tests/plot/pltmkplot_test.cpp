@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "graphics/bd_graphics.h"
+#include "graphics/gica.h"
 #include "phigs/phigs.h"
 #include "plot/plthcopy.h"
 #include "plt_stfixture.h"
 #include "support/golden.h"
+#include "ui/msgarea.h"
 #include "win32/user32.h"
 
 namespace {
@@ -81,13 +85,36 @@ class PltMkplot : public PltStRoot {
     std::filesystem::create_directories(root.path + "/TMP");
     saved_wkid = phstat.wkid;
     phstat.wkid = PLT_HCWK;
+    // The session's structure ids, as the start-up takes them from the id pool.
+    ms_areastart();
+    int32_t st = -1;
+    VIDint(st);
+    made_pool = st == 0;
+    ms_areaids(st);
   }
   void TearDown() override {
     phstat.wkid = saved_wkid;
     phigs_reset();
     user32_reset_screen_size();
+    int32_t st = 0;
+    if (made_pool) VIDfree(st);
+    ms_areastart();
     PltStRoot::TearDown();
   }
+  // The structures posted on view 1 of the output workstation.
+  static std::vector<int32_t> posted() {
+    int32_t wk = PLT_HCWK, err = 0, count = 0, list[8] = {};
+    const int32_t max = 8, view = 1;
+    pxqpostv(&wk, &view, &max, &err, &count, list);
+    return std::vector<int32_t>(list, list + (err == 0 ? std::min(count, max) : 0));
+  }
+  // The structure of the sheet drawn last: the one posted on view 1.
+  static int32_t sheet() {
+    const std::vector<int32_t> p = posted();
+    EXPECT_EQ(p.size(), 1u);
+    return p.empty() ? 0 : p[0];
+  }
+  bool made_pool = false;
   void open_output(int32_t wtype) {
     phigs_reset();
     phigs_errors().clear();
@@ -129,15 +156,29 @@ TEST_F(PltMkplot, TheErrorSheetMatchesItsPicture) {
 
 TEST_F(PltMkplot, FramesLinesAndTheirPlaces) {
   open_output(8773);
-  // Structure 1 already holds something: the sheet empties it first.
-  const int32_t one = 1, n = 2;
+  // Structure 1 and the message line's structure, which every workstation shares, hold
+  // something: the sheet leaves them alone and draws into a structure of its own.
+  const int32_t n = 2;
   const float xs[2] = {0, 1}, ys[2] = {0, 1};
-  popst(&one);
-  ppl(&n, xs, ys);
-  ppl(&n, xs, ys);
-  pclst();
+  const std::set<int32_t> shared = {1, msgarea.strids[0]};
+  for (const int32_t id : shared) {
+    popst(&id);
+    ppl(&n, xs, ys);
+    ppl(&n, xs, ys);
+    pclst();
+  }
   plt_mkplot(nullptr, "%s\n%s\n%d", "first", "a longer second line", 42);
-  const std::vector<Element> all = elements(1);
+  for (const int32_t id : shared) {
+    EXPECT_EQ(of_type(elements(id), PHIGS_EL_POLYLINE).size(), 2u) << id;
+    EXPECT_EQ(elements(id).size(), 2u) << id;
+  }
+  const int32_t own = sheet();
+  EXPECT_NE(own, 1);
+  EXPECT_NE(own, msgarea.strids[0]);
+  // A second sheet draws into the same structure, emptied first.
+  plt_mkplot(nullptr, "%s\n%s\n%d", "first", "a longer second line", 42);
+  EXPECT_EQ(sheet(), own);
+  const std::vector<Element> all = elements(own);
   const auto lines = of_type(all, PHIGS_EL_POLYLINE);
   ASSERT_EQ(lines.size(), 6u) << "two frames and four corner lines, nothing left from before";
   const float w = 0.99f - 0.002f, h = w;
@@ -177,11 +218,9 @@ TEST_F(PltMkplot, FramesLinesAndTheirPlaces) {
   EXPECT_EQ(of_type(all, PHIGS_EL_TEXT_COLR_IND).at(0).ints.at(0), 3);
   EXPECT_FLOAT_EQ(of_type(all, PHIGS_EL_LINEWIDTH_SCALE).at(0).reals.at(0), 1.0f);
   // Posted on view 1, whose window 0.001..1 is mapped onto the sheet's viewport.
-  int32_t wk = PLT_HCWK, err = 0, count = 0, list[4] = {};
-  const int32_t max = 4, view = 1;
-  pxqpostv(&wk, &view, &max, &err, &count, list);
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(list[0], 1);
+  EXPECT_EQ(posted(), std::vector<int32_t>{own});
+  int32_t wk = PLT_HCWK, err = 0;
+  const int32_t view = 1;
   float orient[4][4], map[4][4], clip[6];
   int32_t vwupd = 0, xy = 0, b = 0, f = 0, type = 0;
   pqvwr(&wk, &view, &type, &err, &vwupd, orient, map, clip, &xy, &b, &f);
@@ -213,7 +252,7 @@ TEST_F(PltMkplot, LineCountAndEmptyMessages) {
   for (const Case& c : cases) {
     open_output(8773);
     plt_mkplot(nullptr, "%s", c.message.c_str());
-    const std::vector<Element> all = elements(1);
+    const std::vector<Element> all = elements(sheet());
     EXPECT_EQ(of_type(all, PHIGS_EL_X_TEXT16).size(), c.texts) << c.message;
     const auto heights = of_type(all, PHIGS_EL_CHAR_HT);
     ASSERT_EQ(heights.size(), 1u);
@@ -239,7 +278,7 @@ TEST_F(PltMkplot, WithoutTheOutputWorkstationNothingHappens) {
   char before[4096];
   ASSERT_NE(getcwd(before, sizeof before), nullptr);
   plt_mkplot(nullptr, "x\n");
-  EXPECT_EQ(structure_status(1), 0);
+  for (int32_t id = 1; id <= 64; ++id) EXPECT_EQ(structure_status(id), 0) << id;
   char after[4096];
   ASSERT_NE(getcwd(after, sizeof after), nullptr);
   EXPECT_STREQ(before, after);
@@ -254,12 +293,12 @@ TEST_F(PltMkplot, TheStatusWriterDrawsTheSheetOfItsErrorSheetEvents) {
   // Not an error-sheet event: nothing is drawn.
   open_output(8773);
   plt_status(job.get(), 0, nullptr, nullptr, 0x5002);
-  EXPECT_EQ(structure_status(1), 0);
+  EXPECT_TRUE(posted().empty());
   // Error-sheet events draw their text, line by line.
   for (const int32_t code : {0x2001, 0x2003, 0x2007}) {
     open_output(8773);
     plt_status(job.get(), 0, nullptr, nullptr, code);
-    const auto texts = of_type(elements(1), PHIGS_EL_X_TEXT16);
+    const auto texts = of_type(elements(sheet()), PHIGS_EL_X_TEXT16);
     std::string drawn;
     for (const Element& e : texts) drawn += text_of(e) + "\n";
     const std::string appended = content(0).substr(content(0).rfind("*ERROR*"));

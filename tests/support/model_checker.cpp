@@ -5,6 +5,8 @@
 
 #include "base/arena.h"
 #include "model/hooks.h"
+#include "model/weight.h"
+#include "modelfile/mfrecs.h"
 #include "modelfile/mfstore.h"
 
 void store_start() {
@@ -131,6 +133,22 @@ int32_t count_of(const std::vector<int32_t>& v, int32_t x) {
 }
 
 }  // namespace
+
+int32_t tm_walksize(int32_t handle) {
+  int32_t* rec = md_recptr(handle);
+  if (rec == nullptr) return 0;
+  const int32_t count2 = rec[MR_SIZE + 1];
+  rec[MR_SIZE + 1] = 0;
+  int64_t sum = 0;
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < md_recptr(handle)[MR_ELEMEND]; off += EL_HDRWORDS) {
+    if (el_hdrp(md_recptr(handle), off)[EH_TYPE] == 0) continue;  // a free slot
+    int32_t w = 0, st = 0;
+    mf_walkel(ELEM_REF{handle, off}, w, st);
+    sum += w;
+  }
+  md_recptr(handle)[MR_SIZE + 1] = count2;
+  return static_cast<int32_t>(sum);
+}
 
 std::string md_check(int32_t handle, const CheckOptions& opt) {
   Ctx c;
@@ -292,6 +310,11 @@ std::string md_check(int32_t handle, const CheckOptions& opt) {
     for (int32_t x = 1; x + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; x += EL_HDRWORDS)
       if (freed.count(x) == 0 && el_hdrp(rec, x)[EH_OWNER] == off && members.count(x) == 0)
         c.fail("element ", x, " names owner ", off, " but is in none of its member lists");
+  }
+  if (opt.size && !c.bad) {
+    const int32_t walked = tm_walksize(handle);
+    if (md_getsize(handle) != walked)
+      c.fail("size count ", md_getsize(handle), " but the live elements weigh ", walked);
   }
   return c.err.str();
 }

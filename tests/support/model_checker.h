@@ -41,7 +41,12 @@ void tm_addcomp(const ELEM_REF& e, const ELEM_REF& c);
 struct CheckOptions {
   std::set<int32_t> sectioned_types;  // types whose data blocks carry member tables
   bool lists = true;                  // check component and back-reference lists
+  bool size = false;                  // check the size count against tm_walksize
 };
+
+// The size count that reading the model from a file would give: the model-file weights
+// (mf_walkel) of its live elements, summed from a second count of 0; the model is unchanged.
+int32_t tm_walksize(int32_t handle);
 
 // Checks the invariants of the model of a handle; "" when they hold, else what failed.
 std::string md_check(int32_t handle, const CheckOptions& opt = CheckOptions{});

@@ -1,4 +1,6 @@
 // Relation members and moving elements between views.
+#include "tasks/edrelmem.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,7 +18,6 @@
 #include "regen/elcopyhelp.h"
 #include "regen/parec.h"
 #include "support/elstore_fixture.h"
-#include "tasks/edrelmem.h"
 
 class EdRelMem : public ElStore {
  protected:
@@ -296,6 +297,39 @@ TEST_F(EdRelMem, AReferenceKindOneElementTakesItsGroupAndItsReferences) {
   EXPECT_EQ(el_getlink(other), view.off);
   EXPECT_EQ(comps(dim), (std::vector<int32_t>{g.off, a.off, b.off}));
   EXPECT_EQ(check(), "");
+}
+
+TEST_F(EdRelMem, APairReferringToEachOtherArrivesLinked) {
+  // Two kind-1 elements that name each other, with their back references, and a third
+  // that refers to the first from the old view: the pair moves whole, the third lets go.
+  ELEM_REF d1 = line(3015, 0, 0), d2 = line(3015, 0, 0), x = line(2, 0, 5);
+  int32_t st = -1;
+  el_insrels(d1, 1, 0, &d2, st);
+  ASSERT_EQ(st, 0);
+  el_insrels(d2, 1, 0, &d1, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF holder = line(3010, 0, 0);
+  el_insrels(holder, 2, 0, std::vector<ELEM_REF>{d1, x}.data(), st);
+  ASSERT_EQ(st, 0);
+  for (const ELEM_REF& start : {d1, d2}) {
+    const int32_t to = start.off == d1.off ? second.off : view.off;
+    ed_toview(start, to);
+    for (const ELEM_REF& e : {d1, d2}) {
+      ASSERT_TRUE(alive(e)) << e.off;
+      EXPECT_EQ(el_getlink(e), to) << e.off;
+      EXPECT_TRUE(in_chain(e)) << e.off;
+    }
+    EXPECT_EQ(comps(d1), std::vector<int32_t>{d2.off});
+    EXPECT_EQ(comps(d2), std::vector<int32_t>{d1.off});
+    int32_t n1 = 0, n2 = 0;
+    el_relcount(d1, n1);
+    el_relcount(d2, n2);
+    EXPECT_EQ(n1, 1) << "d2 alone still refers to d1";
+    EXPECT_EQ(n2, 1);
+    EXPECT_EQ(check(), "");
+  }
+  EXPECT_TRUE(alive(holder));
+  for (int32_t c : comps(holder)) EXPECT_NE(c, d1.off) << "the old view's holder let go";
 }
 
 TEST_F(EdRelMem, LoopingAndEndlessReferencesEnd) {

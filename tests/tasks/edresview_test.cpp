@@ -318,7 +318,11 @@ TEST_F(EdResView, StoreFailureAtTheThirdTextAndTheFailedRemake) {
     mf_delel(EDRES.view, st);
   }
   ASSERT_NE(room, 0);
-  // The same room for a remake.
+  // The same room for a remake, from the size count that a read of the model would give.
+  md_setsize(1, tm_walksize(1));
+  CheckOptions sized;
+  sized.size = true;
+  ASSERT_EQ(md_check(1, sized), "");
   EDRES.attrsw = -1;
   at_setactive(0);
   EDRES.view = ELEM_REF{0, 0};
@@ -336,7 +340,7 @@ TEST_F(EdResView, StoreFailureAtTheThirdTextAndTheFailedRemake) {
     EXPECT_EQ(live(kMade[k]), before[k]) << kMade[k] << " left of the partly made view";
   EXPECT_EQ(EDRES.view.off, 0) << "EDRES keeps no view that is gone";
   EXPECT_EQ(md_getauxview(1), 0);
-  EXPECT_EQ(md_check(1), "");
+  EXPECT_EQ(md_check(1, sized), "") << "the partly made view's weight is given back";
   // Without the limit the remake goes through and EDRES takes it; the mode word stays.
   ed_resviewop(2, 1, no, 0, v, st);
   EXPECT_EQ(st, 0);

@@ -1,8 +1,13 @@
 #include "ui/cvmap.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -265,6 +270,46 @@ TEST_F(Cache, AMissingTableIsReportedTwice) {
   cs_opencv(1, 77, st);
   EXPECT_EQ(st, 3) << "not in the code-set table";
   EXPECT_EQ(current_set(1), 302) << "failures leave the current converter";
+}
+
+// Every node of a converter's tree is reachable from its root through whole aligned words,
+// so a leak checker sees the trees the cache holds; a failed open adds nothing.
+TEST_F(Cache, TreesStayReachableAndAFailedOpenHoldsNothing) {
+  table("ZEL-850_UCS-2", "8140 3000\n8141 3001\n41 0041\n");
+  int32_t st = -1;
+  cs_opencv(1, 302, st);
+  ASSERT_EQ(st, 0);
+  cs_opencv(2, 302, st);
+  ASSERT_EQ(st, 0);
+  const int32_t used[2] = {cv_cache.used[0], cv_cache.used[1]};
+  for (int32_t cset : {932, 950}) {
+    cs_opencv(1, cset, st);
+    EXPECT_EQ(st, 1) << cset;
+    cs_opencv(2, cset, st);
+    EXPECT_EQ(st, 1) << cset;
+  }
+  EXPECT_EQ(cv_cache.used[0], used[0]);
+  EXPECT_EQ(cv_cache.used[1], used[1]);
+  int32_t children = 0;
+  for (int d = 0; d < 2; ++d)
+    for (int32_t k = 0; k < cv_cache.used[d]; ++k) {
+      const CV_NODE* root = cv_cache.slot[d][k].tree;
+      ASSERT_NE(root, nullptr);
+      for (const CV_ENTRY& e : root->slot) {
+        if (e.kind != CV_CHILD) continue;
+        ++children;
+        const auto at = reinterpret_cast<std::uintptr_t>(e.data);
+        EXPECT_EQ(at % alignof(void*), 0u) << "a child's address kept across a word boundary";
+        const CV_NODE* child = cv_child(e);
+        void* word = nullptr;
+        std::memcpy(&word, &e.data[0], sizeof word);
+        EXPECT_EQ(word, child);
+      }
+    }
+  EXPECT_GT(children, 0);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "a node of a held tree is unreachable";
+#endif
 }
 
 TEST_F(Cache, ConversionsLeaveTheCurrentConverter) {

@@ -62,7 +62,8 @@ const Codec codecs[] = {
     // The five undefined bytes are the C1 controls of their value.
     {1252, "CP1252", {"81", "8D", "8F", "90", "9D"}, 0, 0, 0, 0, 0},
     // Single bytes that Windows maps and the Python table leaves out.
-    {932, "CP932", {"80", "A0", "FD", "FE", "FF"}, 0, 373, 3, 0, 0},
+    // glibc's one-way U+00A5 and U+203E (to 5C and 7E) are the tables' too.
+    {932, "CP932", {"80", "A0", "FD", "FE", "FF"}, 0, 373, 1, 0, 0},
     {950, "CP950", {"80"}, 408, 0, 0, 258, 408},
     {936, "GBK", {"80"}, 0, 0, 0, 0, 0},  // glibc has the euro sign at 80
     {949, "CP949", {}, 0, 0, 0, 0, 0},
@@ -217,6 +218,29 @@ TEST_F(Convert, SixteenBitsToNative) {
   EXPECT_EQ(st, 0) << "the tables of SJIS are there";
   cs_ucs2natn(7, 0, "ab", left, out, len, st);
   EXPECT_EQ(st, 3);
+}
+
+TEST_F(Convert, AHostIdentifierWithYenAndOverlineReachesCodePage932) {
+  // Host name bytes "A", yen, "B", overline, "C" (the host's 5B and A1) through the host name
+  // set's table: the yen sign and the overline become the single-byte Roman set's 5C and 7E.
+  ASSERT_EQ(inst.start(932, "Japanese"), 0);
+  TEXT16 wide[CV_MAXUNITS + 1];
+  int32_t st = -1;
+  cs_nat2ucs(3, 1202, "\xC1\x5B\xC2\xA1\xC3", wide, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(units(wide), (std::vector<uint16_t>{'A', 0xA5, 'B', 0x203E, 'C'}));
+  char nat[CV_MAXBYTES + 2];
+  uc2nat_text(932, wide, nat, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_STREQ(nat,
+               "A\x5C"
+               "B\x7E"
+               "C");
+  // The native bytes still read back as the one character each has: backslash and tilde.
+  TEXT16 back[CV_MAXUNITS + 1];
+  cs_nat2ucs(2, 0, nat, back, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(units(back), (std::vector<uint16_t>{'A', 0x5C, 'B', 0x7E, 'C'}));
 }
 
 TEST_F(Convert, FallbackKinds) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <clocale>
 #include <cstdlib>
@@ -90,6 +93,13 @@ TEST_F(LangEnv, AMissingNativeTableFailsTheStart) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(inst.start(936, "Chinese"), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Unable to open converter UCS-2_eucCN\n");
+  // The converter of the other direction is released with the failed start.
+  EXPECT_EQ(cv_current(1), nullptr);
+  EXPECT_EQ(cv_cache.used[0], 0);
+  EXPECT_EQ(cv_cache.used[1], 0);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 TEST(CodeSetTable, Lookups) {

@@ -158,8 +158,9 @@ void dt_incolctl(const int32_t& value, const int32_t& msg, const int32_t& p, con
   }
   int32_t op = 2;
   pccsws(&op, switches, &st);
-  // The order list: entry Pk is k. Only an order of 1 to 4 is applied; any other would
-  // address entries outside the list.
+  // The record's data words mirror the attribute control element's, so P1 to P4 are the
+  // priorities of colour sources 1 to 4 as pccpri lists them (the export writes that list
+  // with source 5 taken out); source 5 comes last. Only an order of 1 to 4 is applied.
   bool seen[5] = {false, false, false, false, false};
   bool order = true;
   for (int32_t k = 0; k < 4; ++k) {
@@ -172,7 +173,7 @@ void dt_incolctl(const int32_t& value, const int32_t& msg, const int32_t& p, con
   }
   if (order) {
     int32_t list[5] = {0, 0, 0, 0, 5};
-    for (int32_t k = 0; k < 4; ++k) list[prios[k] - 1] = k + 1;
+    for (int32_t k = 0; k < 4; ++k) list[k] = prios[k];
     op = 2;
     pccpri(&op, list, &st);
   }
@@ -215,7 +216,8 @@ void dt_inattrset(const int32_t& value, const int32_t& msg, const int32_t& p, co
     int32_t have[4] = {0, 0, 0, 0};
     at_ctlrec(6, c, have, state, st);
     int32_t rec[4] = {byte_of(rgb, 2), byte_of(rgb, 1), byte_of(rgb, 0), 50};
-    if (rec[0] != have[0] || rec[1] != have[1] || rec[2] != have[2]) at_ctlrec(-8, c, rec, state, st);
+    if (rec[0] != have[0] || rec[1] != have[1] || rec[2] != have[2])
+      at_ctlrec(-8, c, rec, state, st);
     for (int32_t j = 1; j <= members; ++j) {
       bool skip = false;
       const ELEM_REF e = member(p, len, j, error, skip);
