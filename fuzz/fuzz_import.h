@@ -60,8 +60,7 @@ inline void start(const char* name) {
   std::string tmpl = std::string("/tmp/") + name + ".XXXXXX";
   if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
   root = tmpl;
-  std::string f = __FILE__;
-  const std::string sample = f.substr(0, f.rfind('/')) + "/../installation";
+  const std::string sample = std::string(TAVRIN_SOURCE_DIR) + "/installation";
   std::error_code ec;
   std::filesystem::copy(sample, root, std::filesystem::copy_options::recursive, ec);
   ::mkdir((root + "/PROFILE").c_str(), 0700);

@@ -322,13 +322,7 @@ TEST_F(DtText, RealsBeyondSinglePrecisionRefuseTheRecord) {
     Writer w;
     const int32_t p = w.elemv(c.sub, c.kind, 0, c.data);
     setword(p, hdr(1, c.sub, c.kind, 0, static_cast<int32_t>(c.data.size()) + 1));
-    if (c.at > 0) {
-      std::vector<uint32_t> lows(static_cast<size_t>(c.at), 0);
-      lows.back() = lo;
-      w.raw(hdr(0, 5, 15, 0, c.at + 2));
-      w.raw(0xFFFD0000u);
-      for (uint32_t l : lows) w.raw(l);
-    }
+    if (c.at > 0) w.ext_at(c.at, lo);
     w.finish();
     if (c.at > 0) {
       ASSERT_EQ(dt_datareal(p, c.at), huge) << "the two-word real is read";

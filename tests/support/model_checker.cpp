@@ -372,6 +372,10 @@ std::vector<double> stored_values(const int32_t* rec, const int32_t* h) {
 bool real_range(int32_t type, int32_t sub, int32_t& from, int32_t& to) {
   from = 0, to = -1;
   switch (type) {
+    case 1:
+    case 3009:
+    case 3050:
+      return true;
     case 2:
     case 3:
     case 2000:

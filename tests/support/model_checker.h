@@ -47,9 +47,10 @@ struct CheckOptions {
 std::string md_check(int32_t handle, const CheckOptions& opt = CheckOptions{});
 
 // Checks that every real the live elements of the model hold is a finite number: the values
-// of lines, arcs, conics, polylines (from value 1), view placements, view transformations,
-// planes and fill elements (from value 4), the real words of texts' fixed parts, and the
-// control record of sketch lines. "" when they all are, else the first that is not.
+// of points, lines, arcs, conics, polylines (from value 1), view placements, view
+// transformations, planes, fill elements (from value 4) and the groups that hold segment
+// values, the real words of texts' fixed parts, and the control record of sketch lines. ""
+// when they all are, else the first that is not.
 std::string md_checkreals(int32_t handle);
 
 // The shadow model: a plain description of the elements that the store should hold.
