@@ -25,8 +25,7 @@ namespace {
 // The sample installation's tables when the source tree is where the target was built from;
 // without them every character is unconvertible, which the target exercises as well.
 void start() {
-  std::string f = __FILE__;
-  const std::string root = f.substr(0, f.rfind('/')) + "/../installation";
+  const std::string root = std::string(TAVRIN_SOURCE_DIR) + "/installation";
   struct stat sb {};
   if (::stat((root + "/PROFILE/convert/tables").c_str(), &sb) == 0)
     setenv("ZLD_ROOT", root.c_str(), 1);

@@ -16,7 +16,6 @@
 #include "base/instroot.h"
 #include "calc/mclex.h"
 #include "calc/mcstream.h"
-#include "modelfile/mfupgview.h"
 #include "model/create.h"
 #include "model/delete.h"
 #include "model/hooks.h"
@@ -25,6 +24,7 @@
 #include "model/root.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/mfupgview.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
 #include "win32/win32.h"
@@ -40,9 +40,8 @@ void start() {
   setenv("MCPPATH", dir, 1);
   // The installation root has no ZUR folder; it lends the source tree's conversion tables.
   setenv("ZLD_ROOT", dir, 1);
-  const std::string src = __FILE__;
   const std::string tables =
-      src.substr(0, src.rfind("/fuzz/")) + "/installation/PROFILE/convert/tables";
+      std::string(TAVRIN_SOURCE_DIR) + "/installation/PROFILE/convert/tables";
   std::filesystem::create_directories(folder + "/PROFILE/convert");
   std::filesystem::create_directory_symlink(tables, folder + "/PROFILE/convert/tables");
   std::atexit([] {

@@ -56,7 +56,12 @@ bool meet(const LINE2N& l, const double* p, const double* q, double* x) {
 }  // namespace
 
 int32_t txt_wholetenths(double radians) {
-  return 10 * static_cast<int32_t>(std::lround(degrees_of(radians)));
+  if (!std::isfinite(radians)) return 0;
+  // An angle of more than a turn is reduced first (exactly), so the whole degrees stay far
+  // inside 32 bits; an angle within one turn keeps its sign and size.
+  constexpr double kTurn = 6.283185307179586;
+  const double r = std::fabs(radians) > kTurn ? std::remainder(radians, kTurn) : radians;
+  return 10 * static_cast<int32_t>(std::lround(degrees_of(r)));
 }
 
 int32_t txt_dirtenths(double dx, double dy) {

@@ -34,7 +34,9 @@ void txt_ptinpoly(const int32_t& n, const double* points, const double& x, const
 // Shared rules of the group placement.
 // Rotations below this (0.01 degree, radians) count as none.
 constexpr double TXT_LEASTROT = 0.0001745329;
-// 10 x the angle in whole degrees, halves away from zero (a text angle in tenths).
+// 10 x the angle in whole degrees, halves away from zero (a text angle in tenths); an
+// angle of more than one turn is first reduced modulo 2 pi (to -180..180 degrees), one that
+// is no number gives 0.
 int32_t txt_wholetenths(double radians);
 // The direction of (dx, dy) in tenths of a degree, truncated toward zero.
 int32_t txt_dirtenths(double dx, double dy);

@@ -164,7 +164,7 @@ bool values(const ELEM_REF& e, int32_t n, int32_t i, double* out) {
 bool live(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
   return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
-         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, e.off)[EH_DATA] != 0;
+         e.off <= rec[MR_ELEMEND] - EL_HDRWORDS && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
 double far_limit() {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct RASDEC;
 
@@ -132,13 +133,14 @@ void ras_clip2(const RASDEC& rec, const uint8_t* line, uint8_t* dst, uint32_t fr
 
 // Line lists: 16-bit entries; entry 0 the length in bytes, entries 1 to 3 zero, the changing
 // positions, then four copies of the width. The buffers need not be aligned: the entries are
-// reached as 16-bit values of alignment 1 (which, unlike byte access, alias no other type).
-using ras_entry = uint16_t __attribute__((aligned(1)));
+// copied in and out as two bytes.
 inline uint16_t ras_lget(const uint8_t* line, size_t i) {
-  return reinterpret_cast<const ras_entry*>(line)[i];
+  uint16_t v;
+  std::memcpy(&v, line + 2 * i, sizeof v);
+  return v;
 }
 inline void ras_lput(uint8_t* line, size_t i, uint16_t v) {
-  reinterpret_cast<ras_entry*>(line)[i] = v;
+  std::memcpy(line + 2 * i, &v, sizeof v);
 }
 // Entry index of the first changing position.
 constexpr size_t RAS_LHEAD = 4;

@@ -1,6 +1,7 @@
 #include "regen/rgxfhelp.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "base/units.h"
@@ -23,6 +24,12 @@ const int8_t PL_JITTER[100] = {
 namespace {
 
 constexpr int32_t kSketchCode = 6;
+// Most values a sketch line may hold (its points as x, y pairs and the two first ones).
+constexpr double kMaxSketchValues = 1 << 20;
+
+bool fits_float(double v) {
+  return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 int32_t value_count(const ELEM_REF& e) {
   int32_t t = 0, s = 0, d = 0, n = 0;
@@ -116,18 +123,30 @@ void pl_mksketch(const int32_t& mode, ELEM_REF& e, const double& s, const int32_
   // A count the generator cannot take changes nothing.
   status = 2;
   if (n < 2 || n > 4) return;
+  // The factor and the points are kept in single precision: each must be a finite value of
+  // that range, and so must the factor after its scaling.
+  status = 3;
+  if (!fits_float(s)) return;
   const float a = static_cast<float>(s) / 500.0f;
+  if (!std::isfinite(a)) return;
+  for (int32_t i = 0; i < 2 * n; ++i)
+    if (!fits_float(points[i])) return;
   double P[5][2];
   for (int32_t i = 0; i < n; ++i) P[i][0] = points[2 * i], P[i][1] = points[2 * i + 1];
   if (n == 4) P[4][0] = P[0][0], P[4][1] = P[0][1];
   const int32_t m = n == 4 ? 4 : n - 1;
-  int32_t q[4] = {0, 0, 0, 0}, total = 0;
+  // The steps are counted in double precision and bounded before anything is made.
+  int32_t q[4] = {0, 0, 0, 0};
+  double steps = 0.0;
   for (int32_t j = 0; j < m; ++j) {
     const double d = std::hypot(P[j + 1][0] - P[j][0], P[j + 1][1] - P[j][1]);
-    if (d > drwunits.tol2) q[j] = static_cast<int32_t>(std::sqrt(100.0 * d + 24.0));
-    total += q[j];
+    if (d <= drwunits.tol2) continue;
+    const double qj = std::floor(std::sqrt(100.0 * d + 24.0));
+    steps += qj;
+    if (2.0 * steps + 2.0 > kMaxSketchValues) return;
+    q[j] = static_cast<int32_t>(qj);
   }
-  const int32_t V = 2 * total + 2;
+  const int32_t V = 2 * static_cast<int32_t>(steps) + 2;
 
   if (mode == 2) {
     const int32_t c = value_count(e);

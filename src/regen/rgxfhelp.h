@@ -41,7 +41,9 @@ void pl_getsketch(const ELEM_REF& e, double& s, int32_t& n, double* points, int3
 void pa_getval(const ELEM_REF& e, double& s, int32_t& n, double* points, int32_t& status);
 // Builds the sketch line of n control points (2 to 4) and s: mode 2 rewrites e, any other
 // mode creates a new element in the current model and view (returned in e). Status 2 for
-// another n (nothing changed); else that of the element and sub-record steps. pa_regcomp:
+// another n, 3 for an s or a point that is no finite single-precision value (s / 500
+// included) or points so far apart that the line would hold more than 2^20 values (nothing
+// changed in either case); else that of the element and sub-record steps. pa_regcomp:
 // second name.
 void pl_mksketch(const int32_t& mode, ELEM_REF& e, const double& s, const int32_t& n,
                  const double* points, int32_t& status);

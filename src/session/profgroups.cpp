@@ -1,5 +1,6 @@
 #include "session/profgroups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -186,7 +187,8 @@ void pf_rddm() {
     s.totalwidth = 0;
     for (int32_t k = 0; k < n; ++k) {
       s.widths[k] = pf_word(b + 8 + 4 * k);
-      s.totalwidth += s.widths[k];
+      s.totalwidth = static_cast<int32_t>(
+          std::clamp<int64_t>(int64_t{s.totalwidth} + s.widths[k], INT32_MIN, INT32_MAX));
     }
   }
 

@@ -95,6 +95,16 @@ struct Writer {
     for (uint32_t w : lows) raw(w);
     return at;
   }
+  // The precision extension of the element before that gives its data word j the low word
+  // low (the words before it 0).
+  int32_t ext_at(int32_t j, uint32_t low) {
+    const int32_t at = pos;
+    raw(hdr(0, 5, 15, 0, j + 2));
+    raw(0xFFFD0000u);
+    for (int32_t k = 1; k < j; ++k) raw(0);
+    raw(low);
+    return at;
+  }
   // Ends the area: one closing word, the bounds in DTRECTAB.
   void finish() {
     raw(0);

@@ -3,7 +3,7 @@
 // word, the value brackets and the stacked pair of the text, the angle form's extension lines
 // on its legs, a spline form whose curve record comes later, a segment without length, a
 // record whose text runs out of the element, the zero-length fix with its keep mark, and the
-// linear form in a view turned by 30 degrees.
+// linear form in views turned by 0, 30, 90 and 200 degrees.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -579,38 +579,42 @@ TEST_F(DtInDimGeo, ZeroLengthPartsAndTheKeepMark) {
 // The linear form pairs the view's cosine and sine as (c, s) and (s, c): in a view turned by
 // 30 degrees a dimension line along the view's y axis is taken as parallel, and one whose
 // normal is (c, -s) as vertical. Kept so until a host drawing shows otherwise.
-TEST_F(DtInDimGeo, LinearKindsInAViewTurnedBy30Degrees) {
-  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-  view(std::array<double, 5>{0, 0, c, s, 1}.data());
-  struct Row {
-    const char* what;
-    double nx, ny;
-    int32_t kind;
-  };
-  for (const Row& r : {Row{"along the view's x axis", -s, c, 1}, Row{"along its y axis", c, s, 3},
-                       Row{"normal (c, -s)", c, -s, 2}}) {
-    SCOPED_TRACE(r.what);
-    begin();
-    const int32_t p = compact(0, reals({r.nx, r.ny, 0, 0, 10, 10, 3, 8}), text_words("1", 0, 0));
-    w.finish();
-    int32_t st = 0;
-    const ELEM_REF dim = convert(p, st);
-    ASSERT_EQ(st, 0);
-    EXPECT_EQ(el_getsubtype(dim), r.kind);
-  }
-  // The dimension records' direction test of codes 16 and 18 pairs them the same way
-  // (|s nx + c ny| near 1 horizontal, near 0 vertical): the view's own horizontal is
-  // parallel there, the normal (s, c) horizontal.
-  for (const Row& r : {Row{"along the view's x axis", -s, c, 3}, Row{"normal (s, c)", s, c, 1},
-                       Row{"normal (c, -s)", c, -s, 2}}) {
-    SCOPED_TRACE(r.what);
-    dt_recstart();
-    Writer lw;
-    const int32_t first = lw.elemv(0, 2, 10, reals({r.nx, r.ny, 0, 0, 1}));
-    lw.finish();
-    int32_t type = 0;
-    dt_dimtype(0, 16, first, 0, type);
-    EXPECT_EQ(DTDIMST.kind, r.kind);
+// The linear form's kind in a view turned by 0, 30, 90 and 200 degrees: the view's axes
+// are e1 = (c, s) and e2 = (-s, c), so a dimension line along e1 (its normal along e2) is
+// horizontal, one along e2 vertical, any other aligned; the normal's sign does not matter.
+// The direction test of the dimension records' codes 16 and 18 gives the same kinds.
+TEST_F(DtInDimGeo, LinearKindsInTurnedViews) {
+  for (const double deg : {0.0, 30.0, 90.0, 200.0}) {
+    const double a = deg * std::numbers::pi / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    view(std::array<double, 5>{0, 0, c, s, 1}.data());
+    struct Row {
+      const char* what;
+      double nx, ny;
+      int32_t kind;
+    };
+    const double d = a + std::numbers::pi / 4;
+    const Row rows[] = {{"horizontal", -s, c, DIMK_HORZ},
+                        {"horizontal, normal turned back", s, -c, DIMK_HORZ},
+                        {"vertical", c, s, DIMK_VERT},
+                        {"aligned", std::cos(d), std::sin(d), DIMK_PARALLEL}};
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::to_string(deg) + " degrees, " + r.what);
+      begin();
+      const int32_t p = compact(0, reals({r.nx, r.ny, 0, 0, 10, 10, 3, 8}), text_words("1", 0, 0));
+      w.finish();
+      int32_t st = 0;
+      const ELEM_REF dim = convert(p, st);
+      ASSERT_EQ(st, 0);
+      EXPECT_EQ(el_getsubtype(dim), r.kind);
+      dt_recstart();
+      Writer lw;
+      const int32_t first = lw.elemv(0, 2, 10, reals({r.nx, r.ny, 0, 0, 1}));
+      lw.finish();
+      int32_t type = 0;
+      dt_dimtype(0, 16, first, 0, type);
+      EXPECT_EQ(DTDIMST.kind, r.kind) << "the dimension record's direction test";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -235,6 +236,56 @@ TEST(DtSbits, SignedHalves) {
   dt_sbits(0x00018000, hi, lo);
   EXPECT_EQ(hi, 1);
   EXPECT_EQ(lo, -32768);
+}
+
+// A record whose reals a model of single precision cannot hold (a two-word real of 7e75)
+// is not kept there: the dispatcher finds the infinity its element would hold, deletes what
+// was made and reports the record as not converted (status 100). A model of double
+// precision holds the same record.
+TEST_F(DtGeom, GeometryBeyondTheModelsPrecisionIsNotKept) {
+  const double huge = 7.0e75;
+  const uint32_t hi = hfp2(huge).first, lo = hfp2(huge).second;
+  struct Row {
+    const char* what;
+    int32_t kind, sub;
+    std::vector<uint32_t> data;
+    int32_t at;  // the data word of the two-word real
+  };
+  const Row rows[] = {
+      {"point", 1, 0, {r1(3), hi}, 2},
+      {"line", 2, 0, {r1(0), r1(1), hi, r1(3), r1(13)}, 3},
+      {"arc", 3, 0, {r1(1), r1(2), hi, r1(0.5), r1(1.5)}, 3},
+  };
+  open_report();
+  for (const bool dbl : {false, true}) {
+    md_setflagbyte(md_recptr(h), 0, dbl ? 1 : 0);
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (dbl ? " in double precision" : " in single precision"));
+      dt_recstart();
+      Writer w;
+      const int32_t p = w.elemv(r.sub, r.kind, 0, r.data);
+      w.ext_at(r.at, lo);
+      w.finish();
+      ASSERT_EQ(dt_datareal(p, r.at), huge);
+      const int32_t before = tm_livecount(h);
+      ELEM_REF e{0, 0};
+      int32_t st = -1;
+      dt_indisp(p, e, st);
+      if (!dbl) {
+        EXPECT_EQ(st, 100);
+        EXPECT_EQ(e.off, 0);
+        EXPECT_EQ(last(), "DTR0107W");
+        EXPECT_EQ(tm_livecount(h), before) << "nothing is kept";
+      } else {
+        EXPECT_EQ(st, 0);
+        ASSERT_NE(e.off, 0);
+        const std::vector<double> v = values(e);
+        EXPECT_NE(std::find(v.begin(), v.end(), huge), v.end()) << "the model holds the real";
+      }
+      EXPECT_EQ(md_checkreals(h), "");
+    }
+  }
+  close_report();
 }
 
 }  // namespace

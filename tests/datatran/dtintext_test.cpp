@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <span>
 #include <string>
@@ -100,7 +101,6 @@ class DtText : public DtImpTest {
     return a;
   }
 };
-
 
 TEST(DtFontMap, EveryCodeOfTheThreeColumns) {
   const std::map<int32_t, std::array<int32_t, 3>> table = {
@@ -278,6 +278,97 @@ TEST_F(DtText, FullTextPlacementModesAndWidth) {
   dt_intxtfull(1, 800050, p, static_cast<int32_t>(d.size()) + 1, info, e, st);
   EXPECT_EQ(e.off, 0);
   EXPECT_EQ(last(), "DTR0157W");
+}
+
+// A host real beyond the single-precision range (a two-word real of about 7e75, or the
+// drawing's text size) that would become a text's height, size, width or point refuses the
+// record: status 100, the record reported as not converted, no element made.
+TEST_F(DtText, RealsBeyondSinglePrecisionRefuseTheRecord) {
+  const double huge = 7.0e75;
+  ASSERT_GT(huge, static_cast<double>(std::numeric_limits<float>::max()));
+  const uint32_t hi = hfp2(huge).first, lo = hfp2(huge).second;
+  const uint32_t attr = (1u << 11) | (2u << 8);
+  struct Case {
+    const char* what;
+    int32_t kind, sub;
+    std::vector<uint32_t> data;
+    int32_t at;       // the data word that holds the two-word real (0: none)
+    double textsize;  // the drawing's text size
+  } cases[] = {
+      {"angled text's height", 8, 0, cat({hi, 0, r1(3), r1(4)}, ebcdic("AB")), 1, 0.25},
+      {"angled text's point", 8, 0, cat({r1(0.5), 0, hi, r1(4)}, ebcdic("AB")), 3, 0.25},
+      {"angled text of the drawing's size", 8, 0, cat({r1(0), 0, r1(3), r1(4)}, ebcdic("AB")), 0,
+       huge},
+      {"full text's second size", 8, 1,
+       cat({r1(0.5), attr, r1(1), r1(2), hi, 0, r1(0.6), r1(0.7), r1(0)}, ebcdic("F")), 5, 0.25},
+      {"full text's width", 8, 1,
+       cat({r1(0.5), attr, r1(1), r1(2), r1(0.4), 0, r1(0.6), r1(0.7), hi}, ebcdic("F")), 9, 0.25},
+      {"reference-height text", 8, 3, cat({hi, 0, r1(5), r1(6)}, ebcdic("R")), 1, 0.25},
+      {"text on a line", 8, 4, cat({r1(1), r1(2), r1(5), r1(5)}, ebcdic("L")), 0, huge},
+      {"point text", 14, 2, cat({r1(7), r1(8)}, ebcdic("PT")), 0, huge},
+      {"large point text", 14, 6, cat({r1(7), r1(8)}, ebcdic("PT")), 0, 3.0e38},
+      {"leader", 14, 3, cat({r1(0), r1(1), r1(2), r1(2), r1(1), r1(0)}, ebcdic("L")), 0, huge},
+      {"label", 14, 4, cat({0, 0, r1(1), r1(1)}, ebcdic("LB")), 0, huge},
+      {"circled text", 14, 5, cat({r1(4), r1(4), r1(2)}, ebcdic("C")), 0, huge},
+      {"note's height", 2, 3,
+       cat({r1(0), r1(1), r1(1), r1(-2), r1(-8), (1u << 24) | (2u << 16), hi, 0, r1(-5), 0},
+           ebcdic("N")),
+       7, 0.25},
+  };
+  open_report();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dt_recstart();
+    Writer w;
+    const int32_t p = w.elemv(c.sub, c.kind, 0, c.data);
+    setword(p, hdr(1, c.sub, c.kind, 0, static_cast<int32_t>(c.data.size()) + 1));
+    if (c.at > 0) w.ext_at(c.at, lo);
+    w.finish();
+    if (c.at > 0) {
+      ASSERT_EQ(dt_datareal(p, c.at), huge) << "the two-word real is read";
+    }
+    DTIMP.dflttxth = c.textsize;
+    const int32_t before = tm_livecount(h);
+    ELEM_REF e{0, 0};
+    int32_t st = -1;
+    const int32_t len = static_cast<int32_t>(c.data.size()) + 1;
+    switch (c.kind * 10 + c.sub) {
+      case 80:
+        dt_intxtang(0, 800049, p, len, info, e, st);
+        break;
+      case 81:
+        dt_intxtfull(0, 800050, p, len, info, e, st);
+        break;
+      case 83:
+        dt_intxtattr(0, 800052, p, len, info, e, st);
+        break;
+      case 84:
+        dt_intxtline(0, 800053, p, len, 4, info, e, st);
+        break;
+      case 142:
+      case 146:
+        dt_intxtpt(0, 800093, p, len, info, e, st);
+        break;
+      case 143:
+        dt_intxtlead(0, 800094, p, len, info, e, st);
+        break;
+      case 144:
+        dt_intxtlbl(0, 800096, p, info, e, st);
+        break;
+      case 145:
+        dt_intxtcirc(0, 800097, p, len, info, e, st);
+        break;
+      default:
+        dt_innote(2, 800171, p, len, 3, info, e, st);
+        break;
+    }
+    EXPECT_EQ(st, 100);
+    EXPECT_EQ(e.off, 0);
+    EXPECT_EQ(last(), "DTR0107W");
+    EXPECT_EQ(tm_livecount(h), before) << "nothing was made";
+    EXPECT_EQ(md_checkreals(h), "");
+  }
+  close_report();
 }
 
 }  // namespace

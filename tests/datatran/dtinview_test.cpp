@@ -245,6 +245,48 @@ TEST_F(DtGroup, ConicsAndPatternPolylines) {
   EXPECT_EQ(last(), "DTR0157W");
 }
 
+// Pattern polylines the sketch-line generator cannot make, through the dispatcher: a
+// pattern word of 1.7e38 (x 500 infinite in single precision), two points 2.25e16 apart,
+// three points with two spans of 1.3e16. Each is refused through the report with status
+// 100, nothing is made and no exception leaves the dispatcher; a sound one is made.
+TEST_F(DtGroup, PatternPolylinesTheGeneratorCannotMakeAreRefused) {
+  struct Row {
+    const char* what;
+    std::vector<uint32_t> data;
+    int32_t status;
+  };
+  const Row rows[] = {
+      {"huge pattern value", {0x7F100064u, r1(0), r1(0), r1(4), r1(0), r1(9)}, 100},
+      {"two far points", {0x41100064u, r1(0), r1(0), r1(2.25e16), r1(0)}, 100},
+      {"two far spans",
+       {0x41100064u, r1(0), r1(0), r1(1.3e16), r1(0), r1(1.3e16), r1(1.3e16)},
+       100},
+      {"a sound line", {0x41100064u, r1(0), r1(0), r1(4), r1(0), r1(9)}, 0},
+  };
+  open_report();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    dt_recstart();
+    w = Writer{};
+    const int32_t p = w.elemv(1, 10, 0, r.data);
+    w.finish();
+    const int32_t before = tm_livecount(h);
+    ELEM_REF ref{0, 0};
+    int32_t st = -9;
+    ASSERT_NO_THROW(dt_indisp(p, ref, st));
+    EXPECT_EQ(st, r.status);
+    if (r.status != 0) {
+      EXPECT_EQ(ref.off, 0);
+      EXPECT_EQ(tm_livecount(h), before) << "nothing was made";
+      EXPECT_EQ(last(), "DTR0107W");
+    } else {
+      EXPECT_EQ(el_gettype(ref) * 100 + el_getsubtype(ref), 2102);
+    }
+    EXPECT_EQ(md_checkreals(h), "");
+  }
+  close_report();
+}
+
 TEST_F(DtGroup, SetNameMarkAndViewValues) {
   ELEM_REF ref{0, 0};
   int32_t st = -9;

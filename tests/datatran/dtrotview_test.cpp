@@ -160,6 +160,36 @@ TEST_F(DtRotView, TextsTurnByWholeDegrees) {
   EXPECT_EQ(words67(texts[2])[0], 300);
 }
 
+// Rotations of many turns turn a text by the angle they leave within one turn: pi/2 plus a
+// million turns by 90 degrees, 1e8 radians by 111 degrees (1e8 modulo 2 pi, exactly), in
+// either direction, and the largest reals too. Each starts from an unturned model.
+TEST_F(DtRotView, RotationsOfManyTurnsTurnTextsByWhatIsLeftOfATurn) {
+  const double turn = 2 * kPi;
+  struct Row {
+    double angle;
+    int32_t tenths;  // -1: computed from the angle left within one turn
+  };
+  const Row rows[] = {{kPi / 2 + 1.0e6 * turn, 900}, {1.0e8, 1110}, {-1.0e8, -1},
+                      {1.0e15 + 0.25, -1},           {-7.0e75, -1}, {1.0e300, -1}};
+  int32_t slot = 6;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.angle);
+    open_model(1, slot++);
+    settings();
+    const ELEM_REF t = text_at(1, 2, 0, 0);
+    int32_t st = 9;
+    dt_rotview(0, r.angle, st);
+    ASSERT_EQ(st, 0);
+    const double left = std::fmod(r.angle, turn) / kDeg;
+    int32_t want = 10 * static_cast<int32_t>(std::lround(left));
+    want = ((want % 3600) + 3600) % 3600;
+    if (r.tenths >= 0) {
+      EXPECT_EQ(want, r.tenths) << "the reduction of the test itself";
+    }
+    EXPECT_EQ(words67(t)[0], want);
+  }
+}
+
 // A model that is not the current one is turned in place; the current model stays current.
 TEST_F(DtRotView, AnotherModelIsTurnedAndTheCurrentOneStays) {
   settings();

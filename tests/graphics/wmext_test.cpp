@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,21 @@ TEST_F(WmExt, MemberCyclesAndChainsEnd) {
   tm_addcomp(ch[199], elem(1, 0, {5, 5}));
   tm_addcomp(ch[10], elem(1, 0, {6, 6}));
   expect_box(one(ch[0]), 6, 6, 6, 6, "deep chain");
+}
+
+// Component words that name no element (the end mark, the largest offset, which starts a
+// header slot) add nothing, and are judged without overflow.
+TEST_F(WmExt, ComponentsPastTheElementArrayAddNothing) {
+  const ELEM_REF a = tm_newelem(m.h, 3015, 0, 0);
+  tm_addcomp(a, elem(1, 0, {3, 4}));
+  const int32_t n = el_datlen(a);
+  int32_t st = 0;
+  el_datresize(1, a, n + 2, st);
+  ASSERT_EQ(st, 0);
+  const int32_t far[2] = {md_recptr(m.h)[MR_ELEMEND], std::numeric_limits<int32_t>::max()};
+  ASSERT_EQ((far[1] - 1) % EL_HDRWORDS, 0);
+  el_putwords(a, 2, n, far);
+  expect_box(one(a), 3, 4, 3, 4, "only the point");
 }
 
 TEST_F(WmExt, HookWidensTheBox) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include "base/blkall.h"
@@ -356,6 +357,23 @@ TEST_F(PropBlk, Kindbit) {
   md_select(MD_SLOT_ALIAS);
   mf_kindbit(1, n);
   EXPECT_EQ(n, 0) << "the alias model is never charged";
+}
+
+// A reference is live only when its whole header lies before the end mark and holds a data
+// block; offsets at the top of the 32-bit range (one on a header boundary among them) and
+// around the end mark are judged without overflow.
+TEST_F(PropBlk, LiveReferencesUpToTheLargestOffset) {
+  const int32_t end = md_recptr(h)[MR_ELEMEND];
+  const int32_t top = std::numeric_limits<int32_t>::max();
+  ASSERT_EQ((top - 1) % EL_HDRWORDS, 0) << "the largest offset starts a header slot";
+  struct Row {
+    int32_t off;
+    bool live;
+  };
+  for (const Row& r :
+       {Row{e.off, true}, Row{end, false}, Row{end - EL_HDRWORDS, true}, Row{top, false},
+        Row{top - EL_HDRWORDS, false}, Row{0, false}, Row{-EL_HDRWORDS + 1, false}})
+    EXPECT_EQ(el_reflive(ELEM_REF{h, r.off}), r.live) << r.off;
 }
 
 TEST(TxCopy, CopiesAndTerminates) {

@@ -192,6 +192,25 @@ TEST_F(RasDec, UncompressedModeExtension) {
   EXPECT_EQ(d4.r().status, RAS_BADUNCMP);
 }
 
+// Line-list entries at an address of any alignment: what is put comes back, in the bytes of
+// the entry and no others.
+TEST(RasLineList, EntriesAtOddAddresses) {
+  uint8_t buf[16];
+  for (size_t base : {size_t{0}, size_t{1}, size_t{3}}) {
+    std::memset(buf, 0xEE, sizeof buf);
+    uint8_t* line = buf + base;
+    for (size_t i = 0; i < 4; ++i) ras_lput(line, i, static_cast<uint16_t>(0x1234 + 0x1111 * i));
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(ras_lget(line, i), 0x1234 + 0x1111 * i) << base << " " << i;
+      uint16_t raw = 0;
+      std::memcpy(&raw, line + 2 * i, 2);
+      EXPECT_EQ(raw, ras_lget(line, i));
+    }
+    for (size_t k = 0; k < base; ++k) EXPECT_EQ(buf[k], 0xEE);
+    for (size_t k = base + 8; k < sizeof buf; ++k) EXPECT_EQ(buf[k], 0xEE);
+  }
+}
+
 TEST_F(RasDec, StatusTable) {
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "model/complist.h"
@@ -12,6 +13,7 @@
 #include "model/propblk.h"
 #include "modelfile/mfdraft.h"
 #include "modelfile/xf_fixture.h"
+#include "support/model_checker.h"
 #include "tasks/edmkcurve.h"
 
 namespace {
@@ -226,6 +228,73 @@ TEST_F(RgXfHelp, SketchRecordAndRewrite) {
   // No control record: status 1.
   pl_getsketch(line(0, 0, 1, 1), s, n, p, st);
   EXPECT_EQ(st, 1);
+}
+
+// Counts and values the generator cannot hold: points so far apart that the line would
+// hold more than 2^20 values (the step count of a span computed here from its length), a
+// factor or a point that is no finite single-precision number (the factor after its
+// division by 500 included). Status 3, and nothing made or changed.
+TEST_F(RgXfHelp, SketchCountsAndValuesAreBoundedBeforeAnythingIsMade) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double fmax = static_cast<double>(std::numeric_limits<float>::max());
+  // The span length whose step count is q: sqrt(100 d + 24) = q + 0.5.
+  auto span_of = [](double q) { return ((q + 0.5) * (q + 0.5) - 24.0) / 100.0; };
+  const double widest = span_of(524287.0);  // 2 x 524287 + 2 = 2^20 values
+  const double beyond = span_of(524288.0);
+  struct Row {
+    const char* what;
+    std::vector<double> p;
+    double s;
+    int32_t status;
+    int32_t values;  // V + 1 when made
+  };
+  const Row rows[] = {
+      {"two points 2.25e16 apart", {0, 0, 2.25e16, 0}, 0.0, 3, 0},
+      {"two spans of 1.3e16", {0, 0, 1.3e16, 0, 1.3e16, 1.3e16}, 0.0, 3, 0},
+      {"a closed line of four far corners", {0, 0, 1e12, 0, 1e12, 1e12, 0, 1e12}, 0.0, 3, 0},
+      {"one step beyond the bound", {0, 0, beyond, 0}, 0.0, 3, 0},
+      {"the widest line", {0, 0, widest, 0}, 0.0, 0, (1 << 20) + 1},
+      {"an infinite factor", {0, 0, 1, 0}, inf, 3, 0},
+      {"a factor beyond single precision", {0, 0, 1, 0}, 2 * fmax, 3, 0},
+      {"a factor whose single-precision value 1.7e38 x 500 is infinite",
+       {0, 0, 1, 0},
+       static_cast<double>(static_cast<float>(1.7e38f * 500.0f)),
+       3,
+       0},
+      {"a point that is no number", {0, 0, std::nan(""), 0}, 0.0, 3, 0},
+      {"a point beyond single precision", {0, 0, 1, 2 * fmax}, 0.0, 3, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const int32_t before = tm_livecount(h);
+    ELEM_REF e{0, 0};
+    int32_t st = -1;
+    pl_mksketch(0, e, r.s, static_cast<int32_t>(r.p.size() / 2), r.p.data(), st);
+    EXPECT_EQ(st, r.status);
+    if (r.status != 0) {
+      EXPECT_EQ(e.off, 0);
+      EXPECT_EQ(tm_livecount(h), before);
+    } else {
+      EXPECT_EQ(static_cast<int32_t>(vals(e).size()), r.values);
+      EXPECT_EQ(md_checkreals(h), "");
+    }
+  }
+  // A rewrite with such values leaves the line as it was.
+  const ELEM_REF e = sketch({0, 0, 3, 0, 3, 2}, 1.5);
+  const std::vector<double> before = vals(e);
+  ELEM_REF r = e;
+  int32_t st = -1;
+  const double far[4] = {0, 0, 2.25e16, 0};
+  pl_mksketch(2, r, 1.5, 2, far, st);
+  EXPECT_EQ(st, 3);
+  pa_regcomp(2, r, inf, 3, std::vector<double>{0, 0, 3, 0, 3, 2}.data(), st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(vals(e), before);
+  double s = 0, p[8] = {};
+  int32_t n = 0;
+  pl_getsketch(e, s, n, p, st);
+  EXPECT_EQ(n, 3);
+  EXPECT_NEAR(s, 1.5, 1e-6);
 }
 
 TEST_F(RgXfHelp, SymbolScalingSwitch) {

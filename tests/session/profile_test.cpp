@@ -384,6 +384,13 @@ TEST_F(ProfileTest, CraftedProfiles) {
          EXPECT_EQ(pf_store.totalwidth, 4);
          EXPECT_EQ(pf_store.listmode, 1);
        }},
+      {"tag 2 widths whose sum passes 32 bits", rec(2, words({1, 3, 0x7FFFFFF0, 0x20, -5})), false,
+       0,
+       [] {
+         EXPECT_EQ(pf_store.nfields, 3);
+         EXPECT_EQ(pf_store.totalwidth, std::numeric_limits<int32_t>::max() - 5)
+             << "the sum is held at the largest width and goes on from there";
+       }},
       {"tag 5 of 0", rec(5, dbl(0.0)), false, 0, [] { EXPECT_EQ(curupi(), 1.0); }},
       {"tag 5 not a number", rec(5, dbl(nan)), false, 0, [] { EXPECT_EQ(curupi(), 1.0); }},
       {"tag 52 of 0", rec(52, flt(0.0f)), false, 0,

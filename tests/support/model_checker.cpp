@@ -1,5 +1,6 @@
 #include "support/model_checker.h"
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -362,6 +363,110 @@ std::string shadow_compare(const ShadowModel& m) {
     if (tm_props(e) != s.props) {
       err << "element " << off << " property sub-records differ";
       return err.str();
+    }
+  }
+  return "";
+}
+
+namespace {
+
+// The values of an element read from its data block as the stored form keeps them: four-byte
+// reals, or eight-byte reals when the element's precision bit is set.
+std::vector<double> stored_values(const int32_t* rec, const int32_t* h) {
+  std::vector<double> v;
+  const int32_t* b = md_datw(rec, h[EH_DATA]);
+  const int32_t words = b[0] - 2;
+  const bool dbl = (static_cast<uint32_t>(h[EH_TYPE]) >> 31) != 0;
+  for (int32_t k = 0; k + (dbl ? 1 : 0) < words; k += dbl ? 2 : 1) {
+    if (dbl) {
+      double d = 0.0;
+      std::memcpy(&d, b + 2 + k, sizeof d);
+      v.push_back(d);
+    } else {
+      float f = 0.0f;
+      std::memcpy(&f, b + 2 + k, sizeof f);
+      v.push_back(static_cast<double>(f));
+    }
+  }
+  return v;
+}
+
+// The value positions of a type that are reals: [from, to) (to -1: to the last value).
+bool real_range(int32_t type, int32_t sub, int32_t& from, int32_t& to) {
+  from = 0, to = -1;
+  switch (type) {
+    case 1:
+    case 3009:
+    case 3050:
+      return true;
+    case 2:
+    case 3:
+    case 2000:
+      to = 5;
+      return true;
+    case 12:
+      if (sub == 2 || sub == 5 || sub == 6 || sub == 7) to = 5;
+      return true;
+    case 21:
+      from = 1;  // value 0 is the selected segment number
+      return true;
+    case 2010:
+      from = 4;  // values 0-3 are integers
+      return true;
+    case 3006:
+    case 16000:
+      to = 12;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string md_checkreals(int32_t handle) {
+  std::ostringstream err;
+  const int32_t* rec = md_recptr(handle);
+  if (rec == nullptr) return "no model";
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const int32_t* h = el_hdrp(rec, off);
+    if (h[EH_DATA] == 0) continue;
+    const int32_t type = h[EH_TYPE] & 0xFFFF, sub = (h[EH_TYPE] >> 16) & 0xFF;
+    auto bad = [&](const char* what, int32_t k, double x) {
+      err << "element " << off << " (" << type << "/" << sub << ") " << what << " " << k << " is "
+          << x;
+      return err.str();
+    };
+    int32_t from = 0, to = -1;
+    if (real_range(type, sub, from, to)) {
+      const std::vector<double> v = stored_values(rec, h);
+      const int32_t n = static_cast<int32_t>(v.size());
+      const int32_t end = to < 0 || to > n ? n : to;
+      for (int32_t k = from; k < end; ++k)
+        if (!std::isfinite(v[static_cast<std::size_t>(k)]))
+          return bad("value", k, v[static_cast<std::size_t>(k)]);
+    }
+    if (type == 1002 || type == 13000) {
+      // Height, origin, width, pitch, line pitch and weight: single-precision words.
+      const int32_t* b = md_datw(rec, h[EH_DATA]);
+      for (int32_t k : {0, 2, 3, 4, 6, 7, 8}) {
+        if (k >= b[0] - 2) break;
+        float f = 0.0f;
+        std::memcpy(&f, b + 2 + k, sizeof f);
+        if (!std::isfinite(f)) return bad("text word", k, static_cast<double>(f));
+      }
+    }
+    if (type == 21 && sub == 2) {
+      // The sketch line's control record: its factor and control points.
+      const auto props = tm_props(ELEM_REF{handle, off});
+      const auto it = props.find({6, 0});
+      if (it != props.end())
+        for (std::size_t k = 0; k < it->second.second.size(); ++k) {
+          float f = 0.0f;
+          std::memcpy(&f, &it->second.second[k], sizeof f);
+          if (!std::isfinite(f))
+            return bad("control word", static_cast<int32_t>(k), static_cast<double>(f));
+        }
     }
   }
   return "";

@@ -51,6 +51,13 @@ int32_t tm_walksize(int32_t handle);
 // Checks the invariants of the model of a handle; "" when they hold, else what failed.
 std::string md_check(int32_t handle, const CheckOptions& opt = CheckOptions{});
 
+// Checks that every real the live elements of the model hold is a finite number: the values
+// of points, lines, arcs, conics, polylines (from value 1), view placements, view
+// transformations, planes, fill elements (from value 4) and the groups that hold segment
+// values, the real words of texts' fixed parts, and the control record of sketch lines. ""
+// when they all are, else the first that is not.
+std::string md_checkreals(int32_t handle);
+
 // The shadow model: a plain description of the elements that the store should hold.
 struct ShadowElem {
   int32_t type = 0;

@@ -238,6 +238,11 @@ void dt_inattrset(const int32_t& value, const int32_t& msg, const int32_t& p, co
     }
     double w = 0.0;
     dt_readelem(p, 1, len - 2, &w);
+    // The width entry keeps the width in single precision.
+    if (!dt_fitsflt(w)) {
+      dt_inend(1, p, ref, status);
+      return;
+    }
     w = static_cast<float>(w);
     for (int32_t j = 1; j <= members; ++j) {
       bool skip = false;

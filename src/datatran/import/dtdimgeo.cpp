@@ -204,9 +204,9 @@ void describe(const int32_t& value, const int32_t& p, int32_t S, const double* r
   const double O[2] = {place[0], place[1]};
   const double c = place[2], s = place[3];
   const double k = place[4] != 0.0 ? place[4] : 1.0;
+  // The view's axes: e1 = (c, s) and e2 = (-s, c), e1 turned by a quarter turn.
   const double e1[2] = {c, s};
-  // Paired with the view's cosine and sine as the host pairs them.
-  const double e2[2] = {s, c};
+  const double e2[2] = {-s, c};
   bool length = true;  // the value is a length of the model, divided by the view's scale
   switch (S) {
     case 0:
@@ -464,9 +464,21 @@ void dt_dimgeotxt(const int32_t& flag, const int32_t& a, const int32_t& pos, con
   dt_parmblk(1, attr);
   const double h = DTIMP.dflttxth;
   const double base = DTIMP.txtbase != 0.0 ? DTIMP.txtbase : 1.0;
-  txt_setreal(attr, 0, static_cast<float>(h));
-  for (int32_t w = 0; w < 3; ++w)
-    txt_setreal(attr, 1 + w, static_cast<float>(h * DTCOM.txtprop[w] / base));
+  // The height, its derived sizes and the text's origin are kept in single precision:
+  // status 1 when they do not fit.
+  if (!dt_fitsflt(desc[0]) || !dt_fitsflt(desc[1])) {
+    status = 1;
+    return;
+  }
+  double sizes[4] = {h, 0.0, 0.0, 0.0};
+  for (int32_t w = 0; w < 3; ++w) sizes[1 + w] = h * DTCOM.txtprop[w] / base;
+  for (int32_t w = 0; w < 4; ++w) {
+    if (!dt_fitsflt(sizes[w])) {
+      status = 1;
+      return;
+    }
+    txt_setreal(attr, w, static_cast<float>(sizes[w]));
+  }
   attr[5] = 0;
   attr[6] = 0;
   attr[8] = 3;

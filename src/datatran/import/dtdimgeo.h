@@ -33,7 +33,8 @@ void dt_indimgeo(const int32_t& value, const int32_t& msg, const int32_t& p, con
 // brackets the leading number of the text with U+F701; a non-zero a sets 2|a| blanks before
 // each part (a > 0) or after the text, followed by U+F714 (a < 0). Status -1 (nothing made)
 // when those blanks would make the text longer than 256 (a > 0) or 255 (a < 0) characters,
-// else that of the text creation.
+// 1 (nothing made) when the text point, the drawing's text size or a size derived from it
+// is no finite single-precision number, else that of the text creation.
 void dt_dimgeotxt(const int32_t& flag, const int32_t& a, const int32_t& pos, const int32_t& bytes,
                   const double* desc, const int32_t& sub, ELEM_REF& text, int32_t& status);
 

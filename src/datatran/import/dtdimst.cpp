@@ -43,8 +43,9 @@ int32_t direction_kind(const int32_t& first) {
   double place[5] = {0, 0, 1, 0, 1};
   el_viewplace2(ELEM_REF{vref[0], vref[1]}, place);
   const double c = place[2], s = place[3];
-  // The normal paired with the view's cosine and sine as the host pairs them.
-  const double a = std::fabs(c * n[1] + s * n[0]);
+  // The normal's part along the view's second axis (-s, c): 1 for a dimension line along
+  // the view's x axis, 0 for one along its y axis.
+  const double a = std::fabs(c * n[1] - s * n[0]);
   const double e = drwunits.pttol;
   if (a < e) return 2;
   if (a > 1.0 - e) return 1;

@@ -100,9 +100,18 @@ void dt_dimcomptxt(const int32_t& mode, const int32_t& p, const int32_t& k, cons
   dt_parmblk(1, block);
   double h = dt_datareal(p, k + 1);
   if (h <= 0.25 * drwunits.pttol) h = DTIMP.dflttxth;
-  txt_setreal(attr, 0, static_cast<float>(h));
+  // The height and the sizes derived from it are kept in single precision: a text part
+  // whose sizes do not fit is refused with its dimension.
   const double base = DTIMP.txtbase != 0.0 ? DTIMP.txtbase : 1.0;
-  for (int32_t w = 0; w < 3; ++w) txt_setreal(attr, 1 + w, static_cast<float>(h * (DTCOM.txtprop[w] / base)));
+  double sizes[4] = {h, 0.0, 0.0, 0.0};
+  for (int32_t w = 0; w < 3; ++w) sizes[1 + w] = h * (DTCOM.txtprop[w] / base);
+  for (int32_t w = 0; w < 4; ++w) {
+    if (!dt_fitsflt(sizes[w])) {
+      status = 1;
+      return;
+    }
+    txt_setreal(attr, w, static_cast<float>(sizes[w]));
+  }
   attr[4] = block[4];
   const uint32_t A = static_cast<uint32_t>(dt_dataword(p, k + 2));
   if (DTDIMST.approx != 0) {
@@ -129,6 +138,11 @@ void dt_dimcomptxt(const int32_t& mode, const int32_t& p, const int32_t& k, cons
     D[1] = T[1] - values[1];
   } else {
     return;  // no point and no direction: no text
+  }
+  // The text's origin is kept in single precision too.
+  if (!dt_fitsflt(T[0]) || !dt_fitsflt(T[1])) {
+    status = 1;
+    return;
   }
   if (dtype != 3016 && dtype != 3022) dim_txtangle(dtype, kind, D[0], D[1], attr[5]);
   const uint32_t B = len >= k + 5 ? static_cast<uint32_t>(dt_dataword(p, k + 4)) : 0u;

@@ -11,8 +11,9 @@
 // p: the sub-element, k: the word offset of its text part (6: it starts at data word 7);
 // hdr: its header fields; values: the component's r1, r2, r3 (a line's nx, ny, d or an
 // arc's cx, cy, r). text: the text element made (offset 0 for a sub-element that is neither
-// a line nor an arc, which gets none). Status 0, else that of the text creation or of the
-// relation insertion.
+// a line nor an arc, which gets none). Status 0; 1 (nothing made) when the height, a size
+// derived from it or the text point is no finite single-precision number; else that of the
+// text creation or of the relation insertion.
 void dt_dimcomptxt(const int32_t& mode, const int32_t& p, const int32_t& k, const ELEM_REF& dim,
                    const int32_t* hdr, const double* values, ELEM_REF& text, int32_t& status);
 // The markup rules of a dimension text, in place (zero-ended): of three drop marks U+F701

@@ -22,6 +22,7 @@
 #include "datatran/import/dtmark.h"
 #include "datatran/import/dtmarker.h"
 #include "datatran/import/dtread.h"
+#include "model/delete.h"
 #include "model/root.h"
 #include "tavrin.h"
 
@@ -597,6 +598,19 @@ void dt_indisp(const int32_t& p, ELEM_REF& ref, int32_t& status) {
     run_update(0);
     // What the failed conversion made is gone: a later reference finds no model element.
     ref.off = 0;
+    dt_markdone(p, ref);
+    return;
+  }
+  // What was made holds a real that is no finite number (a host real beyond what the
+  // model's precision holds): it is not kept, and the record is reported as not converted.
+  if (ref.off > 0 && !dt_realsfinite(ref)) {
+    int32_t st = 0;
+    el_deltree(ref, st);
+    ref.off = 0;
+    const int32_t was = status;
+    dt_inend(1, p, ref, status);
+    if (was == 101) status = 101;
+    run_update(0);
     dt_markdone(p, ref);
     return;
   }

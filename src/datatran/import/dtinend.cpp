@@ -1,6 +1,9 @@
 #include "datatran/import/dtinend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "datatran/export/dtcnvtext.h"
 #include "datatran/export/dtcom.h"
@@ -13,8 +16,11 @@
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/ctx.h"
+#include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/eltype.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
 #include "modelfile/mfnames.h"
 #include "regen/elcopyhelp.h"
 #include "regen/parec.h"
@@ -351,6 +357,101 @@ void dt_elemdesc(const int32_t& p, const int32_t& kind, const int32_t& sub, cons
   if (textlen > 0) std::memset(text, ' ', static_cast<size_t>(textlen));
   const int32_t msg = desc_msg(p, kind & 0xF, sub & 7, len);
   if (msg != 0) msg_text(msg, text, textlen);
+}
+
+namespace {
+
+constexpr int32_t kRealDepth = 4;     // component levels looked into
+constexpr int32_t kRealComps = 4096;  // components looked at on one level
+
+// Values from..to - 1 of e (to -1: to its last) as the store gives them, all finite.
+bool finite_values(const ELEM_REF& e, int32_t from, int32_t to) {
+  int32_t t = 0, s = 0, d = 0, n = 0;
+  el_gethdr(e, t, s, d, n);
+  const int32_t end = to < 0 || to > n ? n : to;
+  if (end <= from) return true;
+  std::vector<double> v(static_cast<size_t>(end - from));
+  el_getpts(e, end - from, from, v.data());
+  for (const double x : v)
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+bool finite_word(int32_t w) {
+  float f = 0.0f;
+  std::memcpy(&f, &w, sizeof f);
+  return std::isfinite(f);
+}
+
+bool finite_tree(const ELEM_REF& e, int32_t depth) {
+  if (e.off <= 0 || !el_reflive(e)) return true;
+  int32_t type = 0, sub = 0;
+  el_gettypes(e, type, sub);
+  bool ok = true;
+  switch (type) {
+    case 1:
+      ok = finite_values(e, 0, -1);
+      break;
+    case 2:
+    case 3:
+    case 2000:
+      ok = finite_values(e, 0, 5);
+      break;
+    case 12:
+      ok = finite_values(e, 0, sub == 2 || sub == 5 || sub == 6 || sub == 7 ? 5 : -1);
+      break;
+    case 21:
+      ok = finite_values(e, 1, -1);
+      break;
+    case 2010:
+      ok = finite_values(e, 4, -1);
+      break;
+    case 3006:
+    case 16000:
+      ok = finite_values(e, 0, 12);
+      break;
+    case 3009:
+    case 3050:
+      ok = finite_values(e, 0, -1);
+      break;
+    case 1002:
+    case 13000: {
+      // The fixed words: height, origin, width, pitch, line pitch and weight are reals.
+      int32_t w[9] = {};
+      const int32_t n = std::min(el_datlen(e), 9);
+      if (n > 0) el_getwords(e, n, 0, w);
+      for (const int32_t k : {0, 2, 3, 4, 6, 7, 8}) ok = ok && (k >= n || finite_word(w[k]));
+      break;
+    }
+    default:
+      break;
+  }
+  if (ok && type == 21 && sub == 2) {
+    int32_t w[9] = {}, form = 0, got = 0, st = 0;
+    el_propget(e, 6, 0, 9, 0, form, w, got, st);
+    for (int32_t k = 0; st == 0 && k < std::min(got, 9); ++k) ok = ok && finite_word(w[k]);
+  }
+  const int32_t kind = el_refkindof(type);
+  if (!ok || (kind != 1 && kind != 2) || depth >= kRealDepth) return ok;
+  // The components, with the groups before them that hold segment values; groups of other
+  // records are not entered.
+  const int32_t n = std::min(el_datlen(e), kRealComps);
+  const int32_t* b = el_datablk(e);
+  std::vector<ELEM_REF> comps;
+  for (int32_t k = 0; b != nullptr && k < n; ++k) comps.push_back(ELEM_REF{e.hdl, b[2 + k]});
+  for (const ELEM_REF& c : comps) {
+    if (c.off <= 0 || !el_reflive(c)) continue;
+    const int32_t ct = el_gettype(c);
+    if (el_refkindof(ct) == 3) continue;
+    if (!finite_tree(c, depth + 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool dt_realsfinite(const ELEM_REF& e) {
+  return finite_tree(e, 0);
 }
 
 void dt_inend(const int32_t& conv, const int32_t& p, const ELEM_REF& ref, int32_t& status) {

@@ -14,6 +14,13 @@ constexpr int32_t DT_COMPINTS = 18;     // integer words of a component value
 constexpr int32_t DT_COMPUNITS = 1025;  // room of a component text, its 0 unit included
 
 void dt_inend(const int32_t& conv, const int32_t& p, const ELEM_REF& ref, int32_t& status);
+// True when every real that e holds is a finite number, and every real of its components
+// (of references and composites, to a depth of 4, with the groups that hold a composite's
+// segment values): the values of points, lines, arcs, conics, polylines (from value 1), view
+// placements and transformations, planes and fill elements (from value 4), the real words of
+// a text's fixed part and a sketch line's control record. A host real that a model of single
+// precision cannot hold becomes an infinity there, which this finds.
+bool dt_realsfinite(const ELEM_REF& e);
 // The text of the message that names the element at p, blank-padded to textlen characters;
 // blank when none names it.
 void dt_elemdesc(const int32_t& p, const int32_t& kind, const int32_t& sub, const int32_t& len,

@@ -384,6 +384,16 @@ void dt_inattvals(const int32_t& mode, const int32_t& msg, const int32_t& p, con
   status = 0;
   const int32_t n = len - 2;
   if (n > kMaxAttVals || n < 1 || !dt_inarea(p, len)) return;
+  // The entries keep their values in single precision: a table with a value beyond that
+  // range is refused before the old table is touched.
+  double v[kMaxAttVals];
+  dt_readelem(p, n, 1, v);
+  for (int32_t i = 0; i < n; ++i)
+    if (!dt_fitsflt(v[i])) {
+      const ELEM_REF none{0, 0};
+      dt_inend(1, p, none, status);
+      return;
+    }
   if (mode == 1) {
     // The table is made anew: an old one leaves the root first.
     ELEM_REF old{0, 0};
@@ -398,8 +408,6 @@ void dt_inattvals(const int32_t& mode, const int32_t& msg, const int32_t& p, con
   }
   at_gettab(1, ref, status);
   if (status != 0) return;
-  double v[kMaxAttVals];
-  dt_readelem(p, n, 1, v);
   const int32_t kind = mode == 1 ? 1 : 2;
   for (int32_t i = 0; i < n && status == 0; ++i) {
     int32_t flag = 0;

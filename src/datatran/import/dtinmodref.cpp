@@ -284,6 +284,17 @@ void dt_inmodvals(const int32_t& value, const int32_t& msg, const int32_t& p, EL
     dt_inend(1, p, ref, status);
     return;
   }
+  // The table keeps its values in single precision: a record with a value beyond that range
+  // adds none.
+  for (int32_t i = 0; i < count; ++i) {
+    double v[kItemWords];
+    dt_readelem(p, kItemWords, 2 + kItemWords * i, v);
+    for (const double x : v)
+      if (!dt_fitsflt(x)) {
+        dt_inend(1, p, ref, status);
+        return;
+      }
+  }
   for (int32_t i = 0; i < count; ++i) {
     double v[kItemWords];
     dt_readelem(p, kItemWords, 2 + kItemWords * i, v);

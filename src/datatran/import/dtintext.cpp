@@ -95,36 +95,65 @@ struct Rec {
   }
 };
 
-// The default block with words 1 to 4: the height h and the sizes derived from it.
-void block_of(float h, int32_t* blk) {
+// A host real in single precision; false when it is no finite number of that range.
+bool narrow(double v, float& f) {
+  f = 0.0f;
+  if (!dt_fitsflt(v)) return false;
+  f = static_cast<float>(v);
+  return true;
+}
+
+// The default block with words 1 to 4: the height h and the sizes derived from it. False
+// when a derived size is no finite single-precision number.
+bool block_of(float h, int32_t* blk) {
   dt_parmblk(1, blk);
   blk[0] = word_fromflt(h);
   const float r = static_cast<float>(DTIMP.txtbase);
+  bool ok = std::isfinite(h);
   for (int32_t k = 0; k < 3; ++k) {
     const float pk = DTCOM.txtprop[k];
     // A text size base of 0 would divide by 0: the proportion is taken as it is.
-    blk[1 + k] = word_fromflt(r > 0.0f ? h * (pk / r) : h * pk);
+    const float size = r > 0.0f ? h * (pk / r) : h * pk;
+    ok = ok && std::isfinite(size);
+    blk[1 + k] = word_fromflt(size);
   }
+  return ok;
 }
 
-float text_size() {
-  return static_cast<float>(DTIMP.dflttxth);
+// The drawing's text size in single precision; false when it does not fit.
+bool text_size(float& h) {
+  return narrow(DTIMP.dflttxth, h);
 }
 
-// The text height of data word j; dflt where the record gives 0.
-float height(const Rec& r, int32_t j, float dflt) {
-  const float h = static_cast<float>(r.real(j));
-  return h == 0.0f ? dflt : h;
+// The text height of data word j; dflt where the record gives 0. False when the height
+// taken does not fit single precision.
+bool height(const Rec& r, int32_t j, double dflt, float& h) {
+  if (!narrow(r.real(j), h)) return false;
+  return h != 0.0f || narrow(dflt, h);
 }
 
 // The defaults d and the block of height h: its sizes from h, words 5, 8 and 10 to 14 from
-// the defaults; the caller sets the rest.
-void text_block(float h, int32_t* d, int32_t* blk) {
+// the defaults; the caller sets the rest. False as block_of.
+bool text_block(float h, int32_t* d, int32_t* blk) {
   dt_parmblk(1, d);
-  block_of(h, blk);
+  const bool ok = block_of(h, blk);
   blk[4] = d[4];
   blk[7] = d[7];
   for (int32_t k = 9; k < kBlock; ++k) blk[k] = d[k];
+  return ok;
+}
+
+// True when the n placement values fit single precision, as a text's origin is kept.
+bool placeable(const double* v, int32_t n) {
+  for (int32_t k = 0; k < n; ++k)
+    if (!dt_fitsflt(v[k])) return false;
+  return true;
+}
+
+// A record whose reals do not fit the element: reported as not converted, status 100.
+void refuse(const Rec& r, int32_t& status) {
+  const ELEM_REF none{0, 0};
+  dt_inend(1, r.p, none, status);
 }
 
 // The angle and the justification fields from an attribute word.
@@ -210,12 +239,13 @@ void dt_intxtang(const int32_t& value, const int32_t& msg, const int32_t& p, con
   static_cast<void>(info);
   if (!begin(value == 0, msg, ref, status)) return;
   const Rec r(p);
-  const float h = height(r, 1, text_size());
+  float h = 0.0f;
   double pts[2];
   r.reals(3, 2, pts);
-  const std::vector<TEXT16> text = r.text(5, DT_TEXTAREA);
   int32_t d[kBlock], blk[kBlock];
-  text_block(h, d, blk);
+  if (!height(r, 1, DTIMP.dflttxth, h) || !placeable(pts, 2) || !text_block(h, d, blk))
+    return refuse(r, status);
+  const std::vector<TEXT16> text = r.text(5, DT_TEXTAREA);
   blk[5] = r.sub == 2 ? 900 : 0;
   blk[6] = 0;
   blk[8] = d[8] == 1 || d[8] == 3 ? 3 : 2;
@@ -238,17 +268,19 @@ void dt_intxtfull(const int32_t& value, const int32_t& msg, const int32_t& p, co
   static_cast<void>(info);
   if (!begin(value == 0 || value == 2, msg, ref, status)) return;
   const Rec r(p);
-  const float h = height(r, 1, text_size());
+  float h = 0.0f, sizes[3] = {}, w = 0.0f;
   const uint32_t a = r.word(2), f = r.word(6);
   double pts[2];
   r.reals(3, 2, pts);
+  if (!height(r, 1, DTIMP.dflttxth, h) || !narrow(r.real(5), sizes[0]) ||
+      !narrow(r.real(7), sizes[1]) || !narrow(r.real(8), sizes[2]) || !narrow(r.real(9), w) ||
+      !placeable(pts, 2))
+    return refuse(r, status);
   const std::vector<TEXT16> text = r.text(10, DT_TEXTAREA);
   int32_t d[kBlock], blk[kBlock];
   dt_parmblk(1, d);
   blk[0] = word_fromflt(h);
-  blk[1] = word_fromflt(static_cast<float>(r.real(5)));
-  blk[2] = word_fromflt(static_cast<float>(r.real(7)));
-  blk[3] = word_fromflt(static_cast<float>(r.real(8)));
+  for (int32_t k = 0; k < 3; ++k) blk[1 + k] = word_fromflt(sizes[k]);
   blk[4] = 0;
   blk[6] = 0;
   blk[8] = bits(a, 11, 1);
@@ -263,7 +295,6 @@ void dt_intxtfull(const int32_t& value, const int32_t& msg, const int32_t& p, co
   }
   blk[6] = placement(bits(a, 12, 4), bits(a, 10, 1));
   relayout(ref, 1002, 0, pts, blk, text);
-  const float w = static_cast<float>(r.real(9));
   if (w != 0.0f) {
     // An attribute continuation after the record gives the width itself.
     bool attrcont = false;
@@ -299,13 +330,14 @@ void dt_intxtattr(const int32_t& value, const int32_t& msg, const int32_t& p, co
   static_cast<void>(info);
   if (!begin(value == 0, msg, ref, status)) return;
   const Rec r(p);
-  const float h = height(r, 1, static_cast<float>(DTIMP.txtbase));
+  float h = 0.0f;
   const uint32_t a = r.word(2);
   double pts[2];
   r.reals(3, 2, pts);
-  const std::vector<TEXT16> text = r.text(5, DT_TEXTAREA);
   int32_t d[kBlock], blk[kBlock];
-  text_block(h, d, blk);
+  if (!height(r, 1, DTIMP.txtbase, h) || !placeable(pts, 2) || !text_block(h, d, blk))
+    return refuse(r, status);
+  const std::vector<TEXT16> text = r.text(5, DT_TEXTAREA);
   blk[6] = 0;
   blk[8] = bits(a, 11, 1);
   attr_fields(a, blk);
@@ -331,11 +363,16 @@ void dt_intxtline(const int32_t& value, const int32_t& msg, const int32_t& p, co
   const bool vertical = sub == 6;
   // The two ends of the line, then the record's point, where the generation of a text on a
   // line places its text.
-  const double pts[6] = {vertical ? x : x - e1, vertical ? y - e1 : y, vertical ? x : x + e2,
-                         vertical ? y + e2 : y, x, y};
-  const std::vector<TEXT16> text = r.text(5, DT_LINETEXT);
+  const double pts[6] = {vertical ? x : x - e1,
+                         vertical ? y - e1 : y,
+                         vertical ? x : x + e2,
+                         vertical ? y + e2 : y,
+                         x,
+                         y};
   int32_t d[kBlock], blk[kBlock];
-  text_block(text_size(), d, blk);
+  float h = 0.0f;
+  if (!text_size(h) || !placeable(pts, 6) || !text_block(h, d, blk)) return refuse(r, status);
+  const std::vector<TEXT16> text = r.text(5, DT_LINETEXT);
   blk[5] = vertical ? 900 : 0;
   blk[6] = d[6];
   blk[8] = 3;
@@ -348,12 +385,14 @@ void dt_intxtpt(const int32_t& value, const int32_t& msg, const int32_t& p, cons
   static_cast<void>(info);
   if (!begin(value == 0, msg, ref, status)) return;
   const Rec r(p);
-  const float h = r.sub == 6 ? text_size() * 1.5f : text_size();
+  float h = 0.0f;
   double pts[2];
   r.reals(1, 2, pts);
-  const std::vector<TEXT16> text = r.text(3, DT_TEXTAREA);
   int32_t d[kBlock], blk[kBlock];
-  text_block(h, d, blk);
+  if (!text_size(h)) return refuse(r, status);
+  if (r.sub == 6) h *= 1.5f;
+  if (!placeable(pts, 2) || !text_block(h, d, blk)) return refuse(r, status);
+  const std::vector<TEXT16> text = r.text(3, DT_TEXTAREA);
   blk[5] = 0;
   blk[6] = 0;
   blk[8] = 3;
@@ -379,10 +418,11 @@ void dt_intxtlead(const int32_t& value, const int32_t& msg, const int32_t& p, co
   const double t = r.len > 6 ? r.real(6) : 0.0;
   const double p2x = x - b * dd, p2y = y + a * dd;
   const double pts[6] = {x, y, p2x, p2y, p2x + t, p2y};
+  int32_t blk[kBlock];
+  float h = 0.0f;
+  if (!text_size(h) || !placeable(pts, 6) || !block_of(h, blk)) return refuse(r, status);
   const std::vector<TEXT16> text =
       r.len > 6 ? r.text(7, DT_TEXTAREA) : std::vector<TEXT16>(kUnits, TX_END);
-  int32_t blk[kBlock];
-  block_of(text_size(), blk);
   complete(r, 3018, 1, pts, blk, text, ref, status);
 }
 
@@ -393,6 +433,9 @@ void dt_intxtlbl(const int32_t& value, const int32_t& msg, const int32_t& p, con
   const Rec r(p);
   double pts[2];
   r.reals(3, 2, pts);
+  int32_t blk[kBlock];
+  float h = 0.0f;
+  if (!text_size(h) || !placeable(pts, 2) || !block_of(h, blk)) return refuse(r, status);
   // Converted whole; blanks among the first four units go from the fourth backwards.
   std::vector<TEXT16> text(kUnits, TX_END);
   {
@@ -413,8 +456,6 @@ void dt_intxtlbl(const int32_t& value, const int32_t& msg, const int32_t& p, con
       --k;
     }
   }
-  int32_t blk[kBlock];
-  block_of(text_size(), blk);
   complete(r, 3018, 3, pts, blk, text, ref, status);
 }
 
@@ -428,10 +469,11 @@ void dt_intxtcirc(const int32_t& value, const int32_t& msg, const int32_t& p, co
   r.reals(1, 3, v);
   const double pts[3] = {v[0], v[1], std::fabs(v[2])};
   const int32_t f = v[2] < 0.0 ? 1 : 0;
+  int32_t blk[kBlock];
+  float h = 0.0f;
+  if (!text_size(h) || !placeable(pts, 3) || !block_of(h, blk)) return refuse(r, status);
   const std::vector<TEXT16> text =
       r.len > 4 ? r.text(4, DT_TEXTAREA) : std::vector<TEXT16>(kUnits, TX_END);
-  int32_t blk[kBlock];
-  block_of(text_size(), blk);
   blk[9] = f;
   blk[10] = f + 1;
   blk[11] = 2;
@@ -455,17 +497,18 @@ void dt_innote(const int32_t& value, const int32_t& msg, const int32_t& p, const
     status = 1;
     return;
   }
-  const float h = height(r, 7, text_size());
+  float h = 0.0f;
   const uint32_t at = r.word(8), fw = r.word(10);
   int32_t d[kBlock], blk[kBlock];
-  text_block(h, d, blk);
+  const double q = r.real(9);
+  const double pts[6] = {a * c + b * s1, b * c - a * s1, a * c + b * s2,
+                         b * c - a * s2, a * c + b * q,  b * c - a * q};
+  if (!height(r, 7, DTIMP.dflttxth, h) || !placeable(pts, 6) || !text_block(h, d, blk))
+    return refuse(r, status);
   blk[6] = 0;
   blk[8] = 2 * bits(at, 10, 1) + bits(at, 11, 1);
   attr_fields(at, blk);
   font_fields(fw, d, blk);
-  const double q = r.real(9);
-  const double pts[6] = {a * c + b * s1, b * c - a * s1, a * c + b * s2,
-                         b * c - a * s2, a * c + b * q,  b * c - a * q};
   const std::vector<TEXT16> text = r.text(11, DT_NOTETEXT);
   generate(r, 3018, 4, pts, blk, text, ref, st);
   if (st != 0) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
@@ -229,6 +230,10 @@ void dt_readelem(const int32_t& p, const int32_t& n, const int32_t& k, double* v
       dt_hfp2dbl(hi, lo, m, values + done);
     }
   }
+}
+
+bool dt_fitsflt(double v) {
+  return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 void dt_hfp2dbl(const int32_t* high, const int32_t* low, const int32_t& n, double* values) {

@@ -23,6 +23,9 @@ void dt_readelem(const int32_t& p, const int32_t& n, const int32_t& k, double* v
 // Data word j (from 1) of the element at p, and the real that starts at data word j.
 int32_t dt_dataword(const int32_t& p, int32_t j);
 double dt_datareal(const int32_t& p, int32_t j);
+// True when a host real is a finite number within the single-precision range: what every
+// narrowing of a host real to single precision checks first.
+bool dt_fitsflt(double v);
 void dt_hfp2dbl(const int32_t* high, const int32_t* low, const int32_t& n, double* values);
 void dt_getraw(const int32_t& p, const int32_t& n, const int32_t& k, int32_t* words);
 void dt_elemref(const int32_t& p, ELEM_REF& ref);
