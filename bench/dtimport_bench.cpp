@@ -11,6 +11,7 @@
 #include "base/arena.h"
 #include "base/blkall.h"
 #include "bench_session.h"
+#include "bench_store.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
@@ -109,6 +110,9 @@ void start_model() {
   int32_t st = 0;
   md_allocrec(1, sizes, root, st);
   md_select(1);
+  // The root element and main view that new elements are linked into: without them every
+  // element made is taken back (status 401) and only the failure reports are measured.
+  bench_mainview();
 }
 
 // 10,000 elements through the dispatcher; the buffer is written again for every pass, as
