@@ -1,5 +1,6 @@
 // Model lists: removing 1000 scattered entries from a list of 10^5 that the list display
-// shows, against an erase-remove over a vector of the same entries; and the file server's
+// shows, against an erase-remove over a vector of the same entries, and against that
+// erase-remove with the one redraw of the list that the removal makes; and the file server's
 // model list of 10^4 entries through rdmfml, against its GL request alone.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -134,6 +135,47 @@ void BM_EraseRemove1000Of1e5(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EraseRemove1000Of1e5)->Unit(benchmark::kMillisecond);
+
+// The same removal with the list redraw that the list display makes once per removal (its
+// item structure rebuilt with every row still listed): erase-remove over the entries, rows
+// and row states, then one redraw of the rows left. The redraw is most of dm_mldel's time,
+// so this is the reference that does comparable work.
+void BM_EraseRemoveAndRedraw1000Of1e5(benchmark::State& state) {
+  LST_REC* rec = list_display();
+  const std::vector<MDL_ENT> base = entries();
+  const std::vector<int32_t> gone = scattered();
+  std::vector<MDL_ENT> ents;
+  std::vector<char> rows;
+  std::vector<int32_t> states;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ents = base;
+    rows.assign(static_cast<size_t>(N) * ROW, ' ');
+    states.assign(N, 0);
+    std::vector<char> mark(N + 1, 0);
+    state.ResumeTiming();
+    for (const int32_t i : gone) mark[static_cast<size_t>(i)] = 1;
+    size_t to = 0;
+    for (size_t k = 0; k < static_cast<size_t>(N); ++k) {
+      if (mark[k + 1] != 0) continue;
+      if (to != k) {
+        ents[to] = ents[k];
+        std::memcpy(rows.data() + to * ROW, rows.data() + k * ROW, ROW);
+        states[to] = states[k];
+      }
+      ++to;
+    }
+    ents.resize(to);
+    rec->items = rows.data();
+    rec->attrs = states.data();
+    rec->count = static_cast<int32_t>(to);
+    rec->width = ROW;
+    int32_t st = 0;
+    ld_drawrows(rec, st);
+    if (st != 0) state.SkipWithError("redraw failed");
+  }
+}
+BENCHMARK(BM_EraseRemoveAndRedraw1000Of1e5)->Unit(benchmark::kMillisecond);
 
 // ---- the file server's list ------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // The import's record layer over a full record buffer of 67,000 words: the element walk
 // with the reals of every element against a loop that reads each header word; and the
 // record dispatcher with the converters' stand-ins over 10,000 elements against the walk
-// alone.
+// alone and against the walk that makes the same lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,10 +11,12 @@
 #include "base/arena.h"
 #include "base/blkall.h"
 #include "bench_session.h"
+#include "bench_store.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtread.h"
+#include "model/create.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"
 #include "ui/cstab.h"
@@ -109,6 +111,9 @@ void start_model() {
   int32_t st = 0;
   md_allocrec(1, sizes, root, st);
   md_select(1);
+  // The root element and main view that new elements are linked into: without them every
+  // element made is taken back (status 401) and only the failure reports are measured.
+  bench_mainview();
 }
 
 // 10,000 elements through the dispatcher; the buffer is written again for every pass, as
@@ -175,5 +180,34 @@ void BM_WalkAlone(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_WalkAlone)->Unit(benchmark::kMillisecond);
+
+// The walk with the work every line's converter must do in any case: its reals read and
+// its element made in the model (the reference that does the dispatcher's own creation).
+void BM_WalkAndMake(benchmark::State& s) {
+  start_model();
+  const int32_t desc[8] = {2, 0, 0, 0, 0, 0, 0, 0};
+  for (auto _ : s) {
+    s.PauseTiming();
+    fill(10000);
+    DTIMP.model = 1;
+    s.ResumeTiming();
+    int32_t prev = 0, next = 0;
+    for (;;) {
+      dt_skiprec(prev, next);
+      if (next == 0) break;
+      int32_t h[6];
+      dt_hdrbits(next, h);
+      if (h[DT_HKIND] == 2) {
+        double v[5];
+        dt_readelem(next, 5, 0, v);
+        int32_t id = 0, st = 0;
+        ELEM_REF ref{0, 0};
+        el_newrec(desc, 5, v, id, ref, st);
+      }
+      prev = next;
+    }
+  }
+}
+BENCHMARK(BM_WalkAndMake)->Unit(benchmark::kMillisecond);
 
 }  // namespace

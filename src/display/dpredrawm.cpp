@@ -177,14 +177,20 @@ void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status) {
     return;
   }
   el_dropvsrefs(kVsLink, fill, st);
+  // The boundary elements join the fill's view set in one call; each went in at the head,
+  // so the set lists them from the last to the first.
+  std::vector<ELEM_REF> members;
   ELEM_REF m{0, 0};
   sel_next(ELEM_REF{0, 0}, m);
   for (int32_t guard = 0; m.off != 0 && guard <= sel_list.count; ++guard) {
-    el_linkvset(3, kVsLink, fill, 1, 0, &m, st);
+    members.push_back(m);
     ELEM_REF ahead{0, 0};
     sel_next(m, ahead);
     m = ahead;
   }
+  std::reverse(members.begin(), members.end());
+  if (!members.empty())
+    el_linkvset(3, kVsLink, fill, static_cast<int32_t>(members.size()), 0, members.data(), st);
   const double cx = (box[0] + box[2]) / 2.0, cy = (box[1] + box[3]) / 2.0;
   const float ext[7] = {static_cast<float>(box[0]),
                         static_cast<float>(box[1]),

@@ -116,9 +116,11 @@ void dp_tabinit(int32_t& status) {
   std::vector<int32_t> entry(static_cast<size_t>(np), 0);
   std::vector<Chain> stack;
   stack.reserve(64);
+  // Pieces before the last chain's first piece are all used, so the search for the next
+  // first piece goes on from there.
+  int32_t p0 = 0;
   while (used < np) {
     // A new chain from the first piece left, entered at its last point.
-    int32_t p0 = 0;
     while (mark[p0] == -1) ++p0;
     stack.clear();
     stack.push_back(Chain{p0, 2});

@@ -306,6 +306,31 @@ void el_linkvset(const int32_t& mode, const int32_t& kind, const ELEM_REF& e, co
       return;
     }
   status = 0;
+  // Without E among its own partners, E's side takes every partner in one insertion and
+  // each partner then gets E: the same sub-records as pair by pair, but E's block grows
+  // once instead of moving past each partner's block once per partner.
+  bool self = false;
+  for (int32_t i = 0; i < n && !self; ++i) self = ps[i].off == e.off;
+  if (n > 1 && !self) {
+    std::vector<int32_t> offs(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i) offs[static_cast<std::size_t>(i)] = ps[i].off;
+    el_putsubx(e, ce, kind, 10, n, offs.data(), p, status);
+    if (status != 0) return;
+    for (int32_t i = 0; i < n; ++i) {
+      int32_t eo = e.off;
+      el_putsubx(ELEM_REF{e.hdl, ps[i].off}, cp, kind, 10, 1, &eo, -1, status);
+      if (status != 0) {
+        // Roll back: E's entries of the partners not yet linked, then every completed pair
+        // from the last to the first.
+        int32_t fail = status, st = 0;
+        for (int32_t j = n - 1; j >= i; --j) el_vsremove(e, kind, ELEM_REF{e.hdl, ps[j].off}, st);
+        for (int32_t j = i - 1; j >= 0; --j) el_unlinkpair(kind, e, ELEM_REF{e.hdl, ps[j].off}, st);
+        status = fail;
+        return;
+      }
+    }
+    return;
+  }
   int32_t pos = p;
   for (int32_t i = 0; i < n; ++i) {
     ELEM_REF q{e.hdl, ps[i].off};

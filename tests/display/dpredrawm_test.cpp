@@ -30,8 +30,8 @@
 #include "model/vsrel.h"
 #include "modelfile/mfstart.h"
 #include "pattern_fixture.h"
-#include "regen/afrec.h"
 #include "regen/afca.h"
+#include "regen/afrec.h"
 #include "support/selmodel.h"
 #include "tavrin.h"
 
@@ -174,6 +174,31 @@ TEST_F(Redraw, FourLinesGiveOneLoopLinkedAndWithItsExtent) {
   EXPECT_FLOAT_EQ(ext[4], 2.0f);
   EXPECT_FLOAT_EQ(ext[5], 1.5f);
   EXPECT_FLOAT_EQ(ext[6], 2.5f);
+}
+
+// The fill's view set lists its boundary elements from the last of the list to the first,
+// and each of them lists the fill once.
+TEST_F(Redraw, TheViewSetListsTheBoundaryFromTheLastElement) {
+  const std::vector<ELEM_REF> ls = {line(0, 0, 2, 0), line(2, 0, 2, 2), line(2, 2, 0, 2),
+                                    line(0, 2, 0, 0), line(5, 5, 6, 5)};
+  ELEM_REF a = area({{0, {{9, 9}, {10, 9}, {10, 10}}}});
+  list(ls);
+  int32_t st = 0;
+  dp_redrawm(2, a, st);
+  EXPECT_EQ(st, 0);
+  std::vector<int32_t> want;
+  for (auto it = ls.rbegin(); it != ls.rend(); ++it) want.push_back(it->off);
+  const auto props = tm_props(a);
+  const auto it = props.find({34001, 60});
+  ASSERT_NE(it, props.end());
+  EXPECT_EQ(it->second.second, want);
+  for (const ELEM_REF& l : ls) {
+    const auto lp = tm_props(l);
+    const auto li = lp.find({34000, 60});
+    ASSERT_NE(li, lp.end());
+    EXPECT_EQ(li->second.second, std::vector<int32_t>{a.off});
+  }
+  EXPECT_EQ(md_check(h), "");
 }
 
 TEST_F(Redraw, TwoArcsMeetingWithinTheChainToleranceGiveOneLoop) {

@@ -64,6 +64,73 @@ TEST_F(VsLink, FailedLinkIsRolledBackEntirely) {
   EXPECT_EQ(check(), "");
 }
 
+// Several partners in one call give both sides the same sub-records as linking them one
+// at a time at the advancing position, in every mode, also when E already has partners
+// and when E is one of its own partners.
+TEST_F(VsLink, ManyPartnersInOneCallEqualPairByPair) {
+  const int32_t modes[4][3] = {
+      {1, 34001, 34001}, {3, 34001, 34000}, {5, 34000, 34001}, {7, 34000, 34000}};
+  for (const auto& [mode, ecode, pcode] : modes) {
+    for (const int32_t pos : {-1, 0, 1}) {
+      for (const bool self : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " pos " << pos << " self " << self);
+        ELEM_REF e1 = line(), e2 = line(), old1 = line(), old2 = line();
+        std::vector<ELEM_REF> p1, p2;
+        for (int k = 0; k < 4; ++k) p1.push_back(line()), p2.push_back(line());
+        if (self) p1[2] = e1, p2[2] = e2;
+        int32_t st = 0;
+        el_linkvset(mode, 4, e1, 1, -1, &old1, st);
+        el_linkvset(mode, 4, e2, 1, -1, &old2, st);
+        ASSERT_EQ(st, 0);
+        el_linkvset(mode, 4, e1, 4, pos, p1.data(), st);
+        ASSERT_EQ(st, 0);
+        int32_t at = pos;
+        for (const ELEM_REF& q : p2) {
+          el_linkvset(mode, 4, e2, 1, at, &q, st);
+          ASSERT_EQ(st, 0);
+          if (at != -1) ++at;
+        }
+        // The same lists, with the second set's offsets in place of the first's.
+        auto as_second = [&](std::vector<int32_t> v) {
+          for (int32_t& o : v) {
+            if (o == e1.off) o = e2.off;
+            if (o == old1.off) o = old2.off;
+            for (int k = 0; k < 4; ++k)
+              if (o == p1[static_cast<size_t>(k)].off) o = p2[static_cast<size_t>(k)].off;
+          }
+          return v;
+        };
+        EXPECT_EQ(as_second(partners(e1, ecode, 4)), partners(e2, ecode, 4));
+        EXPECT_EQ(as_second(partners(e1, pcode, 4)), partners(e2, pcode, 4));
+        for (int k = 0; k < 4; ++k)
+          EXPECT_EQ(as_second(partners(p1[static_cast<size_t>(k)], pcode, 4)),
+                    partners(p2[static_cast<size_t>(k)], pcode, 4));
+      }
+    }
+  }
+  EXPECT_EQ(check(), "");
+}
+
+// A partner in the middle of a call that cannot take E undoes the whole call: E keeps
+// exactly the partners it had, in their order, and no partner keeps E.
+TEST_F(VsLink, AFailureAmongManyPartnersLeavesTheEarlierLinks) {
+  ELEM_REF e = line(), old = line(), a = line(), b = line(), c = line();
+  int32_t st = 0, v = 1;
+  el_linkvset(3, 9, e, 1, -1, &old, st);
+  ASSERT_EQ(st, 0);
+  el_putsubx(b, 34000, 9, 3, 1, &v, -1, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF abc[3] = {a, b, c};
+  el_linkvset(3, 9, e, 3, 0, abc, st);
+  EXPECT_EQ(st, 3);
+  EXPECT_EQ(partners(e, 34001, 9), std::vector<int32_t>{old.off});
+  EXPECT_TRUE(partners(a, 34000, 9).empty());
+  EXPECT_EQ(partners(b, 34000, 9), std::vector<int32_t>{1});
+  EXPECT_TRUE(partners(c, 34000, 9).empty());
+  EXPECT_EQ(partners(old, 34000, 9), std::vector<int32_t>{e.off});
+  EXPECT_EQ(check(), "");
+}
+
 TEST_F(VsLink, RemoveFindsThePartnerUnderEitherCode) {
   ELEM_REF a = line(), b = line(), c = line();
   int32_t st = 0;
