@@ -13,6 +13,7 @@
 #include "model/elarray.h"
 #include "modelfile/mfautosave.h"
 #include "modelfile/mfhdr.h"
+#include "modelfile/mfnewdrw.h"
 #include "modelfile/mfpack.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
@@ -31,18 +32,18 @@ std::string dir() {
   return p;
 }
 
-// A model of n lines in slot 1 of each of four pages, marked modified.
+// A model of n lines in slot 1 of each of four pages, marked modified. Each is a new
+// drawing (root, main view, header record, id counters), so that its checkpoint is a file
+// the reader opens again: the writer refuses a model without them.
 void build_pages() {
+  blkall();
   bench_store_start();
   for (int32_t page = 1; page <= 4; ++page) {
     int32_t st = 0;
     md_setpage(page);
     if (page > 1) md_pagectl(1, page, st);
     const int32_t h = page << 8 | 1;
-    int32_t sizes[10] = {1, 1, 1, 0, 1, 0, 0, 0, 0, 29};
-    ELEM_REF idx{0, 0};
-    md_allocrec(h, sizes, idx, st);
-    bench_rawelem(h, 4000, 20);
+    mf_newdrw(h, 1, ("Page" + std::to_string(page)).c_str(), st);
     for (int32_t i = 0; i < kLines; ++i) {
       int32_t off = bench_rawelem(h, 2 | static_cast<int32_t>(0x80000000u), 10);
       const double v[5] = {0.6 * (i % 7), 0.8, 1.5 * i, -2.0 + i * 0.25, 3.0 + i * 0.25};

@@ -13,6 +13,7 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "graphics/graphics.h"
 #include "phigs/phigs.h"
 #include "ui/cstab.h"
@@ -21,8 +22,7 @@
 
 // The installation of the source tree.
 inline std::string bench_install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
+  return bench_source("installation");
 }
 
 // The shared areas and the language environment on installation root; reset_phigs: the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
@@ -19,8 +20,7 @@
 namespace {
 
 std::string install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
+  return bench_source("installation");
 }
 
 void start_japanese() {

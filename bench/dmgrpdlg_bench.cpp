@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tests/remotefs/kfs_net.h"
+#include "bench_paths.h"
 #include "bench_session.h"
 #include "datamgmt/dialogs/dmgrpdlg.h"
 #include "datamgmt/dmca.h"
@@ -101,8 +102,8 @@ struct Server {
 Server& server() {
   static Server s;
   if (s.out != nullptr) return s;
-  const std::string root = kfstcp::fs_installation(
-      kfstcp::fs_table({kfstcp::fs_entry("PEER", "127.0.0.1", "default")}));
+  const std::string root =
+      kfstcp::fs_installation(kfstcp::fs_table({kfstcp::fs_entry("PEER", "127.0.0.1", "default")}));
   ::mkdir((root + "/TMP").c_str(), 0755);
   bench_langstart(bench_install_root(), true);
   bench_catinit();
@@ -130,20 +131,19 @@ Server& server() {
   auto wire = [&](int32_t id, const std::string& body) {
     return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
   };
-  const std::string results = wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(oidREQ_DM)) +
-                                                        wire(oidRSP_RETURNCODE, be(0)) +
-                                                        wire(oidRSP_REASONCODE, be(0)));
-  const std::string answer = wire(oidSERVER_RESPONSE, results + wire(oidRSP_DM, wire(oidRSP_DM_RETCD, be(0))));
+  const std::string results =
+      wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(oidREQ_DM)) + wire(oidRSP_RETURNCODE, be(0)) +
+                               wire(oidRSP_REASONCODE, be(0)));
+  const std::string answer =
+      wire(oidSERVER_RESPONSE, results + wire(oidRSP_DM, wire(oidRSP_DM_RETCD, be(0))));
   // The peer answers every connection with the bytes of a file and prints only its port.
   const std::string file = root + "/TMP/answer";
   if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
     std::fwrite(answer.data(), 1, answer.size(), f);
     std::fclose(f);
   }
-  std::string src = __FILE__;
-  src.erase(src.rfind('/') + 1);
   const std::string cmd =
-      "exec python3 " + src + "../tests/remotefs/kfs_peer.py servefile " + file + " 10";
+      "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " servefile " + file + " 10";
   s.out = popen(cmd.c_str(), "r");
   char line[64] = {};
   if (s.out != nullptr && std::fgets(line, sizeof line, s.out) != nullptr) s.port = std::atoi(line);

@@ -11,6 +11,7 @@
 
 #include "../tests/remotefs/kfs_net.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "bench_store.h"
 #include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dmca.h"
@@ -39,10 +40,10 @@ Setup& setup() {
   if (s.peer != nullptr) return s;
   char tmpl[] = "/tmp/dmmgmt-bench-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  std::string src = __FILE__;
-  src.erase(src.rfind('/') + 1);
-  s.peer = popen(("exec python3 " + src + "../tests/remotefs/kfs_peer.py store " + dir + " 10").c_str(),
-                 "r");
+  s.peer =
+      popen(("exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " store " + dir + " 10")
+                .c_str(),
+            "r");
   char line[64] = {};
   if (s.peer == nullptr || std::fgets(line, sizeof line, s.peer) == nullptr) return s;
   const std::string root =

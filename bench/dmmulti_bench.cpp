@@ -14,6 +14,7 @@
 #include "../tests/remotefs/kfs_net.h"
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmremote.h"
@@ -39,12 +40,13 @@ Setup& setup() {
   const std::string dir = mkdtemp(tmpl);
   // Every target is free and every copy and deletion succeeds.
   std::ofstream(dir + "/library.json") << "{}";
-  std::ofstream(dir + "/rules.json") << R"([{"family": "QM", "rc": 2010}, {"family": "CR", "rc": 0},)"
-                                     << R"( {"family": "DM", "rc": 0}])";
-  std::string src = __FILE__;
-  src.erase(src.rfind('/') + 1);
+  std::ofstream(dir + "/rules.json")
+      << R"([{"family": "QM", "rc": 2010}, {"family": "CR", "rc": 0},)"
+      << R"( {"family": "DM", "rc": 0}])";
   s.peer = popen(
-      ("exec python3 " + src + "../tests/datamgmt/dm_library.py " + dir + " 10 quiet").c_str(), "r");
+      ("exec python3 " + bench_source("tests/datamgmt/dm_library.py") + " " + dir + " 10 quiet")
+          .c_str(),
+      "r");
   char line[64] = {};
   if (s.peer == nullptr || std::fgets(line, sizeof line, s.peer) == nullptr) return s;
   kfstcp::fs_installation(kfstcp::fs_table({kfstcp::fs_entry("PEER", "127.0.0.1", "default")}));

@@ -15,6 +15,7 @@
 #include "../tests/remotefs/kfs_net.h"
 #include "base/arena.h"
 #include "base/memory.h"
+#include "bench_paths.h"
 #include "bench_session.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfstab.h"
@@ -41,8 +42,8 @@ struct Server {
 Server& server() {
   static Server s;
   if (s.out != nullptr) return s;
-  const std::string root = kfstcp::fs_installation(
-      kfstcp::fs_table({kfstcp::fs_entry("PEER", "127.0.0.1", "default")}));
+  const std::string root =
+      kfstcp::fs_installation(kfstcp::fs_table({kfstcp::fs_entry("PEER", "127.0.0.1", "default")}));
   ::mkdir((root + "/TMP").c_str(), 0755);
   bench_langstart(bench_install_root(), true);
   setenv("ZLD_ROOT", root.c_str(), 1);
@@ -65,10 +66,8 @@ Server& server() {
     std::fwrite(answer.data(), 1, answer.size(), f);
     std::fclose(f);
   }
-  std::string src = __FILE__;
-  src.erase(src.rfind('/') + 1);
   const std::string cmd =
-      "exec python3 " + src + "../tests/remotefs/kfs_peer.py servefile " + file + " 10";
+      "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " servefile " + file + " 10";
   s.out = popen(cmd.c_str(), "r");
   char line[64] = {};
   int port = 0;
@@ -89,8 +88,7 @@ void BM_MdlcbFromPeer1e4(benchmark::State& state) {
     int32_t rec = 0, st = 0;
     rmlini(&rec, &st);
     DM_NOSORT = 0;
-    int32_t rowcap = 80, rows = 10, page = 0, word = 0, width = 0, several = 0, gap = 0,
-            count = 0;
+    int32_t rowcap = 80, rows = 10, page = 0, word = 0, width = 0, several = 0, gap = 0, count = 0;
     char* items = nullptr;
     int32_t* attrs = nullptr;
     plt_mdlcb(rowcap, rows, page, word, width, several, gap, count, items, attrs, st);

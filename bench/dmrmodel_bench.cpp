@@ -13,6 +13,7 @@
 
 #include "../tests/remotefs/kfs_net.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "bench_store.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfstab.h"
@@ -36,10 +37,8 @@ struct Library {
   Library() {
     char tmpl[] = "/tmp/dmrmodel-bench-XXXXXX";
     dir = mkdtemp(tmpl);
-    std::string src = __FILE__;
-    src.erase(src.rfind('/') + 1);
     const std::string cmd =
-        "exec python3 " + src + "../tests/remotefs/kfs_peer.py store " + dir + " 10";
+        "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " store " + dir + " 10";
     out = popen(cmd.c_str(), "r");
     char line[64] = {};
     if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) port = std::atoi(line);

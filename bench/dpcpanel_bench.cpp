@@ -12,6 +12,7 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "bench_store.h"
 #include "display/dparea.h"
 #include "display/dpchart.h"
@@ -29,8 +30,7 @@
 namespace {
 
 std::string install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
+  return bench_source("installation");
 }
 
 void quiet_catinit() {

@@ -10,6 +10,7 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "calc/mclex.h"
 #include "calc/mcstream.h"
 
@@ -35,9 +36,13 @@ struct Source {
     std::fwrite(all.data(), 1, all.size(), f);
     std::fclose(f);
     setenv("MCPPATH", dir.c_str(), 1);
+    // The sample installation's tables, so that the code set converters are found.
+    if (symlink(bench_source("installation/PROFILE").c_str(), (dir + "/PROFILE").c_str()) != 0)
+      std::abort();
     setenv("ZLD_ROOT", dir.c_str(), 1);
   }
   ~Source() {
+    unlink((dir + "/PROFILE").c_str());
     unlink((dir + "/bench.mcl").c_str());
     rmdir(dir.c_str());
   }

@@ -8,12 +8,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-
 #include <string>
 #include <vector>
 
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "datatran/dtsubent.h"
 #include "display/dparea.h"
 #include "graphics/giphigs.h"
@@ -44,8 +44,7 @@ void root_of(int32_t h) {
 }
 
 std::string install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
+  return bench_source("installation");
 }
 
 void quiet_catinit() {
@@ -187,17 +186,20 @@ void BM_PackUnpackLoopOf200(benchmark::State& s) {
     for (int32_t k = 1; k <= kModels; ++k) {
       int32_t e[DT_ENTRYWORDS];
       dt_getsubent(refs[static_cast<std::size_t>(k)], e, nullptr, nullptr, st);
-      w[static_cast<std::size_t>(k)] =
-          static_cast<int32_t>((static_cast<uint32_t>(k) << 24) |
-                               (static_cast<uint32_t>(e[3] & 0xFF) << 16) |
-                               (static_cast<uint32_t>(2 * e[1] + (e[0] & 1)) << 8));
+      w[static_cast<std::size_t>(k)] = static_cast<int32_t>(
+          (static_cast<uint32_t>(k) << 24) | (static_cast<uint32_t>(e[3] & 0xFF) << 16) |
+          (static_cast<uint32_t>(2 * e[1] + (e[0] & 1)) << 8));
     }
     el_setdata(set, kModels + 1, w.data(), st);
     el_getwords(set, kModels + 1, 0, w.data());
     for (int32_t k = 1; k <= kModels; ++k) {
       const uint32_t v = static_cast<uint32_t>(w[static_cast<std::size_t>(k)]);
-      int32_t e[DT_ENTRYWORDS] = {static_cast<int32_t>((v >> 8) & 1), static_cast<int32_t>((v >> 9) & 1), 0,
-                                  static_cast<int32_t>((v >> 16) & 0xFF), 0, 0};
+      int32_t e[DT_ENTRYWORDS] = {static_cast<int32_t>((v >> 8) & 1),
+                                  static_cast<int32_t>((v >> 9) & 1),
+                                  0,
+                                  static_cast<int32_t>((v >> 16) & 0xFF),
+                                  0,
+                                  0};
       dt_insubent(refs[static_cast<std::size_t>(k)], e, st);
     }
     benchmark::DoNotOptimize(w.data());

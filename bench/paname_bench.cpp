@@ -12,6 +12,7 @@
 
 #include "annotation/txtnote.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "bench_store.h"
 #include "calc/mclex.h"
 #include "calc/mcstream.h"
@@ -28,8 +29,7 @@
 namespace {
 
 std::string install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
+  return bench_source("installation");
 }
 
 // Slot 1: a main view with the chains of relation elements (15), text lines (22) and text
@@ -149,8 +149,9 @@ void build_documents() {
     if (st != 0) std::abort();
     mf_upg_grp(doc, t16("doc" + std::to_string(d)).data(), st);
     for (int32_t k = 0; k < kLines; ++k) {
-      const std::string line = k % 10 == 0 ? "w = LEN * 2.5 + offset; /* width */"
-                                           : "area = width * height - hole_" + std::to_string(k) + ";";
+      const std::string line = k % 10 == 0
+                                   ? "w = LEN * 2.5 + offset; /* width */"
+                                   : "area = width * height - hole_" + std::to_string(k) + ";";
       ELEM_REF l{0, 0};
       mc_wrline(line.c_str(), t16(line).data(), 1, doc, -1, l, st);
       if (st != 0) std::abort();

@@ -14,6 +14,7 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "base/memory.h"
+#include "bench_paths.h"
 #include "datamgmt/dmmlenv.h"
 #include "plot/pltcom.h"
 #include "plot/plthreq.h"
@@ -43,14 +44,8 @@ const std::string& root() {
   namespace fs = std::filesystem;
   fs::create_directories(r + "/PLOT/REQUESTS");
   fs::create_directories(r + "/PROFILE");
-  // The sample installation's tables: beside the sources, which lie two levels above the
-  // build directory of the program (or around this file's path as the compiler saw it).
-  const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path();
-  fs::path tables = exe / "../../installation/PROFILE/convert";
-  if (!fs::exists(tables)) {
-    const std::string f = __FILE__;
-    tables = fs::absolute(f.substr(0, f.rfind('/')) + "/../installation/PROFILE/convert");
-  }
+  // The sample installation's tables.
+  const fs::path tables = bench_source("installation/PROFILE/convert");
   fs::create_symlink(fs::canonical(tables), r + "/PROFILE/convert");
   std::atexit([] { std::filesystem::remove_all(root()); });
   setenv("ZLD_ROOT", r.c_str(), 1);

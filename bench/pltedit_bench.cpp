@@ -11,6 +11,7 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "bench_session.h"
 #include "bench_store.h"
 #include "datamgmt/dmca.h"
@@ -84,8 +85,7 @@ void setup() {
   phstat.ses_curwdo = g_wdo;
   phstat.ses_nslots = 1;
   phstat.ses_slot[0][0] = g_wdo;
-  std::string root = __FILE__;
-  root = root.substr(0, root.rfind('/')) + "/../installation";
+  const std::string root = bench_source("installation");
   setenv("ZLD_ROOT", root.c_str(), 1);
   rootcache_start();
   kernel32_set_locale(1252, "English");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_display.h"
+#include "bench_paths.h"
 #include "bench_session.h"
 #include "display/dparea.h"
 #include "display/dpgen.h"
@@ -45,8 +46,7 @@ void setup() {
   // The window draws its model with the element display of the session.
   WMRMVMDL(g_wdo, key, bench_display_none, st);
   WMADDMDL(g_wdo, key, dp_elcb, dp_txtcbword(), st);
-  std::string root = __FILE__;
-  root = root.substr(0, root.rfind('/')) + "/../installation";
+  const std::string root = bench_source("installation");
   setenv("ZLD_ROOT", root.c_str(), 1);
   rootcache_start();
   kernel32_set_locale(1252, "English");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_paths.h"
 #include "raster/rasdec.h"
 
 namespace {
@@ -19,9 +20,7 @@ constexpr int kWidth = 3300, kHeight = 4680, kRowBytes = (kWidth + 7) / 8;
 
 const std::vector<uint8_t>& page() {
   static const std::vector<uint8_t> data = [] {
-    std::string dir = __FILE__;
-    dir = dir.substr(0, dir.find_last_of('/'));
-    std::ifstream f(dir + "/../tests/raster/data/page.g4", std::ios::binary);
+    std::ifstream f(bench_source("tests/raster/data/page.g4"), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f),
                                 std::istreambuf_iterator<char>());
   }();

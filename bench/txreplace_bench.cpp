@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "annotation/txtquery.h"
 #include "annotation/txtnote.h"
+#include "annotation/txtquery.h"
 #include "base/instroot.h"
+#include "bench_paths.h"
 #include "bench_store.h"
 #include "calc/mcstream.h"
 #include "model/delete.h"
@@ -26,8 +27,7 @@ namespace {
 constexpr int32_t kNotes = 1000, kDocs = 100, kLines = 100;
 
 std::string install_root() {
-  std::string f = __FILE__;
-  return f.substr(0, f.rfind('/')) + "/../installation";
+  return bench_source("installation");
 }
 
 std::vector<TEXT16> t16(const std::string& s) {

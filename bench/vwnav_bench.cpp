@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-
 #include <string>
 
 #include "bench_display.h"
+#include "bench_paths.h"
 #include "bench_session.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wmlayout.h"
@@ -35,8 +35,7 @@ void setup() {
   WMLSTWDO(4, count, ids, st);
   g_wdo = ids[0];
   // The sample catalogues, so that the step's prompt is a text and not a miss.
-  std::string root = __FILE__;
-  root = root.substr(0, root.rfind('/')) + "/../installation";
+  const std::string root = bench_source("installation");
   setenv("ZLD_ROOT", root.c_str(), 1);
   rootcache_start();
   kernel32_set_locale(1252, "English");

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <iterator>
 #include <list>
+#include <memory>
+#include <memory_resource>
 #include <new>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@
 namespace {
 
 using Rec = std::array<unsigned char, FMT_RECLEN>;
-using List = std::list<Rec>;
+using List = std::pmr::list<Rec>;
 
 constexpr char kTable[] = "/PROFILE/format.tbl";
 
@@ -57,11 +59,19 @@ int32_t number(const Rec& r) {
 
 // A name as compared: up to 20 characters or a zero byte, blank-padded to 20.
 using Key = std::array<char, FMT_NAMELEN>;
+// Not declared noexcept, so that the index keeps each name's hash beside it and a search
+// compares stored hashes instead of hashing every name of a bucket again.
 struct KeyHash {
-  std::size_t operator()(const Key& k) const noexcept {
-    uint64_t h = 1469598103934665603ull;
-    for (char c : k) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(h);
+  std::size_t operator()(const Key& k) const {
+    uint64_t a = 0, b = 0;
+    uint32_t c = 0;
+    std::memcpy(&a, k.data(), 8);
+    std::memcpy(&b, k.data() + 8, 8);
+    std::memcpy(&c, k.data() + 16, 4);
+    uint64_t h = (a ^ 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ (h >> 29) ^ b) * 0x165667B19E3779F9ull;
+    h = (h ^ (h >> 32) ^ c) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
   }
 };
 Key key(const unsigned char* name) {
@@ -78,14 +88,23 @@ void put_name(Rec& r, const Key& k) {
   std::memcpy(&r[4], k.data(), FMT_NAMELEN);
 }
 
+using Index = std::pmr::unordered_map<Key, List::iterator, KeyHash>;
+
+// The lists of one loaded table and its formats by name, with the pool their nodes come
+// from: a load builds a new one and drops the old one whole.
+struct Store {
+  std::pmr::unsynchronized_pool_resource pool;
+  List titles{&pool}, formats{&pool};
+  Index byname{&pool};
+};
+
 // FMTCA, the table's state.
 struct FMTCA {
   bool loaded = false;
   bool update = false;
   int32_t unit = FU_NOFILE;
   Rec count{};
-  List titles, formats;
-  std::unordered_map<Key, List::iterator, KeyHash> byname;  // formats by name
+  std::unique_ptr<Store> s = std::make_unique<Store>();
   List::iterator tcur, fcur;
   bool trestart = true, frestart = true;
 };
@@ -156,9 +175,12 @@ int32_t load(FMTCA& t, int32_t unit, int32_t& nt, int32_t& nf) {
   nt = get32(&count[0]);
   nf = get32(&count[4]);
   if (nt < 0 || nf < 0 || nt > FMT_MAXTITLES || nf > FMT_MAXFORMATS) return FMT_DAMAGED;
-  List titles, formats;
-  std::unordered_map<Key, List::iterator, KeyHash> byname;
+  std::unique_ptr<Store> fresh;
   try {
+    fresh = std::make_unique<Store>();
+    List& titles = fresh->titles;
+    List& formats = fresh->formats;
+    Index& byname = fresh->byname;
     std::vector<unsigned char> buf(static_cast<std::size_t>(nt + nf) * FMT_RECLEN);
     const int32_t want = static_cast<int32_t>(buf.size());
     const int32_t got = want == 0 ? 0 : fu_readfull(fd, buf.data(), want);
@@ -176,20 +198,18 @@ int32_t load(FMTCA& t, int32_t unit, int32_t& nt, int32_t& nf) {
     // A title's format count is what the records read give, whatever its record says.
     std::array<int32_t, 256> per{};
     for (int32_t k = 0; k < nf; ++k, p += FMT_RECLEN) {
-      Rec r{};
-      std::memcpy(&r[0], p, 80);
-      auto it = formats.insert(place_of(formats, number(r)), r);
-      byname.emplace(key(&r[4]), it);  // a repeated name: the first one answers
-      ++per[static_cast<std::size_t>(number(r) + 128)];
+      const int32_t n = static_cast<int8_t>(p[1]);
+      auto it = formats.emplace(place_of(formats, n));
+      std::memcpy(it->data(), p, 80);
+      byname.emplace(key(p + 4), it);  // a repeated name: the first one answers
+      ++per[static_cast<std::size_t>(n + 128)];
     }
     for (Rec& r : titles) put32(&r[24], per[static_cast<std::size_t>(number(r) + 128)]);
   } catch (const std::bad_alloc&) {
     return FMT_DAMAGED;
   }
   t.count = count;
-  t.titles.swap(titles);
-  t.formats.swap(formats);
-  t.byname.swap(byname);
+  t.s.swap(fresh);
   return 0;
 }
 
@@ -280,7 +300,7 @@ TAVRIN_API void wrfmtb(int32_t* mode, int32_t* status) {
     *status = c;
     return;
   }
-  const bool ok = write_table(t.count, t.titles, t.formats);
+  const bool ok = write_table(t.count, t.s->titles, t.s->formats);
   unload(t);
   *status = ok ? 0 : FMT_NOFILE;
 }
@@ -307,7 +327,7 @@ TAVRIN_API void adfmtl(const char* name, int32_t* num, int32_t* status) {
     *status = c;
     return;
   }
-  if (t.titles.size() >= FMT_MAXTITLES) {
+  if (t.s->titles.size() >= FMT_MAXTITLES) {
     *status = FMT_TITLEFULL;
     return;
   }
@@ -316,26 +336,26 @@ TAVRIN_API void adfmtl(const char* name, int32_t* num, int32_t* status) {
     return;
   }
   const Key k = key(name);
-  auto at = t.titles.end();
-  for (auto it = t.titles.begin(); it != t.titles.end(); ++it) {
+  auto at = t.s->titles.end();
+  for (auto it = t.s->titles.begin(); it != t.s->titles.end(); ++it) {
     if (key(&(*it)[4]) == k) {
       *status = FMT_TITLENAME;
       return;
     }
   }
-  for (auto it = t.titles.begin(); it != t.titles.end(); ++it) {
+  for (auto it = t.s->titles.begin(); it != t.s->titles.end(); ++it) {
     if (number(*it) == *num) {
       *status = FMT_TITLENUM;
       return;
     }
-    if (number(*it) > *num && at == t.titles.end()) at = it;
+    if (number(*it) > *num && at == t.s->titles.end()) at = it;
   }
   try {
     Rec r{};
     r[0] = 'T';
     r[1] = static_cast<unsigned char>(static_cast<int8_t>(*num));
     put_name(r, k);
-    t.titles.insert(at, r);
+    t.s->titles.insert(at, r);
   } catch (const std::bad_alloc&) {
     *status = FMT_TITLEFULL;
     return;
@@ -350,28 +370,28 @@ TAVRIN_API void adfmrc(const char* name, int32_t* title, double* values, int32_t
     *status = c;
     return;
   }
-  if (t.formats.size() >= FMT_MAXFORMATS) {
+  if (t.s->formats.size() >= FMT_MAXFORMATS) {
     *status = FMT_FULL;
     return;
   }
-  auto tl = storable(*title) ? title_numbered(t.titles, *title) : t.titles.end();
-  if (tl == t.titles.end()) {
+  auto tl = storable(*title) ? title_numbered(t.s->titles, *title) : t.s->titles.end();
+  if (tl == t.s->titles.end()) {
     *status = FMT_NOTITLE;
     return;
   }
   const Key k = key(name);
-  if (t.byname.count(k) != 0) {
+  if (t.s->byname.count(k) != 0) {
     *status = FMT_FMTNAME;
     return;
   }
   try {
     Rec r{};
     store_format(r, k, *title, values, *sheet);
-    auto it = t.formats.insert(place_of(t.formats, *title), r);
+    auto it = t.s->formats.insert(place_of(t.s->formats, *title), r);
     try {
-      t.byname.emplace(k, it);
+      t.s->byname.emplace(k, it);
     } catch (const std::bad_alloc&) {
-      t.formats.erase(it);
+      t.s->formats.erase(it);
       throw;
     }
   } catch (const std::bad_alloc&) {
@@ -389,8 +409,8 @@ TAVRIN_API void gtfmrc(const char* name, int32_t* title, double* values, int32_t
     *status = FMT_NOTLOADED;
     return;
   }
-  const auto f = t.byname.find(key(name));
-  if (f == t.byname.end()) {
+  const auto f = t.s->byname.find(key(name));
+  if (f == t.s->byname.end()) {
     *status = FMT_NOTFOUND;
     return;
   }
@@ -409,10 +429,10 @@ TAVRIN_API void gtnxfm(int32_t* restart, char* name, int32_t* title, double* val
     return;
   }
   if (*restart == 1 || t.frestart) {
-    t.fcur = t.formats.begin();
+    t.fcur = t.s->formats.begin();
     t.frestart = false;
   }
-  if (t.fcur == t.formats.end()) {
+  if (t.fcur == t.s->formats.end()) {
     *status = FMT_END;
     return;
   }
@@ -432,10 +452,10 @@ TAVRIN_API void gtnxtl(int32_t* restart, char* name, int32_t* num, int32_t* coun
     return;
   }
   if (*restart == 1 || t.trestart) {
-    t.tcur = t.titles.begin();
+    t.tcur = t.s->titles.begin();
     t.trestart = false;
   }
-  if (t.tcur == t.titles.end()) {
+  if (t.tcur == t.s->titles.end()) {
     *status = FMT_END;
     return;
   }
@@ -453,47 +473,47 @@ TAVRIN_API void rpfmrc(const char* oldname, const char* newname, int32_t* title,
     *status = c;
     return;
   }
-  auto tl = storable(*title) ? title_numbered(t.titles, *title) : t.titles.end();
-  if (tl == t.titles.end()) {
+  auto tl = storable(*title) ? title_numbered(t.s->titles, *title) : t.s->titles.end();
+  if (tl == t.s->titles.end()) {
     *status = FMT_NOTITLE;
     return;
   }
   const Key ok = key(oldname), nk = key(newname);
-  const auto f = t.byname.find(ok);
-  if (f == t.byname.end()) {
+  const auto f = t.s->byname.find(ok);
+  if (f == t.s->byname.end()) {
     *status = FMT_NOTFOUND;
     return;
   }
-  if (nk != ok && t.byname.count(nk) != 0) {
+  if (nk != ok && t.s->byname.count(nk) != 0) {
     *status = FMT_FMTNAME;
     return;
   }
   const List::iterator it = f->second;
   if (nk != ok) {
     try {
-      t.byname.emplace(nk, it);
+      t.s->byname.emplace(nk, it);
     } catch (const std::bad_alloc&) {
       *status = FMT_FULL;
       return;
     }
-    t.byname.erase(ok);
+    t.s->byname.erase(ok);
   }
   const int32_t was = number(*it);
   if (nk != ok || was != *title) {
     // Taken out, it goes after the last format of a number not greater than the new one.
     auto next = std::next(it);
     if (t.fcur == it) t.fcur = next;
-    t.formats.splice(t.formats.end(), t.formats, it);  // park at the tail
-    auto to = t.formats.begin();
-    for (auto s = t.formats.begin(); s != it; ++s)
+    t.s->formats.splice(t.s->formats.end(), t.s->formats, it);  // park at the tail
+    auto to = t.s->formats.begin();
+    for (auto s = t.s->formats.begin(); s != it; ++s)
       if (number(*s) <= *title) to = std::next(s);
-    if (to == it) to = t.formats.end();
-    t.formats.splice(to, t.formats, it);
+    if (to == it) to = t.s->formats.end();
+    t.s->formats.splice(to, t.s->formats, it);
     (void)next;
     if (was != *title) {
       add_count(*tl, 1);
-      const auto old = title_numbered(t.titles, was);
-      if (old != t.titles.end()) add_count(*old, -1);
+      const auto old = title_numbered(t.s->titles, was);
+      if (old != t.s->titles.end()) add_count(*old, -1);
     }
   }
   store_format(*it, nk, *title, values, *sheet);
@@ -507,12 +527,12 @@ TAVRIN_API void rpfmtl(const char* oldname, const char* newname, int32_t* status
     return;
   }
   const Key ok = key(oldname), nk = key(newname);
-  const auto it = find_title(t.titles, ok);
-  if (it == t.titles.end()) {
+  const auto it = find_title(t.s->titles, ok);
+  if (it == t.s->titles.end()) {
     *status = FMT_NONAME;
     return;
   }
-  if (nk != ok && find_title(t.titles, nk) != t.titles.end()) {
+  if (nk != ok && find_title(t.s->titles, nk) != t.s->titles.end()) {
     *status = FMT_TITLENAME;
     return;
   }
@@ -526,25 +546,25 @@ TAVRIN_API void dlfmrc(const char* name, int32_t* status) {
     *status = c;
     return;
   }
-  const auto f = t.byname.find(key(name));
-  if (f == t.byname.end()) {
+  const auto f = t.s->byname.find(key(name));
+  if (f == t.s->byname.end()) {
     *status = FMT_NONAME;
     return;
   }
   const List::iterator it = f->second;
   const int32_t n = number(*it);
   if (t.fcur == it) t.fcur = std::next(it);
-  t.byname.erase(f);
-  t.formats.erase(it);
+  t.s->byname.erase(f);
+  t.s->formats.erase(it);
   // A format that shares the name in a file read elsewhere answers next.
-  for (auto s = t.formats.begin(); s != t.formats.end(); ++s) {
+  for (auto s = t.s->formats.begin(); s != t.s->formats.end(); ++s) {
     if (key(&(*s)[4]) == key(name)) {
-      t.byname.emplace(key(name), s);
+      t.s->byname.emplace(key(name), s);
       break;
     }
   }
-  const auto tl = title_numbered(t.titles, n);
-  if (tl == t.titles.end()) {
+  const auto tl = title_numbered(t.s->titles, n);
+  if (tl == t.s->titles.end()) {
     *status = FMT_NONAME;
     return;
   }
@@ -558,20 +578,20 @@ TAVRIN_API void dlfmtl(const char* name, int32_t* status) {
     *status = c;
     return;
   }
-  const auto it = find_title(t.titles, key(name));
-  if (it == t.titles.end()) {
+  const auto it = find_title(t.s->titles, key(name));
+  if (it == t.s->titles.end()) {
     *status = FMT_NONAME;
     return;
   }
   // A title that any format names stays, whatever its count word says.
   const int32_t n = number(*it);
-  if (get32(&(*it)[24]) > 0 || std::any_of(t.formats.begin(), t.formats.end(),
+  if (get32(&(*it)[24]) > 0 || std::any_of(t.s->formats.begin(), t.s->formats.end(),
                                            [n](const Rec& f) { return number(f) == n; })) {
     *status = FMT_HASFORMATS;
     return;
   }
   if (t.tcur == it) t.tcur = std::next(it);
-  t.titles.erase(it);
+  t.s->titles.erase(it);
   *status = 0;
 }
 

@@ -214,6 +214,7 @@ void pn_delete(const int32_t& panel, int32_t& status) {
     VIDret(p->str, st);
   }
   if (pnca.postpanel == p->id) pnca.postpanel = pnca.postwidget = 0;
+  pn_forgetids(*p);
   delete p;
   pnca.editpanel = pnca.editwidget = 0;
   status = 0;

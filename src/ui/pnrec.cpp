@@ -1,6 +1,8 @@
 #include "ui/pnrec.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
@@ -111,8 +113,23 @@ void pn_init(const char* directory) {
   }
 }
 
+namespace {
+// The ids of the widgets made in each panel: an id not listed was never made there, so
+// pn_mkwidget need not walk the panel's list for it. A removed widget's id stays listed
+// and costs only that walk; a panel's entry goes when the panel is made or deleted.
+std::unordered_map<const PN_PANEL*, std::unordered_set<int32_t>>& made_ids() {
+  static std::unordered_map<const PN_PANEL*, std::unordered_set<int32_t>> ids;
+  return ids;
+}
+}  // namespace
+
+void pn_forgetids(const PN_PANEL& panel) {
+  made_ids().erase(&panel);
+}
+
 PN_PANEL* pn_newpanel() {
   auto* p = new PN_PANEL;
+  pn_forgetids(*p);
   std::memset(p, 0, sizeof *p);
   p->flags = PN_SHOWN | PN_PICKABLE | PN_EDITABLE;
   return p;
@@ -134,8 +151,11 @@ PN_WIDGET* pn_findwidget(const int32_t& panel, const int32_t& widget) {
 
 PN_WIDGET* pn_mkwidget(PN_PANEL& panel, const int32_t& id, const int32_t& kind, const float& x1,
                        const float& y1, const float& x2, const float& y2) {
-  for (PN_WIDGET* w = panel.widgets; w != nullptr; w = w->next)
-    if (w->id == id) return nullptr;
+  std::unordered_set<int32_t>& made = made_ids()[&panel];
+  if (made.count(id) != 0)
+    for (PN_WIDGET* w = panel.widgets; w != nullptr; w = w->next)
+      if (w->id == id) return nullptr;
+  made.insert(id);
   auto* w = new PN_WIDGET;
   std::memset(w, 0, sizeof *w);
   w->id = id;

@@ -127,6 +127,8 @@ void pn_areastart();
 
 void pn_init(const char* directory);
 PN_PANEL* pn_newpanel();
+// Forgets the widget ids made in the panel (when it is deleted).
+void pn_forgetids(const PN_PANEL& panel);
 PN_PANEL* pn_findpanel(const int32_t& panel);
 PN_WIDGET* pn_findwidget(const int32_t& panel, const int32_t& widget);
 PN_WIDGET* pn_mkwidget(PN_PANEL& panel, const int32_t& id, const int32_t& kind, const float& x1,

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -613,6 +614,62 @@ TEST_F(FmtTable, RandomChangesMatchTheModel) {
     EXPECT_EQ(titles(), mt);
     EXPECT_EQ(formats(0), mf);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A load replaces what an earlier load held, whole: the earlier table's names are gone, and
+// every name of the new one answers with its own record, also among names that differ in
+// one character only, at the start, inside or at the end of the field.
+TEST_F(FmtTable, ALoadReplacesTheEarlierTableAndEveryNameAnswers) {
+  write(file_bytes({{"OLD", 1, 1}}, {{"GONE", 1, {9, 2, 3, 4, 5, 6, 7}, 0}}));
+  ASSERT_EQ(rd(1), 0);
+  ASSERT_EQ(addf("ADDED", 1), 0);
+  std::vector<Title> ts = {{"A", -3, 0}, {"B", 7, 0}};
+  std::vector<Format> fs;
+  const std::string base = "NAMEOFTWENTYCHARSXYZ";  // the whole field
+  for (int32_t k = 0; k < 2000; ++k) {
+    std::string n = base;
+    n[static_cast<std::size_t>(std::array<int, 4>{0, 8, 16, 19}[k % 4])] =
+        static_cast<char>('a' + k / 4 % 26);
+    n[1] = static_cast<char>('a' + k / 104 % 26);
+    fs.push_back({n, k % 3 == 0 ? -3 : 7, {1.0 * k, 2, 3, 4, 5, 6, 7}, k % 2});
+  }
+  // Names that only a zero byte ends: they compare as their first characters.
+  fs.push_back({std::string("SHORT\0tail", 10), 7, {-1, 2, 3, 4, 5, 6, 7}, 0});
+  write(file_bytes(ts, fs));
+  int32_t nt = 0, nf = 0;
+  ASSERT_EQ(rd(0, &nt, &nf), 0);
+  EXPECT_EQ(nf, 2001);
+  int32_t title = 0, sheet = 0, st = -1;
+  double v[7];
+  for (const char* gone : {"GONE", "ADDED"}) {
+    gtfmrc(gone, &title, v, &sheet, &st);
+    EXPECT_EQ(st, FMT_NOTFOUND) << gone;
+  }
+  std::set<std::string> seen;
+  for (const Format& f : fs) {
+    if (f.name.find('\0') != std::string::npos || !seen.insert(f.name).second) continue;
+    gtfmrc(f.name.c_str(), &title, v, &sheet, &st);
+    ASSERT_EQ(st, 0) << f.name;
+    // A repeated name answers with its first record.
+    const auto first =
+        std::find_if(fs.begin(), fs.end(), [&](const Format& g) { return g.name == f.name; });
+    EXPECT_EQ(v[0], first->v[0]) << f.name;
+    EXPECT_EQ(title, first->title) << f.name;
+    EXPECT_EQ(sheet, first->sheet) << f.name;
+  }
+  gtfmrc("SHORT", &title, v, &sheet, &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(v[0], -1);
+  // The formats come grouped by title, each group in the file's order.
+  std::vector<std::string> want;
+  for (int32_t t : {-3, 7})
+    for (const Format& f : fs)
+      if (f.title == t) want.push_back(trim(f.name.c_str(), f.name.size()));
+  EXPECT_EQ(names(), want);
 }
 
 }  // namespace

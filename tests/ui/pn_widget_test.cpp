@@ -248,6 +248,43 @@ TEST_F(PnWidget, DeletingTheLastWidgetLeavesAnEmptySection) {
   EXPECT_EQ(st, 2);
 }
 
+// A widget id is refused while a widget of the panel holds it, and taken again once that
+// widget or its panel is deleted, also among many widgets and in a panel made after one
+// deleted (which may take the same record).
+TEST_F(PnWidget, IdsAreTakenAgainAfterTheirWidgetOrPanelGoes) {
+  const float pos[2] = {0, 0};
+  const auto t = u16("x");
+  int32_t st = -1;
+  PN_PANEL* p = bare_panel();
+  for (int32_t id = 1; id <= 300; ++id) {
+    pn_mktext(p->id, id, pos, 1, t.data(), st);
+    ASSERT_EQ(st, 0) << id;
+  }
+  for (int32_t id : {1, 150, 300}) {
+    pn_mktext(p->id, id, pos, 1, t.data(), st);
+    EXPECT_EQ(st, 1) << "id " << id << " is held";
+  }
+  pn_delwidget(p->id, 150, st);
+  ASSERT_EQ(st, 0);
+  pn_mktext(p->id, 150, pos, 1, t.data(), st);
+  EXPECT_EQ(st, 0) << "the deleted widget's id is free";
+  EXPECT_NE(pn_findwidget(p->id, 150), nullptr);
+  pn_mktext(p->id, 150, pos, 1, t.data(), st);
+  EXPECT_EQ(st, 1) << "and held again";
+  int32_t count = 0;
+  for (const PN_WIDGET* w = p->widgets; w != nullptr; w = w->next) count += w->id == 150 ? 1 : 0;
+  EXPECT_EQ(count, 1);
+  pn_delete(p->id, st);
+  ASSERT_EQ(st, 0);
+  PN_PANEL* q = bare_panel();
+  for (int32_t id : {1, 150, 300}) {
+    pn_mktext(q->id, id, pos, 1, t.data(), st);
+    EXPECT_EQ(st, 0) << "id " << id << " in a new panel";
+  }
+  pn_mktext(q->id, 300, pos, 1, t.data(), st);
+  EXPECT_EQ(st, 1);
+}
+
 TEST_F(PnWidget, ScrollAreaLayout) {
   PN_PANEL* p = bare_panel();
   struct Case {
