@@ -40,23 +40,24 @@ void dt_putattr(const int32_t& prevst, const int32_t& type, const int32_t& subty
     return;
   }
   // The attributes of the first element referred to, else the element's own.
-  int32_t kind = 0, members = 0, related = 0, x = 0;
-  el_memrelcnt(elem, kind, members, related, x);
+  // The referenced-element count of el_memrelcnt; its related count is not needed.
+  int32_t kind = 0, members = 0, groups = 0;
+  el_getmembers(elem, kind, members, groups);
   ELEM_REF src = elem;
   if (members > 0) {
     ELEM_REF first{0, 0};
     el_getrefs(elem, 1, 0, &first);
     if (first.off != 0) src = first;
   }
-  ELEM_INFO info{};
-  int32_t count = 0;
-  el_unpack(src, info, count);
-  const int32_t f = info.w[3];
+  // The header fields that el_unpack gives, read one by one.
+  const int32_t f = el_fontof(src);
+  const uint32_t w2 = el_hw(src, EH_COLR);
+  const int32_t b2 = static_cast<int32_t>((w2 >> 8) & 0xFFu), b3 = static_cast<int32_t>(w2 & 0xFFu);
   const int32_t version = DTCOM.version;
   const bool patterned = f >= 20;
   int32_t font = patterned ? f - 20 : 0;
-  const int32_t colour = type == 2001 && version < 2100 ? 0 : info.w[5];
-  int32_t width = info.w[4];
+  const int32_t colour = type == 2001 && version < 2100 ? 0 : el_getcolor(src);
+  int32_t width = el_getwidth(src);
   if ((type == 1002 && version == 2010) || type == 2002 || (type == 3018 && subtype == 5))
     width = 0;
   const int32_t wbyte = el_getfontpat(elem);
@@ -71,7 +72,7 @@ void dt_putattr(const int32_t& prevst, const int32_t& type, const int32_t& subty
       dt_dbl2hfp(el_getpatval(elem), pattern);
     }
   }
-  int32_t flags = attr_flags(info.w[6], info.w[7]);
+  int32_t flags = attr_flags(b2, b3);
   if (type == 1002 && (version == 2100 || version == 3300)) {
     flags |= 0x80;
     int32_t wk = 0, entry = 0, code = 0, st = 0;

@@ -52,9 +52,9 @@ bool dt_tabletest(const int32_t& code, const int32_t& msg) {
 }
 
 bool dt_hasvalues(const ELEM_REF& elem, const int32_t& need, int32_t& status) {
-  ELEM_INFO info{};
+  // The value count of el_unpack: the block's values, halved for double precision.
   int32_t count = 0;
-  el_unpack(elem, info, count);
+  el_datcount(2, elem, count);
   if (count >= need) return true;
   status = DT_SHORTELEM;
   return false;
