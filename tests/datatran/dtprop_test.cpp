@@ -233,3 +233,18 @@ TEST_F(DtElemLinkTest, MemberWithFewerThanThreeValuesHasNoSegment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DtPropTest, FailedTextKeepsItsStatusWhileLaterTextsAreWritten) {
+  DtPropTest::set_code74(1);
+  attach(121, 1, u"\u4E00");
+  attach(122, 1, u"OK");
+  int32_t st = -1;
+  dt_outsubent(elem, st);
+  EXPECT_EQ(st, 100);
+  EXPECT_EQ(DTREC.fill, DT_FIRSTREC + 3);
+  EXPECT_EQ(word(DT_FIRSTREC + 1) >> 16, 122u);
+}
+
+}  // namespace

@@ -42,6 +42,16 @@ bool zero_led(int32_t code, int32_t kind) {
   return kind == 1 && (code == 32701 || code == 32705 || code == 32708 || code == 32709);
 }
 
+// Keeps the first failure of one record as the status; true when the buffer is full.
+bool keep(int32_t st, int32_t& status) {
+  if (st == DTREC.stop) {
+    status = st;
+    return true;
+  }
+  if (st != 0 && status == 0) status = st;
+  return false;
+}
+
 void header(int32_t (&desc)[4]) {
   desc[0] = 0;
   desc[1] = 5;
@@ -232,8 +242,9 @@ void dt_outsubent(const ELEM_REF& elem, int32_t& status) {
     if (param && code == 32702 && has32712) continue;
     if (param && (code == 32701 || code == 32702 || code == 32705 || code == 32706 ||
                   code == 32708 || code == 32709 || code == 32712)) {
-      dt_outcomprop(r, code, kind, words, bytes, 0, status);
-      if (status == DTREC.stop) return;
+      int32_t st = 0;
+      dt_outcomprop(r, code, kind, words, bytes, 0, st);
+      if (keep(st, status)) return;
       continue;
     }
     if (code >= 32768) continue;
@@ -262,8 +273,9 @@ void dt_outsubent(const ELEM_REF& elem, int32_t& status) {
     header(desc);
     int32_t half = code, type = 0, hdrpos = 0;
     dt_packhalf(half, kind, std::min(bytes, 255), type);
-    dt_outtxtblk(desc, type, text, hdrpos, status);
-    if (status == DTREC.stop) return;
+    int32_t tst = 0;
+    dt_outtxtblk(desc, type, text, hdrpos, tst);
+    if (keep(tst, status)) return;
   }
 }
 
