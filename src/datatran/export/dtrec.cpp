@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrpt.h"
@@ -62,7 +64,22 @@ void dt_recstart() {
   DTREC.capacity = DT_RECWORDS;
   DTREC.stop = DT_STOP;
   DTREC.refused = 0;
-  DTEXP = DTEXP_AREA{0, 0, 0, 0, 0, {' ', ' ', ' ', ' '}, ELEM_REF{0, 0}};
+  DTEXP = DTEXP_AREA{};
+  std::memset(DTEXP.viewname, ' ', sizeof DTEXP.viewname);
+}
+
+void dt_expmodel() {
+  DTEXP_AREA& x = DTEXP;
+  x.view = 0;
+  x.auxview = 0;
+  for (int32_t* t : {x.vxrec, x.p1s1rec, x.orgflag, x.orgrec, x.xfrec})
+    std::fill(t, t + DT_VIEWTAB + 1, 0);
+  x.sheet = x.patflag = x.mainviews = x.auxviews = 0;
+  x.curtext = ELEM_REF{0, 0};
+  x.approxret = x.symcount = 0;
+  x.penpos = x.pencount = x.widthpos = x.widthcount = 0;
+  std::fill(std::begin(dt_layerstate), std::end(dt_layerstate), 0);
+  dt_layerstate[3] = 3;
 }
 
 void dt_recmodel() {

@@ -21,6 +21,8 @@ struct DTREC_AREA {
 };
 extern DTREC_AREA DTREC;
 
+constexpr int32_t DT_VIEWTAB = 64;  // view-position table entries (views 1 to 64)
+
 // The export state the record writers read: long-real option, short-real override, current
 // view number and parametric-drawing flag.
 struct DTEXP_AREA {
@@ -34,6 +36,22 @@ struct DTEXP_AREA {
   int32_t viewnum;
   char viewname[4];
   ELEM_REF viewxf;
+  // Per-model words, cleared by dt_expmodel. The view-position tables are indexed by view
+  // number 1 to 64 (entry 0 unused); the converters store record numbers of views 1 to 63.
+  int32_t auxview;                  // |auxiliary view number| while the walk is in one
+  int32_t vxrec[DT_VIEWTAB + 1];    // record of each view's own view element
+  int32_t p1s1rec[DT_VIEWTAB + 1];  // type-1 subtype-1 record, by |auxiliary view|
+  int32_t orgflag[DT_VIEWTAB + 1];  // 1 once the view's origin name was written
+  int32_t orgrec[DT_VIEWTAB + 1];   // record of the view's named origin point
+  int32_t xfrec[DT_VIEWTAB + 1];    // record of the view's transformation
+  int32_t sheet;                    // the sheet-format record was written
+  int32_t patflag;                  // the line-pattern record was written
+  int32_t mainviews, auxviews;      // views counted by the walk
+  ELEM_REF curtext;                 // the text element being written
+  int32_t approxret;                // the dimension's approximation marker was found
+  int32_t symcount;                 // symbol counter
+  int32_t penpos, pencount;         // pen usage table: group position and fill count
+  int32_t widthpos, widthcount;     // line-width usage table: group position and fill count
 };
 extern DTEXP_AREA DTEXP;
 
@@ -41,6 +59,10 @@ extern DTEXP_AREA DTEXP;
 void dt_recstart();
 // Start of a model's export: buffer cleared, fill position 128.
 void dt_recmodel();
+// Start of a model's export: the per-model words of DTEXP cleared (view number, view
+// tables, sheet and pattern flags, view counts, current text, counters), and the
+// layer-table state (its fourth word 3).
+void dt_expmodel();
 // The capacity of a run from the host's transfer buffer size, at most 67,000.
 void dt_reccapacity(const int32_t& words);
 

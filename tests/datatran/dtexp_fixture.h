@@ -1,0 +1,89 @@
+// Elements of a test model written by the export's converters: the record words read back
+// and the words the test expects, from a hexadecimal encoder of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "datatran/export/dtrec.h"
+#include "dtimp_fixture.h"
+#include "model/create.h"
+#include "model/elhdr.h"
+
+namespace dtexp_test {
+
+// Short (first word) and long (both words) hexadecimal reals, truncated.
+inline uint32_t hs(double x) {
+  return dtimp_test::hfp2(x).first;
+}
+inline uint32_t hl(double x) {
+  return dtimp_test::hfp2(x).second;
+}
+
+inline uint32_t hdrw(int32_t flag, int32_t cls, int32_t kind, int32_t view, int32_t len) {
+  const uint32_t v = static_cast<uint32_t>(view < 0 ? view + 128 : view) & 0x7Fu;
+  return (static_cast<uint32_t>(flag & 1) << 31) | (static_cast<uint32_t>(cls & 7) << 28) |
+         (static_cast<uint32_t>(kind & 15) << 24) | (v << 16) | static_cast<uint32_t>(len);
+}
+
+// The words of an element record: short form, or long form with the extension after the
+// first words; kind 6 leaves its first word (first) and converts from the second value on.
+inline std::vector<uint32_t> record(int32_t flag, int32_t cls, int32_t kind, int32_t view,
+                                    const std::vector<double>& v, bool longform,
+                                    uint32_t first = 0) {
+  const int32_t n = static_cast<int32_t>(v.size());
+  std::vector<uint32_t> w{hdrw(flag, cls, kind, view, n + 1)};
+  const size_t from = kind == 6 ? 1 : 0;
+  if (kind == 6) w.push_back(first);
+  for (size_t k = from; k < v.size(); ++k) w.push_back(hs(v[k]));
+  if (!longform) return w;
+  const uint32_t m = static_cast<uint32_t>(v.size() - from);
+  w.push_back(hdrw(1, 5, 15, view, static_cast<int32_t>(m) + 2));
+  w.push_back(0xFFFD0300u | (m & 0xFFu));
+  for (size_t k = from; k < v.size(); ++k) w.push_back(hl(v[k]));
+  return w;
+}
+
+inline std::vector<uint32_t> words(int32_t from, int32_t to) {
+  std::vector<uint32_t> w;
+  for (int32_t p = from; p < to; ++p) w.push_back(dtimp_test::word(p));
+  return w;
+}
+
+}  // namespace dtexp_test
+
+// A model in slot 1 made current, the record buffer at its first record, the export's
+// per-model words cleared, report mode 1 and a report file.
+class DtExpTest : public DtImpTest {
+ protected:
+  void SetUp() override {
+    DtImpTest::SetUp();
+    make_model();
+    dt_recmodel();
+    dt_expmodel();
+    DTCOM.version = 3300;
+    open_report();
+  }
+  void TearDown() override {
+    close_report();
+    DtImpTest::TearDown();
+  }
+  // An element with values in the current model: type, subtype, line font, width, colour.
+  ELEM_REF make(int32_t type, int32_t sub, const std::vector<double>& v, int32_t font = 0,
+                int32_t width = 0, int32_t colour = 0, int32_t b2 = 0, int32_t b3 = 0) {
+    const int32_t desc[8] = {type, sub, 0, font, width, colour, b2, b3};
+    ELEM_REF e{0, 0};
+    int32_t st = 0;
+    el_createv(desc, static_cast<int32_t>(v.size()), v.data(), 0, e, st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
+  static ELEM_INFO info_of(const ELEM_REF& e, int32_t& count) {
+    ELEM_INFO i{};
+    el_unpack(e, i, count);
+    return i;
+  }
+};
