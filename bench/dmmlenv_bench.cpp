@@ -18,6 +18,7 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "base/memory.h"
+#include "bench_paths.h"
 #include "bench_session.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfstab.h"
@@ -196,10 +197,8 @@ struct Peer {
   std::FILE* out = nullptr;
   int port = 0;
   explicit Peer(const std::string& answer) {
-    std::string dir = __FILE__;
-    dir.erase(dir.rfind('/') + 1);
-    const std::string cmd =
-        "exec python3 " + dir + "../tests/remotefs/kfs_peer.py servefile " + answer + " 10";
+    const std::string cmd = "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") +
+                            " servefile " + answer + " 10";
     out = popen(cmd.c_str(), "r");
     char line[64] = {};
     if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) port = std::atoi(line);
