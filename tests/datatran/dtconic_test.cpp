@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "dtexp_fixture.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "modelfile/mfconic.h"
 #include "regen/rgxfhelp.h"
 
 using namespace dtexp_test;
@@ -138,6 +142,66 @@ TEST_F(DtConicTest, SketchLineFormWordCarriesTheScaleAndOneHundred) {
   EXPECT_EQ(DTREC.fill, q);
 }
 
+// The value of a hexadecimal real: its first word, and the second of the long form.
+double hfpval(uint32_t hi, uint32_t lo = 0) {
+  const double frac = std::ldexp(static_cast<double>(hi & 0xFFFFFFu), -24) +
+                      std::ldexp(static_cast<double>(lo), -56);
+  const double v = frac * std::pow(16.0, static_cast<int>((hi >> 24) & 0x7Fu) - 64);
+  return (hi >> 31) != 0 ? -v : v;
+}
+
+TEST_F(DtConicTest, AssociativeConicWritesCentreLargerSemiAxisRangeAndSemiAxes) {
+  // Centre, orthogonal semi-axes A and B (counter-clockwise), start and end angle.
+  struct {
+    double in[8];
+    int32_t font, cls;
+  } cases[] = {
+      {{0, 0, 4, 0, 0, 2, 0.4, 2.2}, 0, 0},
+      {{10, -3, 0, 1.5, -4, 0, 0.5, 3.0}, 3, 3},    // B the larger
+      {{-5, 7.5, 3, 4, -2, 1.5, -1.0, 2.0}, 8, 0},  // turned; font 8 gives class 0
+  };
+  md_setflagbyte(md_recptr(h), 0, 1);  // a double-precision model: the long form carries it
+  for (int longreal = 0; longreal <= 1; ++longreal) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.in[0] << " long " << longreal);
+      dt_recmodel();
+      DTEXP.longreal = longreal;
+      DTEXP.view = 2;
+      ELEM_REF e{0, 0};
+      int32_t st = -1;
+      mf_openel9(c.in, e, st);
+      ASSERT_EQ(st, 0);
+      el_setfont(c.font, e);
+      const int32_t p = DTREC.fill;
+      ASSERT_EQ(run(dt_out12s1, e), 0);
+      EXPECT_EQ(recno, p);
+      const double* g = c.in;
+      const double larger = std::max(std::hypot(g[2], g[3]), std::hypot(g[4], g[5]));
+      const std::vector<double> want = {g[0], g[1], larger, g[6], g[7], g[2], g[3], g[4], g[5]};
+      // The header words as the test's encoder makes them; the values read back to within
+      // the precision of their form (the recomputed geometry may differ in its last bits).
+      int32_t n = 0;
+      const std::vector<uint32_t> enc =
+          record(info_of(e, n).w[2], c.cls, 4, 2, want, longreal == 1);
+      const std::vector<uint32_t> got = words(p, p + static_cast<int32_t>(enc.size()));
+      ASSERT_EQ(got.size(), enc.size());
+      EXPECT_EQ(got[0], enc[0]);
+      for (size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE(k);
+        const double tol = (longreal == 1 ? 1e-12 : 2e-6) * std::max(1.0, std::fabs(want[k]));
+        const uint32_t lo = longreal == 1 ? got[k + 12] : 0u;
+        EXPECT_NEAR(hfpval(got[k + 1], lo), want[k], tol);
+      }
+      if (longreal == 1) {
+        EXPECT_EQ(got[10], enc[10]);
+        EXPECT_EQ(got[11], enc[11]);
+      }
+      // No attribute words of their own: the record is all.
+      EXPECT_EQ(DTREC.fill, p + static_cast<int32_t>(enc.size()));
+    }
+  }
+}
+
 TEST_F(DtConicTest, ConicWithoutItsConstructionIsReportedWithItsDescription) {
   const ELEM_REF e = make(12, 1, {1, 2, 3, 4, 5, 6, 7, 8});
   EXPECT_EQ(run(dt_out12s1, e), 100);
@@ -158,9 +222,12 @@ TEST_F(DtConicTest, ShortDataBlocksAreRefused) {
       {dt_out12s3, 12, 3, {1, 2, 3, 4}, 6},  // a count past the block
       {dt_out21s0, 21, 0, {0, 1, 2}, 5},
       {dt_out21s1, 21, 1, {0, 1, 2, 3, 4, 5, 6, 7}, -1},
+      {dt_out2000v, 2000, 0, {1, 2, 3, 4}, -1},
+      {dt_out3006, 3006, 0, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 5}, -1},
   };
   for (const auto& c : cases) {
     dt_recmodel();
+    DTEXP.view = 3;  // the view element is written outside the main view only
     const ELEM_REF e = make(c.type, c.sub, c.v);
     int32_t st = -1;
     const ELEM_INFO info = info_of(e, count);
