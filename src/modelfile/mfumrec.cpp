@@ -158,9 +158,11 @@ int32_t mf_putrec(const int32_t& alloc, const int32_t& flags, const int32_t& han
   return status == 0 ? out : 0;
 }
 
-void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& status) {
+void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& status,
+               const int32_t& start) {
   const int64_t bytes = 4 * int64_t{words} - UM_PREFIX;
-  if (bytes < 0 || bytes > MF_CVTAREA - UM_PREFIX) {
+  const int64_t from = 4 * (int64_t{start} - 1);
+  if (bytes < 0 || from < 0 || from + bytes > MF_CVTAREA) {
     status = 1;
     return;
   }
@@ -171,7 +173,7 @@ void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& 
     return;
   }
   if (bytes > 0)
-    std::memcpy(arena_as<uint8_t>(static_cast<addr32>(out)), area() + UM_PREFIX,
+    std::memcpy(arena_as<uint8_t>(static_cast<addr32>(out)), area() + from,
                 static_cast<std::size_t>(bytes));
   record = out;
   length = static_cast<int32_t>(bytes);
@@ -224,7 +226,13 @@ void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int3
       PAKDAT(handle, 1);
       return;
     }
-    if (status == 0) mf_cvtout(w, record, length, status);
+    // Every export that wrote the model is copied, warnings included; the caller decides
+    // which statuses count as success. A run that produced nothing keeps its status.
+    if (w > 0) {
+      const int32_t translated = status;
+      mf_cvtout(w, record, length, status, at);
+      if (status == 0) status = translated;
+    }
   }
 }
 

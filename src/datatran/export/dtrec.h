@@ -52,6 +52,11 @@ struct DTEXP_AREA {
   int32_t symcount;                 // symbol counter
   int32_t penpos, pencount;         // pen usage table: group position and fill count
   int32_t widthpos, widthcount;     // line-width usage table: group position and fill count
+  // The export run and its model walk: the abort and omission flags of the model (set on a
+  // writer's 101 and 100), the walk's pass (1 or 2) and its converting phase (1 while the
+  // elements go to the dispatcher, 0 in the layer phase).
+  int32_t abortflag, omitflag;
+  int32_t pass, converting;
 };
 extern DTEXP_AREA DTEXP;
 

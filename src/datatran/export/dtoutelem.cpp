@@ -1,0 +1,159 @@
+#include "datatran/export/dtoutelem.h"
+
+#include <iterator>
+
+#include "datatran/export/dtconic.h"
+#include "datatran/export/dtelrec.h"
+#include "datatran/export/dtrec.h"
+#include "datatran/export/dtrpt.h"
+#include "model/elhdr.h"
+
+namespace {
+
+using Converter = void (*)(const int32_t&, const int32_t&, const ELEM_REF&, const ELEM_INFO&,
+                           int32_t&, int32_t&, int32_t&);
+
+enum class Act {
+  convert,  // dt_getrec, then the converter
+  report,   // named in the report as left out
+  skip,     // passed over
+  mark,     // marked handled without a record
+  view,     // a view element: the current view's own or another
+  xform,    // the view transformation
+};
+
+constexpr int32_t kAny = -1;
+
+// One row: types type to last, subtype sub (kAny: every subtype not named in an earlier
+// row of the type), record kind index, report message, action, converter.
+struct Row {
+  int32_t type, last, sub, kind, msg;
+  Act act;
+  Converter conv;
+};
+
+constexpr Row kRows[] = {
+    {1, 1, 0, 1, 800027, Act::convert, dt_out1s0},
+    {1, 1, 1, 76, 800106, Act::convert, dt_out1s1},
+    {1, 1, 5, 2, 800028, Act::convert, dt_out1s5},
+    {2, 2, 0, 13, 800039, Act::convert, dt_outtype2},
+    {2, 2, 1, 0, 800108, Act::report, nullptr},
+    {2, 2, 2, 0, 800109, Act::report, nullptr},
+    {2, 2, 3, 0, 800110, Act::report, nullptr},
+    {2, 2, 4, 0, 800111, Act::report, nullptr},
+    {2, 2, 5, 0, 800112, Act::report, nullptr},
+    {2, 2, 6, 0, 800113, Act::report, nullptr},
+    {2, 2, 12, 0, 800113, Act::report, nullptr},
+    {2, 2, 7, 0, 800094, Act::report, nullptr},
+    {2, 2, 8, 83, 800114, Act::convert, dt_out2s8},
+    {2, 2, 9, 0, 800115, Act::report, nullptr},
+    {2, 2, 10, 0, 800116, Act::report, nullptr},
+    {2, 2, 11, 0, 800117, Act::report, nullptr},
+    {3, 3, 0, 14, 800040, Act::convert, dt_out3s0},
+    {3, 3, 1, 0, 800118, Act::report, nullptr},
+    {3, 3, 2, 5, 800031, Act::convert, dt_out3s2},
+    {3, 3, 3, 0, 800119, Act::report, nullptr},
+    {3, 3, 4, 0, 800113, Act::report, nullptr},
+    {3, 3, 5, 0, 800113, Act::report, nullptr},
+    {12, 12, 1, 15, 800041, Act::convert, dt_out12s1},
+    {12, 12, 2, 0, 0, Act::skip, nullptr},
+    {12, 12, 3, 53, 800079, Act::convert, dt_out12s3},
+    // pending: 12/4 (kind 90, 800121), the conic as a composite curve through ed_mkcurve
+    // and dt_out3011s1 (composite curve records).
+    {12, 12, 5, 0, 800122, Act::report, nullptr},
+    {12, 12, 6, 0, 800123, Act::report, nullptr},
+    {21, 21, 0, 54, 800080, Act::convert, dt_out21s0},
+    {21, 21, 1, 6, 800032, Act::convert, dt_out21s1},
+    {21, 21, 2, 57, 800083, Act::convert, dt_out21s2},
+    // pending: 1002 (kind 93, 800124) dt_out1002 (text element record).
+    {2000, 2000, kAny, 16, 800042, Act::view, dt_out2000},
+    // pending: 2001 (kind 9, 800035) dt_out2001 (instance records).
+    // pending: 2002/0 (kind 95, 800126) dt_out2002s0 and 2002/1 (kind 96, 800127)
+    // dt_out2002s1 (instance records).
+    {2002, 2002, 2, 0, 800096, Act::report, nullptr},
+    {2002, 2002, 3, 8, 800034, Act::convert, dt_out2002s3},
+    {2002, 2002, 4, 7, 800033, Act::convert, dt_out2002s4},
+    // pending: 2002/20 (kind 11, 800037) dt_out2002s20 (instance records).
+    {2003, 2004, kAny, 0, 0, Act::skip, nullptr},
+    {2050, 2050, kAny, 0, 800361, Act::report, nullptr},
+    {3006, 3006, kAny, 19, 800045, Act::xform, dt_out3006},
+    {3008, 3009, kAny, 0, 0, Act::skip, nullptr},
+    // pending: 3011/1 (kind 106, 800135) dt_out3011s1 (composite curve records).
+    // pending: 3012 and 3013/2, the layer count of dt_cntnames (layer elements).
+    // pending: 3014/1 (kind 66, 800092) dt_out3014s1 (dimension group records); until it
+    // comes the subtype is passed over rather than marked with the other subtypes.
+    {3014, 3014, 1, 0, 0, Act::skip, nullptr},
+    {3014, 3014, kAny, 0, 0, Act::mark, nullptr},
+    // pending: 3015 (kind 102, 800225) dt_outdim (dimension group records).
+    {3016, 3016, 12, 0, 0, Act::mark, nullptr},
+    // pending: 3016 other subtypes (kind 64, 800090) dt_outdim.
+    // pending: 3018/1 to 3018/4 (kinds 68, 99, 70, 100; 800094, 800097, 800096, 800130)
+    // dt_out3018s1 to dt_out3018s4, and 3018/5 (kind 118, 800275) dt_out3018s5.
+    // pending: 3020 (kind 28, 800054) dt_outdim.
+    {3021, 3021, 12, 0, 0, Act::mark, nullptr},
+    // pending: 3021 other subtypes (kind 20, 800046) dt_outdim.
+    {3022, 3022, 12, 0, 0, Act::skip, nullptr},
+    // pending: 3022 other subtypes (kind 105, 800134), dt_outdimform with its fall-back to
+    // dt_outdim with code 2.
+    // pending: 3025 (kind 60, 800086) dt_outafill (area fill record).
+    {3050, 3050, kAny, 0, 800133, Act::report, nullptr},
+    {4503, 4505, kAny, 0, 0, Act::skip, nullptr},
+    // pending: 10000 to 19999, dt_outcurve (curve, surface and layer elements).
+};
+
+const Row* find_row(int32_t type, int32_t sub) {
+  for (const Row& r : kRows)
+    if (type >= r.type && type <= r.last && (r.sub == kAny || r.sub == sub)) return &r;
+  return nullptr;
+}
+
+// The patterned line fonts that the host draws by width.
+void replace_font(const ELEM_REF& elem, ELEM_INFO& info) {
+  if (info.w[3] < 20) return;
+  const int32_t w = el_getwidthx(elem);
+  if (w == 0) info.w[3] = 1;
+  if (w == 1) info.w[3] = 0;
+  if (w == 2) info.w[3] = 2;
+}
+
+}  // namespace
+
+void dt_outelem(const ELEM_REF& elem, int32_t& status) {
+  status = 0;
+  int32_t recno = 0, count = 0;
+  ELEM_INFO info{};
+  el_unpack(elem, info, count);
+  replace_font(elem, info);
+  const Row* row = find_row(info.w[0], info.w[1]);
+  if (row == nullptr || row->act == Act::skip) return;
+  int32_t msg = row->msg;
+  if (row->act == Act::report) {
+    dt_chkstat(msg, -5, status);
+    return;
+  }
+  if (row->act != Act::mark) {
+    const bool own = row->act == Act::view && elem.off == DTEXP.viewxf.off;
+    if (own && DTEXP.view == 0) return;
+    if (own) msg = 800043;
+    int32_t code = 0;
+    dt_getrec(own ? 17 : row->kind, msg, code, status);
+    if (status != 0) return;
+    // The current view's own view element and the view transformations may have been
+    // written by the view writer already.
+    if (own || row->act == Act::xform) {
+      dt_handled(elem, recno, status);
+      if (status == 0) return;
+    }
+    (own ? dt_out2000v : row->conv)(code, msg, elem, info, count, recno, status);
+  }
+  if (status != 0 && status != 99 && status != 100 && status != 101) {
+    // A failure of the converter's own: named in the report, the element left unmarked.
+    int32_t a = 0, b = 0, c = 0;
+    char name[13], text[60];
+    dt_rptnum(msg, a, b, name, text, 60, c);
+    dt_rptval(800223, DTRPT, 0, 1, text, 60);
+    dt_chkstat(msg, -8, status);
+    return;
+  }
+  dt_markdone(elem, recno);
+}
