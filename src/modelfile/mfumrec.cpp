@@ -1,5 +1,6 @@
 #include "modelfile/mfumrec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -191,7 +192,11 @@ void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int3
       return;
     }
     uint8_t* a = area();
-    const int64_t words = get_le(r + UM_WORDS);
+    // The word count of the prefix: little-endian as a record of this system's own form
+    // holds it, or big-endian as the export's name record does; the smaller reading counts.
+    const uint32_t le = get_le(r + UM_WORDS);
+    const int64_t words = std::min(le, (le >> 24) | ((le >> 8) & 0xFF00u) |
+                                           ((le << 8) & 0xFF0000u) | (le << 24));
     std::memcpy(a, r, UM_PREFIX);
     int64_t body = length - UM_PREFIX;
     if (r[105] == UM_HOSTPACKED) {
