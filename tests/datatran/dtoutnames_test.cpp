@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,6 +63,23 @@ class DtOutNames : public DtExpTest {
     EXPECT_EQ(run(1, 0).status, 99);
     for (int32_t p = cap + 1; p <= cap + 40; ++p) EXPECT_EQ(word(p), 0xA5A5A5A5u) << p;
     for (int32_t p = 1; p < 128; ++p) EXPECT_EQ(word(p), 0u) << p;
+  }
+  // The packed stream of l words from position 33, decompressed into at most cap bytes;
+  // st the status of the decompression.
+  static std::vector<uint8_t> unpacked(int32_t l, size_t cap, int32_t& st) {
+    std::vector<uint8_t> packed(static_cast<size_t>(4 * l));
+    for (int32_t k = 0; k < l; ++k) {
+      const uint32_t w = word(33 + k);
+      for (int b = 0; b < 4; ++b)
+        packed[static_cast<size_t>(4 * k + b)] = static_cast<uint8_t>(w >> (24 - 8 * b));
+    }
+    std::vector<uint8_t> plain(cap);
+    int64_t out = 0;
+    st = -1;
+    mf_decompress(packed.data(), static_cast<int64_t>(packed.size()), plain.data(),
+                  static_cast<int64_t>(plain.size()), out, st);
+    plain.resize(static_cast<size_t>(std::max<int64_t>(out, 0)));
+    return plain;
   }
   void SetUp() override {
     DtExpTest::SetUp();
@@ -205,19 +223,10 @@ TEST_F(DtOutNames, PackedLayoutHoldsTheCompressedStream) {
   // record and end words.
   const int32_t l = r.e - 32;
   ASSERT_GT(l, 0);
-  std::vector<uint8_t> packed(static_cast<size_t>(4 * l));
-  for (int32_t k = 0; k < l; ++k) {
-    const uint32_t w = word(33 + k);
-    for (int b = 0; b < 4; ++b)
-      packed[static_cast<size_t>(4 * k + b)] = static_cast<uint8_t>(w >> (24 - 8 * b));
-  }
-  std::vector<uint8_t> plain(4 * static_cast<size_t>(e0) + 64);
-  int64_t out = 0;
   int32_t st = 0;
-  mf_decompress(packed.data(), static_cast<int64_t>(packed.size()), plain.data(),
-                static_cast<int64_t>(plain.size()), out, st);
+  const std::vector<uint8_t> plain = unpacked(l, 4 * static_cast<size_t>(e0) + 64, st);
   ASSERT_EQ(st, 0);
-  ASSERT_EQ(out, 4 * int64_t{e0});
+  ASSERT_EQ(plain.size(), 4 * static_cast<size_t>(e0));
   auto at = [&](int32_t p) {
     const uint8_t* b = plain.data() + 4 * (p - 1);
     return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
@@ -255,19 +264,11 @@ TEST_F(DtOutNames, TheVersionRecordGivesWayBeforeTheCapacity) {
   const int32_t p0 = DTREC.fill;
   Result r = run(1, 0);
   ASSERT_EQ(r.status, 0);
-  std::vector<uint8_t> packed(static_cast<size_t>(4 * (r.e - 32)));
-  for (int32_t k = 0; k < r.e - 32; ++k) {
-    const uint32_t w = word(33 + k);
-    for (int b = 0; b < 4; ++b)
-      packed[static_cast<size_t>(4 * k + b)] = static_cast<uint8_t>(w >> (24 - 8 * b));
-  }
-  std::vector<uint8_t> plain(4 * static_cast<size_t>(p0 + 1));
-  int64_t out = 0;
   int32_t st = 0;
-  mf_decompress(packed.data(), static_cast<int64_t>(packed.size()), plain.data(),
-                static_cast<int64_t>(plain.size()), out, st);
+  const std::vector<uint8_t> plain = unpacked(r.e - 32, 4 * static_cast<size_t>(p0 + 1), st);
   ASSERT_EQ(st, 0);
-  EXPECT_EQ(out, 4 * int64_t{p0 + 1}) << "the end words at the fill position, no version record";
+  EXPECT_EQ(plain.size(), 4 * static_cast<size_t>(p0 + 1))
+      << "the end words at the fill position, no version record";
 }
 
 TEST_F(DtOutNames, NoRoomForTheEndWordsAndTrailingCopy) {
@@ -279,28 +280,14 @@ TEST_F(DtOutNames, NoRoomForTheEndWordsAndTrailingCopy) {
     dt_recmodel();
     DTCOM.version = 2010;
     records(5, 9);
-    DTREC.capacity = DTREC.fill + left;
-    for (int32_t p = DTREC.capacity + 1; p <= DTREC.capacity + 40; ++p)
-      dtimp_test::setword(p, 0xA5A5A5A5u);
-    const Result r = run(1, 0);
-    EXPECT_EQ(r.status, 99);
-    for (int32_t p = DTREC.capacity + 1; p <= DTREC.capacity + 40; ++p)
-      EXPECT_EQ(word(p), 0xA5A5A5A5u) << p;
-    for (int32_t p = 1; p < 128; ++p) EXPECT_EQ(word(p), 0u) << p;
+    full_at(DTREC.fill + left);
   }
   // Packed: a stream that does not compress below the capacity with its trailing copy.
   dt_recstart();
   dt_recmodel();
   DTCOM.version = 3300;
   records(30, 40, 11);
-  DTREC.capacity = DTREC.fill + 6;
-  for (int32_t p = DTREC.capacity + 1; p <= DTREC.capacity + 40; ++p)
-    dtimp_test::setword(p, 0xA5A5A5A5u);
-  const Result r = run(1, 0);
-  EXPECT_EQ(r.status, 99);
-  for (int32_t p = DTREC.capacity + 1; p <= DTREC.capacity + 40; ++p)
-    EXPECT_EQ(word(p), 0xA5A5A5A5u) << p;
-  for (int32_t p = 1; p < 128; ++p) EXPECT_EQ(word(p), 0u) << p;
+  full_at(DTREC.fill + 6);
 }
 
 }  // namespace

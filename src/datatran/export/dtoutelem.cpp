@@ -1,5 +1,6 @@
 #include "datatran/export/dtoutelem.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "datatran/export/dtconic.h"
@@ -101,9 +102,22 @@ constexpr Row kRows[] = {
     // pending: 10000 to 19999, dt_outcurve (curve, surface and layer elements).
 };
 
+constexpr bool ordered() {
+  for (size_t i = 1; i < std::size(kRows); ++i) {
+    const Row &a = kRows[i - 1], &b = kRows[i];
+    if (b.type < a.type || (b.type != a.type && b.type <= a.last)) return false;
+  }
+  return true;
+}
+static_assert(ordered(), "the dispatch table stands in order of its types");
+
+// The rows stand in order of their types: the first row whose range ends at or after the
+// type is found by halving, then the type's rows are read in order.
 const Row* find_row(int32_t type, int32_t sub) {
-  for (const Row& r : kRows)
-    if (type >= r.type && type <= r.last && (r.sub == kAny || r.sub == sub)) return &r;
+  const Row* r = std::lower_bound(std::begin(kRows), std::end(kRows), type,
+                                  [](const Row& row, int32_t t) { return row.last < t; });
+  for (; r != std::end(kRows) && r->type <= type; ++r)
+    if (type <= r->last && (r->sub == kAny || r->sub == sub)) return r;
   return nullptr;
 }
 
