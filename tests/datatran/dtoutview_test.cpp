@@ -80,28 +80,8 @@ int32_t find_group(int32_t code) {
   return 0;
 }
 
-class DtOutView : public DtImpTest {
+class DtOutView : public DtExpDrawing {
  protected:
-  void SetUp() override {
-    DtImpTest::SetUp();
-    store_start();
-    char name[21] = {};
-    std::memset(name, ' ', 20);
-    std::memcpy(name, "DRAW", 4);
-    int32_t st = 0;
-    mf_readdrw(1, 0, name, st);
-    ASSERT_EQ(st, 0);
-    md_select(1);
-    h = 1;
-    dt_recmodel();
-    dt_expmodel();
-    DTCOM.version = 3300;
-    open_report();
-  }
-  void TearDown() override {
-    close_report();
-    DtImpTest::TearDown();
-  }
   // The root-list views in order.
   std::vector<ELEM_REF> views() const {
     std::vector<ELEM_REF> out;
@@ -156,7 +136,6 @@ class DtOutView : public DtImpTest {
     for (double d : values(x, 12)) v.push_back(d);
     return record(0, 1, 6, viewno, v, true, name);
   }
-  int32_t h = 0;
 };
 
 // The EBCDIC codes of A, B and the blank.
@@ -377,11 +356,6 @@ TEST_F(DtOutView, AModelWithoutMainViewEntryStopsTheModel) {
   EXPECT_EQ(DTREC.fill, DT_FIRSTREC) << "nothing written";
 }
 
-// The record code of a record kind for this version (code column 3).
-void code_of(int32_t kind, int32_t code) {
-  DTCODES[3 * kind - 1] = code;
-}
-
 // A buffer too small for the main view record gives 101 although the later steps write
 // nothing and succeed; a full buffer in the view loop returns 99 at once, although the
 // steps after it would find nothing to write.
@@ -477,20 +451,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, DtChkViewCases,
                                            ViewCase{65, 64, 1, {800010, 800011}},
                                            ViewCase{1, 64, 3, {800011}}, ViewCase{1, 63, 0, {}}));
 
-TEST_F(DtChkViews, TheValuesOfTheReportLines) {
+TEST_F(DtChkViews, TheValueOfTheReportLine) {
   more(59, 5);
   int32_t st = -1;
   dt_chkviews(st);
   EXPECT_EQ(st, 4);
-  std::string text;
-  {
-    std::FILE* f = std::fopen(report.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, f) != nullptr) text += buf;
-    std::fclose(f);
-  }
-  EXPECT_NE(text.find("65"), std::string::npos) << text;
+  EXPECT_NE(report_text().find(": 65"), std::string::npos) << report_text();
 }
 
 }  // namespace
