@@ -22,6 +22,7 @@
 #include "model/filter.h"
 #include "model/mdrec.h"
 #include "model/member.h"
+#include "model/propblk.h"
 #include "model/root.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfupgw.h"
@@ -107,14 +108,15 @@ void finish(const ELEM_REF& e, int32_t recno, int32_t msg, int32_t& status) {
   dt_markdone(e, 0);
 }
 
-// The elements of type and subtype in every view of the current model (only the first when
-// first is set), found before the caller changes any of them.
-std::vector<ELEM_REF> of_type(int32_t type, int32_t sub, bool first) {
-  std::vector<ELEM_REF> out;
+// The reference-layer groups (type 3013 subtype 2) and frame texts (type 3014 subtype 2) in
+// every view of the current model, found in one walk before the caller changes any of them.
+void frames_and_layers(bool& layers, std::vector<ELEM_REF>& frames) {
+  layers = false;
   int32_t flt = -1, st = 0;
   el_fltnew(flt, st);
-  if (st != 0 || flt < 0) return out;
-  el_flttype(flt, 1, 1, &type, &sub, st);
+  if (st != 0 || flt < 0) return;
+  const int32_t types[2] = {3013, 3014}, subs[2] = {2, 2};
+  el_flttype(flt, 1, 2, types, subs, st);
   const int32_t kinds[7] = {1, 2, 3, 4, 5, 6, 0};
   const int32_t h = md_curhdl();
   const int32_t depth = ctx_stack.top;
@@ -123,8 +125,10 @@ std::vector<ELEM_REF> of_type(int32_t type, int32_t sub, bool first) {
     const int32_t bound = walk_bound(h);
     ELEM_REF p{0, 0}, n{0, 0};
     for (int32_t k = 0; k < bound && ctx_next(p, n) != 0 && n.off != 0; ++k) {
-      out.push_back(n);
-      if (first) break;
+      if (el_gettype(n) == 3014)
+        frames.push_back(n);
+      else
+        layers = true;
       p = n;
     }
   }
@@ -132,7 +136,6 @@ std::vector<ELEM_REF> of_type(int32_t type, int32_t sub, bool first) {
   ctx_popto(depth, ps);
   el_fltfree(flt, ps);
   if (md_curhdl() != h) md_select(h);
-  return out;
 }
 
 // The width table of kind t when the model has entries of it: its record and the mark of
@@ -320,7 +323,10 @@ void dt_outviews(int32_t& status) {
   const ELEM_REF root{h, 1};
   ELEM_REF comp{0, 0};
   el_getcomp(root, 20, comp, st);
-  if (st == 0 || !of_type(3013, 2, true).empty()) DTEXP.parametric = 1;
+  bool layers = false;
+  std::vector<ELEM_REF> frames;
+  frames_and_layers(layers, frames);
+  if (st == 0 || layers) DTEXP.parametric = 1;
   if (DTEXP.parametric == 1) {
     dt_getrec(138, 800332, code, status);
     if (status != 0) return;
@@ -333,7 +339,8 @@ void dt_outviews(int32_t& status) {
     }
   }
   // Blank line texts of the frame texts.
-  for (const ELEM_REF& e : of_type(3014, 2, false)) dt_trimtext(e);
+  for (const ELEM_REF& e : frames)
+    if (el_reflive(e) && el_gettype(e) == 3014) dt_trimtext(e);
   el_getcomp(root, 18, comp, st);
   if (st == 0) dt_rptmsg(800338, DTRPT, 0);
   if (lost && status != DTREC.stop && status != 1) status = 101;
