@@ -62,7 +62,8 @@ std::vector<View> start() {
     View w{};
     el_firstof(e, w.xform);
     mf_find2000(e, w.place);
-    const double t[12] = {0.5, 0.0, 0.0, 0.0, 0.5, 0.0, 0.0, 0.0, 1.0, 1.0 * views.size(), 2.0, 0.0};
+    const double t[12] = {0.5, 0.0, 0.0, 0.0, 0.5, 0.0, 0.0, 0.0, 1.0, 1.0 * views.size(),
+                          2.0, 0.0};
     el_putpts(w.xform, 12, 0, t);
     views.push_back(w);
     ELEM_REF nx{0, 0};

@@ -16,11 +16,13 @@
 #include "datatran/export/dtelrec.h"
 #include "datatran/import/dtrotview.h"
 #include "dtexp_fixture.h"
+#include "model/complist.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
 #include "model/member.h"
 #include "model/root.h"
+#include "modelfile/mfmkraw.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfupg.h"
 #include "modelfile/mfvset.h"
@@ -381,6 +383,68 @@ TEST_F(DtOutView, LostRecordsAreNotReportedAsSuccess) {
   EXPECT_EQ(st, 99);
   EXPECT_TRUE(records(1, 6).empty());
   static_cast<void>(a);
+}
+
+// A frame text in each of two views loses its one-blank lines; a reference-layer group sets
+// the reference-layer flag, and the root's component 18 is reported.
+TEST_F(DtOutView, FrameTextsOfEveryViewAndReferenceLayers) {
+  auto text = [](const char* s, double x) {
+    TXT_ATTRW at{};
+    txt_setreal(at.data(), 0, 2.0f);
+    txt_setreal(at.data(), 1, 1.5f);
+    std::vector<TEXT16> t;
+    for (const char* c = s; *c != 0; ++c) t.push_back(TEXT16::of(static_cast<uint16_t>(*c)));
+    t.push_back(TX_END);
+    const double o[2] = {x, 0.0};
+    ELEM_REF e{0, 0};
+    int32_t st = -1;
+    txt_mkrecord(1, o, at, static_cast<int32_t>(2 * std::strlen(s)), t.data(), e, st);
+    EXPECT_EQ(st, 0);
+    return e;
+  };
+  auto frame = [&](ELEM_REF& blank) {
+    blank = text(" ", 1.0);
+    ELEM_REF master = text("a ", 0.0);
+    el_setbit27(1, master);
+    const int32_t d[8] = {3, 0, 0, 0, 0, 0, 0, 0};
+    const double v[5] = {0.0, 0.0, 4.0, 0.0, 6.0};
+    ELEM_REF fr{0, 0};
+    int32_t st = 0;
+    el_createv(d, 5, v, 0, fr, st);
+    const ELEM_REF m[4] = {text("a", 0.0), blank, master, fr};
+    ELEM_REF g{0, 0};
+    el_mkelem(3014, 2, 4, 0, g, st);
+    EXPECT_EQ(st, 0);
+    el_insrels(g, 4, 0, m, st);
+    EXPECT_EQ(st, 0);
+    return g;
+  };
+  ELEM_REF b1{0, 0}, b2{0, 0};
+  frame(b1);
+  const ELEM_REF a = view("A", 100);
+  int32_t st = 0;
+  md_setview(a);
+  frame(b2);
+  md_setview(views()[0]);
+  st = -1;
+  dt_outviews(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_FALSE(el_reflive(b1));
+  EXPECT_FALSE(el_reflive(b2));
+  EXPECT_EQ(DTEXP.parametric, 0);
+  // A reference-layer group, and component 18 of the root.
+  ELEM_REF layer{0, 0};
+  el_mkelem(3013, 2, 0, 0, layer, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF any{0, 0};
+  el_mkelem(3013, 1, 0, 0, any, st);
+  md_setrootent(1, 18, ELEM_REF{h, 1}, any, 0, st);
+  ASSERT_EQ(st, 0);
+  st = -1;
+  dt_outviews(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(DTEXP.parametric, 1);
+  EXPECT_EQ(lines().back(), 800338);
 }
 
 // ---- the view-count check ----
