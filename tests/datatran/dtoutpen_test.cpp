@@ -310,10 +310,11 @@ class DtOutWidths : public DtOutPen {
     at_gettab(1, tab, st);
     ASSERT_EQ(st, 0);
   }
-  // Table t with n entries: entry i the value (t + i) / 64, the count byte set as given.
+  // Table t with n entries: entry i the value (t + i) / 64 (entries beyond 240 are not
+  // stored), the count byte set as given.
   std::vector<float> fill(int32_t t, int32_t n) {
     std::vector<float> v;
-    for (int32_t i = 1; i <= n; ++i) {
+    for (int32_t i = 1; i <= n && i <= 240; ++i) {
       v.push_back(static_cast<float>(t + i) / 64.0f);
       int32_t w = 0;
       std::memcpy(&w, &v.back(), 4);
@@ -343,6 +344,15 @@ TEST_F(DtOutWidths, ATableOf240EntriesIsWrittenWith239) {
   EXPECT_EQ(words(p, p + 241), want);
   EXPECT_EQ(DTREC.fill, p + 241);
   EXPECT_EQ(lines(), std::vector<int32_t>{800274});
+  // A count byte beyond the table (a damaged element) is cut the same way, not read on.
+  fill(1, 250);
+  const int32_t q = DTREC.fill;
+  dt_outwidths(1, 800276, recno, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(words(q, q + 241), want);
+  EXPECT_EQ(DTREC.fill, q + 241);
+  EXPECT_EQ(lines(), (std::vector<int32_t>{800274, 800274}));
+  EXPECT_NE(report_text().find(": 250"), std::string::npos);
 }
 
 TEST_F(DtOutWidths, AnEntryThatCannotBeReadIsZero) {

@@ -122,6 +122,14 @@ TEST_F(DtOutSheet, TheSheetScaleOfPropertyEntry9) {
   EXPECT_EQ(run(e), 0);
   EXPECT_EQ(dtimp_test::word(p + 10), hs(0.75));
   EXPECT_DOUBLE_EQ(DTEXP.sheetscale, 0.75);
+  // An entry that holds no number counts as missing.
+  const double nan = std::nan("");
+  std::memcpy(w, &nan, sizeof nan);
+  el_subset(e, 9, 0, 6, 2, w, st);
+  ASSERT_EQ(st, 0);
+  const int32_t q = DTREC.fill;
+  EXPECT_EQ(run(e), 0);
+  EXPECT_EQ(dtimp_test::word(q + 10), hs(mf_getreal(h) * 0.1640625));
 }
 
 TEST_F(DtOutSheet, FormatNamesAreLookedUpInUpperCase) {
