@@ -7,6 +7,7 @@
 #include "datatran/dttranslate.h"
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtoutnames.h"
+#include "datatran/export/dtoutview.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "datatran/export/dtwalk.h"
@@ -122,9 +123,14 @@ bool export_model(bool patpart, const char* name, bool& written, int32_t& status
   std::memcpy(text, name, 20);
   dt_rptval(kMsgModel, DTRPT, 0, 1, text, 60);
   msg(kMsgSep);
-  // pending: dt_chkviews and dt_outviews (view records and model prologue) check the view
-  // count and write the view records; until then the buffer is only cleared for the model.
-  dt_recmodel();
+  // The view count check, then the view records (the buffer cleared, fill position 128).
+  int32_t vst = 0;
+  dt_chkviews(vst);
+  if (vst == 0) dt_outviews(vst);
+  if (vst != 0) {
+    status = vst;
+    return true;
+  }
   if (patpart) {
     int32_t code = 0;
     dt_getrec(115, 800213, code, status);
