@@ -117,6 +117,12 @@ class DtRoundTrip : public DtImpTest {
     for (const char* d : {"PROFILE", "TMP", "DATATRAN/TEMP"})
       std::filesystem::create_directories(dir + "/" + d);
     std::ofstream(dir + "/PROFILE/format_name") << "% sheet formats\nA0                  1\n";
+    // The installation's record-code files.
+    std::filesystem::create_directories(dir + "/SYSTEM/MSGFILS");
+    for (const char* f : {"pmofil", "mpofil"})
+      std::filesystem::copy_file(
+          std::string(TAVRIN_SOURCE_DIR) + "/installation/SYSTEM/MSGFILS/" + f,
+          dir + "/SYSTEM/MSGFILS/" + f, std::filesystem::copy_options::overwrite_existing);
     store_start();
     mf_storestart();
   }
