@@ -84,17 +84,8 @@ class DtOutText : public DtExpTest {
     conv(code, 800124, e, info, count, recno, st);
     return st;
   }
-  ELEM_REF text(const std::string& s, double x, double y, const Attr& a = Attr{}) {
-    std::vector<TEXT16> t;
-    for (char c : s) t.push_back(TEXT16::of(static_cast<uint8_t>(c)));
-    t.push_back(TX_END);
-    const double o[2] = {x, y};
-    const TXT_ATTRW r = a.rec();
-    ELEM_REF e{0, 0};
-    int32_t st = -1;
-    txt_mkrecord(1, o, r, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
-    EXPECT_EQ(st, 0);
-    return e;
+  static ELEM_REF text(const std::string& s, double x, double y, const Attr& a = Attr{}) {
+    return text_elem(s, x, y, a.rec());
   }
   ELEM_REF line(double px, double py, double qx, double qy, int32_t sub = 0, int32_t font = 0) {
     const double p[2] = {px, py}, q[2] = {qx, qy};
@@ -104,13 +95,7 @@ class DtOutText : public DtExpTest {
     return make(2, sub, {l.a, l.b, l.c, l.t1, l.t2}, font);
   }
   static ELEM_REF group(int32_t type, int32_t sub, const std::vector<ELEM_REF>& m) {
-    ELEM_REF g{0, 0};
-    int32_t st = -1;
-    el_mkelem(type, sub, static_cast<int32_t>(m.size()), 0, g, st);
-    EXPECT_EQ(st, 0);
-    el_insrels(g, static_cast<int32_t>(m.size()), 0, m.data(), st);
-    EXPECT_EQ(st, 0);
-    return g;
+    return group_of(type, sub, m);
   }
   static void setwidth(const ELEM_REF& e, int32_t width) {
     ELEM_INFO i{};

@@ -78,21 +78,6 @@ void refuse(const int32_t& msg, int32_t& status) {
   dt_chkstat(msg, -5, status);
 }
 
-// The members of a group from its member list, no further than its data block holds.
-std::vector<ELEM_REF> members_of(const ELEM_REF& e) {
-  int32_t type = 0, comps = 0, groups = 0;
-  el_getmembers(e, type, comps, groups);
-  const int32_t held = el_datlen(e) - groups;
-  if (comps > held) comps = held;
-  std::vector<ELEM_REF> v;
-  for (int32_t k = 0; k < comps; ++k) {
-    ELEM_REF r{0, 0};
-    el_getrefs(e, 1, k, &r);
-    if (r.off != 0) v.push_back(r);
-  }
-  return v;
-}
-
 // The font of a packed word B: the record's, or the default block's when outside 0-255.
 int32_t font_of(const int32_t* attr, const int32_t* dflt) {
   return attr[7] < 0 || attr[7] > 255 ? dflt[7] : attr[7];
@@ -118,7 +103,26 @@ bool begin_note(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, T
   return false;
 }
 
+std::vector<ELEM_REF> members_of_note(const ELEM_REF& e) {
+  int32_t comps = 0;
+  return dt_grpmembers(e, comps);
+}
+
 }  // namespace
+
+std::vector<ELEM_REF> dt_grpmembers(const ELEM_REF& e, int32_t& comps) {
+  int32_t type = 0, groups = 0;
+  el_getmembers(e, type, comps, groups);
+  const int32_t held = el_datlen(e) - groups;
+  const int32_t n = comps < held ? comps : held;
+  std::vector<ELEM_REF> v;
+  for (int32_t k = 0; k < n; ++k) {
+    ELEM_REF r{0, 0};
+    el_getrefs(e, 1, k, &r);
+    if (r.off != 0) v.push_back(r);
+  }
+  return v;
+}
 
 void dt_out1002(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
                 const ELEM_INFO& info, int32_t& /*count*/, int32_t& recno, int32_t& status) {
@@ -243,7 +247,7 @@ void dt_outgrp3018(int32_t& code, const int32_t& msg, const ELEM_REF& elem, cons
       const double extent = along_x ? p3 - p5 : p4 - p6;
       if (extent <= 0.0) {
         // The far side of the last text member's box.
-        for (const ELEM_REF& m : members_of(elem)) {
+        for (const ELEM_REF& m : members_of_note(elem)) {
           if (el_gettype(m) != 1002) continue;
           double box[8] = {};
           mf_upg_w11(m, box);
@@ -264,7 +268,7 @@ void dt_outgrp3018(int32_t& code, const int32_t& msg, const ELEM_REF& elem, cons
       dt_rptelem(800171);
       return;
     }
-    const std::vector<ELEM_REF> ms = members_of(elem);
+    const std::vector<ELEM_REF> ms = members_of_note(elem);
     for (int pass = 0; pass < 2; ++pass) {
       for (const ELEM_REF& m : ms) {
         const int32_t t = el_gettype(m);
@@ -316,7 +320,7 @@ void dt_out3018s4(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   status = 0;
   recno = 0;
   int32_t font = 0;
-  for (const ELEM_REF& m : members_of(elem)) {
+  for (const ELEM_REF& m : members_of_note(elem)) {
     int32_t type = 0, sub = 0;
     el_gettypes(m, type, sub);
     if (type == 1002) DTEXP.curtext = m;

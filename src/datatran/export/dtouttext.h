@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/elhdr.h"
 #include "model/mdtab.h"
@@ -50,3 +51,7 @@ void dt_out3018s4(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
 // -2, else reports the note (800171); status is that of those writes.
 void dt_outgrp3018(int32_t& code, const int32_t& msg, const ELEM_REF& elem, const int32_t* attr,
                    double* p, int32_t* h, const ELEM_INFO& info, int32_t& status);
+
+// The members of a group from its member list, no further than its data block holds; comps
+// the count the list gives.
+std::vector<ELEM_REF> dt_grpmembers(const ELEM_REF& e, int32_t& comps);
