@@ -484,4 +484,22 @@ TEST_F(DtOutCurve, LayerNamesCountTheirWords) {
   }
 }
 
+TEST_F(DtOutCurve, SplineThatCannotBeConvertedIsReported) {
+  // Plane points: the segment chain holds 3-d points only.
+  const int32_t desc[8] = {11000, 0, 1, 2, 0, 0, 0, 0};
+  const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1}, pts[8] = {0, 0, 1, 2, 2, 2, 3, 0};
+  int32_t hold[SH_REC] = {};
+  int32_t st = 0;
+  crv_newrec(2, hold, desc, 4, 0, 2, 4, knots, pts, st);
+  ASSERT_EQ(st, 0);
+  const ELEM_REF s{hold[SH_HDL], hold[SH_OFF]};
+  const int32_t p = DTREC.fill;
+  const int32_t rs = run(dt_outspline, s, 0);
+  EXPECT_NE(rs, 0);
+  EXPECT_NE(rs, 4);
+  EXPECT_EQ(DTREC.fill, p);
+  EXPECT_EQ(lines().back(), 800391);
+  EXPECT_EQ(live(11003), 0);
+}
+
 }  // namespace

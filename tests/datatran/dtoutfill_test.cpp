@@ -13,6 +13,7 @@
 #include "base/words.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/import/dtimp.h"
+#include "datatran/import/dtinfill.h"
 #include "display/dpredrawm.h"
 #include "dtexp_fixture.h"
 #include "model/elarray.h"
@@ -275,6 +276,41 @@ TEST_F(DtOutFill, ADamagedKindTwoItemIsReportedAndNothingWritten) {
   EXPECT_EQ(run(f, 2), 100);
   EXPECT_EQ(lines().back(), 800026);
   EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
+}
+
+// The import reads the record back: the fill's words, reals and loops.
+TEST_F(DtOutFill, ImportReadsTheRecordBack) {
+  const std::vector<double> l1 = {1, 2, 5, 2, 5, 6, 1, 6}, l2 = {2, 3, 4, 3, 3, 5};
+  const ELEM_REF f = fill(0, info(4, 0, 0, 3), {l1, l2});
+  const int32_t p = DTREC.fill;
+  ASSERT_EQ(run(f, 2), 0);
+  DTRECTAB.first = p;
+  DTRECTAB.arealen = DTREC.fill - p + 1;
+  int32_t h6[6] = {};
+  ELEM_REF back{0, 0};
+  int32_t st = -1;
+  dt_inareafill(2, 800086, p, h6, back, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(back.off, 0);
+  EXPECT_EQ(el_gettype(back), 3025);
+  int32_t fw[8], fw2[8];
+  double r[6], r2[6];
+  el_fillgeom(f, fw, r, st);
+  el_fillgeom(back, fw2, r2, st);
+  EXPECT_EQ(fw2[4], fw[4]);  // pattern
+  EXPECT_EQ(fw2[5], fw[5]);
+  EXPECT_EQ(fw2[6], 2);  // loops
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(r2[k], r[k]);
+  ELEM_REF fe{0, 0}, sp{0, 0};
+  el_fillparts(back, fe, sp, st);
+  for (int32_t i = 1; i <= 2; ++i) {
+    double v[8] = {};
+    int32_t n = 0, flag = 0;
+    af_getloop(0, fe, i, 8, v, n, flag, st);
+    const std::vector<double>& want = i == 1 ? l1 : l2;
+    ASSERT_EQ(n, static_cast<int32_t>(want.size()));
+    EXPECT_EQ(std::vector<double>(v, v + n), want);
+  }
 }
 
 }  // namespace

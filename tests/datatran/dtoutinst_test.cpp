@@ -285,4 +285,24 @@ TEST_F(DtOutInst, RelatedTextsUpToTwoThousandCharacters) {
   }
 }
 
+TEST_F(DtOutInst, MoreThan256RelatedElementsAreLeftOut) {
+  for (int32_t n : {256, 257}) {
+    SCOPED_TRACE(n);
+    dt_recmodel();
+    std::vector<ELEM_REF> m = {inst(10, 5, 6, 50)};
+    for (int32_t k = 1; k < n; ++k) m.push_back(text("T"));
+    const ELEM_REF e = group(3018, 5, m);
+    const int32_t p = DTREC.fill;
+    const int32_t st = run(dt_out3018s5, e);
+    if (n == 257) {
+      EXPECT_EQ(st, 100);
+      EXPECT_EQ(DTREC.fill, p);
+      EXPECT_EQ(lines().back(), 800251);
+    } else {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(word(p + 6) & 0xFFFFu, 2u + 255u);  // one word of "T   " each
+    }
+  }
+}
+
 }  // namespace
