@@ -346,8 +346,12 @@ TEST_F(DtOutText, NoteLeaderLineFormWithPackedWords) {
       ASSERT_EQ(run(dt_out3018s4, n, 2), 0);
       EXPECT_EQ(recno, p);
       if (!withtext) {
-        // No text element: the record still has its ten values.
+        // No text element: the record still has its ten values, and only this record of
+        // the notes takes the long form, its extension after the ten first words.
         EXPECT_EQ(word(p) & 0xFFFFu, 11u);
+        if (longreal == 1) {
+          EXPECT_EQ(word(p + 11), hdrw(1, 5, 15, 0, 12));
+        }
         continue;
       }
       const double P1[2] = {0, 0}, P2[2] = {3, 6};
