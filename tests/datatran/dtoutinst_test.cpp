@@ -231,7 +231,8 @@ TEST_F(DtOutInst, ModelReferenceNameFieldAndItsLimits) {
     ASSERT_EQ(rs, 0);
     EXPECT_EQ(recno, p);
     EXPECT_EQ(word(p + 6), hdrw(0, 0, 15, 64, 10));
-    EXPECT_EQ(word(p + 7) & 0xFFFFu, 0xFFFFu);
+    // Read as the numbered form's symbol-table number: -1 (bits 16-31).
+    EXPECT_EQ(word(p + 7), 0xFFFF0000u);
     // Group 4, subgroup 6, model 20 characters, EBCDIC: words 1 and 2 reversed.
     std::string f = std::string(c.group) + std::string(4 - std::strlen(c.group), ' ') + c.sub +
                     std::string(6 - std::strlen(c.sub), ' ') + "MODELNAME" + std::string(11, ' ');
@@ -250,6 +251,11 @@ TEST_F(DtOutInst, ModelReferenceNameFieldAndItsLimits) {
       EXPECT_EQ(word(p + 8 + w), x) << w;
     }
     EXPECT_EQ(word(p + 15), 0x40400000u);
+    // Header bit 14 marks the second named form, -2.
+    el_setbit14(1, e);
+    dt_recmodel();
+    ASSERT_EQ(run(dt_out2002s20, e), 0);
+    EXPECT_EQ(word(DT_FIRSTREC + 7), 0xFFFE0000u);
   }
 }
 

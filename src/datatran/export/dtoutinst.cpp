@@ -279,7 +279,10 @@ void dt_out2002s20(const int32_t& code, const int32_t& msg, const ELEM_REF& elem
       DTREC.fill = recno + kFirstWords;
     }
     const int32_t cls = info.w[3] < 0 ? -2 * info.w[3] : 0;
-    const int32_t kindword = el_getbit14(elem) != 0 ? 0xFFFE : 0xFFFF;
+    // The named form: -1, or -2 for a header bit 14 of 1, where the numbered form keeps its
+    // symbol-table number (bits 16-31), as the readers of the record take it.
+    const int32_t kindword =
+        static_cast<int32_t>(el_getbit14(elem) != 0 ? 0xFFFE0000u : 0xFFFF0000u);
     const int32_t desc[4] = {0, cls, 15, 64};
     int32_t dpos = 0;
     dt_newrec(desc, 1, &kindword, dpos, status);
