@@ -5,6 +5,10 @@
 
 #include "datatran/export/dtconic.h"
 #include "datatran/export/dtelrec.h"
+#include "datatran/export/dtoutcurve.h"
+#include "datatran/export/dtoutfill.h"
+#include "datatran/export/dtoutinst.h"
+#include "datatran/export/dtouttext.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "model/elhdr.h"
@@ -21,6 +25,8 @@ enum class Act {
   mark,     // marked handled without a record
   view,     // a view element: the current view's own or another
   xform,    // the view transformation
+  layers,   // a layer counted for the layer table
+  curve,    // a curve or surface: its converter chooses kind and message
 };
 
 constexpr int32_t kAny = -1;
@@ -66,21 +72,22 @@ constexpr Row kRows[] = {
     {21, 21, 0, 54, 800080, Act::convert, dt_out21s0},
     {21, 21, 1, 6, 800032, Act::convert, dt_out21s1},
     {21, 21, 2, 57, 800083, Act::convert, dt_out21s2},
-    // pending: 1002 (kind 93, 800124) dt_out1002 (text element record).
+    {1002, 1002, kAny, 93, 800124, Act::convert, dt_out1002},
     {2000, 2000, kAny, 16, 800042, Act::view, dt_out2000},
-    // pending: 2001 (kind 9, 800035) dt_out2001 (instance records).
-    // pending: 2002/0 (kind 95, 800126) dt_out2002s0 and 2002/1 (kind 96, 800127)
-    // dt_out2002s1 (instance records).
+    {2001, 2001, kAny, 9, 800035, Act::convert, dt_out2001},
+    {2002, 2002, 0, 95, 800126, Act::convert, dt_out2002s0},
+    {2002, 2002, 1, 96, 800127, Act::convert, dt_out2002s1},
     {2002, 2002, 2, 0, 800096, Act::report, nullptr},
     {2002, 2002, 3, 8, 800034, Act::convert, dt_out2002s3},
     {2002, 2002, 4, 7, 800033, Act::convert, dt_out2002s4},
-    // pending: 2002/20 (kind 11, 800037) dt_out2002s20 (instance records).
+    {2002, 2002, 20, 11, 800037, Act::convert, dt_out2002s20},
     {2003, 2004, kAny, 0, 0, Act::skip, nullptr},
     {2050, 2050, kAny, 0, 800361, Act::report, nullptr},
     {3006, 3006, kAny, 19, 800045, Act::xform, dt_out3006},
     {3008, 3009, kAny, 0, 0, Act::skip, nullptr},
     // pending: 3011/1 (kind 106, 800135) dt_out3011s1 (composite curve records).
-    // pending: 3012 and 3013/2, the layer count of dt_cntnames (layer elements).
+    {3012, 3012, kAny, 0, 0, Act::layers, nullptr},
+    {3013, 3013, 2, 0, 0, Act::layers, nullptr},
     // pending: 3014/1 (kind 66, 800092) dt_out3014s1 (dimension group records); until it
     // comes the subtype is passed over rather than marked with the other subtypes.
     {3014, 3014, 1, 0, 0, Act::skip, nullptr},
@@ -88,18 +95,21 @@ constexpr Row kRows[] = {
     // pending: 3015 (kind 102, 800225) dt_outdim (dimension group records).
     {3016, 3016, 12, 0, 0, Act::mark, nullptr},
     // pending: 3016 other subtypes (kind 64, 800090) dt_outdim.
-    // pending: 3018/1 to 3018/4 (kinds 68, 99, 70, 100; 800094, 800097, 800096, 800130)
-    // dt_out3018s1 to dt_out3018s4, and 3018/5 (kind 118, 800275) dt_out3018s5.
+    {3018, 3018, 1, 68, 800094, Act::convert, dt_out3018s1},
+    {3018, 3018, 2, 99, 800097, Act::convert, dt_out3018s2},
+    {3018, 3018, 3, 70, 800096, Act::convert, dt_out3018s3},
+    {3018, 3018, 4, 100, 800130, Act::convert, dt_out3018s4},
+    {3018, 3018, 5, 118, 800275, Act::convert, dt_out3018s5},
     // pending: 3020 (kind 28, 800054) dt_outdim.
     {3021, 3021, 12, 0, 0, Act::mark, nullptr},
     // pending: 3021 other subtypes (kind 20, 800046) dt_outdim.
     {3022, 3022, 12, 0, 0, Act::skip, nullptr},
     // pending: 3022 other subtypes (kind 105, 800134), dt_outdimform with its fall-back to
     // dt_outdim with code 2.
-    // pending: 3025 (kind 60, 800086) dt_outafill (area fill record).
+    {3025, 3025, kAny, 60, 800086, Act::convert, dt_outafill},
     {3050, 3050, kAny, 0, 800133, Act::report, nullptr},
     {4503, 4505, kAny, 0, 0, Act::skip, nullptr},
-    // pending: 10000 to 19999, dt_outcurve (curve, surface and layer elements).
+    {10000, 19999, kAny, 0, 0, Act::curve, nullptr},
 };
 
 constexpr bool ordered() {
@@ -141,11 +151,23 @@ void dt_outelem(const ELEM_REF& elem, int32_t& status) {
   const Row* row = find_row(info.w[0], info.w[1]);
   if (row == nullptr || row->act == Act::skip) return;
   int32_t msg = row->msg;
-  if (row->act == Act::report) {
+  if (row->act == Act::layers) {
+    // Counted for the layer table; the layer pass writes its record.
+    dt_cntnames(elem, info);
+    return;
+  }
+  bool report = row->act == Act::report;
+  if (row->act == Act::curve) {
+    int32_t skip = 0;
+    dt_outcurve(elem, info.w[0], info.w[1], recno, msg, skip, status);
+    if (status != 0) return;
+    report = skip == 1;
+  }
+  if (report) {
     dt_chkstat(msg, -5, status);
     return;
   }
-  if (row->act != Act::mark) {
+  if (row->act != Act::mark && row->act != Act::curve) {
     const bool own = row->act == Act::view && elem.off == DTEXP.viewxf.off;
     if (own && DTEXP.view == 0) return;
     if (own) msg = 800043;
