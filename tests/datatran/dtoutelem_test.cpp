@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datatran/export/dtcom.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
@@ -172,6 +173,42 @@ TEST_F(DtOutElem, AKindTheHostDoesNotTakeIsLeftWithoutMark) {
   EXPECT_EQ(s.records, 0);
   EXPECT_EQ(s.mark, -1);
   EXPECT_EQ(s.lines, 1);
+}
+
+TEST_F(DtOutElem, CurvesFromTenThousandToNineteenThousandNineHundredNinetyNine) {
+  // 10000/0 goes to its curve converter and is marked; 19999 is a kind the host cannot
+  // carry (reported); 9999 and 20000 are passed over.
+  const ELEM_REF a = make(10000, 0, {1, 2, 3});
+  Seen s = dispatch(a);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_GE(s.mark, 0);
+  const ELEM_REF b = make(19999, 0, {1, 2, 3});
+  s = dispatch(b);
+  EXPECT_EQ(s.status, 100);
+  EXPECT_EQ(s.records, 0);
+  EXPECT_EQ(s.lines, 1);
+  EXPECT_EQ(s.mark, -1);
+  for (int32_t t : {9999, 20000}) {
+    s = dispatch(make(t, 0, {1, 2, 3}));
+    EXPECT_EQ(s.status, 0) << t;
+    EXPECT_EQ(s.records + s.lines, 0) << t;
+    EXPECT_EQ(s.mark, -1) << t;
+  }
+}
+
+TEST_F(DtOutElem, LayersAreOnlyCounted) {
+  const int32_t before = dt_layerstate[0];
+  for (const auto& [t, sub] : {std::pair{3012, 0}, std::pair{3013, 2}}) {
+    const Seen s = dispatch(make(t, sub, {}));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.records + s.lines, 0);
+    EXPECT_EQ(s.mark, -1);
+  }
+  EXPECT_EQ(dt_layerstate[0], before + 2);
+  // Subtype 1 of type 3013 is no layer.
+  const Seen s = dispatch(make(3013, 1, {}));
+  EXPECT_EQ(s.records + s.lines, 0);
+  EXPECT_EQ(dt_layerstate[0], before + 2);
 }
 
 }  // namespace

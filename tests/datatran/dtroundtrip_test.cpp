@@ -39,13 +39,21 @@ namespace {
 // lists them (with the members their converters write) and compares the others. Known
 // losses of the host form beyond them: the drawing priority order of the elements, and the
 // codes of mode-2 dimensions.
-const std::set<int32_t> kNotYet = {1002, 2001, 3011, 3012, 3013, 3014, 3015,
-                                   3016, 3018, 3020, 3021, 3022, 3025};
+const std::set<int32_t> kNotYet = {3011, 3014, 3015, 3016, 3020, 3021, 3022};
 
 // Types of the drawing's own elements (not views, lists, records of the model's frame).
 bool drawing_type(int32_t t) {
   return (t >= 1 && t <= 21) || t == 1002 || (t >= 2001 && t <= 2002) || (t >= 3006 && t <= 3025) ||
          (t >= 10000 && t <= 19999);
+}
+
+// Kinds the host form cannot hold in the sample drawing, with the report line of the
+// export that names the loss: an area fill whose pattern has no host form.
+const std::map<int32_t, std::string> kLosses = {{3025, "DTR0300W"}};
+
+// Types whose values are all geometry.
+bool pure_geometry(int32_t t) {
+  return (t >= 1 && t <= 21) || t == 3006 || (t >= 10000 && t <= 19999);
 }
 
 struct Elem {
@@ -74,6 +82,9 @@ std::map<int32_t, std::vector<Elem>> elements_of(int32_t h, bool owned = true) {
     if (count > 0 && count < 4096) {
       x.v.resize(static_cast<size_t>(count));
       el_getpts(e, count, 0, x.v.data());
+      // Texts, instances and reference elements are compared by their place, the first two
+      // values; the rest of their blocks are texts and attributes of the host form.
+      if (!pure_geometry(i.w[0]) && x.v.size() > 2) x.v.resize(2);
     }
     out[i.w[0]].push_back(x);
   }
@@ -196,9 +207,16 @@ TEST_F(DtRoundTrip, TheSampleDrawingComesBack) {
     const int32_t fst = fetch(rec, 3);
     ASSERT_TRUE(fst == 0 || fst == 103 || fst == 104) << fst;
     const auto after = elements_of(3);
+    const std::string report = report_text();
     std::vector<int32_t> listed;
     for (const auto& [type, v] : before) {
       if (kNotYet.count(type) != 0) {
+        listed.push_back(type);
+        continue;
+      }
+      // A kind the host form loses in this drawing, with the report line that says so.
+      const auto lost = kLosses.find(type);
+      if (lost != kLosses.end() && report.find(lost->second) != std::string::npos) {
         listed.push_back(type);
         continue;
       }
