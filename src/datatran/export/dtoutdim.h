@@ -17,8 +17,8 @@ inline constexpr char DT_APXNAME[] = "DTR compat approx";
 // mode is taken as 0). Status 0; 1 for a spline dimension (dimension code 30).
 void dt_dimcodes(const ELEM_REF& elem, const int32_t& mode, int32_t& dimcode, int32_t& formcode,
                  int32_t& status);
-void dt_outdimpts(const ELEM_REF& elem, const int32_t& mode, int32_t& dimcode,
-                  int32_t& formcode, int32_t& status);  // the same under its second name
+void dt_outdimpts(const ELEM_REF& elem, const int32_t& mode, int32_t& dimcode, int32_t& formcode,
+                  int32_t& status);  // the same under its second name
 
 // The circle round the members (at most the first 100) as three short hexadecimal reals:
 // centre x, centre y, radius. Line ends carrying an arrow or a tick are extended outward by
@@ -45,7 +45,7 @@ void dt_bboxadd(const double& x, const double& y, const double* in, double* out)
 // long-real option, and restore the option on every way out. recno: the group's position,
 // 0 when it was given up (its words cleared, the fill position set back). Status 0, 99
 // (the record buffer is full), or 100/101 after the failure was reported.
-void dt_outdim(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
-               const ELEM_INFO& info, int32_t& count, int32_t& recno, int32_t& status);
+void dt_outdim(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, const ELEM_INFO& info,
+               int32_t& count, int32_t& recno, int32_t& status);
 void dt_out3014s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
                   const ELEM_INFO& info, int32_t& count, int32_t& recno, int32_t& status);
