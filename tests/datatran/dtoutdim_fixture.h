@@ -159,13 +159,13 @@ class DtDimTest : public DtExpTest {
     int32_t c = 0;
     return info_of(e, c);
   }
-  // The text of message msg as the report writes it, cut after its last non-blank.
+  // The first words of the text of message msg, as a report line quotes it.
   static std::string msgtext(int32_t msg) {
     int32_t a = 0, b = 0, c = 0;
     char name[13], t[60];
     dt_rptnum(msg, a, b, name, t, 60, c);
-    std::string s(t, 60);
-    return s.substr(0, s.find_last_not_of(' ') + 1);
+    const std::string s(t, 60);
+    return s.substr(9, 20);
   }
   std::string report_text() const {
     std::ifstream in(report);
