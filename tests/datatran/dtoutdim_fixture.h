@@ -3,6 +3,7 @@
 // and the mark sizes of the host entry, and a reader of the groups a writer appended.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -36,7 +37,7 @@ inline std::vector<int32_t> fields(int32_t pos) {
 
 }  // namespace dtdim_test
 
-class DtDimTest : public DtExpTest {
+class DtOutDimTest : public DtExpTest {
  protected:
   void SetUp() override {
     DtExpTest::SetUp();
@@ -165,7 +166,8 @@ class DtDimTest : public DtExpTest {
     char name[13], t[60];
     dt_rptnum(msg, a, b, name, t, 60, c);
     const std::string s(t, 60);
-    return s.substr(9, 20);
+    const std::string body = s.compare(0, 3, "DTR") == 0 ? s.substr(9) : s;
+    return body.substr(0, std::min<size_t>(20, body.find_last_not_of(' ') + 1));
   }
   std::string report_text() const {
     std::ifstream in(report);

@@ -38,7 +38,7 @@ constexpr int32_t kTypes[5] = {3015, 3016, 3020, 3021, 3022};
 
 }  // namespace
 
-TEST_F(DtDimTest, CodesOverKindsModesAndTypes) {
+TEST_F(DtOutDimTest, CodesOverKindsModesAndTypes) {
   for (int32_t t = 0; t < 5; ++t) {
     for (int32_t kind = 0; kind <= 15; ++kind) {
       const ELEM_REF d = make(kTypes[t], kind, {0.0});
@@ -79,7 +79,7 @@ TEST_F(DtDimTest, CodesOverKindsModesAndTypes) {
   EXPECT_EQ(std::make_tuple(code, form, st), std::make_tuple(0, 0, 0));
 }
 
-TEST_F(DtDimTest, BoxWidensWithStrictComparisons) {
+TEST_F(DtOutDimTest, BoxWidensWithStrictComparisons) {
   const double in[4] = {0.0, 1.0, 0.0, 1.0};
   double out[4];
   dt_bboxadd(2.0, -1.0, in, out);
@@ -120,13 +120,13 @@ std::vector<uint32_t> extent(const ELEM_REF& d, int32_t* status = nullptr) {
 
 }  // namespace
 
-TEST_F(DtDimTest, ExtentOfNoMembersIsTheInvertedBox) {
+TEST_F(DtOutDimTest, ExtentOfNoMembersIsTheInvertedBox) {
   int32_t st = -1;
   EXPECT_EQ(extent(dim(3015, 1, {}), &st), (std::vector<uint32_t>{0, 0, hs(std::sqrt(2.0) * 1e7)}));
   EXPECT_EQ(st, 0);
 }
 
-TEST_F(DtDimTest, ExtentExtendsLineEndsOutwardByTheirMarks) {
+TEST_F(DtOutDimTest, ExtentExtendsLineEndsOutwardByTheirMarks) {
   // A horizontal line y = 2 from x = 1 to x = 5; marks 3 (size B) and 10 (size A).
   const ELEM_REF l = line(1, 0.0, 1.0, 2.0, 1.0, 5.0, 3, 10);
   ASSERT_EQ(info(l).w[6], 3);
@@ -148,7 +148,7 @@ TEST_F(DtDimTest, ExtentExtendsLineEndsOutwardByTheirMarks) {
   EXPECT_EQ(extent(dim(3015, 1, {p})), g.words());
 }
 
-TEST_F(DtDimTest, ExtentOfArcsAndCrossMarks) {
+TEST_F(DtOutDimTest, ExtentOfArcsAndCrossMarks) {
   constexpr double kPi = 3.141592653589793;
   // Sweep pi: the end points only.
   const ELEM_REF half = arc(3, 1.0, 1.0, 2.0, 0.0, kPi);
@@ -184,7 +184,7 @@ TEST_F(DtDimTest, ExtentOfArcsAndCrossMarks) {
   EXPECT_EQ(extent(dim(3015, 1, {crossed})), h.words());
 }
 
-TEST_F(DtDimTest, ExtentOfTextsAndOfTheFirstHundredMembers) {
+TEST_F(DtOutDimTest, ExtentOfTextsAndOfTheFirstHundredMembers) {
   const ELEM_REF t = text("12.5", 3.0, 4.0);
   double c[8];
   mf_upg_w11(t, c);
@@ -201,7 +201,7 @@ TEST_F(DtDimTest, ExtentOfTextsAndOfTheFirstHundredMembers) {
   EXPECT_EQ(extent(dim(3015, 1, many)), f.words());
 }
 
-TEST_F(DtDimTest, ApproximationMarkerIgnoresOnlyTrailingBlanks) {
+TEST_F(DtOutDimTest, ApproximationMarkerIgnoresOnlyTrailingBlanks) {
   char name[40];
   std::memset(name, ' ', sizeof name);
   std::memcpy(name, "DTR compat approx", 17);

@@ -43,7 +43,7 @@ std::string host_text(int32_t pos, int32_t n) {
 
 }  // namespace
 
-class DtDimGroup : public DtDimTest {
+class DtOutDimGroup : public DtOutDimTest {
  protected:
   // A horizontal dimension from x = 0 to x = 10 at y = 5 with its text "10" above the
   // middle, a first-side and a second-side extension line, and more extension lines on
@@ -74,7 +74,7 @@ class DtDimGroup : public DtDimTest {
   }
 };
 
-TEST_F(DtDimGroup, Mode0GroupHoldsFixedWordsComponentsAndClosingWord) {
+TEST_F(DtOutDimGroup, Mode0GroupHoldsFixedWordsComponentsAndClosingWord) {
   DTEXP.view = 3;
   const ELEM_REF d = horizontal(3015, 1);
   put_double(d, 100, 0, {10.0, 0.0});
@@ -132,7 +132,7 @@ TEST_F(DtDimGroup, Mode0GroupHoldsFixedWordsComponentsAndClosingWord) {
   EXPECT_EQ(rn, start + 8 + dlen);
 }
 
-TEST_F(DtDimGroup, DatumKindsTakeForm4UnlessTheRecordCodeIs2) {
+TEST_F(DtOutDimGroup, DatumKindsTakeForm4UnlessTheRecordCodeIs2) {
   for (int32_t code : {0, 1, 2}) {
     for (int32_t kind : {4, 5}) {
       const ELEM_REF d = horizontal(3015, kind);
@@ -154,7 +154,7 @@ TEST_F(DtDimGroup, DatumKindsTakeForm4UnlessTheRecordCodeIs2) {
   EXPECT_EQ(dtimp_test::word(start + 1), (1u << 24) | (1u << 16) | 8u);
 }
 
-TEST_F(DtDimGroup, ClosingWordIgnoresTheView) {
+TEST_F(DtOutDimGroup, ClosingWordIgnoresTheView) {
   for (int32_t view : {0, 5, 63}) {
     DTEXP.view = view;
     const int32_t start = DTREC.fill;
@@ -166,7 +166,7 @@ TEST_F(DtDimGroup, ClosingWordIgnoresTheView) {
   }
 }
 
-TEST_F(DtDimGroup, ApproximatedDimensionGetsItsFormerTypeBack) {
+TEST_F(DtOutDimGroup, ApproximatedDimensionGetsItsFormerTypeBack) {
   ELEM_REF layer{0, 0};
   for (int32_t former : {3016, 3022}) {
     const ELEM_REF r4 = seg(4, 0.0, 5.0, -3.0, 5.0);
@@ -202,7 +202,7 @@ TEST_F(DtDimGroup, ApproximatedDimensionGetsItsFormerTypeBack) {
   EXPECT_EQ(dtimp_test::word(start + 1), (5u << 24) | (1u << 16) | 8u);
 }
 
-TEST_F(DtDimGroup, FailureLeavesZerosAndTheNextRecordStartsThere) {
+TEST_F(DtOutDimGroup, FailureLeavesZerosAndTheNextRecordStartsThere) {
   // A value of property 104 that host kind 16 cannot hold.
   const ELEM_REF d = horizontal(3016, 1);
   const float v = 1.5f;
@@ -230,7 +230,7 @@ TEST_F(DtDimGroup, FailureLeavesZerosAndTheNextRecordStartsThere) {
   EXPECT_EQ(recno, start);
 }
 
-TEST_F(DtDimGroup, DimensionWithoutMembersIsReported) {
+TEST_F(DtOutDimGroup, DimensionWithoutMembersIsReported) {
   for (auto [type, msg] : {std::pair{3015, 800310}, {3020, 800312}, {3016, 800018}}) {
     const int32_t start = DTREC.fill;
     int32_t recno = -1;
@@ -241,7 +241,7 @@ TEST_F(DtDimGroup, DimensionWithoutMembersIsReported) {
   }
 }
 
-TEST_F(DtDimGroup, OtherRecordCodesOnlyReport) {
+TEST_F(DtOutDimGroup, OtherRecordCodesOnlyReport) {
   const int32_t start = DTREC.fill;
   int32_t recno = -1;
   EXPECT_EQ(run(3, horizontal(3015, 1), recno), 0);
@@ -249,7 +249,7 @@ TEST_F(DtDimGroup, OtherRecordCodesOnlyReport) {
   EXPECT_EQ(lines().back(), 800157);
 }
 
-TEST_F(DtDimGroup, LinesBeyondTheGroupAreWrittenAsPlainLines) {
+TEST_F(DtOutDimGroup, LinesBeyondTheGroupAreWrittenAsPlainLines) {
   // Mode 0: the further extension lines follow the group as plain lines.
   const ELEM_REF d = horizontal(3015, 1, 1);
   const int32_t start = DTREC.fill;
@@ -283,7 +283,7 @@ TEST_F(DtDimGroup, LinesBeyondTheGroupAreWrittenAsPlainLines) {
   EXPECT_EQ(plain, 8);
 }
 
-TEST_F(DtDimGroup, LongRealOptionGivesShortComponentGroupsAndIsRestored) {
+TEST_F(DtOutDimGroup, LongRealOptionGivesShortComponentGroupsAndIsRestored) {
   DTEXP.longreal = 1;
   const ELEM_REF d = horizontal(3015, 1, 1);
   const int32_t start = DTREC.fill;
@@ -318,7 +318,7 @@ TEST_F(DtDimGroup, LongRealOptionGivesShortComponentGroupsAndIsRestored) {
   EXPECT_EQ(DTEXP.longreal, 1);
 }
 
-TEST_F(DtDimGroup, PolylineWithEndLines) {
+TEST_F(DtOutDimGroup, PolylineWithEndLines) {
   DTEXP.view = 2;
   // First member: a count word, then the points (0, 0), (4, 0), (4, 3).
   const ELEM_REF chain = make(21, 3, {3.0, 0.0, 0.0, 4.0, 0.0, 4.0, 3.0});
