@@ -522,3 +522,48 @@ TEST_F(DtOutDimChoice, Mode2Role4LineOfALinearDimensionCannotBePlaced) {
   // Mode 0 writes it.
   EXPECT_EQ(comp(0, d, 1).status, 0);
 }
+
+TEST_F(DtOutDimLbl, StandardSizeOptionOfTheApproximatedForm) {
+  const ELEM_REF d = dim(3016, 1, {});
+  const ELEM_REF t = text("5", 1.0, 1.0, 0.5f);
+  const ELEM_REF l = line(1, 0.0, 1.0, 1.0, 0.0, 4.0);
+  auto size_word = [&](int32_t mode) {
+    const Out o = lin(mode, l, ELEM_REF{0, 0}, 16, d);
+    int32_t rec = o.recno, n = 0, st = -1;
+    dt_outdimlbl(d, t, l, rec, mode, n, st);
+    EXPECT_EQ(st, 0);
+    return dtimp_test::word(o.recno + 7);
+  };
+  DTEXP.sizeopt = 1;
+  DTEXP.stdtxtsize = 0.5;
+  EXPECT_EQ(size_word(2), 0u);
+  EXPECT_EQ(size_word(0), hs(0.5));
+  DTEXP.sizealways = 1;
+  EXPECT_EQ(size_word(2), hs(0.5));
+  DTEXP.sizealways = 0;
+  DTEXP.stdtxtsize = 0.75;
+  EXPECT_EQ(size_word(2), hs(0.5));
+}
+
+TEST_F(DtOutDimLbl, Mode2DropsTheSeparatorsOfThreePartTexts) {
+  const ELEM_REF l = line(1, 0.0, 1.0, 1.0, 0.0, 4.0);
+  const TEXT16 sep = TEXT16::of(0xF701), one = TEXT16::of('1'), two = TEXT16::of('2');
+  auto text_words = [&](int32_t mode, const std::vector<TEXT16>& s, int32_t want = 0) {
+    const ELEM_REF d = dim(3016, 1, {});
+    const double o[2] = {1.0, 1.0};
+    TXT_ATTRW r{};
+    txt_setreal(r.data(), 0, 0.5f);
+    ELEM_REF t{0, 0};
+    int32_t st = -1;
+    txt_mkrecord(10, o, r, static_cast<int32_t>(2 * (s.size() - 1)), s.data(), t, st);
+    const Out o1 = lin(mode, l, ELEM_REF{0, 0}, 16, d);
+    int32_t rec = o1.recno, n = 0;
+    dt_outdimlbl(d, t, l, rec, mode, n, st);
+    EXPECT_EQ(st, want);
+    return words(o1.recno + 11, o1.recno + 7 + n);
+  };
+  const std::vector<uint32_t> plain = text_words(2, {one, two, one, TX_END});
+  EXPECT_EQ(text_words(2, {sep, one, sep, two, sep, one, TX_END}), plain);
+  // The other modes keep them, and the host has no form for them.
+  text_words(0, {sep, one, sep, two, sep, one, TX_END}, 100);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "annotation/dimelem.h"
@@ -399,13 +400,15 @@ void dt_outdimlbl(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& aga
   el_getpts(against, 5, 0, c);
   double P[2 * TXT_QPOINTS] = {};
   int32_t attr[TXT_ATTRWORDS] = {}, bytes = 0, ttype = 0, st = 0;
-  std::vector<TEXT16> room(static_cast<size_t>(TXT_TEXTMAX) + 1, TX_END);
-  txt_settext(0, text, ttype, P, attr, bytes, room.data(), st);
+  // The reader writes the text and its end unit; the room is not cleared first.
+  const auto room = std::make_unique_for_overwrite<TEXT16[]>(static_cast<size_t>(TXT_TEXTMAX) + 1);
+  room[0] = TX_END;
+  txt_settext(0, text, ttype, P, attr, bytes, room.get(), st);
   if (st != 0) {
     status = st;
     return;
   }
-  std::vector<TEXT16> s(room.begin(), room.begin() + units_of(room.data()));
+  std::vector<TEXT16> s(room.get(), room.get() + units_of(room.get()));
   if (dtype == 3022 && !s.empty() && s.back() == kTol4) s.pop_back();
   if (mode == 2) host_separators(dim, s);
 
@@ -477,7 +480,10 @@ void dt_outdimlbl(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& aga
     }
   }
   int32_t w[4] = {0, static_cast<int32_t>(aw), 0, dt_dimlblfont(attr)};
-  dt_dbl2hfp(static_cast<double>(txt_real(attr, 0)), w[0]);
+  const double size = static_cast<double>(txt_real(attr, 0));
+  const bool standard = DTEXP.sizeopt == 1 && mode == 2 && DTEXP.sizealways == 0 &&
+                        std::fabs(size - DTEXP.stdtxtsize) <= drwunits.pttol;
+  if (!standard) dt_dbl2hfp(size, w[0]);
   dt_dbl2hfp(p, w[2]);
   dt_putblock(recno, w, 4, status);
   if (status != 0) return;

@@ -52,6 +52,10 @@ struct DTEXP_AREA {
   int32_t symcount;                 // symbol counter
   int32_t penpos, pencount;         // pen usage table: group position and fill count
   int32_t widthpos, widthcount;     // line-width usage table: group position and fill count
+  // Size option of dimension texts in the approximated form: with sizeopt 1 and sizealways
+  // 0, a text of the standard size stdtxtsize is written with size word 0.
+  int32_t sizeopt, sizealways;
+  double stdtxtsize;
 };
 extern DTEXP_AREA DTEXP;
 
