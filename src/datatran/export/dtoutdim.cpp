@@ -266,10 +266,8 @@ void dt_bboxadd(const double& x, const double& y, const double* in, double* out)
 void dt_dimcodes(const ELEM_REF& elem, const int32_t& mode, int32_t& dimcode, int32_t& formcode,
                  int32_t& status) {
   dimcode = formcode = status = 0;
-  ELEM_INFO info{};
-  int32_t count = 0;
-  el_unpack(elem, info, count);
-  const int32_t type = info.w[0], kind = info.w[1];
+  int32_t type = 0, kind = 0;
+  el_gettypes(elem, type, kind);
   if (kind == 12) {
     dimcode = 30;
     status = 1;
@@ -305,8 +303,7 @@ void dt_dimextent(const ELEM_REF& elem, int32_t& cx, int32_t& cy, int32_t& r, in
     const ELEM_REF& m = refs[i];
     if (m.off == 0) continue;
     ELEM_INFO info{};
-    int32_t count = 0;
-    el_unpack(m, info, count);
+    el_gettypes(m, info.w[0], info.w[1]);
     if (info.w[0] == 1002) {
       double c[8] = {0, 0, 0, 0, 0, 0, 0, 0};
       mf_upg_w11(m, c);
@@ -320,6 +317,8 @@ void dt_dimextent(const ELEM_REF& elem, int32_t& cx, int32_t& cy, int32_t& r, in
       }
       for (int32_t k = 0; k <= segs; ++k) box.add(pts[2 * k], pts[2 * k + 1]);
     } else {
+      int32_t count = 0;
+      el_unpack(m, info, count);
       double v[5] = {0, 0, 0, 0, 0};
       el_getpts(m, 5, 0, v);
       const int32_t kind = info.w[0] == 3 ? 3 : info.w[0] == 2 ? 2 : 0;

@@ -561,6 +561,10 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
   else
     std::copy(given, given + count, refs);
 
+  // The members' types and subtypes, read once.
+  int32_t types[DT_DIMMEMBERS][2] = {};
+  for (int32_t i = 0; i < count; ++i)
+    if (refs[i].off != 0) el_gettypes(refs[i], types[i][0], types[i][1]);
   const bool approx = DTEXP.approxret != 0;
   const bool relaxed = mode != 2 || approx || (dtype != 3016 && dtype != 3022);
   const bool counts3 = dtype == 3016 || dtype == 3021 || dtype == 3022;
@@ -569,8 +573,7 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
   for (int32_t i = 0; i < count; ++i) {
     const ELEM_REF& r = refs[i];
     if (r.off == 0) continue;
-    int32_t type = 0, sub = 0;
-    el_gettypes(r, type, sub);
+    const int32_t type = types[i][0], sub = types[i][1];
     if (type == 12) return;
     if (type == 2) {
       if (sub == 5) {
@@ -712,8 +715,7 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
     txt_settext(1, mb.text, t, P, nullptr, bytes, nullptr, st);
     double best = 10000000.0;
     for (int32_t i = 0; i < count; ++i) {
-      int32_t type = 0, sub = 0;
-      el_gettypes(refs[i], type, sub);
+      const int32_t type = types[i][0], sub = types[i][1];
       if (refs[i].off == 0 || type != 2 || (sub != 2 && sub != 3)) continue;
       double s[2] = {0, 0}, e[2] = {0, 0}, sd[2], ed[2];
       int32_t g = 0;
@@ -744,8 +746,7 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
     if (pass == 1 && datumside == order[0]) break;
     for (int32_t i = 0; i < count; ++i) {
       const ELEM_REF& r = refs[i];
-      int32_t type = 0, sub = 0;
-      el_gettypes(r, type, sub);
+      const int32_t type = types[i][0], sub = types[i][1];
       if (r.off == 0 || type != 2 || sub != s + 2 || r.off == datumline.off) continue;
       const bool full = pass == 0 ? nlines >= 31 : nlines >= 32 && done[s];
       if (limit[s] || full) {
