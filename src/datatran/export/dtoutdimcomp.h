@@ -35,8 +35,9 @@ void dt_outdimarc(const int32_t& mode, const int32_t& msg, const ELEM_REF& arc,
                   const ELEM_INFO& info, const int32_t& count, const ELEM_REF& comp,
                   const ELEM_INFO& compinfo, int32_t& recno, int32_t& status);
 // The dimension's text placed against the component against (a line or an arc): four
-// words and the host text. Status 0, 1 (against is neither a line nor an arc), 100/101
-// (the text cannot be held), or the status of the record writers.
+// words and the host text, appended to the component's group at recno (its header's
+// length grows by them). words: the words appended. Status 0, 1 (against is neither a line
+// nor an arc), 100/101 (the text cannot be held), or the status of the record writers.
 void dt_outdimlbl(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& against,
                   int32_t& recno, const int32_t& mode, int32_t& words, int32_t& status);
 // The font word of a text group from a 14-word text attribute record: slant, last byte and
