@@ -10,6 +10,9 @@
 #include "base/units.h"
 #include "datatran/export/dtcnvtext.h"
 #include "datatran/export/dtelrec.h"
+#include "datatran/import/dtdimst.h"
+#include "datatran/import/dtimp.h"
+#include "datatran/import/dtindimrec.h"
 #include "dtoutdim_fixture.h"
 
 using namespace dtexp_test;
@@ -391,4 +394,53 @@ TEST_F(DtOutDimGroup, PolylineWithEndLines) {
   EXPECT_EQ(recno, 0);
   EXPECT_EQ(DTEXP.longreal, 1);
   EXPECT_EQ(words(s2, s2 + 10), std::vector<uint32_t>(10, 0u));
+}
+
+TEST_F(DtOutDimGroup, TheImportReadsTheGroupBack) {
+  const ELEM_REF d = horizontal(3015, 1);
+  const int32_t start = DTREC.fill;
+  int32_t recno = 0;
+  ASSERT_EQ(run(0, d, recno), 0);
+  // The group alone as the drawing's element area, closed by a zero word.
+  const int32_t end = start + length(start);
+  dtimp_test::setword(end, 0);
+  DTRECTAB.first = start;
+  DTRECTAB.arealen = end - start + 1;
+  dt_dimststart();
+  DTIMP.dflttxth = 2.5;
+  DTIMP.txtbase = 1.0;
+  DTCOM.txtprop[0] = DTCOM.txtprop[1] = DTCOM.txtprop[2] = 1.0f;
+  ELEM_REF back{0, 0};
+  int32_t st = -9;
+  dt_indimrec(0, 800106, start, nullptr, back, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(back.off, 0);
+  std::vector<ELEM_REF> m(static_cast<size_t>(el_datlen(back)));
+  el_getrefs(back, static_cast<int32_t>(m.size()), 0, m.data());
+  int32_t lines1 = 0, ext = 0, texts = 0;
+  for (const ELEM_REF& e : m) {
+    if (e.off == 0) continue;
+    int32_t t = 0, s = 0;
+    el_gettypes(e, t, s);
+    if (t == 2 && s == 1) {
+      ++lines1;
+      const std::vector<double> v = vals(e), w = vals(dl);
+      for (int k = 0; k < 5; ++k) EXPECT_NEAR(v[k], w[k], 1e-5) << k;
+    }
+    if (t == 2 && (s == 2 || s == 3)) ++ext;
+    if (t == 1002 && s == 10) {
+      ++texts;
+      std::vector<TEXT16> txt;
+      ASSERT_TRUE(txt_querytext(e, txt));
+      std::string str;
+      for (const TEXT16& u : txt) {
+        if (u.is_end()) break;
+        str += static_cast<char>(u.value() & 0xFF);
+      }
+      EXPECT_EQ(str, "10");
+    }
+  }
+  EXPECT_EQ(lines1, 1);
+  EXPECT_EQ(ext, 2);
+  EXPECT_EQ(texts, 1);
 }
