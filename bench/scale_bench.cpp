@@ -60,6 +60,7 @@ constexpr double kPi = std::numbers::pi;
 // 60 elements, the sample drawing's families in its proportions.
 constexpr int32_t kTile = 60;
 constexpr double kTileW = 12.0, kTileH = 7.2;
+constexpr int32_t kMaxInstances = 60000;
 
 struct Scene {
   int32_t n = 0;             // elements asked for
@@ -70,6 +71,7 @@ struct Scene {
   double ext[4] = {0, 0, 0, 0};
   double model_words = 0, display_bytes = 0;
   int32_t width = 0, height = 0;  // of the workstation's picture
+  int32_t instances = 0;
 };
 Scene g;
 
@@ -123,7 +125,7 @@ void start_session() {
 }
 
 struct Maker {
-  int32_t status = 0, count = 0;
+  int32_t status = 0, count = 0, instances = 0;
   ELEM_REF add(int32_t type, int32_t sub, const std::vector<double>& v, int32_t colour = 1) {
     if (status != 0) return ELEM_REF{0, 0};
     const int32_t d[8] = {type, sub, 1, 0, 0, colour, 0, 0};
@@ -242,12 +244,18 @@ void make_tile(Maker& m, const ELEM_REF& def, double ox, double oy) {
   ELEM_REF dim = m.add(3015, 0, {}, 3);
   if (m.status == 0)
     el_insrels(dim, static_cast<int32_t>(parts.size()), -1, parts.data(), m.status);
-  // Six instances of the flag.
+  // Six instances of the flag. Each instance is drawn into a structure of its own, whose id
+  // takes one of the 65000 values of the model's instance counter: past that many the
+  // display finds no free id, so beyond kMaxInstances a line stands in for an instance.
   for (int32_t k = 0; k < 6; ++k) {
-    const double a = k * kPi / 12;
-    ELEM_REF e =
-        m.add(2001, 0, {ox + 0.6 + 1.8 * k, oy + 7.0, std::cos(a), std::sin(a), 1.0, 0.0}, 6);
+    const double a = k * kPi / 12, x = ox + 0.6 + 1.8 * k, y = oy + 7.0;
+    if (m.instances >= kMaxInstances) {
+      m.line(x, y, x + 0.3, y + 0.4, 6);
+      continue;
+    }
+    ELEM_REF e = m.add(2001, 0, {x, y, std::cos(a), std::sin(a), 1.0, 0.0}, 6);
     if (m.status == 0) el_putwords(e, 1, el_isdouble(e) != 0 ? 10 : 5, &def.off);
+    ++m.instances;
   }
 }
 
@@ -344,6 +352,7 @@ bool scene(int32_t n) {
   }
   if (m.status != 0) return false;
   g.made = m.count;
+  g.instances = m.instances;
   g.lines.clear();
   const int32_t rows = (tiles + cols - 1) / cols;
   g.ext[2] = cols * kTileW;
@@ -383,6 +392,7 @@ bool scene(int32_t n) {
 
 void counters(benchmark::State& s) {
   s.counters["elements"] = g.made;
+  s.counters["instances"] = g.instances;
   s.counters["model_MB"] = 4.0 * g.model_words / 1048576.0;
   s.counters["display_MB"] = g.display_bytes / 1048576.0;
   s.counters["peak_MB"] = static_cast<double>(peak_kb()) / 1024.0;
@@ -565,9 +575,7 @@ const bool registered = [] {
                                              [step, n](benchmark::State& s) { step(s, n); });
       b->Unit(benchmark::kMillisecond);
       if (n >= 1000000)
-        b->Iterations(
-            st.step == BM_Pick || st.step == BM_ChangeAndUpdate || st.step == BM_MoveAndUndo ? 20
-                                                                                             : 2);
+        b->Iterations(st.step == BM_ChangeAndUpdate || st.step == BM_MoveAndUndo ? 20 : 2);
     }
   }
   return true;
