@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/fileunit.h"
 #include "plot/pltstatus.h"
 #include "session/setupfile.h"
 
@@ -23,31 +22,20 @@ void plt_workstart() {
   pltwork.settingread = 0;
 }
 
+namespace {
+
+void take_listsw(std::string_view key, std::string_view value) {
+  if (key != "LIST_SWITCH") return;
+  if (value == "REQUESTS") plt_setlistsw(PLTW_REQLIST);
+  if (value == "FIXED") plt_setlistsw(PLTW_FIXED);
+}
+
+}  // namespace
+
 void plt_rdlistsw() {
   pltwork.settingread = 1;
   char path[512];
-  if (!plt_instdir("/PROFILE/plot_panel", path, sizeof path)) return;
-  int32_t unit = FU_NOFILE, mode = 1, perm = 0;
-  if (filopn(path, &unit, &mode, &perm) != 0) return;
-  char line[SP_LINEMAX];
-  char key[SP_KEYMAX], value[SP_VALMAX];
-  for (;;) {
-    int32_t len = 0, rs = 0;
-    std::memset(line, ' ', sizeof line);
-    sys_rdrec(unit, line, len, 1, rs, 3, SP_LINEMAX);
-    // A line longer than its field is malformed: skipped, and reading goes on.
-    if (rs == REC_TOOLONG) continue;
-    if (rs != 0) break;
-    int32_t klen = 0, vlen = 0, ps = 0;
-    ut_setparse(1, std::string_view(line, static_cast<std::size_t>(len)), SP_KEYMAX, SP_VALMAX,
-                klen, key, vlen, value, ps);
-    if (ps != SP_OK || std::string_view(key, static_cast<std::size_t>(klen)) != "LIST_SWITCH")
-      continue;
-    const std::string_view v(value, static_cast<std::size_t>(vlen));
-    if (v == "REQUESTS") plt_setlistsw(PLTW_REQLIST);
-    if (v == "FIXED") plt_setlistsw(PLTW_FIXED);
-  }
-  sys_close(unit);
+  if (plt_instdir("/PROFILE/plot_panel", path, sizeof path)) ut_setupread(path, take_listsw);
 }
 
 void plt_setlistsw(const int32_t& value) {
