@@ -330,6 +330,8 @@ TEST_F(HostTest, TheDialogsOfKey23RunOnTheSampleInstallation) {
   }
   EXPECT_NE(plot, "") << "the hardcopy's plot file is in the installation's TMP directory";
   EXPECT_TRUE(std::filesystem::exists(root / "PLOT/STATUS/st00000")) << "its queue entry";
+  // The model name went to the library through the name set's conversion tables.
+  EXPECT_EQ(r.out.find("Unable to open converter"), std::string::npos) << r.out;
   // The in-process server answered the log-on and the list.
   EXPECT_NE(r.out.find("In dmGL (simulated DM routine)"), std::string::npos);
   // The loopback library saw the put, the list, the fetch, the rename and the delete, and
