@@ -39,7 +39,7 @@ namespace {
 // lists them (with the members their converters write) and compares the others. Known
 // losses of the host form beyond them: the drawing priority order of the elements, and the
 // codes of mode-2 dimensions.
-const std::set<int32_t> kNotYet = {3011, 3014, 3015, 3016, 3020, 3021, 3022};
+const std::set<int32_t> kNotYet = {3011, 3022};
 
 // Types of the drawing's own elements (not views, lists, records of the model's frame).
 bool drawing_type(int32_t t) {
@@ -47,9 +47,10 @@ bool drawing_type(int32_t t) {
          (t >= 10000 && t <= 19999);
 }
 
-// Kinds the host form cannot hold in the sample drawing, with the report line of the
-// export that names the loss: an area fill whose pattern has no host form.
-const std::map<int32_t, std::string> kLosses = {{3025, "DTR0300W"}};
+// Kinds the host form cannot hold in the sample drawing, with the report line that names
+// the loss: an area fill whose pattern has no host form (export), a dimension that the
+// import cannot build again from its group records (import).
+const std::map<int32_t, std::string> kLosses = {{3025, "DTR0300W"}, {3015, "DTR0283W"}};
 
 // Types whose values are all geometry.
 bool pure_geometry(int32_t t) {
@@ -59,12 +60,11 @@ bool pure_geometry(int32_t t) {
 struct Elem {
   int32_t type, sub;
   std::vector<double> v;
+  int32_t owner;  // type of the element it belongs to (whose converter writes it), or 0
 };
 
-// The live drawing elements of a model by type. With owned false, an element that belongs
-// to another one (a member its owner's converter writes) is left out when its owner is of a
-// kind not converted yet.
-std::map<int32_t, std::vector<Elem>> elements_of(int32_t h, bool owned = true) {
+// The live drawing elements of a model by type.
+std::map<int32_t, std::vector<Elem>> elements_of(int32_t h) {
   std::map<int32_t, std::vector<Elem>> out;
   const int32_t* rec = md_recptr(h);
   if (rec == nullptr) return out;
@@ -77,8 +77,7 @@ std::map<int32_t, std::vector<Elem>> elements_of(int32_t h, bool owned = true) {
     if (!drawing_type(i.w[0])) continue;
     ELEM_REF owner{0, 0};
     el_relfind(e, owner);
-    if (!owned && owner.off != 0 && kNotYet.count(el_gettype(owner)) != 0) continue;
-    Elem x{i.w[0], i.w[1], {}};
+    Elem x{i.w[0], i.w[1], {}, owner.off != 0 ? el_gettype(owner) : 0};
     if (count > 0 && count < 4096) {
       x.v.resize(static_cast<size_t>(count));
       el_getpts(e, count, 0, x.v.data());
@@ -196,8 +195,8 @@ TEST_F(DtRoundTrip, TheSampleDrawingComesBack) {
     SCOPED_TRACE(release);
     host(release);
     read_sample(2);
-    const auto before = elements_of(2, false);
-    ASSERT_FALSE(before.empty());
+    const auto source = elements_of(2);
+    ASSERT_FALSE(source.empty());
     int32_t st = 0;
     const std::vector<uint8_t> rec = put(2, st);
     ASSERT_TRUE(st == 0 || st == 103 || st == 104) << st << report_text();
@@ -208,18 +207,17 @@ TEST_F(DtRoundTrip, TheSampleDrawingComesBack) {
     ASSERT_TRUE(fst == 0 || fst == 103 || fst == 104) << fst;
     const auto after = elements_of(3);
     const std::string report = report_text();
-    std::vector<int32_t> listed;
+    // The kinds left out: those not converted yet and those the host form loses in this
+    // drawing (named by their report line), each with the members its converter writes.
+    std::set<int32_t> out = kNotYet;
+    for (const auto& [type, line] : kLosses)
+      if (report.find(line) != std::string::npos) out.insert(type);
+    std::map<int32_t, std::vector<Elem>> before;
+    for (const auto& [type, v] : source)
+      for (const Elem& x : v)
+        if (out.count(type) == 0 && out.count(x.owner) == 0) before[type].push_back(x);
+    std::vector<int32_t> listed(out.begin(), out.end());
     for (const auto& [type, v] : before) {
-      if (kNotYet.count(type) != 0) {
-        listed.push_back(type);
-        continue;
-      }
-      // A kind the host form loses in this drawing, with the report line that says so.
-      const auto lost = kLosses.find(type);
-      if (lost != kLosses.end() && report.find(lost->second) != std::string::npos) {
-        listed.push_back(type);
-        continue;
-      }
       SCOPED_TRACE(type);
       const auto it = after.find(type);
       ASSERT_NE(it, after.end());

@@ -6,6 +6,7 @@
 #include "datatran/export/dtconic.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtoutcurve.h"
+#include "datatran/export/dtoutdim.h"
 #include "datatran/export/dtoutfill.h"
 #include "datatran/export/dtoutinst.h"
 #include "datatran/export/dtouttext.h"
@@ -88,21 +89,19 @@ constexpr Row kRows[] = {
     // pending: 3011/1 (kind 106, 800135) dt_out3011s1 (composite curve records).
     {3012, 3012, kAny, 0, 0, Act::layers, nullptr},
     {3013, 3013, 2, 0, 0, Act::layers, nullptr},
-    // pending: 3014/1 (kind 66, 800092) dt_out3014s1 (dimension group records); until it
-    // comes the subtype is passed over rather than marked with the other subtypes.
-    {3014, 3014, 1, 0, 0, Act::skip, nullptr},
+    {3014, 3014, 1, 66, 800092, Act::convert, dt_out3014s1},
     {3014, 3014, kAny, 0, 0, Act::mark, nullptr},
-    // pending: 3015 (kind 102, 800225) dt_outdim (dimension group records).
+    {3015, 3015, kAny, 102, 800225, Act::convert, dt_outdim},
     {3016, 3016, 12, 0, 0, Act::mark, nullptr},
-    // pending: 3016 other subtypes (kind 64, 800090) dt_outdim.
+    {3016, 3016, kAny, 64, 800090, Act::convert, dt_outdim},
     {3018, 3018, 1, 68, 800094, Act::convert, dt_out3018s1},
     {3018, 3018, 2, 99, 800097, Act::convert, dt_out3018s2},
     {3018, 3018, 3, 70, 800096, Act::convert, dt_out3018s3},
     {3018, 3018, 4, 100, 800130, Act::convert, dt_out3018s4},
     {3018, 3018, 5, 118, 800275, Act::convert, dt_out3018s5},
-    // pending: 3020 (kind 28, 800054) dt_outdim.
+    {3020, 3020, kAny, 28, 800054, Act::convert, dt_outdim},
     {3021, 3021, 12, 0, 0, Act::mark, nullptr},
-    // pending: 3021 other subtypes (kind 20, 800046) dt_outdim.
+    {3021, 3021, kAny, 20, 800046, Act::convert, dt_outdim},
     {3022, 3022, 12, 0, 0, Act::skip, nullptr},
     // pending: 3022 other subtypes (kind 105, 800134), dt_outdimform with its fall-back to
     // dt_outdim with code 2.
