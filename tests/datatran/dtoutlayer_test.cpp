@@ -84,11 +84,11 @@ class DtOutLayerTest : public DtExpTest {
     if (d > 0) dtimp_test::setword(end, static_cast<uint32_t>(d));
     return d;
   }
-  // An entry whose name the native code set cannot convert: the set is one that no
-  // converter opens while the entry is added.
+  // An entry whose name the native code set cannot convert: a double-byte code set, in
+  // which the name's last byte is a lead byte without its second byte.
   int32_t entry_unconverted(int32_t counter, int32_t value, const std::string& name) {
     const int32_t saved = langwords.native;
-    langwords.native = 9999;
+    langwords.native = 932;
     const int32_t st = entry(counter, value, name);
     langwords.native = saved;
     return st;
@@ -175,13 +175,14 @@ TEST_F(DtOutLayerTest, NamesFollowTheEntriesAndGeneratedSetNamesLeaveTheirWordsT
 }
 
 TEST_F(DtOutLayerTest, ANameThatDoesNotConvertIsReportedAndTheNextClosesUp) {
-  const std::string odd = "ABCDE";
+  const std::string odd = "ABCD\x81";
   count({odd, "CD"});
   int32_t st = -1;
   dt_outlaytab(st);
   ASSERT_EQ(st, 0);
   const int32_t t = DT_FIRSTREC;
   EXPECT_EQ(entry_unconverted(1, 900, odd), 100);
+  ASSERT_FALSE(lines().empty());
   EXPECT_EQ(lines().back(), 800222);
   EXPECT_EQ(entry(2, 901, "CD"), 0);
   EXPECT_EQ(word(t + 3), (900u << 16) | 901u) << "the entry is kept";
