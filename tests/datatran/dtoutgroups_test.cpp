@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datatran/dtsubent.h"
+#include "dt_ebcdic.h"
 #include "dtexp_fixture.h"
 #include "model/attr.h"
 #include "model/elarray.h"
@@ -22,11 +23,7 @@ using dtexp_test::hdrw;
 using dtimp_test::word;
 
 uint32_t ebcdic(char c) {
-  if (c >= 'A' && c <= 'I') return 0xC1u + static_cast<uint32_t>(c - 'A');
-  if (c >= 'J' && c <= 'R') return 0xD1u + static_cast<uint32_t>(c - 'J');
-  if (c >= 'S' && c <= 'Z') return 0xE2u + static_cast<uint32_t>(c - 'S');
-  if (c >= '0' && c <= '9') return 0xF0u + static_cast<uint32_t>(c - '0');
-  return 0x40u;
+  return dtimp_test::ebcdic_of(c);
 }
 
 // A reference as the test lays it out: list position, detail number (the colour field),
@@ -87,11 +84,7 @@ class DtOutGroupsTest : public DtExpTest {
     return out;
   }
   static std::vector<uint32_t> name_words(const std::string& n) {
-    std::string f = n;
-    f.resize(20, ' ');
-    std::vector<uint32_t> w(5, 0);
-    for (std::size_t i = 0; i < 20; ++i) w[i / 4] |= ebcdic(f[i]) << (24 - 8 * (i % 4));
-    return w;
+    return dtimp_test::ebcdic_words(n, 20);
   }
   // The words a reference's record holds in front of its words 9 to 11.
   static std::vector<uint32_t> lead(const Ref& r, int32_t form, bool own) {

@@ -14,6 +14,7 @@
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtoutsym.h"
 #include "datatran/export/dtputtext.h"
+#include "dt_ebcdic.h"
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/mdrec.h"
@@ -26,23 +27,9 @@ using dtexp_test::hdrw;
 using dtexp_test::words;
 using dtimp_test::word;
 
-// Code page 037 of the characters the names here use.
-uint32_t ebcdic(char c) {
-  if (c >= 'A' && c <= 'I') return 0xC1u + static_cast<uint32_t>(c - 'A');
-  if (c >= 'J' && c <= 'R') return 0xD1u + static_cast<uint32_t>(c - 'J');
-  if (c >= 'S' && c <= 'Z') return 0xE2u + static_cast<uint32_t>(c - 'S');
-  if (c >= '0' && c <= '9') return 0xF0u + static_cast<uint32_t>(c - '0');
-  return 0x40u;
-}
-
 // The host words of a name: four characters to a word, blank-padded.
 std::vector<uint32_t> host(const std::string& s) {
-  std::vector<uint32_t> w((s.size() + 3) / 4, 0x40404040u);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const uint32_t shift = 24 - 8 * static_cast<uint32_t>(i % 4);
-    w[i / 4] = (w[i / 4] & ~(0xFFu << shift)) | (ebcdic(s[i]) << shift);
-  }
-  return w;
+  return dtimp_test::ebcdic_words(s, s.size());
 }
 
 // The words a name entry needs, as the element pass counts them.

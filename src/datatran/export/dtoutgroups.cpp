@@ -46,6 +46,18 @@ bool host_text(const char* text, int32_t len, int32_t upper, int32_t* out, int32
   return false;
 }
 
+// Calls f(k, ref) for the entries k of the current model's model list that name an
+// element, up to the first entry past the list's end.
+template <typename F>
+void each_entry(F f) {
+  for (int32_t k = 1; k <= DT_MLISTMAX; ++k) {
+    ELEM_REF ref{0, 0};
+    md_listent(k, ref);
+    if (ref.hdl == 0) return;
+    if (ref.off != 0 && !f(k, ref)) return;
+  }
+}
+
 bool valid_detail(int32_t d) {
   return d >= 1 && d <= DT_MLISTMAX;
 }
@@ -105,14 +117,10 @@ void dt_outgroups(const char* /*group*/, const char* /*subgroup*/, const int32_t
   int32_t entry[DT_ENTRYWORDS];
   char name[20], text28[28];
   if (form == 1) {
-    for (int32_t k = 1; k <= DT_MLISTMAX; ++k) {
-      ELEM_REF ref{0, 0};
-      md_listent(k, ref);
-      if (ref.hdl == 0) break;
-      if (ref.off == 0) continue;
+    each_entry([&](int32_t k, const ELEM_REF& ref) {
       int32_t st = 0;
       dt_getsubent(ref, entry, name, text28, st);
-      if (st != 0) continue;
+      if (st != 0) return true;
       if (entry[2] != k) {
         char texts[2][20];
         std::memcpy(texts[0], name, 20);
@@ -123,23 +131,20 @@ void dt_outgroups(const char* /*group*/, const char* /*subgroup*/, const int32_t
         dt_rptval(kDetailDiffers, DTRPT, 0, 2, &texts[0][0], 20);
       }
       detail[k - 1] = entry[2];
-    }
+      return true;
+    });
     dt_detailcodes(detail, owner, codes);
   }
   const int32_t upper = upper_names() ? 1 : 0;
   int32_t own = 0, three = 3;
   actvmd(&three, &own);
-  for (int32_t k = 1; k <= DT_MLISTMAX; ++k) {
-    ELEM_REF ref{0, 0};
-    md_listent(k, ref);
-    if (ref.hdl == 0) break;
-    if (ref.off == 0) continue;
+  each_entry([&](int32_t k, const ELEM_REF& ref) {
     int32_t st = 0;
     dt_getsubent(ref, entry, name, text28, st);
     if (st != 0) {
       dt_rptline2(kNotARef, DTRPT, 0, 1, &k);
       error = true;
-      continue;
+      return true;
     }
     char shown[64];
     int32_t last = 0;
@@ -148,7 +153,7 @@ void dt_outgroups(const char* /*group*/, const char* /*subgroup*/, const int32_t
     int32_t text[5];
     if (!host_text(name, 20, upper, text, 5)) {
       error = true;
-      continue;
+      return true;
     }
     const int32_t n = k;
     w[0] = form == 0 ? 0x000100CB : 0x000200CB;
@@ -182,11 +187,11 @@ void dt_outgroups(const char* /*group*/, const char* /*subgroup*/, const int32_t
       w[9] = n;
       const int32_t o = owner[n - 1];
       const uint32_t obyte = o == kShared ? 0xFFu : static_cast<uint32_t>(o) & 0xFFu;
-      const int32_t from = (o == -1 || o == 0 || o < 1 || o > DT_MLISTMAX) ? n : o;
+      const int32_t from = o < 1 || o > DT_MLISTMAX ? n : o;
       int32_t cw[1] = {0};
       if (!host_text(codes + 2 * (from - 1), 2, 1, cw, 1)) {
         error = true;
-        continue;
+        return true;
       }
       unsigned char cb[4];
       std::memcpy(cb, cw, 4);
@@ -197,13 +202,15 @@ void dt_outgroups(const char* /*group*/, const char* /*subgroup*/, const int32_t
     dt_newrec(desc, 11, w, hdr, st);
     if (st == DTREC.stop) {
       status = st;
-      return;
+      return false;
     }
     dt_putattr(last, 10, 0, ref, st);
     if (st == DTREC.stop) {
       status = st;
-      return;
+      return false;
     }
-  }
+    return true;
+  });
+  if (status == DTREC.stop) return;
   if (error) dt_chkstat(0, -8, status);
 }
