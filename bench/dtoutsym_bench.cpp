@@ -62,8 +62,9 @@ Model start() {
   return m;
 }
 
+// The buffer is started again before a group could lie beyond what a halfword holds.
 void room() {
-  if (DTREC.fill > DT_RECWORDS - 64) dt_recmodel();
+  if (DTREC.fill > 0xFFFF - 64) dt_recmodel();
 }
 
 void BM_NestedSymbols(benchmark::State& s) {

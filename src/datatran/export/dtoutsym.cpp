@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "datatran/export/dtelrec.h"
@@ -20,6 +21,10 @@ constexpr int32_t kTooMany = 800021;
 constexpr int32_t kNoMembers = 800020;
 constexpr int32_t kHalf = 0xFFFF;  // the largest position a halfword holds
 constexpr int32_t kCycle = 1;      // the status value reported for a symbol inside itself
+constexpr int32_t kFew = 16;       // member references kept without allocation
+
+// The zero values a group is reserved with; it only grows.
+std::vector<double> zeros;
 
 // The symbols whose groups are being written, outermost first: a member among them is a
 // symbol that contains itself.
@@ -119,8 +124,13 @@ void dt_outsymgrp(const ELEM_REF& elem, const int32_t& nmem, const int32_t& r,
     return;
   }
   const ActiveGuard guard(elem);
-  std::vector<ELEM_REF> refs(static_cast<std::size_t>(std::max(nmem, 0)));
-  if (!refs.empty()) el_getrefs(elem, static_cast<int32_t>(refs.size()), 0, refs.data());
+  // The member references: most symbols hold a few, which need no allocation.
+  const int32_t n = std::max(nmem, 0);
+  ELEM_REF few[kFew];
+  std::vector<ELEM_REF> many;
+  if (n > kFew) many.resize(static_cast<std::size_t>(n));
+  const std::span<ELEM_REF> refs(n > kFew ? many.data() : few, static_cast<std::size_t>(n));
+  if (n > 0) el_getrefs(elem, n, 0, refs.data());
   // Members with a group of their own; nested symbols are written here.
   int64_t m = 0;
   for (const ELEM_REF& ref : refs) {
@@ -147,7 +157,7 @@ void dt_outsymgrp(const ELEM_REF& elem, const int32_t& nmem, const int32_t& r,
     dt_putcoords(hdr, -1, nullptr, p, status);
     return;
   }
-  const std::vector<double> zeros(static_cast<std::size_t>(c), 0.0);
+  if (zeros.size() < static_cast<std::size_t>(c)) zeros.resize(static_cast<std::size_t>(c), 0.0);
   dt_putcoords(hdr, static_cast<int32_t>(c), zeros.data(), p, status);
   if (status != 0) return;
   dt_markdone(elem, p);
@@ -186,10 +196,13 @@ void dt_mempos(const ELEM_REF& member, int32_t& status, int32_t& pos) {
   if (member.off == 0 || !el_reflive(member)) return;
   int32_t st = 0;
   dt_outattr7(member, pos, st);
-  ELEM_INFO info{};
-  int32_t count = 0;
-  el_unpack(member, info, count);
-  if (st == 1 && dt_issymbol(info.w[0], info.w[1])) {
+  int32_t type = 0, sub = 0;
+  el_gettypes(member, type, sub);
+  if (st == 1 && dt_issymbol(type, sub)) {
+    // The symbol writer reads the type and subtype of the header only.
+    ELEM_INFO info{};
+    info.w[0] = type;
+    info.w[1] = sub;
     pos = 0;
     if (is_active(member)) {
       left_out(member, info, kCycle);
@@ -199,7 +212,7 @@ void dt_mempos(const ELEM_REF& member, int32_t& status, int32_t& pos) {
       left_out(member, info, static_cast<int32_t>(active.size()));
       return;
     }
-    int32_t type = 0, members = 0, related = 0, groups = 0;
+    int32_t members = 0, related = 0, groups = 0;
     el_memrelcnt(member, type, members, related, groups);
     int32_t gst = 0;
     dt_outsymgrp(member, members, related, info, pos, gst);
@@ -216,6 +229,9 @@ void dt_mempos(const ELEM_REF& member, int32_t& status, int32_t& pos) {
     return;
   }
   if (pos > kHalf) {
+    ELEM_INFO info{};
+    int32_t count = 0;
+    el_unpack(member, info, count);
     left_out(member, info, pos);
     status = 1;
     pos = 0;
@@ -237,10 +253,9 @@ void dt_putmember(const ELEM_REF& member, const int32_t& hdrpos, int32_t& sel, i
     ++widx;
     sel = 1;
   }
-  ELEM_INFO info{};
-  int32_t count = 0;
-  el_unpack(member, info, count);
-  if (dt_issymbol(info.w[0], info.w[1])) dt_addbackref(pos, hdrpos, st);
+  int32_t type = 0, sub = 0;
+  el_gettypes(member, type, sub);
+  if (dt_issymbol(type, sub)) dt_addbackref(pos, hdrpos, st);
 }
 
 void dt_addbackref(const int32_t& mpos, const int32_t& user, int32_t& status) {

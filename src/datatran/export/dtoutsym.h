@@ -25,7 +25,8 @@ void dt_outsymdef(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
 void dt_outlyrrec(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
                   const ELEM_INFO& info, int32_t& count, int32_t& recno, int32_t& status);
 
-// Writes the symbol group of elem (nmem members, r user slots), nested symbols first, marks
+// Writes the symbol group of elem (nmem members, r user slots; of info only the type and
+// subtype are read), nested symbols first, marks
 // elem with its position and enters it in the symbol index. hdrpos: 0 when no group was
 // written (the 32,001st symbol: 800021, status 100; no usable member: 800020). Members
 // that cannot be held (a symbol among those being written, that is a cycle; symbols nested
