@@ -251,6 +251,19 @@ TEST_F(DtOutGroupsTest, EntriesThatAreNoReferencesAreReportedAndTheListEndsWithI
   EXPECT_EQ(records().size(), 2u);
 }
 
+TEST_F(DtOutGroupsTest, AMalformedModelNameLosesItsAttributeRecordOnly) {
+  mklist(2);
+  ref({1, 1, 0, 0, 0, 0, "AB,CD"});
+  ref({2, 2, 0, 0, 0, 0, "EF"});
+  EXPECT_EQ(run(1), 100);
+  const std::vector<int32_t> rec = records();
+  ASSERT_EQ(rec.size(), 2u);
+  EXPECT_EQ(rec[1], rec[0] + 12) << "no attribute record after the first";
+  EXPECT_EQ((word(rec[1] + 12) >> 24) & 15u, 15u);
+  const std::vector<int32_t> got = lines();
+  EXPECT_NE(std::find(got.begin(), got.end(), 800026), got.end());
+}
+
 TEST_F(DtOutGroupsTest, AnUnknownFormAndAFullBuffer) {
   mklist(1);
   ref({1, 1, 0, 0, 0, 0, "R1"});

@@ -209,6 +209,9 @@ void dt_outgroups(const char* /*group*/, const char* /*subgroup*/, const int32_t
       status = st;
       return false;
     }
+    // An attribute record left out (a malformed name, a colour that could not be read) is
+    // an omission of the model.
+    if (last != 0) error = true;
     return true;
   });
   if (status == DTREC.stop) return;
