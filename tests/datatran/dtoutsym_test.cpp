@@ -127,12 +127,19 @@ TEST_F(DtOutSymTest, SubtypesGoIntoTheSymbolWordAndTheViewIntoTheHeader) {
   }
 }
 
-TEST_F(DtOutSymTest, TheApproximationLayerAndOtherRecordCodesWriteNothing) {
+TEST_F(DtOutSymTest, TheApproximationLayerIsNeverWrittenAndOtherRecordCodesWriteNothing) {
   const ELEM_REF a = symbol({line(600)});
   DTEXP.approxsym = a.off;
   EXPECT_EQ(write(a), 0);
   EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
   EXPECT_EQ(pos_of(a), -1) << "not marked";
+  // Nor as a member of another symbol.
+  int32_t p = 0;
+  ASSERT_EQ(write(symbol({a, line(601)}), p), 0);
+  EXPECT_EQ(pos_of(a), -1);
+  EXPECT_EQ(word(p + 2), pair(1, 0));
+  EXPECT_EQ(word(p + 3), pair(601, 0));
+  dt_recmodel();
   DTEXP.approxsym = 0;
   int32_t count = 0, recno = 0, st = -1;
   const ELEM_INFO info = info_of(a, count);

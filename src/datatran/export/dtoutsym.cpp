@@ -204,6 +204,8 @@ void dt_mempos(const ELEM_REF& member, int32_t& status, int32_t& pos) {
     info.w[0] = type;
     info.w[1] = sub;
     pos = 0;
+    // The approximation layer is never written, not even as a member.
+    if (DTEXP.approxsym != 0 && member.off == DTEXP.approxsym) return;
     if (is_active(member)) {
       left_out(member, info, kCycle);
       return;
