@@ -50,7 +50,7 @@ class DtOutLayerTest : public DtExpTest {
     dt_layerstate[DT_LAYCOUNT] = static_cast<int32_t>(names.size());
     int32_t w = 0;
     for (const std::string& n : names) w += name_words(n);
-    dt_layerstate[DT_LAYNAMEW] = w;
+    dt_layerstate[DT_LAYNAMEWORDS] = w;
   }
   int32_t entry(int32_t counter, int32_t value, const std::string& name) {
     int32_t st = 0;
@@ -62,7 +62,7 @@ class DtOutLayerTest : public DtExpTest {
   // the name position and the reserved words left over become one filler record. The
   // filler's length.
   static int32_t fixup() {
-    const int32_t t = dt_layerstate[DT_LAYTABLE];
+    const int32_t t = dt_layerstate[DT_LAYTABPOS];
     const int32_t end = dt_layerstate[DT_LAYNAMEPOS];
     const uint32_t h = word(t);
     const int32_t old = static_cast<int32_t>(h & 0xFFFFu);
@@ -88,7 +88,7 @@ TEST_F(DtOutLayerTest, AModelWithoutLayersGetsNoTable) {
   dt_outlaytab(st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
-  EXPECT_EQ(dt_layerstate[DT_LAYTABLE], 0);
+  EXPECT_EQ(dt_layerstate[DT_LAYTABPOS], 0);
   // Entries find no table and change nothing.
   EXPECT_EQ(entry(1, 500, "A"), 0);
   EXPECT_EQ(words(DT_FIRSTREC, DT_FIRSTREC + 4), std::vector<uint32_t>(4, 0u));
@@ -100,7 +100,7 @@ TEST_F(DtOutLayerTest, ThreeUnnamedLayersFillTwoEntryWords) {
   dt_outusage(st);
   ASSERT_EQ(st, 0);
   const int32_t t = DT_FIRSTREC;
-  EXPECT_EQ(dt_layerstate[DT_LAYTABLE], t);
+  EXPECT_EQ(dt_layerstate[DT_LAYTABPOS], t);
   // M = 3: L0 = (3 - 1) / 2 + 3 = 4 data words, no name words.
   EXPECT_EQ(words(t, DTREC.fill),
             (std::vector<uint32_t>{hdrw(0, 4, 7, 0, 5), 0u, 0x00030001u, 0u, 0u}));
@@ -117,7 +117,7 @@ TEST_F(DtOutLayerTest, TheReservationFollowsTheCountsOfEvenAndOddM) {
     dt_recmodel();
     dt_expmodel();
     dt_layerstate[DT_LAYCOUNT] = m;
-    dt_layerstate[DT_LAYNAMEW] = 6;
+    dt_layerstate[DT_LAYNAMEWORDS] = 6;
     int32_t st = -1;
     dt_outlaytab(st);
     ASSERT_EQ(st, 0);
@@ -224,7 +224,7 @@ TEST_F(DtOutLayerTest, ATableThatDoesNotFitIsRefused) {
   dt_outlaytab(st);
   EXPECT_EQ(st, 99);
   EXPECT_EQ(lines().back(), 800014);
-  EXPECT_EQ(dt_layerstate[DT_LAYTABLE], 0);
+  EXPECT_EQ(dt_layerstate[DT_LAYTABPOS], 0);
   EXPECT_EQ(entry(1, 5, "AB"), 0);
   EXPECT_EQ(word(DT_FIRSTREC), 0u);
 }
@@ -251,7 +251,7 @@ TEST_F(DtOutLayerTest, TheLayerPassWritesLayersIntoTheTable) {
   count({"", "ROOF", ""});
   dt_outlaytab(st);
   ASSERT_EQ(st, 0);
-  const int32_t t = dt_layerstate[DT_LAYTABLE];
+  const int32_t t = dt_layerstate[DT_LAYTABPOS];
   std::vector<int32_t> pos;
   for (const ELEM_REF& e : layers) {
     dt_outlayer(e, st);

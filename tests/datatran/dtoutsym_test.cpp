@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datatran/export/dtcom.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtoutlayer.h"
 #include "dtexp_fixture.h"
@@ -129,7 +130,7 @@ TEST_F(DtOutSymTest, SubtypesGoIntoTheSymbolWordAndTheViewIntoTheHeader) {
 
 TEST_F(DtOutSymTest, TheApproximationLayerIsNeverWrittenAndOtherRecordCodesWriteNothing) {
   const ELEM_REF a = symbol({line(600)});
-  DTEXP.approxsym = a.off;
+  dt_layerstate[DT_LAYAPPROX] = a.off;
   EXPECT_EQ(write(a), 0);
   EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
   EXPECT_EQ(pos_of(a), -1) << "not marked";
@@ -140,7 +141,7 @@ TEST_F(DtOutSymTest, TheApproximationLayerIsNeverWrittenAndOtherRecordCodesWrite
   EXPECT_EQ(word(p + 2), pair(1, 0));
   EXPECT_EQ(word(p + 3), pair(601, 0));
   dt_recmodel();
-  DTEXP.approxsym = 0;
+  dt_layerstate[DT_LAYAPPROX] = 0;
   int32_t count = 0, recno = 0, st = -1;
   const ELEM_INFO info = info_of(a, count);
   dt_outsymdef(1, 800137, a, info, count, recno, st);

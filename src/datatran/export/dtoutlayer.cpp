@@ -73,11 +73,11 @@ void dt_outlaytab(int32_t& status) {
   status = 0;
   const int32_t m = state(DT_LAYCOUNT);
   if (m <= 0) {
-    state(DT_LAYTABLE) = 0;
+    state(DT_LAYTABPOS) = 0;
     return;
   }
   const int32_t l0 = m % 2 == 0 ? m / 2 + 2 : (m - 1) / 2 + 3;
-  const int64_t l = int64_t{l0} + std::max(state(DT_LAYNAMEW), 0);
+  const int64_t l = int64_t{l0} + std::max(state(DT_LAYNAMEWORDS), 0);
   int32_t hdr[4] = {0, 4, 7, 0};
   int32_t pos = 0;
   if (m > 0xFFFF || l > 0xFFFE) {
@@ -88,7 +88,7 @@ void dt_outlaytab(int32_t& status) {
   const std::vector<double> zeros(static_cast<std::size_t>(l), 0.0);
   dt_putcoords(hdr, static_cast<int32_t>(l), zeros.data(), pos, status);
   if (status != 0) return;
-  state(DT_LAYTABLE) = pos;
+  state(DT_LAYTABPOS) = pos;
   state(DT_LAYNAMEPOS) = pos + l0 + 1;
   state(DT_LAYCOUNT) = 0;
   state(DT_LAYENTRY) = 3;
@@ -131,7 +131,7 @@ void dt_outlayer(const ELEM_REF& elem, int32_t& status) {
 }
 
 void dt_outlayent(const int32_t& counter, const int32_t& value, const char* name, int32_t& status) {
-  const int32_t t = state(DT_LAYTABLE);
+  const int32_t t = state(DT_LAYTABPOS);
   if (t == 0) return;
   int32_t head[3] = {0, 0, 0};
   dt_getwords(t, 3, -1, head);

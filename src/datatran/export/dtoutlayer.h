@@ -8,13 +8,6 @@
 
 #include "model/mdtab.h"
 
-// Words of the layer-table state dt_layerstate (dtcom.h), from 0.
-constexpr int32_t DT_LAYCOUNT = 0;    // layers counted; after the reservation, the last entry
-constexpr int32_t DT_LAYNAMEW = 1;    // words the counted names need
-constexpr int32_t DT_LAYTABLE = 2;    // position of the table record's header, 0 without one
-constexpr int32_t DT_LAYENTRY = 3;    // record word of the next entry (3 to start)
-constexpr int32_t DT_LAYNAMEPOS = 4;  // position where the next name entry goes
-
 // Reserves the table record (flag 0, class 4, kind 7, view 0, short form) of
 // L0 + name words data words, all 0 but word 2 (the count M in its upper half, 1 in its
 // lower half for odd M). No layers counted: no record. Status 0, or 99 when it does not fit.

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "datatran/export/dtcom.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtoutlayer.h"
@@ -95,7 +96,7 @@ void dt_outsymdef(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
     recno = pos;
     return;
   }
-  if (DTEXP.approxsym != 0 && elem.off == DTEXP.approxsym) return;
+  if (dt_layerstate[DT_LAYAPPROX] != 0 && elem.off == dt_layerstate[DT_LAYAPPROX]) return;
   int32_t type = 0, members = 0, related = 0, groups = 0;
   el_memrelcnt(elem, type, members, related, groups);
   dt_outsymgrp(elem, members, related, info, recno, status);
@@ -205,7 +206,7 @@ void dt_mempos(const ELEM_REF& member, int32_t& status, int32_t& pos) {
     info.w[1] = sub;
     pos = 0;
     // The approximation layer is never written, not even as a member.
-    if (DTEXP.approxsym != 0 && member.off == DTEXP.approxsym) return;
+    if (dt_layerstate[DT_LAYAPPROX] != 0 && member.off == dt_layerstate[DT_LAYAPPROX]) return;
     if (is_active(member)) {
       left_out(member, info, kCycle);
       return;

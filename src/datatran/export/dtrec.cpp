@@ -78,7 +78,6 @@ void dt_expmodel() {
   x.curtext = ELEM_REF{0, 0};
   x.approxret = x.symcount = 0;
   x.penpos = x.pencount = x.widthpos = x.widthcount = 0;
-  x.approxsym = 0;
   std::fill(std::begin(dt_layerstate), std::end(dt_layerstate), 0);
   dt_layerstate[3] = 3;
 }

@@ -52,7 +52,6 @@ struct DTEXP_AREA {
   int32_t symcount;                 // symbol counter
   int32_t penpos, pencount;         // pen usage table: group position and fill count
   int32_t widthpos, widthcount;     // line-width usage table: group position and fill count
-  int32_t approxsym;  // element offset of the "DTR compat approx" layer, 0 while none was seen
 };
 extern DTEXP_AREA DTEXP;
 
