@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "annotation/txtattr.h"
 #include "datatran/export/dtrec.h"
 #include "dtimp_fixture.h"
+#include "model/complist.h"
 #include "model/create.h"
 #include "model/elhdr.h"
+#include "modelfile/mfmkraw.h"
 #include "model/mdrec.h"
 #include "modelfile/mfnewdrw.h"
 
@@ -93,6 +96,34 @@ class DtExpTest : public DtImpTest {
     return i;
   }
 };
+
+namespace dtexp_test {
+
+// A text element holding s at (x, y) with the attribute record a.
+inline ELEM_REF text_elem(const std::string& s, double x, double y, const TXT_ATTRW& a) {
+  std::vector<TEXT16> t;
+  for (char c : s) t.push_back(TEXT16::of(static_cast<uint8_t>(c)));
+  t.push_back(TX_END);
+  const double o[2] = {x, y};
+  ELEM_REF e{0, 0};
+  int32_t st = -1;
+  txt_mkrecord(1, o, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
+  EXPECT_EQ(st, 0);
+  return e;
+}
+
+// A group of the type and subtype with the members in order.
+inline ELEM_REF group_of(int32_t type, int32_t sub, const std::vector<ELEM_REF>& m) {
+  ELEM_REF g{0, 0};
+  int32_t st = -1;
+  el_mkelem(type, sub, static_cast<int32_t>(m.size()), 0, g, st);
+  EXPECT_EQ(st, 0);
+  el_insrels(g, static_cast<int32_t>(m.size()), 0, m.data(), st);
+  EXPECT_EQ(st, 0);
+  return g;
+}
+
+}  // namespace dtexp_test
 
 // A new drawing "DRAW" in slot 1 made current (its main view "PV" with view element,
 // transformation and current view, and its attribute control element), the record buffer at
