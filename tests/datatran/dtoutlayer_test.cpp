@@ -12,6 +12,7 @@
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
+#include "datatran/export/dtoutcurve.h"
 #include "datatran/export/dtoutsym.h"
 #include "datatran/export/dtputtext.h"
 #include "dt_ebcdic.h"
@@ -286,6 +287,58 @@ TEST_F(DtOutLayerTest, TheLayerPassWritesLayersIntoTheTable) {
     }
   }
   EXPECT_EQ(DTREC.fill, fill);
+}
+
+// The element pass counts the layers and their names; the table it sizes takes every
+// written layer, the approximation layer is counted but never written, and the words of a
+// generated set's name are left over for the driver's filler.
+TEST_F(DtOutLayerTest, TheCountedLayersFillTheTableTheDriverCutsBack) {
+  const ELEM_REF line = make(2, 0, {0, 1, 0, 0, 1});
+  dt_markdone(line, 100);
+  struct Layer {
+    int32_t type, sub;
+    std::string name;
+  };
+  const std::vector<Layer> defs = {
+      {3012, 0, "FLOOR"}, {3012, 1, "@MF SET #7"}, {3013, 2, "DTR compat approx"}, {17000, 1, ""}};
+  std::vector<ELEM_REF> layers;
+  for (const Layer& d : defs) {
+    const ELEM_REF e = make(d.type, d.sub, {});
+    int32_t st = 0;
+    el_insrels(e, 1, 10000, &line, st);
+    ASSERT_EQ(st, 0);
+    if (!d.name.empty()) {
+      const std::string f = field(d.name);
+      int32_t vals[5];
+      std::memcpy(vals, f.data(), 20);
+      el_putsub(e, 3, 0, 0, 5, vals, st);
+    }
+    int32_t count = 0;
+    dt_cntnames(e, info_of(e, count));
+    layers.push_back(e);
+  }
+  EXPECT_EQ(dt_layerstate[DT_LAYCOUNT], 4);
+  EXPECT_EQ(dt_layerstate[DT_LAYNAMEWORDS], name_words("FLOOR") + name_words("@MF SET #7"));
+  EXPECT_EQ(dt_layerstate[DT_LAYAPPROX], layers[2].off);
+  int32_t st = -1;
+  dt_outlaytab(st);
+  ASSERT_EQ(st, 0);
+  const int32_t t = dt_layerstate[DT_LAYTABPOS];
+  std::vector<int32_t> pos;
+  for (const ELEM_REF& e : layers) {
+    dt_outlayer(e, st);
+    EXPECT_EQ(st, 0);
+    int32_t recno = 0;
+    dt_outattr7(e, recno, st);
+    pos.push_back(st == 0 ? recno : -1);
+  }
+  EXPECT_EQ(pos[2], -1) << "the approximation layer is not written";
+  EXPECT_EQ(word(t + 2), 0x00040000u);
+  EXPECT_EQ(word(t + 3), (static_cast<uint32_t>(pos[0]) << 16) | static_cast<uint32_t>(pos[1]));
+  EXPECT_EQ(word(t + 4), static_cast<uint32_t>(pos[3]) << 16);
+  EXPECT_EQ(word(t + 5), (1u << 16) | 3u);
+  EXPECT_EQ(words(t + 6, t + 8), host("FLOOR"));
+  EXPECT_EQ(fixup(), name_words("@MF SET #7"));
 }
 
 }  // namespace
