@@ -72,6 +72,20 @@ class DtOutLayerTest : public DtExpTest {
     if (d > 0) dtimp_test::setword(end, static_cast<uint32_t>(d));
     return d;
   }
+  // The layer pass over the elements: each one's group position, -1 when it was not
+  // written.
+  static std::vector<int32_t> layer_pass(const std::vector<ELEM_REF>& layers) {
+    std::vector<int32_t> pos;
+    for (const ELEM_REF& e : layers) {
+      int32_t st = -1;
+      dt_outlayer(e, st);
+      EXPECT_EQ(st, 0);
+      int32_t recno = 0;
+      dt_outattr7(e, recno, st);
+      pos.push_back(st == 0 ? recno : -1);
+    }
+    return pos;
+  }
   // An entry whose name the native code set cannot convert: a double-byte code set, in
   // which the name's last byte is a lead byte without its second byte.
   int32_t entry_unconverted(int32_t counter, int32_t value, const std::string& name) {
@@ -253,15 +267,7 @@ TEST_F(DtOutLayerTest, TheLayerPassWritesLayersIntoTheTable) {
   dt_outlaytab(st);
   ASSERT_EQ(st, 0);
   const int32_t t = dt_layerstate[DT_LAYTABPOS];
-  std::vector<int32_t> pos;
-  for (const ELEM_REF& e : layers) {
-    dt_outlayer(e, st);
-    EXPECT_EQ(st, 0);
-    int32_t recno = 0;
-    dt_outattr7(e, recno, st);
-    EXPECT_EQ(st, 0);
-    pos.push_back(recno);
-  }
+  const std::vector<int32_t> pos = layer_pass(layers);
   EXPECT_EQ(word(t + 3), (static_cast<uint32_t>(pos[0]) << 16) | static_cast<uint32_t>(pos[1]));
   EXPECT_EQ(word(t + 4), static_cast<uint32_t>(pos[2]) << 16);
   EXPECT_EQ(word(t + 5), (2u << 16) | 2u);
@@ -324,14 +330,7 @@ TEST_F(DtOutLayerTest, TheCountedLayersFillTheTableTheDriverCutsBack) {
   dt_outlaytab(st);
   ASSERT_EQ(st, 0);
   const int32_t t = dt_layerstate[DT_LAYTABPOS];
-  std::vector<int32_t> pos;
-  for (const ELEM_REF& e : layers) {
-    dt_outlayer(e, st);
-    EXPECT_EQ(st, 0);
-    int32_t recno = 0;
-    dt_outattr7(e, recno, st);
-    pos.push_back(st == 0 ? recno : -1);
-  }
+  const std::vector<int32_t> pos = layer_pass(layers);
   EXPECT_EQ(pos[2], -1) << "the approximation layer is not written";
   EXPECT_EQ(word(t + 2), 0x00040000u);
   EXPECT_EQ(word(t + 3), (static_cast<uint32_t>(pos[0]) << 16) | static_cast<uint32_t>(pos[1]));
