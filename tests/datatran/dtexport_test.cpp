@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "datatran/dtsubent.h"
 #include "datatran/dttranslate.h"
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "dtexp_fixture.h"
+#include "model/complist.h"
 #include "model/create.h"
 #include "model/ctx.h"
 #include "model/elhdr.h"
@@ -307,6 +309,55 @@ TEST_F(DtExportStream, ThreeAuxiliaryViews) {
   EXPECT_EQ(v.at(11.0), -1);
   EXPECT_EQ(v.at(12.0), -2);
   EXPECT_EQ(v.at(13.0), -3);
+}
+
+TEST_F(DtExportStream, LayersAndAPatternListPart) {
+  // A model list with one pattern list (the model's pattern-list and model-reference part).
+  int32_t st = 0;
+  dt_mlistinit(h, st);
+  ASSERT_EQ(st, 0);
+  const int32_t list[3] = {static_cast<int32_t>((1u << 16) | 2u), 0x01020300, 0x01030400};
+  ELEM_REF lref{0, 0};
+  dt_mlistput(1, 3, list, lref, st);
+  ASSERT_EQ(st, 0);
+  // Two layers on a line: one named, one with a generated name whose reserved words are
+  // left over for the filler record.
+  point(1.0);
+  const int32_t ld[8] = {2, 0, 0, 0, 0, 0, 0, 0};
+  const double lv[5] = {0, 1, 0, 0, 1};
+  int32_t id = 0;
+  ELEM_REF line{0, 0};
+  el_newrec(ld, 5, lv, id, line, st);
+  ASSERT_EQ(st, 0);
+  for (const char* name : {"FLOOR", "@MF SET #7"}) {
+    const int32_t d[8] = {3012, 0, 0, 0, 0, 0, 0, 0};
+    ELEM_REF e{0, 0};
+    el_newrec(d, 0, nullptr, id, e, st);
+    ASSERT_EQ(st, 0);
+    el_insrels(e, 1, 10000, &line, st);
+    ASSERT_EQ(st, 0);
+    char f[20];
+    std::memset(f, ' ', sizeof f);
+    std::memcpy(f, name, std::strlen(name));
+    int32_t vals[5];
+    std::memcpy(vals, f, 20);
+    el_putsub(e, 3, 0, 0, 5, vals, st);
+  }
+  const Run r = run(2100);
+  ASSERT_TRUE(r.status == 104 || r.status == 103) << report_text();
+  ASSERT_GT(r.nwords, 0);
+  const auto v = read(1, 0);
+  EXPECT_EQ(v.at(1.0), 0);
+  // The pattern-list record and the layer table stand in the chain.
+  bool patterns = false, table = false;
+  for (int32_t p : dtstream::chain(128, DTREC.fill)) {
+    patterns = patterns || word(p + 1) == 0x000200CAu;
+    const uint32_t hw = word(p);
+    table =
+        table || (((hw >> 28) & 7u) == 4 && ((hw >> 24) & 15u) == 7 && word(p + 2) == 0x00020000u);
+  }
+  EXPECT_TRUE(patterns);
+  EXPECT_TRUE(table);
 }
 
 }  // namespace

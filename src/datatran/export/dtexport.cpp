@@ -6,6 +6,8 @@
 #include "base/fsops.h"
 #include "datatran/dttranslate.h"
 #include "datatran/export/dtcom.h"
+#include "datatran/export/dtoutgroups.h"
+#include "datatran/export/dtouthead.h"
 #include "datatran/export/dtoutnames.h"
 #include "datatran/export/dtoutview.h"
 #include "datatran/export/dtrec.h"
@@ -98,7 +100,7 @@ int32_t outcome(int32_t st) {
 // The open layer-table record is cut back to end just before its next name entry; the
 // words reserved past it become a filler record.
 void fix_layer_table() {
-  const int32_t table = dt_layerstate[2], end = dt_layerstate[4];
+  const int32_t table = dt_layerstate[DT_LAYTABPOS], end = dt_layerstate[DT_LAYNAMEPOS];
   if (table == 0 || end <= table) return;
   int32_t h = 0;
   dt_getwords(table, 1, -1, &h);
@@ -135,11 +137,19 @@ bool export_model(bool patpart, const char* name, bool& written, int32_t& status
     int32_t code = 0;
     dt_getrec(115, 800213, code, status);
     if (status != 0) return false;
-    // pending: dt_outhead (pattern-list record) writes the pattern-list record.
+    dt_outhead(code, status);
+    status = outcome(status);
+    if (status == DTREC.stop) return true;
     dt_getrec(59, 800085, code, status);
     if (status != 0) return false;
-    // pending: dt_outgroups (model reference records) writes the model references of the
-    // model's file path (gtpath) with blank group and subgroup and detail switch 0.
+    char blank[256], path[1024];
+    std::memset(blank, ' ', sizeof blank);
+    std::memset(path, ' ', sizeof path);
+    int32_t h = DTCOM.model;
+    gtpath(&h, path);
+    dt_outgroups(blank, blank, 0, code, path, status);
+    status = outcome(status);
+    if (status == DTREC.stop) return true;
   }
   dt_walkmodel(status);
   if (status == DTREC.stop) return true;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "datatran/export/dtoutelem.h"
+#include "datatran/export/dtoutlayer.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "model/complist.h"
@@ -64,14 +65,14 @@ int32_t element_loop(bool vstest) {
     }
     int32_t st = 0;
     if (DTEXP.converting == 0) {
-      // pending: dt_outlayer (layer records and layer table) writes the layer records.
-      continue;
+      dt_outlayer(cur, st);
+    } else {
+      ELEM_REF rel{0, 0};
+      el_relfind(cur, rel);
+      int32_t rt = 0, rs = 0;
+      if (rel.off != 0) el_gettypes(rel, rt, rs);
+      if (rel.off == 0 || (rt == 3014 && rs == 2)) dt_outelem(cur, st);
     }
-    ELEM_REF rel{0, 0};
-    el_relfind(cur, rel);
-    int32_t rt = 0, rs = 0;
-    if (rel.off != 0) el_gettypes(rel, rt, rs);
-    if (rel.off == 0 || (rt == 3014 && rs == 2)) dt_outelem(cur, st);
     status = outcome(st);
     if (status == DTREC.stop) break;
   }
@@ -225,8 +226,12 @@ void dt_walkmodel(int32_t& status) {
   status = walk(1);
   if (status == 0) second_pass();
   if (status != 0) return;
-  // pending: dt_outlaytab (layer records and layer table) writes the layer table here; its
-  // 99 ends the walk, its 101 and 100 set the run's flags.
+  // The layer table between the phases.
+  dt_outlaytab(st);
+  if (outcome(st) == DTREC.stop) {
+    status = DTREC.stop;
+    return;
+  }
   DTEXP.converting = 0;
   status = walk(1);
   if (status == 0) second_pass();
