@@ -75,6 +75,8 @@ void dt_expmodel() {
   for (int32_t* t : {x.vxrec, x.p1s1rec, x.orgflag, x.orgrec, x.xfrec})
     std::fill(t, t + DT_VIEWTAB + 1, 0);
   x.sheet = x.patflag = x.mainviews = x.auxviews = 0;
+  x.sheetpos = 0;
+  x.sheettxth = 0.0;
   x.curtext = ELEM_REF{0, 0};
   x.approxret = x.symcount = 0;
   x.penpos = x.pencount = x.widthpos = x.widthcount = 0;

@@ -52,6 +52,10 @@ struct DTEXP_AREA {
   int32_t symcount;                 // symbol counter
   int32_t penpos, pencount;         // pen usage table: group position and fill count
   int32_t widthpos, widthcount;     // line-width usage table: group position and fill count
+  // The sheet-format record: its header position and the export's text height (0 when the
+  // drafting element gives none), which the first dimension text may supply.
+  int32_t sheetpos;
+  double sheettxth;
 };
 extern DTEXP_AREA DTEXP;
 
