@@ -250,8 +250,12 @@ void dt_out3011s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
       status = DT_CRVKIND;
       continue;
     }
-    const double mv[6] = {static_cast<double>(mg.s1), mg.t1 * mc1, static_cast<double>(mg.s2),
-                          mg.t2 * mc2, 0.0, mg.x};
+    const double mv[6] = {static_cast<double>(mg.s1),
+                          mg.t1 * mc1,
+                          static_cast<double>(mg.s2),
+                          mg.t2 * mc2,
+                          0.0,
+                          mg.x};
     int32_t mdesc[4] = {el_getdisp(mem) & 1, font_class(mem), 12, DTEXP.view};
     int32_t mrec = 0;
     dt_putcoords(mdesc, 6, mv, mrec, st);

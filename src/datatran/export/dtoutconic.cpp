@@ -62,8 +62,7 @@ bool plain(const double* v) {
 }
 
 // A set read for a point-set group: 2m values of points and the final value.
-void set_values(int32_t m, const double* x, const double* y, double final,
-                std::vector<double>& v) {
+void set_values(int32_t m, const double* x, const double* y, double final, std::vector<double>& v) {
   v.assign(static_cast<size_t>(2 * m + 1), 0.0);
   for (int32_t i = 0; i < m; ++i) {
     v[static_cast<size_t>(2 * i)] = x[i];
@@ -258,8 +257,7 @@ void dt_outtype12g(const int32_t& mode, const ELEM_REF& elem, int32_t& p, double
 }
 
 void dt_dropcurve(const ELEM_REF& elem, const ELEM_REF& used) {
-  if (used.off == 0 || (used.hdl == elem.hdl && used.off == elem.off) || !el_reflive(used))
-    return;
+  if (used.off == 0 || (used.hdl == elem.hdl && used.off == elem.off) || !el_reflive(used)) return;
   ELEM_REF cont{0, 0};
   el_getrels(used, 1, 0, &cont);
   int32_t st = 0;
@@ -280,8 +278,7 @@ void dt_outtype12(const ELEM_REF& elem, const int32_t& code, int32_t& recno, int
   if (one)
     mf_openel13(elem, carrier, kind, m, x1.data(), y1.data(), final, status);
   else
-    dt_curvesets(elem, carrier, kind, m, x1.data(), y1.data(), x2.data(), y2.data(), final,
-                 status);
+    dt_curvesets(elem, carrier, kind, m, x1.data(), y1.data(), x2.data(), y2.data(), final, status);
   if (status != 0) {
     report_sets(one ? 800287 : 800348);
     return;

@@ -291,8 +291,8 @@ void dt_outdimtxt(const int32_t& mode, const int32_t& strip, const ELEM_REF& tex
   std::vector<TEXT16> host(scan.out.size() + 1, TX_END);
   for (size_t k = 0; k < scan.out.size(); ++k) host[k] = TEXT16::of(scan.out[k]);
   int32_t form = 1, nwords = 0, res = 0;
-  dt_puttext(form, 0, static_cast<int32_t>(2 * scan.out.size()), host.data(), area,
-             DT_DIMTXTWORDS, nwords, res);
+  dt_puttext(form, 0, static_cast<int32_t>(2 * scan.out.size()), host.data(), area, DT_DIMTXTWORDS,
+             nwords, res);
   nbytes = scan.bytes;
   if (res == -1 || res == -3) status = 1;
   if (scan.reported != 0) status = scan.reported;
