@@ -89,8 +89,8 @@ void md_rotangle(const ELEM_REF& ref, double& angle, int32_t& status) {
   std::memcpy(&angle, w, sizeof angle);
 }
 
-void txt_findtxt(const int32_t& mode, const ELEM_REF& e, int32_t& count, std::span<ELEM_REF> texts,
-                 ELEM_REF& master, ELEM_REF& frame, int32_t& status) {
+void txt_findtxt(const int32_t& mode, const ELEM_REF& e, int32_t& count,
+                 std::span<ELEM_REF> texts, ELEM_REF& master, ELEM_REF& frame, int32_t& status) {
   status = 1;
   if (!el_reflive(e)) return;
   int32_t type = 0, sub = 0;

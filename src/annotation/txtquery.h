@@ -53,8 +53,8 @@ void txt_qframe(const int32_t& mode, const ELEM_REF& e, double* origin, int32_t&
 // (header bit 27 clear, in member order, at most count and at most texts.size()), the
 // master text (bit 27 set; the last one wins) and the frame (type 3 or 12). Status 1 when
 // the element is not a frame text or has fewer than two members.
-void txt_findtxt(const int32_t& mode, const ELEM_REF& e, int32_t& count, std::span<ELEM_REF> texts,
-                 ELEM_REF& master, ELEM_REF& frame, int32_t& status);
+void txt_findtxt(const int32_t& mode, const ELEM_REF& e, int32_t& count,
+                 std::span<ELEM_REF> texts, ELEM_REF& master, ELEM_REF& frame, int32_t& status);
 
 // txt_query under the argument list the model-file code uses: modes 0-3 are txt_query's
 // (type receives the element type; point, attr and text as txt_query's, the text field
