@@ -87,7 +87,8 @@ int32_t take_indent(const ELEM_REF& text, std::vector<uint16_t>& u) {
   while (last >= 0 && u[static_cast<size_t>(last)] == kBlank) --last;
   if (last >= 0 && u[static_cast<size_t>(last)] == kTol) {
     u[static_cast<size_t>(last)] = kBlank;
-    width = static_cast<int32_t>(u.size()) - last - 1;
+    while (last >= 0 && u[static_cast<size_t>(last)] == kBlank) --last;
+    width = static_cast<int32_t>(u.size()) - last - 2;  // the trailing blanks less one
     value = -(width / 2);
     mode = Indent::trailing;
   } else if (!u.empty() && u[0] != kValSep) {
