@@ -44,9 +44,7 @@ int64_t filesize(const char* path) {
 }
 
 // A write's status as the conversions report it: -1 for a full disk, else the error.
-int32_t wstatus(int32_t w) {
-  return w == 28 || w == ENOSPC ? -1 : w;
-}
+int32_t wstatus(int32_t w) { return w == 28 || w == ENOSPC ? -1 : w; }
 
 // The conversion's output, created or cut, after the input open as in; removed again when
 // the conversion fails. An output that is the input file itself (the same path, a hard link
@@ -83,9 +81,9 @@ void difu_header(unsigned char* h, uint32_t dirlen) {
   uint8_t ebc[16];
   dt_toebcdic(reinterpret_cast<const uint8_t*>(stamp), 12, ebc);
   std::memcpy(h + 20, ebc, 12);
-  const uint32_t items[] = {0x001E000Au, 0x00030000u, 0x00000028u, 0x000803EBu,
-                            0x40404040u, 0x000C03ECu, 0x40404040u, 0x40404040u,
-                            0x000803F2u, 0,           0x000803F3u, 0};
+  const uint32_t items[] = {0x001E000Au, 0x00030000u, 0x00000028u, 0x000803EBu, 0x40404040u,
+                            0x000C03ECu, 0x40404040u, 0x40404040u, 0x000803F2u, 0,
+                            0x000803F3u, 0};
   for (std::size_t k = 0; k < sizeof items / sizeof items[0]; ++k) put32(h + 40 + 4 * k, items[k]);
   put32(h + 88, dirlen);
   put32(h + 92, kUnit);
@@ -293,7 +291,8 @@ extern "C" TAVRIN_API void nurdifu(const char* input, const char* output, int32_
 }
 
 extern "C" TAVRIN_API void nurget(int32_t* unused1, int32_t* unused2, int32_t* entrysize,
-                                  int32_t* count, const char* path, char** list, int32_t* status) {
+                                  int32_t* count, const char* path, char** list,
+                                  int32_t* status) {
   (void)unused1;
   (void)unused2;
   *list = nullptr;

@@ -245,13 +245,15 @@ void dt_hostfile(const int32_t& mode, int32_t& index, int32_t& status) {
     return;
   }
   setfield(DTCOM.host, sizeof DTCOM.host, std::string_view(e.host, sizeof e.host));
-  setfield(DTCOM.location, sizeof DTCOM.location, std::string_view(e.location, sizeof e.location));
+  setfield(DTCOM.location, sizeof DTCOM.location,
+           std::string_view(e.location, sizeof e.location));
   DTCOM.entrytag = e.tag;
   sethost(f);
   dt_hostparse(f);
 }
 
-extern "C" TAVRIN_API void hostlst(int32_t* index, char* host, char* location, int32_t* status) {
+extern "C" TAVRIN_API void hostlst(int32_t* index, char* host, char* location,
+                                   int32_t* status) {
   int32_t i = index != nullptr ? *index : 0;
   dt_hostfile(1, i, *status);
   if (*status == 1) {
@@ -279,14 +281,20 @@ extern "C" TAVRIN_API void gtdtrh(int32_t* index, char* host, char* location, ch
   const std::string_view link = trimmed(DTCOM.link, sizeof DTCOM.link);
   const std::string_view mode = trimmed(DTCOM.xfermode, sizeof DTCOM.xfermode);
   const int32_t linkcode = link == "TCP" ? 3 : code_of(link, {"EM78", "HCON", "TCPIP"});
-  const int32_t w[DT_HOSTWORDS] = {
-      DTCOM.entrytag,   DTCOM.version,
-      DTCOM.hword3,     code_of(lang, {"English", "Katakana", "Hangeul", "Chinese"}),
-      DTCOM.hword5,     linkcode,
-      DTCOM.syskind,    code_of(mode, {"Manual", "Automatic"}),
-      DTCOM.hword9,     DTCOM.hword10[0],
-      DTCOM.hword10[1], DTCOM.hword10[2],
-      DTCOM.hword13,    DTCOM.hword14};
+  const int32_t w[DT_HOSTWORDS] = {DTCOM.entrytag,
+                                   DTCOM.version,
+                                   DTCOM.hword3,
+                                   code_of(lang, {"English", "Katakana", "Hangeul", "Chinese"}),
+                                   DTCOM.hword5,
+                                   linkcode,
+                                   DTCOM.syskind,
+                                   code_of(mode, {"Manual", "Automatic"}),
+                                   DTCOM.hword9,
+                                   DTCOM.hword10[0],
+                                   DTCOM.hword10[1],
+                                   DTCOM.hword10[2],
+                                   DTCOM.hword13,
+                                   DTCOM.hword14};
   std::memcpy(words, w, sizeof w);
   *hscale = DTCOM.hscale;
 }

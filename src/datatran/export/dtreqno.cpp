@@ -78,7 +78,8 @@ extern "C" TAVRIN_API void gtrqno(int32_t* number, int32_t* semid, int32_t* stat
   int32_t len = 0, st = 0;
   csqzel(root, &len, &st);
   if (st != 0 || len < 0 || len >= static_cast<int32_t>(sizeof root)) return;
-  const std::string path = std::string(root, static_cast<size_t>(len)) + "/DATATRAN/SYSINFO/nxtreq";
+  const std::string path =
+      std::string(root, static_cast<size_t>(len)) + "/DATATRAN/SYSINFO/nxtreq";
   struct stat sb {};
   if (::stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return;
 
