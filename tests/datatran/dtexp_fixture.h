@@ -12,6 +12,10 @@
 #include "dtimp_fixture.h"
 #include "model/create.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/propblk.h"
+#include "modelfile/mfrecmake.h"
+#include "tasks/edmkcurve.h"
 
 namespace dtexp_test {
 
@@ -87,3 +91,50 @@ class DtExpTest : public DtImpTest {
     return i;
   }
 };
+
+namespace dtexp_test {
+
+// One segment of a curve chain: start tangent, the four middle values, end tangent, end
+// point.
+struct Seg {
+  double st[2];
+  double mid[4];
+  double et[2];
+  double end[2];
+};
+
+// A composite curve (3011/1) whose value member holds the chain of segments from start, and
+// a conic piece (12/2) over the whole chain related to it.
+inline void make_chain(const double* start, const std::vector<Seg>& segs, ELEM_REF& curve,
+                       ELEM_REF& piece) {
+  int32_t rec = 0, st = 0;
+  mf_upg_txt(3011, 1, 10, rec, curve, st);
+  ASSERT_EQ(st, 0);
+  ed_mkinst(curve, 2, 0, start, st);
+  ASSERT_EQ(st, 0);
+  for (size_t k = 0; k < segs.size(); ++k) {
+    const Seg& s = segs[k];
+    const double v[10] = {s.st[0],  s.st[1], s.mid[0], s.mid[1], s.mid[2],
+                          s.mid[3], s.et[0], s.et[1],  s.end[0], s.end[1]};
+    ed_mkinst(curve, 10, static_cast<int32_t>(2 + 10 * k), v, st);
+    ASSERT_EQ(st, 0);
+  }
+  const int32_t desc[8] = {12, 2, 1, 0, 0, 0, 0, 0};
+  const double pv[5] = {1.0, 0.0, static_cast<double>(segs.size()), 1.0, 0.0};
+  int32_t id = 0;
+  el_newrec(desc, 5, pv, id, piece, st);
+  ASSERT_EQ(st, 0);
+  el_insrels(curve, 1, 1, &piece, st);
+  ASSERT_EQ(st, 0);
+}
+
+// The live elements of model h.
+inline int32_t live_elements(int32_t h) {
+  const int32_t* rec = md_recptr(h);
+  int32_t n = 0;
+  for (int32_t off = 1; off <= rec[MR_ELEMEND] - EL_HDRWORDS; off += EL_HDRWORDS)
+    if (el_reflive(ELEM_REF{h, off})) ++n;
+  return n;
+}
+
+}  // namespace dtexp_test

@@ -18,45 +18,17 @@
 #include "model/elarray.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-#include "modelfile/mfrecmake.h"
-#include "tasks/edmkcurve.h"
 
 using namespace dtexp_test;
 
 namespace {
-
-// One segment of a chain: start tangent, the four middle values, end tangent, end point.
-struct Seg {
-  double st[2];
-  double mid[4];
-  double et[2];
-  double end[2];
-};
 
 class DtOutConic : public DtExpTest {
  protected:
   // A composite curve of the segments from start, and a conic piece over its whole chain.
   ELEM_REF curve{0, 0}, piece{0, 0};
   void chain(const double* start, const std::vector<Seg>& segs) {
-    int32_t rec = 0, st = 0;
-    mf_upg_txt(3011, 1, 10, rec, curve, st);
-    ASSERT_EQ(st, 0);
-    ed_mkinst(curve, 2, 0, start, st);
-    ASSERT_EQ(st, 0);
-    for (size_t k = 0; k < segs.size(); ++k) {
-      const Seg& s = segs[k];
-      const double v[10] = {s.st[0],  s.st[1], s.mid[0], s.mid[1], s.mid[2],
-                            s.mid[3], s.et[0], s.et[1],  s.end[0], s.end[1]};
-      ed_mkinst(curve, 10, static_cast<int32_t>(2 + 10 * k), v, st);
-      ASSERT_EQ(st, 0);
-    }
-    const int32_t desc[8] = {12, 2, 1, 0, 0, 0, 0, 0};
-    const double pv[5] = {1.0, 0.0, static_cast<double>(segs.size()), 1.0, 0.0};
-    int32_t id = 0;
-    el_newrec(desc, 5, pv, id, piece, st);
-    ASSERT_EQ(st, 0);
-    el_insrels(curve, 1, 1, &piece, st);
-    ASSERT_EQ(st, 0);
+    make_chain(start, segs, curve, piece);
   }
   // Four plain segments of a square, the first one's middle values as given.
   void square(const double* mid1) {
@@ -75,13 +47,7 @@ class DtOutConic : public DtExpTest {
     el_putsub_v(e, code, sub, 6, static_cast<int32_t>(2 * v.size()), v.data(), st);
     ASSERT_EQ(st, 0);
   }
-  int32_t live() const {
-    const int32_t* rec = md_recptr(h);
-    int32_t n = 0;
-    for (int32_t off = 1; off <= rec[MR_ELEMEND] - EL_HDRWORDS; off += EL_HDRWORDS)
-      if (el_reflive(ELEM_REF{h, off})) ++n;
-    return n;
-  }
+  int32_t live() const { return live_elements(h); }
   std::string report_text() const {
     std::ifstream in(report);
     return std::string(std::istreambuf_iterator<char>(in), {});

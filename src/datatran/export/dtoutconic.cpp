@@ -207,7 +207,7 @@ void dt_outtype12g(const int32_t& mode, const ELEM_REF& elem, int32_t& p, double
   el_geomcurve(elem, n, k1, t1, k2, t2, x);
   double v[kSegValues];
   if (n >= 1) el_geom3011(elem, 1, v);
-  if (mode == 1 && type == 12 && n == 4 && !plain(v)) {
+  if (mode == 1 && n == 4 && !plain(v)) {
     ELEM_REF made{0, 0};
     int32_t st = 0;
     ed_mkcurve(1, elem, 0.0, made, st);

@@ -15,9 +15,9 @@ constexpr int32_t DT_CURVESET = 200;
 // Statuses of the readers: a sub-record missing, unreadable, an element of another kind.
 constexpr int32_t DT_CRVMISSING = 12, DT_CRVBAD = 16, DT_CRVKIND = 15;
 
-// mode 1 (the converter's): a conic piece of exactly four segments whose first segment is
-// not plain (values 5 to 8 other than 1, 0, 1, 0 within 1e-4) is first turned into a curve
-// made of plain pieces, and that curve is exported. p: the node count; a, b: p points and p
+// mode 1 (the converter's): a chain of exactly four segments whose first segment is not
+// plain (values 5 to 8 other than 1, 0, 1, 0 within 1e-4) is first turned into a curve made
+// of plain pieces, and that curve is exported. p: the node count; a, b: p points and p
 // node tangents (x, y pairs, room 2 * DT_CURVEPTS each); c: p tangent factors (room
 // DT_CURVEPTS). used: elem, or the curve made for the export, on which the nodes lie; the
 // caller removes a made curve with dt_dropcurve once it has located its points. Weights
