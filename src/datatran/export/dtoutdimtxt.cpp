@@ -139,7 +139,7 @@ void strip_separators(int32_t mode, std::vector<uint16_t>& u) {
 struct Scan {
   int32_t mode;
   const std::vector<uint16_t>& u;
-  std::vector<uint16_t> out;
+  std::vector<uint16_t>& out;
   int32_t bytes = 0;
   bool open = false;  // a tolerance is open
   int32_t seps = 0;   // line separators since the last stacked part began
@@ -244,12 +244,19 @@ void dt_outdimtxt(const int32_t& mode, const int32_t& strip, const ELEM_REF& tex
   indent = 0;
   status = 0;
   DTEXP.curtext = text;
-  std::vector<TEXT16> buf(static_cast<size_t>(TXT_TEXTMAX) + 1, TX_END);
+  // The text's room, kept between calls: only its first unit needs setting.
+  static std::vector<TEXT16> room(static_cast<size_t>(TXT_TEXTMAX) + 1, TX_END);
+  std::vector<TEXT16>& buf = room;
+  buf[0] = TX_END;
   int32_t type = 0, bytes = 0, st = 1;
   if (text.off != 0 && el_reflive(text))
     txt_settext(3, text, type, nullptr, nullptr, bytes, buf.data(), st);
   if (st != 0) buf[0] = TX_END;
-  std::vector<uint16_t> u;
+  // Work texts kept between calls (the engine runs one translation at a time).
+  static std::vector<uint16_t> u, out;
+  static std::vector<TEXT16> host;
+  u.clear();
+  out.clear();
   for (size_t k = 0; k < buf.size() && !buf[k].is_end(); ++k) u.push_back(buf[k].value());
 
   const bool empty = u.empty();
@@ -262,8 +269,8 @@ void dt_outdimtxt(const int32_t& mode, const int32_t& strip, const ELEM_REF& tex
     if (st == 0 && f3 == 1) {
       move_separator(u);
     } else if (st == 0 && f3 == 2) {
-      buf.assign(u.size() + 1, TX_END);
       for (size_t k = 0; k < u.size(); ++k) buf[k] = TEXT16::of(u[k]);
+      buf[u.size()] = TX_END;
       tx_stripch(2, buf.data(), st);
       u.clear();
       for (size_t k = 0; !buf[k].is_end(); ++k) u.push_back(buf[k].value());
@@ -273,7 +280,7 @@ void dt_outdimtxt(const int32_t& mode, const int32_t& strip, const ELEM_REF& tex
     if (strip == 1) strip_separators(mode, u);
   }
 
-  Scan scan{mode, u, {}};
+  Scan scan{mode, u, out};
   if (!empty && !scan.run(strip == 1)) {
     status = 1;
     indent = 0;
@@ -289,8 +296,9 @@ void dt_outdimtxt(const int32_t& mode, const int32_t& strip, const ELEM_REF& tex
   }
   scan.copy(kBlank, 1);
 
-  std::vector<TEXT16> host(scan.out.size() + 1, TX_END);
-  for (size_t k = 0; k < scan.out.size(); ++k) host[k] = TEXT16::of(scan.out[k]);
+  host.clear();
+  for (uint16_t v : scan.out) host.push_back(TEXT16::of(v));
+  host.push_back(TX_END);
   int32_t form = 1, nwords = 0, res = 0;
   dt_puttext(form, 0, static_cast<int32_t>(2 * scan.out.size()), host.data(), area, DT_DIMTXTWORDS,
              nwords, res);
