@@ -7,17 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "annotation/txtattr.h"
 #include "base/units.h"
 #include "datatran/export/dtelrec.h"
+#include "datatran/export/dtoutdimform.h"
+#include "datatran/import/dtdimgeo.h"
+#include "datatran/import/dtdimst.h"
+#include "datatran/import/dtimp.h"
+#include "datatran/import/dtincurve.h"
+#include "datatran/import/dtindisp.h"
 #include "datatran/import/dtread.h"
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/geom.h"
+#include "modelfile/mfupgdesc.h"
 
 using namespace dtexp_test;
 using dtimp_test::word;
@@ -194,6 +202,99 @@ TEST_F(DtOutComp, ASplineDimensionOnADimensionPieceNamesTheCurveRecord) {
   double S[3], E[3], TS[3], TE[3];
   el_geom(dl, S, E, TS, TE, st);
   EXPECT_NEAR(std::fabs(xd[1]), std::hypot(1.0 - S[0], 0.0 - S[1]), 1e-5);
+}
+
+// Exported and imported again: the curve's segments, its two pieces and a compact dimension
+// come back with the same geometry.
+TEST_F(DtOutComp, CompositeCurveAndCompactDimensionComeBack) {
+  dt_dimststart();
+  DTIMP.dflttxth = 2.5;
+  DTIMP.txtbase = 1.0;
+  DTCOM.txtprop[0] = DTCOM.txtprop[1] = DTCOM.txtprop[2] = 1.0f;
+  DTEXP.longreal = 1;
+  // A smooth chain of two segments, a base piece and a further piece on it.
+  const double o[2] = {0, 0};
+  make_chain(o, {{{2, 2}, {1, 0, 1, 0}, {2, 0}, {2, 1}}, {{3, 0}, {1, 0, 1, 0}, {2, -2}, {4, 0}}},
+             curve, piece);
+  const double base[5] = {1, 0.25, 2, 0.75, 0.0};
+  el_putpts(piece, 5, 0, base);
+  const ELEM_REF other = member(12, 2, {1, 0.5, 2, 0.5, 0.125});
+  // The dimension: a compact record of the import (linear, normal (0, 1), points (1, 0) and
+  // (6, 0), text "25" at (3, 4)), converted at the end of the buffer.
+  const int32_t src = DT_RECWORDS - 100;
+  const int32_t hw = static_cast<int32_t>(hdrw(1, 0, 13, 0, 10));
+  const double dv[8] = {0, 1, 1, 0, 6, 0, 3, 4};
+  int32_t dw[10];
+  for (int k = 0; k < 8; ++k) dt_dbl2hfp(dv[k], dw[k]);
+  dw[8] = static_cast<int32_t>(0xF2F50000u);
+  dt_putwords(src, 1, -1, &hw);
+  dt_putwords(src, 9, 0, dw);
+  DTRECTAB.first = DT_FIRSTREC;
+  DTRECTAB.arealen = DT_RECWORDS - DT_FIRSTREC;
+  ELEM_REF dim0{0, 0};
+  int32_t st = 0;
+  const int32_t hq[DT_INFOWORDS] = {};
+  dt_indimgeo(0, 800090, src, hq, dim0, st);
+  ASSERT_EQ(st, 0);
+
+  // Export.
+  ASSERT_EQ(run(), 0);
+  const int32_t crec = recno;
+  ELEM_INFO info = info_of(dim0, count);
+  int32_t drec = 0;
+  dt_outdimform(0, 800134, dim0, info, count, 0, {}, drec, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(drec, crec);
+  const int32_t end = DTREC.fill;
+
+  // Import: the curve record, the further piece's record, the dimension record.
+  DTRECTAB.arealen = end - DT_FIRSTREC + 1;
+  const int32_t info8[DT_INFOWORDS] = {};
+  ELEM_REF curve2{0, 0}, piece2{0, 0}, other2{0, 0}, dim2{0, 0};
+  const int32_t clen = static_cast<int32_t>(word(crec) & 0xFFFFu);
+  int32_t mrec = next(crec);
+  while (mrec < drec && (word(mrec) & 0xFFFFu) != 7u) mrec = next(mrec);
+  ASSERT_LT(mrec, drec);
+  dt_incurve(0, 800088, crec, clen, info8, curve2, piece2, st);
+  ASSERT_EQ(st, 0);
+  dt_incurvpc(0, 800089, mrec, 7, info8, other2, st);
+  ASSERT_EQ(st, 0);
+  dt_indimgeo(0, 800090, drec, hq, dim2, st);
+  ASSERT_EQ(st, 0);
+
+  const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::fabs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::fabs(a[i])))
+        return ::testing::AssertionFailure() << "value " << i << ": " << a[i] << " " << b[i];
+    return ::testing::AssertionSuccess();
+  };
+  for (int32_t k = 1; k <= 2; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<double> a(12), b(12);
+    el_geom3011(curve, k, a.data());
+    el_geom3011(curve2, k, b.data());
+    EXPECT_TRUE(near(a, b));
+  }
+  const auto vals = [](const ELEM_REF& e) {
+    std::vector<double> v(5);
+    el_getpts(e, 5, 0, v.data());
+    return v;
+  };
+  EXPECT_TRUE(near(vals(piece), vals(piece2)));
+  EXPECT_TRUE(near(vals(other), vals(other2)));
+  std::vector<double> d0(DIM_DESCLEN), d2(DIM_DESCLEN);
+  int32_t t = 0, k = 0;
+  mf_upg_dim(dim0, t, k, d0.data());
+  mf_upg_dim(dim2, t, k, d2.data());
+  EXPECT_EQ(k, 1);
+  d0.resize(9);
+  d2.resize(9);
+  // The value comes back in size; its sign follows the flag byte, whose value bit the
+  // dimension's decimals (relation field 2 of 1 to 5) set as well.
+  EXPECT_NEAR(std::fabs(d2[2]), d0[2], 1e-6 * d0[2]);
+  d0[2] = d2[2] = 0.0;
+  EXPECT_TRUE(near(d0, d2));
 }
 
 }  // namespace
