@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "annotation/txtattr.h"
 #include "datatran/export/dtrec.h"
 #include "dtimp_fixture.h"
 #include "model/create.h"
@@ -135,6 +137,21 @@ inline int32_t live_elements(int32_t h) {
   for (int32_t off = 1; off <= rec[MR_ELEMEND] - EL_HDRWORDS; off += EL_HDRWORDS)
     if (el_reflive(ELEM_REF{h, off})) ++n;
   return n;
+}
+
+// A dimension text (1002/10) of the string at the point, character height 2.0.
+inline ELEM_REF make_dimtext(const std::u16string& s, double x, double y) {
+  std::vector<TEXT16> t;
+  for (char16_t c : s) t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
+  t.push_back(TX_END);
+  int32_t a[TXT_ATTRWORDS] = {};
+  txt_setreal(a, 0, 2.0f);
+  const double at[2] = {x, y};
+  ELEM_REF e{0, 0};
+  int32_t st = 0;
+  txt_mkrecord(10, at, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
+  EXPECT_EQ(st, 0);
+  return e;
 }
 
 }  // namespace dtexp_test

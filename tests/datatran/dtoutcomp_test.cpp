@@ -173,13 +173,7 @@ TEST_F(DtOutComp, ASplineDimensionOnADimensionPieceNamesTheCurveRecord) {
   ELEM_REF dim{0, 0};
   int32_t st = 0;
   el_createv(dd, 1, &zero, 0, dim, st);
-  int32_t a[TXT_ATTRWORDS] = {};
-  txt_setreal(a, 0, 2.0f);
-  const double at[2] = {2.5, 1.0};
-  const TEXT16 t[3] = {TEXT16::of('2'), TEXT16::of('5'), TX_END};
-  ELEM_REF text{0, 0};
-  txt_mkrecord(10, at, a, 4, t, text, st);
-  ASSERT_EQ(st, 0);
+  const ELEM_REF text = make_dimtext(u"25", 2.5, 1.0);
   const ELEM_REF refs[2] = {dl, text};
   el_insrels(dim, 2, -1, refs, st);
   ASSERT_EQ(st, 0);

@@ -70,18 +70,7 @@ class DtOutDimForm : public DtExpTest {
     EXPECT_EQ(st, 0);
     std::vector<ELEM_REF> refs;
     for (const Member& m : members) refs.push_back(elem(m));
-    if (!text.empty()) {
-      std::vector<TEXT16> t;
-      for (char16_t c : text) t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
-      t.push_back(TX_END);
-      int32_t a[TXT_ATTRWORDS] = {};
-      txt_setreal(a, 0, 2.0f);
-      const double at[2] = {3.0, 4.0};
-      ELEM_REF te{0, 0};
-      txt_mkrecord(10, at, a, static_cast<int32_t>(2 * text.size()), t.data(), te, st);
-      EXPECT_EQ(st, 0);
-      refs.push_back(te);
-    }
+    if (!text.empty()) refs.push_back(make_dimtext(text, 3.0, 4.0));
     el_insrels(d, static_cast<int32_t>(refs.size()), -1, refs.data(), st);
     EXPECT_EQ(st, 0);
     el_putsub_v(d, DIMSR_VALUE, 0, 6, 2, &value, st);

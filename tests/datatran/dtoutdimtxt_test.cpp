@@ -98,16 +98,8 @@ class DtOutDimTxt : public DtExpTest {
   // dimension whose relation words carry it; with an indentation word (not INT32_MIN) in
   // its property 128.
   ELEM_REF text(const std::u16string& s, int32_t f3 = -1, int32_t indent = INT32_MIN) {
-    std::vector<TEXT16> t;
-    for (char16_t c : s) t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
-    t.push_back(TX_END);
-    int32_t a[TXT_ATTRWORDS] = {};
-    txt_setreal(a, 0, 2.0f);
-    const double at[2] = {1.0, 1.0};
-    ELEM_REF e{0, 0};
+    const ELEM_REF e = make_dimtext(s, 1.0, 1.0);
     int32_t st = 0;
-    txt_mkrecord(10, at, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
-    EXPECT_EQ(st, 0);
     if (f3 >= 0) {
       const ELEM_REF d = make(3022, 1, {0.0});
       el_insrels(d, 1, -1, &e, st);

@@ -98,22 +98,13 @@ struct DropMade {
   ~DropMade() { dt_dropcurve(elem, used); }
 };
 
-// The first spline dimension related to a dimension piece; its type, or 0 for none.
+// The spline dimension related to a dimension piece, of type 3022, else 3016, else 3021;
+// its type, or 0 for none.
 int32_t spline_dim(const ELEM_REF& piece, ELEM_REF& dim) {
-  int32_t count = 0;
-  el_relcount(piece, count);
-  for (int32_t k = 0, seen = 0; seen < count && k < 65536; ++k) {
-    ELEM_REF r{0, 0};
-    el_getrels(piece, 1, k, &r);
-    if (r.off == 0) continue;
-    ++seen;
-    if (!el_reflive(r)) continue;
-    int32_t t = 0, s = 0;
-    el_gettypes(r, t, s);
-    if ((t == 3022 || t == 3016 || t == 3021) && s == 12) {
-      dim = r;
-      return t;
-    }
+  for (int32_t type : {3022, 3016, 3021}) {
+    const int32_t pair[2] = {type, 12};
+    el_findrel(pair, piece, 1, 0, &dim);
+    if (dim.off != 0) return type;
   }
   return 0;
 }

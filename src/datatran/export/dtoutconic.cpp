@@ -135,20 +135,19 @@ void dt_curvesets(const ELEM_REF& elem, ELEM_REF& carrier, int32_t& code, int32_
     carrier = ELEM_REF{elem.hdl, 0};
     return;
   }
-  const int32_t m1 = static_cast<int32_t>(s1.size() - 1) / 2;
-  for (int32_t i = 0; i < DT_CURVESET; ++i) {
-    x1[i] = i < m1 ? s1[static_cast<size_t>(2 * i)] : 0.0;
-    y1[i] = i < m1 ? s1[static_cast<size_t>(2 * i + 1)] : 0.0;
-  }
-  m = m1;
+  // The points of a set into x and y, zero beyond them; its point count.
+  const auto split = [](const std::vector<double>& s, double* x, double* y) {
+    const int32_t n = static_cast<int32_t>(s.size() - 1) / 2;
+    for (int32_t i = 0; i < DT_CURVESET; ++i) {
+      x[i] = i < n ? s[static_cast<size_t>(2 * i)] : 0.0;
+      y[i] = i < n ? s[static_cast<size_t>(2 * i + 1)] : 0.0;
+    }
+    return n;
+  };
+  m = split(s1, x1, y1);
   final = s1.back();
   if (!s2.empty()) {
-    const int32_t m2 = static_cast<int32_t>(s2.size() - 1) / 2;
-    for (int32_t i = 0; i < DT_CURVESET; ++i) {
-      x2[i] = i < m2 ? s2[static_cast<size_t>(2 * i)] : 0.0;
-      y2[i] = i < m2 ? s2[static_cast<size_t>(2 * i + 1)] : 0.0;
-    }
-    m = m2;
+    m = split(s2, x2, y2);
     final = s2.back();
   }
 }
