@@ -238,7 +238,9 @@ void at_ctlrec(const int32_t& mode, const int32_t& index, int32_t* words, int32_
                int32_t& status) {
   status = 0;
   int32_t m = mode < 0 ? -mode : mode;
-  bool signed_mode = m <= 4 || m == 7 || m == 8;
+  // The sign of modes 1-4, 7 and 8 says whether the palette follows; mode -5 is the read
+  // of mode 5 under the name the export's colour check uses.
+  bool signed_mode = m <= 4 || m == 5 || m == 7 || m == 8;
   if (m < 1 || m > 10 || (mode < 0 && !signed_mode)) {
     status = 1;
     return;
@@ -470,6 +472,10 @@ void at_gettab(const int32_t& mode, ELEM_REF& ref, int32_t& status) {
     ref.off = 0;
     status = 9;
   }
+}
+
+void at_getctl(const int32_t& op, ELEM_REF& ref, int32_t& status) {
+  at_gettab(op, ref, status);
 }
 
 void at_mktab(int32_t& status) {

@@ -58,11 +58,15 @@ void at_ctlref(int32_t& index, ELEM_REF& ref);
 // Colour count of an AT_CTL as the record holds it: word 0 byte 3, bounded by its block.
 int32_t at_ctlcount(const ELEM_REF& ctl);
 
+// Mode 5 (or -5) reads priority colour index (1-5), mode 6 colour index; the sign of
+// modes 1-4, 7 and 8 says whether the display palette follows.
 void at_ctlrec(const int32_t& mode, const int32_t& index, int32_t* words, int32_t& state,
                int32_t& status);
 void at_curcolor(const int32_t& op, int32_t& colour, int32_t& status);
 
 void at_gettab(const int32_t& mode, ELEM_REF& ref, int32_t& status);
+// at_gettab under the name the export's width tables call it by.
+void at_getctl(const int32_t& op, ELEM_REF& ref, int32_t& status);
 void at_mktab(int32_t& status);
 void at_entry(const int32_t& op, const int32_t& t, const int32_t& e, int32_t& flag, double& value,
               int32_t& status);

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
+#include "modelfile/mfnewdrw.h"
 #include "modelfile/mfrecmake.h"
 #include "tasks/edmkcurve.h"
 
@@ -155,3 +159,37 @@ inline ELEM_REF make_dimtext(const std::u16string& s, double x, double y) {
 }
 
 }  // namespace dtexp_test
+
+// A new drawing "DRAW" in slot 1 made current (its main view "PV" with view element,
+// transformation and current view, and its attribute control element), the record buffer at
+// its first record, the export's per-model words cleared, report mode 1 and a report file.
+class DtExpDrawing : public DtImpTest {
+ protected:
+  void SetUp() override {
+    DtImpTest::SetUp();
+    store_start();
+    char name[21] = {};
+    std::memset(name, ' ', 20);
+    std::memcpy(name, "DRAW", 4);
+    int32_t st = 0;
+    mf_readdrw(1, 0, name, st);
+    ASSERT_EQ(st, 0);
+    md_select(1);
+    dt_recmodel();
+    dt_expmodel();
+    DTCOM.version = 3300;
+    open_report();
+  }
+  void TearDown() override {
+    close_report();
+    DtImpTest::TearDown();
+  }
+  // The record code of a record kind for this version (code column 3).
+  static void code_of(int32_t kind, int32_t code) { DTCODES[3 * kind - 1] = code; }
+  // The whole text of the report file.
+  std::string report_text() const {
+    std::ifstream in(report);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const int32_t h = 1;
+};

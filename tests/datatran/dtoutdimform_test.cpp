@@ -422,13 +422,13 @@ TEST_F(DtOutDimForm, TheFirstTextHeightGoesToTheSheetRecord) {
   const ELEM_REF h = dimension(1, {line(1, 0, 1, 5, 1, 6)});
   ASSERT_EQ(run(0, h), 0);
   EXPECT_EQ(DTEXP.longreal, 1);
-  EXPECT_DOUBLE_EQ(DTEXP.sheettxth, 2.0);
+  EXPECT_DOUBLE_EQ(DTEXP.sheetscale, 2.0);
   EXPECT_EQ(dtimp_test::word(DTEXP.sheetpos + 10), hs(2.0));
   // A height already known stays.
   const ELEM_REF h2 = dimension(1, {line(1, 0, 1, 5, 1, 6)});
-  DTEXP.sheettxth = 1.5;
+  DTEXP.sheetscale = 1.5;
   ASSERT_EQ(run(1, h2), 0);
-  EXPECT_DOUBLE_EQ(DTEXP.sheettxth, 1.5);
+  EXPECT_DOUBLE_EQ(DTEXP.sheetscale, 1.5);
   EXPECT_EQ(dtimp_test::word(DTEXP.sheetpos + 10), hs(2.0));
 }
 

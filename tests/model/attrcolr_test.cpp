@@ -306,8 +306,8 @@ TEST_F(Attr, CtlRoundTripsOfEveryMode) {
   EXPECT_EQ(std::vector<int32_t>(w, w + 4), (std::vector<int32_t>{0, 100, 0, 50}));
   at_ctlrec(10, 121, w, state, st);
   EXPECT_EQ(st, 3);
-  at_ctlrec(-5, 1, w, state, st);
-  EXPECT_EQ(st, 1);
+  at_ctlrec(-9, 1, w, state, st);
+  EXPECT_EQ(st, 1) << "a read mode without a signed form";
   at_ctlrec(11, 1, w, state, st);
   EXPECT_EQ(st, 1);
   EXPECT_EQ(md_check(h), "");

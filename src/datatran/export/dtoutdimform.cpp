@@ -65,17 +65,18 @@ bool piece_byte(int32_t b, int32_t kind) {
          (b == 41 && in(kind, {1, 2, 3, 7, 8, 11}));
 }
 
-// The character height of the text serves as the export's text height when the sheet
-// record has been written without one; it is then stored in that record.
+// The character height of the text serves as the export's text height (the sheet scale of
+// the sheet group) when the sheet group has been written with none; it is then stored in
+// that group's tenth word.
 void sheet_height(const ELEM_REF& text) {
   int32_t type = 0, bytes = 0, st = 0;
   int32_t attr[TXT_ATTRWORDS] = {};
   txt_settext(2, text, type, nullptr, attr, bytes, nullptr, st);
-  if (st != 0 || DTEXP.sheet != 1 || std::fabs(DTEXP.sheettxth) > drwunits.pttol) return;
-  DTEXP.sheettxth = txt_real(attr, 0);
+  if (st != 0 || DTEXP.sheet != 1 || std::fabs(DTEXP.sheetscale) > drwunits.pttol) return;
+  DTEXP.sheetscale = txt_real(attr, 0);
   if (DTEXP.sheetpos <= 0) return;
   int32_t w = 0;
-  dt_dbl2hfp(DTEXP.sheettxth, w);
+  dt_dbl2hfp(DTEXP.sheetscale, w);
   dt_putwords(DTEXP.sheetpos, 1, 9, &w);
 }
 

@@ -75,11 +75,12 @@ void dt_expmodel() {
   for (int32_t* t : {x.vxrec, x.p1s1rec, x.orgflag, x.orgrec, x.xfrec})
     std::fill(t, t + DT_VIEWTAB + 1, 0);
   x.sheet = x.patflag = x.mainviews = x.auxviews = 0;
-  x.sheetpos = 0;
-  x.sheettxth = 0.0;
   x.curtext = ELEM_REF{0, 0};
   x.approxret = x.symcount = 0;
-  x.penpos = x.pencount = x.widthpos = x.widthcount = 0;
+  for (int32_t* t : {x.penpos, x.pencount}) std::fill(t, t + DT_PENS + 1, 0);
+  for (int32_t* t : {x.widthpos, x.widthcount}) std::fill(t, t + DT_WIDTHS + 1, 0);
+  x.viewcolour = x.sheetpos = 0;
+  x.sheetscale = 0.0;
   std::fill(std::begin(dt_layerstate), std::end(dt_layerstate), 0);
   dt_layerstate[3] = 3;
 }

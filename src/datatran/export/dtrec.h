@@ -22,6 +22,8 @@ struct DTREC_AREA {
 extern DTREC_AREA DTREC;
 
 constexpr int32_t DT_VIEWTAB = 64;  // view-position table entries (views 1 to 64)
+constexpr int32_t DT_PENS = 120;    // pens with a usage list
+constexpr int32_t DT_WIDTHS = 240;  // line widths with a usage list
 
 // The export state the record writers read: long-real option, short-real override, current
 // view number and parametric-drawing flag.
@@ -50,12 +52,13 @@ struct DTEXP_AREA {
   ELEM_REF curtext;                 // the text element being written
   int32_t approxret;                // the dimension's approximation marker was found
   int32_t symcount;                 // symbol counter
-  int32_t penpos, pencount;         // pen usage table: group position and fill count
-  int32_t widthpos, widthcount;     // line-width usage table: group position and fill count
-  // The sheet-format record: its header position and the export's text height (0 when the
-  // drafting element gives none), which the first dimension text may supply.
-  int32_t sheetpos;
-  double sheettxth;
+  // Usage lists of pens 1 to 120 and line widths 1 to 240 (entry 0 unused): the position
+  // of each one's usage group (0: none) and the count of group positions added to it.
+  int32_t penpos[DT_PENS + 1], pencount[DT_PENS + 1];
+  int32_t widthpos[DT_WIDTHS + 1], widthcount[DT_WIDTHS + 1];
+  int32_t viewcolour;  // a view entry has a colour (set by the view writer)
+  int32_t sheetpos;    // position of the sheet group, 0 while none was written
+  double sheetscale;   // the sheet scale of the sheet group
 };
 extern DTEXP_AREA DTEXP;
 
