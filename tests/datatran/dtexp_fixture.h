@@ -15,10 +15,12 @@
 #include "annotation/txtattr.h"
 #include "datatran/export/dtrec.h"
 #include "dtimp_fixture.h"
+#include "model/complist.h"
 #include "model/create.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
+#include "modelfile/mfmkraw.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfrecmake.h"
 #include "tasks/edmkcurve.h"
@@ -156,6 +158,30 @@ inline ELEM_REF make_dimtext(const std::u16string& s, double x, double y) {
   txt_mkrecord(10, at, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
   EXPECT_EQ(st, 0);
   return e;
+}
+
+// A text element holding s at (x, y) with the attribute record a.
+inline ELEM_REF text_elem(const std::string& s, double x, double y, const TXT_ATTRW& a) {
+  std::vector<TEXT16> t;
+  for (char c : s) t.push_back(TEXT16::of(static_cast<uint8_t>(c)));
+  t.push_back(TX_END);
+  const double o[2] = {x, y};
+  ELEM_REF e{0, 0};
+  int32_t st = -1;
+  txt_mkrecord(1, o, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
+  EXPECT_EQ(st, 0);
+  return e;
+}
+
+// A group of the type and subtype with the members in order.
+inline ELEM_REF group_of(int32_t type, int32_t sub, const std::vector<ELEM_REF>& m) {
+  ELEM_REF g{0, 0};
+  int32_t st = -1;
+  el_mkelem(type, sub, static_cast<int32_t>(m.size()), 0, g, st);
+  EXPECT_EQ(st, 0);
+  el_insrels(g, static_cast<int32_t>(m.size()), 0, m.data(), st);
+  EXPECT_EQ(st, 0);
+  return g;
 }
 
 }  // namespace dtexp_test

@@ -83,6 +83,17 @@ extern DT_CASEWORDS& dt_casewords;
 constexpr int32_t DT_PATWORDS = 80;
 extern int32_t DT_PATREC[DT_PATWORDS];
 extern int32_t dt_layerstate[8];
+// Words of the layer-table state: layers counted (then the last entry added), name words
+// needed, table record position, entry word (3 to start), name position, and the element
+// offset of the approximation layer "DTR compat approx" (0 while none was seen).
+enum : int32_t {
+  DT_LAYCOUNT = 0,
+  DT_LAYNAMEWORDS = 1,
+  DT_LAYTABPOS = 2,
+  DT_LAYENTRY = 3,
+  DT_LAYNAMEPOS = 4,
+  DT_LAYAPPROX = 5
+};
 extern int32_t dt_impstate;
 
 void txt_parmstart();
