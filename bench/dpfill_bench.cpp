@@ -1,5 +1,6 @@
 // The fill display of 10^3 fill elements of four loops each (an outer loop and three holes)
-// against the fill area sets of the same point arrays called directly.
+// against the fill area sets of the same point arrays called directly, bare and with the
+// attributes of each fill.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -129,7 +130,35 @@ void BM_FillAreaSetsOfTheSameArrays(benchmark::State& state) {
   phigs_reset();
 }
 
+// The same fill area sets, each after the attributes the fill display gives a fill of its
+// own (pick id, edge flag, interior style and colour), appended at the structure's end.
+void BM_FillAreaSetsWithTheirAttributes(benchmark::State& state) {
+  open_output();
+  std::vector<Fill> fills;
+  for (int32_t k = 0; k < kFills; ++k) fills.push_back(shape(k));
+  const int32_t sid = 0x19000008;
+  const int32_t ci = dp_colidx(2);
+  for (auto _ : state) {
+    gi_opnst(sid);
+    int32_t pick = 1;
+    for (const Fill& f : fills) {
+      gi_pspkid(pick++);
+      gi_psedfg(1);
+      gi_psis(1);
+      gi_psici(ci);
+      gi_pfas(kLoops, f.ends, f.x.data(), f.y.data());
+    }
+    gi_clsst();
+    state.PauseTiming();
+    gi_rstst(sid, 1);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kFills);
+  phigs_reset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_DrwfillFourLoops)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAreaSetsOfTheSameArrays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillAreaSetsWithTheirAttributes)->Unit(benchmark::kMillisecond);

@@ -12,23 +12,76 @@
 #include "bench_session.h"
 #include "display/dparea.h"
 #include "display/dpgen.h"
+#include "display/dsplist.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
+#include "model/create.h"
 #include "model/elarray.h"
+#include "model/mdtab.h"
+#include "model/scopekey.h"
+#include "modelfile/mfstart.h"
+#include "modelfile/mfstore.h"
 #include "modelfile/mfvset.h"
 #include "plot/preview.h"
 #include "plot/prvband.h"
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "session/fkmask.h"
+#include "tavrin.h"
 #include "ui/msgarea.h"
 
 namespace {
 
-int32_t g_wdo = 0;
+int32_t g_wdo = 0, g_key = 0;
 
+// A new drawing of 100000 lines of its main view, shown in one window that draws them with
+// the element display of the session.
 void setup() {
+  bench_langstart(bench_install_root(), true);
+  phigs_log_enable(0);
+  int32_t len = 0, wk = 1, type = 8773;
+  copph(&len, "", &len);
+  copwk(&wk, &len, "", &type);
+  phstat.wkid = 1;
+  int32_t st = 0;
+  GIINIT(1, st);
+  DPINIT();
+  md_micainit(md_anchor(), st);
+  mf_storestart();
+  bench_catinit();
+  strtdr("Preview bench", &st);
+  md_select(1);
+  mf_curview("PV  ", st);
+  ELEM_REF first{0, 0};
+  for (int32_t k = 0; k < 100000; ++k) {
+    const int32_t d[8] = {2, 0, 1, 0, 0, 0, 0, 0};
+    const double v[5] = {0.0, 1.0, static_cast<double>(k % 100), -1.0, 1.0};
+    int32_t id = 0;
+    ELEM_REF r{0, 0};
+    el_newrec(d, 5, v, id, r, st);
+    if (k == 0) first = r;
+  }
+  el_scopekey(first, g_key, st);
+  const float ll[3] = {0, 0, 0}, ur[3] = {1, 1, 1};
+  WMCRTWDO(g_wdo, ll, ur, 1, st);
+  WMADDMDL(g_wdo, g_key, dp_elcb, dp_txtcbword(), st);
+  wm_droppending();
+  ms_areaids(st);
+  gi_setscrn();
+  dp_iniareas(st);
+  ms_areainit(st);
+  const float view[6] = {1.0f, 0.0f, 0.0f, 0.0f, 10.0f, 7.5f};
+  const int32_t parms[2] = {0, 0x3F800000};
+  WMSETVW2(g_wdo, view, 2, parms, st);
+  WMACTWDO(g_wdo, st);
+  phstat.ses_curwdo = g_wdo;
+  plt_prvstart();
+}
+
+// The scripted preview's model: 100000 selected lines that no view owns, so that the window
+// shows none of them and the input waits walk no drawing.
+void setup_selection() {
   int32_t key = 0;
   bench_selection(
       100000,
@@ -81,14 +134,18 @@ void BM_PreviewMove(benchmark::State& s) {
 }
 BENCHMARK(BM_PreviewMove);
 
+// The window's lines drawn again through a display request, as a change of its model asks.
 void BM_RedrawWindow(benchmark::State& s) {
   setup();
   for (auto _ : s) {
-    int32_t st = 0;
-    wm_rdrwmdl();
+    int32_t st = 0, wdo = g_wdo, key = g_key, code = 1;
+    wmdprq(&wdo, &key, nullptr, &code, &st);
     wmupd(&st);
     benchmark::DoNotOptimize(st);
   }
+  // The structures the window's model is drawn in: none would mean nothing was drawn.
+  const DP_LSTENT* e = dp_findent(g_key);
+  s.counters["structures"] = e != nullptr ? e->npairs : 0;
 }
 BENCHMARK(BM_RedrawWindow);
 
@@ -112,7 +169,7 @@ void next_position() {
 }
 
 void BM_ScriptedPreview(benchmark::State& s) {
-  setup();
+  setup_selection();
   FKMASKCH = '1';
   for (auto _ : s) {
     int32_t st = 0;
@@ -143,7 +200,7 @@ void BM_ScriptedPreview(benchmark::State& s) {
 BENCHMARK(BM_ScriptedPreview);
 
 void BM_DirectDisplays(benchmark::State& s) {
-  setup();
+  setup_selection();
   char blank[20];
   std::memset(blank, ' ', 20);
   for (auto _ : s) {

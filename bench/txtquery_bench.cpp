@@ -1,5 +1,6 @@
 // Reading and writing text elements: txt_query mode 0 in a rotated model against reading
-// the same blocks' words, and txt_mkrecord kind 1 against el_newrec plus one block write.
+// the same blocks' words (and against reading and decoding them), and txt_mkrecord kind 1 against
+// el_newrec plus one block write.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "annotation/txtattr.h"
 #include "annotation/txtquery.h"
+#include "base/words.h"
 #include "bench_store.h"
 #include "model/create.h"
 #include "model/elarray.h"
@@ -90,6 +92,52 @@ void BM_GetWordsOfTheSameBlocks(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_GetWordsOfTheSameBlocks)->Unit(benchmark::kMillisecond);
+
+// The same blocks' words read and decoded into what the query hands out (origin, attribute
+// record fields and the text's units), with the model's rotation read once a pass.
+void BM_DecodeWordsOfTheSameBlocks(benchmark::State& s) {
+  rotated_model();
+  const std::vector<ELEM_REF> texts = make_texts();
+  std::vector<int32_t> w(64);
+  std::vector<TEXT16> room(TXT_TEXTMAX + 1);
+  for (auto _ : s) {
+    double r = 0.0;
+    int32_t st = 0;
+    md_rotangle(ELEM_REF{1, 0}, r, st);
+    benchmark::DoNotOptimize(r);
+    for (const ELEM_REF& e : texts) {
+      const int32_t n = el_datlen(e);
+      el_getwords(e, n, 0, w.data());
+      TXT_ATTRW a{};
+      int32_t angle = 0, viewdep = 0, f1 = 0, f2 = 0, just = 0, ha = 0, va = 0;
+      txt_unpkattr(1, w[1], angle, viewdep, f1, f2, just, ha, va);
+      int32_t slant = 0, lastbyte = 0, font = 0;
+      txt_unpkfont(1, w[5], slant, lastbyte, font);
+      a[0] = w[0];
+      a[1] = w[4];
+      a[2] = w[6];
+      a[3] = w[7];
+      a[4] = w[8];
+      a[5] = angle;
+      a[6] = viewdep;
+      a[7] = font;
+      a[9] = just;
+      a[10] = ha;
+      a[11] = va;
+      a[12] = slant;
+      a[13] = lastbyte;
+      const double o[2] = {static_cast<double>(word_toflt(w[2])),
+                           static_cast<double>(word_toflt(w[3]))};
+      const int32_t units = 2 * (n - 9);
+      txt_unpackunits(w.data() + 9, units, room.data());
+      room[static_cast<std::size_t>(units)] = TX_END;
+      benchmark::DoNotOptimize(a);
+      benchmark::DoNotOptimize(o);
+      benchmark::DoNotOptimize(room.data());
+    }
+  }
+}
+BENCHMARK(BM_DecodeWordsOfTheSameBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_TxtMkrecordKind1(benchmark::State& s) {
   const TXT_ATTRW a = attrs();

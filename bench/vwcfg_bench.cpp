@@ -4,16 +4,17 @@
 // from a file of that drawing and shown in the four windows, against reading the same file
 // into the scratch page and showing it in them directly.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "base/blkall.h"
 #include "bench_session.h"
 #include "bench_store.h"
+#include "datamgmt/dmca.h"
 #include "display/dpstruct.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giscreen.h"
@@ -26,7 +27,6 @@
 #include "modelfile/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "phigs/phigs.h"
-#include "datamgmt/dmca.h"
 #include "session/profile.h"
 #include "tasks/vwcfg.h"
 #include "tasks/vwref.h"
@@ -168,7 +168,11 @@ void BM_RefModelLoad(benchmark::State& s) {
 }
 BENCHMARK(BM_RefModelLoad);
 
-void BM_ReadAndShow(benchmark::State& s) {
+// The file read into the scratch page and shown in the four windows, with the display
+// requests of the showing carried out (the reference model drawn); with redraw_all, every
+// window's models are then drawn again as the reference model's loading asks (display code 3
+// for every window), so the drawing of the windows is drawn as well.
+void read_and_show(benchmark::State& s, bool redraw_all) {
   const std::string& path = reffile();
   int32_t ids[4];
   four_windows(ids);
@@ -183,6 +187,12 @@ void BM_ReadAndShow(benchmark::State& s) {
     rdmfil(&flags, &h, name, path.c_str(), &st);
     if (st != 0) s.SkipWithError("reading failed");
     wm_shwmdl(0, 4, ids, st);
+    if (redraw_all) {
+      int32_t wdo = 0, token = 0, code = 3;
+      TAVRIN_DPFN routine = nullptr;
+      wmdprq(&wdo, &token, &routine, &code, &st);
+    }
+    wmupd(&st);
     s.PauseTiming();
     md_setpage(MD_SCRATCHPAGE);
     vw_unshowpage(0, 4, ids, st);
@@ -192,6 +202,15 @@ void BM_ReadAndShow(benchmark::State& s) {
     s.ResumeTiming();
   }
 }
+
+void BM_ReadAndShow(benchmark::State& s) {
+  read_and_show(s, false);
+}
 BENCHMARK(BM_ReadAndShow);
+
+void BM_ReadShowAndRedrawAll(benchmark::State& s) {
+  read_and_show(s, true);
+}
+BENCHMARK(BM_ReadShowAndRedrawAll);
 
 }  // namespace

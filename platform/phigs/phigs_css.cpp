@@ -2,6 +2,7 @@
 // edit mode, structure elements, element inquiries and data records.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "phigs/phigs_impl.h"
@@ -77,6 +78,36 @@ void delete_structure(int32_t id) {
   }
 }
 
+// Deletes the structures of the set as delete_structure does one by one, with one walk over
+// the store for the references to any of them.
+void delete_structures(const std::set<int32_t>& ids) {
+  State& s = st();
+  bool any = false;
+  for (int32_t id : ids) any = any || s.css.count(id) != 0;
+  if (!any) return;
+  before_css_change();
+  for (auto& [sid, str] : s.css) {
+    auto& el = str.elems;
+    for (size_t k = el.size(); k-- > 0;) {
+      if (el[k].type == PHIGS_EL_EXEC_STRUCT && !el[k].i.empty() && ids.count(el[k].i[0]) != 0 &&
+          s.css.count(el[k].i[0]) != 0) {
+        el.erase(k, k + 1);
+        if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
+      }
+    }
+  }
+  for (int32_t id : ids) {
+    if (s.css.count(id) == 0) continue;
+    unpost_everywhere(id);
+    if (s.st_open && id == s.open_id) {
+      s.css[id].elems.clear();
+      s.ep = 0;
+    } else {
+      s.css.erase(id);
+    }
+  }
+}
+
 // The structures of the network below `root`, root included (bounded by the store's size).
 std::set<int32_t> network(int32_t root) {
   std::set<int32_t> seen{root};
@@ -91,12 +122,6 @@ std::set<int32_t> network(int32_t root) {
         todo.push_back(e.i[0]);
   }
   return seen;
-}
-
-bool references(const Structure& str, int32_t id) {
-  for (const Elem& e : str.elems)
-    if (e.type == PHIGS_EL_EXEC_STRUCT && !e.i.empty() && e.i[0] == id) return true;
-  return false;
 }
 
 // Adds one element to the open structure after the state checks.
@@ -292,20 +317,22 @@ void pdsn(const int32_t* strid, const int32_t* refhnd) {
   if (find_structure(*strid) == nullptr) return;
   std::set<int32_t> doomed = network(*strid);
   if (*refhnd == 1) {
+    // The references that structures outside the network make to each structure: a
+    // structure referenced from outside stays, and then counts as outside itself.
+    std::map<int32_t, int32_t> outside;
+    auto count_refs = [&](const Structure& str) {
+      for (const Elem& e : str.elems)
+        if (e.type == PHIGS_EL_EXEC_STRUCT && !e.i.empty()) ++outside[e.i[0]];
+    };
+    for (const auto& [sid, str] : st().css)
+      if (doomed.count(sid) == 0) count_refs(str);
     bool changed = true;
-    for (size_t round = 0; changed && round <= doomed.size(); ++round) {
+    while (changed) {
       changed = false;
       for (auto it = doomed.begin(); it != doomed.end();) {
-        bool outside = false;
-        if (*it != *strid) {
-          for (const auto& [sid, str] : st().css) {
-            if (doomed.count(sid) == 0 && references(str, *it)) {
-              outside = true;
-              break;
-            }
-          }
-        }
-        if (outside) {
+        auto o = outside.find(*it);
+        if (*it != *strid && o != outside.end() && o->second > 0) {
+          if (const Structure* str = find_structure(*it)) count_refs(*str);
           it = doomed.erase(it);
           changed = true;
         } else {
@@ -314,7 +341,7 @@ void pdsn(const int32_t* strid, const int32_t* refhnd) {
       }
     }
   }
-  for (int32_t id : doomed) delete_structure(id);
+  delete_structures(doomed);
 }
 
 void pdas(void) {
@@ -695,8 +722,7 @@ void pxcarc(const int32_t* mode, const float* cx, const float* cy, const float* 
 static std::vector<int32_t> u16_units(const uint16_t* text, int32_t len) {
   std::vector<int32_t> u;
   const auto* b = reinterpret_cast<const unsigned char*>(text);
-  for (int32_t k = 0; text != nullptr && k < len; ++k)
-    u.push_back(b[2 * k] << 8 | b[2 * k + 1]);
+  for (int32_t k = 0; text != nullptr && k < len; ++k) u.push_back(b[2 * k] << 8 | b[2 * k + 1]);
   return u;
 }
 

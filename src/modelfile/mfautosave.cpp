@@ -331,6 +331,11 @@ extern "C" TAVRIN_API void asrecover(void) {
         pth2nm(list.ent[i - 1].home, directory, model, &s2);
         int32_t h = md_curhdl();
         stpath(&h, directory);
+        // The checkpoint is read under an empty name: the model takes back the name of its
+        // home file, so that saving, putting and the file dialogs name that file again.
+        char current[100] = {};
+        if (s2 == 0 && model[0] != '\0' && gtcslt(&h, current) == 0 && current[0] == '\0')
+          stcslt(&h, model);
       } else {
         rcv_status = st;
         int32_t severity = 0;

@@ -76,8 +76,18 @@ int32_t find_plotter(PLT_HCJOB& job) {
     const std::size_t len = name != nullptr ? std::strlen(name) : 0;
     // A table entry without a name is no prefix of any plotter.
     if (len == 0 || std::strncmp(job.plotter, name, len) != 0) continue;
-    std::snprintf(job.script, sizeof job.script, "%s",
-                  tab->scripts[i] != nullptr ? tab->scripts[i] : "");
+    const char* script = tab->scripts[i] != nullptr ? tab->scripts[i] : "";
+    // A relative script path lies under the installation root, so an installation can be
+    // moved with its scripts; one that does not fit the job's field is no script.
+    char root[512] = "";
+    const bool relative = script[0] != '\0' && script[0] != '/' && script[0] != '\\' &&
+                          !(script[1] == ':' && script[0] != '\0');
+    if (relative && plt_instdir("", root, sizeof root)) {
+      const int n = std::snprintf(job.script, sizeof job.script, "%s/%s", root, script);
+      if (n < 0 || n >= static_cast<int>(sizeof job.script)) job.script[0] = '\0';
+    } else {
+      std::snprintf(job.script, sizeof job.script, "%s", script);
+    }
     std::snprintf(job.optpath, sizeof job.optpath, "%s",
                   tab->options[i] != nullptr ? tab->options[i] : "");
     return 0;

@@ -217,9 +217,16 @@ void plt_pltpick(int32_t& item, int32_t& /*column*/, int32_t& /*page*/, int32_t&
   psuca.plotter = plt_pltab.chosen;
 }
 
-void plt_pltmenu(int32_t& /*menu*/, int32_t& item, int32_t& /*page*/, int32_t& /*word*/,
+void plt_pltmenu(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*word*/,
                  int32_t& status) {
   status = 0;
+  if (menu == kMenu && item == 2) {
+    // Back to the preview and the queue status list: the next plot command runs them; the
+    // plotter list ends as on any other menu choice.
+    plt_setlistsw(PLTW_FIXED);
+    status = 1;
+    return;
+  }
   if (item != 1) return;
   int32_t st = 0;
   if (psuca.hardcopy == 0) {
@@ -327,6 +334,9 @@ void plt_pltlist(int32_t& status) {
     psuca.hardcopy = psuca.hardcopy == 1 ? 2 : 1;
   } else if (plt_pltab.chosen != 0) {
     take_row(plt_pltab.chosen);
+    // The hardcopy pop-up plots on the set-up plotter text: without it the chosen plotter
+    // would not be the one the hardcopy looks up.
+    take_text(plt_pltab.chosen);
   }
   status = 2;
   if (plt_pltab.chosen == 0) {

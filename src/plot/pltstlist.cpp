@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "plot/pltwork.h"
 #include "ui/ldlist.h"
 #include "ui/menuline.h"
 #include "ui/msgarea.h"
@@ -181,8 +182,10 @@ void drop(int32_t row) {
   plt_stlist.names.erase(plt_stlist.names.begin() + static_cast<std::ptrdiff_t>(k));
   // Rows after the dropped one move up by one.
   auto shift = [row](int32_t& r) {
-    if (r == row) r = 0;
-    else if (r > row) --r;
+    if (r == row)
+      r = 0;
+    else if (r > row)
+      --r;
   };
   shift(plt_stlist.selected);
   shift(plt_stlist.ends[0]);
@@ -192,8 +195,7 @@ void drop(int32_t row) {
 // Removes a deletable row's status file and its row; false when it may not or cannot go.
 bool remove_row(int32_t row) {
   std::string path;
-  if (!plt_stdeletable(row) || !status_path(row, path) || ::unlink(path.c_str()) != 0)
-    return false;
+  if (!plt_stdeletable(row) || !status_path(row, path) || ::unlink(path.c_str()) != 0) return false;
   drop(row);
   return true;
 }
@@ -271,6 +273,10 @@ void plt_stmenu(int32_t& menu, int32_t& item, int32_t& /*page*/, int32_t& /*word
     }
   } else if (item == 2) {
     refresh();
+  } else if (item == 3) {
+    // The plot panel's request lists: the next plot command runs them; the queue ends.
+    plt_setlistsw(PLTW_REQLIST);
+    status = 1;
   }
 }
 

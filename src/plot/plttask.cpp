@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "datamgmt/dmca.h"
-#include "plot/reqlist.h"
 #include "plot/pltcom.h"
 #include "plot/pltedit.h"
 #include "plot/pltreq.h"
 #include "plot/pltstlist.h"
 #include "plot/pltwork.h"
 #include "plot/preview.h"
+#include "plot/reqlist.h"
 #include "session/evrec.h"
 #include "session/fkmask.h"
 #include "tasks/edtask.h"
@@ -71,6 +71,7 @@ void request_list(int32_t mode) {
 
 void plt_task() {
   const char mask = FKMASKCH;
+  if (pltwork.settingread == 0) plt_rdlistsw();
   int32_t state = 0;
   ed_startmd(state);
   int32_t code = 0;

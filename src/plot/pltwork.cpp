@@ -1,6 +1,10 @@
 #include "plot/pltwork.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "plot/pltstatus.h"
+#include "session/setupfile.h"
 
 PLTWORK pltwork;
 
@@ -15,6 +19,27 @@ void plt_workstart() {
   pltwork.kind = 1;
   pltwork.cmode = 2;
   pltwork.listswitch = PLTW_FIXED;
+  pltwork.settingread = 0;
+}
+
+namespace {
+
+void take_listsw(std::string_view key, std::string_view value) {
+  if (key != "LIST_SWITCH") return;
+  if (value == "REQUESTS") plt_setlistsw(PLTW_REQLIST);
+  if (value == "FIXED") plt_setlistsw(PLTW_FIXED);
+}
+
+}  // namespace
+
+void plt_rdlistsw() {
+  pltwork.settingread = 1;
+  char path[512];
+  if (plt_instdir("/PROFILE/plot_panel", path, sizeof path)) ut_setupread(path, take_listsw);
+}
+
+void plt_setlistsw(const int32_t& value) {
+  if (value == PLTW_REQLIST || value == PLTW_FIXED) pltwork.listswitch = value;
 }
 
 void plt_worklist() {

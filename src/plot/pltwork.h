@@ -45,15 +45,26 @@ struct PLTWORK {
   char format[40];                      // C text, at most 20 characters
   char slots[PLTW_ROWS][PLTW_SLOTLEN];  // [0] the base model's name and a zero; overlays
                                         // blank-padded
-  // Beside the table: the panel's list switch (fixed; tests may set it) and whether the
+  // Beside the table: the panel's list switch (set by the installation's set-up file and
+  // the menus of the plotter list and the queue status list) and whether the
   // request editor runs for the request list (then the placement stays here only).
   int32_t listswitch;
   int32_t forlist;
+  int32_t settingread;  // 1 once the installation's setting of the list switch was read
 };
 extern PLTWORK pltwork;
 
 // Start values of the session: every word 0, every text blank (C texts empty), the list
 // switch at its fixed value.
 void plt_workstart();
+// Sets the panel's list switch: PLTW_REQLIST (commands 106 and 108 run the local and the
+// host request list) or PLTW_FIXED (the preview and the queue status list); any other value
+// leaves it as it is.
+void plt_setlistsw(const int32_t& value);
+// Reads the installation's setting of the list switch, PROFILE/plot_panel: set-up lines
+// (keyword = value); LIST_SWITCH = REQUESTS sets it to PLTW_REQLIST, LIST_SWITCH = FIXED to
+// PLTW_FIXED; other lines and a missing file change nothing. The plot panel reads it once,
+// at its first run.
+void plt_rdlistsw();
 // The values the request list starts from (the panel gives them before each run).
 void plt_worklist();

@@ -3,10 +3,12 @@
 #include "fiber/fiber.h"
 
 EV_REC ev_rec;
+uint32_t ev_recseq = 0;
 EV_FIBERBLK* ev_fiberblk = nullptr;
 
 void ev_recstart() {
   ev_rec = EV_REC{};
+  ev_recseq = 0;
   ev_fiberblk = nullptr;
 }
 
@@ -21,6 +23,7 @@ extern "C" TAVRIN_API int32_t SetZelanEvent(uint32_t type, const int32_t* data) 
   const int32_t t = static_cast<int32_t>(type);
   if (t != 0 && data == nullptr) return -1;  // a payload type without its payload
   ev_rec.type = t;
+  if (t != 0) ++ev_recseq;
   switch (t) {
     case 0:
       break;

@@ -15,6 +15,9 @@ struct EV_REC {
   const char* text;  // type 14: the host's string (read only during the engine's next run)
 };
 extern EV_REC ev_rec;
+// Events the host has delivered (type not 0), counted from the start: a routine that sees
+// the same count before and after a call knows that the call read no input.
+extern uint32_t ev_recseq;
 
 // The host's fiber block, stored by fkloop at entry (null before).
 extern EV_FIBERBLK* ev_fiberblk;

@@ -237,6 +237,28 @@ void pf_setupapply() {
   s.ap_snap = s.snap;
 }
 
+void ut_setupread(const char* path, void (*take)(std::string_view, std::string_view)) {
+  int32_t unit = FU_NOFILE, mode = 1, perm = 0;
+  if (path == nullptr || take == nullptr || filopn(path, &unit, &mode, &perm) != 0) return;
+  char line[SP_LINEMAX];
+  char key[SP_KEYMAX], value[SP_VALMAX];
+  while (true) {
+    int32_t len = 0, rs = 0;
+    std::memset(line, ' ', sizeof line);
+    sys_rdrec(unit, line, len, 1, rs, 3, SP_LINEMAX);
+    // A line longer than its field is malformed: skipped, and reading goes on.
+    if (rs == REC_TOOLONG) continue;
+    if (rs != 0) break;
+    int32_t klen = 0, vlen = 0, ps = 0;
+    ut_setparse(1, std::string_view(line, static_cast<std::size_t>(len)), SP_KEYMAX, SP_VALMAX,
+                klen, key, vlen, value, ps);
+    if (ps == SP_OK)
+      take(std::string_view(key, static_cast<std::size_t>(klen)),
+           std::string_view(value, static_cast<std::size_t>(vlen)));
+  }
+  sys_close(unit);
+}
+
 void pf_setupfile() {
   int32_t status = 0;
   gi_setsetup(&setup_vals, status);
@@ -250,26 +272,7 @@ void pf_setupfile() {
   while (n > 0 && home[n - 1] == ' ') --n;
   if (status == 0 && n > 0) {
     std::memcpy(home + n, kName, sizeof kName);
-    int32_t unit = FU_NOFILE, mode = 1, perm = 0;
-    if (filopn(home, &unit, &mode, &perm) == 0) {
-      char line[SP_LINEMAX];
-      char key[SP_KEYMAX], value[SP_VALMAX];
-      while (true) {
-        int32_t len = 0, rs = 0;
-        std::memset(line, ' ', sizeof line);
-        sys_rdrec(unit, line, len, 1, rs, 3, SP_LINEMAX);
-        // A line longer than its field is malformed: skipped, and reading goes on.
-        if (rs == REC_TOOLONG) continue;
-        if (rs != 0) break;
-        int32_t klen = 0, vlen = 0, ps = 0;
-        ut_setparse(1, std::string_view(line, static_cast<std::size_t>(len)), SP_KEYMAX, SP_VALMAX,
-                    klen, key, vlen, value, ps);
-        if (ps == SP_OK)
-          pf_setupkey(std::string_view(key, static_cast<std::size_t>(klen)),
-                      std::string_view(value, static_cast<std::size_t>(vlen)));
-      }
-      sys_close(unit);
-    }
+    ut_setupread(home, pf_setupkey);
   }
   pf_setupapply();
   if (setup_vals.lineonline > 0 && phstat.curtype != 2) {

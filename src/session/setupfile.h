@@ -65,6 +65,10 @@ void ut_setparse(const int32_t& mode, std::string_view line, const int32_t& kmax
                  const int32_t& vmax, int32_t& klen, char* keyword, int32_t& vlen, char* value,
                  int32_t& status);
 
+// Reads a file of set-up lines (keyword = value) and hands each well-formed line's upper-cased
+// keyword and value to take; over-long lines are skipped, a missing file reads nothing.
+void ut_setupread(const char* path, void (*take)(std::string_view, std::string_view));
+
 // Applies one parsed keyword and value to SETUP_VALS (unknown keywords are ignored).
 void pf_setupkey(std::string_view keyword, std::string_view value);
 

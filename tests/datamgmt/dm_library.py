@@ -73,6 +73,9 @@ def answer(family, rc, extra=()):
 def serve_one(directory, request):
     (_, members), = decode(request)
     family, fields = members[0]
+    if family == 102:
+        # The version request that a log-on sends: the server's version text.
+        return encode(2, [results(family), (202, b'1.11')])
     values = dict(fields)
     fam = FAMILIES.get(family, str(family))
     group, subgroup = text(values, family + 3), text(values, family + 4)

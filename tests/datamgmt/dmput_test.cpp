@@ -236,10 +236,21 @@ TEST_F(Panel, AReferenceInRootEntry12RefusesThePut) {
   el_create(d, 8, r, idx, st);
   ASSERT_EQ(st, 0);
   const ELEM_REF root{1, 1};  // the root element of model 1
+  // Position 12 is root entry 11 (the element a selection walk appends, such as a model's
+  // grid): it is no reference and refuses nothing.
   md_setrootent(1, 12, root, r, 0, st);
   ASSERT_EQ(st, 0);
   ELEM_REF found{0, 0};
   int32_t place = -1;
+  dm_rootfind(12, found, place);
+  EXPECT_EQ(place, DM_RF_NONE);
+  // Position 13 is root entry 12, read back by md_rootent with 12.
+  md_setrootent(1, 13, root, r, 0, st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF entry{0, 0};
+  md_rootent(1, 12, entry, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(entry.off, r.off);
   dm_rootfind(12, found, place);
   EXPECT_EQ(place, DM_RF_CURRENT);
   EXPECT_EQ(found.off, r.off);

@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "datamgmt/dm_library.h"
 #include "host/script.h"
 #include "support/ipckey.h"
 #include "support/tempdir.h"
@@ -46,15 +49,13 @@ class HostTest : public ::testing::Test {
   }
 
   // prefix: a command that runs the host (empty: the host itself).
-  HostRun run_as(const std::string& prefix, const std::string& script,
-                 const std::string& options) {
+  HostRun run_as(const std::string& prefix, const std::string& script, const std::string& options) {
     write_file(root / "test.script", script);
     const std::string cmd = "ZLD_ROOT='" + root.path + "' ZLD_IPCKEY=" + std::to_string(kKey) +
                             " " + prefix + "'" + std::string(TAVRIN_BINARY_DIR) +
-                            "/host/tavrin-host' " +
-                            options + " --out '" + outdir.path + "/pictures' '" +
-                            (root / "test.script") + "' >'" + (outdir / "out.txt") + "' 2>'" +
-                            (outdir / "err.txt") + "'";
+                            "/host/tavrin-host' " + options + " --out '" + outdir.path +
+                            "/pictures' '" + (root / "test.script") + "' >'" +
+                            (outdir / "out.txt") + "' 2>'" + (outdir / "err.txt") + "'";
     const int rc = std::system(cmd.c_str());
     HostRun r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -104,8 +105,7 @@ TEST_F(HostTest, ASampleDrawingOpenedAtStartUpIsInThePicture) {
   const HostRun plain = run(script, "--fbo 2");
   ASSERT_EQ(plain.status, 0) << plain.err;
   const std::string empty = read_file(outdir.path + "/pictures/drawing.png");
-  const HostRun opened =
-      run(script, "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
+  const HostRun opened = run(script, "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
   ASSERT_EQ(opened.status, 0) << opened.err;
   const std::string shown = read_file(outdir.path + "/pictures/drawing.png");
   ASSERT_FALSE(shown.empty());
@@ -133,10 +133,11 @@ TEST_F(HostTest, AFailedOpenSaysSo) {
   // two capabilities that pass over file modes.
   std::string locked_prefix;
   if (geteuid() == 0) {
-    locked_prefix = "setpriv --inh-caps=-dac_override,-dac_read_search "
-                    "--bounding-set=-dac_override,-dac_read_search ";
-    const std::string probe = locked_prefix + "cat '" + (root / "Drawings/locked.rvd") +
-                              "' >/dev/null 2>&1";
+    locked_prefix =
+        "setpriv --inh-caps=-dac_override,-dac_read_search "
+        "--bounding-set=-dac_override,-dac_read_search ";
+    const std::string probe =
+        locked_prefix + "cat '" + (root / "Drawings/locked.rvd") + "' >/dev/null 2>&1";
     if (std::system(probe.c_str()) == 0)
       GTEST_SKIP() << "root cannot give up the right to read every file here";
   }
@@ -161,8 +162,8 @@ TEST_F(HostTest, AFailedOpenSaysSo) {
     const std::string env = std::string(c.file) == "locked.rvd" ? locked_prefix : "";
     const HostRun r = run_as(env, script, options);
     EXPECT_EQ(r.status, 1) << r.err;
-    const std::string line = "tavrin-host: cannot open " + path + ": status " +
-                             std::to_string(c.status) + ": " + c.text;
+    const std::string line =
+        "tavrin-host: cannot open " + path + ": status " + std::to_string(c.status) + ": " + c.text;
     EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
     // One line of the host's own (a sanitizer build adds lines of its own).
     int own = 0;
@@ -175,19 +176,18 @@ TEST_F(HostTest, AFailedOpenSaysSo) {
     EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
     // A script that expects the failure ends the run with status 0; one that expects the
     // file to be read fails at that line.
-    const HostRun expected = run_as(
-        env, "expect open " + std::to_string(c.status) + "\n" + script, options);
+    const HostRun expected =
+        run_as(env, "expect open " + std::to_string(c.status) + "\n" + script, options);
     EXPECT_EQ(expected.status, 0) << expected.err;
     const HostRun wrong = run_as(env, "expect open 0\n" + script, options);
     EXPECT_EQ(wrong.status, 1);
-    EXPECT_NE(wrong.err.find("test.script:1: expected open 0, found " +
-                             std::to_string(c.status)),
+    EXPECT_NE(wrong.err.find("test.script:1: expected open 0, found " + std::to_string(c.status)),
               std::string::npos)
         << wrong.err;
   }
   // A file that is read: no line, and "expect open 0" holds.
-  const HostRun good = run("expect open 0\n" + script,
-                           "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
+  const HostRun good =
+      run("expect open 0\n" + script, "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(good.err.find("cannot open"), std::string::npos) << good.err;
   EXPECT_FALSE(ipc_left());
@@ -276,4 +276,105 @@ TEST(HostScript, Lines) {
   EXPECT_FALSE(parse_script_line("filechoice 0", s, error));
   EXPECT_FALSE(parse_script_line("filechoice 1 /tmp/x", s, error));
   EXPECT_FALSE(parse_script_line("filechoice", s, error));
+}
+
+namespace {
+
+std::vector<std::string> picture_names(const std::string& script) {
+  std::vector<std::string> names;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("picture ", 0) == 0) names.push_back(line.substr(8));
+  return names;
+}
+
+// The first file below dir (one level of sub-directories) whose text holds what; empty when
+// none does.
+std::string file_holding(const std::string& dir, const std::string& what) {
+  std::error_code ec;
+  for (const auto& d : std::filesystem::directory_iterator(dir, ec)) {
+    if (!d.is_directory()) continue;
+    for (const auto& f : std::filesystem::directory_iterator(d.path(), ec))
+      if (f.is_regular_file() && read_file(f.path()).find(what) != std::string::npos)
+        return f.path();
+  }
+  return "";
+}
+
+}  // namespace
+
+// tests/host/dialogs.script on the sample installation: the plotter list, a hardcopy, the
+// queue status, the log-on to the in-process server and its library list, then a put, list,
+// fetch, rename and delete on a library that a peer of the test serves on the loopback
+// server's port (set by the installation's start-up script).
+TEST_F(HostTest, TheDialogsOfKey23RunOnTheSampleInstallation) {
+  dmlib::Library lib;
+  lib.put({{"DRAFT|PARTS", {}}});
+  lib.start(10);
+  ASSERT_GT(lib.port, 0);
+  write_file(root / "PROFILE/kfs.ini", "!CLIENT PORT=" + std::to_string(lib.port) + "\n");
+  const std::string script =
+      read_file(std::string(TAVRIN_SOURCE_DIR) + "/tests/host/dialogs.script");
+  ASSERT_FALSE(script.empty());
+  const HostRun r =
+      run_as("timeout 300 ", script, "--open '" + (root / "Drawings/sample.rvd") + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "the session writes no error line";
+  for (const std::string& name : picture_names(script))
+    EXPECT_TRUE(std::filesystem::exists(outdir.path + "/pictures/" + name)) << name;
+  // The plot script runs on its own: its plot file comes when it has run.
+  std::string plot;
+  for (int k = 0; k < 200 && plot.empty(); ++k) {
+    plot = file_holding(root / "TMP", "SAMPLE-PLOTTER plot");
+    if (plot.empty()) usleep(100000);
+  }
+  EXPECT_NE(plot, "") << "the hardcopy's plot file is in the installation's TMP directory";
+  EXPECT_TRUE(std::filesystem::exists(root / "PLOT/STATUS/st00000")) << "its queue entry";
+  // The model name went to the library through the name set's conversion tables.
+  EXPECT_EQ(r.out.find("Unable to open converter"), std::string::npos) << r.out;
+  // The in-process server answered the log-on and the list.
+  EXPECT_NE(r.out.find("In dmGL (simulated DM routine)"), std::string::npos);
+  // The loopback library saw the put, the list, the fetch, the rename and the delete, and
+  // holds nothing afterwards.
+  const std::vector<std::string> seen = lib.finish();
+  const std::vector<std::string> steps = {"QM DRAFT PARTS SAMPLE",
+                                          "PM DRAFT PARTS SAMPLE",
+                                          "GL DRAFT PARTS",
+                                          "GM DRAFT PARTS SAMPLE",
+                                          "CR DRAFT PARTS SAMPLE DRAFT PARTS PART2",
+                                          "DM DRAFT PARTS PART2"};
+  auto at = seen.begin();
+  for (const std::string& step : steps) {
+    at = std::find(at, seen.end(), step);
+    EXPECT_NE(at, seen.end()) << "in order: " << step;
+    if (at == seen.end()) break;
+  }
+  EXPECT_EQ(lib.models("DRAFT|PARTS"), "");
+  EXPECT_FALSE(ipc_left());
+}
+
+// Command 108 runs the queue status list: an empty queue shows its list and ends on the
+// user's exit; a queue whose directory is missing shows no list, and the session waits for
+// the next input instead of starting the list again and again.
+TEST_F(HostTest, TheQueueStatusEndsOnTheUsersExit) {
+  write_file(root / "PROFILE/plot_panel", "LIST_SWITCH = FIXED\n");
+  struct Case {
+    const char* name;
+    bool directory;
+    const char* script;
+  } cases[] = {
+      {"empty queue", true,
+       "expect key 23\ncommand 108 0\npicture queue.png\npick-press 975 755\n"
+       "pick-release 975 755\nexpect key 23\nkey 34\nexpect state 3\n"},
+      {"no queue directory", false,
+       "expect key 23\ncommand 108 0\nexpect key 23\nkey 34\nexpect state 3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.directory) std::filesystem::remove_all(root / "PLOT/STATUS");
+    const HostRun r = run_as("timeout 120 ", c.script, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_FALSE(ipc_left());
 }

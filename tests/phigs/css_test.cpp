@@ -228,6 +228,82 @@ TEST_F(CssTest, DeleteNetworkKeepsStructuresReferencedFromOutside) {
   EXPECT_EQ(status, 0);
 }
 
+// The structures an open structure executes, in element order.
+std::vector<int32_t> executed(int32_t strid) {
+  std::vector<int32_t> out;
+  for (int32_t k = 1;; ++k) {
+    int32_t err, type, il, rl, sl;
+    pqets(&strid, &k, &err, &type, &il, &rl, &sl);
+    if (err != 0) break;
+    if (type != PHIGS_EL_EXEC_STRUCT) continue;
+    int32_t iil = 8, irl = 0, isl = 0, ia[8], ol, osl, lstr;
+    float ra[1];
+    char str[1];
+    pqeco(&strid, &k, &iil, &irl, &isl, &err, &ol, ia, &rl, ra, &osl, &lstr, str);
+    out.push_back(ia[0]);
+  }
+  return out;
+}
+
+TEST_F(CssTest, DeleteNetworkRemovesEveryReferenceToItsStructuresAndMovesThePointer) {
+  // 1 -> 2, 3; 2 -> 4 and 5 (5 never made); 9, open, executes 2, 7, 4, 3 with a label
+  // between each and its pointer at the end.
+  int32_t s1 = 1, s2 = 2, s3 = 3, s4 = 4, s5 = 5, s7 = 7, s9 = 9, del = 0, err, status;
+  open(s1);
+  pexst(&s2);
+  pexst(&s3);
+  close();
+  open(s2);
+  pexst(&s4);
+  pexst(&s5);
+  close();
+  build(s3, 1);
+  close();
+  build(s4, 2);
+  close();
+  build(s7, 1);
+  close();
+  open(s9);
+  int32_t l = 1;
+  for (int32_t* id : {&s2, &s7, &s4, &s3}) {
+    pexst(id);
+    plb(&l);
+  }
+  const int32_t before = ep();
+  pdsn(&s1, &del);
+  EXPECT_EQ(ep(), before - 3) << "the pointer stays on the same element";
+  close();
+  EXPECT_EQ(executed(s9), (std::vector<int32_t>{s7}));
+  EXPECT_EQ(labels(s9), (std::vector<int32_t>{1, 0, 1, 1, 1}));
+  for (auto [id, want] : {std::pair{s1, 0}, {s2, 0}, {s3, 0}, {s4, 0}, {s7, 2}, {s9, 2}}) {
+    pqstst(&id, &err, &status);
+    EXPECT_EQ(status, want) << "structure " << id;
+  }
+}
+
+TEST_F(CssTest, DeleteNetworkKeepsWhatAKeptStructureExecutes) {
+  // 1 -> 2 -> 3 -> 4 -> 5, 9 -> 3 from outside: 3 stays, and with it 4 and 5; 1 and 2 go.
+  int32_t ids[5] = {1, 2, 3, 4, 5}, s9 = 9, keep = 1, err, status;
+  for (int k = 0; k < 4; ++k) {
+    open(ids[k]);
+    pexst(&ids[k + 1]);
+    close();
+  }
+  build(ids[4], 1);
+  close();
+  open(s9);
+  pexst(&ids[2]);
+  close();
+  pdsn(&ids[0], &keep);
+  const int32_t want[5] = {0, 0, 2, 2, 2};
+  for (int k = 0; k < 5; ++k) {
+    pqstst(&ids[k], &err, &status);
+    EXPECT_EQ(status, want[k]) << "structure " << ids[k];
+  }
+  EXPECT_EQ(executed(s9), (std::vector<int32_t>{3}));
+  EXPECT_EQ(executed(ids[2]), (std::vector<int32_t>{4}));
+}
+
 TEST_F(CssTest, ElementInquiriesGiveTypeSizeAndContent) {
   int32_t id = 7;
   open(id);

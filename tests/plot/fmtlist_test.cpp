@@ -2,6 +2,7 @@
 // through the list display with scripted input.
 #include "plot/fmtlist.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -126,8 +127,10 @@ void snap_rows() {
 }
 
 const std::vector<Title> kTable = {
-    {"Metric", 1,
-     {{"A4", {297, 210, -305, -5, 5, 205, 25.4}, 0}, {"A3", {420, 297, -430, -5, 5, 292, 25.4}, 1}}},
+    {"Metric",
+     1,
+     {{"A4", {297, 210, -305, -5, 5, 205, 25.4}, 0},
+      {"A3", {420, 297, -430, -5, 5, 292, 25.4}, 1}}},
     {"Inch", 2, {{"B-size", {17, 11, -17, 0, 0, 11, 1.0}, 0}}},
 };
 
@@ -138,8 +141,8 @@ TEST_F(FmtList, GroupedListHasFourRowsPerTitlePlusFormats) {
   const Result r = run({first});
   ASSERT_EQ(r.status, 0);
   // 4T + F rows: per title a header, a blank row, its formats and two blank rows.
-  EXPECT_EQ(g_rows, (std::vector<std::string>{"Metric", "", "A4", "A3", "", "", "Inch", "", "B-size",
-                                              "", ""}));
+  EXPECT_EQ(g_rows, (std::vector<std::string>{"Metric", "", "A4", "A3", "", "", "Inch", "",
+                                              "B-size", "", ""}));
   EXPECT_EQ(g_marks, (std::vector<int32_t>{-1, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0}));
   EXPECT_EQ(r.name, "A4");
   const double k = curupi() / 25.4;
@@ -207,7 +210,8 @@ TEST_F(FmtList, TitleListShowsOneBlockAndStaysForTheNextCall) {
 }
 
 TEST_F(FmtList, ShortNamesUnderKindBit14) {
-  write_table({{"Long", 1,
+  write_table({{"Long",
+                1,
                 {{"VERY-LONG-NAME-16", {10, 10, -10, 0, 0, 10, 1.0}, 0},
                  {"SHORT", {10, 10, -10, 0, 0, 10, 1.0}, 0}}}});
   mf_ca.w[MF_CA_KINDMASK1] |= 1 << 14;
@@ -246,6 +250,41 @@ TEST_F(FmtList, FailuresReturnTheirStatusAndGiveTheTablesBack) {
   arena_fail_after(-1);
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(fmtlstca.names, 0);
+}
+
+// The menus standing while the list waits for its input, one snapshot per wait.
+std::vector<std::vector<int32_t>> g_menus;
+void snap_menus() {
+  g_menus.emplace_back(msgarea.zmenu, msgarea.zmenu + MN_ZONES);
+}
+
+bool shown(const std::vector<int32_t>& menus, int32_t menu) {
+  return std::find(menus.begin(), menus.end(), menu) != menus.end();
+}
+
+// Each list's own menu stands beside the list display's page and exit menus while the list
+// waits, so the switch to the title list and back is a choice the user sees.
+TEST_F(FmtList, TheFormatAndTitleMenusStandBesideTheListsMenus) {
+  write_table(kTable);
+  g_menus.clear();
+  LDINPUT to_titles = choice(9072, 1);
+  to_titles.at_wait = snap_menus;
+  LDINPUT back = choice(9073, 1);
+  back.at_wait = snap_menus;
+  LDINPUT chosen = pick(4);
+  chosen.at_wait = snap_menus;
+  // The grouped list, then the title list, then the grouped list again, where row 4 is A3.
+  const Result r = run({to_titles, back, chosen});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.name, "A3");
+  ASSERT_EQ(g_menus.size(), 3u);
+  const int32_t own[3] = {9072, 9073, 9072};
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(shown(g_menus[k], own[k])) << "the list's menu is shown";
+    EXPECT_TRUE(shown(g_menus[k], 3001) || shown(g_menus[k], 3002)) << "the page menu too";
+    EXPECT_TRUE(shown(g_menus[k], 3000)) << "and the exit menu";
+  }
 }
 
 }  // namespace

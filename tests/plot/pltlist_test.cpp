@@ -2,6 +2,7 @@
 // listed, and sessions of the list display driven by scripted input.
 #include "plot/pltlist.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,37 @@ TEST_F(PltList, HardcopyModeKeepsThePlotterAndSwitchesTheKindByOptionKey4) {
   psuca.plotter = 0;
   EXPECT_EQ(run({input(6), input(6)}), 1);
   EXPECT_EQ(psuca.hardcopy, 0);
+}
+
+// Leaving in hardcopy mode by the exit of the list keeps the chosen plotter as the set-up
+// plotter text, the name the hardcopy pop-up looks up in the plotter table.
+TEST_F(PltList, HardcopyModeEndedByTheExitTakesThePlotterText) {
+  write_n(3);
+  psuca.plotter = 2;
+  psuca.hardcopy = 1;
+  std::memset(psuca.plottext, 0, sizeof psuca.plottext);
+  EXPECT_EQ(run({input(6), input(6)}), 2);
+  EXPECT_STREQ(psuca.plottext, "PLOTTER 2");
+}
+
+// Menu 9024 stands beside the list display's menus; its item Queue gives commands 106 and
+// 108 back to the preview and the queue status list and leaves the plotter list.
+TEST_F(PltList, TheQueueItemSetsTheListSwitchBackAndLeaves) {
+  write_n(2);
+  pltwork.listswitch = PLTW_REQLIST;
+  std::vector<int32_t> menus;
+  static std::vector<int32_t>* seen;
+  seen = &menus;
+  LDINPUT queue = choice(9024, 2);
+  queue.at_wait = [] { seen->assign(msgarea.zmenu, msgarea.zmenu + MN_ZONES); };
+  EXPECT_EQ(run({queue, input(6)}), 1);
+  EXPECT_EQ(pltwork.listswitch, PLTW_FIXED);
+  EXPECT_NE(std::find(menus.begin(), menus.end(), 9024), menus.end()) << "menu 9024 is shown";
+  EXPECT_NE(std::find(menus.begin(), menus.end(), 3000), menus.end()) << "beside the exit";
+  // Item 2 of another menu is no Queue choice.
+  pltwork.listswitch = PLTW_REQLIST;
+  EXPECT_EQ(run({choice(9026, 2), input(6)}), 1);
+  EXPECT_EQ(pltwork.listswitch, PLTW_REQLIST);
 }
 
 TEST_F(PltList, LeavingByAFunctionKeyDiscardsTheCollectedRequestFiles) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "../ui/ld_fixture.h"
 #include "plot/pltstlist.h"
+#include "plot/pltwork.h"
 
 namespace {
 
@@ -221,3 +223,56 @@ TEST_F(PltQstat, TheListShowsTheHeaderAndEndsByItsInput) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::vector<int32_t>> g_qmenus;
+void snap_qmenus() {
+  g_qmenus.emplace_back(msgarea.zmenu, msgarea.zmenu + MN_ZONES);
+}
+
+LDINPUT qinput(int32_t cls, int32_t menu = 0, int32_t item = 0) {
+  LDINPUT in;
+  in.cls = cls;
+  in.menu = menu;
+  in.item = item;
+  in.at_wait = snap_qmenus;
+  if (cls == 6) in.key = 5;
+  return in;
+}
+
+}  // namespace
+
+// The queue shows its rows (none for an empty queue) with menu 9026 beside the list
+// display's menus, and ends on the user's exit; item Requests of the menu hands commands 106
+// and 108 to the request lists and ends the queue.
+TEST_F(PltQstat, TheQueueShowsItsMenuAndEndsOnTheExitOrTheRequestsItem) {
+  struct Case {
+    const char* name;
+    int files;
+    LDINPUT last;
+    int32_t status;
+    int32_t listswitch;
+  } cases[] = {
+      {"empty queue, function key", 0, qinput(6), 1, PLTW_FIXED},
+      {"two requests, function key", 2, qinput(6), 1, PLTW_FIXED},
+      {"two requests, Requests item", 2, qinput(5, PLT_QMENU, 3), 0, PLTW_REQLIST},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int n = 0; n < 5; ++n) std::filesystem::remove(path(n));
+    for (int n = 0; n < c.files; ++n) put(n, me, "Done...");
+    pltwork.listswitch = PLTW_FIXED;
+    g_qmenus.clear();
+    std::vector<int32_t> counts;
+    ev_ldpush(c.last);
+    int32_t st = -1;
+    plt_qstat(st);
+    EXPECT_EQ(st, c.status);
+    EXPECT_EQ(pltwork.listswitch, c.listswitch);
+    ASSERT_EQ(g_qmenus.size(), 1u) << "the list waited once";
+    const std::vector<int32_t>& m = g_qmenus[0];
+    EXPECT_NE(std::find(m.begin(), m.end(), PLT_QMENU), m.end()) << "menu 9026 is shown";
+    EXPECT_NE(std::find(m.begin(), m.end(), 3000), m.end()) << "beside the exit menu";
+  }
+}

@@ -89,7 +89,7 @@ void dm_rootfind(const int32_t& n, ELEM_REF& ref, int32_t& place) {
   int32_t cur = 0, st = 0;
   getmdl(&cur);
   ELEM_REF r{0, 0};
-  md_rootent(cur, n - 1, r, st);
+  md_rootent(cur, n, r, st);
   if (st == 0 && r.off != 0) {
     ref = r;
     place = DM_RF_CURRENT;
@@ -103,7 +103,7 @@ void dm_rootfind(const int32_t& n, ELEM_REF& ref, int32_t& place) {
     const int32_t* rec = md_recptr(s);
     if (rec == nullptr || md_flagbyte(rec, 2) == 0) continue;
     ELEM_REF m{0, 0};
-    md_rootent(s, n - 1, m, st);
+    md_rootent(s, n, m, st);
     if (st != 0 || m.off == 0) continue;
     ref = m;
     if (md_flagbyte(rec, 3) != 0 && mode == 2) {
@@ -114,7 +114,7 @@ void dm_rootfind(const int32_t& n, ELEM_REF& ref, int32_t& place) {
   }
   if (place != DM_RF_NONE) return;
   ELEM_REF v{0, 0};
-  md_rootent(kViewModel, n - 1, v, st);
+  md_rootent(kViewModel, n, v, st);
   if (st == 0 && v.off != 0) {
     ref = v;
     place = DM_RF_VIEW;

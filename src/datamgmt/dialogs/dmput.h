@@ -34,8 +34,8 @@ enum : int32_t {
   DM_RF_NONE = 4,
 };
 
-// The reference held in root entry n (1-based) of the current model, of a set member or of
-// model 227, and where it was found.
+// The reference held in root entry n (counted from 0, as md_rootent counts them) of the
+// current model, of a set member or of model 227, and where it was found.
 void dm_rootfind(const int32_t& n, ELEM_REF& ref, int32_t& place);
 // The put dialog; state (out): the input with which it ended (0 when it ended by itself or
 // by a choice of another menu).

@@ -65,8 +65,13 @@ void dm_task() {
   if (code >= 106 && code <= 108) {
     // The plot panel reads the command again itself.
     std::strcpy(dm_fkallow, "1");
+    const uint32_t seen = ev_recseq;
     plt_task();
     ms_remove(0);
+    // A sub-panel that ended without reading any input (a list that could not be shown)
+    // leaves the command as the last event: without a wait here the command loop would
+    // run the same panel again at once, for ever.
+    if (ev_recseq == seen) ev_reqinput("000001", state);
   } else if (code == 109) {
     file_server();
   } else if (code == 118) {
