@@ -16,13 +16,16 @@
 
 #include "annotation/dimelem.h"
 #include "annotation/txtattr.h"
+#include "datatran/export/dtoutdim.h"
 #include "datatran/export/dtoutdimtxt.h"
 #include "dtexp_fixture.h"
+#include "dtoutdim_fixture.h"
 #include "model/complist.h"
 #include "model/propblk.h"
 #include "modelfile/mfupgdesc.h"
 
 using namespace dtexp_test;
+using dtimp_test::word;
 
 namespace {
 
@@ -430,6 +433,55 @@ TEST_F(DtOutDimForm, TheFirstTextHeightGoesToTheSheetRecord) {
   ASSERT_EQ(run(1, h2), 0);
   EXPECT_DOUBLE_EQ(DTEXP.sheetscale, 1.5);
   EXPECT_EQ(dtimp_test::word(DTEXP.sheetpos + 10), hs(2.0));
+}
+
+// The dispatcher's pair as a small driver: the own form first, and on its fall-back status
+// the dimension group record with code 2.
+class DtOutDimFallBack : public DtOutDimTest {
+ protected:
+  void drive(const int32_t& code, const ELEM_REF& d, int32_t& recno, int32_t& status) {
+    int32_t count = 0;
+    const ELEM_INFO info = info_of(d, count);
+    dt_outdimform(code, 800134, d, info, count, 0, {}, recno, status);
+    if (status == DT_DIMFALLBACK) dt_outdim(2, 800134, d, info, count, recno, status);
+  }
+  // A horizontal dimension from x = 0 to x = 10 at y = 5, its line's end bytes b.
+  ELEM_REF horizontal(int32_t b) {
+    return dim(3022, 1,
+               {seg(1, 0.0, 5.0, 10.0, 5.0, b, b), seg(2, 0.0, 0.0, 0.0, 6.0),
+                seg(3, 10.0, 0.0, 10.0, 6.0), text("10", 5.0, 5.5)});
+  }
+};
+
+TEST_F(DtOutDimFallBack, TheGroupRecordTakesOverButAFullBufferEndsTheModel) {
+  // End bytes 3 on a linear dimension line: the own form cannot hold them, the group can.
+  const ELEM_REF d = horizontal(3);
+  int32_t p = DTREC.fill, rec = -1, st = -1;
+  drive(-2, d, rec, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(rec, p);
+  EXPECT_GT(DTREC.fill, p);
+  EXPECT_NE(word(p) >> 24 & 15u, 13u);  // a group record, not the compact one
+  EXPECT_EQ(lines(), std::vector<int32_t>{});
+  // Without its own form the dimension is given up and reported; nothing falls back.
+  dt_recmodel();
+  p = DTREC.fill;
+  drive(2, d, rec, st);
+  EXPECT_EQ(st, 100);
+  EXPECT_EQ(DTREC.fill, p);
+  EXPECT_EQ(lines(), (std::vector<int32_t>{800156, 800364}));
+  // A buffer that fills inside the compact record: 99, and no group record after it.
+  const ELEM_REF h = horizontal(0);
+  dt_recmodel();
+  close_report();
+  open_report();
+  p = DTREC.fill;
+  DTREC.capacity = p + 10;
+  drive(-2, h, rec, st);
+  EXPECT_EQ(st, 99);
+  EXPECT_EQ(DTREC.fill, p + 9);
+  EXPECT_EQ(word(p) >> 24 & 15u, 13u);
+  EXPECT_EQ(lines(), std::vector<int32_t>{800014});
 }
 
 }  // namespace
