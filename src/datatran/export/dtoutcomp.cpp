@@ -115,10 +115,7 @@ void dt_out3011s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
                   const ELEM_INFO& info, int32_t& /*count*/, int32_t& recno, int32_t& status) {
   status = 0;
   recno = 0;
-  if (code != 0) {
-    dt_rptelem(msg);
-    return;
-  }
+  if (!dt_tabletest(code, msg)) return;
   // The members: the base member and the count of the others.
   int32_t type = 0, comps = 0, brefs = 0, groups = 0;
   el_memrelcnt(elem, type, comps, brefs, groups);
