@@ -63,8 +63,8 @@ void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* 
                  int32_t* attr, int32_t& bytes, TEXT16* text, int32_t& status);
 // The record whose relation words (dim_getrelw) go with a text element: the first element
 // that lists the text among its members and is a dimension (types 3015, 3016, 3020 to
-// 3022), else the text itself; types receives its type and subtype.
-// pending: subsystem 11 keeps no record of its own beside a dimension's text yet.
+// 3022), else the text itself; types receives its type and subtype. The relation words
+// of a dimension's text are kept in the dimension, so that is the record returned.
 void txt_get3011(const ELEM_REF& text, ELEM_REF& record, int32_t* types);
 // The rotation of a loaded model (md_rotangle of that model).
 void dim_getcomp(const int32_t& model, double& value, int32_t& status);
