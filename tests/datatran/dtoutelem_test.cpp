@@ -14,6 +14,7 @@
 #include "datatran/export/dtrpt.h"
 #include "dtexp_fixture.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
 #include "model/propblk.h"
 
 using dtimp_test::word;
@@ -209,6 +210,25 @@ TEST_F(DtOutElem, LayersAreOnlyCounted) {
   const Seen s = dispatch(make(3013, 1, {}));
   EXPECT_EQ(s.records + s.lines, 0);
   EXPECT_EQ(dt_layerstate[0], before + 2);
+}
+
+TEST_F(DtOutElem, AConicOfSubtypeFourLeavesNoCurveBehind) {
+  // One cubic piece from (0, 0) to (4, 0) as a chain of subtype 4.
+  const ELEM_REF c = make(12, 4, {1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 4, 0});
+  auto live = [&](int32_t type) {
+    int32_t n = 0;
+    const int32_t* rec = md_recptr(h);
+    for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS)
+      if (el_reflive(ELEM_REF{h, off}) && el_gettype(ELEM_REF{h, off}) == type) ++n;
+    return n;
+  };
+  const int32_t curves = live(3011), conics = live(12);
+  const Seen s = dispatch(c);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_GE(s.records, 1) << "the curve record";
+  EXPECT_GT(s.mark, 0) << "the conic carries the record's mark";
+  EXPECT_EQ(live(3011), curves) << "the composite curve made for the record is gone";
+  EXPECT_EQ(live(12), conics);
 }
 
 }  // namespace

@@ -35,11 +35,8 @@
 
 namespace {
 
-// The element kinds whose converters the dispatcher does not route yet: the round trip
-// lists them (with the members their converters write) and compares the others. Known
-// losses of the host form beyond them: the drawing priority order of the elements, and the
-// codes of mode-2 dimensions.
-const std::set<int32_t> kNotYet = {3011, 3022};
+// Known losses of the host form, besides those below: the drawing priority order of the
+// elements, and the codes of mode-2 dimensions.
 
 // Types of the drawing's own elements (not views, lists, records of the model's frame).
 bool drawing_type(int32_t t) {
@@ -207,9 +204,9 @@ TEST_F(DtRoundTrip, TheSampleDrawingComesBack) {
     ASSERT_TRUE(fst == 0 || fst == 103 || fst == 104) << fst;
     const auto after = elements_of(3);
     const std::string report = report_text();
-    // The kinds left out: those not converted yet and those the host form loses in this
-    // drawing (named by their report line), each with the members its converter writes.
-    std::set<int32_t> out = kNotYet;
+    // The kinds the host form loses in this drawing (named by their report line) are left
+    // out, each with the members its converter writes.
+    std::set<int32_t> out;
     for (const auto& [type, line] : kLosses)
       if (report.find(line) != std::string::npos) out.insert(type);
     std::map<int32_t, std::vector<Elem>> before;
@@ -233,7 +230,7 @@ TEST_F(DtRoundTrip, TheSampleDrawingComesBack) {
     if (!listed.empty()) {
       std::string s;
       for (int32_t t : listed) s += " " + std::to_string(t);
-      RecordProperty("kinds_not_yet_converted", s);
+      RecordProperty("kinds_lost", s);
     }
   }
 }

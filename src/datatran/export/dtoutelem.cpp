@@ -5,14 +5,19 @@
 
 #include "datatran/export/dtconic.h"
 #include "datatran/export/dtelrec.h"
+#include "datatran/export/dtoutcomp.h"
 #include "datatran/export/dtoutcurve.h"
 #include "datatran/export/dtoutdim.h"
+#include "datatran/export/dtoutdimform.h"
 #include "datatran/export/dtoutfill.h"
 #include "datatran/export/dtoutinst.h"
 #include "datatran/export/dtouttext.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
+#include "model/delete.h"
 #include "model/elhdr.h"
+#include "model/propblk.h"
+#include "tasks/edmkcurve.h"
 
 namespace {
 
@@ -27,6 +32,8 @@ enum class Act {
   view,     // a view element: the current view's own or another
   xform,    // the view transformation
   layers,   // a layer counted for the layer table
+  conic,    // a conic written as the composite curve made from it
+  dimform,  // a dimension that may carry a record form of its own
   curve,    // a curve or surface: its converter chooses kind and message
 };
 
@@ -66,8 +73,7 @@ constexpr Row kRows[] = {
     {12, 12, 1, 15, 800041, Act::convert, dt_out12s1},
     {12, 12, 2, 0, 0, Act::skip, nullptr},
     {12, 12, 3, 53, 800079, Act::convert, dt_out12s3},
-    // pending: 12/4 (kind 90, 800121), the conic as a composite curve through ed_mkcurve
-    // and dt_out3011s1 (composite curve records).
+    {12, 12, 4, 90, 800121, Act::conic, nullptr},
     {12, 12, 5, 0, 800122, Act::report, nullptr},
     {12, 12, 6, 0, 800123, Act::report, nullptr},
     {21, 21, 0, 54, 800080, Act::convert, dt_out21s0},
@@ -86,7 +92,7 @@ constexpr Row kRows[] = {
     {2050, 2050, kAny, 0, 800361, Act::report, nullptr},
     {3006, 3006, kAny, 19, 800045, Act::xform, dt_out3006},
     {3008, 3009, kAny, 0, 0, Act::skip, nullptr},
-    // pending: 3011/1 (kind 106, 800135) dt_out3011s1 (composite curve records).
+    {3011, 3011, 1, 106, 800135, Act::convert, dt_out3011s1},
     {3012, 3012, kAny, 0, 0, Act::layers, nullptr},
     {3013, 3013, 2, 0, 0, Act::layers, nullptr},
     {3014, 3014, 1, 66, 800092, Act::convert, dt_out3014s1},
@@ -103,8 +109,7 @@ constexpr Row kRows[] = {
     {3021, 3021, 12, 0, 0, Act::mark, nullptr},
     {3021, 3021, kAny, 20, 800046, Act::convert, dt_outdim},
     {3022, 3022, 12, 0, 0, Act::skip, nullptr},
-    // pending: 3022 other subtypes (kind 105, 800134), dt_outdimform with its fall-back to
-    // dt_outdim with code 2.
+    {3022, 3022, kAny, 105, 800134, Act::dimform, nullptr},
     {3025, 3025, kAny, 60, 800086, Act::convert, dt_outafill},
     {3050, 3050, kAny, 0, 800133, Act::report, nullptr},
     {4503, 4505, kAny, 0, 0, Act::skip, nullptr},
@@ -139,6 +144,36 @@ void replace_font(const ELEM_REF& elem, ELEM_INFO& info) {
   if (w == 2) info.w[3] = 2;
 }
 
+// A conic of subtype 4: the composite curve made from it is written in its place and then
+// deleted, so that no later step of the walk meets it as an element of its own.
+void conic(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, int32_t& recno,
+           int32_t& status) {
+  ELEM_REF curve{0, 0};
+  ed_mkcurve(1, elem, 0.0, curve, status);
+  if (status != 0 || curve.off == 0) return;
+  ELEM_INFO info{};
+  int32_t count = 0;
+  el_unpack(curve, info, count);
+  dt_out3011s1(code, msg, curve, info, count, recno, status);
+  int32_t ds = 0;
+  el_delete(curve, ds);
+}
+
+// A dimension of type 3022: its own record form (property sub-record 127 negates the code),
+// or the dimension group record for code 2 and when the own form cannot be written.
+void dimension(int32_t code, const int32_t& msg, const ELEM_REF& elem, const ELEM_INFO& info,
+               int32_t& count, int32_t& recno, int32_t& status) {
+  int32_t form = 0, n = 0, fsub = 0, st = 0;
+  el_findsub(elem, 127, -1, form, n, fsub, st);
+  if (st == 0) code = -code;
+  if (code != 2) {
+    dt_outdimform(code, msg, elem, info, count, 0, {}, recno, status);
+    if (status != DT_DIMFALLBACK) return;
+    code = 2;
+  }
+  dt_outdim(code, msg, elem, info, count, recno, status);
+}
+
 }  // namespace
 
 void dt_outelem(const ELEM_REF& elem, int32_t& status) {
@@ -166,7 +201,15 @@ void dt_outelem(const ELEM_REF& elem, int32_t& status) {
     dt_chkstat(msg, -5, status);
     return;
   }
-  if (row->act != Act::mark && row->act != Act::curve) {
+  if (row->act == Act::conic || row->act == Act::dimform) {
+    int32_t code = 0;
+    dt_getrec(row->kind, msg, code, status);
+    if (status != 0) return;
+    if (row->act == Act::conic)
+      conic(code, msg, elem, recno, status);
+    else
+      dimension(code, msg, elem, info, count, recno, status);
+  } else if (row->act != Act::mark && row->act != Act::curve) {
     const bool own = row->act == Act::view && elem.off == DTEXP.viewxf.off;
     if (own && DTEXP.view == 0) return;
     if (own) msg = 800043;
