@@ -23,7 +23,7 @@ void insert_element(Elem e) {
   before_css_change();
   auto& el = s.css[s.open_id].elems;
   if (s.edit_mode == 1 && s.ep > 0) {
-    el[static_cast<size_t>(s.ep - 1)] = std::move(e);
+    el.replace(static_cast<size_t>(s.ep - 1), std::move(e));
   } else {
     el.insert(static_cast<size_t>(s.ep), std::move(e));
     ++s.ep;
@@ -251,14 +251,10 @@ const Elem* current_element() {
 // Moves the element pointer to the next element of `type` whose first integer is `value`.
 bool search_forward(int32_t type, int32_t value) {
   State& s = st();
-  const auto& el = s.css[s.open_id].elems;
-  for (size_t k = static_cast<size_t>(s.ep); k < el.size(); ++k) {
-    if (el[k].type == type && !el[k].i.empty() && el[k].i[0] == value) {
-      s.ep = static_cast<int32_t>(k) + 1;
-      return true;
-    }
-  }
-  return false;
+  const size_t k = s.css[s.open_id].elems.find(elem_key(type, value), static_cast<size_t>(s.ep));
+  if (k == GapStore<Elem, ElemKeys>::npos) return false;
+  s.ep = static_cast<int32_t>(k) + 1;
+  return true;
 }
 
 // Opens (creating when new) a structure with the element pointer at its last element.
@@ -478,21 +474,11 @@ void pdellb(const int32_t* label1, const int32_t* label2) {
   }
   State& s = st();
   auto& el = s.css[s.open_id].elems;
-  int32_t p1 = -1, p2 = -1;
-  for (size_t k = static_cast<size_t>(s.ep); k < el.size(); ++k) {
-    if (el[k].type == PHIGS_EL_LABEL && el[k].i[0] == *label1) {
-      p1 = static_cast<int32_t>(k);
-      break;
-    }
-  }
-  if (p1 >= 0) {
-    for (size_t k = static_cast<size_t>(p1) + 1; k < el.size(); ++k) {
-      if (el[k].type == PHIGS_EL_LABEL && el[k].i[0] == *label2) {
-        p2 = static_cast<int32_t>(k);
-        break;
-      }
-    }
-  }
+  constexpr size_t none = GapStore<Elem, ElemKeys>::npos;
+  const size_t k1 = el.find(elem_key(PHIGS_EL_LABEL, *label1), static_cast<size_t>(s.ep));
+  const size_t k2 = k1 == none ? none : el.find(elem_key(PHIGS_EL_LABEL, *label2), k1 + 1);
+  const int32_t p1 = k1 == none ? -1 : static_cast<int32_t>(k1);
+  const int32_t p2 = k2 == none ? -1 : static_cast<int32_t>(k2);
   if (p1 < 0 || p2 < 0) {
     report(206, FN_DEL_ELEMS_LABELS);
     return;

@@ -187,8 +187,22 @@ struct Elem {
   std::string s;
 };
 
+// Key of the elements searched for by value (labels and pick identifiers): the type and the
+// first integer.
+inline uint64_t elem_key(int32_t type, int32_t value) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32 | static_cast<uint32_t>(value);
+}
+struct ElemKeys {
+  static bool key(const Elem& e, uint64_t& k) {
+    if ((e.type != PHIGS_EL_LABEL && e.type != PHIGS_EL_PICK_ID) || e.i.empty()) return false;
+    k = elem_key(e.type, e.i[0]);
+    return true;
+  }
+};
+
 struct Structure {
-  GapStore<Elem> elems;  // edits at the element pointer move only the gap
+  // Edits at the element pointer move only the gap; labels and pick identifiers are indexed.
+  GapStore<Elem, ElemKeys> elems;
   int32_t ws_marker = 0;
   std::array<int32_t, 3> line_on_line{0, 0, 0};
 };
