@@ -58,23 +58,11 @@ class GapStore {
   size_t size() const { return buf_.size() - (gap_end_ - gap_begin_); }
   bool empty() const { return size() == 0; }
 
-  T& operator[](size_t k)
-    requires(!kKeyed)
-  {
-    return buf_[slot(k)];
-  }
+  T& operator[](size_t k) requires(!kKeyed) { return buf_[slot(k)]; }
   const T& operator[](size_t k) const { return buf_[slot(k)]; }
 
-  iterator begin()
-    requires(!kKeyed)
-  {
-    return iterator(this, 0);
-  }
-  iterator end()
-    requires(!kKeyed)
-  {
-    return iterator(this, size());
-  }
+  iterator begin() requires(!kKeyed) { return iterator(this, 0); }
+  iterator end() requires(!kKeyed) { return iterator(this, size()); }
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size()); }
 

@@ -18,6 +18,33 @@ Structure& structure(int32_t id) {
   return st().css[id];
 }
 
+void note_filled(int32_t id) {
+  const Structure* str = find_structure(id);
+  const bool on = str != nullptr && !str->elems.empty();
+  auto& runs = st().filled;
+  auto next = runs.upper_bound(id);
+  auto prev = next == runs.begin() ? runs.end() : std::prev(next);
+  const bool in = prev != runs.end() && prev->second >= id;
+  if (on == in) return;
+  if (on) {
+    int32_t first = id, last = id;
+    if (prev != runs.end() && static_cast<int64_t>(prev->second) + 1 == id) {
+      first = prev->first;
+      runs.erase(prev);
+    }
+    if (next != runs.end() && static_cast<int64_t>(next->first) - 1 == id) {
+      last = next->second;
+      runs.erase(next);
+    }
+    runs[first] = last;
+  } else {
+    const int32_t first = prev->first, last = prev->second;
+    runs.erase(prev);
+    if (first < id) runs[first] = id - 1;
+    if (id < last) runs[id + 1] = last;
+  }
+}
+
 void insert_element(Elem e) {
   State& s = st();
   before_css_change();
@@ -27,6 +54,7 @@ void insert_element(Elem e) {
   } else {
     el.insert(static_cast<size_t>(s.ep), std::move(e));
     ++s.ep;
+    if (el.size() == 1) note_filled(s.open_id);
   }
 }
 
@@ -59,6 +87,7 @@ void remove_references(int32_t id) {
       if (el[k].type == PHIGS_EL_EXEC_STRUCT && !el[k].i.empty() && el[k].i[0] == id) {
         el.erase(k, k + 1);
         if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
+        if (el.empty()) note_filled(sid);
       }
     }
   }
@@ -76,6 +105,7 @@ void delete_structure(int32_t id) {
   } else {
     s.css.erase(id);
   }
+  note_filled(id);
 }
 
 // Deletes the structures of the set as delete_structure does one by one, with one walk over
@@ -93,6 +123,7 @@ void delete_structures(const std::set<int32_t>& ids) {
           s.css.count(el[k].i[0]) != 0) {
         el.erase(k, k + 1);
         if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
+        if (el.empty()) note_filled(sid);
       }
     }
   }
@@ -105,6 +136,7 @@ void delete_structures(const std::set<int32_t>& ids) {
     } else {
       s.css.erase(id);
     }
+    note_filled(id);
   }
 }
 
@@ -358,6 +390,7 @@ void pemst(const int32_t* strid) {
   State& s = st();
   before_css_change();
   structure(*strid).elems.clear();
+  note_filled(*strid);
   if (s.st_open && s.open_id == *strid) s.ep = 0;
 }
 
@@ -380,6 +413,7 @@ void pcelst(const int32_t* strid) {
   auto& el = s.css[s.open_id].elems;
   el.insert(static_cast<size_t>(s.ep), copy);
   s.ep += static_cast<int32_t>(copy.size());
+  note_filled(s.open_id);
 }
 
 void psep(const int32_t* ep) {
@@ -443,6 +477,7 @@ void pdel(void) {
   auto& el = s.css[s.open_id].elems;
   el.erase(static_cast<size_t>(s.ep - 1), static_cast<size_t>(s.ep));
   --s.ep;
+  if (el.empty()) note_filled(s.open_id);
 }
 
 void pdelra(const int32_t* ep1, const int32_t* ep2) {
@@ -461,6 +496,7 @@ void pdelra(const int32_t* ep1, const int32_t* ep2) {
   if (b >= a) {
     before_css_change();
     el.erase(static_cast<size_t>(a - 1), static_cast<size_t>(b));
+    if (el.empty()) note_filled(s.open_id);
   }
   s.ep = std::min(a - 1, static_cast<int32_t>(el.size()));
 }
@@ -507,6 +543,27 @@ void pqopst(int32_t* errind, int32_t* status, int32_t* strid) {
   if (!s.open) return;
   if (status) *status = s.st_open ? 1 : 0;
   if (s.st_open && strid) *strid = s.open_id;
+}
+
+int32_t phigs_free_strid(int32_t lo, int32_t hi, int32_t from, int32_t* strid) {
+  if (lo > hi) return 1;
+  const auto& runs = st().filled;
+  // The first id of [a, b] whose structure holds nothing; the runs are maximal, so the id
+  // after a run is such an id.
+  auto first_free = [&](int32_t a, int32_t b, int32_t& out) {
+    auto next = runs.upper_bound(a);
+    int64_t cand = a;
+    if (next != runs.begin() && std::prev(next)->second >= a)
+      cand = static_cast<int64_t>(std::prev(next)->second) + 1;
+    if (cand > b) return false;
+    out = static_cast<int32_t>(cand);
+    return true;
+  };
+  from = std::clamp(from, lo, hi);
+  int32_t id = 0;
+  if (!first_free(from, hi, id) && (from == lo || !first_free(lo, from - 1, id))) return 1;
+  if (strid) *strid = id;
+  return 0;
 }
 
 void pqstst(const int32_t* strid, int32_t* errind, int32_t* status) {

@@ -278,6 +278,7 @@ struct State {
   bool in_handler = false;
   int32_t last_error = 0, error_count = 0;
   std::map<int32_t, Structure> css;
+  std::map<int32_t, int32_t> filled;  // runs of ids whose structures hold elements: first, last
   bool st_open = false;
   int32_t open_id = 0, ep = 0, edit_mode = 0;
   std::vector<std::unique_ptr<Workstation>> ws;
@@ -329,7 +330,8 @@ void update_ws(Workstation& w, bool regenerate);
 // Structure store helpers.
 Structure& structure(int32_t id);  // created when missing
 Structure* find_structure(int32_t id);
-void insert_element(Elem e);  // at the element pointer of the open structure, by edit mode
+void insert_element(Elem e);   // at the element pointer of the open structure, by edit mode
+void note_filled(int32_t id);  // after an edit that may have filled or emptied structure id
 void unpost_everywhere(int32_t strid);
 
 // Rendering and input (phigs_render.cpp).

@@ -1,13 +1,13 @@
 // The gap-buffer element store against a plain vector: the same edits at scattered and at
 // repeated places must leave the same sequence, indexing and iteration included. The values
 // are vectors, which a move onto themselves would empty.
+#include "phigs/gap_store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "phigs/gap_store.h"
 
 namespace phigs_test {
 namespace {
