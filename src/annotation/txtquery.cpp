@@ -353,6 +353,26 @@ void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* 
   type = types[0];
 }
 
+void txt_get3011(const ELEM_REF& text, ELEM_REF& record, int32_t* types) {
+  record = text;
+  int32_t count = 0;
+  el_relcount(text, count);
+  // The list may hold cleared entries between the ones counted.
+  for (int32_t k = 0, seen = 0; seen < count && k < 65536; ++k) {
+    ELEM_REF r{0, 0};
+    el_getrels(text, 1, k, &r);
+    if (r.off == 0) continue;
+    ++seen;
+    const int32_t t = el_reflive(r) ? el_gettype(r) : 0;
+    if (t == 3015 || t == 3016 || (t >= 3020 && t <= 3022)) {
+      record = r;
+      break;
+    }
+  }
+  types[0] = types[1] = 0;
+  if (record.off != 0 && el_reflive(record)) el_gettypes(record, types[0], types[1]);
+}
+
 void dim_getcomp(const int32_t& model, double& value, int32_t& status) {
   md_rotangle(ELEM_REF{model, 0}, value, status);
 }

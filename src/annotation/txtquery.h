@@ -61,5 +61,10 @@ void txt_findtxt(const int32_t& mode, const ELEM_REF& e, int32_t& count,
 // holding TXT_TEXTMAX + 1 units), modes 4-7 change the element (txt_modtxent, mode - 4).
 void txt_settext(const int32_t& mode, const ELEM_REF& e, int32_t& type, double* point,
                  int32_t* attr, int32_t& bytes, TEXT16* text, int32_t& status);
+// The record whose relation words (dim_getrelw) go with a text element: the first element
+// that lists the text among its members and is a dimension (types 3015, 3016, 3020 to
+// 3022), else the text itself; types receives its type and subtype. The relation words
+// of a dimension's text are kept in the dimension, so that is the record returned.
+void txt_get3011(const ELEM_REF& text, ELEM_REF& record, int32_t* types);
 // The rotation of a loaded model (md_rotangle of that model).
 void dim_getcomp(const int32_t& model, double& value, int32_t& status);

@@ -18,9 +18,12 @@
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/elhdr.h"
-#include "modelfile/mfmkraw.h"
 #include "model/mdrec.h"
+#include "model/propblk.h"
+#include "modelfile/mfmkraw.h"
 #include "modelfile/mfnewdrw.h"
+#include "modelfile/mfrecmake.h"
+#include "tasks/edmkcurve.h"
 
 namespace dtexp_test {
 
@@ -98,6 +101,64 @@ class DtExpTest : public DtImpTest {
 };
 
 namespace dtexp_test {
+
+// One segment of a curve chain: start tangent, the four middle values, end tangent, end
+// point.
+struct Seg {
+  double st[2];
+  double mid[4];
+  double et[2];
+  double end[2];
+};
+
+// A composite curve (3011/1) whose value member holds the chain of segments from start, and
+// a conic piece (12/2) over the whole chain related to it.
+inline void make_chain(const double* start, const std::vector<Seg>& segs, ELEM_REF& curve,
+                       ELEM_REF& piece) {
+  int32_t rec = 0, st = 0;
+  mf_upg_txt(3011, 1, 10, rec, curve, st);
+  ASSERT_EQ(st, 0);
+  ed_mkinst(curve, 2, 0, start, st);
+  ASSERT_EQ(st, 0);
+  for (size_t k = 0; k < segs.size(); ++k) {
+    const Seg& s = segs[k];
+    const double v[10] = {s.st[0],  s.st[1], s.mid[0], s.mid[1], s.mid[2],
+                          s.mid[3], s.et[0], s.et[1],  s.end[0], s.end[1]};
+    ed_mkinst(curve, 10, static_cast<int32_t>(2 + 10 * k), v, st);
+    ASSERT_EQ(st, 0);
+  }
+  const int32_t desc[8] = {12, 2, 1, 0, 0, 0, 0, 0};
+  const double pv[5] = {1.0, 0.0, static_cast<double>(segs.size()), 1.0, 0.0};
+  int32_t id = 0;
+  el_newrec(desc, 5, pv, id, piece, st);
+  ASSERT_EQ(st, 0);
+  el_insrels(curve, 1, 1, &piece, st);
+  ASSERT_EQ(st, 0);
+}
+
+// The live elements of model h.
+inline int32_t live_elements(int32_t h) {
+  const int32_t* rec = md_recptr(h);
+  int32_t n = 0;
+  for (int32_t off = 1; off <= rec[MR_ELEMEND] - EL_HDRWORDS; off += EL_HDRWORDS)
+    if (el_reflive(ELEM_REF{h, off})) ++n;
+  return n;
+}
+
+// A dimension text (1002/10) of the string at the point, character height 2.0.
+inline ELEM_REF make_dimtext(const std::u16string& s, double x, double y) {
+  std::vector<TEXT16> t;
+  for (char16_t c : s) t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
+  t.push_back(TX_END);
+  int32_t a[TXT_ATTRWORDS] = {};
+  txt_setreal(a, 0, 2.0f);
+  const double at[2] = {x, y};
+  ELEM_REF e{0, 0};
+  int32_t st = 0;
+  txt_mkrecord(10, at, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
+  EXPECT_EQ(st, 0);
+  return e;
+}
 
 // A text element holding s at (x, y) with the attribute record a.
 inline ELEM_REF text_elem(const std::string& s, double x, double y, const TXT_ATTRW& a) {

@@ -59,6 +59,10 @@ struct DTEXP_AREA {
   int32_t viewcolour;  // a view entry has a colour (set by the view writer)
   int32_t sheetpos;    // position of the sheet group, 0 while none was written
   double sheetscale;   // the sheet scale of the sheet group
+  // Size option of dimension texts in the approximated form: with sizeopt 1 and sizealways
+  // 0, a text of the standard size stdtxtsize is written with size word 0.
+  int32_t sizeopt, sizealways;
+  double stdtxtsize;
 };
 extern DTEXP_AREA DTEXP;
 
