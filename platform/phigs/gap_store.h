@@ -1,18 +1,40 @@
 // A sequence kept as a gap buffer: the free slots sit where the last edit happened, so a run
 // of inserts or deletes at one place (the element pointer of the open structure) moves only
 // the gap, not every later element. Indexing stays constant time.
+//
+// A store given a Keys type also indexes the positions of the values that have a key, so
+// that the next value of a key from a position is found without walking the values between.
+// A value in front of the gap is indexed by its position, one behind it by its distance from
+// the end: an edit at the gap changes neither, so only the values the gap passes over (the
+// ones that move anyway) are indexed again. Values of such a store change only through
+// replace, never through a reference.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace phigs_impl {
 
-template <typename T>
+// Keys of a store without an index: no value has one.
+struct NoKeys {
+  template <typename T>
+  static bool key(const T&, uint64_t&) {
+    return false;
+  }
+};
+
+template <typename T, typename Keys = NoKeys>
 class GapStore {
+  static constexpr bool kKeyed = !std::is_same_v<Keys, NoKeys>;
+
  public:
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
   template <typename Store, typename Ref>
   class Iter {
    public:
@@ -36,13 +58,11 @@ class GapStore {
   size_t size() const { return buf_.size() - (gap_end_ - gap_begin_); }
   bool empty() const { return size() == 0; }
 
-  T& operator[](size_t k) { return buf_[k < gap_begin_ ? k : k + (gap_end_ - gap_begin_)]; }
-  const T& operator[](size_t k) const {
-    return buf_[k < gap_begin_ ? k : k + (gap_end_ - gap_begin_)];
-  }
+  T& operator[](size_t k) requires(!kKeyed) { return buf_[slot(k)]; }
+  const T& operator[](size_t k) const { return buf_[slot(k)]; }
 
-  iterator begin() { return iterator(this, 0); }
-  iterator end() { return iterator(this, size()); }
+  iterator begin() requires(!kKeyed) { return iterator(this, 0); }
+  iterator end() requires(!kKeyed) { return iterator(this, size()); }
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size()); }
 
@@ -50,6 +70,7 @@ class GapStore {
   void insert(size_t pos, T v) {
     reserve_gap(1);
     move_gap(pos);
+    index_front(v, gap_begin_);
     buf_[gap_begin_++] = std::move(v);
   }
 
@@ -57,20 +78,51 @@ class GapStore {
   void insert(size_t pos, const std::vector<T>& items) {
     reserve_gap(items.size());
     move_gap(pos);
-    for (const T& v : items) buf_[gap_begin_++] = v;
+    for (const T& v : items) {
+      index_front(v, gap_begin_);
+      buf_[gap_begin_++] = v;
+    }
+  }
+
+  // Replaces the value at position `pos` (0..size()-1).
+  void replace(size_t pos, T v) {
+    unindex(pos);
+    T& at = buf_[slot(pos)];
+    at = std::move(v);
+    index(pos);
   }
 
   // Removes the positions [first, last).
   void erase(size_t first, size_t last) {
     if (last <= first) return;
     move_gap(first);
-    for (size_t k = 0; k < last - first; ++k) buf_[gap_end_ + k] = T();  // frees their storage
+    for (size_t k = 0; k < last - first; ++k) {
+      unindex(first + k);
+      buf_[gap_end_ + k] = T();  // frees their storage
+    }
     gap_end_ += last - first;
   }
 
   void clear() {
     buf_.clear();
     gap_begin_ = gap_end_ = 0;
+    front_.clear();
+    back_.clear();
+  }
+
+  // Position of the first value of key `k` at position `from` or later; npos when none.
+  size_t find(uint64_t k, size_t from) const {
+    if (from < gap_begin_) {
+      auto it = front_.lower_bound({k, from});
+      if (it != front_.end() && it->first == k) return it->second;
+    }
+    const size_t lo = std::max(from, gap_begin_);
+    if (lo >= size()) return npos;
+    // Behind the gap the first position is the largest distance from the end.
+    auto it = back_.upper_bound({k, size() - lo});
+    if (it == back_.begin()) return npos;
+    --it;
+    return it->first == k ? size() - it->second : npos;
   }
 
   std::vector<T> to_vector() const {
@@ -81,9 +133,52 @@ class GapStore {
   }
 
  private:
+  size_t slot(size_t k) const { return k < gap_begin_ ? k : k + (gap_end_ - gap_begin_); }
+
+  // Index entries: front ones by position, back ones by distance from the end.
+  void index_front(const T& v, size_t pos) {
+    uint64_t k = 0;
+    if (kKeyed && Keys::key(v, k)) front_.insert({k, pos});
+  }
+  void index(size_t pos) {
+    uint64_t k = 0;
+    if (!kKeyed || !Keys::key(buf_[slot(pos)], k)) return;
+    if (pos < gap_begin_)
+      front_.insert({k, pos});
+    else
+      back_.insert({k, size() - pos});
+  }
+  void unindex(size_t pos) {
+    uint64_t k = 0;
+    if (!kKeyed || !Keys::key(buf_[slot(pos)], k)) return;
+    if (pos < gap_begin_)
+      front_.erase({k, pos});
+    else
+      back_.erase({k, size() - pos});
+  }
+  // The values at positions [a, b) cross from one side of the gap to the other.
+  void reindex(size_t a, size_t b, bool to_back) {
+    if (!kKeyed) return;
+    for (size_t pos = a; pos < b; ++pos) {
+      uint64_t k = 0;
+      if (!Keys::key(buf_[slot(pos)], k)) continue;
+      if (to_back) {
+        front_.erase({k, pos});
+        back_.insert({k, size() - pos});
+      } else {
+        back_.erase({k, size() - pos});
+        front_.insert({k, pos});
+      }
+    }
+  }
+
   // Moves the gap so that it starts at position `pos`: only the elements between the old and
   // the new place of the gap move.
   void move_gap(size_t pos) {
+    if (pos < gap_begin_)
+      reindex(pos, gap_begin_, true);
+    else if (pos > gap_begin_)
+      reindex(gap_begin_, pos, false);
     if (gap_begin_ == gap_end_) {  // no gap: nothing moves (and no element is moved onto itself)
       gap_begin_ = gap_end_ = pos;
     } else if (pos < gap_begin_) {
@@ -103,6 +198,7 @@ class GapStore {
   }
 
   // Makes the gap at least `n` slots wide, doubling the buffer so growth stays amortised.
+  // Positions in front of the gap and distances from the end behind it stay as they were.
   void reserve_gap(size_t n) {
     if (gap_end_ - gap_begin_ >= n) return;
     size_t used = size();
@@ -118,6 +214,7 @@ class GapStore {
 
   std::vector<T> buf_;
   size_t gap_begin_ = 0, gap_end_ = 0;
+  std::set<std::pair<uint64_t, size_t>> front_, back_;  // (key, position or distance)
 };
 
 }  // namespace phigs_impl

@@ -566,6 +566,10 @@ int32_t phigs_image_height(int32_t wkid);
  * (pqdsp3) and the picture follow it; the workstation transformation stays until it is set
  * again. 0 done, 1 no such workstation or a size below 1. */
 int32_t phigs_resize(int32_t wkid, int32_t width, int32_t height);
+/* The first structure id from `from` to `hi`, then from `lo` on, that names no structure or
+ * an empty one (structure status 0 or 1), found without looking at the ids one by one. 0
+ * found (in *strid), 1 none: every id from lo to hi names a structure holding elements. */
+int32_t phigs_free_strid(int32_t lo, int32_t hi, int32_t from, int32_t* strid);
 /* The call log: every call of this library as one line, its name and its arguments (numbers
  * in C-locale form, arrays as their counts, texts quoted). Off at start. */
 void phigs_log_enable(int32_t on);

@@ -460,6 +460,7 @@ void pclph(void) {
   }
   s.open = false;
   s.css.clear();
+  s.filled.clear();
   s.rasters.clear();
 }
 
@@ -469,6 +470,7 @@ void peclph(void) {
   s.st_open = false;
   s.ws.clear();
   s.css.clear();
+  s.filled.clear();
   s.rasters.clear();
   s.open = false;
 }
@@ -493,7 +495,6 @@ void pset_err_hand(phigs_err_handler newh, phigs_err_handler* oldh) {
   if (oldh != nullptr) *oldh = st().handler != nullptr ? st().handler : &perr_log;
   st().handler = (newh == &perr_log) ? nullptr : newh;
 }
-
 
 void perr_log(int32_t* errnum, int32_t* funcid, const char* errfile) {
   int32_t e = errnum != nullptr ? *errnum : 0;

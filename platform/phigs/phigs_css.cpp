@@ -18,15 +18,43 @@ Structure& structure(int32_t id) {
   return st().css[id];
 }
 
+void note_filled(int32_t id) {
+  const Structure* str = find_structure(id);
+  const bool on = str != nullptr && !str->elems.empty();
+  auto& runs = st().filled;
+  auto next = runs.upper_bound(id);
+  auto prev = next == runs.begin() ? runs.end() : std::prev(next);
+  const bool in = prev != runs.end() && prev->second >= id;
+  if (on == in) return;
+  if (on) {
+    int32_t first = id, last = id;
+    if (prev != runs.end() && static_cast<int64_t>(prev->second) + 1 == id) {
+      first = prev->first;
+      runs.erase(prev);
+    }
+    if (next != runs.end() && static_cast<int64_t>(next->first) - 1 == id) {
+      last = next->second;
+      runs.erase(next);
+    }
+    runs[first] = last;
+  } else {
+    const int32_t first = prev->first, last = prev->second;
+    runs.erase(prev);
+    if (first < id) runs[first] = id - 1;
+    if (id < last) runs[id + 1] = last;
+  }
+}
+
 void insert_element(Elem e) {
   State& s = st();
   before_css_change();
   auto& el = s.css[s.open_id].elems;
   if (s.edit_mode == 1 && s.ep > 0) {
-    el[static_cast<size_t>(s.ep - 1)] = std::move(e);
+    el.replace(static_cast<size_t>(s.ep - 1), std::move(e));
   } else {
     el.insert(static_cast<size_t>(s.ep), std::move(e));
     ++s.ep;
+    if (el.size() == 1) note_filled(s.open_id);
   }
 }
 
@@ -59,6 +87,7 @@ void remove_references(int32_t id) {
       if (el[k].type == PHIGS_EL_EXEC_STRUCT && !el[k].i.empty() && el[k].i[0] == id) {
         el.erase(k, k + 1);
         if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
+        if (el.empty()) note_filled(sid);
       }
     }
   }
@@ -76,6 +105,7 @@ void delete_structure(int32_t id) {
   } else {
     s.css.erase(id);
   }
+  note_filled(id);
 }
 
 // Deletes the structures of the set as delete_structure does one by one, with one walk over
@@ -93,6 +123,7 @@ void delete_structures(const std::set<int32_t>& ids) {
           s.css.count(el[k].i[0]) != 0) {
         el.erase(k, k + 1);
         if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
+        if (el.empty()) note_filled(sid);
       }
     }
   }
@@ -105,6 +136,7 @@ void delete_structures(const std::set<int32_t>& ids) {
     } else {
       s.css.erase(id);
     }
+    note_filled(id);
   }
 }
 
@@ -251,14 +283,10 @@ const Elem* current_element() {
 // Moves the element pointer to the next element of `type` whose first integer is `value`.
 bool search_forward(int32_t type, int32_t value) {
   State& s = st();
-  const auto& el = s.css[s.open_id].elems;
-  for (size_t k = static_cast<size_t>(s.ep); k < el.size(); ++k) {
-    if (el[k].type == type && !el[k].i.empty() && el[k].i[0] == value) {
-      s.ep = static_cast<int32_t>(k) + 1;
-      return true;
-    }
-  }
-  return false;
+  const size_t k = s.css[s.open_id].elems.find(elem_key(type, value), static_cast<size_t>(s.ep));
+  if (k == GapStore<Elem, ElemKeys>::npos) return false;
+  s.ep = static_cast<int32_t>(k) + 1;
+  return true;
 }
 
 // Opens (creating when new) a structure with the element pointer at its last element.
@@ -362,6 +390,7 @@ void pemst(const int32_t* strid) {
   State& s = st();
   before_css_change();
   structure(*strid).elems.clear();
+  note_filled(*strid);
   if (s.st_open && s.open_id == *strid) s.ep = 0;
 }
 
@@ -384,6 +413,7 @@ void pcelst(const int32_t* strid) {
   auto& el = s.css[s.open_id].elems;
   el.insert(static_cast<size_t>(s.ep), copy);
   s.ep += static_cast<int32_t>(copy.size());
+  note_filled(s.open_id);
 }
 
 void psep(const int32_t* ep) {
@@ -447,6 +477,7 @@ void pdel(void) {
   auto& el = s.css[s.open_id].elems;
   el.erase(static_cast<size_t>(s.ep - 1), static_cast<size_t>(s.ep));
   --s.ep;
+  if (el.empty()) note_filled(s.open_id);
 }
 
 void pdelra(const int32_t* ep1, const int32_t* ep2) {
@@ -465,6 +496,7 @@ void pdelra(const int32_t* ep1, const int32_t* ep2) {
   if (b >= a) {
     before_css_change();
     el.erase(static_cast<size_t>(a - 1), static_cast<size_t>(b));
+    if (el.empty()) note_filled(s.open_id);
   }
   s.ep = std::min(a - 1, static_cast<int32_t>(el.size()));
 }
@@ -478,21 +510,11 @@ void pdellb(const int32_t* label1, const int32_t* label2) {
   }
   State& s = st();
   auto& el = s.css[s.open_id].elems;
-  int32_t p1 = -1, p2 = -1;
-  for (size_t k = static_cast<size_t>(s.ep); k < el.size(); ++k) {
-    if (el[k].type == PHIGS_EL_LABEL && el[k].i[0] == *label1) {
-      p1 = static_cast<int32_t>(k);
-      break;
-    }
-  }
-  if (p1 >= 0) {
-    for (size_t k = static_cast<size_t>(p1) + 1; k < el.size(); ++k) {
-      if (el[k].type == PHIGS_EL_LABEL && el[k].i[0] == *label2) {
-        p2 = static_cast<int32_t>(k);
-        break;
-      }
-    }
-  }
+  constexpr size_t none = GapStore<Elem, ElemKeys>::npos;
+  const size_t k1 = el.find(elem_key(PHIGS_EL_LABEL, *label1), static_cast<size_t>(s.ep));
+  const size_t k2 = k1 == none ? none : el.find(elem_key(PHIGS_EL_LABEL, *label2), k1 + 1);
+  const int32_t p1 = k1 == none ? -1 : static_cast<int32_t>(k1);
+  const int32_t p2 = k2 == none ? -1 : static_cast<int32_t>(k2);
   if (p1 < 0 || p2 < 0) {
     report(206, FN_DEL_ELEMS_LABELS);
     return;
@@ -521,6 +543,27 @@ void pqopst(int32_t* errind, int32_t* status, int32_t* strid) {
   if (!s.open) return;
   if (status) *status = s.st_open ? 1 : 0;
   if (s.st_open && strid) *strid = s.open_id;
+}
+
+int32_t phigs_free_strid(int32_t lo, int32_t hi, int32_t from, int32_t* strid) {
+  if (lo > hi) return 1;
+  const auto& runs = st().filled;
+  // The first id of [a, b] whose structure holds nothing; the runs are maximal, so the id
+  // after a run is such an id.
+  auto first_free = [&](int32_t a, int32_t b, int32_t& out) {
+    auto next = runs.upper_bound(a);
+    int64_t cand = a;
+    if (next != runs.begin() && std::prev(next)->second >= a)
+      cand = static_cast<int64_t>(std::prev(next)->second) + 1;
+    if (cand > b) return false;
+    out = static_cast<int32_t>(cand);
+    return true;
+  };
+  from = std::clamp(from, lo, hi);
+  int32_t id = 0;
+  if (!first_free(from, hi, id) && (from == lo || !first_free(lo, from - 1, id))) return 1;
+  if (strid) *strid = id;
+  return 0;
 }
 
 void pqstst(const int32_t* strid, int32_t* errind, int32_t* status) {

@@ -187,8 +187,22 @@ struct Elem {
   std::string s;
 };
 
+// Key of the elements searched for by value (labels and pick identifiers): the type and the
+// first integer.
+inline uint64_t elem_key(int32_t type, int32_t value) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32 | static_cast<uint32_t>(value);
+}
+struct ElemKeys {
+  static bool key(const Elem& e, uint64_t& k) {
+    if ((e.type != PHIGS_EL_LABEL && e.type != PHIGS_EL_PICK_ID) || e.i.empty()) return false;
+    k = elem_key(e.type, e.i[0]);
+    return true;
+  }
+};
+
 struct Structure {
-  GapStore<Elem> elems;  // edits at the element pointer move only the gap
+  // Edits at the element pointer move only the gap; labels and pick identifiers are indexed.
+  GapStore<Elem, ElemKeys> elems;
   int32_t ws_marker = 0;
   std::array<int32_t, 3> line_on_line{0, 0, 0};
 };
@@ -264,6 +278,7 @@ struct State {
   bool in_handler = false;
   int32_t last_error = 0, error_count = 0;
   std::map<int32_t, Structure> css;
+  std::map<int32_t, int32_t> filled;  // runs of ids whose structures hold elements: first, last
   bool st_open = false;
   int32_t open_id = 0, ep = 0, edit_mode = 0;
   std::vector<std::unique_ptr<Workstation>> ws;
@@ -315,7 +330,8 @@ void update_ws(Workstation& w, bool regenerate);
 // Structure store helpers.
 Structure& structure(int32_t id);  // created when missing
 Structure* find_structure(int32_t id);
-void insert_element(Elem e);  // at the element pointer of the open structure, by edit mode
+void insert_element(Elem e);   // at the element pointer of the open structure, by edit mode
+void note_filled(int32_t id);  // after an edit that may have filled or emptied structure id
 void unpost_everywhere(int32_t strid);
 
 // Rendering and input (phigs_render.cpp).

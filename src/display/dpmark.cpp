@@ -6,13 +6,13 @@
 #include "display/dpcollect.h"
 #include "display/dpcolor.h"
 #include "display/dpcurve.h"
+#include "display/dpdrwlog.h"
 #include "display/dpmask.h"
 #include "display/dpstruct.h"
 #include "display/dpsym.h"
 #include "display/dpsymdef.h"
 #include "display/dptext.h"
 #include "display/dspstat.h"
-#include "display/dpdrwlog.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
 #include "model/elhdr.h"
@@ -175,6 +175,10 @@ void srdlta(int32_t* data, int32_t& drawn, const int32_t& action, const int32_t&
   if (st == 0) dp_mkdelta(dp_deltaarcs);
   int32_t inst = 0;
   dp_strid(100, 0, 0, inst);
+  if (inst == 0) {  // every id of the class live: nothing is drawn
+    gi_opnst(open);
+    return;
+  }
   gi_opnst(inst);
   gi_pemst(inst);
   GiMx3 m;

@@ -10,10 +10,10 @@
 #include "base/memory.h"
 #include "base/words.h"
 #include "display/dpattr.h"
+#include "display/dpdrwlog.h"
 #include "display/dpraster.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
-#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
@@ -22,9 +22,9 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/scopekey.h"
-#include "raster/rastmp.h"
 #include "raster/rasreg.h"
 #include "raster/rasstate.h"
+#include "raster/rastmp.h"
 #include "tavrin.h"
 #include "textlib/textlib.h"
 
@@ -124,6 +124,11 @@ void draw_in(const ELEM_REF& elref, int32_t window, int32_t id, int32_t key, int
   gi_pspkid(elref.off);
   int32_t child = 0, st = 0;
   dp_strid(100, elref.hdl, 0, child);
+  if (child == 0) {  // every id of the class live: the raster is not drawn
+    gi_pdel();       // nor its pick identifier left behind
+    gi_clsst();
+    return;
+  }
   dp_dladd(key, child, 2, st);
   gi_pexst(child);
   gi_clsst();

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "display/dpattr.h"
+#include "display/dpdrwlog.h"
 #include "display/dsplist.h"
 #include "display/dspstat.h"
-#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/complist.h"
@@ -187,19 +187,21 @@ void dp_strid(const int32_t& cls, const int32_t& hw, const int32_t& view, int32_
   }
   uint32_t mid = 0, low = 0;
   if (cls >= 100 && cls <= 119) {
-    // A wrapped counter may come back to an id that names a live structure: step over
-    // every id whose structure holds something.
+    // A wrapped counter may come back to an id that names a live structure: the counter
+    // steps over every id whose structure holds something. When every id of the class and
+    // model is live there is none to give: id 0, no structure.
     int32_t& ctr = dspstat.str_ctr[cls - 100];
     mid = static_cast<uint32_t>(hw);
-    for (int32_t tries = 0; tries < kCtrMax; ++tries) {
-      ctr = ctr >= kCtrMax ? 1 : ctr + 1;
-      low = static_cast<uint32_t>(ctr);
-      const int32_t cand =
-          static_cast<int32_t>((c << 24) | ((mid & 0xFFu) << 16) | (low & 0xFFFFu));
-      int32_t st = 0;
-      gi_pqstst(cand, st);
-      if (st != 2) break;
+    const int32_t base = static_cast<int32_t>((c << 24) | ((mid & 0xFFu) << 16));
+    const int32_t next = ctr >= kCtrMax || ctr < 0 ? 1 : ctr + 1;
+    int32_t found = 0;
+    if (phigs_free_strid(base | 1, base | kCtrMax, base | next, &found) != 0) {
+      id = 0;
+      return;
     }
+    ctr = found & 0xFFFF;
+    id = found;
+    return;
   } else if (cls == 125) {
     mid = static_cast<uint32_t>(hw);
     low = static_cast<uint32_t>(view);

@@ -12,12 +12,12 @@
 #include "display/dpcollect.h"
 #include "display/dpcolor.h"
 #include "display/dpdisp.h"
+#include "display/dpdrwlog.h"
 #include "display/dpelem.h"
 #include "display/dpstruct.h"
 #include "display/dpsymdef.h"
 #include "display/dptext.h"
 #include "display/dspstat.h"
-#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giattr.h"
 #include "graphics/gica.h"
@@ -473,22 +473,26 @@ void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32
     dp_elcolor(e.off, disp, colour, f, w, b2, b3);
     if (d.sym_explicit != 0) sym_textpass(e, def, defstr, p, own_mirror, colour, s_geo);
     int32_t inst = 0;
+    // With every instance id of the model live the instance gets no structure: nothing is
+    // drawn (and none is shared with another instance).
     dp_strid(101, e.hdl, 0, inst);
-    gi_opnst(inst);
-    gi_pemst(inst);
-    const int32_t state = el_getdisp(e);
-    d.sym_hilite = state == 2 || state == 4 ? 1 : 0;
-    d.sym_colour = colour != csys1() ? colour : -1;
-    d.sym_content = 0;
-    int32_t depth = -1;
-    if (def.found) sym_pushdef(def, kInstKinds, depth);
-    crdito(e.off, defstr, font, fillstr, m, 0, colour, marked || !def.found ? 0 : 1);
-    if (d.hlhsr_on == 0) {
-      const int32_t name = colour == csys1() ? 8 : 4;
-      if (name == 4 || d.sym_hilite == 1) gi_pres(1, &name);
+    if (inst != 0) {
+      gi_opnst(inst);
+      gi_pemst(inst);
+      const int32_t state = el_getdisp(e);
+      d.sym_hilite = state == 2 || state == 4 ? 1 : 0;
+      d.sym_colour = colour != csys1() ? colour : -1;
+      d.sym_content = 0;
+      int32_t depth = -1;
+      if (def.found) sym_pushdef(def, kInstKinds, depth);
+      crdito(e.off, defstr, font, fillstr, m, 0, colour, marked || !def.found ? 0 : 1);
+      if (d.hlhsr_on == 0) {
+        const int32_t name = colour == csys1() ? 8 : 4;
+        if (name == 4 || d.sym_hilite == 1) gi_pres(1, &name);
+      }
+      gi_clsst();
+      if (depth >= 0) sym_popdef(depth);
     }
-    gi_clsst();
-    if (depth >= 0) sym_popdef(depth);
     d.sym_content = 0;
     d.str_scope = s_scope;
     d.str_id = s_id;
@@ -496,7 +500,9 @@ void dp_drwsym(const ELEM_REF& elref, int32_t* data, int32_t& drawn, const int32
     d.str_owner = s_owner;
     d.str_class = s_class;
     d.str_geo = s_geo;
-    if (d.str_id != 0) {
+    if (d.str_id != 0 && inst == 0) {
+      gi_opnst(d.str_id);
+    } else if (d.str_id != 0) {
       gi_opnst(d.str_id);
       int32_t err = 0, et = 0, il = 0, rl = 0, sl = 0;
       gi_pqcets(err, et, il, rl, sl);

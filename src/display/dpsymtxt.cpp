@@ -226,13 +226,14 @@ void dp_symtexts(const int32_t& defstr, const double* place, const int32_t& mirr
     }
     int32_t w[4];
     sym_kind10get(def.def, w);
-    if (w[1] == 0) {
+    // The text structure's id; 0 when every id of the class is live: no texts are drawn.
+    if (w[1] != 0 && depth == 1) dp_strid(102, md_curhdl(), def.pos, txtstr);
+    if (w[1] == 0 || (depth == 1 && txtstr == 0)) {
       d.attr_new = 1;
       if (depth == 1) txtstr = 0;
     } else {
       if (depth == 1) {
         d.attr_new = 1;
-        dp_strid(102, md_curhdl(), def.pos, txtstr);
         dp_elattr(8, txtstr);
       } else if (d.sym_auxview == 0) {
         md_setauxview(0, ELEM_REF{def.model, 0});
@@ -293,9 +294,8 @@ void dp_symtexts(const int32_t& defstr, const double* place, const int32_t& mirr
   d.sym_mirror = s_mirror;
 }
 
-void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr,
-                  const SYM_PLACE& p, const int32_t& mirror, const int32_t& colour,
-                  const int32_t& geo) {
+void sym_textpass(const ELEM_REF& e, const SYM_DEF& def, const int32_t& defstr, const SYM_PLACE& p,
+                  const int32_t& mirror, const int32_t& colour, const int32_t& geo) {
   DSPSTAT& d = dspstat;
   const int32_t cur = md_curhdl();
   const int32_t aux = md_getauxview(cur);

@@ -1,7 +1,9 @@
 #include "display/dpstruct.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "display/dpelem.h"
 #include "display/dspstat.h"
@@ -151,6 +153,66 @@ TEST_F(DpStrid, CounterClassesWrapAndStepOverLiveIds) {
   // Each class counts on its own.
   dp_strid(101, h, 0, id);
   EXPECT_EQ(id & 0xFFFF, 1);
+}
+
+// Every id of a counter class live: no id (0), never a live one, and quickly; ids freed by
+// emptying, deleting or a network deletion are given out again, in counter order.
+TEST_F(DpStrid, AFullCounterClassGivesNoIdAndFreedIdsAreGivenAgain) {
+  const uint32_t base = (104u << 24) | ((static_cast<uint32_t>(h) & 0xFF) << 16);
+  auto fill = [](int32_t sid) {
+    popst(&sid);
+    const int32_t pk = 1;
+    pspkid(&pk);
+    pclst();
+  };
+  std::vector<int32_t> seen(65001, 0);
+  for (int32_t k = 0; k < 65000; ++k) {
+    int32_t id = 0;
+    dp_strid(104, h, 0, id);
+    ASSERT_EQ(static_cast<uint32_t>(id) & 0xFFFF0000u, base) << k;
+    const int32_t low = id & 0xFFFF;
+    ASSERT_TRUE(low >= 1 && low <= 65000) << k;
+    ASSERT_EQ(seen[static_cast<size_t>(low)]++, 0) << "id " << low << " given twice";
+    fill(id);
+  }
+  // Full: 0 each time, and the counter stays.
+  const int32_t ctr = dspstat.str_ctr[4];
+  for (int32_t k = 0; k < 1000; ++k) {
+    int32_t id = -1;
+    dp_strid(104, h, 0, id);
+    ASSERT_EQ(id, 0);
+  }
+  EXPECT_EQ(dspstat.str_ctr[4], ctr);
+  // Another model's ids of the class are its own.
+  int32_t other = 0;
+  dp_strid(104, h + 1, 0, other);
+  EXPECT_NE(other, 0);
+  // Freed: one emptied, one deleted, one in a network that goes with its root.
+  const int32_t a = static_cast<int32_t>(base | 700u), b = static_cast<int32_t>(base | 9u),
+                c = static_cast<int32_t>(base | 64000u), root = static_cast<int32_t>(base | 5u);
+  pemst(&a);
+  pdst(&b);
+  popst(&root);
+  pexst(&c);
+  pclst();
+  const int32_t keep = 1;
+  pdsn(&root, &keep);  // root and c go
+  std::vector<int32_t> again;
+  for (int32_t k = 0; k < 5; ++k) {
+    int32_t id = 0;
+    dp_strid(104, h, 0, id);
+    again.push_back(id & 0xFFFF);
+    if (id != 0) fill(id);
+  }
+  // From the counter on, wrapping: the freed ids in the order the counter meets them.
+  const std::vector<int32_t> freed = {5, 9, 700, 64000};
+  std::vector<int32_t> want;
+  for (int32_t k = 1; k <= 65000; ++k) {
+    const int32_t low = (ctr + k - 1) % 65000 + 1;
+    if (std::find(freed.begin(), freed.end(), low) != freed.end()) want.push_back(low);
+  }
+  want.push_back(0);
+  EXPECT_EQ(again, want);
 }
 
 class DpList : public DpTest {

@@ -368,6 +368,119 @@ TEST_F(CssTest, DataRecordsRoundTripAndDamagedRecordsAreRefused) {
   EXPECT_EQ(err, 2003);
 }
 
+// Type and first integer (0 when none) of every element of a structure.
+std::vector<std::pair<int32_t, int32_t>> typed(int32_t strid) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (int32_t k = 1;; ++k) {
+    int32_t err, type, il, rl, sl;
+    pqets(&strid, &k, &err, &type, &il, &rl, &sl);
+    if (err != 0) break;
+    int32_t iil = 16, irl = 32, isl = 0, ia[16] = {0}, ol = 0, osl, lstr;
+    float ra[32];
+    char str[1];
+    pqeco(&strid, &k, &iil, &irl, &isl, &err, &ol, ia, &rl, ra, &osl, &lstr, str);
+    out.emplace_back(type, ol > 0 ? ia[0] : 0);
+  }
+  return out;
+}
+
+// Label and pick identifier searches and label deletion in a structure edited every way the
+// store allows (inserts at the pointer, replacement, deletion of elements, ranges and label
+// spans, copies, references removed with their structure): from every pointer a search ends
+// where a walk of the elements ends, and elements of other types with the same first
+// integer are passed over.
+TEST_F(CssTest, SearchesFollowEveryEdit) {
+  int32_t id = 20, other = 21, gone = 22, zero = 0, one = 1;
+  open(other);
+  for (int32_t v : {1, 2, 3}) {
+    plb(&v);
+    pspkid(&v);
+  }
+  close();
+  open(id);
+  uint32_t seed = 5;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  auto size = [&] { return static_cast<int32_t>(typed(id).size()); };
+  for (int step = 0; step < 400; ++step) {
+    errors().clear();
+    int32_t v = static_cast<int32_t>(next(4)), at = static_cast<int32_t>(next(size() + 1));
+    switch (next(12)) {
+      case 0:
+      case 1:
+        plb(&v);
+        break;
+      case 2:
+      case 3:
+        pspkid(&v);
+        break;
+      case 4: {  // other elements holding the same integer
+        int32_t n = 1;
+        pap(&n, &v);
+        psplci(&v);
+        break;
+      }
+      case 5:
+        psep(&at);
+        break;
+      case 6:  // replace mode: the element at the pointer changes
+        psedm(&one);
+        psep(&at);
+        next(2) == 0 ? plb(&v) : pspkid(&v);
+        psedm(&zero);
+        break;
+      case 7:
+        psep(&at);
+        pdel();
+        break;
+      case 8: {
+        int32_t b = at + static_cast<int32_t>(next(4));
+        pdelra(&at, &b);
+        break;
+      }
+      case 9: {
+        int32_t w = static_cast<int32_t>(next(4));
+        psep(&at);
+        pdellb(&v, &w);
+        break;
+      }
+      case 10:
+        psep(&at);
+        pcelst(next(2) == 0 || size() > 40 ? &other : &id);
+        break;
+      default:  // an executed structure deleted: its references go
+        psep(&at);
+        pexst(&gone);
+        pexst(&gone);
+        close();
+        pdst(&gone);
+        open(id);
+        psep(&at);
+        break;
+    }
+    if (step % 10 != 0) continue;
+    const auto els = typed(id);
+    const int32_t keep = ep();
+    for (int32_t kind : {PHIGS_EL_LABEL, PHIGS_EL_PICK_ID})
+      for (int32_t value = 0; value < 4; ++value)
+        for (int32_t from = 0; from <= static_cast<int32_t>(els.size()); ++from) {
+          int32_t want = -1;
+          for (int32_t k = from; k < static_cast<int32_t>(els.size()) && want < 0; ++k)
+            if (els[static_cast<size_t>(k)] == std::make_pair(kind, value)) want = k + 1;
+          errors().clear();
+          psep(&from);
+          kind == PHIGS_EL_LABEL ? pseplb(&value) : pxsepp(&value);
+          ASSERT_EQ(ep(), want < 0 ? from : want)
+              << "step " << step << " kind " << kind << " value " << value << " from " << from;
+          ASSERT_EQ(errors().size(), want < 0 ? 1u : 0u);
+        }
+    psep(&keep);
+  }
+  close();
+}
+
 TEST_F(CssTest, ElementsNeedAnOpenStructureAndSaneCounts) {
   int32_t ci = 2;
   psplci(&ci);

@@ -1,12 +1,13 @@
 // The gap-buffer element store against a plain vector: the same edits at scattered and at
 // repeated places must leave the same sequence, indexing and iteration included. The values
 // are vectors, which a move onto themselves would empty.
+#include "phigs/gap_store.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "phigs/gap_store.h"
 
 namespace phigs_test {
 namespace {
@@ -109,6 +110,112 @@ TEST(GapStoreTest, EditsAfterAppendsOfEverySize) {
       g.insert(static_cast<size_t>(at) / 2, Val{-at});
       v.insert(v.begin() + at / 2, Val{-at});
       expect_same(g, v);
+    }
+  }
+}
+
+// Keyed values: {1, key} has the key, anything else none.
+struct TagKeys {
+  static bool key(const Val& v, uint64_t& k) {
+    if (v.size() < 2 || v[0] != 1) return false;
+    k = static_cast<uint64_t>(v[1]);
+    return true;
+  }
+};
+using Keyed = GapStore<Val, TagKeys>;
+
+// The first position from `from` on whose value has key k, by walking a plain vector.
+size_t scan(const std::vector<Val>& v, int k, size_t from) {
+  for (size_t p = from; p < v.size(); ++p)
+    if (v[p].size() >= 2 && v[p][0] == 1 && v[p][1] == k) return p;
+  return Keyed::npos;
+}
+
+void expect_finds(const Keyed& g, const std::vector<Val>& v, int keys) {
+  ASSERT_EQ(g.size(), v.size());
+  for (size_t k = 0; k < v.size(); ++k) ASSERT_EQ(g[k], v[k]) << "at " << k;
+  for (int k = 0; k < keys; ++k)
+    for (size_t from = 0; from <= v.size() + 1; ++from)
+      ASSERT_EQ(g.find(static_cast<uint64_t>(k), from), scan(v, k, from))
+          << "key " << k << " from " << from;
+}
+
+// The index of a keyed store follows every kind of edit: values inserted one by one and in
+// runs, ranges erased, values replaced by keyed and unkeyed ones, in front of, at and behind
+// the gap; every search from every position agrees with a walk of a plain vector.
+TEST(GapStoreTest, KeyedSearchesMatchAWalk) {
+  Keyed g;
+  std::vector<Val> v;
+  uint32_t seed = 11;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  constexpr int kKeys = 6;
+  auto value = [&](int step) {
+    return next(3) == 0 ? Val{0, step} : Val{1, static_cast<int>(next(kKeys)), step};
+  };
+  for (int step = 0; step < 2500; ++step) {
+    const size_t n = v.size();
+    switch (next(6)) {
+      case 0:
+      case 1: {
+        const size_t pos = next(4) == 0 ? next(static_cast<uint32_t>(n + 1)) : n / 2;
+        const Val x = value(step);
+        g.insert(pos, x);
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), x);
+        break;
+      }
+      case 2: {
+        const size_t pos = next(static_cast<uint32_t>(n + 1));
+        std::vector<Val> items;
+        for (uint32_t k = next(12); k > 0; --k) items.push_back(value(step));
+        g.insert(pos, items);
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), items.begin(), items.end());
+        break;
+      }
+      case 3: {
+        const size_t a = next(static_cast<uint32_t>(n + 1));
+        const size_t b = a + next(static_cast<uint32_t>(std::min<size_t>(n - a, 8) + 1));
+        g.erase(a, b);
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(a),
+                v.begin() + static_cast<std::ptrdiff_t>(b));
+        break;
+      }
+      default: {
+        if (n == 0) break;
+        const size_t pos = next(static_cast<uint32_t>(n));
+        const Val x = value(step);
+        g.replace(pos, x);
+        v[pos] = x;
+        break;
+      }
+    }
+    if (step % 50 == 0) expect_finds(g, v, kKeys);
+  }
+  expect_finds(g, v, kKeys);
+  g.clear();
+  v.clear();
+  expect_finds(g, v, kKeys);
+}
+
+// A buffer filled exactly (no gap) and then edited away from where the gap was.
+TEST(GapStoreTest, KeyedSearchesAfterAppendsOfEverySize) {
+  for (int n = 1; n <= 70; ++n) {
+    for (int at : {0, n / 2, n - 1}) {
+      Keyed g;
+      std::vector<Val> v;
+      for (int k = 0; k < n; ++k) {
+        const Val x{1, k % 3, k};
+        g.insert(g.size(), x);
+        v.push_back(x);
+      }
+      g.erase(static_cast<size_t>(at), static_cast<size_t>(at) + 1);
+      v.erase(v.begin() + at);
+      expect_finds(g, v, 3);
+      g.insert(static_cast<size_t>(at) / 2, Val{1, 2, -at});
+      v.insert(v.begin() + at / 2, Val{1, 2, -at});
+      expect_finds(g, v, 3);
     }
   }
 }
