@@ -8,7 +8,7 @@
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtimport.h"
-#include "datatran/pending_dtexport.h"
+#include "datatran/export/dtexport.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
 #include "model/attr.h"

@@ -1,5 +1,6 @@
 #include "modelfile/mfumrec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -158,9 +159,11 @@ int32_t mf_putrec(const int32_t& alloc, const int32_t& flags, const int32_t& han
   return status == 0 ? out : 0;
 }
 
-void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& status) {
+void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& status,
+               const int32_t& start) {
   const int64_t bytes = 4 * int64_t{words} - UM_PREFIX;
-  if (bytes < 0 || bytes > MF_CVTAREA - UM_PREFIX) {
+  const int64_t from = 4 * (int64_t{start} - 1);
+  if (bytes < 0 || from < 0 || from + bytes > MF_CVTAREA) {
     status = 1;
     return;
   }
@@ -171,7 +174,7 @@ void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& 
     return;
   }
   if (bytes > 0)
-    std::memcpy(arena_as<uint8_t>(static_cast<addr32>(out)), area() + UM_PREFIX,
+    std::memcpy(arena_as<uint8_t>(static_cast<addr32>(out)), area() + from,
                 static_cast<std::size_t>(bytes));
   record = out;
   length = static_cast<int32_t>(bytes);
@@ -189,7 +192,11 @@ void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int3
       return;
     }
     uint8_t* a = area();
-    const int64_t words = get_le(r + UM_WORDS);
+    // The word count of the prefix: little-endian as a record of this system's own form
+    // holds it, or big-endian as the export's name record does; the smaller reading counts.
+    const uint32_t le = get_le(r + UM_WORDS);
+    const int64_t words = std::min(le, (le >> 24) | ((le >> 8) & 0xFF00u) |
+                                           ((le << 8) & 0xFF0000u) | (le << 24));
     std::memcpy(a, r, UM_PREFIX);
     int64_t body = length - UM_PREFIX;
     if (r[105] == UM_HOSTPACKED) {
@@ -224,7 +231,13 @@ void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int3
       PAKDAT(handle, 1);
       return;
     }
-    if (status == 0) mf_cvtout(w, record, length, status);
+    // Every export that wrote the model is copied, warnings included; the caller decides
+    // which statuses count as success. A run that produced nothing keeps its status.
+    if (w > 0) {
+      const int32_t translated = status;
+      mf_cvtout(w, record, length, status, at);
+      if (status == 0) status = translated;
+    }
   }
 }
 

@@ -34,14 +34,16 @@ int32_t mf_putrec(const int32_t& alloc, const int32_t& flags, const int32_t& han
                   int32_t& status);
 // Mode 0 stages a host record of length bytes in the translation buffer and translates it
 // into the model; mode 1 gets a host record of the model from the translation (record: a
-// new arena block, length its bytes). Status 0; 1 a record that does not fit or whose word
-// count disagrees with its length; else the translation's.
+// new arena block, length its bytes, copied from the translation's start position unless
+// it reports 101 or produced nothing). Status 0; 1 a record that does not fit or whose
+// word count disagrees with its length; else the translation's.
 void mf_cvtrec(const int32_t& mode, const int32_t& handle, int32_t& record, int32_t& length,
                const char* name, int32_t& status);
-// Copies the host record of words words staged in the translation buffer into a new block
-// of words * 4 - 108 bytes. Status 0; 1 a count outside 27..67000 (bytes outside 0 to the
-// buffer size less the prefix); -1 without memory.
-void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& status);
+// Copies the host record of words words staged in the translation buffer from position
+// start (28: behind the prefix) into a new block of words * 4 - 108 bytes. Status 0; 1 a
+// count below 27 or a record that would run past the buffer; -1 without memory.
+void mf_cvtout(const int32_t& words, int32_t& record, int32_t& length, int32_t& status,
+               const int32_t& start = 28);
 void mf_cpydir(const int32_t& direction, uint8_t* a, uint8_t* b, const int32_t& n,
                int32_t& status);
 void mf_cvtinit();

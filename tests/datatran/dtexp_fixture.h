@@ -100,6 +100,63 @@ class DtExpTest : public DtImpTest {
   }
 };
 
+// An independent reader of an exported model's transfer data: short hexadecimal reals,
+// EBCDIC of the characters the tests use, and the layout of the front area, the record
+// chain and the trailing name record.
+namespace dtstream {
+
+// A short hexadecimal real: sign, exponent of 16 biased by 64, 24-bit fraction.
+inline double real(uint32_t w) {
+  const double f = static_cast<double>(w & 0xFFFFFFu) / 16777216.0;
+  const int32_t e = static_cast<int32_t>((w >> 24) & 0x7Fu) - 64;
+  return ((w >> 31) != 0 ? -1.0 : 1.0) * f * std::pow(16.0, e);
+}
+
+// EBCDIC of blanks, digits, upper-case letters, full stop and the lower-case letters.
+inline uint8_t ebcdic(char c) {
+  if (c == ' ') return 0x40;
+  if (c == '.') return 0x4B;
+  if (c >= '0' && c <= '9') return static_cast<uint8_t>(0xF0 + (c - '0'));
+  const bool lower = c >= 'a' && c <= 'z';
+  const char u = lower ? static_cast<char>(c - 'a' + 'A') : c;
+  uint8_t b = 0x6F;  // "?" for anything else
+  if (u >= 'A' && u <= 'I') b = static_cast<uint8_t>(0xC1 + (u - 'A'));
+  if (u >= 'J' && u <= 'R') b = static_cast<uint8_t>(0xD1 + (u - 'J'));
+  if (u >= 'S' && u <= 'Z') b = static_cast<uint8_t>(0xE2 + (u - 'S'));
+  return lower ? static_cast<uint8_t>(b - 0x40) : b;
+}
+
+// The words of a text of 4n characters, blank-padded, as the buffer's big-endian reader
+// gives them.
+inline std::vector<uint32_t> text(const std::string& s, size_t n) {
+  std::string t = s;
+  t.resize(4 * n, ' ');
+  std::vector<uint32_t> w(n);
+  for (size_t k = 0; k < n; ++k)
+    for (size_t b = 0; b < 4; ++b) w[k] = (w[k] << 8) | ebcdic(t[4 * k + b]);
+  return w;
+}
+
+inline uint32_t bswap(uint32_t w) {
+  return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
+}
+
+// Follows the record lengths from position from: the positions of the records' header
+// words, up to the first zero word (the end words) or to limit.
+inline std::vector<int32_t> chain(int32_t from, int32_t limit) {
+  std::vector<int32_t> at;
+  for (int32_t p = from; p <= limit;) {
+    const uint32_t h = dtimp_test::word(p);
+    if (h == 0) break;
+    at.push_back(p);
+    const int32_t len = static_cast<int32_t>(h & 0xFFFFu);
+    if (len == 0) break;
+    p += len;
+  }
+  return at;
+}
+
+}  // namespace dtstream
 namespace dtexp_test {
 
 // One segment of a curve chain: start tangent, the four middle values, end tangent, end

@@ -63,6 +63,11 @@ struct DTEXP_AREA {
   // 0, a text of the standard size stdtxtsize is written with size word 0.
   int32_t sizeopt, sizealways;
   double stdtxtsize;
+  // The export run and its model walk: the abort and omission flags of the model (set on a
+  // writer's 101 and 100), the walk's pass (1 or 2) and its converting phase (1 while the
+  // elements go to the dispatcher, 0 in the layer phase).
+  int32_t abortflag, omitflag;
+  int32_t pass, converting;
 };
 extern DTEXP_AREA DTEXP;
 

@@ -9,6 +9,7 @@
 #include "base/fsops.h"
 #include "base/units.h"
 #include "datatran/export/dtcom.h"
+#include "datatran/export/dtexport.h"
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtdimpass.h"
@@ -64,25 +65,6 @@ char req_class[20];
 
 void msg(const int32_t m) {
   dt_rptmsg(m, DTRPT, 0);
-}
-
-std::string root_text() {
-  char root[1024] = {};
-  int32_t len = 0, st = 0;
-  csqzel(root, &len, &st);
-  if (st != 0 || len < 0) len = 0;
-  if (len > 1023) len = 1023;
-  while (len > 0 && (root[len - 1] == ' ' || root[len - 1] == '\0')) --len;
-  return std::string(root, static_cast<size_t>(len));
-}
-
-// A marker file under the installation root that exists and is not empty.
-int32_t marker(const std::string& root, const char* tail) {
-  const std::string path = root + tail;
-  if (path.size() >= 256) return 0;
-  int32_t size = 0, st = 0;
-  sys_chkempty(path.c_str(), size, st);
-  return st == 2 ? 1 : 0;
 }
 
 // The converter of code set cs in direction dir; false (with 800401) when it cannot be opened.
@@ -322,13 +304,12 @@ void dt_import(const char* reqclass, const char* xfername, const char* name1, co
     st = 0;
     if (notrn == 1) DTIMP.notrans = 1;
     // 4. Marker files.
-    const std::string root = root_text();
-    DTOPTS.areafill = marker(root, "/DATATRAN/.areafill");
-    DTOPTS.fixup = marker(root, "/DATATRAN/.fixup");
-    DTOPTS.pelto = marker(root, "/DATATRAN/.pelto");
-    DTOPTS.ro = marker(root, "/DATATRAN/.ro");
-    DTOPTS.varlow = marker(root, "/DATATRAN/.varlow");
-    DTOPTS.kvzdatum = marker(root, "/DATATRAN/.kvz_datum");
+    DTOPTS.areafill = dt_markerfile("/DATATRAN/.areafill");
+    DTOPTS.fixup = dt_markerfile("/DATATRAN/.fixup");
+    DTOPTS.pelto = dt_markerfile("/DATATRAN/.pelto");
+    DTOPTS.ro = dt_markerfile("/DATATRAN/.ro");
+    DTOPTS.varlow = dt_markerfile("/DATATRAN/.varlow");
+    DTOPTS.kvzdatum = dt_markerfile("/DATATRAN/.kvz_datum");
     DTCOM.romark = DTOPTS.ro;
     DTCOM.varlowmark = DTOPTS.varlow;
     transfer_report = convert(f1, f2, spare, dpflag, dfltupi, lplot, st, failed, fatal, warn);
