@@ -12,8 +12,7 @@ target_include_directories(TAVRIN INTERFACE $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR
                                             $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 install(TARGETS TAVRIN EXPORT TAVRINTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
-        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The platform library the engine and the host share; it is no part of the package's interface.
 install(TARGETS tavrin_platform LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 install(FILES ${CMAKE_SOURCE_DIR}/include/tavrin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
