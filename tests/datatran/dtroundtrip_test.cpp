@@ -45,8 +45,9 @@ bool drawing_type(int32_t t) {
 }
 
 // Kinds the host form cannot hold in the sample drawing, with the report line that names
-// the loss: an area fill whose pattern has no host form (export), a dimension that the
-// import cannot build again from its group records (import).
+// the loss: an area fill without a pattern, which record code 1 cannot write (export); a
+// dimension without a kind whose members carry no roles, so that its group record holds
+// no component and the import cannot build it again (import).
 const std::map<int32_t, std::string> kLosses = {{3025, "DTR0300W"}, {3015, "DTR0283W"}};
 
 // Types whose values are all geometry.
@@ -245,6 +246,63 @@ TEST_F(DtRoundTrip, AModelThatDoesNotFitIsNotCopied) {
   const std::string text = report_text();
   EXPECT_NE(text.find("DTR0359"), std::string::npos) << text;
   EXPECT_NE(text.find("DTR0013"), std::string::npos) << text;
+}
+
+// The sample's dimension given the kind and roles of a horizontal dimension: its
+// dimension line, extension lines and text come back in the host's horizontal dimension
+// (type 3020, as modes 0 and 1 read every dimension), the lines where they were.
+TEST_F(DtRoundTrip, AHorizontalDimensionComesBackWithItsComponents) {
+  host(3300);
+  read_sample(2);
+  ELEM_REF dim{0, 0};
+  const int32_t* src = md_recptr(2);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < src[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const ELEM_REF e{2, off};
+    if (el_reflive(e) && el_gettype(e) == 3015) dim = e;
+  }
+  ASSERT_NE(dim.off, 0);
+  el_setsubtype(1, dim);
+  const int32_t n = el_datlen(dim);
+  ASSERT_GT(n, 0);
+  std::vector<ELEM_REF> m(static_cast<size_t>(n));
+  el_getrefs(dim, n, 0, m.data());
+  // The line across is the dimension line; the upright ones are the extension lines, the
+  // first of the first side.
+  std::map<int32_t, std::vector<double>> lines;
+  int32_t side = 2;
+  for (const ELEM_REF& e : m) {
+    if (e.off == 0 || el_gettype(e) != 2) continue;
+    std::vector<double> v(5);
+    el_getpts(e, 5, 0, v.data());
+    const int32_t role = std::fabs(v[0]) < 0.5 ? 1 : side++;
+    el_setsubtype(role, e);
+    lines[role] = v;
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  int32_t st = 0;
+  const std::vector<uint8_t> rec = put(2, st);
+  ASSERT_TRUE(st == 0 || st == 103 || st == 104) << st << report_text();
+  const int32_t fst = fetch(rec, 3);
+  ASSERT_TRUE(fst == 0 || fst == 103 || fst == 104) << fst;
+  EXPECT_EQ(report_text().find("DTR0283W"), std::string::npos) << report_text();
+  const auto after = elements_of(3);
+  ASSERT_EQ(after.count(3020), 1u);
+  ASSERT_EQ(after.at(3020).size(), 1u);
+  EXPECT_EQ(after.at(3020)[0].sub, 1);
+  std::map<int32_t, std::vector<double>> back;
+  for (const Elem& x : after.at(2))
+    if (x.owner == 3020) back[x.sub] = x.v;
+  ASSERT_EQ(back.size(), lines.size());
+  for (const auto& [role, v] : lines) {
+    SCOPED_TRACE(role);
+    ASSERT_EQ(back.count(role), 1u);
+    for (size_t j = 0; j < v.size(); ++j)
+      EXPECT_LE(std::fabs(back[role][j] - v[j]), 1e-6 * std::max(1.0, std::fabs(v[j]))) << j;
+  }
+  int32_t texts = 0;
+  for (const Elem& x : after.count(1002) != 0 ? after.at(1002) : std::vector<Elem>{})
+    if (x.owner == 3020 && x.sub == 10) ++texts;
+  EXPECT_EQ(texts, 1);
 }
 
 }  // namespace

@@ -32,6 +32,27 @@ struct HostRun {
   std::string out;
 };
 
+// What the session itself wrote to standard error. In a build with the address sanitizer its
+// runtime holds the fault signals (so the engine notes their handlers, 8, 10 and 11, as reset)
+// and warns once about the fibres' context switches: those lines come from the build.
+std::string session_errors(const std::string& err) {
+#if defined(__SANITIZE_ADDRESS__)
+  std::string own;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("ASan doesn't fully support makecontext/swapcontext") != std::string::npos)
+      continue;
+    if (line == "warning: signal 8 has been reset" || line == "warning: signal 10 has been reset" ||
+        line == "warning: signal 11 has been reset")
+      continue;
+    own += line + '\n';
+  }
+  return own;
+#else
+  return err;
+#endif
+}
+
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -319,7 +340,7 @@ TEST_F(HostTest, TheDialogsOfKey23RunOnTheSampleInstallation) {
   const HostRun r =
       run_as("timeout 300 ", script, "--open '" + (root / "Drawings/sample.rvd") + "'");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "") << "the session writes no error line";
+  EXPECT_EQ(session_errors(r.err), "") << "the session writes no error line";
   for (const std::string& name : picture_names(script))
     EXPECT_TRUE(std::filesystem::exists(outdir.path + "/pictures/" + name)) << name;
   // The plot script runs on its own: its plot file comes when it has run.
@@ -374,7 +395,7 @@ TEST_F(HostTest, TheQueueStatusEndsOnTheUsersExit) {
     if (!c.directory) std::filesystem::remove_all(root / "PLOT/STATUS");
     const HostRun r = run_as("timeout 120 ", c.script, "");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(session_errors(r.err), "");
   }
   EXPECT_FALSE(ipc_left());
 }
