@@ -78,7 +78,9 @@ std::string default_library() {
   self[n] = '\0';
   std::string dir(self);
   dir = dir.substr(0, dir.rfind('/'));  // .../host
-  return dir.substr(0, dir.rfind('/')) + "/libTAVRIN.so";
+  const std::string built = dir.substr(0, dir.rfind('/')) + "/libTAVRIN.so";
+  // An installed host finds the library through its run path instead.
+  return access(built.c_str(), F_OK) == 0 ? built : "libTAVRIN.so.0";
 }
 
 void engine_entry(void* parameter) {
