@@ -123,22 +123,26 @@ struct Part {
   }
 };
 
-// A section of the bracket filled with a pattern of one line a tile, turned by 45 degrees:
-// the fill and its pattern as the members of an area fill.
+// A hatched section of the bracket: an area fill of the hatched form (subtype 1) over a
+// square, hatched with pattern 1 of the hatch table at scale 0.15 and 45 degrees, with a
+// pattern part of its own (one line across a unit tile) for the engine's display. The host
+// takes the pattern number; its import makes the hatch lines again from it.
 void section(Part& p) {
   p.collecting = true;
-  const std::vector<double> loop = {0.5, 0.5, 1.5, 0.5, 1.5, 1.5, 0.5, 1.5};
+  const std::vector<double> loop = {0.5, 0.5, 1.5, 0.5, 1.5, 1.5, 0.5, 1.5, 0.5, 0.5};
   std::vector<double> v(10, 0.0);
   v[5] = 0.5;
   v[6] = 0.5;
   v[7] = kPi / 4;
   v[8] = 0.15;
+  v[9] = 1.0;
   const int32_t head = static_cast<int32_t>(v.size());
   v.push_back(0.0);
   v.insert(v.end(), loop.begin(), loop.end());
   ELEM_REF f = p.make(2010, 0, v, 4);
   if (p.status != 0) return;
-  // Interior 0 (hollow), one loop; the host's pattern 1.
+  // Values 5 to 9: the pattern's origin, angle, scale and aspect. Word 2: interior 0
+  // (hollow), one loop; word 3: pattern 1.
   const int32_t packed = 1, pattern = 1 << 16;
   el_putwords(f, 1, 2, &packed);
   el_putwords(f, 1, 3, &pattern);
@@ -159,7 +163,7 @@ void section(Part& p) {
   pw.push_back(0);
   ELEM_REF pat = p.make(2012, 0, std::vector<double>(pw.size(), 0.0), 4);
   if (p.status == 0) el_putwords(pat, static_cast<int32_t>(pw.size()), 0, pw.data());
-  p.composite(3025, 0, 4);
+  p.composite(3025, 1, 4);
 }
 
 }  // namespace

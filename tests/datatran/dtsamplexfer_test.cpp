@@ -111,18 +111,25 @@ TEST_F(DtSampleXfer, TheCommittedFileIsWhatTheGeneratorWrites) {
 }
 
 // The host form of the drawing: a linear dimension of kind k (type 3015) is the host's
-// linear dimension, which comes back as type 3020 of the same kind; an area fill carries the
-// host's pattern number instead of a pattern part (type 2012). The rest comes back as it was
-// drawn, type by type and subtype by subtype (the dimensions' members with their roles).
+// linear dimension, which comes back as type 3020 of the same kind. A hatched area fill
+// (3025 subtype 1) carries the host's pattern number instead of its pattern part: its fill
+// element comes back with the fill form as its subtype, and the hatch lines (2011) are made
+// again from the pattern number in place of the pattern part (2012). The rest comes back as
+// it was drawn, type by type and subtype by subtype (the dimensions' members with their
+// roles).
 std::map<std::pair<int32_t, int32_t>, int32_t> as_the_host_holds_it(
     const std::map<std::pair<int32_t, int32_t>, int32_t>& drawn) {
   std::map<std::pair<int32_t, int32_t>, int32_t> out;
+  const int32_t hatched = drawn.count({3025, 1}) != 0 ? drawn.at({3025, 1}) : 0;
   for (const auto& [k, n] : drawn) {
     const bool drawing = (k.first >= 1 && k.first <= 21) || k.first == 1002 ||
                          (k.first >= 2010 && k.first <= 2012) || k.first == 3015 || k.first == 3025;
-    if (!drawing || k.first == 2012) continue;
+    if (!drawing) continue;
+    if (k.first == 2010 || k.first == 2012) continue;
     out[{k.first == 3015 ? 3020 : k.first, k.second}] += n;
   }
+  out[{2010, 1}] += hatched;
+  out[{2011, 0}] += hatched;
   return out;
 }
 
@@ -146,7 +153,11 @@ TEST_F(DtSampleXfer, TheFileImportsWithItsDimensionsRebuilt) {
   int32_t st = -1;
   sample_xfer_build(SAMPLE_XFER_NAME, st);
   ASSERT_EQ(st, 0);
-  const auto expected = as_the_host_holds_it(census(1));
+  const auto drawn = census(1);
+  // Its one area fill is hatched.
+  ASSERT_EQ(drawn.count({3025, 1}), 1u);
+  ASSERT_EQ(drawn.count({3025, 0}), 0u);
+  const auto expected = as_the_host_holds_it(drawn);
   const std::vector<uint8_t> rec =
       read_bytes(std::string(TAVRIN_SOURCE_DIR) + "/installation/DATATRAN/bracket.xfr");
   ASSERT_GT(rec.size(), 108u);
