@@ -193,10 +193,11 @@ std::string expect_screen(const ScriptLine& s) {
   }
   if (s.what == "elements") {
     // The windows are the views in the graphics area; their elements are the pick
-    // identifiers the drawing's structures give them.
+    // identifiers of the model structures posted there, which the window manager posts
+    // below the top priority that the window's own label takes.
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     eng.qrygeo(&x0, &x1, &y0, &y1);
-    const int32_t have = phigs_pick_count(shown, phigs_views_inside(1, x0, x1, y0, y1));
+    const int32_t have = phigs_pick_count(shown, phigs_views_inside(1, x0, x1, y0, y1), 1.0f);
     if (have == s.value) return "";
     return "expected elements " + std::to_string(s.value) + ", found " + std::to_string(have);
   }
