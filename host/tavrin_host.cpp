@@ -18,8 +18,8 @@
 // N-th (default first) item drawn with that text, in reading order; `expect text "T"`
 // holds when a text on the screen holds T; `expect message N` when one text holds the fixed
 // parts of catalogue message N (its parameter fields left out); `expect elements N` when
-// the views in the graphics area draw N elements (distinct pick identifiers of the posted
-// structures). A line that does not hold names itself and what was found.
+// the views in the graphics area draw N elements (distinct pick identifiers of the model
+// structures posted there). A line that does not hold names itself and what was found.
 //
 // Exit status: 0 the script ran and the session ended; 1 a start-up step, the open or an
 // expectation failed, a menu item was not found, or the script ended before the session;
