@@ -124,7 +124,7 @@ struct Part {
 };
 
 // A hatched section of the bracket: an area fill of the hatched form (subtype 1) over a
-// square, hatched with pattern 1 of the hatch table at scale 0.15 and 45 degrees, with a
+// square, hatched with pattern 1 of the hatch table at scale 0.6 and 45 degrees, with a
 // pattern part of its own (one line across a unit tile) for the engine's display. The host
 // takes the pattern number; its import makes the hatch lines again from it.
 void section(Part& p) {
@@ -134,7 +134,7 @@ void section(Part& p) {
   v[5] = 0.5;
   v[6] = 0.5;
   v[7] = kPi / 4;
-  v[8] = 0.15;
+  v[8] = 0.6;
   v[9] = 1.0;
   const int32_t head = static_cast<int32_t>(v.size());
   v.push_back(0.0);
