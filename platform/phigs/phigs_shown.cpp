@@ -166,10 +166,12 @@ std::vector<int32_t> phigs_views_inside(int32_t wkid, float x0, float x1, float 
   return out;
 }
 
-int32_t phigs_pick_count(const std::vector<PhigsShown>& shown, const std::vector<int32_t>& views) {
+int32_t phigs_pick_count(const std::vector<PhigsShown>& shown, const std::vector<int32_t>& views,
+                         float below) {
   std::set<std::pair<int32_t, int32_t>> ids;
   for (const PhigsShown& s : shown)
-    if (s.drawn && s.pickid != 0 && std::find(views.begin(), views.end(), s.view) != views.end())
+    if (s.drawn && s.pickid != 0 && s.prio < below &&
+        std::find(views.begin(), views.end(), s.view) != views.end())
       ids.emplace(s.root, s.pickid);
   return static_cast<int32_t>(ids.size());
 }

@@ -352,8 +352,12 @@ namespace {
 std::vector<std::string> picture_names(const std::string& script) {
   std::vector<std::string> names;
   std::istringstream in(script);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("picture ", 0) == 0) names.push_back(line.substr(8));
+  for (std::string line; std::getline(in, line);) {
+    ScriptLine s;
+    std::string error;
+    if (parse_script_line(line, s, error) && s.kind == ScriptLine::kPicture)
+      names.push_back(s.text);
+  }
   return names;
 }
 
