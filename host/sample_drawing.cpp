@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "annotation/dimca.h"
+#include "annotation/dimelem.h"
 #include "annotation/txtattr.h"
 #include "base/words.h"
 #include "model/complist.h"
@@ -16,9 +18,12 @@
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/root.h"
+#include "model/vsrel.h"
 #include "modelfile/mfstart.h"
+#include "modelfile/mfupgdesc.h"
+#include "modelfile/mfupgdim24.h"
 #include "tavrin.h"
-
+#include "ui/cstab.h"
 #include "ui/text16.h"
 
 namespace {
@@ -55,8 +60,8 @@ struct Builder {
     if (status == 0 && !w.empty()) el_putwords(e, static_cast<int32_t>(w.size()), 0, w.data());
     return e;
   }
-  void line(double x0, double y0, double x1, double y1, int32_t colour, int32_t font, int32_t width,
-            int32_t start, int32_t end) {
+  ELEM_REF line(double x0, double y0, double x1, double y1, int32_t colour, int32_t font,
+                int32_t width, int32_t start, int32_t end) {
     // A line is stored as its unit normal, its distance from the origin and the two
     // parameters of its ends along the direction (b, -a).
     x0 = (x0 + ox) * kS;
@@ -67,7 +72,7 @@ struct Builder {
     const double a = -(y1 - y0) / len, b = (x1 - x0) / len;
     const double c = a * x0 + b * y0;
     const double s0 = b * x0 - a * y0, s1 = b * x1 - a * y1;
-    add(2, 0, {a, b, c, s0, s1}, colour, font, width, start, end);
+    return add(2, 0, {a, b, c, s0, s1}, colour, font, width, start, end);
   }
   // A composite of the type with the elements collected since the last one as components.
   ELEM_REF composite(int32_t type, int32_t sub, int32_t colour) {
@@ -79,8 +84,8 @@ struct Builder {
     return c;
   }
   // A text of one line or more (U+F700 breaks lines) at (x, y).
-  void text(const std::u16string& s, float x, float y, float ch, int32_t colour,
-            int32_t angle = 0, int32_t sub = 0) {
+  void text(const std::u16string& s, float x, float y, float ch, int32_t colour, int32_t angle = 0,
+            int32_t sub = 0) {
     const int32_t n = 9 + (2 * static_cast<int32_t>(s.size()) + 3) / 4;
     std::vector<int32_t> v(static_cast<std::size_t>(n), 0);
     ch *= static_cast<float>(kS);
@@ -303,6 +308,21 @@ void grid_and_place(Builder& b) {
         {kS * (kOX + 250.0), kS * (kOY + 200.0), std::cos(kPi / 6), std::sin(kPi / 6), 1.0}, 6);
 }
 
+void chains(Builder& b) {
+  // On the grid: a closed chain of four lines, 1.5 wide and 1.8 high, with a square hole of
+  // 0.6 in its middle (a closed chain of its own), and to its left an upright line 0.3 from
+  // the box, an axis to turn the section about.
+  auto box = [&b](double x0, double y0, double x1, double y1, int32_t colour) {
+    b.line(x0, y0, x1, y0, colour, 0, 0, 0, 0);
+    b.line(x1, y0, x1, y1, colour, 0, 0, 0, 0);
+    b.line(x1, y1, x0, y1, colour, 0, 0, 0, 0);
+    b.line(x0, y1, x0, y0, colour, 0, 0, 0, 0);
+  };
+  box(220.0, 170.0, 270.0, 230.0, 5);
+  box(235.0, 190.0, 255.0, 210.0, 5);
+  b.line(210.0, 165.0, 210.0, 235.0, 1, 3, 0, 0, 0);
+}
+
 int32_t dw(double v, int32_t k) {
   int32_t w[2];
   word_putdbl(w, v);
@@ -313,8 +333,7 @@ void pattern(Builder& b) {
   // A hollow area of a fill with a hole and a pattern part: a tile of one line and two arcs,
   // turned by 30 degrees, cut to the area.
   b.collect = true;
-  fill(b,
-       {{310, 10, 390, 15, 385, 70, 340, 72, 312, 55}, {335, 28, 365, 28, 365, 52, 335, 52}}, 0,
+  fill(b, {{310, 10, 390, 15, 385, 70, 340, 72, 312, 55}, {335, 28, 365, 28, 365, 52, 335, 52}}, 0,
        2, {kS * (kOX + 310.0), kS * (kOY + 10.0), kPi / 6, kS * 8.0, 0.0});
   std::vector<int32_t> pw = {dw(1.0, 0), dw(1.0, 1), dw(1.0, 0), dw(1.0, 1)};
   auto entry = [&](int32_t type, std::initializer_list<double> v) {
@@ -330,23 +349,25 @@ void pattern(Builder& b) {
 }
 
 void dimension(Builder& b) {
-  // A linear dimension of the bar below it: two extension lines, a dimension line with an
-  // arrow at each end and its text, stored as the dimension's components.
-  b.line(315.0, 195.0, 385.0, 195.0, 1, 0, 2, 0, 0);
-  b.collect = true;
-  b.line(315.0, 198.0, 315.0, 222.0, 3, 0, 0, 0, 0);
-  b.line(385.0, 198.0, 385.0, 222.0, 3, 0, 0, 0, 0);
-  b.line(315.0, 215.0, 385.0, 215.0, 3, 0, 0, 0, 0);
-  // The arrows: filled triangles with their tips on the extension lines.
-  for (const double tip : {315.0, 385.0}) {
-    const double back = tip + (tip < 350.0 ? 6.0 : -6.0);
-    b.add(21, 0,
-          {0.0, kS * (kOX + tip), kS * (kOY + 215.0), kS * (kOX + back), kS * (kOY + 217.0),
-           kS * (kOX + back), kS * (kOY + 213.0)},
-          3, -1);
-  }
-  b.text(u"2.10", 343.0f, 218.0f, 4.0f, 3, 0, 10);
-  b.composite(3015, 0, 3);
+  // A horizontal dimension of the bar below it, built by the engine's dimension builder from
+  // its description as a regeneration builds it (with its value text) and linked to the bar
+  // it measures, both points from the bar's ends: its members are the two witness lines, the
+  // dimension line with an arrow at each end and the value text.
+  if (b.status != 0) return;
+  // The value text carries the marks of the computed value from the text code table.
+  cs_txtcodes();
+  const ELEM_REF bar = b.line(315.0, 195.0, 385.0, 195.0, 1, 0, 2, 0, 0);
+  // Position of the text, value, the measured points A and B, the unit normal of the line.
+  double desc[DIM_DESCLEN] = {};
+  desc[0] = kS * (kOX + 350.0), desc[1] = kS * (kOY + 215.0), desc[2] = kS * 70.0;
+  desc[3] = kS * (kOX + 315.0), desc[4] = kS * (kOY + 195.0);
+  desc[5] = kS * (kOX + 385.0), desc[6] = kS * (kOY + 195.0);
+  desc[7] = 0.0, desc[8] = 1.0;
+  ELEM_REF dim{0, 0};
+  dim_loaddesc(1, 3015, DIMK_HORZ, desc, dim, b.status);
+  if (b.status != 0) return;
+  el_linkvset(3, DIMSR_VS_MEASURED, dim, 1, 0, &bar, b.status);
+  if (b.status == 0) el_set34010(dim, 0, 0, b.status);
 }
 
 // A symbol definition on the model's root list; the elements made until the next
@@ -420,6 +441,7 @@ void sample_build(const char* name, int32_t& status) {
   raster(b);
   points(b);
   grid_and_place(b);
+  chains(b);
   pattern(b);
   dimension(b);
   symbols(b);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation/dimrecomp.h"
 #include "base/arena.h"
 #include "base/memory.h"
 #include "datamgmt/dmfstab.h"
@@ -46,9 +47,10 @@ bool drawing_type(int32_t t) {
 
 // Kinds the host form cannot hold in the sample drawing, with the report line that names
 // the loss: an area fill without a pattern, which record code 1 cannot write (export); a
-// dimension without a kind whose members carry no roles, so that its group record holds
-// no component and the import cannot build it again (import).
-const std::map<int32_t, std::string> kLosses = {{3025, "DTR0300W"}, {3015, "DTR0283W"}};
+// dimension whose value text holds the marks around its computed value, which no host code
+// set converts (export).
+const std::map<int32_t, std::string> kLosses = {{3025, "DTR0300W"},
+                                                {3015, "no form for dimension (type 3015)"}};
 
 // Types whose values are all geometry.
 bool pure_geometry(int32_t t) {
@@ -248,9 +250,9 @@ TEST_F(DtRoundTrip, AModelThatDoesNotFitIsNotCopied) {
   EXPECT_NE(text.find("DTR0013"), std::string::npos) << text;
 }
 
-// The sample's dimension given the kind and roles of a horizontal dimension: its
-// dimension line, extension lines and text come back in the host's horizontal dimension
-// (type 3020, as modes 0 and 1 read every dimension), the lines where they were.
+// The sample's horizontal dimension, its value text fixed: its dimension line, extension
+// lines and text come back in the host's horizontal dimension (type 3020, as modes 0 and 1
+// read every dimension), the lines where they were.
 TEST_F(DtRoundTrip, AHorizontalDimensionComesBackWithItsComponents) {
   host(3300);
   read_sample(2);
@@ -261,25 +263,29 @@ TEST_F(DtRoundTrip, AHorizontalDimensionComesBackWithItsComponents) {
     if (el_reflive(e) && el_gettype(e) == 3015) dim = e;
   }
   ASSERT_NE(dim.off, 0);
-  el_setsubtype(1, dim);
+  ASSERT_EQ(el_getsubtype(dim), 1) << "a horizontal dimension";
   const int32_t n = el_datlen(dim);
   ASSERT_GT(n, 0);
   std::vector<ELEM_REF> m(static_cast<size_t>(n));
   el_getrefs(dim, n, 0, m.data());
-  // The line across is the dimension line; the upright ones are the extension lines, the
-  // first of the first side.
+  // The lines by role: the line across is the dimension line (1), the upright ones are the
+  // extension lines (2 and 3).
   std::map<int32_t, std::vector<double>> lines;
-  int32_t side = 2;
   for (const ELEM_REF& e : m) {
     if (e.off == 0 || el_gettype(e) != 2) continue;
     std::vector<double> v(5);
     el_getpts(e, 5, 0, v.data());
-    const int32_t role = std::fabs(v[0]) < 0.5 ? 1 : side++;
-    el_setsubtype(role, e);
+    const int32_t role = el_getsubtype(e);
+    EXPECT_EQ(role == 1, std::fabs(v[0]) < 0.5) << role;
     lines[role] = v;
   }
   ASSERT_EQ(lines.size(), 3u);
+  // Its value text fixed as it stands: the marks around the computed value, which no host
+  // code set holds, are taken out.
+  std::vector<TEXT16> work(TXT_TEXTMAX + 1);
   int32_t st = 0;
+  dim_textfix(dim, work.data(), st);
+  ASSERT_EQ(st, 0);
   const std::vector<uint8_t> rec = put(2, st);
   ASSERT_TRUE(st == 0 || st == 103 || st == 104) << st << report_text();
   const int32_t fst = fetch(rec, 3);
