@@ -117,10 +117,12 @@ bool event_args(uint32_t type, const std::vector<std::string>& args,
 
 bool parse_script_line(const std::string& line, ScriptLine& out, std::string& error) {
   out = ScriptLine{};
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos || line[first] == '#') return true;
   std::vector<std::string> items;
   std::vector<bool> quoted;
   if (!split(line, items, quoted, error)) return false;
-  if (items.empty() || (!quoted[0] && items[0][0] == '#')) return true;
+  if (items.empty()) return true;
   if (quoted[0]) {
     error = "a line starts with a word";
     return false;
@@ -144,6 +146,18 @@ bool parse_script_line(const std::string& line, ScriptLine& out, std::string& er
       return false;
     }
     out.kind = ScriptLine::kPicture;
+    out.text = args[0];
+    return true;
+  }
+  if (head == "menu-pick") {
+    // The item drawn with this text; a second number picks among items of the same text.
+    out.value = 1;
+    if (args.empty() || args.size() > 2 || !aq[0] || args[0].empty() ||
+        (args.size() == 2 && (aq[1] || !number(args[1], out.value) || out.value < 1))) {
+      error = "menu-pick takes a quoted text and an optional number from 1";
+      return false;
+    }
+    out.kind = ScriptLine::kMenuPick;
     out.text = args[0];
     return true;
   }
@@ -173,8 +187,16 @@ bool parse_script_line(const std::string& line, ScriptLine& out, std::string& er
       out.text = args[2];
       return true;
     }
+    if (out.what == "text") {
+      if (args.size() != 2 || !aq[1] || args[1].empty()) {
+        error = "expect text takes one quoted text";
+        return false;
+      }
+      out.text = args[1];
+      return true;
+    }
     if (out.what != "state" && out.what != "key" && out.what != "button" && out.what != "locked" &&
-        out.what != "open") {
+        out.what != "open" && out.what != "message" && out.what != "elements") {
       error = "unknown expectation: " + out.what;
       return false;
     }

@@ -13,9 +13,17 @@
 // script all the same and then ends with status 1, unless the script expects that status
 // ("expect open STATUS"; "expect open 0" expects the file to be read).
 //
+// Script lines that look at the screen read what the picture shows through the graphics
+// layer: `menu-pick "Text" [N]` presses and releases the pick button on the middle of the
+// N-th (default first) item drawn with that text, in reading order; `expect text "T"`
+// holds when a text on the screen holds T; `expect message N` when one text holds the fixed
+// parts of catalogue message N (its parameter fields left out); `expect elements N` when
+// the views in the graphics area draw N elements (distinct pick identifiers of the posted
+// structures). A line that does not hold names itself and what was found.
+//
 // Exit status: 0 the script ran and the session ended; 1 a start-up step, the open or an
-// expectation failed, or the script ended before the session; 2 a malformed script line,
-// a bad option or a library that cannot be loaded.
+// expectation failed, a menu item was not found, or the script ended before the session;
+// 2 a malformed script line, a bad option or a library that cannot be loaded.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -25,6 +33,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fiber/fiber.h"
 #include "phigs/phigs.h"
@@ -55,6 +64,7 @@ struct Engine {
   void (*get_recover_status)(int32_t*, int32_t*);
   void (*ntmsg)(int32_t*, char*);
   void (*wmupd)(int32_t*);
+  void (*qrygeo)(float*, float*, float*, float*);
 };
 
 Engine eng;
@@ -113,6 +123,94 @@ bool log_has(int32_t ordinal, const std::string& text) {
   for (const WinlibCall& c : winlib_log())
     if (c.ordinal == ordinal && c.detail.find(text) != std::string::npos) return true;
   return false;
+}
+
+// A native text of the engine as UTF-8: kept when it is UTF-8 already, else read as
+// Latin-1.
+std::string utf8_of_native(const std::string& s) {
+  bool utf8 = true;
+  for (std::size_t i = 0; i < s.size() && utf8;) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 0;
+    if (n == 0 || i + n > s.size()) utf8 = false;
+    for (std::size_t k = 1; k < n && utf8; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) utf8 = false;
+    i += n == 0 ? 1 : n;
+  }
+  if (utf8) return s;
+  std::string out;
+  for (const unsigned char c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The fixed pieces of a catalogue text: the runs between its parameter fields (runs of one
+// of the marker characters ~, ^, U+00AF and U+FF5E), without the blanks around them.
+std::vector<std::string> fixed_pieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::string cur;
+  auto flush = [&] {
+    const std::size_t a = cur.find_first_not_of(' ');
+    if (a != std::string::npos) pieces.push_back(cur.substr(a, cur.find_last_not_of(' ') - a + 1));
+    cur.clear();
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '~' || text[i] == '^') {
+      flush();
+      ++i;
+    } else if (text.compare(i, 2, "\xC2\xAF") == 0) {
+      flush();
+      i += 2;
+    } else if (text.compare(i, 3, "\xEF\xBD\x9E") == 0) {
+      flush();
+      i += 3;
+    } else {
+      cur += text[i++];
+    }
+  }
+  flush();
+  return pieces;
+}
+
+// Checks an expectation on what the screen shows now: empty when it holds, else what was
+// found.
+std::string expect_screen(const ScriptLine& s) {
+  std::vector<PhigsShown> shown;
+  if (!phigs_shown(1, shown)) return "no screen to look at";
+  if (s.what == "text") {
+    if (phigs_text_seen(shown, s.text)) return "";
+    return "no text on the screen holds \"" + s.text + "\"";
+  }
+  if (s.what == "elements") {
+    // The windows are the views in the graphics area; their elements are the pick
+    // identifiers the drawing's structures give them.
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    eng.qrygeo(&x0, &x1, &y0, &y1);
+    const int32_t have = phigs_pick_count(shown, phigs_views_inside(1, x0, x1, y0, y1));
+    if (have == s.value) return "";
+    return "expected elements " + std::to_string(s.value) + ", found " + std::to_string(have);
+  }
+  // A message: its catalogue text, its parameter fields left out.
+  if (s.value <= 0) return "no message " + std::to_string(s.value) + " in the catalogue";
+  char native[1026] = {};
+  int32_t number = s.value;
+  eng.ntmsg(&number, native);
+  const std::vector<std::string> pieces = fixed_pieces(utf8_of_native(native));
+  if (pieces.empty()) return "message " + std::to_string(s.value) + " has no text to look for";
+  if (phigs_pieces_seen(shown, pieces)) return "";
+  std::string joined;
+  for (const std::string& p : pieces) joined += (joined.empty() ? "" : " ... ") + p;
+  return "message " + std::to_string(s.value) + " (\"" + joined + "\") is not on the screen";
 }
 
 }  // namespace
@@ -179,7 +277,7 @@ int main(int argc, char** argv) {
                      bind(lib, "set_checkpoint_data", eng.set_checkpoint_data) &&
                      bind(lib, "asrecover", eng.asrecover) && bind(lib, "wmupd", eng.wmupd) &&
                      bind(lib, "get_recover_status", eng.get_recover_status) &&
-                     bind(lib, "ntmsg", eng.ntmsg);
+                     bind(lib, "ntmsg", eng.ntmsg) && bind(lib, "qrygeo", eng.qrygeo);
   if (!bound) return 2;
 
   eng.blkall();
@@ -269,6 +367,29 @@ int main(int argc, char** argv) {
         reap();
         break;
       }
+      case ScriptLine::kMenuPick: {
+        if (block.state == 3) {
+          std::fprintf(stderr, "%s:%d: event after the session ended\n", script.c_str(), lineno);
+          return 2;
+        }
+        std::vector<PhigsShown> shown;
+        int32_t at[2] = {0, 0};
+        if (!phigs_shown(1, shown) || !phigs_find_item(shown, s.text, s.value, at[0], at[1])) {
+          std::fprintf(
+              stderr, "%s:%d: menu item not found: %s\n", script.c_str(), lineno,
+              s.value == 1 ? s.text.c_str() : (s.text + " " + std::to_string(s.value)).c_str());
+          return stop_early(1);
+        }
+        for (const uint32_t type : {3u, 4u}) {
+          if (eng.SetZelanEvent(type, at) != 0) {
+            std::fprintf(stderr, "%s:%d: the engine refused the event\n", script.c_str(), lineno);
+            return stop_early(1);
+          }
+          reap();
+          if (block.state == 3) break;
+        }
+        break;
+      }
       case ScriptLine::kFileChoice:
         winlib_queue_file_choice(s.value, s.text);
         break;
@@ -287,6 +408,14 @@ int main(int argc, char** argv) {
         break;
       }
       case ScriptLine::kExpect: {
+        if (s.what == "text" || s.what == "message" || s.what == "elements") {
+          const std::string found = expect_screen(s);
+          if (!found.empty()) {
+            std::fprintf(stderr, "%s:%d: %s\n", script.c_str(), lineno, found.c_str());
+            return stop_early(1);
+          }
+          break;
+        }
         int32_t have = 0;
         bool ok = true;
         if (s.what == "state") have = block.state;

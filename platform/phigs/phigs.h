@@ -594,4 +594,52 @@ const std::vector<std::string>& phigs_log();
 bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
 #endif
 
+#ifdef __cplusplus
+/* ---- what the picture shows (for a host that reads the screen) ----------------------------- */
+
+/* One primitive of a workstation's picture as it is drawn now, in drawing order. Positions are
+ * pixels of the picture from its upper left corner, y downward (as the host window reports
+ * them). */
+struct PhigsShown {
+  int32_t view = 0;   /* the view it is drawn in */
+  int32_t root = 0;   /* the posted structure whose network holds it */
+  int32_t strid = 0;  /* the structure that holds it */
+  int32_t pickid = 0; /* its pick identifier */
+  bool text = false;  /* a text: utf8 and the middle of each character */
+  std::string utf8;
+  std::vector<float> cx, cy; /* text: one point a character; else the primitive's first point */
+  float height = 0;          /* text: the character height in pixels */
+  /* Some of its points (for a text, the middle of some character) lie inside the
+   * workstation window and the view's clip rectangle. */
+  bool drawn = false;
+  /* Its point (for a text, the middle of every character) lies inside them and is not
+   * painted over by a solid area or a view's background drawn after it. */
+  bool seen = false;
+};
+/* Every primitive of an open workstation's picture; false when the workstation is not open. */
+bool phigs_shown(int32_t wkid, std::vector<PhigsShown>& out);
+
+/* Where a text stands on the screen, in reading order (top to bottom, then left to right).
+ * A shown text is split into items at each '/' and at each run of two or more blanks, the
+ * blanks around an item left off. The n-th (from 1) seen item equal to text is taken; when no
+ * seen item equals it, the n-th seen place where it stands as a whole word (not joined to a
+ * letter or digit on either side) within a text. (x, y) is the middle of the character in the
+ * middle of the place (pixels from the upper left), where a pick of the item lands in its own
+ * cell. False when there is no such place. */
+bool phigs_find_item(const std::vector<PhigsShown>& shown, const std::string& text, int32_t n,
+                     int32_t& x, int32_t& y);
+/* True when some seen text holds what (UTF-8). */
+bool phigs_text_seen(const std::vector<PhigsShown>& shown, const std::string& what);
+/* The active views of an open workstation whose clip rectangle lies inside the NPC rectangle
+ * (x0..x1, y0..y1), to a thousandth of a unit; none when the workstation is not open. */
+std::vector<int32_t> phigs_views_inside(int32_t wkid, float x0, float x1, float y0, float y1);
+/* The distinct pairs of posted structure and pick identifier (other than 0) of the drawn
+ * primitives of the given views: the elements those views show, each once however many of
+ * the views show it. */
+int32_t phigs_pick_count(const std::vector<PhigsShown>& shown, const std::vector<int32_t>& views);
+/* True when one seen text holds every piece of pieces, in their order, none overlapping. */
+bool phigs_pieces_seen(const std::vector<PhigsShown>& shown,
+                       const std::vector<std::string>& pieces);
+#endif
+
 #endif /* PHIGS_PHIGS_H */

@@ -679,6 +679,24 @@ double text_advance(const std::string& utf8) {
   return ext.x_advance;
 }
 
+// Vertical alignment v: how far the base line lies below the reference point, in character
+// heights. Top and cap put the top of the body there, half half the capital height, bottom
+// the bottom of the body.
+double below_reference(int32_t v) {
+  switch (v) {
+    case 1:
+      return -0.75;
+    case 2:
+      return -0.73;
+    case 3:
+      return -0.365;
+    case 5:
+      return 0.25;
+    default:
+      return 0.0;
+  }
+}
+
 class CairoSink : public Sink {
  public:
   CairoSink(const Workstation& w, cairo_t* cr) : w_(w), cr_(cr) {}
@@ -779,25 +797,7 @@ class CairoSink : public Sink {
     // Horizontal alignment: the part of the advance of the text as drawn (in pixels, along
     // the base line) that goes before the reference point.
     const double part = t.h == 2 ? 0.5 : t.h == 3 ? 1.0 : 0.0;
-    // Vertical alignment, in character heights below the reference point: top and cap at
-    // the top of the body, half at half the capital height, bottom at its bottom.
-    double dy = 0;
-    switch (t.v) {
-      case 1:
-        dy = -0.75;
-        break;
-      case 2:
-        dy = -0.73;
-        break;
-      case 3:
-        dy = -0.365;
-        break;
-      case 5:
-        dy = 0.25;
-        break;
-      default:
-        break;
-    }
+    const double dy = below_reference(t.v);
     cairo_matrix_t fm;
     cairo_matrix_init(&fm, t.base.x * em, t.base.y * em, -t.up.x * em, -t.up.y * em, 0, 0);
     if (t.cells && std::fabs(fm.xx * fm.yy - fm.xy * fm.yx) > 1e-6) {
@@ -1122,6 +1122,205 @@ void render(Workstation& w) {
 void ensure_picture(Workstation& w) {
   if (w.dirty) render(w);
 }
+
+namespace {
+
+// What the picture shows: each primitive the traversal hands over, with the clip it is drawn
+// under and, for texts, the middle of each character where the picture draws it.
+class ShownSink : public Sink {
+ public:
+  struct Area {
+    size_t order;  // drawn after the primitives before it
+    std::vector<Pt> p;
+    std::vector<size_t> ends;
+    double x0, y0, x1, y1;  // bounds
+  };
+
+  explicit ShownSink(std::vector<PhigsShown>& out) : out_(out) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cr_ = cairo_create(surface_);
+    // The font options of the picture, so that advances come out as drawn.
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr_, fo);
+    cairo_font_options_destroy(fo);
+    fonts_in_use();
+  }
+  ~ShownSink() override {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  ShownSink(const ShownSink&) = delete;
+  ShownSink& operator=(const ShownSink&) = delete;
+
+  void polyline(const Attr& a, const std::vector<Pt>& p, bool) override { point(a, p); }
+  void markers(const Attr& a, const std::vector<Pt>& p, bool) override { point(a, p); }
+  void fill(const Attr& a, const std::vector<Pt>& p, const std::vector<size_t>& ends, bool,
+            bool) override {
+    // The area covers what came before it, not its own point.
+    if (p.size() >= 3 && (a.int_style == 1 || a.int_style == 2)) cover(p, ends);
+    point(a, p);
+  }
+
+  void text(const Attr& a, const Text& t, bool) override {
+    PhigsShown s = base(a);
+    s.text = true;
+    s.utf8 = t.utf8;
+    s.height = static_cast<float>(std::hypot(t.up.x, t.up.y));
+    const double dy = below_reference(t.v);
+    // The middle of the body: a quarter height above the base line.
+    const double v = dy + 0.25;
+    const std::vector<std::string> chars = utf8_chars(t.utf8);
+    cairo_matrix_t fm;
+    cairo_matrix_init(&fm, t.base.x * kTextEm, t.base.y * kTextEm, -t.up.x * kTextEm,
+                      -t.up.y * kTextEm, 0, 0);
+    const bool drawable = std::fabs(fm.xx * fm.yy - fm.xy * fm.yx) > 1e-6;
+    if (t.cells || !drawable) {
+      const Pt step = t.cells ? t.pitch : t.base;
+      const double k0 = t.cells ? first_cell(t.h, chars.size()) : 0.0;
+      for (size_t k = 0; k < chars.size(); ++k) {
+        const double c = k0 + static_cast<double>(k);
+        add(s, t.origin.x + step.x * c + t.up.x * v, t.origin.y + step.y * c + t.up.y * v);
+      }
+    } else {
+      select_text_font(cr_);
+      cairo_set_font_matrix(cr_, &fm);
+      cairo_text_extents_t all;
+      cairo_text_extents(cr_, t.utf8.c_str(), &all);
+      const double part = t.h == 2 ? 0.5 : t.h == 3 ? 1.0 : 0.0;
+      double ax = -all.x_advance * part, ay = -all.y_advance * part;
+      for (const std::string& ch : chars) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr_, ch.c_str(), &e);
+        add(s, t.origin.x + ax + 0.5 * e.x_advance + t.up.x * v,
+            t.origin.y + ay + 0.5 * e.y_advance + t.up.y * v);
+        ax += e.x_advance;
+        ay += e.y_advance;
+      }
+    }
+    out_.push_back(std::move(s));
+  }
+
+  // The clip of the primitives that follow: the workstation window and, when set, the view's
+  // rectangle.
+  void clip(double x0, double y0, double x1, double y1) {
+    cx0_ = x0, cy0_ = y0, cx1_ = x1, cy1_ = y1;
+  }
+
+  void cover(const std::vector<Pt>& p, const std::vector<size_t>& ends) {
+    Area r{out_.size(), p, ends, 1e300, 1e300, -1e300, -1e300};
+    for (const Pt& q : p) {
+      r.x0 = std::min(r.x0, q.x);
+      r.y0 = std::min(r.y0, q.y);
+      r.x1 = std::max(r.x1, q.x);
+      r.y1 = std::max(r.y1, q.y);
+    }
+    r.x0 = std::max(r.x0, cx0_);
+    r.y0 = std::max(r.y0, cy0_);
+    r.x1 = std::min(r.x1, cx1_);
+    r.y1 = std::min(r.y1, cy1_);
+    if (r.x1 > r.x0 && r.y1 > r.y0) areas_.push_back(std::move(r));
+  }
+
+  // Marks what no later area paints over.
+  void finish() {
+    for (size_t i = 0; i < out_.size(); ++i) {
+      PhigsShown& s = out_[i];
+      if (!s.seen) continue;
+      for (size_t k = 0; k < s.cx.size() && s.seen; ++k) {
+        const Pt q{s.cx[k], s.cy[k]};
+        for (const Area& r : areas_) {
+          if (r.order <= i || q.x < r.x0 || q.x > r.x1 || q.y < r.y0 || q.y > r.y1) continue;
+          bool in = false;
+          size_t first = 0;
+          for (size_t end : r.ends) {
+            if (end > first) in = inside(q, r.p, first, end, in);
+            first = end;
+          }
+          if (in) {
+            s.seen = false;
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  int32_t view = 0;
+
+ private:
+  PhigsShown base(const Attr& a) const {
+    PhigsShown s;
+    s.view = view;
+    s.root = path->empty() ? 0 : path->front().strid;
+    s.strid = path->empty() ? 0 : path->back().strid;
+    s.pickid = a.pickid;
+    s.seen = true;
+    return s;
+  }
+  void add(PhigsShown& s, double x, double y) const {
+    s.cx.push_back(static_cast<float>(x));
+    s.cy.push_back(static_cast<float>(y));
+    if (in_clip(x, y))
+      s.drawn = true;
+    else
+      s.seen = false;
+  }
+  void point(const Attr& a, const std::vector<Pt>& p) {
+    if (p.empty()) return;
+    PhigsShown s = base(a);
+    add(s, p[0].x, p[0].y);
+    for (const Pt& q : p)
+      if (in_clip(q.x, q.y)) s.drawn = true;
+    out_.push_back(std::move(s));
+  }
+  bool in_clip(double x, double y) const {
+    return x >= cx0_ && x <= cx1_ && y >= cy0_ && y <= cy1_;
+  }
+
+  std::vector<PhigsShown>& out_;
+  std::vector<Area> areas_;
+  double cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+// The primitives of the picture in the order render() draws them.
+void shown(const Workstation& w, std::vector<PhigsShown>& out) {
+  out.clear();
+  ShownSink sink(out);
+  double wx0, wy0, wx1, wy1;
+  npc_to_pixel(w, w.wswin[0], w.wswin[2], wx0, wy0);
+  npc_to_pixel(w, w.wswin[1], w.wswin[3], wx1, wy1);
+  const double ax = std::max(0.0, std::min(wx0, wx1)), ay = std::max(0.0, std::min(wy0, wy1));
+  const double bx = std::min(static_cast<double>(w.width), std::max(wx0, wx1));
+  const double by = std::min(static_cast<double>(w.height), std::max(wy0, wy1));
+  for (auto it = w.out_prio.rbegin(); it != w.out_prio.rend(); ++it) {
+    const int32_t v = *it;
+    const View& vw = w.views[v];
+    if (!vw.active) continue;
+    double x0, y0, x1, y1;
+    const bool has_rect = view_rect(w, v, x0, y0, x1, y1);
+    if (has_rect && vw.bgflag == 1) {
+      const std::vector<Pt> box = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+      sink.clip(ax, ay, bx, by);
+      sink.cover(box, {4});
+    }
+    if (vw.xyclip == 1 && has_rect)
+      sink.clip(std::max(ax, x0), std::max(ay, y0), std::min(bx, x1), std::min(by, y1));
+    else
+      sink.clip(ax, ay, bx, by);
+    sink.view = v;
+    if (!w.posted[v].empty()) {
+      Traverser t(w, sink);
+      t.view(v);
+    }
+  }
+  sink.finish();
+}
+
+}  // namespace
 
 int32_t locate(Workstation& w, double dx, double dy, double wpt[3]) {
   double sx, sy, tx, ty;
@@ -1486,5 +1685,13 @@ bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width,
       pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
           px & 0xFFFFFFu;
     }
+  return true;
+}
+
+bool phigs_shown(int32_t wkid, std::vector<PhigsShown>& out) {
+  out.clear();
+  Workstation* w = find_ws(wkid);
+  if (w == nullptr) return false;
+  shown(*w, out);
   return true;
 }

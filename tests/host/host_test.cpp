@@ -299,6 +299,52 @@ TEST(HostScript, Lines) {
   EXPECT_FALSE(parse_script_line("filechoice", s, error));
 }
 
+// Comment lines are skipped before anything else is read: an odd quote, a word the parser
+// does not know or a malformed line after the '#' does not matter.
+TEST(HostScript, CommentsAndScreenLines) {
+  struct Case {
+    const char* line;
+    bool ok;
+    ScriptLine::Kind kind;
+    const char* what;
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"# a \"quote", true, ScriptLine::kNone, "", "", 0},
+      {"   \t# an \"odd\" \"count", true, ScriptLine::kNone, "", "", 0},
+      {"#event x", true, ScriptLine::kNone, "", "", 0},
+      {"menu-pick \"Save as\"", true, ScriptLine::kMenuPick, "", "Save as", 1},
+      {"menu-pick \"Chain\" 2", true, ScriptLine::kMenuPick, "", "Chain", 2},
+      {"menu-pick Chain", false, ScriptLine::kNone, "", "", 0},
+      {"menu-pick \"\"", false, ScriptLine::kNone, "", "", 0},
+      {"menu-pick \"Chain\" 0", false, ScriptLine::kNone, "", "", 0},
+      {"menu-pick \"Chain\" 1 2", false, ScriptLine::kNone, "", "", 0},
+      {"menu-pick", false, ScriptLine::kNone, "", "", 0},
+      {"expect text \"2.70000\"", true, ScriptLine::kExpect, "text", "2.70000", 0},
+      {"expect text 2.7", false, ScriptLine::kNone, "", "", 0},
+      {"expect text \"\"", false, ScriptLine::kNone, "", "", 0},
+      {"expect message 24005", true, ScriptLine::kExpect, "message", "", 24005},
+      {"expect message \"Pan\"", false, ScriptLine::kNone, "", "", 0},
+      {"expect elements 12", true, ScriptLine::kExpect, "elements", "", 12},
+      {"expect elements", false, ScriptLine::kNone, "", "", 0},
+      {"key 29 # not a comment", false, ScriptLine::kNone, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptLine s;
+    std::string error;
+    ASSERT_EQ(parse_script_line(c.line, s, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(s.kind, c.kind);
+    EXPECT_EQ(s.what, c.what);
+    EXPECT_EQ(s.text, c.text);
+    EXPECT_EQ(s.value, c.value);
+  }
+}
+
 namespace {
 
 std::vector<std::string> picture_names(const std::string& script) {
@@ -398,4 +444,90 @@ TEST_F(HostTest, TheQueueStatusEndsOnTheUsersExit) {
     EXPECT_EQ(session_errors(r.err), "");
   }
   EXPECT_FALSE(ipc_left());
+}
+
+namespace {
+
+// The catalogue number of the message whose text is `text` in category `name`, read from
+// the sample catalogue: msgcat gives the category's number, and entry k (from 0) of its
+// message file, a text line and an attribute line each, has the number c * 1000 + k. 0 when
+// there is none.
+int32_t message_number(const std::string& name, const std::string& text) {
+  const std::string dir = std::string(TAVRIN_SOURCE_DIR) + "/installation/En_US/MSGFILS/";
+  int32_t category = -1;
+  std::istringstream cat(read_file(dir + "msgcat"));
+  for (std::string line; std::getline(cat, line);) {
+    std::istringstream words(line);
+    std::string n;
+    int32_t c = 0;
+    if (words >> n >> c && n == name) category = c;
+  }
+  if (category < 0) return 0;
+  std::istringstream msgs(read_file(dir + "s" + name + "msg"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(msgs, line);)
+    if (line.empty() || line[0] != '*') lines.push_back(line);
+  for (std::size_t k = 0; 2 * k < lines.size(); ++k)
+    if (lines[2 * k] == text) return category * 1000 + static_cast<int32_t>(k);
+  return 0;
+}
+
+}  // namespace
+
+// Menu items picked by their text, and expectations on what the screen shows: texts,
+// messages of the catalogue and the elements the window draws.
+TEST_F(HostTest, MenuItemsArePickedByTheirTextAndTheScreenIsChecked) {
+  const int32_t zoom =
+      message_number("wdo", "Zoom: indicate above the middle to enlarge, below to reduce");
+  const int32_t pan =
+      message_number("wdo", "Pan: pick or indicate the new centre, or key in x, y and scale");
+  const int32_t words = message_number("wdo", "Model words ~~~~~~~~~~~~");
+  ASSERT_GT(zoom, 0);
+  ASSERT_GT(pan, 0);
+  ASSERT_GT(words, 0);
+  const std::string open = "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'";
+  const std::string view =
+      "# the view task's \"mode menu\n  # \"\n"
+      "key 29\nmotion 120 240\n";
+  const HostRun r = run(view + "menu-pick \"Pan\"\nexpect message " + std::to_string(pan) +
+                            "\nmenu-pick \"Zoom\"\nexpect message " + std::to_string(zoom) +
+                            "\nexpect text \"Zoom: indicate\"\nexpect message " +
+                            std::to_string(words) + "\nkey 34\nexpect state 3\n",
+                        open);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(session_errors(r.err), "");
+  // The count of elements: none in an empty window, some with the sample drawing, the same
+  // when asked again.
+  EXPECT_EQ(run("expect elements 0\nkey 34\n", "--fbo 2").status, 0);
+  const HostRun probe = run("expect elements -1\n", open);
+  ASSERT_EQ(probe.status, 1);
+  const std::string lead = "test.script:1: expected elements -1, found ";
+  const std::size_t at = probe.err.find(lead);
+  ASSERT_NE(at, std::string::npos) << probe.err;
+  const int elements = std::atoi(probe.err.c_str() + at + lead.size());
+  EXPECT_GT(elements, 10);
+  EXPECT_EQ(run("expect elements " + std::to_string(elements) + "\nkey 34\n", open).status, 0);
+  struct Case {
+    const char* name;
+    std::string lines;
+    std::string message;
+  } cases[] = {
+      {"no such item", "menu-pick \"Nowhere\"\n", "test.script:5: menu item not found: Nowhere"},
+      {"one item of the text", "menu-pick \"Zoom\" 2\n",
+       "test.script:5: menu item not found: Zoom 2"},
+      {"a text not shown", "expect text \"no such words\"\n",
+       "test.script:5: no text on the screen holds \"no such words\""},
+      {"a message not shown", "expect message " + std::to_string(zoom) + "\n",
+       "test.script:5: message " + std::to_string(zoom) + " (\"Zoom: indicate above"},
+      {"other elements", "expect elements " + std::to_string(elements + 1) + "\n",
+       "test.script:5: expected elements " + std::to_string(elements + 1) + ", found " +
+           std::to_string(elements)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HostRun f = run(view + c.lines + "key 34\n", open);
+    EXPECT_EQ(f.status, 1) << f.err;
+    EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
+    EXPECT_FALSE(ipc_left());
+  }
 }

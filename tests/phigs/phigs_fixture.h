@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -130,6 +132,20 @@ inline void scale(float s, int32_t ctype) {
   int32_t err;
   psc(&s, &s, &err, m);
   pslmt(m, &ctype);
+}
+
+// A 16-bit text element of the ASCII text at (x, y), height h: each unit high byte first.
+inline void text16(const std::string& ascii, float x, float y, float h) {
+  std::vector<uint16_t> units;
+  for (const char c : ascii) {
+    const unsigned char b[2] = {0, static_cast<unsigned char>(c)};
+    uint16_t u = 0;
+    std::memcpy(&u, b, sizeof u);
+    units.push_back(u);
+  }
+  int32_t n = static_cast<int32_t>(units.size());
+  pschh(&h);
+  pxwtx(&x, &y, units.data(), &n);
 }
 
 constexpr int32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00,

@@ -22,20 +22,6 @@ class RenderTest : public PhigsTest {};
   return matches_golden_png(kWs, "phigs", name, tol);
 }
 
-// A 16-bit text element of the ASCII text at (x, y), height h: each unit high byte first.
-void text16(const char* ascii, float x, float y, float h) {
-  std::vector<uint16_t> units;
-  for (const char* c = ascii; *c != 0; ++c) {
-    const unsigned char b[2] = {0, static_cast<unsigned char>(*c)};
-    uint16_t u = 0;
-    std::memcpy(&u, b, sizeof u);
-    units.push_back(u);
-  }
-  int32_t n = static_cast<int32_t>(units.size());
-  pschh(&h);
-  pxwtx(&x, &y, units.data(), &n);
-}
-
 // Root 1 executes structure 2 three times under different modelling transformations and
 // interior colours; structure 2 executes structure 3, which draws a marker. Attributes set
 // in the parent are inherited by the children; changes in a child do not leak back.
