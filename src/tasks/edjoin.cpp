@@ -14,11 +14,11 @@
 #include "model/geom.h"
 #include "regen/elcopy.h"
 #include "regen/rgconic.h"
+#include "tasks/edarea.h"
 #include "tasks/edca.h"
 #include "tasks/edconsbound.h"
 #include "tasks/edconsgeom.h"
 #include "tasks/edhist.h"
-#include "tasks/edarea.h"
 #include "tasks/edptonel.h"
 #include "tasks/edside.h"
 #include "tasks/edtrim.h"
@@ -39,7 +39,9 @@ struct TrimGuard {
   TrimGuard& operator=(const TrimGuard&) = delete;
 };
 
-double tol() { return drwunits.pttol; }
+double tol() {
+  return drwunits.pttol;
+}
 bool same(const double* a, const double* b) {
   return std::fabs(a[0] - b[0]) < tol() && std::fabs(a[1] - b[1]) < tol();
 }
@@ -47,11 +49,19 @@ void pos(const EDPICK& r, double* p) {
   p[0] = r.pickx;
   p[1] = r.picky;
 }
-bool second_pick() { return EDCA.pickcount == 1 && EDCA.startpt == 0; }
+bool second_pick() {
+  return EDCA.pickcount == 1 && EDCA.startpt == 0;
+}
 int32_t typeof_(const ELEM_REF& e) {
   int32_t t = 0, s = 0, d = 0, n = 0;
   el_gethdr(e, t, s, d, n);
   return t;
+}
+// The element that stands for the previous pick: its picked element, or its construction
+// element when it has none. After a point joined to a point the construction element is the
+// connecting line, while the picked element is still the point.
+ELEM_REF prevelem() {
+  return EDCA.prev.picked.off != 0 ? EDCA.prev.picked : EDCA.prev.cons;
 }
 // Values 4 and 5 of an element into EDTRIM's saved range.
 void trimrange(const ELEM_REF& e) {
@@ -134,8 +144,10 @@ void halfcircle(const ELEM_REF& e, const ELEM_REF& picked, const double* p, int3
   double a = 0.0;
   int32_t st = 0;
   ed_inrange(p, kind, v, a, st);
-  if (end == 1) v[4] = a + kPi;
-  else v[3] = a - kPi;
+  if (end == 1)
+    v[4] = a + kPi;
+  else
+    v[3] = a - kPi;
   el_putpts(e, 5, 0, v);
   redraw(e, picked);
 }
@@ -147,8 +159,10 @@ void opencircle(const ELEM_REF& e, const double* p, int32_t end) {
   double a = 0.0;
   int32_t st = 0;
   ed_inrange(p, kind, v, a, st);
-  if (end == 1) v[3] = a, v[4] = a + 2 * kPi;
-  else v[3] = a - 2 * kPi, v[4] = a;
+  if (end == 1)
+    v[3] = a, v[4] = a + 2 * kPi;
+  else
+    v[3] = a - 2 * kPi, v[4] = a;
   el_putpts(e, 5, 0, v);
 }
 // Pushes the current record; the count rises only when the push succeeded. When it fails
@@ -236,8 +250,10 @@ void ed_joinpt(const int32_t& kase, int32_t& reorient, int32_t& newentry, int32_
   status = 0;
   EDPICK& c = EDCA.cur;
   EDPICK& pr = EDCA.prev;
+  // The previous pick's point: the point element itself, not a line that joined it.
+  const ELEM_REF pt = prevelem();
   double q[2];
-  el_getpts(pr.cons, 2, 0, q);
+  el_getpts(pt, 2, 0, q);
   if (kase == 1) {
     double r[2];
     el_getpts(c.picked, 2, 0, r);
@@ -254,7 +270,7 @@ void ed_joinpt(const int32_t& kase, int32_t& reorient, int32_t& newentry, int32_
   pos(c, cp);
   const double* ref = kase == 3 ? q : cp;
   double p[2];
-  meet(pr.cons, c.picked, ref, ref, p, status);
+  meet(pt, c.picked, ref, ref, p, status);
   if (status != 0) return;
   if (kase == 4) EDCA.ref = c;
   if (!same(q, p)) {
@@ -487,8 +503,10 @@ void ed_joincir(const int32_t& kase, int32_t& reorient, int32_t& newentry, int32
   const int32_t cend = copycur(2, p, kase == 2, status);
   if (status != 0) return;
   if (kase == 3) {
-    if (EDCA.fullcirc != 0) halfcircle(c.cons, c.picked, p, cend);
-    else redraw(c.cons, c.picked);
+    if (EDCA.fullcirc != 0)
+      halfcircle(c.cons, c.picked, p, cend);
+    else
+      redraw(c.cons, c.picked);
   }
   closecur(p);
 }
@@ -521,7 +539,7 @@ void ed_joinpair(int32_t& reorient, int32_t& newentry, int32_t& forward, double*
                  int32_t& status) {
   reorient = newentry = 0;
   status = 0;
-  const int32_t a = typeof_(EDCA.prev.picked.off != 0 ? EDCA.prev.picked : EDCA.prev.cons);
+  const int32_t a = typeof_(prevelem());
   const int32_t b = EDCA.cur.type;
   if (a == 1 && (b == 1 || b == 2 || b == 3 || b == 12)) {
     const int32_t k = b == 1 ? 1 : b == 2 ? 2 : b == 3 ? 3 : 4;

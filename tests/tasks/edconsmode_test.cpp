@@ -444,3 +444,51 @@ TEST_F(EdConsMode, ASaveInTheMiddleOfAChainKeepsThePickHistoryOnItsElements) {
   EXPECT_EQ(tm_livecount(md_curhdl()), g_live_after);
   EXPECT_EQ(md_check(md_curhdl()), "");
 }
+
+// Positions only: each indicated corner joins the one before by a connecting line from that
+// corner (not from the line that reached it), and the closed box has the section values of
+// its closed forms.
+std::vector<std::vector<std::array<double, 4>>> g_lines;  // the lines' end points at each wait
+void record_lines() {
+  record();
+  std::vector<std::array<double, 4>> ls;
+  const int32_t* rec = md_recptr(md_curhdl());
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const ELEM_REF e{md_curhdl(), off};
+    if (!el_reflive(e) || el_gettype(e) != 2) continue;
+    double v[5];
+    el_getpts(e, 5, 0, v);
+    ls.push_back({v[2] * v[0] + v[3] * v[1], v[2] * v[1] - v[3] * v[0], v[2] * v[0] + v[4] * v[1],
+                  v[2] * v[1] - v[4] * v[0]});
+  }
+  g_lines.push_back(ls);
+}
+
+TEST_F(EdConsMode, IndicatedCornersCloseABoxWithTheValuesOfItsClosedForms) {
+  const double x0 = 0.6, y0 = 1.5, b = 1.5, h = 1.8;
+  const double corners[5][2] = {{x0, y0}, {x0 + b, y0}, {x0 + b, y0 + h}, {x0, y0 + h}, {x0, y0}};
+  for (const auto& c : corners) position(c[0], c[1]);
+  plain(5, 1006, 1);  // add
+  plain(4);           // factor 1 taken
+  plain(6);
+  g_lines.clear();
+  ed_atwait = record_lines;
+  EXPECT_EQ(run(), 6);
+  ASSERT_EQ(ed_rows.size(), 8u);
+  EXPECT_TRUE(prompt_at(5, "The chain is closed")) << dump(5);
+  // At the closed prompt: four connecting lines, line k from corner k to corner k + 1.
+  ASSERT_EQ(g_lines[5].size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const auto& l = g_lines[5][static_cast<std::size_t>(k)];
+    EXPECT_NEAR(l[0], corners[k][0], 1e-6);
+    EXPECT_NEAR(l[1], corners[k][1], 1e-6);
+    EXPECT_NEAR(l[2], corners[k + 1][0], 1e-6);
+    EXPECT_NEAR(l[3], corners[k + 1][1], 1e-6);
+  }
+  EXPECT_NEAR(at(7, "Area")[0], b * h, 1e-6) << dump(7);
+  EXPECT_NEAR(at(7, "Ix")[0], b * h * h * h / 12, 1e-6) << dump(7);
+  EXPECT_NEAR(at(7, "Iy")[0], h * b * b * b / 12, 1e-6) << dump(7);
+  EXPECT_NEAR(at(7, "Perimeter")[0], 2 * (b + h), 1e-6) << dump(7);
+  EXPECT_EQ(md_check(md_curhdl()), "");
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -354,9 +355,9 @@ TEST(ShippedCatalogues, ReadCleanAndHoldTheNumbersInUse) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
-  for (int32_t n : {3002, 3008, 3021, 3037, 3038, 3042, 3046, 3047, 3065, 3070, 3073, 3074, 3091,
-                    3092, 3093, 3101, 3102, 9004, 9171, 9354, 24014, 24020, 24024, 24025, 24026,
-                    24040}) {
+  for (int32_t n :
+       {3002, 3008, 3021, 3037, 3038, 3042, 3046, 3047,  3065,  3070,  3073,  3074,  3091,
+        3092, 3093, 3101, 3102, 9004, 9171, 9354, 24014, 24020, 24024, 24025, 24026, 24040}) {
     SCOPED_TRACE(n);
     int32_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, len = 0, s = 0;
     TEXT16 t[CV_MAXUNITS + 1];
@@ -402,6 +403,49 @@ TEST(ShippedCatalogues, ReadCleanAndHoldTheNumbersInUse) {
       if (t == nullptr) continue;
       for (const MS_ENTRY& e : t->e) EXPECT_EQ(std::strlen(e.name), 6u) << e.num;
     }
+}
+
+// Every message of the geometry task's category fits the field of its format: a longer text
+// would be cut at the field's end on the screen. Read from the shipped files as plain text.
+TEST(ShippedCatalogues, GeometryTaskMessagesFitTheirFields) {
+  const std::string dir = std::string(TAVRIN_SOURCE_DIR) + "/installation/En_US/MSGFILS/";
+  // Field widths by format and field: "N count (first last J) ...".
+  std::map<std::pair<int, int>, int> width;
+  std::ifstream fmt(dir + "msgfmt");
+  for (std::string line; std::getline(fmt, line);) {
+    if (line.empty() || line[0] == '*' || line.rfind("MAXCHARS", 0) == 0) continue;
+    std::istringstream in(line);
+    int number = 0, count = 0;
+    in >> number >> count;
+    for (int f = 1; f <= count; ++f) {
+      char open = 0, just = 0, close = 0;
+      int first = 0, last = 0;
+      in >> open >> first >> last >> just >> close;
+      width[{number, f}] = last - first + 1;
+    }
+  }
+  ASSERT_FALSE(width.empty());
+  // The category file: comment lines, then a text line and an attribute line per entry.
+  std::ifstream cat(dir + "sedtmsg");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(cat, line);) {
+    if (lines.empty() && (line.empty() || line[0] == '*')) continue;
+    lines.push_back(line);
+  }
+  ASSERT_GT(lines.size(), 100u);
+  int checked = 0;
+  for (std::size_t k = 0; k + 1 < lines.size(); k += 2) {
+    std::istringstream in(lines[k + 1]);
+    int line = 0, format = 0, field = 0;
+    in >> line >> format >> field;
+    const auto it = width.find({format, field});
+    if (it == width.end()) continue;
+    ++checked;
+    EXPECT_LE(static_cast<int>(lines[k].size()), it->second)
+        << "entry " << k / 2 << ": \"" << lines[k] << "\" in field " << field << " of format "
+        << format;
+  }
+  EXPECT_GT(checked, 100);
 }
 
 // The exported getmsg of the loaded library is the engine's, not the C library's routine
