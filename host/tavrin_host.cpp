@@ -18,8 +18,8 @@
 // N-th (default first) item drawn with that text, in reading order; `expect text "T"`
 // holds when a text on the screen holds T; `expect message N` when one text holds the fixed
 // parts of catalogue message N (its parameter fields left out); `expect elements N` when
-// the views in the graphics area draw N elements (distinct pick identifiers of the posted
-// structures). A line that does not hold names itself and what was found.
+// the views in the graphics area draw N elements (distinct pick identifiers of the model
+// structures posted there). A line that does not hold names itself and what was found.
 //
 // Exit status: 0 the script ran and the session ended; 1 a start-up step, the open or an
 // expectation failed, a menu item was not found, or the script ended before the session;
@@ -193,10 +193,11 @@ std::string expect_screen(const ScriptLine& s) {
   }
   if (s.what == "elements") {
     // The windows are the views in the graphics area; their elements are the pick
-    // identifiers the drawing's structures give them.
+    // identifiers of the model structures posted there, which the window manager posts
+    // below the top priority that the window's own label takes.
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     eng.qrygeo(&x0, &x1, &y0, &y1);
-    const int32_t have = phigs_pick_count(shown, phigs_views_inside(1, x0, x1, y0, y1));
+    const int32_t have = phigs_pick_count(shown, phigs_views_inside(1, x0, x1, y0, y1), 1.0f);
     if (have == s.value) return "";
     return "expected elements " + std::to_string(s.value) + ", found " + std::to_string(have);
   }

@@ -603,6 +603,7 @@ bool phigs_snapshot(int32_t wkid, std::vector<uint32_t>& pixels, int32_t& width,
 struct PhigsShown {
   int32_t view = 0;   /* the view it is drawn in */
   int32_t root = 0;   /* the posted structure whose network holds it */
+  float prio = 0;     /* the display priority root is posted with */
   int32_t strid = 0;  /* the structure that holds it */
   int32_t pickid = 0; /* its pick identifier */
   bool text = false;  /* a text: utf8 and the middle of each character */
@@ -634,9 +635,10 @@ bool phigs_text_seen(const std::vector<PhigsShown>& shown, const std::string& wh
  * (x0..x1, y0..y1), to a thousandth of a unit; none when the workstation is not open. */
 std::vector<int32_t> phigs_views_inside(int32_t wkid, float x0, float x1, float y0, float y1);
 /* The distinct pairs of posted structure and pick identifier (other than 0) of the drawn
- * primitives of the given views: the elements those views show, each once however many of
- * the views show it. */
-int32_t phigs_pick_count(const std::vector<PhigsShown>& shown, const std::vector<int32_t>& views);
+ * primitives of the given views whose structures are posted below display priority `below`:
+ * the elements those views show, each once however many of the views show it. */
+int32_t phigs_pick_count(const std::vector<PhigsShown>& shown, const std::vector<int32_t>& views,
+                         float below);
 /* True when one seen text holds every piece of pieces, in their order, none overlapping. */
 bool phigs_pieces_seen(const std::vector<PhigsShown>& shown,
                        const std::vector<std::string>& pieces);

@@ -1154,13 +1154,17 @@ class ShownSink : public Sink {
   ShownSink(const ShownSink&) = delete;
   ShownSink& operator=(const ShownSink&) = delete;
 
-  void polyline(const Attr& a, const std::vector<Pt>& p, bool) override { point(a, p); }
-  void markers(const Attr& a, const std::vector<Pt>& p, bool) override { point(a, p); }
+  void polyline(const Attr& a, const std::vector<Pt>& p, bool) override {
+    point(a, p, {p.size()}, false);
+  }
+  void markers(const Attr& a, const std::vector<Pt>& p, bool) override {
+    point(a, p, std::vector<size_t>(), false);
+  }
   void fill(const Attr& a, const std::vector<Pt>& p, const std::vector<size_t>& ends, bool,
             bool) override {
     // The area covers what came before it, not its own point.
     if (p.size() >= 3 && (a.int_style == 1 || a.int_style == 2)) cover(p, ends);
-    point(a, p);
+    point(a, p, ends, true);
   }
 
   void text(const Attr& a, const Text& t, bool) override {
@@ -1267,16 +1271,54 @@ class ShownSink : public Sink {
     else
       s.seen = false;
   }
-  void point(const Attr& a, const std::vector<Pt>& p) {
+  // A primitive of points p: runs of lines ending at ends (none for markers), closed loops
+  // for an area. It is drawn when a point lies in the clip, a line crosses it or the area
+  // holds it.
+  void point(const Attr& a, const std::vector<Pt>& p, const std::vector<size_t>& ends, bool loops) {
     if (p.empty()) return;
     PhigsShown s = base(a);
     add(s, p[0].x, p[0].y);
     for (const Pt& q : p)
       if (in_clip(q.x, q.y)) s.drawn = true;
+    size_t first = 0;
+    bool in = false;
+    const Pt middle{(cx0_ + cx1_) / 2, (cy0_ + cy1_) / 2};
+    for (size_t end : ends) {
+      end = std::min(end, p.size());
+      for (size_t k = first; k + 1 < end && !s.drawn; ++k)
+        if (crosses_clip(p[k], p[k + 1])) s.drawn = true;
+      if (loops && end > first + 2) {
+        if (!s.drawn && crosses_clip(p[end - 1], p[first])) s.drawn = true;
+        in = inside(middle, p, first, end, in);
+      }
+      first = end;
+    }
+    if (in) s.drawn = true;
     out_.push_back(std::move(s));
   }
   bool in_clip(double x, double y) const {
     return x >= cx0_ && x <= cx1_ && y >= cy0_ && y <= cy1_;
+  }
+  // Whether the segment from u to v meets the clip rectangle (cut to it, as Liang and Barsky
+  // do, some part is left).
+  bool crosses_clip(const Pt& u, const Pt& v) const {
+    double t0 = 0, t1 = 1;
+    const double dx = v.x - u.x, dy = v.y - u.y;
+    const double pq[4][2] = {
+        {-dx, u.x - cx0_}, {dx, cx1_ - u.x}, {-dy, u.y - cy0_}, {dy, cy1_ - u.y}};
+    for (const auto& [pk, qk] : pq) {
+      if (pk == 0) {
+        if (qk < 0) return false;
+        continue;
+      }
+      const double r = qk / pk;
+      if (pk < 0)
+        t0 = std::max(t0, r);
+      else
+        t1 = std::min(t1, r);
+      if (t0 > t1) return false;
+    }
+    return true;
   }
 
   std::vector<PhigsShown>& out_;
@@ -1313,8 +1355,12 @@ void shown(const Workstation& w, std::vector<PhigsShown>& out) {
       sink.clip(ax, ay, bx, by);
     sink.view = v;
     if (!w.posted[v].empty()) {
+      const size_t first = out.size();
       Traverser t(w, sink);
       t.view(v);
+      for (size_t k = first; k < out.size(); ++k)
+        for (const Posted& p : w.posted[v])
+          if (p.strid == out[k].root) out[k].prio = p.prio;
     }
   }
   sink.finish();

@@ -61,23 +61,35 @@ void middle(const Place& p, int32_t& x, int32_t& y) {
   y = static_cast<int32_t>(std::lround(std::floor(p.s->cy[k])));
 }
 
-// Reading order: rows from the top (points within half a character height of each other
-// share a row), then from the left.
+// Reading order: rows from the top, then from the left. Going down from the top, a place
+// starts a new row when its middle lies more than half a character height below the first
+// place of the row.
 void sort_places(std::vector<Place>& v) {
-  auto key = [](const Place& p, float& x, float& y, float& h) {
-    const size_t k = p.first + (p.count - 1) / 2;
-    x = p.s->cx[k];
-    y = p.s->cy[k];
-    h = p.s->height;
+  struct Key {
+    Place p;
+    float x, y, h;
+    int row;
   };
-  std::stable_sort(v.begin(), v.end(), [&](const Place& a, const Place& b) {
-    float ax, ay, ah, bx, by, bh;
-    key(a, ax, ay, ah);
-    key(b, bx, by, bh);
-    const float tol = 0.5f * std::max(1.0f, std::min(ah, bh));
-    if (std::fabs(ay - by) > tol) return ay < by;
-    return ax < bx;
+  std::vector<Key> keys;
+  for (const Place& p : v) {
+    const size_t k = p.first + (p.count - 1) / 2;
+    keys.push_back({p, p.s->cx[k], p.s->cy[k], std::max(1.0f, p.s->height), 0});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.y < b.y; });
+  int row = 0;
+  float top = keys.empty() ? 0.0f : keys.front().y, tol = keys.empty() ? 0.0f : keys.front().h;
+  for (Key& k : keys) {
+    if (k.y - top > 0.5f * tol) {
+      ++row;
+      top = k.y;
+      tol = k.h;
+    }
+    k.row = row;
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.row != b.row ? a.row < b.row : a.x < b.x;
   });
+  for (size_t i = 0; i < keys.size(); ++i) v[i] = keys[i].p;
 }
 
 bool usable(const PhigsShown& s) {
@@ -154,10 +166,12 @@ std::vector<int32_t> phigs_views_inside(int32_t wkid, float x0, float x1, float 
   return out;
 }
 
-int32_t phigs_pick_count(const std::vector<PhigsShown>& shown, const std::vector<int32_t>& views) {
+int32_t phigs_pick_count(const std::vector<PhigsShown>& shown, const std::vector<int32_t>& views,
+                         float below) {
   std::set<std::pair<int32_t, int32_t>> ids;
   for (const PhigsShown& s : shown)
-    if (s.drawn && s.pickid != 0 && std::find(views.begin(), views.end(), s.view) != views.end())
+    if (s.drawn && s.pickid != 0 && s.prio < below &&
+        std::find(views.begin(), views.end(), s.view) != views.end())
       ids.emplace(s.root, s.pickid);
   return static_cast<int32_t>(ids.size());
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -17,6 +18,7 @@
 
 #include "datamgmt/dm_library.h"
 #include "host/script.h"
+#include "support/golden.h"
 #include "support/ipckey.h"
 #include "support/tempdir.h"
 
@@ -350,8 +352,12 @@ namespace {
 std::vector<std::string> picture_names(const std::string& script) {
   std::vector<std::string> names;
   std::istringstream in(script);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("picture ", 0) == 0) names.push_back(line.substr(8));
+  for (std::string line; std::getline(in, line);) {
+    ScriptLine s;
+    std::string error;
+    if (parse_script_line(line, s, error) && s.kind == ScriptLine::kPicture)
+      names.push_back(s.text);
+  }
   return names;
 }
 
@@ -531,3 +537,118 @@ TEST_F(HostTest, MenuItemsArePickedByTheirTextAndTheScreenIsChecked) {
     EXPECT_FALSE(ipc_left());
   }
 }
+
+// ---- journeys ---------------------------------------------------------------------------
+
+namespace {
+
+// The journeys: every installation/<journey>.script but the short demo, by name.
+std::vector<std::string> journeys() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& f :
+       std::filesystem::directory_iterator(std::string(TAVRIN_SOURCE_DIR) + "/installation", ec)) {
+    const std::filesystem::path& p = f.path();
+    if (f.is_regular_file() && p.extension() == ".script" && p.stem() != "demo")
+      names.push_back(p.stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Two pictures are the same when they have one size and at most 0.2 % of their pixels have
+// a channel more than 24 apart: what text rendering and rounding may move by a pixel between
+// builds, not a missing, moved or recoloured item. Empty when they are the same, else why.
+constexpr int kChannelTolerance = 24;
+constexpr double kDifferingShare = 0.002;
+
+std::string picture_difference(const std::string& actual, const std::string& golden) {
+  cairo_surface_t* a = cairo_image_surface_create_from_png(actual.c_str());
+  cairo_surface_t* g = cairo_image_surface_create_from_png(golden.c_str());
+  std::string why;
+  if (cairo_surface_status(a) != CAIRO_STATUS_SUCCESS) {
+    why = "cannot read the picture " + actual;
+  } else if (cairo_surface_status(g) != CAIRO_STATUS_SUCCESS) {
+    why = "cannot read the golden picture " + golden;
+  } else {
+    cairo_surface_flush(a);
+    cairo_surface_flush(g);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    const int gw = cairo_image_surface_get_width(g), gh = cairo_image_surface_get_height(g);
+    if (w != gw || h != gh) {
+      why = "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", the golden " +
+            std::to_string(gw) + " x " + std::to_string(gh);
+    } else {
+      const int bad =
+          golden_differing(cairo_image_surface_get_data(a), cairo_image_surface_get_stride(a),
+                           cairo_image_surface_get_data(g), cairo_image_surface_get_stride(g), w, h,
+                           kChannelTolerance);
+      if (bad > static_cast<int>(kDifferingShare * w * h))
+        why = std::to_string(bad) + " of " + std::to_string(w * h) + " pixels differ";
+    }
+  }
+  cairo_surface_destroy(a);
+  cairo_surface_destroy(g);
+  return why;
+}
+
+class JourneyTest : public HostTest, public ::testing::WithParamInterface<std::string> {};
+
+}  // namespace
+
+// A journey plays on a plain copy of the sample installation with the sample drawing open,
+// from the installation's directory: it ends the session with status 0, writes no error line,
+// no graphics-layer error and no ERROR line, and each picture matches its golden picture.
+TEST_P(JourneyTest, PlaysAndMatchesItsGoldenPictures) {
+  const std::string journey = GetParam();
+  const std::string script =
+      std::string(TAVRIN_SOURCE_DIR) + "/installation/" + journey + ".script";
+  const std::string text = read_file(script);
+  ASSERT_FALSE(text.empty()) << script;
+  const std::string cmd =
+      "cd '" + root.path + "' && ZLD_ROOT='" + root.path + "' ZLD_IPCKEY=" + std::to_string(kKey) +
+      " timeout 300 '" + std::string(TAVRIN_BINARY_DIR) +
+      "/host/tavrin-host' --open Drawings/sample.rvd --out '" + outdir.path + "/pictures' '" +
+      script + "' >'" + (outdir / "out.txt") + "' 2>'" + (outdir / "err.txt") + "'";
+  const int rc = std::system(cmd.c_str());
+  const std::string out = read_file(outdir / "out.txt"), err = read_file(outdir / "err.txt");
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << err;
+  EXPECT_EQ(session_errors(err), "") << "the session writes no error line";
+  EXPECT_EQ(out.find("PHIGS error"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  // The graphics layer's errors go to the error file in the installation's TMP directory.
+  EXPECT_EQ(file_holding(root.path, "PHIGS error"), "") << "a graphics-layer error";
+  const std::filesystem::path actual_dir =
+      std::filesystem::path(TAVRIN_BINARY_DIR) / "host-actual" / journey;
+  for (const std::string& name : picture_names(text)) {
+    SCOPED_TRACE(name);
+    const std::string picture = outdir.path + "/pictures/" + name;
+    const std::string golden =
+        std::string(TAVRIN_SOURCE_DIR) + "/tests/host/golden/" + journey + "/" + name;
+    ASSERT_TRUE(std::filesystem::exists(picture)) << "the journey wrote no picture " << name;
+    if (!std::filesystem::exists(golden)) {
+      ADD_FAILURE() << "no golden picture " << golden << ": make it with bash scripts/goldens "
+                    << journey << " and look at it";
+      continue;
+    }
+    const std::string why = picture_difference(picture, golden);
+    if (!why.empty()) {
+      std::filesystem::create_directories(actual_dir);
+      std::filesystem::copy_file(picture, actual_dir / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+      ADD_FAILURE() << why << " from " << golden << "; the picture is in "
+                    << (actual_dir / name).string();
+    }
+  }
+  EXPECT_FALSE(ipc_left());
+}
+
+// Until the journeys are written there are none to play.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(JourneyTest);
+INSTANTIATE_TEST_SUITE_P(Journeys, JourneyTest, ::testing::ValuesIn(journeys()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });

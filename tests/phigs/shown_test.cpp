@@ -166,8 +166,9 @@ TEST_F(ShownTest, ProportionalTextsAreFoundOnTheirInk) {
 }
 
 // The elements the views in a rectangle show: pairs of posted structure and pick identifier
-// (0 left out), each once however many of the views show it; what a view's clip leaves out
-// and what views outside the rectangle show are not counted.
+// (0 left out), each once however many of the views show it; what a view's clip leaves out,
+// what views outside the rectangle show and structures posted at or above the priority given
+// are not counted.
 TEST_F(ShownTest, ElementsArePickIdentifiersOfTheViewsInARectangle) {
   start(200, 100);
   // Views 1 and 2 side by side in the lower part, view 3 a strip above them.
@@ -187,10 +188,16 @@ TEST_F(ShownTest, ElementsArePickIdentifiersOfTheViewsInARectangle) {
   line({10, 90}, {80, 80});  // no element
   pick(9);
   line({150, 160}, {50, 50});  // beyond the views' clip
+  pick(10);
+  line({-50, 150}, {110, 110});  // above the view
   close();
   open(2);  // another model with an element of the same pick identifier
   pick(5);
   text16("x", 50, 50, 5);
+  pick(6);
+  line({-20, 120}, {-10, 130});  // across the view, its ends outside
+  pick(7);
+  box(-10, -10, 110, 110);  // an area holding the whole view
   close();
   open(3);  // an area outside the rectangle
   pick(1);
@@ -198,13 +205,20 @@ TEST_F(ShownTest, ElementsArePickIdentifiersOfTheViewsInARectangle) {
   pick(2);
   line({10, 20}, {30, 30});
   close();
-  post(1, 1);
-  post(2, 1);  // the same model in both views
-  post(3, 3);
-  EXPECT_EQ(phigs_pick_count(shown(), inside), 2);
-  post(2, 2);
-  EXPECT_EQ(phigs_pick_count(shown(), inside), 3);
-  EXPECT_EQ(phigs_pick_count(shown(), {3}), 2);
+  open(4);  // a label over the model, posted at the top priority
+  pick(8);
+  text16("2-D", 10, 90, 5);
+  close();
+  post(1, 1, 0.5f);
+  post(2, 1, 0.5f);  // the same model in both views
+  post(3, 3, 0.5f);
+  post(1, 4, 1.0f);
+  EXPECT_EQ(phigs_pick_count(shown(), inside, 1.0f), 2);
+  EXPECT_EQ(phigs_pick_count(shown(), inside, 1.5f), 3);  // the label too
+  post(2, 2, 0.25f);
+  EXPECT_EQ(phigs_pick_count(shown(), inside, 1.0f), 5);
+  EXPECT_EQ(phigs_pick_count(shown(), inside, 0.3f), 3);  // structure 2 alone
+  EXPECT_EQ(phigs_pick_count(shown(), {3}, 1.0f), 2);
   std::vector<PhigsShown> none;
   EXPECT_FALSE(phigs_shown(kWs + 1, none));
   EXPECT_TRUE(phigs_views_inside(kWs + 1, 0, 1, 0, 1).empty());
