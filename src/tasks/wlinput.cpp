@@ -9,6 +9,7 @@
 #include "graphics/bd_graphics.h"
 #include "graphics/wmlayout.h"
 #include "model/attr.h"
+#include "model/mdtab.h"
 #include "session/evreq.h"
 #include "session/fktab.h"
 #include "tasks/wlmodel.h"
@@ -108,11 +109,17 @@ void wl_input(const char* mask, int32_t& cls, int32_t& o1, int32_t& o2, int32_t&
       ELEM_REF element{0, 0}, picked{0, 0};
       int32_t types[2] = {0, 0}, ptypes[2] = {0, 0};
       double point[2];
+      // The element the user picked: the workstation reports the part drawn under the
+      // pointer (a box's fill element), whose owner is the markup element the tools take,
+      // under the handle of its page; an element of the markup model keeps the model's own
+      // handle, so that a pick and a box selection name it alike.
       ev_getpick(element, types, picked, ptypes, point);
-      o1 = picked.hdl;
-      o2 = picked.off;
-      o3 = ptypes[0];
-      o4 = ptypes[1];
+      if (md_recaddr(element.hdl) != 0 && md_same(element.hdl, WL_MARKUP) != 0)
+        element.hdl = WL_MARKUP;
+      o1 = element.hdl;
+      o2 = element.off;
+      o3 = types[0];
+      o4 = types[1];
       break;
     }
     if (cls == 2 || cls == 3 || cls == 4 || cls == 7 || cls == 8) break;

@@ -325,7 +325,11 @@ void wl_startup(int32_t& status) {
 }
 
 void wl_setcolor(const int32_t& colour, int32_t& status) {
-  if (colour < 0 || colour > CP_NCOLR) {
+  // The display's colour count: the user colours it counted, or, while it counted none (no
+  // start-up step counts them), the colour table's, to which the current colour is held.
+  int32_t count = CP_NCOLR, st = 0;
+  if (count <= 0) at_curcolor(2, count, st);
+  if (colour < 0 || colour > count) {
     status = 1;
     return;
   }

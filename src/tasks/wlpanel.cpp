@@ -107,7 +107,12 @@ void wl_panelmsg(const int32_t& n) {
 
 void wl_paneldel(const int32_t& popup) {
   if (popup == 0) {
-    for (auto& e : wl_panel.pop) put(e, 0, 0, 0);
+    // The group that ev_popdel clears with 0 is the one of the current key, which need not
+    // be the group of the task's switches: each switch is closed by its number first.
+    for (auto& e : wl_panel.pop) {
+      if (e[0] != 0) ev_popdel(e[0]);
+      put(e, 0, 0, 0);
+    }
     ev_popdel(0);
     return;
   }

@@ -303,6 +303,8 @@ void run_tool(const Tool& t, int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3
     int32_t gst = 0;
     wl_select(m.ghost, gst);
     wl_qplace(1, pl.n, pl.base, pl.d, view, gst);
+    // The copy's update pass deletes the marker: its picture goes first.
+    if (t.copy && m.marker.off != 0) erase(m.marker);
     wl_select(chosen, gst);
     wl_qplace(t.copy ? 2 : 1, pl.n, pl.base, pl.d, view, gst);
     if (t.copy && gst == -1) {

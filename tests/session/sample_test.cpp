@@ -30,6 +30,8 @@ void choose_sample() {
   setup_vals.cursor = 2;
   setup_vals.zoomkey = 1.5f;
   fkb_tab.startbox = 1;
+  // Key-ins take feet-inch-fraction notation (tag 18 = 1), with the default marks.
+  bd_draft.fifword = 1;
   // The sample keeps warm start off (tag 42 = 0).
   int32_t warm = 0;
   ws_wrmlimit(1, warm);
@@ -60,4 +62,8 @@ TEST_F(SampleProfile, StartUpReadsItsValues) {
   EXPECT_EQ(pf_store.stdflag, 1);
   EXPECT_EQ(bd_draft.stdpath[0], '\0');
   EXPECT_EQ(std::string(bd_draft.stdnote, 7), "stdnote");
+  EXPECT_EQ(bd_draft.fifword, 1);
+  EXPECT_EQ(bd_draft.footmark, '\'');
+  EXPECT_EQ(bd_draft.inchmark, '"');
+  EXPECT_EQ(bd_draft.fifsep, '\\');
 }

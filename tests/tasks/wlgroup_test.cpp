@@ -15,8 +15,10 @@
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "model/attr.h"
+#include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"
+#include "model/mdtab.h"
 #include "model/root.h"
 #include "support/golden.h"
 #include "support/model_checker.h"
@@ -114,6 +116,40 @@ TEST_F(WlGroup, EditKindsOverPicksPolygonsAndBoxes) {
       g_next = 0;
     }
   }
+}
+
+// The workstation reports a pick on a box's picture as the box's fill element (type 2010),
+// whose owner is the box, under the handle that names the markup model's page (page and
+// slot, not slot 217 of the current page): the input wait hands the tool the box under the
+// markup model's own handle, so that it joins the group once, whichever way it was chosen.
+TEST_F(WlGroup, APickOnABoxPictureJoinsTheBox) {
+  const ELEM_REF b = box_fill(2, 4, 3, 5);
+  const std::vector<ELEM_REF> parts = of_type(WL_MARKUP, 2010);
+  ASSERT_EQ(parts.size(), 1u);
+  ELEM_REF owner{0, 0};
+  ASSERT_NE(el_relfind(parts[0], owner), 0);
+  ASSERT_EQ(owner.off, b.off) << "the fill element belongs to the box";
+  const int32_t paged = (md_ctl.curpage << 8) | WL_MARKUP;
+  ASSERT_NE(paged, WL_MARKUP);
+  ASSERT_NE(md_same(paged, WL_MARKUP), 0);
+  wl_opts.grpkind = 1;
+  pick(ELEM_REF{paged, parts[0].off});
+  plain(5, 600005);
+  run(wl_grpedit, 1);
+  std::vector<ELEM_REF> in = entries(wl_queue.groupitem);
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_EQ(in[0].hdl, WL_MARKUP);
+  EXPECT_EQ(in[0].off, b.off);
+  EXPECT_EQ(el_getdisp(b), 2);
+  // A box around it adds nothing: the box is in the group already.
+  plain(4);
+  position(0, 0);
+  position(10, 10);
+  plain(5, 600005);
+  run(wl_grpedit, 1);
+  in = entries(wl_queue.groupitem);
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_EQ(in[0].off, b.off);
 }
 
 // Kind 3 on a selection of which part is in the group, worked out by hand.

@@ -287,6 +287,27 @@ TEST_F(WlModes, SetColourRefusesColoursOutsideTheCount) {
   EXPECT_EQ(at_getcolor(), 3);
 }
 
+// A display that counted no user colours (none of the start-up steps counts them) holds the
+// markup colour to the colour table's count, as the current colour itself is held: a keyed
+// colour of the table is taken, one beyond it is refused.
+TEST_F(WlModes, SetColourWithoutACountedDisplayTakesTheTablesColours) {
+  CP_NCOLR = 0;
+  int32_t table = 0, st = -1;
+  at_curcolor(2, table, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(table, 5);
+  wl_setcolor(5, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(wl_set.colour, 5);
+  EXPECT_EQ(CP_CURCLR, 5);
+  EXPECT_EQ(at_getcolor(), 5);
+  wl_setcolor(table, st);
+  EXPECT_EQ(st, 0);
+  wl_setcolor(table + 1, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(wl_set.colour, table);
+}
+
 TEST_F(WlModes, TextSizes) {
   int32_t st = -1;
   wl_entermode(3, st);

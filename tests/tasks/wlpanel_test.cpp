@@ -178,6 +178,11 @@ TEST_F(WlPanel, PopupSwitchesAndTheirRemoval) {
   EXPECT_EQ(wl_panel.pop[2][0], 10600003);
   wl_paneldel(0);
   for (const auto& e : wl_panel.pop) EXPECT_EQ(e[0], 0);
+  // The switches the entries held are closed, whichever group of the pop-up bar holds them.
+  for (int32_t p : {10600000, 10600002, 10600003}) {
+    ev_popindex(p, idx, grp);
+    EXPECT_EQ(idx, 0) << p << " is still shown";
+  }
 }
 
 TEST_F(WlPanel, PanelResetClearsTablesAndWithTwoTheScreen) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base/arena.h"
+#include "display/dpelem.h"
 #include "graphics/gica.h"
+#include "graphics/giphigs.h"
 #include "model/attr.h"
 #include "model/delete.h"
 #include "model/elarray.h"
@@ -178,6 +180,51 @@ TEST_F(WlPlace, APickAndOnePositionCopiesOnce) {
   EXPECT_EQ(rg_updatecalls[1], 2);
   EXPECT_EQ(wl_panel.field[3][0], 0) << "field 4's entry is removed";
   EXPECT_EQ(md_check(WL_MARKUP), "");
+}
+
+// The pixels of workstation 1 inside the graphics area (the message and menu lines apart).
+std::vector<uint32_t> drawing_pixels() {
+  std::vector<uint32_t> px, out;
+  int32_t w = 0, h = 0;
+  EXPECT_TRUE(phigs_snapshot(1, px, w, h));
+  for (int32_t y = 60; y < h - 60; ++y)
+    for (int32_t x = 10; x < w - 10; ++x) out.push_back(px[static_cast<std::size_t>(y * w + x)]);
+  return out;
+}
+
+// Erases the lines; the graphics area is then as it was before anything was drawn.
+void check_cleared(const std::vector<ELEM_REF>& lines, const std::vector<uint32_t>& empty) {
+  int32_t r = 0;
+  gi_updwk(1, 1);
+  EXPECT_NE(drawing_pixels(), empty) << "the lines are drawn";
+  for (const ELEM_REF& e : lines) dp_elem(5, 1, e, r);
+  gi_updwk(1, 1);
+  const std::vector<uint32_t> after = drawing_pixels();
+  ASSERT_EQ(after.size(), empty.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) differ += after[i] != empty[i] ? 1 : 0;
+  EXPECT_EQ(differ, 0u) << "a picture of a deleted marker is left";
+}
+
+// The update pass of each copy deletes the marker (a temporary element); its picture goes
+// with it. With every markup element erased after the tool, the screen is as empty as before.
+TEST_F(WlPlace, ACopyLeavesNoMarkerOnTheScreen) {
+  const float view[6] = {12.0f, 0.0f, 5.0f, 3.0f, 12.0f, 9.0f};
+  view_window(1, view);
+  gi_updwk(1, 1);
+  const std::vector<uint32_t> empty = drawing_pixels();
+  const ELEM_REF a = pline({1, 1, 2, 2});
+  int32_t r = 0;
+  dp_elem(5, 0, a, r);
+  pick_at(a, 1.5, 1.5);
+  position(6.5, 2.5);
+  position(8.5, 4.5);
+  plain(6);
+  run(wl_copy, 2);
+  EXPECT_TRUE(of_type(WL_MARKUP, 1).empty()) << "no marker left";
+  const std::vector<ELEM_REF> lines = of_type(WL_MARKUP, 21);
+  EXPECT_EQ(lines.size(), 3u);
+  check_cleared(lines, empty);
 }
 
 TEST_F(WlPlace, AKeyedCountRepeatsAndUndoTakesTheRepetitionBack) {
