@@ -146,10 +146,15 @@ void dt_translate(const int32_t& dir, const int32_t& report, const int32_t& vers
       // 10. Export.
       dt_setmode(longreal);
       dt_export(status);
-      char text[40];
-      put_text(text, sizeof text, "");
-      for (int k = 0; name != nullptr && k < 20 && name[k] != '\0'; ++k) text[k] = name[k];
-      dt_rptval(kMsgWritten, DTRPT, 0, 1, text, sizeof text);
+      // The line that names the model written to the host follows only an export that wrote
+      // it: after 101 the report has said that the model was not translated, and nothing is
+      // sent.
+      if (status != 101) {
+        char text[40];
+        put_text(text, sizeof text, "");
+        for (int k = 0; name != nullptr && k < 20 && name[k] != '\0'; ++k) text[k] = name[k];
+        dt_rptval(kMsgWritten, DTRPT, 0, 1, text, sizeof text);
+      }
       nwords = DTCOM.reswords;
       start = DTCOM.respos;
     }

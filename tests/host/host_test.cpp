@@ -605,6 +605,37 @@ TEST_P(JourneyTest, PlaysAndMatchesItsGoldenPictures) {
       std::string(TAVRIN_SOURCE_DIR) + "/installation/" + journey + ".script";
   const std::string text = read_file(script);
   ASSERT_FALSE(text.empty()) << script;
+  // A journey that works with a file server's library names its models in
+  // tests/host/<journey>.library (lines "GROUP|SUBGROUP MODEL FILE", FILE a record of the
+  // installation); the library peer serves them on the port of the installation's start-up
+  // script.
+  dmlib::Library lib;
+  const std::string spec =
+      read_file(std::string(TAVRIN_SOURCE_DIR) + "/tests/host/" + journey + ".library");
+  if (!spec.empty()) {
+    std::vector<std::pair<std::string, std::vector<dmlib::Model>>> groups;
+    std::istringstream lines(spec);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line.substr(0, line.find('#')));
+      std::string key, name, file;
+      if (!(words >> key >> name >> file)) continue;
+      std::string hex;
+      for (const unsigned char c : read_file(root / file)) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+      }
+      auto at =
+          std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+      if (at == groups.end()) at = groups.insert(groups.end(), {key, {}});
+      at->second.push_back(dmlib::Model{name, 4, hex});
+    }
+    lib.put(groups);
+    // The peer ends when no request has come for 15 seconds.
+    lib.start(15);
+    ASSERT_GT(lib.port, 0);
+    write_file(root / "PROFILE/kfs.ini", "!CLIENT PORT=" + std::to_string(lib.port) + "\n");
+  }
   const std::string cmd =
       "cd '" + root.path + "' && ZLD_ROOT='" + root.path + "' ZLD_IPCKEY=" + std::to_string(kKey) +
       " timeout 300 '" + std::string(TAVRIN_BINARY_DIR) +

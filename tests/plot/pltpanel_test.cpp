@@ -91,7 +91,7 @@ TEST_F(PltPanel, TheSampleFileSystemTable) {
   int32_t count = 0, st = -1;
   rdm_fsload(1111, count, st);
   ASSERT_EQ(st, 0);
-  ASSERT_EQ(count, 2);
+  ASSERT_EQ(count, 3);
   FST_REC e{};
   rdm_fsget(1, e, st);
   ASSERT_EQ(st, 0);
@@ -103,6 +103,16 @@ TEST_F(PltPanel, TheSampleFileSystemTable) {
   EXPECT_STREQ(e.name, "LOOPBACK");
   EXPECT_STREQ(e.host, "127.0.0.1");
   EXPECT_STREQ(e.service, "default");
+  // The drafting host: server level 1 (models go in the host's transfer form), its
+  // release, the language word 1 (English) and a transfer buffer of 67,000 words.
+  rdm_fsget(3, e, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_STREQ(e.name, "HOST");
+  EXPECT_STREQ(e.host, "127.0.0.1");
+  EXPECT_EQ(e.srvlevel, 1);
+  EXPECT_EQ(e.hostrel, 3300);
+  EXPECT_EQ(e.plotkind, 1);
+  EXPECT_EQ(e.number, 67000);
 }
 
 // The plotter list's table and the hardcopy's table name the same plotter; its plot script
