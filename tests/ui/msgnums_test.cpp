@@ -3,6 +3,7 @@
 // src/ for the numbers written at those calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "lang_fixture.h"
 #include "ui/cvtext.h"
 #include "ui/msgcat.h"
+#include "ui/msgparm.h"
 
 namespace {
 
@@ -25,8 +27,8 @@ struct Use {
 
 // The scanner's lines "KIND NUMBER FILE:LINE" for the tree under dir.
 std::vector<Use> scan(const std::string& dir) {
-  const std::string cmd = "python3 '" + std::string(TAVRIN_SOURCE_DIR) + "/tests/ui/msgnums.py' '" +
-                          dir + "'";
+  const std::string cmd =
+      "python3 '" + std::string(TAVRIN_SOURCE_DIR) + "/tests/ui/msgnums.py' '" + dir + "'";
   std::FILE* p = popen(cmd.c_str(), "r");
   std::vector<Use> uses;
   if (p == nullptr) return uses;
@@ -150,8 +152,41 @@ TEST(MessageNumberScan, FollowsEachCallForm) {
              "}\n");
   std::map<std::string, std::set<int32_t>> got;
   for (const Use& u : scan(tree.path)) got[u.kind].insert(u.number);
-  EXPECT_EQ(got["msg"], (std::set<int32_t>{4001, 4003, 4004, 4005, 4006, 4007, 4008, 4009,
-                                           4010, 4012, 4013, 4014}));
+  EXPECT_EQ(got["msg"], (std::set<int32_t>{4001, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010,
+                                           4012, 4013, 4014}));
   EXPECT_EQ(got["mnu"], std::set<int32_t>{4011});
   EXPECT_EQ(got["pop"], std::set<int32_t>{10004000});
+}
+
+// The menus that the model-management list shows beside the list's own: the list's paging
+// menu (the widest of its three forms) is zone 1 and its "/Exit/" zone 4, so what the
+// dialogs show in zones 2 and 3 must leave zone 4 its own columns, or the exit is drawn over
+// and cannot be seen or picked.
+TEST_F(ShippedCatalogue, TheModelManagementListMenusLeaveTheExitInView) {
+  auto width = [](int32_t n) {
+    int32_t zone = 0, len = 0, st = -1;
+    TEXT16 text[MS_TEXTMAX];
+    mn_getmenu(n, zone, len, text, st);
+    EXPECT_EQ(st, 0) << "menu " << n;
+    return len;
+  };
+  int32_t paging = 0;
+  for (int32_t n : {3001, 3002, 3003}) paging = std::max(paging, width(n));
+  const int32_t exit = width(3000);
+  EXPECT_GT(paging, 0);
+  EXPECT_GT(exit, 0);
+  // Zone 2 and zone 3 together, as the list, the move-copy-rename dialog in its single and
+  // several modes, the permission dialog and the confirmation list of several models show
+  // them.
+  const std::vector<std::vector<int32_t>> shown = {
+      {9023}, {9051}, {9032, 9033}, {9032, 9034}, {9050, 9033}, {9050, 9034}, {9035, 9038}};
+  for (const std::vector<int32_t>& menus : shown) {
+    int32_t used = paging + exit;
+    std::string names;
+    for (int32_t n : menus) {
+      used += width(n);
+      names += " " + std::to_string(n);
+    }
+    EXPECT_LE(used, MAXCHARS) << "menus" << names;
+  }
 }
