@@ -57,6 +57,18 @@ inline int32_t bench_catinit() {
   return st;
 }
 
+// The sample installation as the root with its language environment (code page 1252) and
+// catalogues, the shared areas kept as they are; the status of the language start-up.
+inline int32_t bench_sessionlang() {
+  setenv("ZLD_ROOT", bench_install_root().c_str(), 1);
+  rootcache_start();
+  kernel32_set_locale(1252, "English");
+  int32_t st = 0;
+  cs_langinit(st);
+  bench_catinit();
+  return st;
+}
+
 // PHIGS opened and the workstation of the screen in window mode 2.
 inline void bench_screenwk(int32_t& status) {
   int32_t len = 0, mem = 0;

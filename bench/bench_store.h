@@ -33,15 +33,18 @@ inline void bench_store_start() {
   md_micainit(md_anchor(), st);
 }
 
-// A header taken from the end of model h's element array, with a data block of nvals values.
+// A header taken from the end of model h's element array, with a data block of nvals values;
+// 0 when h names no model or its arrays cannot take the element.
 inline int32_t bench_rawelem(int32_t h, int32_t type, int32_t nvals) {
   int32_t st = 0;
   el_reserve(h, EL_HDRWORDS, nvals + 2, st);
   int32_t* rec = md_recptr(h);
+  if (st != 0 || rec == nullptr || rec[MR_ELEM] == 0) return 0;
   int32_t off = rec[MR_ELEMEND];
+  int32_t* hd = el_hdrp(rec, off);
+  if (hd == nullptr) return 0;
   rec[MR_ELEMEND] += EL_HDRWORDS;
   rec[MR_FREE] = rec[MR_ELEMEND];
-  int32_t* hd = el_hdrp(rec, off);
   std::memset(hd, 0, 4 * EL_HDRWORDS);
   hd[EH_TYPE] = type;
   ELEM_REF e{h, off};

@@ -12,6 +12,7 @@
 #include "../tests/remotefs/kfs_net.h"
 #include "base/instroot.h"
 #include "bench_paths.h"
+#include "bench_session.h"
 #include "bench_store.h"
 #include "datamgmt/dialogs/dmmgmt.h"
 #include "datamgmt/dmca.h"
@@ -19,11 +20,14 @@
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmrmdlg.h"
+#include "display/dparea.h"
+#include "graphics/graphics.h"
 #include "model/mdtab.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstcp.h"
 #include "tavrin.h"
+#include "ui/msgarea.h"
 
 namespace {
 
@@ -49,8 +53,24 @@ Setup& setup() {
   const std::string root =
       kfstcp::fs_installation(kfstcp::fs_table({kfstcp::fs_entry("PEER", "127.0.0.1", "default")}));
   ::mkdir((root + "/TMP").c_str(), 0755);
+  // The fetch shows the model's name and draws it: the sample installation's catalogues
+  // and the screen's workstation, then the peer's installation as the root.
+  bench_langstart(bench_install_root(), true);
+  bench_catinit();
+  int32_t wst = 0;
+  bench_screenwk(wst);
+  gi_setscrn();
+  GIINIT(1, wst);
+  dp_iniareas(wst);
+  ms_areaids(wst);
+  ms_areainit(wst);
+  setenv("ZLD_ROOT", root.c_str(), 1);
   rootcache_start();
-  bench_newdrawing();
+  mf_storestart();
+  int32_t dst = 0;
+  strtdr("bench", &dst);
+  md_select(1);
+  mf_curview("PV  ", dst);
   rdm_fsfree();
   ObjRegisterAll();
   dmca.initialised = 1;

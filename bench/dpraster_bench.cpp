@@ -3,6 +3,7 @@
 // plain pixels of an element against a copy of its block.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -90,7 +91,9 @@ ELEM_REF a0_element() {
   const int32_t nvals = 7 + kWpr * kH;
   const int32_t off = bench_rawelem(1, 2050, nvals);
   ELEM_REF e{1, off};
-  int32_t* v = el_datablk(e) + 2;
+  int32_t* b = el_datablk(e);
+  if (b == nullptr) std::abort();
+  int32_t* v = b + 2;
   std::memset(v, 0, 7 * 4);
   v[2] = kH;
   v[3] = kW;

@@ -4,9 +4,12 @@
 // the packed layout of the leading records against compressing the same bytes alone.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "base/instroot.h"
+#include "bench_paths.h"
 #include "bench_store.h"
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtoutnames.h"
@@ -23,6 +26,9 @@ constexpr int32_t kPoints = 20000;
 constexpr int32_t kMarked = 80000;
 
 void model() {
+  // The names are written through the converter tables of the installation's profile.
+  setenv("ZLD_ROOT", bench_source("installation").c_str(), 1);
+  rootcache_start();
   bench_newdrawing();
   dt_recstart();
   dt_dtcomstart();

@@ -4,12 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/blkall.h"
+#include "base/instroot.h"
+#include "bench_paths.h"
 #include "model/model.h"
 #include "modelfile/mfupg.h"
 #include "support/mf_fixture.h"
@@ -21,7 +24,11 @@ namespace {
 
 constexpr int32_t kSlot = 6;
 
+// The upgrade converts the texts of a level-1 model through the converter tables of the
+// installation's profile: the sample installation is the root.
 void start() {
+  setenv("ZLD_ROOT", bench_source("installation").c_str(), 1);
+  rootcache_start();
   store_start();
   bd_mfcastart();
   mf_upgstart();

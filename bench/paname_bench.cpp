@@ -68,7 +68,8 @@ const int32_t kType[2] = {1, 0};
 void build_relations() {
   build();
   for (int32_t k = 1; k <= kRelations; ++k) {
-    const std::string s = "V" + std::to_string(10000 + k % 10000);
+    std::string s = "V";
+    s += std::to_string(10000 + k % 10000);
     std::vector<TEXT16> t;
     for (char c : s.substr(0, 5)) t.push_back(TEXT16::of(static_cast<uint8_t>(c)));
     t.push_back(TX_END);
@@ -80,7 +81,8 @@ void build_relations() {
 }
 
 std::vector<TEXT16> wanted() {
-  const std::string s = "V" + std::to_string(10000 + kRelations % 10000);
+  std::string s = "V";
+  s += std::to_string(10000 + kRelations % 10000);
   std::vector<TEXT16> t;
   for (char c : s.substr(0, 5)) t.push_back(TEXT16::of(static_cast<uint8_t>(c)));
   t.push_back(TX_END);

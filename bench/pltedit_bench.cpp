@@ -69,6 +69,8 @@ void setup() {
     ELEM_REF r{0, 0};
     el_newrec(d, 5, v, id, r, st);
   }
+  // The catalogues before the window: setting its view shows the scale message.
+  st = bench_sessionlang();
   scrgeo.w[0] = 1000.0f;
   scrgeo.w[7] = 0.1f;
   scrgeo.w[8] = 0.9f;
@@ -85,12 +87,6 @@ void setup() {
   phstat.ses_curwdo = g_wdo;
   phstat.ses_nslots = 1;
   phstat.ses_slot[0][0] = g_wdo;
-  const std::string root = bench_source("installation");
-  setenv("ZLD_ROOT", root.c_str(), 1);
-  rootcache_start();
-  kernel32_set_locale(1252, "English");
-  cs_langinit(st);
-  bench_catinit();
   ms_areaids(st);
   gi_setscrn();
   dp_iniareas(st);

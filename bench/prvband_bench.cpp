@@ -99,12 +99,7 @@ void setup_selection() {
   // The window draws its model with the element display of the session.
   WMRMVMDL(g_wdo, key, bench_display_none, st);
   WMADDMDL(g_wdo, key, dp_elcb, dp_txtcbword(), st);
-  const std::string root = bench_source("installation");
-  setenv("ZLD_ROOT", root.c_str(), 1);
-  rootcache_start();
-  kernel32_set_locale(1252, "English");
-  cs_langinit(st);
-  bench_catinit();
+  st = bench_sessionlang();
   ms_areaids(st);
   gi_setscrn();
   dp_iniareas(st);

@@ -23,15 +23,18 @@ int32_t new_model() {
   return 1;
 }
 
-// One line element: a header from the end of the element array and a data block.
+// One line element: a header from the end of the element array and a data block; 0 when h
+// names no model or its arrays cannot take the line.
 int32_t new_line(int32_t h) {
   int32_t st = 0;
   el_reserve(h, EL_HDRWORDS, kLineValues + 2, st);
   int32_t* rec = md_recptr(h);
+  if (st != 0 || rec == nullptr || rec[MR_ELEM] == 0) return 0;
   int32_t off = rec[MR_ELEMEND];
+  int32_t* hd = el_hdrp(rec, off);
+  if (hd == nullptr) return 0;
   rec[MR_ELEMEND] += EL_HDRWORDS;
   rec[MR_FREE] = rec[MR_ELEMEND];
-  int32_t* hd = el_hdrp(rec, off);
   std::memset(hd, 0, 4 * EL_HDRWORDS);
   hd[EH_TYPE] = 2;
   int32_t id = 0;

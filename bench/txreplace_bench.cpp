@@ -38,7 +38,8 @@ std::vector<TEXT16> t16(const std::string& s) {
 }
 
 std::string name(int32_t k) {
-  return "V" + std::to_string(k);
+  std::string s = "V";
+  return s += std::to_string(k);
 }
 
 // Slot 1: a main view with the lists of notes (21), text lines (22) and documents (24);

@@ -8,12 +8,14 @@
 #include "bench_display.h"
 #include "bench_paths.h"
 #include "bench_session.h"
+#include "display/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wmlayout.h"
 #include "model/elarray.h"
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "tasks/vwnav.h"
+#include "ui/msgarea.h"
 
 namespace {
 
@@ -35,12 +37,11 @@ void setup() {
   WMLSTWDO(4, count, ids, st);
   g_wdo = ids[0];
   // The sample catalogues, so that the step's prompt is a text and not a miss.
-  const std::string root = bench_source("installation");
-  setenv("ZLD_ROOT", root.c_str(), 1);
-  rootcache_start();
-  kernel32_set_locale(1252, "English");
-  cs_langinit(st);
-  bench_catinit();
+  st = bench_sessionlang();
+  // The message area that the step's prompt is written into, as a session starts it.
+  dp_iniareas(st);
+  ms_areaids(st);
+  ms_areainit(st);
   const float view[6] = {1.0f, 0.0f, 0.0f, 0.0f, 10.0f, 7.5f};
   const int32_t parms[2] = {0, 0x3F800000};
   WMSETVW2(g_wdo, view, 2, parms, st);

@@ -109,18 +109,18 @@ std::string rebuild(std::string_view t) {
   std::size_t pos = 0;
   switch (leading_kind(t)) {
     case 2:
-      work = "../";
+      work.append("../");
       pos = 3;
       break;
     case 1:
       pos = 2;
       break;
     case 4:
-      work = "//";
+      work.append("//");
       pos = 2;
       break;
     case 3:
-      work = "/";
+      work.append("/");
       pos = 1;
       break;
     default:

@@ -219,7 +219,7 @@ int32_t ut_fitnum(const char* text, const int32_t& length, void* output, const i
   }
   while (!mant.empty() && mant[0] == '0') mant.remove_prefix(1);
   if (mant.empty()) {
-    m = "0";
+    m.assign(1, '0');
     expo.clear();
   } else {
     m.append(mant);

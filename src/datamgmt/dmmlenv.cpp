@@ -44,9 +44,10 @@ void default_names(MLENV& e) {
   int32_t st = 0;
   dmqgrp("", info, st);
   if (st != 0) return;
-  std::strncpy(e.group, info.name, sizeof e.group - 1);
+  // The fields were cleared above: the name's characters (at most 15) keep their end.
+  std::memcpy(e.group, info.name, strnlen(info.name, sizeof e.group - 1));
   dmqsgp("", "", info, st);
-  if (st == 0) std::strncpy(e.subgroup, info.name, sizeof e.subgroup - 1);
+  if (st == 0) std::memcpy(e.subgroup, info.name, strnlen(info.name, sizeof e.subgroup - 1));
 }
 
 void open_env(int32_t& record, int32_t type, int32_t& status) {

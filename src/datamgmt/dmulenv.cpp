@@ -42,7 +42,8 @@ void dm_ulini(int32_t& record, int32_t& status) {
   DM_GRPINFO info{};
   int32_t st = 0;
   dmqgrp("", info, st);
-  if (st == 0) std::strncpy(e->group, info.name, sizeof e->group - 1);
+  // The field was cleared above: the name's characters (at most 15) keep its end.
+  if (st == 0) std::memcpy(e->group, info.name, strnlen(info.name, sizeof e->group - 1));
   e->entries = nullptr;
   e->rows = nullptr;
   e->states = nullptr;

@@ -545,13 +545,15 @@ void bits28_tree(int32_t v, const ELEM_REF& e, int depth) {
 void color_tree(int32_t colour, const ELEM_REF& e, int32_t& status, int depth) {
   int32_t c = components(e);
   if (c < 0) {
-    if (el_gettype(e) < 4000) {
+    // Only a first colour on a kept element is charged: the element's model is made current
+    // for its entity-kind bit only then.
+    if (el_gettype(e) < 4000 && el_getcolor(e) == 0 && colour != 0 && el_getw4hi(e) != 6) {
       int32_t saved = (md_ctl.curpage << 8) | (md_ctl.curmdl & 255);
       md_select(e.hdl);
       int32_t n = 0;
       mf_kindbit(1, n);
       md_select(saved);
-      if (n != 0 && el_getcolor(e) == 0 && colour != 0 && el_getw4hi(e) != 6) {
+      if (n != 0) {
         ELEM_INFO info{};
         info.w[0] = 1002;
         info.w[5] = colour;

@@ -257,8 +257,8 @@ extern "C" TAVRIN_API void aschkpnt(int32_t* skip) {
       for (int32_t s = 1; s <= MD_USERSLOTS; ++s) {
         const int32_t h = hdl(page, s);
         if (!md_exists(h)) continue;
-        members[s] =
-            checked(setdir, model_name(h) + ".rvd", "s" + std::to_string(s) + ".rvd", mtaken);
+        members[s] = checked(setdir, model_name(h) + ".rvd",
+                             std::string("s").append(std::to_string(s)).append(".rvd"), mtaken);
         any = any || needs_write_set(h, members[s]);
       }
       if (!any) continue;

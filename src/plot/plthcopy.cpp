@@ -204,11 +204,11 @@ std::string plt_cmdline(const PLT_HCJOB& job, const char* status_path) {
   char win[4096] = "";
   if (status_path != nullptr && _NutPathToWin32(status_path, win, 0) != 0) win[0] = '\0';
   std::string line = plt_quote(job.script);
-  line += " " + plt_quote(std::to_string(job.copies));
-  line += " " + plt_quote(job.output);
-  line += " " + plt_quote("1");
-  line += " " + plt_quote(job.newplot);
-  line += " " + plt_quote(win);
+  for (const std::string& arg : {std::to_string(job.copies), std::string(job.output),
+                                 std::string("1"), std::string(job.newplot), std::string(win)}) {
+    line += ' ';
+    line += plt_quote(arg);
+  }
   return line;
 }
 

@@ -74,6 +74,7 @@ std::string from_underscore(const std::string& s) {
 // taken; another errno value when it cannot be written.
 int write_request(const std::string& dir, const std::string& name, const unsigned char* bytes,
                   int32_t count) {
+  if (count < 0) return EINVAL;
   std::string tmp = dir + "/." + name + ".XXXXXX";
   const int fd = mkstemp(tmp.data());
   if (fd < 0) return errno != 0 && errno != EEXIST ? errno : EIO;

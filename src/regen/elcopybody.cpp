@@ -1,5 +1,6 @@
 #include "regen/elcopybody.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,33 +71,59 @@ void copy_bit14(const ELEM_REF& src, const ELEM_REF& dst) {
   h[EH_ATTR] = static_cast<int32_t>((static_cast<uint32_t>(h[EH_ATTR]) & ~(1u << 14)) | b);
 }
 
-// The values of src (words of its precision) into dst (words of dst's precision): first
-// skip words unchanged, then n values converted.
-void convert_values(const ELEM_REF& src, const ELEM_REF& dst, int32_t skip, int32_t n) {
+// Room for n items, zero-filled: on the stack for the value blocks of the usual elements
+// (a copy is made for every element, so the common case allocates nothing), on the heap
+// beyond.
+template <typename T>
+class Scratch {
+ public:
+  explicit Scratch(std::size_t n) : n_(n) {
+    if (n > kInline)
+      heap_.assign(n, T{});
+    else
+      std::fill_n(inline_, n, T{});
+  }
+  T* data() { return n_ > kInline ? heap_.data() : inline_; }
+
+ private:
+  static constexpr std::size_t kInline = 64;
+  std::size_t n_;
+  T inline_[kInline];
+  std::vector<T> heap_;
+};
+
+// The values of src (in its precision) into dst (in dst's precision): the first `ints`
+// values are integers, copied unchanged (the word of a single-precision value, the first
+// word of a double-precision one), then n values converted. Of one precision the blocks'
+// words are copied as they are.
+void convert_values(const ELEM_REF& src, const ELEM_REF& dst, int32_t ints, int32_t n) {
   const int32_t sd = el_isdouble(src), dd = el_isdouble(dst);
   const int32_t sw = el_datlen(src), dw = el_datlen(dst);
-  if (n < 0) n = 0;
-  std::vector<int32_t> in(static_cast<std::size_t>(sw > 0 ? sw : 0) + 2, 0);
-  std::vector<int32_t> out(static_cast<std::size_t>(dw > 0 ? dw : 0) + 2, 0);
-  if (sw > 0) el_getwords(src, sw, 0, in.data());
+  const int32_t sper = sd != 0 ? 2 : 1, dper = dd != 0 ? 2 : 1;
+  Scratch<int32_t> in_buf(static_cast<std::size_t>(sw > 0 ? sw : 0) + 2);
+  Scratch<int32_t> out_buf(static_cast<std::size_t>(dw > 0 ? dw : 0) + 2);
+  int32_t* in = in_buf.data();
+  int32_t* out = out_buf.data();
+  if (sw > 0) el_getwords(src, sw, 0, in);
   // Bounded by both blocks.
-  const int32_t room_in = (sw - skip) / (sd != 0 ? 2 : 1), room_out = (dw - skip) / (dd != 0 ? 2 : 1);
-  if (n > room_in) n = room_in;
-  if (n > room_out) n = room_out;
-  if (skip > 0 && skip <= sw && skip <= dw)
-    for (int32_t k = 0; k < skip; ++k) out[static_cast<std::size_t>(k)] = in[static_cast<std::size_t>(k)];
-  if (n > 0 && sd == dd) {
-    // Same precision: the value words as they are.
-    const int32_t words = n * (sd != 0 ? 2 : 1);
-    std::memcpy(out.data() + skip, in.data() + skip, 4u * static_cast<std::size_t>(words));
-  } else if (n > 0) {
-    std::vector<double> sdv(static_cast<std::size_t>(n)), ddv(static_cast<std::size_t>(n));
-    if (sd != 0) std::memcpy(sdv.data(), in.data() + skip, 8u * static_cast<std::size_t>(n));
-    const int32_t flags = (sd != 0 ? 1 : 0) | (dd != 0 ? 2 : 0);
-    el_cvtprec(flags, n, sdv.data(), in.data() + skip, ddv.data(), out.data() + skip);
-    if (dd != 0) std::memcpy(out.data() + skip, ddv.data(), 8u * static_cast<std::size_t>(n));
+  const int32_t svals = sw > 0 ? sw / sper : 0, dvals = dw > 0 ? dw / dper : 0;
+  ints = std::clamp(ints, 0, std::min(svals, dvals));
+  n = std::clamp(n, 0, std::min(svals, dvals) - ints);
+  if (sd == dd) {
+    std::memcpy(out, in, 4u * static_cast<std::size_t>((ints + n) * sper));
+  } else {
+    for (int32_t k = 0; k < ints; ++k) out[k * dper] = in[k * sper];
+    if (n > 0) {
+      Scratch<double> sdv(static_cast<std::size_t>(n)), ddv(static_cast<std::size_t>(n));
+      int32_t* sv = in + ints * sper;
+      int32_t* dv = out + ints * dper;
+      if (sd != 0) std::memcpy(sdv.data(), sv, 8u * static_cast<std::size_t>(n));
+      const int32_t flags = (sd != 0 ? 1 : 0) | (dd != 0 ? 2 : 0);
+      el_cvtprec(flags, n, sdv.data(), sv, ddv.data(), dv);
+      if (dd != 0) std::memcpy(dv, ddv.data(), 8u * static_cast<std::size_t>(n));
+    }
   }
-  if (dw > 0) el_putwords(dst, dw, 0, out.data());
+  if (dw > 0) el_putwords(dst, dw, 0, out);
 }
 
 // The note branch: the text, its view when missing, its name and the macro sources of the

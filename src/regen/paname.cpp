@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "annotation/txtmod.h"
 #include "annotation/txtattr.h"
+#include "annotation/txtmod.h"
 #include "calc/mcstream.h"
 #include "model/complist.h"
 #include "model/ctx.h"
@@ -47,7 +47,6 @@ int32_t sub_word(const ELEM_REF& e, int32_t code, int32_t& status) {
   return v;
 }
 
-
 // The native pattern name of a PA_NAMELEN field: up to its 0 byte, trailing blanks removed.
 std::string trimmed_name(const char* field) {
   std::string s;
@@ -57,8 +56,7 @@ std::string trimmed_name(const char* field) {
 }
 
 // The 16-bit name of a value: pattern name, tag, digit.
-void value_name(const std::string& base, const char* tag, int32_t comp, TEXT16* out,
-                int32_t room) {
+void value_name(const std::string& base, const char* tag, int32_t comp, TEXT16* out, int32_t room) {
   pa_native16(base + tag + (comp == 1 ? "1" : "2"), out, room);
 }
 
@@ -141,8 +139,8 @@ bool walk_for(const TEXT16* want, ELEM_REF& found) {
 // A native name (ASCII tags and the pattern name) as 16-bit text; bytes become units when
 // the native converter cannot be opened.
 void pa_native16(const std::string& s, TEXT16* out, int32_t room) {
-  const int32_t n = static_cast<int32_t>(s.size()) < room - 1 ? static_cast<int32_t>(s.size())
-                                                              : room - 1;
+  const int32_t n =
+      static_cast<int32_t>(s.size()) < room - 1 ? static_cast<int32_t>(s.size()) : room - 1;
   int32_t st = 3;
   if (!mc_plainascii(s.data(), n)) cs_nat2ucsn(2, 0, s.c_str(), out, n, st);
   if (st == 3) {
@@ -278,7 +276,8 @@ void pa_nextname(const int32_t& mode, TEXT16* name, int32_t& status) {
     status = 901;
     return;
   }
-  const std::string s = "D" + std::to_string(n);
+  std::string s = "D";
+  s += std::to_string(n);
   for (std::size_t i = 0; i < s.size(); ++i) name[i] = TEXT16::of(static_cast<uint8_t>(s[i]));
   name[s.size()] = TX_END;
   status = 0;

@@ -30,7 +30,9 @@ namespace {
 constexpr int32_t kSlotMenu = 24001;
 constexpr int32_t kSlots = 7;
 
-void msgname(int32_t n, const char* name) { ms_showtxt(n, 1, name, 4); }
+void msgname(int32_t n, const char* name) {
+  ms_showtxt(n, 1, name, 4);
+}
 
 // The model's main view: the view a fit to another named view makes main for a while and
 // then puts back. (The model's current-view entry holds the saved-view record, which is no
@@ -202,14 +204,15 @@ void vw_namedview(const int32_t& start, int32_t& state) {
       }
       if (!chosen) continue;
       if (swapped) {
-        double now[4];
-        windowview(now);
-        if (now[2] >= bd_wintask.zoommax) {
+        // A window whose view cannot be read gives no scale: only the name is shown.
+        double now[4] = {0.0, 0.0, 0.0, 0.0};
+        const bool scaled = windowview(now);
+        if (scaled && now[2] >= bd_wintask.zoommax) {
           vw_msg(24026);
         } else if (std::memcmp(name, "    ", 4) != 0) {
           msgname(24029, name);
         }
-        if (now[2] == bd_wintask.zoommin) vw_msg(24025);
+        if (scaled && now[2] == bd_wintask.zoommin) vw_msg(24025);
         continue;
       }
     }
@@ -244,8 +247,8 @@ void vw_namedview(const int32_t& start, int32_t& state) {
     } else {
       float scale = 0.0f, centre[2] = {0.0f, 0.0f};
       wm_fitrect(box[0], box[1], box[2], box[3], scale, centre);
-      const double s = std::min(static_cast<double>(scale) * 1.1,
-                                static_cast<double>(bd_wintask.zoommax));
+      const double s =
+          std::min(static_cast<double>(scale) * 1.1, static_cast<double>(bd_wintask.zoommax));
       const double c[2] = {centre[0], centre[1]};
       vw_apply(5, s, 0.0, c);
     }

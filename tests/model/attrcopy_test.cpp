@@ -244,3 +244,43 @@ TEST_F(AttrCopy, CopyWithoutWidthEntryGivesTheDefault) {
 }
 
 }  // namespace
+
+TEST_F(AttrCopy, OnlyAFirstColourOnAKeptElementIsCharged) {
+  struct Case {
+    const char* what;
+    int32_t before, colour, kind, mask;
+    bool charged;
+  };
+  const Case cases[] = {
+      {"a first colour", 0, 5, 15, 2, true},
+      {"a recolour", 3, 5, 15, 2, false},
+      {"colour 0", 0, 0, 15, 2, false},
+      {"a temporary element", 0, 5, 6, 2, false},
+      {"a model without the entity-kind bit", 0, 5, 15, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The element lies in a model that is not current: that model is made current only to
+    // read its entity-kind bit, and the charge goes to the current model.
+    md_select(h);
+    ELEM_REF e = tm_newelem(g, 2, 0, 5);
+    ASSERT_NE(e.off, 0);
+    el_setcolor(c.before, e);
+    el_setw4hi(c.kind, e);
+    mf_ca.w[MF_CA_KINDMASK1] = c.mask;
+    const int32_t size_h = md_getsize(h), size_g = md_getsize(g);
+    int32_t st = -1;
+    el_setcolor_tree(c.colour, e, st);
+    mf_ca.w[MF_CA_KINDMASK1] = 0;
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(el_getcolor(e), c.colour);
+    EXPECT_EQ(md_curhdl(), h) << "the current model is kept";
+    EXPECT_EQ(md_getsize(g), size_g);
+    if (c.charged)
+      EXPECT_GT(md_getsize(h), size_h);
+    else
+      EXPECT_EQ(md_getsize(h), size_h);
+  }
+  EXPECT_EQ(md_check(h), "");
+  EXPECT_EQ(md_check(g), "");
+}

@@ -21,8 +21,8 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfnames.h"
-#include "modelfile/mfrelink.h"
 #include "modelfile/mfrectbl.h"
+#include "modelfile/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/pattern_fixture.h"
 #include "regen/afrec.h"
@@ -64,6 +64,23 @@ class ElCopy : public PatternModel {
     return v;
   }
   int32_t kind_of(const ELEM_REF& e) { return el_getw4hi(e); }
+  // A single-precision model in slot 4 with its root, main-view list and main view, made
+  // current; 0 when it cannot be made.
+  int32_t single_model() {
+    const int32_t single = tm_newmodel(4, 0);
+    if (single == 0) return 0;
+    md_select(single);
+    ELEM_REF root{0, 0}, vl{0, 0}, v{0, 0};
+    int32_t st = 0, idx = 0, pos = 0;
+    const int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0}, ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
+    el_create(rd, 20, root, idx, st);
+    el_create(ld, 0, vl, idx, st);
+    md_setrootent(1, 1, root, vl, 0, st);
+    el_createfull(0, 0, v, pos, st);
+    if (st != 0) return 0;
+    md_setview(v);
+    return single;
+  }
   std::string name16(const ELEM_REF& e) {
     TEXT16 t[EL_NAME16MAX + 1] = {};
     int32_t st = 0;
@@ -140,18 +157,10 @@ TEST_F(ElCopy, PlainElementsByType) {
 
 TEST_F(ElCopy, PrecisionIsConvertedBothWays) {
   const ELEM_REF e = mk(2, 0, {0.1, 0.2, 0.3, 0.4, 0.5});
-  const int32_t single = tm_newmodel(4, 0);
-  md_select(single);
+  const int32_t single = single_model();
+  ASSERT_NE(single, 0);
   ASSERT_EQ(md_curhdl(), single);
-  ELEM_REF root{0, 0}, vl{0, 0}, v{0, 0};
-  int32_t st = 0, idx = 0, pos = 0;
-  const int32_t rd[8] = {4000, 0, 0, 0, 0, 0, 0, 0}, ld[8] = {3002, 0, 0, 0, 0, 0, 0, 0};
-  el_create(rd, 20, root, idx, st);
-  el_create(ld, 0, vl, idx, st);
-  md_setrootent(1, 1, root, vl, 0, st);
-  el_createfull(0, 0, v, pos, st);
-  ASSERT_EQ(st, 0);
-  md_setview(v);
+  int32_t st = 0;
   ELEM_REF c{0, 0};
   el_copyrec(2, e, c, st);
   ASSERT_EQ(st, 0);
@@ -167,6 +176,70 @@ TEST_F(ElCopy, PrecisionIsConvertedBothWays) {
   EXPECT_EQ(el_isdouble(back), 1);
   EXPECT_EQ(el_datlen(back), 10);
   EXPECT_NEAR(vals(back)[2], 0.3, 1e-6);
+  EXPECT_EQ(md_check(h), "");
+  EXPECT_EQ(md_check(single), "");
+}
+
+TEST_F(ElCopy, ValueBlocksOfEverySizeArriveWhole) {
+  const int32_t single = single_model();
+  ASSERT_NE(single, 0);
+  int32_t st = 0;
+  auto words = [](const ELEM_REF& e) {
+    std::vector<int32_t> w(static_cast<std::size_t>(el_datlen(e)));
+    if (!w.empty()) el_getwords(e, static_cast<int32_t>(w.size()), 0, w.data());
+    return w;
+  };
+  auto first_int = [](const ELEM_REF& e) {
+    int32_t i = 0;
+    el_getints(e, 1, 0, &i);
+    return i;
+  };
+  // Lines, and polylines whose first value is their segment count (an integer); value
+  // counts on both sides of every small block size.
+  for (int32_t type : {2, 21}) {
+    for (int32_t n : {1, 5, 31, 32, 33, 63, 64, 65, 130}) {
+      SCOPED_TRACE("type " + std::to_string(type) + ", " + std::to_string(n) + " values");
+      std::vector<double> in(static_cast<std::size_t>(n));
+      for (int32_t k = 0; k < n; ++k)
+        in[static_cast<std::size_t>(k)] = 0.25 * k - 3.0 + 1.0 / (k + 3);
+      md_select(h);
+      const ELEM_REF e = mk(type, 0, in);
+      const int32_t count = (n - 1) / 2;
+      if (type == 21) el_putints(e, 1, 0, &count);
+      // The values a copy must show: the integer as it is, the others as stored.
+      std::vector<double> want = vals(e);
+      const int32_t ints = type == 21 ? 1 : 0;
+      ELEM_REF same{0, 0};
+      el_copyrec(2, e, same, st);
+      ASSERT_EQ(st, 0);
+      EXPECT_EQ(words(same), words(e)) << "the same precision: every data word as it was";
+      md_select(single);
+      ELEM_REF c{0, 0};
+      el_copyrec(2, e, c, st);
+      ASSERT_EQ(st, 0);
+      ASSERT_EQ(el_datlen(c), n) << "one word a value";
+      if (ints == 1) {
+        EXPECT_EQ(first_int(c), count);
+      }
+      const std::vector<double> got = vals(c);
+      for (int32_t k = ints; k < n; ++k)
+        EXPECT_EQ(got[static_cast<std::size_t>(k)],
+                  static_cast<double>(static_cast<float>(want[static_cast<std::size_t>(k)])))
+            << "value " << k;
+      md_select(h);
+      ELEM_REF back{0, 0};
+      el_copyrec(2, c, back, st);
+      ASSERT_EQ(st, 0);
+      ASSERT_EQ(el_datlen(back), 2 * n);
+      if (ints == 1) {
+        EXPECT_EQ(first_int(back), count);
+      }
+      const std::vector<double> wide = vals(back);
+      for (int32_t k = ints; k < n; ++k)
+        EXPECT_EQ(wide[static_cast<std::size_t>(k)], got[static_cast<std::size_t>(k)])
+            << "value " << k << " widened without change";
+    }
+  }
   EXPECT_EQ(md_check(h), "");
   EXPECT_EQ(md_check(single), "");
 }
@@ -446,8 +519,8 @@ TEST_F(ElCopy, ADimensionCopyLeavesOutItsOtherTexts) {
   const ELEM_REF dtext = text(10, 1, 1, u"2.00");
   const ELEM_REF other = text(0, 1, 2, u"note");
   const ELEM_REF d = container({});
-  el_hdrw(d)[EH_TYPE] = static_cast<int32_t>((static_cast<uint32_t>(el_hdrc(d)[EH_TYPE]) &
-                                              ~0xFFFFu) | 3015u);
+  el_hdrw(d)[EH_TYPE] =
+      static_cast<int32_t>((static_cast<uint32_t>(el_hdrc(d)[EH_TYPE]) & ~0xFFFFu) | 3015u);
   own(d, l);
   own(d, dtext);
   own(d, other);

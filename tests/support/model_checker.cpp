@@ -43,16 +43,17 @@ ELEM_REF tm_newelem(int32_t h, int32_t type, int32_t sub, int32_t nvals, bool db
   el_reserve(h, EL_HDRWORDS, words + 2, st);
   if (st != 0) return ELEM_REF{h, 0};
   int32_t* rec = md_recptr(h);
-  int32_t off = 0;
-  if (rec[MR_FREE] != rec[MR_ELEMEND]) {
-    off = rec[MR_FREE];
-    rec[MR_FREE] = el_hdrp(rec, off)[EH_NEXT];
+  if (rec == nullptr) return ELEM_REF{h, 0};
+  const bool reuse = rec[MR_FREE] != rec[MR_ELEMEND];
+  const int32_t off = reuse ? rec[MR_FREE] : rec[MR_ELEMEND];
+  int32_t* hd = el_hdrp(rec, off);
+  if (hd == nullptr) return ELEM_REF{h, 0};
+  if (reuse) {
+    rec[MR_FREE] = hd[EH_NEXT];
   } else {
-    off = rec[MR_ELEMEND];
     rec[MR_ELEMEND] += EL_HDRWORDS;
     rec[MR_FREE] = rec[MR_ELEMEND];
   }
-  int32_t* hd = el_hdrp(rec, off);
   std::memset(hd, 0, 4 * EL_HDRWORDS);
   hd[EH_TYPE] =
       static_cast<int32_t>((static_cast<uint32_t>(type) & 0xFFFFu) |
