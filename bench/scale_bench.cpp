@@ -61,6 +61,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr int32_t kTile = 60;
 constexpr double kTileW = 12.0, kTileH = 7.2;
 constexpr int32_t kMaxInstances = 60000;
+// Lines changed once each by the far-change step, and so its iterations at every size.
+constexpr int32_t kFarLines = 20;
 
 struct Scene {
   int32_t n = 0;             // elements asked for
@@ -68,6 +70,7 @@ struct Scene {
   int32_t wdo = 0, key = 0;  // the window and the model's key in it
   std::string file, saved;
   std::vector<ELEM_REF> lines;  // lines of the middle tiles, for the change and the move
+  std::vector<ELEM_REF> far;    // lines of one colour from the start, for the far change
   double ext[4] = {0, 0, 0, 0};
   double model_words = 0, display_bytes = 0;
   int32_t width = 0, height = 0;  // of the workstation's picture
@@ -270,6 +273,20 @@ void find_lines() {
   for (; off + EL_HDRWORDS <= end && g.lines.size() < 8; off += EL_HDRWORDS) {
     const ELEM_REF e{1, off};
     if (el_reflive(e) && el_gettype(e) == 2 && el_getdisp(e) != 0) g.lines.push_back(e);
+  }
+  // Lines of one colour from the start of the array (the symbol definition's lines left
+  // out): their structure elements lie at the start of the colour's block, and a redraw puts
+  // them at its end.
+  g.far.clear();
+  off = 1;
+  for (int32_t skipped = 0; off + EL_HDRWORDS <= end && skipped < 8; off += EL_HDRWORDS)
+    if (el_reflive(ELEM_REF{1, off}) && el_gettype(ELEM_REF{1, off}) == 2) ++skipped;
+  int32_t colour = -1;
+  for (; off + EL_HDRWORDS <= end && g.far.size() < kFarLines; off += EL_HDRWORDS) {
+    const ELEM_REF e{1, off};
+    if (!el_reflive(e) || el_gettype(e) != 2 || el_getdisp(e) == 0) continue;
+    if (colour < 0) colour = el_getcolor(e);
+    if (el_getcolor(e) == colour) g.far.push_back(e);
   }
 }
 
@@ -513,6 +530,26 @@ void BM_ChangeAndUpdate(benchmark::State& s, int32_t n) {
   }
 }
 
+// The first change of an element far from the last change: each iteration changes another
+// line from the start of one colour's block, redraws it (which puts it at the block's end)
+// and runs the update pass.
+void BM_FarChangeAndUpdate(benchmark::State& s, int32_t n) {
+  if (!scene(n)) return s.SkipWithError("the drawing could not be made");
+  if (g.far.size() < static_cast<std::size_t>(kFarLines))
+    return s.SkipWithError("too few lines of one colour");
+  std::size_t k = 0;
+  for (auto _ : s) {
+    const ELEM_REF e = g.far[k++ % g.far.size()];
+    double v[5];
+    el_getpts(e, 5, 0, v);
+    v[4] += 0.1;
+    el_putpts(e, 5, 0, v);
+    redraw(e);
+    int32_t two = 2;
+    update(&two);
+  }
+}
+
 // One line moved by a placement pair and redrawn, then moved back (the undo) and redrawn,
 // with the update pass after each.
 void BM_MoveAndUndo(benchmark::State& s, int32_t n) {
@@ -564,6 +601,7 @@ const bool registered = [] {
                {"Render", BM_Render},
                {"Pick", BM_Pick},
                {"ChangeAndUpdate", BM_ChangeAndUpdate},
+               {"FarChangeAndUpdate", BM_FarChangeAndUpdate},
                {"MoveAndUndo", BM_MoveAndUndo},
                {"Save", BM_Save},
                {"Reopen", BM_Reopen}};
@@ -574,7 +612,9 @@ const bool registered = [] {
       auto* b = benchmark::RegisterBenchmark(name.c_str(),
                                              [step, n](benchmark::State& s) { step(s, n); });
       b->Unit(benchmark::kMillisecond);
-      if (n >= 1000000)
+      if (st.step == BM_FarChangeAndUpdate)
+        b->Iterations(kFarLines);
+      else if (n >= 1000000)
         b->Iterations(st.step == BM_ChangeAndUpdate || st.step == BM_MoveAndUndo ? 20 : 2);
     }
   }

@@ -4,17 +4,18 @@
 //
 // A store given a Keys type also indexes the positions of the values that have a key, so
 // that the next value of a key from a position is found without walking the values between.
-// A value in front of the gap is indexed by its position, one behind it by its distance from
-// the end: an edit at the gap changes neither, so only the values the gap passes over (the
-// ones that move anyway) are indexed again. Values of such a store change only through
-// replace, never through a reference.
+// Each key keeps the buffer slots of its values in order. An edit at the gap moves no other
+// value, so it leaves every other slot as it was; a value the gap passes over moves anyway,
+// and its slot is changed in place where its key keeps it (the order of a key's slots stays
+// the same, as the gap passes values without reordering them). Values of such a store change
+// only through replace, never through a reference.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,7 +71,7 @@ class GapStore {
   void insert(size_t pos, T v) {
     reserve_gap(1);
     move_gap(pos);
-    index_front(v, gap_begin_);
+    index(v, gap_begin_);
     buf_[gap_begin_++] = std::move(v);
   }
 
@@ -79,26 +80,26 @@ class GapStore {
     reserve_gap(items.size());
     move_gap(pos);
     for (const T& v : items) {
-      index_front(v, gap_begin_);
+      index(v, gap_begin_);
       buf_[gap_begin_++] = v;
     }
   }
 
   // Replaces the value at position `pos` (0..size()-1).
   void replace(size_t pos, T v) {
-    unindex(pos);
-    T& at = buf_[slot(pos)];
-    at = std::move(v);
-    index(pos);
+    const size_t at = slot(pos);
+    unindex(buf_[at], at);
+    index(v, at);
+    buf_[at] = std::move(v);
   }
 
   // Removes the positions [first, last).
   void erase(size_t first, size_t last) {
     if (last <= first) return;
     move_gap(first);
-    for (size_t k = 0; k < last - first; ++k) {
-      unindex(first + k);
-      buf_[gap_end_ + k] = T();  // frees their storage
+    for (size_t k = gap_end_; k < gap_end_ + (last - first); ++k) {
+      unindex(buf_[k], k);
+      buf_[k] = T();  // frees their storage
     }
     gap_end_ += last - first;
   }
@@ -106,23 +107,19 @@ class GapStore {
   void clear() {
     buf_.clear();
     gap_begin_ = gap_end_ = 0;
-    front_.clear();
-    back_.clear();
+    index_.clear();
   }
 
   // Position of the first value of key `k` at position `from` or later; npos when none.
   size_t find(uint64_t k, size_t from) const {
-    if (from < gap_begin_) {
-      auto it = front_.lower_bound({k, from});
-      if (it != front_.end() && it->first == k) return it->second;
-    }
-    const size_t lo = std::max(from, gap_begin_);
-    if (lo >= size()) return npos;
-    // Behind the gap the first position is the largest distance from the end.
-    auto it = back_.upper_bound({k, size() - lo});
-    if (it == back_.begin()) return npos;
-    --it;
-    return it->first == k ? size() - it->second : npos;
+    if (from >= size()) return npos;
+    auto it = index_.find(k);
+    if (it == index_.end()) return npos;
+    const Slots& s = it->second;
+    const size_t want = slot(from);
+    if (s.more.empty()) return s.one >= want ? position(s.one) : npos;
+    auto at = std::lower_bound(s.more.begin(), s.more.end(), want);
+    return at == s.more.end() ? npos : position(*at);
   }
 
   std::vector<T> to_vector() const {
@@ -134,51 +131,71 @@ class GapStore {
 
  private:
   size_t slot(size_t k) const { return k < gap_begin_ ? k : k + (gap_end_ - gap_begin_); }
+  size_t position(size_t slot) const {
+    return slot < gap_begin_ ? slot : slot - (gap_end_ - gap_begin_);
+  }
 
-  // Index entries: front ones by position, back ones by distance from the end.
-  void index_front(const T& v, size_t pos) {
+  // The slots of one key in increasing order: most keys have one value, kept in `one`; a
+  // key with more keeps them all in `more`.
+  struct Slots {
+    size_t one = 0;
+    std::vector<size_t> more;
+  };
+
+  void index(const T& v, size_t at) {
     uint64_t k = 0;
-    if (kKeyed && Keys::key(v, k)) front_.insert({k, pos});
-  }
-  void index(size_t pos) {
-    uint64_t k = 0;
-    if (!kKeyed || !Keys::key(buf_[slot(pos)], k)) return;
-    if (pos < gap_begin_)
-      front_.insert({k, pos});
-    else
-      back_.insert({k, size() - pos});
-  }
-  void unindex(size_t pos) {
-    uint64_t k = 0;
-    if (!kKeyed || !Keys::key(buf_[slot(pos)], k)) return;
-    if (pos < gap_begin_)
-      front_.erase({k, pos});
-    else
-      back_.erase({k, size() - pos});
-  }
-  // The values at positions [a, b) cross from one side of the gap to the other.
-  void reindex(size_t a, size_t b, bool to_back) {
-    if (!kKeyed) return;
-    for (size_t pos = a; pos < b; ++pos) {
-      uint64_t k = 0;
-      if (!Keys::key(buf_[slot(pos)], k)) continue;
-      if (to_back) {
-        front_.erase({k, pos});
-        back_.insert({k, size() - pos});
-      } else {
-        back_.erase({k, size() - pos});
-        front_.insert({k, pos});
-      }
+    if (!kKeyed || !Keys::key(v, k)) return;
+    auto [it, fresh] = index_.try_emplace(k);
+    Slots& s = it->second;
+    if (fresh) {
+      s.one = at;
+      return;
     }
+    if (s.more.empty()) s.more.push_back(s.one);
+    s.more.insert(std::lower_bound(s.more.begin(), s.more.end(), at), at);
+  }
+  void unindex(const T& v, size_t at) {
+    uint64_t k = 0;
+    if (!kKeyed || !Keys::key(v, k)) return;
+    auto it = index_.find(k);
+    if (it == index_.end()) return;
+    Slots& s = it->second;
+    if (s.more.empty()) {
+      index_.erase(it);
+      return;
+    }
+    auto p = std::lower_bound(s.more.begin(), s.more.end(), at);
+    if (p != s.more.end() && *p == at) s.more.erase(p);
+    if (s.more.size() == 1) {
+      s.one = s.more.front();
+      std::vector<size_t>().swap(s.more);
+    }
+  }
+  // The value in slot `from` is moving to slot `to`, past no value of its key.
+  void reslot(size_t from, size_t to) {
+    uint64_t k = 0;
+    if (!Keys::key(buf_[from], k)) return;
+    auto it = index_.find(k);
+    if (it == index_.end()) return;
+    Slots& s = it->second;
+    if (s.more.empty()) {
+      s.one = to;
+      return;
+    }
+    auto p = std::lower_bound(s.more.begin(), s.more.end(), from);
+    if (p != s.more.end() && *p == from) *p = to;
   }
 
   // Moves the gap so that it starts at position `pos`: only the elements between the old and
   // the new place of the gap move.
   void move_gap(size_t pos) {
-    if (pos < gap_begin_)
-      reindex(pos, gap_begin_, true);
-    else if (pos > gap_begin_)
-      reindex(gap_begin_, pos, false);
+    const size_t width = gap_end_ - gap_begin_;
+    if (kKeyed && width > 0) {
+      if (pos < gap_begin_)
+        for (size_t k = gap_begin_; k-- > pos;) reslot(k, k + width);
+      else
+        for (size_t k = gap_begin_; k < pos; ++k) reslot(k + width, k);
+    }
     if (gap_begin_ == gap_end_) {  // no gap: nothing moves (and no element is moved onto itself)
       gap_begin_ = gap_end_ = pos;
     } else if (pos < gap_begin_) {
@@ -198,11 +215,21 @@ class GapStore {
   }
 
   // Makes the gap at least `n` slots wide, doubling the buffer so growth stays amortised.
-  // Positions in front of the gap and distances from the end behind it stay as they were.
+  // The values behind the gap move by the growth, and so do their slots in the index.
   void reserve_gap(size_t n) {
     if (gap_end_ - gap_begin_ >= n) return;
     size_t used = size();
     size_t cap = std::max<size_t>({16, 2 * buf_.size(), used + n});
+    if constexpr (kKeyed) {
+      const size_t grow = cap - buf_.size(), behind = gap_end_;
+      auto shift = [&](size_t& at) {
+        if (at >= behind) at += grow;
+      };
+      for (auto& [k, s] : index_) {
+        shift(s.one);
+        for (size_t& at : s.more) shift(at);
+      }
+    }
     std::vector<T> nb(cap);
     std::move(buf_.begin(), buf_.begin() + static_cast<std::ptrdiff_t>(gap_begin_), nb.begin());
     size_t tail = buf_.size() - gap_end_;
@@ -214,7 +241,7 @@ class GapStore {
 
   std::vector<T> buf_;
   size_t gap_begin_ = 0, gap_end_ = 0;
-  std::set<std::pair<uint64_t, size_t>> front_, back_;  // (key, position or distance)
+  std::unordered_map<uint64_t, Slots> index_;  // key: its slots
 };
 
 }  // namespace phigs_impl

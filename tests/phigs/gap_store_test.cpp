@@ -220,5 +220,62 @@ TEST(GapStoreTest, KeyedSearchesAfterAppendsOfEverySize) {
   }
 }
 
+// The edges of the index: an empty store; the gap moved to either end and back, so that
+// every keyed value crosses it both ways; values of one key on both sides of the gap when
+// the buffer grows; keys whose values come and go until one value or none is left.
+TEST(GapStoreTest, KeyedSearchesAtTheEdgesOfTheGap) {
+  Keyed g;
+  std::vector<Val> v;
+  expect_finds(g, v, 3);
+  g.erase(0, 0);
+  expect_finds(g, v, 3);
+  for (int k = 0; k < 40; ++k) {
+    const Val x{1, k % 3, k};
+    g.insert(g.size(), x);
+    v.push_back(x);
+  }
+  const size_t n = v.size();
+  // Every value crosses to the back, then to the front, then halfway again.
+  for (size_t at : {size_t{0}, n, size_t{0}, n / 2, n, n / 3}) {
+    g.insert(at, Val{1, 1, -1});
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), Val{1, 1, -1});
+    expect_finds(g, v, 3);
+    g.erase(at, at + 1);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
+    expect_finds(g, v, 3);
+  }
+  // Growth with the gap in the middle: the values behind it move.
+  for (int k = 0; k < 200; ++k) {
+    const size_t at = v.size() / 2;
+    const Val x{1, k % 2, 1000 + k};
+    g.insert(at, x);
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), x);
+    if (k % 37 == 0) expect_finds(g, v, 3);
+  }
+  expect_finds(g, v, 3);
+  // Key 2 taken away value by value from the front: its list shrinks to one and to none.
+  for (size_t p = 0; p < v.size();) {
+    if (scan(v, 2, p) != p) {
+      ++p;
+      continue;
+    }
+    g.replace(p, Val{0, static_cast<int>(p)});
+    v[p] = Val{0, static_cast<int>(p)};
+    if (scan(v, 2, 0) == Keyed::npos || scan(v, 2, scan(v, 2, 0) + 1) == Keyed::npos)
+      expect_finds(g, v, 3);
+  }
+  expect_finds(g, v, 3);
+  // Everything erased from behind the gap and from in front of it.
+  g.erase(v.size() / 2, v.size());
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  expect_finds(g, v, 3);
+  g.erase(0, v.size());
+  v.clear();
+  expect_finds(g, v, 3);
+  g.insert(0, Val{1, 0, 7});
+  v.insert(v.begin(), Val{1, 0, 7});
+  expect_finds(g, v, 3);
+}
+
 }  // namespace
 }  // namespace phigs_test
