@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -29,9 +31,27 @@ struct NoKeys {
   }
 };
 
+// What a user of a store keeps about one run of its values (see GapStore::run).
+struct RunMemo {
+  virtual ~RunMemo() = default;
+};
+
+// A store whose Keys type names a run length kRun also cuts its positions into runs of at
+// most that many consecutive values, each with a version that changes whenever the values of
+// the run change (an insert, erase or replace in it, or touch). The runs in front of the gap
+// are kept by their first position, the ones behind it by the distance of their end from the
+// store's end, so an edit at the gap and a move of the gap past whole runs leave every other
+// run and its version as they were; only the run the gap stops in is cut in two.
 template <typename T, typename Keys = NoKeys>
 class GapStore {
   static constexpr bool kKeyed = !std::is_same_v<Keys, NoKeys>;
+  static constexpr size_t run_length() {
+    if constexpr (requires { Keys::kRun; })
+      return Keys::kRun;
+    else
+      return 0;
+  }
+  static constexpr size_t kRun = run_length();
 
  public:
   static constexpr size_t npos = static_cast<size_t>(-1);
@@ -72,6 +92,7 @@ class GapStore {
     reserve_gap(1);
     move_gap(pos);
     index(v, gap_begin_);
+    run_grow();
     buf_[gap_begin_++] = std::move(v);
   }
 
@@ -81,6 +102,7 @@ class GapStore {
     move_gap(pos);
     for (const T& v : items) {
       index(v, gap_begin_);
+      run_grow();
       buf_[gap_begin_++] = v;
     }
   }
@@ -91,6 +113,47 @@ class GapStore {
     unindex(buf_[at], at);
     index(v, at);
     buf_[at] = std::move(v);
+    touch(pos);
+  }
+
+  // Gives the run holding position `pos` a new version, as if its values had changed.
+  void touch(size_t pos) {
+    if constexpr (kRun > 0) {
+      if (pos >= size()) return;
+      if (pos < gap_begin_) {
+        auto it = std::upper_bound(front_runs_.begin(), front_runs_.end(), pos,
+                                   [](size_t p, const Run& r) { return p < r.anchor; });
+        std::prev(it)->version = ++run_seq_;
+      } else {
+        // Behind the gap the anchors grow towards the gap; the run holding pos is the last
+        // whose end lies after it.
+        const size_t d = size() - pos;
+        auto it = std::lower_bound(back_runs_.begin(), back_runs_.end(), d,
+                                   [](const Run& r, size_t dd) { return r.anchor < dd; });
+        std::prev(it)->version = ++run_seq_;
+      }
+    }
+  }
+
+  // Number of runs, and run k (0..run_count()-1) in position order: its positions
+  // [first, last), its version, and a slot where the caller may keep what it knows of the
+  // run (it stays with the run when the gap passes it; compare the version to trust it).
+  struct RunRef {
+    size_t first, last;
+    uint64_t version;
+    std::unique_ptr<RunMemo>& memo;
+  };
+  size_t run_count() const { return front_runs_.size() + back_runs_.size(); }
+  RunRef run(size_t k) const {
+    if (k < front_runs_.size()) {
+      const Run& r = front_runs_[k];
+      const size_t last = k + 1 < front_runs_.size() ? front_runs_[k + 1].anchor : gap_begin_;
+      return RunRef{r.anchor, last, r.version, r.memo};
+    }
+    const size_t j = run_count() - 1 - k;  // behind the gap, the nearest run last
+    const Run& r = back_runs_[j];
+    const size_t first = j + 1 < back_runs_.size() ? size() - back_runs_[j + 1].anchor : gap_begin_;
+    return RunRef{first, size() - r.anchor, r.version, r.memo};
   }
 
   // Removes the positions [first, last).
@@ -101,6 +164,7 @@ class GapStore {
       unindex(buf_[k], k);
       buf_[k] = T();  // frees their storage
     }
+    run_erase(last - first);
     gap_end_ += last - first;
   }
 
@@ -108,6 +172,8 @@ class GapStore {
     buf_.clear();
     gap_begin_ = gap_end_ = 0;
     index_.clear();
+    front_runs_.clear();
+    back_runs_.clear();
   }
 
   // Position of the first value of key `k` at position `from` or later; npos when none.
@@ -186,9 +252,104 @@ class GapStore {
     if (p != s.more.end() && *p == from) *p = to;
   }
 
+  // ---- runs: front ones by first position, back ones by the end's distance from the end,
+  // the back run next to the gap last.
+  struct Run {
+    size_t anchor = 0;
+    uint64_t version = 0;
+    mutable std::unique_ptr<RunMemo> memo;
+  };
+
+  // A value is about to go in at position gap_begin_ (the end of the front runs).
+  void run_grow() {
+    if constexpr (kRun > 0) {
+      if (front_runs_.empty() || gap_begin_ - front_runs_.back().anchor >= kRun)
+        front_runs_.push_back(Run{gap_begin_, ++run_seq_, nullptr});
+      else
+        front_runs_.back().version = ++run_seq_;
+    }
+  }
+  // The `n` values right behind the gap are about to go.
+  void run_erase(size_t n) {
+    if constexpr (kRun > 0) {
+      const size_t total = size();
+      size_t first = gap_begin_, left = n;
+      while (left > 0 && !back_runs_.empty()) {
+        Run& r = back_runs_.back();
+        const size_t len = total - r.anchor - first;
+        if (len > left) {
+          r.version = ++run_seq_;  // loses its first values; its end stays
+          break;
+        }
+        first += len;
+        left -= len;
+        back_runs_.pop_back();
+      }
+      merge_back(gap_begin_ + n, total);
+    }
+  }
+  // Joins the two front runs next to the gap (the last ending at `end`) when they fit in one.
+  void merge_front(size_t end) {
+    if (front_runs_.size() >= 2 && end - front_runs_[front_runs_.size() - 2].anchor <= kRun) {
+      front_runs_.pop_back();
+      front_runs_.back().version = ++run_seq_;
+    }
+  }
+  // The same behind the gap: the back run next to the gap starts at `first`; `total` values.
+  void merge_back(size_t first, size_t total) {
+    if (back_runs_.size() >= 2 &&
+        total - back_runs_[back_runs_.size() - 2].anchor - first <= kRun) {
+      back_runs_.pop_back();
+      back_runs_.back().version = ++run_seq_;
+    }
+  }
+  // The gap moves to start at `pos`: runs it passes change sides whole, the one it stops in
+  // is cut in two.
+  void run_move(size_t pos) {
+    if constexpr (kRun > 0) {
+      const size_t total = size();
+      if (pos < gap_begin_) {
+        size_t end = gap_begin_;
+        while (!front_runs_.empty() && front_runs_.back().anchor >= pos) {
+          Run r = std::move(front_runs_.back());
+          front_runs_.pop_back();
+          const size_t first = r.anchor;
+          r.anchor = total - end;
+          back_runs_.push_back(std::move(r));
+          merge_back(first, total);
+          end = first;
+        }
+        if (!front_runs_.empty() && end > pos) {
+          front_runs_.back().version = ++run_seq_;
+          back_runs_.push_back(Run{total - end, ++run_seq_, nullptr});
+        }
+        merge_back(pos, total);
+        merge_front(pos);
+      } else if (pos > gap_begin_) {
+        size_t first = gap_begin_;
+        while (!back_runs_.empty() && total - back_runs_.back().anchor <= pos) {
+          Run r = std::move(back_runs_.back());
+          back_runs_.pop_back();
+          const size_t end = total - r.anchor;
+          r.anchor = first;
+          front_runs_.push_back(std::move(r));
+          merge_front(end);
+          first = end;
+        }
+        if (!back_runs_.empty() && first < pos) {
+          back_runs_.back().version = ++run_seq_;
+          front_runs_.push_back(Run{first, ++run_seq_, nullptr});
+        }
+        merge_front(pos);
+        merge_back(pos, total);
+      }
+    }
+  }
+
   // Moves the gap so that it starts at position `pos`: only the elements between the old and
   // the new place of the gap move.
   void move_gap(size_t pos) {
+    run_move(pos);
     const size_t width = gap_end_ - gap_begin_;
     if (kKeyed && width > 0) {
       if (pos < gap_begin_)
@@ -242,6 +403,8 @@ class GapStore {
   std::vector<T> buf_;
   size_t gap_begin_ = 0, gap_end_ = 0;
   std::unordered_map<uint64_t, Slots> index_;  // key: its slots
+  std::vector<Run> front_runs_, back_runs_;
+  uint64_t run_seq_ = 0;
 };
 
 }  // namespace phigs_impl
