@@ -2,11 +2,12 @@
 // families (lines, arcs, texts, fills, dimensions, symbols) taken through the steps a user
 // waits for: open (read the file, draw it in the window, render the picture), fit, pan,
 // zoom (each with the picture rendered), a pick at a device point, one change of an element
-// with its redraw and the end-of-command update pass, a move of an element and its undo,
-// save and reopen. Every step is one benchmark of its own per size, run in size order on
-// one drawing per size, so the times of a step give its growth with the drawing. The
-// counters give the model's arrays (element and data words allocated), the resident memory
-// the first drawing of the model added (the display structures) and the process's peak.
+// with its redraw and the end-of-command update pass, the first change of elements far
+// from the last change, a move of an element and its undo, save and reopen. Every step is
+// one benchmark of its own per size, run in size order on one drawing per size, so the
+// times of a step give its growth with the drawing. The counters give the model's arrays
+// (element and data words allocated), the resident memory the first drawing of the model
+// added (the display structures) and the process's peak.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
