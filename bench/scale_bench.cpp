@@ -487,22 +487,52 @@ bool pick_at(const float dpt[2], ELEM_REF& found) {
   return found.off != 0;
 }
 
-void BM_Pick(benchmark::State& s, int32_t n) {
-  if (!scene(n)) return s.SkipWithError("the drawing could not be made");
+// The picture fitted and drawn, and the first point of a grid over it where the pick finds
+// an element.
+bool pick_point(float at[2]) {
   wm_fitall(3);
   int32_t st = 0;
   wmupd(&st);
   picture();
-  float at[2] = {0, 0};
   ELEM_REF e{0, 0};
-  bool hit = false;
-  for (int32_t i = 1; i < 40 && !hit; ++i)
-    for (int32_t j = 1; j < 40 && !hit; ++j) {
+  for (int32_t i = 1; i < 40; ++i)
+    for (int32_t j = 1; j < 40; ++j) {
       at[0] = static_cast<float>(g.width) * static_cast<float>(i) / 40.0f;
       at[1] = static_cast<float>(g.height) * static_cast<float>(j) / 40.0f;
-      hit = pick_at(at, e);
+      if (pick_at(at, e)) return true;
     }
+  return false;
+}
+
+void BM_Pick(benchmark::State& s, int32_t n) {
+  if (!scene(n)) return s.SkipWithError("the drawing could not be made");
+  float at[2] = {0, 0};
+  ELEM_REF e{0, 0};
+  const bool hit = pick_point(at);
   for (auto _ : s) {
+    pick_at(at, e);
+    benchmark::DoNotOptimize(e);
+  }
+  s.counters["found"] = hit ? 1 : 0;
+}
+
+// A pick after each change: one line's end moved on, redrawn and the update pass run, then
+// the pick of BM_Pick (what the change touched is walked again, the rest passed over).
+void BM_ChangeThenPick(benchmark::State& s, int32_t n) {
+  if (!scene(n)) return s.SkipWithError("the drawing could not be made");
+  float at[2] = {0, 0};
+  ELEM_REF e{0, 0};
+  const bool hit = pick_point(at);
+  int32_t k = 0;
+  for (auto _ : s) {
+    const ELEM_REF line = a_line(k);
+    double v[5];
+    el_getpts(line, 5, 0, v);
+    v[4] += (k++ % 2 == 0) ? 0.1 : -0.1;
+    el_putpts(line, 5, 0, v);
+    redraw(line);
+    int32_t two = 2;
+    update(&two);
     pick_at(at, e);
     benchmark::DoNotOptimize(e);
   }
@@ -603,6 +633,7 @@ const bool registered = [] {
                {"Pick", BM_Pick},
                {"ChangeAndUpdate", BM_ChangeAndUpdate},
                {"FarChangeAndUpdate", BM_FarChangeAndUpdate},
+               {"ChangeThenPick", BM_ChangeThenPick},
                {"MoveAndUndo", BM_MoveAndUndo},
                {"Save", BM_Save},
                {"Reopen", BM_Reopen}};
@@ -616,7 +647,10 @@ const bool registered = [] {
       if (st.step == BM_FarChangeAndUpdate)
         b->Iterations(kFarLines);
       else if (n >= 1000000)
-        b->Iterations(st.step == BM_ChangeAndUpdate || st.step == BM_MoveAndUndo ? 20 : 2);
+        b->Iterations(st.step == BM_ChangeAndUpdate || st.step == BM_MoveAndUndo ||
+                              st.step == BM_ChangeThenPick
+                          ? 20
+                          : 2);
     }
   }
   return true;
