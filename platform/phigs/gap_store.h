@@ -183,9 +183,9 @@ class GapStore {
     if (it == index_.end()) return npos;
     const Slots& s = it->second;
     const size_t want = slot(from);
-    if (s.more.empty()) return s.one >= want ? position(s.one) : npos;
-    auto at = std::lower_bound(s.more.begin(), s.more.end(), want);
-    return at == s.more.end() ? npos : position(*at);
+    if (!s.more) return s.one >= want ? position(s.one) : npos;
+    auto at = std::lower_bound(s.more->begin(), s.more->end(), want);
+    return at == s.more->end() ? npos : position(*at);
   }
 
   std::vector<T> to_vector() const {
@@ -205,7 +205,7 @@ class GapStore {
   // key with more keeps them all in `more`.
   struct Slots {
     size_t one = 0;
-    std::vector<size_t> more;
+    std::unique_ptr<std::vector<size_t>> more;
   };
 
   void index(const T& v, size_t at) {
@@ -217,8 +217,8 @@ class GapStore {
       s.one = at;
       return;
     }
-    if (s.more.empty()) s.more.push_back(s.one);
-    s.more.insert(std::lower_bound(s.more.begin(), s.more.end(), at), at);
+    if (!s.more) s.more = std::make_unique<std::vector<size_t>>(1, s.one);
+    s.more->insert(std::lower_bound(s.more->begin(), s.more->end(), at), at);
   }
   void unindex(const T& v, size_t at) {
     uint64_t k = 0;
@@ -226,15 +226,15 @@ class GapStore {
     auto it = index_.find(k);
     if (it == index_.end()) return;
     Slots& s = it->second;
-    if (s.more.empty()) {
+    if (!s.more) {
       index_.erase(it);
       return;
     }
-    auto p = std::lower_bound(s.more.begin(), s.more.end(), at);
-    if (p != s.more.end() && *p == at) s.more.erase(p);
-    if (s.more.size() == 1) {
-      s.one = s.more.front();
-      std::vector<size_t>().swap(s.more);
+    auto p = std::lower_bound(s.more->begin(), s.more->end(), at);
+    if (p != s.more->end() && *p == at) s.more->erase(p);
+    if (s.more->size() == 1) {
+      s.one = s.more->front();
+      s.more.reset();
     }
   }
   // The value in slot `from` is moving to slot `to`, past no value of its key.
@@ -244,12 +244,12 @@ class GapStore {
     auto it = index_.find(k);
     if (it == index_.end()) return;
     Slots& s = it->second;
-    if (s.more.empty()) {
+    if (!s.more) {
       s.one = to;
       return;
     }
-    auto p = std::lower_bound(s.more.begin(), s.more.end(), from);
-    if (p != s.more.end() && *p == from) *p = to;
+    auto p = std::lower_bound(s.more->begin(), s.more->end(), from);
+    if (p != s.more->end() && *p == from) *p = to;
   }
 
   // ---- runs: front ones by first position, back ones by the end's distance from the end,
@@ -388,7 +388,8 @@ class GapStore {
       };
       for (auto& [k, s] : index_) {
         shift(s.one);
-        for (size_t& at : s.more) shift(at);
+        if (s.more)
+          for (size_t& at : *s.more) shift(at);
       }
     }
     std::vector<T> nb(cap);
