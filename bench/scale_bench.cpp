@@ -2,11 +2,12 @@
 // families (lines, arcs, texts, fills, dimensions, symbols) taken through the steps a user
 // waits for: open (read the file, draw it in the window, render the picture), fit, pan,
 // zoom (each with the picture rendered), a pick at a device point, one change of an element
-// with its redraw and the end-of-command update pass, a move of an element and its undo,
-// save and reopen. Every step is one benchmark of its own per size, run in size order on
-// one drawing per size, so the times of a step give its growth with the drawing. The
-// counters give the model's arrays (element and data words allocated), the resident memory
-// the first drawing of the model added (the display structures) and the process's peak.
+// with its redraw and the end-of-command update pass, the first change of elements far
+// from the last change, a move of an element and its undo, save and reopen. Every step is
+// one benchmark of its own per size, run in size order on one drawing per size, so the
+// times of a step give its growth with the drawing. The counters give the model's arrays
+// (element and data words allocated), the resident memory the first drawing of the model
+// added (the display structures) and the process's peak.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -61,6 +62,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr int32_t kTile = 60;
 constexpr double kTileW = 12.0, kTileH = 7.2;
 constexpr int32_t kMaxInstances = 60000;
+// Lines changed once each by the far-change step, and so its iterations at every size.
+constexpr int32_t kFarLines = 20;
 
 struct Scene {
   int32_t n = 0;             // elements asked for
@@ -68,6 +71,7 @@ struct Scene {
   int32_t wdo = 0, key = 0;  // the window and the model's key in it
   std::string file, saved;
   std::vector<ELEM_REF> lines;  // lines of the middle tiles, for the change and the move
+  std::vector<ELEM_REF> far;    // lines of one colour from the start, for the far change
   double ext[4] = {0, 0, 0, 0};
   double model_words = 0, display_bytes = 0;
   int32_t width = 0, height = 0;  // of the workstation's picture
@@ -271,6 +275,20 @@ void find_lines() {
     const ELEM_REF e{1, off};
     if (el_reflive(e) && el_gettype(e) == 2 && el_getdisp(e) != 0) g.lines.push_back(e);
   }
+  // Lines of one colour from the start of the array (the symbol definition's lines left
+  // out): their structure elements lie at the start of the colour's block, and a redraw puts
+  // them at its end.
+  g.far.clear();
+  off = 1;
+  for (int32_t skipped = 0; off + EL_HDRWORDS <= end && skipped < 8; off += EL_HDRWORDS)
+    if (el_reflive(ELEM_REF{1, off}) && el_gettype(ELEM_REF{1, off}) == 2) ++skipped;
+  int32_t colour = -1;
+  for (; off + EL_HDRWORDS <= end && g.far.size() < kFarLines; off += EL_HDRWORDS) {
+    const ELEM_REF e{1, off};
+    if (!el_reflive(e) || el_gettype(e) != 2 || el_getdisp(e) == 0) continue;
+    if (colour < 0) colour = el_getcolor(e);
+    if (el_getcolor(e) == colour) g.far.push_back(e);
+  }
 }
 
 ELEM_REF a_line(int32_t k) {
@@ -469,22 +487,52 @@ bool pick_at(const float dpt[2], ELEM_REF& found) {
   return found.off != 0;
 }
 
-void BM_Pick(benchmark::State& s, int32_t n) {
-  if (!scene(n)) return s.SkipWithError("the drawing could not be made");
+// The picture fitted and drawn, and the first point of a grid over it where the pick finds
+// an element.
+bool pick_point(float at[2]) {
   wm_fitall(3);
   int32_t st = 0;
   wmupd(&st);
   picture();
-  float at[2] = {0, 0};
   ELEM_REF e{0, 0};
-  bool hit = false;
-  for (int32_t i = 1; i < 40 && !hit; ++i)
-    for (int32_t j = 1; j < 40 && !hit; ++j) {
+  for (int32_t i = 1; i < 40; ++i)
+    for (int32_t j = 1; j < 40; ++j) {
       at[0] = static_cast<float>(g.width) * static_cast<float>(i) / 40.0f;
       at[1] = static_cast<float>(g.height) * static_cast<float>(j) / 40.0f;
-      hit = pick_at(at, e);
+      if (pick_at(at, e)) return true;
     }
+  return false;
+}
+
+void BM_Pick(benchmark::State& s, int32_t n) {
+  if (!scene(n)) return s.SkipWithError("the drawing could not be made");
+  float at[2] = {0, 0};
+  ELEM_REF e{0, 0};
+  const bool hit = pick_point(at);
   for (auto _ : s) {
+    pick_at(at, e);
+    benchmark::DoNotOptimize(e);
+  }
+  s.counters["found"] = hit ? 1 : 0;
+}
+
+// A pick after each change: one line's end moved on, redrawn and the update pass run, then
+// the pick of BM_Pick (what the change touched is walked again, the rest passed over).
+void BM_ChangeThenPick(benchmark::State& s, int32_t n) {
+  if (!scene(n)) return s.SkipWithError("the drawing could not be made");
+  float at[2] = {0, 0};
+  ELEM_REF e{0, 0};
+  const bool hit = pick_point(at);
+  int32_t k = 0;
+  for (auto _ : s) {
+    const ELEM_REF line = a_line(k);
+    double v[5];
+    el_getpts(line, 5, 0, v);
+    v[4] += (k++ % 2 == 0) ? 0.1 : -0.1;
+    el_putpts(line, 5, 0, v);
+    redraw(line);
+    int32_t two = 2;
+    update(&two);
     pick_at(at, e);
     benchmark::DoNotOptimize(e);
   }
@@ -506,6 +554,26 @@ void BM_ChangeAndUpdate(benchmark::State& s, int32_t n) {
     double v[5];
     el_getpts(e, 5, 0, v);
     v[4] += (k++ % 2 == 0) ? 0.1 : -0.1;
+    el_putpts(e, 5, 0, v);
+    redraw(e);
+    int32_t two = 2;
+    update(&two);
+  }
+}
+
+// The first change of an element far from the last change: each iteration changes another
+// line from the start of one colour's block, redraws it (which puts it at the block's end)
+// and runs the update pass.
+void BM_FarChangeAndUpdate(benchmark::State& s, int32_t n) {
+  if (!scene(n)) return s.SkipWithError("the drawing could not be made");
+  if (g.far.size() < static_cast<std::size_t>(kFarLines))
+    return s.SkipWithError("too few lines of one colour");
+  std::size_t k = 0;
+  for (auto _ : s) {
+    const ELEM_REF e = g.far[k++ % g.far.size()];
+    double v[5];
+    el_getpts(e, 5, 0, v);
+    v[4] += 0.1;
     el_putpts(e, 5, 0, v);
     redraw(e);
     int32_t two = 2;
@@ -564,6 +632,8 @@ const bool registered = [] {
                {"Render", BM_Render},
                {"Pick", BM_Pick},
                {"ChangeAndUpdate", BM_ChangeAndUpdate},
+               {"FarChangeAndUpdate", BM_FarChangeAndUpdate},
+               {"ChangeThenPick", BM_ChangeThenPick},
                {"MoveAndUndo", BM_MoveAndUndo},
                {"Save", BM_Save},
                {"Reopen", BM_Reopen}};
@@ -574,8 +644,13 @@ const bool registered = [] {
       auto* b = benchmark::RegisterBenchmark(name.c_str(),
                                              [step, n](benchmark::State& s) { step(s, n); });
       b->Unit(benchmark::kMillisecond);
-      if (n >= 1000000)
-        b->Iterations(st.step == BM_ChangeAndUpdate || st.step == BM_MoveAndUndo ? 20 : 2);
+      if (st.step == BM_FarChangeAndUpdate)
+        b->Iterations(kFarLines);
+      else if (n >= 1000000)
+        b->Iterations(st.step == BM_ChangeAndUpdate || st.step == BM_MoveAndUndo ||
+                              st.step == BM_ChangeThenPick
+                          ? 20
+                          : 2);
     }
   }
   return true;

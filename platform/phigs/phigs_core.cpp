@@ -460,6 +460,7 @@ void pclph(void) {
   }
   s.open = false;
   s.css.clear();
+  s.callers.clear();
   s.filled.clear();
   s.rasters.clear();
 }
@@ -470,6 +471,7 @@ void peclph(void) {
   s.st_open = false;
   s.ws.clear();
   s.css.clear();
+  s.callers.clear();
   s.filled.clear();
   s.rasters.clear();
   s.open = false;

@@ -15,12 +15,79 @@ Structure* find_structure(int32_t id) {
 }
 
 Structure& structure(int32_t id) {
-  return st().css[id];
+  auto [it, fresh] = st().css.try_emplace(id);
+  if (fresh) it->second.id = id;
+  return it->second;
+}
+
+// ---- edits of a structure's elements ----
+
+void Structure::note_exec(const Elem& e, int32_t by) {
+  if (e.type != PHIGS_EL_EXEC_STRUCT || e.i.empty()) return;
+  auto& callers = st().callers;
+  auto& of = callers[e.i[0]];
+  if ((of[id] += by) <= 0) of.erase(id);
+  if (of.empty()) callers.erase(e.i[0]);
+}
+
+// What a traversal kept of the runs that execute a changed structure no longer holds: those
+// runs get new versions, and so on up through their own callers (each structure once until
+// it is walked again).
+void Structure::changed() {
+  if (!watched) return;
+  std::vector<const Structure*> todo{this};
+  while (!todo.empty()) {
+    const Structure* str = todo.back();
+    todo.pop_back();
+    if (!str->watched) continue;
+    str->watched = false;
+    auto c = st().callers.find(str->id);
+    if (c == st().callers.end()) continue;
+    const uint64_t key = elem_key(PHIGS_EL_EXEC_STRUCT, str->id);
+    for (const auto& [caller, count] : c->second) {
+      Structure* p = find_structure(caller);
+      if (p == nullptr) continue;
+      for (size_t k = p->elems_.find(key, 0); k != ElemStore::npos; k = p->elems_.find(key, k + 1))
+        p->elems_.touch(k);
+      todo.push_back(p);
+    }
+  }
+}
+
+void Structure::insert(size_t pos, Elem e) {
+  note_exec(e, 1);
+  elems_.insert(pos, std::move(e));
+  changed();
+}
+
+void Structure::insert(size_t pos, const std::vector<Elem>& items) {
+  for (const Elem& e : items) note_exec(e, 1);
+  elems_.insert(pos, items);
+  changed();
+}
+
+void Structure::replace(size_t pos, Elem e) {
+  note_exec(elems_[pos], -1);
+  note_exec(e, 1);
+  elems_.replace(pos, std::move(e));
+  changed();
+}
+
+void Structure::erase(size_t first, size_t last) {
+  for (size_t k = first; k < last; ++k) note_exec(elems_[k], -1);
+  elems_.erase(first, last);
+  changed();
+}
+
+void Structure::clear() {
+  for (const Elem& e : elems_) note_exec(e, -1);
+  elems_.clear();
+  changed();
 }
 
 void note_filled(int32_t id) {
   const Structure* str = find_structure(id);
-  const bool on = str != nullptr && !str->elems.empty();
+  const bool on = str != nullptr && !str->elems().empty();
   auto& runs = st().filled;
   auto next = runs.upper_bound(id);
   auto prev = next == runs.begin() ? runs.end() : std::prev(next);
@@ -48,13 +115,13 @@ void note_filled(int32_t id) {
 void insert_element(Elem e) {
   State& s = st();
   before_css_change();
-  auto& el = s.css[s.open_id].elems;
+  Structure& str = structure(s.open_id);
   if (s.edit_mode == 1 && s.ep > 0) {
-    el.replace(static_cast<size_t>(s.ep - 1), std::move(e));
+    str.replace(static_cast<size_t>(s.ep - 1), std::move(e));
   } else {
-    el.insert(static_cast<size_t>(s.ep), std::move(e));
+    str.insert(static_cast<size_t>(s.ep), std::move(e));
     ++s.ep;
-    if (el.size() == 1) note_filled(s.open_id);
+    if (str.elems().size() == 1) note_filled(s.open_id);
   }
 }
 
@@ -82,10 +149,10 @@ namespace {
 void remove_references(int32_t id) {
   State& s = st();
   for (auto& [sid, str] : s.css) {
-    auto& el = str.elems;
+    const auto& el = str.elems();
     for (size_t k = el.size(); k-- > 0;) {
       if (el[k].type == PHIGS_EL_EXEC_STRUCT && !el[k].i.empty() && el[k].i[0] == id) {
-        el.erase(k, k + 1);
+        str.erase(k, k + 1);
         if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
         if (el.empty()) note_filled(sid);
       }
@@ -100,9 +167,10 @@ void delete_structure(int32_t id) {
   remove_references(id);
   unpost_everywhere(id);
   if (s.st_open && id == s.open_id) {
-    s.css[id].elems.clear();
+    structure(id).clear();
     s.ep = 0;
   } else {
+    structure(id).clear();
     s.css.erase(id);
   }
   note_filled(id);
@@ -117,11 +185,11 @@ void delete_structures(const std::set<int32_t>& ids) {
   if (!any) return;
   before_css_change();
   for (auto& [sid, str] : s.css) {
-    auto& el = str.elems;
+    const auto& el = str.elems();
     for (size_t k = el.size(); k-- > 0;) {
       if (el[k].type == PHIGS_EL_EXEC_STRUCT && !el[k].i.empty() && ids.count(el[k].i[0]) != 0 &&
           s.css.count(el[k].i[0]) != 0) {
-        el.erase(k, k + 1);
+        str.erase(k, k + 1);
         if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
         if (el.empty()) note_filled(sid);
       }
@@ -131,9 +199,10 @@ void delete_structures(const std::set<int32_t>& ids) {
     if (s.css.count(id) == 0) continue;
     unpost_everywhere(id);
     if (s.st_open && id == s.open_id) {
-      s.css[id].elems.clear();
+      structure(id).clear();
       s.ep = 0;
     } else {
+      structure(id).clear();
       s.css.erase(id);
     }
     note_filled(id);
@@ -149,7 +218,7 @@ std::set<int32_t> network(int32_t root) {
     todo.pop_back();
     const Structure* str = find_structure(id);
     if (str == nullptr) continue;
-    for (const Elem& e : str->elems)
+    for (const Elem& e : str->elems())
       if (e.type == PHIGS_EL_EXEC_STRUCT && !e.i.empty() && seen.insert(e.i[0]).second)
         todo.push_back(e.i[0]);
   }
@@ -277,14 +346,15 @@ void content(const Elem* e, const int32_t* iil, const int32_t* irl, const int32_
 const Elem* current_element() {
   State& s = st();
   if (s.ep <= 0) return nullptr;
-  return &s.css[s.open_id].elems[static_cast<size_t>(s.ep - 1)];
+  return &structure(s.open_id).elems()[static_cast<size_t>(s.ep - 1)];
 }
 
 // Moves the element pointer to the next element of `type` whose first integer is `value`.
 bool search_forward(int32_t type, int32_t value) {
   State& s = st();
-  const size_t k = s.css[s.open_id].elems.find(elem_key(type, value), static_cast<size_t>(s.ep));
-  if (k == GapStore<Elem, ElemKeys>::npos) return false;
+  const size_t k =
+      structure(s.open_id).elems().find(elem_key(type, value), static_cast<size_t>(s.ep));
+  if (k == ElemStore::npos) return false;
   s.ep = static_cast<int32_t>(k) + 1;
   return true;
 }
@@ -300,7 +370,7 @@ void open_structure(const int32_t* strid, int32_t fn) {
   Structure& str = structure(*strid);
   s.st_open = true;
   s.open_id = *strid;
-  s.ep = static_cast<int32_t>(str.elems.size());
+  s.ep = static_cast<int32_t>(str.elems().size());
 }
 
 }  // namespace
@@ -349,7 +419,7 @@ void pdsn(const int32_t* strid, const int32_t* refhnd) {
     // structure referenced from outside stays, and then counts as outside itself.
     std::map<int32_t, int32_t> outside;
     auto count_refs = [&](const Structure& str) {
-      for (const Elem& e : str.elems)
+      for (const Elem& e : str.elems())
         if (e.type == PHIGS_EL_EXEC_STRUCT && !e.i.empty()) ++outside[e.i[0]];
     };
     for (const auto& [sid, str] : st().css)
@@ -389,7 +459,7 @@ void pemst(const int32_t* strid) {
   }
   State& s = st();
   before_css_change();
-  structure(*strid).elems.clear();
+  structure(*strid).clear();
   note_filled(*strid);
   if (s.st_open && s.open_id == *strid) s.ep = 0;
 }
@@ -408,10 +478,9 @@ void pcelst(const int32_t* strid) {
     return;
   }
   // A copy first: the source may be the open structure itself.
-  const std::vector<Elem> copy = src->elems.to_vector();
+  const std::vector<Elem> copy = src->elems().to_vector();
   before_css_change();
-  auto& el = s.css[s.open_id].elems;
-  el.insert(static_cast<size_t>(s.ep), copy);
+  structure(s.open_id).insert(static_cast<size_t>(s.ep), copy);
   s.ep += static_cast<int32_t>(copy.size());
   note_filled(s.open_id);
 }
@@ -424,7 +493,7 @@ void psep(const int32_t* ep) {
     return;
   }
   State& s = st();
-  int32_t n = static_cast<int32_t>(s.css[s.open_id].elems.size());
+  int32_t n = static_cast<int32_t>(structure(s.open_id).elems().size());
   s.ep = std::clamp(*ep, 0, n);
 }
 
@@ -436,7 +505,7 @@ void posep(const int32_t* off) {
     return;
   }
   State& s = st();
-  int64_t n = static_cast<int64_t>(s.css[s.open_id].elems.size());
+  int64_t n = static_cast<int64_t>(structure(s.open_id).elems().size());
   s.ep = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(s.ep) + *off, 0, n));
 }
 
@@ -474,10 +543,10 @@ void pdel(void) {
   State& s = st();
   if (s.ep == 0) return;
   before_css_change();
-  auto& el = s.css[s.open_id].elems;
-  el.erase(static_cast<size_t>(s.ep - 1), static_cast<size_t>(s.ep));
+  Structure& str = structure(s.open_id);
+  str.erase(static_cast<size_t>(s.ep - 1), static_cast<size_t>(s.ep));
   --s.ep;
-  if (el.empty()) note_filled(s.open_id);
+  if (str.elems().empty()) note_filled(s.open_id);
 }
 
 void pdelra(const int32_t* ep1, const int32_t* ep2) {
@@ -488,14 +557,15 @@ void pdelra(const int32_t* ep1, const int32_t* ep2) {
     return;
   }
   State& s = st();
-  auto& el = s.css[s.open_id].elems;
+  Structure& str = structure(s.open_id);
+  const auto& el = str.elems();
   int32_t n = static_cast<int32_t>(el.size());
   int32_t a = std::clamp(std::min(*ep1, *ep2), 0, n);
   int32_t b = std::clamp(std::max(*ep1, *ep2), 0, n);
   a = std::max(a, 1);
   if (b >= a) {
     before_css_change();
-    el.erase(static_cast<size_t>(a - 1), static_cast<size_t>(b));
+    str.erase(static_cast<size_t>(a - 1), static_cast<size_t>(b));
     if (el.empty()) note_filled(s.open_id);
   }
   s.ep = std::min(a - 1, static_cast<int32_t>(el.size()));
@@ -509,8 +579,9 @@ void pdellb(const int32_t* label1, const int32_t* label2) {
     return;
   }
   State& s = st();
-  auto& el = s.css[s.open_id].elems;
-  constexpr size_t none = GapStore<Elem, ElemKeys>::npos;
+  Structure& str = structure(s.open_id);
+  const auto& el = str.elems();
+  constexpr size_t none = ElemStore::npos;
   const size_t k1 = el.find(elem_key(PHIGS_EL_LABEL, *label1), static_cast<size_t>(s.ep));
   const size_t k2 = k1 == none ? none : el.find(elem_key(PHIGS_EL_LABEL, *label2), k1 + 1);
   const int32_t p1 = k1 == none ? -1 : static_cast<int32_t>(k1);
@@ -521,7 +592,7 @@ void pdellb(const int32_t* label1, const int32_t* label2) {
   }
   if (p2 > p1 + 1) {
     before_css_change();
-    el.erase(static_cast<size_t>(p1) + 1, static_cast<size_t>(p2));
+    str.erase(static_cast<size_t>(p1) + 1, static_cast<size_t>(p2));
   }
   s.ep = p1 + 1;
 }
@@ -573,7 +644,7 @@ void pqstst(const int32_t* strid, int32_t* errind, int32_t* status) {
   if (errind) *errind = err;
   if (err != 0) return;
   const Structure* str = find_structure(*strid);
-  if (status) *status = str == nullptr ? 0 : (str->elems.empty() ? 1 : 2);
+  if (status) *status = str == nullptr ? 0 : (str->elems().empty() ? 1 : 2);
 }
 
 void pqcets(int32_t* errind, int32_t* type, int32_t* il, int32_t* rl, int32_t* sl) {
@@ -613,11 +684,11 @@ static const Elem* element_of(const int32_t* strid, const int32_t* elenum, int32
     err = 201;
     return nullptr;
   }
-  if (*elenum < 1 || *elenum > static_cast<int32_t>(str->elems.size())) {
+  if (*elenum < 1 || *elenum > static_cast<int32_t>(str->elems().size())) {
     err = 202;
     return nullptr;
   }
-  return &str->elems[static_cast<size_t>(*elenum - 1)];
+  return &str->elems()[static_cast<size_t>(*elenum - 1)];
 }
 
 void pqets(const int32_t* strid, const int32_t* elenum, int32_t* errind, int32_t* type, int32_t* il,

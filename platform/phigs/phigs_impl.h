@@ -187,24 +187,49 @@ struct Elem {
   std::string s;
 };
 
-// Key of the elements searched for by value (labels and pick identifiers): the type and the
-// first integer.
+// Key of the elements searched for by value (labels and pick identifiers) and of the
+// executions of a structure: the type and the first integer.
 inline uint64_t elem_key(int32_t type, int32_t value) {
   return static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32 | static_cast<uint32_t>(value);
 }
 struct ElemKeys {
   static bool key(const Elem& e, uint64_t& k) {
-    if ((e.type != PHIGS_EL_LABEL && e.type != PHIGS_EL_PICK_ID) || e.i.empty()) return false;
+    if ((e.type != PHIGS_EL_LABEL && e.type != PHIGS_EL_PICK_ID &&
+         e.type != PHIGS_EL_EXEC_STRUCT) ||
+        e.i.empty())
+      return false;
     k = elem_key(e.type, e.i[0]);
     return true;
   }
+  // Elements are cut into runs of at most this many, whose extents a traversal keeps.
+  static constexpr size_t kRun = 128;
 };
 
-struct Structure {
-  // Edits at the element pointer move only the gap; labels and pick identifiers are indexed.
-  GapStore<Elem, ElemKeys> elems;
+using ElemStore = GapStore<Elem, ElemKeys>;
+
+// A structure's elements change only through its own calls, which keep the table of the
+// structures that execute each structure and tell the runs that execute it that it changed.
+class Structure {
+ public:
+  const ElemStore& elems() const { return elems_; }
+  void insert(size_t pos, Elem e);
+  void insert(size_t pos, const std::vector<Elem>& items);
+  void replace(size_t pos, Elem e);
+  void erase(size_t first, size_t last);
+  void clear();
+
+  int32_t id = 0;
   int32_t ws_marker = 0;
   std::array<int32_t, 3> line_on_line{0, 0, 0};
+  // Set when a traversal walks the structure; the next change then tells its callers.
+  mutable bool watched = true;
+
+ private:
+  void changed();
+  void note_exec(const Elem& e, int32_t by);
+  // Edits at the element pointer move only the gap; labels, pick identifiers and executions
+  // are indexed.
+  ElemStore elems_;
 };
 
 struct View {
@@ -278,6 +303,8 @@ struct State {
   bool in_handler = false;
   int32_t last_error = 0, error_count = 0;
   std::map<int32_t, Structure> css;
+  // For each structure, the structures that execute it and how many times.
+  std::map<int32_t, std::map<int32_t, int32_t>> callers;
   std::map<int32_t, int32_t> filled;  // runs of ids whose structures hold elements: first, last
   bool st_open = false;
   int32_t open_id = 0, ep = 0, edit_mode = 0;
@@ -340,5 +367,8 @@ void render(Workstation& w);
 bool npc_to_pixel(const Workstation& w, double nx, double ny, double& px, double& py);
 void ws_transform(const Workstation& w, double& sx, double& sy, double& tx, double& ty);
 int32_t locate(Workstation& w, double dx, double dy, double wpt[3]);
+// Off: traversals walk every element and neither use nor keep what they know of runs (the
+// plain walk the kept extents must agree with).
+void traverse_by_runs(bool on);
 
 }  // namespace phigs_impl

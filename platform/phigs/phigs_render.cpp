@@ -143,6 +143,145 @@ std::string latin1_utf8(const std::string& s) {
   return utf8_of(u);
 }
 
+bool runs_on = true;
+
+// The corners of the box a pick takes for a text: the character cells along the base line,
+// about 0.6 heights a character, or the row of cells of a string-precision text.
+void text_box(const Text& t, Pt box[4]) {
+  size_t n = 0;
+  for (unsigned char c : t.utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  double len = 0.6 * static_cast<double>(n);
+  double dx = t.h == 2 ? -len / 2 : (t.h == 3 ? -len : 0);
+  Pt along = t.base;
+  if (t.cells) {
+    along = t.pitch;
+    len = static_cast<double>(n);
+    dx = first_cell(t.h, n) - 0.5;
+  }
+  int k = 0;
+  for (auto [u, v] : {std::pair{0.0, 0.0}, {len, 0.0}, {len, 1.0}, {0.0, 1.0}})
+    box[k++] = {t.origin.x + along.x * (u + dx) + t.up.x * v,
+                t.origin.y + along.y * (u + dx) + t.up.y * v};
+}
+
+// How far beyond its point a marker is picked.
+double marker_pad(const Attr& a) {
+  return std::max(1.0, 3.0 * a.mksc);
+}
+
+// A rectangle in pixels holding points, each with a margin; one not finite leaves it
+// unbounded.
+struct Extent {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false, unbounded = false;
+  void add(Pt p, double pad) {
+    if (unbounded) return;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(pad)) {
+      unbounded = true;
+      return;
+    }
+    if (!any) {
+      x0 = p.x - pad, x1 = p.x + pad, y0 = p.y - pad, y1 = p.y + pad;
+      any = true;
+      return;
+    }
+    x0 = std::min(x0, p.x - pad), x1 = std::max(x1, p.x + pad);
+    y0 = std::min(y0, p.y - pad), y1 = std::max(y1, p.y + pad);
+  }
+  void add(const Extent& e) {
+    if (e.unbounded) unbounded = true;
+    if (unbounded || !e.any) return;
+    add(Pt{e.x0, e.y0}, 0.0);
+    add(Pt{e.x1, e.y1}, 0.0);
+  }
+  // Whether every point of the rectangle lies farther than `r` from p, with a margin well
+  // above the rounding of the distances the pick computes.
+  bool farther(Pt p, double r) const {
+    if (unbounded) return false;
+    if (!any) return true;
+    const double dx = std::max({x0 - p.x, 0.0, p.x - x1}), dy = std::max({y0 - p.y, 0.0, p.y - y1});
+    const double scale = 1.0 + std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1),
+                                         std::fabs(p.x), std::fabs(p.y), r});
+    return std::hypot(dx, dy) > r + 1e-9 * scale;
+  }
+};
+
+bool same_bits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool same_bits(const Mat4& a, const Mat4& b) {
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+
+// Two traversal states alike bit for bit (a traversal from either does the same).
+bool same_attr(const Attr& x, const Attr& y) {
+  static_assert(sizeof(Attr) == 472, "same_attr compares every member of Attr");
+  const bool ints = x.line_ci == y.line_ci && x.line_type == y.line_type && x.mk_ci == y.mk_ci &&
+                    x.mk_type == y.mk_type && x.text_ci == y.text_ci && x.txpr == y.txpr &&
+                    x.tah == y.tah && x.tav == y.tav && x.aah == y.aah && x.aav == y.aav &&
+                    x.int_ci == y.int_ci && x.int_style == y.int_style &&
+                    x.int_index == y.int_index && x.edge_flag == y.edge_flag &&
+                    x.edge_type == y.edge_type && x.edge_ci == y.edge_ci && x.pickid == y.pickid &&
+                    x.hl_ci == y.hl_ci && x.mcli == y.mcli;
+  if (!ints) return false;
+  for (auto [p, q] : {std::pair{x.lwsc, y.lwsc},
+                      {x.mksc, y.mksc},
+                      {x.chh, y.chh},
+                      {x.chxp, y.chxp},
+                      {x.chsp, y.chsp},
+                      {x.upx, y.upx},
+                      {x.upy, y.upy},
+                      {x.skew, y.skew},
+                      {x.anno_h, y.anno_h},
+                      {x.ewsc, y.ewsc}})
+    if (!same_bits(p, q)) return false;
+  if (x.names != y.names || !same_bits(x.gmt, y.gmt) || !same_bits(x.lmt, y.lmt)) return false;
+  if (x.mclip.size() != y.mclip.size()) return false;
+  return x.mclip.empty() ||
+         std::memcmp(x.mclip.data(), y.mclip.data(), x.mclip.size() * sizeof x.mclip[0]) == 0;
+}
+
+// What a traversal keeps of a run or a group of runs, and with the traversal's context and
+// state it was walked in.
+struct Kept {
+  uint64_t context = 0;       // see context_id
+  std::vector<int32_t> path;  // the structures being walked, the run's own last
+  Attr entry, exit;           // the state before and after
+  Extent extent;              // of all it handed to the sink
+};
+
+struct RunExtent : RunMemo {
+  uint64_t version = 0;  // of the run when it was walked
+  Kept run;
+  // A run that starts a group: the versions of the group's runs, and what was kept of it.
+  std::vector<uint64_t> group;
+  std::unique_ptr<Kept> over;
+};
+
+// A number for everything outside the structures that a traversal's result depends on: the
+// view's transformation into pixels, the workstation transformation and the invisibility
+// filter. Equal numbers mean equal contexts.
+uint64_t context_id(const Workstation& w, const Mat4& view) {
+  struct Context {
+    Mat4 view;
+    double ws[4];
+    std::vector<int32_t> incl, excl;
+    uint64_t id;
+  };
+  static std::vector<Context> known;
+  static uint64_t next = 0;
+  double ws[4];
+  ws_transform(w, ws[0], ws[1], ws[2], ws[3]);
+  for (const Context& c : known)
+    if (same_bits(c.view, view) && std::memcmp(c.ws, ws, sizeof ws) == 0 &&
+        c.incl == w.invis.incl && c.excl == w.invis.excl)
+      return c.id;
+  if (known.size() >= 16) known.erase(known.begin());
+  known.push_back(Context{view, {ws[0], ws[1], ws[2], ws[3]}, w.invis.incl, w.invis.excl, ++next});
+  return next;
+}
+
 // NPC to image pixels: x right, y down.
 Mat4 npc_to_image(const Workstation& w) {
   double sx, sy, tx, ty;
@@ -159,9 +298,17 @@ class Traverser {
  public:
   Traverser(const Workstation& w, Sink& sink) : w_(w), sink_(sink) { sink_.path = &path_; }
 
+  // Only the runs whose elements could come within `aperture` of `at` are walked.
+  void probe(Pt at, double aperture) {
+    probe_ = true;
+    at_ = at;
+    aperture_ = aperture;
+  }
+
   void view(int32_t v) {
     const View& vw = w_.views[v];
     view_ = mul(npc_to_image(w_), mul(vw.map, vw.orient));
+    context_ = context_id(w_, view_);
     for (const Posted& p : w_.posted[v]) {
       Attr a;
       walk(p.strid, a, 0);
@@ -223,14 +370,128 @@ class Traverser {
       if (l.strid == id) return;  // a cycle: the network is not traversed again
     const Structure* s = find_structure(id);
     if (s == nullptr) return;
+    s->watched = true;
     path_.push_back(Level{id, a.pickid, 0});
     compose(a);
     flags(a);
-    for (size_t k = 0; k < s->elems.size(); ++k) {
-      path_.back().elem = static_cast<int32_t>(k) + 1;
-      element(a, s->elems[k], depth);
+    const ElemStore& el = s->elems();
+    if (!runs_on || el.size() <= kPlainWalk) {
+      elements(el, 0, el.size(), a, depth);
+    } else {
+      const size_t count = el.run_count();
+      for (size_t i = 0; i < count;) {
+        size_t j = i + 1;
+        while (j < count && !leads(el.run(j).version)) ++j;
+        group(el, i, j, a, depth);
+        i = j;
+      }
     }
     path_.pop_back();
+  }
+
+  void elements(const ElemStore& el, size_t first, size_t last, Attr& a, int depth) {
+    for (size_t k = first; k < last; ++k) {
+      path_.back().elem = static_cast<int32_t>(k) + 1;
+      element(a, el[k], depth);
+    }
+  }
+
+  // Runs of a large structure's elements. What the last traversal of a run in the same
+  // context and from the same state found is kept with it: the state after the run and the
+  // extent of everything it handed to the sink, in pixels. A pick passes over a run whose
+  // extent lies farther than the aperture from the pick point (nothing in it could be
+  // taken) and goes on with the kept state; everything else walks the run, and keeps what it
+  // found when nothing was kept for this context and state. The same is kept for groups of
+  // runs: a group starts at a run whose version is picked by its hash (about one in
+  // kGroup), so a change of one run changes at most the groups next to it.
+  static constexpr size_t kPlainWalk = 2 * ElemKeys::kRun;
+  static constexpr uint64_t kGroup = 32;
+
+  static bool leads(uint64_t version) {
+    uint64_t z = version + 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return (z ^ (z >> 31)) % kGroup == 0;
+  }
+
+  bool holds(const Kept& k, const Attr& a) const {
+    return k.context == context_ && same_path(k.path) && same_attr(k.entry, a);
+  }
+  // Passes over what `k` covers when a pick could take nothing in it.
+  bool pass(const Kept& k, Attr& a) {
+    if (!probe_ || !k.extent.farther(at_, aperture_)) return false;
+    held_.add(k.extent);
+    a = k.exit;
+    path_.back().pickid = a.pickid;
+    compose(a);
+    flags(a);
+    return true;
+  }
+  void keep(Kept& k, Attr&& entry, const Attr& exit) {
+    k.context = context_;
+    k.path.clear();
+    for (const Level& l : path_) k.path.push_back(l.strid);
+    k.entry = std::move(entry);
+    k.exit = exit;
+    k.extent = held_;
+  }
+
+  void run(const ElemStore& el, size_t index, Attr& a, int depth) {
+    const auto r = el.run(index);
+    auto* m = static_cast<RunExtent*>(r.memo.get());
+    const bool kept = m != nullptr && m->version == r.version && holds(m->run, a);
+    if (kept && pass(m->run, a)) return;
+    Extent outer = held_;
+    held_ = Extent{};
+    Attr entry;
+    if (!kept) entry = a;
+    elements(el, r.first, r.last, a, depth);
+    if (!kept) {
+      if (m == nullptr) {
+        r.memo = std::make_unique<RunExtent>();
+        m = static_cast<RunExtent*>(r.memo.get());
+      }
+      m->version = r.version;
+      keep(m->run, std::move(entry), a);
+    }
+    outer.add(held_);
+    held_ = outer;
+  }
+
+  // The runs [first, last), a group kept with its first run.
+  void group(const ElemStore& el, size_t first, size_t last, Attr& a, int depth) {
+    if (last - first < 2) return run(el, first, a, depth);
+    auto* m = static_cast<RunExtent*>(el.run(first).memo.get());
+    bool kept =
+        m != nullptr && m->over != nullptr && m->group.size() == last - first && holds(*m->over, a);
+    for (size_t k = first; kept && k < last; ++k) kept = m->group[k - first] == el.run(k).version;
+    if (kept && pass(*m->over, a)) return;
+    Extent outer = held_;
+    held_ = Extent{};
+    Attr entry;
+    if (!kept) entry = a;
+    for (size_t k = first; k < last; ++k) run(el, k, a, depth);
+    if (!kept) {
+      m = static_cast<RunExtent*>(el.run(first).memo.get());  // the first run keeps one now
+      m->group.clear();
+      for (size_t k = first; k < last; ++k) m->group.push_back(el.run(k).version);
+      if (m->over == nullptr) m->over = std::make_unique<Kept>();
+      keep(*m->over, std::move(entry), a);
+    }
+    outer.add(held_);
+    held_ = outer;
+  }
+
+  bool same_path(const std::vector<int32_t>& p) const {
+    if (p.size() != path_.size()) return false;
+    for (size_t k = 0; k < p.size(); ++k)
+      if (p[k] != path_[k].strid) return false;
+    return true;
+  }
+
+  void emit_polyline(const Attr& a, const std::vector<Pt>& p) {
+    for (const Pt& q : p) held_.add(q, 0.0);
+    sink_.polyline(a, p, hilite_);
   }
 
   static int32_t i0(const Elem& e) { return e.i.empty() ? 0 : e.i[0]; }
@@ -331,6 +592,11 @@ class Traverser {
       t.pitch = {t.base.x * grow, t.base.y * grow};
     }
     if (clipping(a) && !inside(a, t.origin)) return;  // a text is kept or left out whole
+    if (!held_.unbounded) {
+      Pt box[4];
+      text_box(t, box);
+      for (const Pt& q : box) held_.add(q, 0.0);
+    }
     sink_.text(a, t, hilite_);
   }
 
@@ -365,6 +631,10 @@ class Traverser {
           pts_.erase(
               std::remove_if(pts_.begin(), pts_.end(), [&](const Pt& q) { return !inside(a, q); }),
               pts_.end());
+        if (!held_.unbounded) {
+          const double pad = marker_pad(a);
+          for (const Pt& q : pts_) held_.add(q, pad);
+        }
         sink_.markers(a, pts_, hilite_);
         return;
       case PHIGS_EL_FILL_AREA:
@@ -546,7 +816,7 @@ class Traverser {
   // parts joined where they meet.
   void polyline(const Attr& a, const std::vector<Pt>& p) {
     if (!clipping(a) || p.size() < 2) {
-      if (!clipping(a) || (p.size() == 1 && inside(a, p[0]))) sink_.polyline(a, p, hilite_);
+      if (!clipping(a) || (p.size() == 1 && inside(a, p[0]))) emit_polyline(a, p);
       return;
     }
     std::vector<Pt> piece;
@@ -565,23 +835,23 @@ class Traverser {
         if (sv < 0) t1 = std::min(t1, su / (su - sv));
       }
       if (!keep || t0 > t1) {
-        if (piece.size() >= 2) sink_.polyline(a, piece, hilite_);
+        if (piece.size() >= 2) emit_polyline(a, piece);
         piece.clear();
         continue;
       }
       const Pt s{u.x + (v.x - u.x) * t0, u.y + (v.y - u.y) * t0};
       const Pt f{u.x + (v.x - u.x) * t1, u.y + (v.y - u.y) * t1};
       if (piece.empty() || t0 > 0) {
-        if (piece.size() >= 2) sink_.polyline(a, piece, hilite_);
+        if (piece.size() >= 2) emit_polyline(a, piece);
         piece.assign(1, s);
       }
       piece.push_back(f);
       if (t1 < 1) {
-        sink_.polyline(a, piece, hilite_);
+        emit_polyline(a, piece);
         piece.clear();
       }
     }
-    if (piece.size() >= 2) sink_.polyline(a, piece, hilite_);
+    if (piece.size() >= 2) emit_polyline(a, piece);
   }
 
   // The loops of pts_ / ends_ clipped to the volume, one half-plane after the other
@@ -618,12 +888,18 @@ class Traverser {
       pts_.swap(out);
       ends_.swap(ends);
     }
+    for (const Pt& q : pts_) held_.add(q, 0.0);
     sink_.fill(a, pts_, ends_, false, hilite_);
   }
 
   const Workstation& w_;
   Sink& sink_;
   Mat4 view_ = identity(), full_ = identity();
+  uint64_t context_ = 0;
+  bool probe_ = false;
+  Pt at_{0, 0};
+  double aperture_ = 0;
+  Extent held_;  // what the innermost run being walked has handed to the sink so far
   std::vector<Level> path_;
   std::vector<Pt> pts_;
   std::vector<size_t> ends_;
@@ -954,7 +1230,7 @@ class PickSink : public Sink {
 
   void markers(const Attr& a, const std::vector<Pt>& p, bool) override {
     if (!ok(a)) return;
-    double s = std::max(1.0, 3.0 * a.mksc);
+    double s = marker_pad(a);
     double d = 1e300;
     for (const Pt& q : p) d = std::min(d, std::max(0.0, std::hypot(q.x - at_.x, q.y - at_.y) - s));
     take(d);
@@ -979,22 +1255,9 @@ class PickSink : public Sink {
 
   void text(const Attr& a, const Text& t, bool) override {
     if (!ok(a)) return;
-    size_t n = 0;
-    for (unsigned char c : t.utf8)
-      if ((c & 0xC0) != 0x80) ++n;
-    double len = 0.6 * static_cast<double>(n);  // a character is about 0.6 heights wide
-    std::vector<Pt> box;
-    double dx = t.h == 2 ? -len / 2 : (t.h == 3 ? -len : 0);
-    Pt along = t.base;
-    if (t.cells) {
-      // The row of cells: from the first cell's start to the last one's end.
-      along = t.pitch;
-      len = static_cast<double>(n);
-      dx = first_cell(t.h, n) - 0.5;
-    }
-    for (auto [u, v] : {std::pair{0.0, 0.0}, {len, 0.0}, {len, 1.0}, {0.0, 1.0}})
-      box.push_back({t.origin.x + along.x * (u + dx) + t.up.x * v,
-                     t.origin.y + along.y * (u + dx) + t.up.y * v});
+    Pt corners[4];
+    text_box(t, corners);
+    const std::vector<Pt> box(corners, corners + 4);
     double d = 1e300;
     for (size_t k = 0; k < 4; ++k) d = std::min(d, seg_dist(at_, box[k], box[(k + 1) % 4]));
     take(inside(at_, box, 0, 4, false) ? 0.0 : d);
@@ -1040,6 +1303,10 @@ void ws_clip(const Workstation& w, cairo_t* cr) {
 }
 
 }  // namespace
+
+void traverse_by_runs(bool on) {
+  runs_on = on;
+}
 
 void ws_transform(const Workstation& w, double& sx, double& sy, double& tx, double& ty) {
   double ww = w.wswin[1] - w.wswin[0], wh = w.wswin[3] - w.wswin[2];
@@ -1524,6 +1791,7 @@ void pxpick_loc(const int32_t* wkid, const int32_t* pkdnr, const int32_t* maxdep
   PickDevice& dev = w->pick[*pkdnr - 1];
   PickSink sink(*w, *pkdnr - 1, Pt{dpt[0], dpt[1]}, dev.aperture);
   Traverser t(*w, sink);
+  t.probe(Pt{dpt[0], dpt[1]}, dev.aperture);
   t.view(v);
   if (!sink.found) return;
   if (status) *status = 1;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace phigs_test {
@@ -218,6 +221,180 @@ TEST(GapStoreTest, KeyedSearchesAfterAppendsOfEverySize) {
       expect_finds(g, v, 3);
     }
   }
+}
+
+// The edges of the index: an empty store; the gap moved to either end and back, so that
+// every keyed value crosses it both ways; values of one key on both sides of the gap when
+// the buffer grows; keys whose values come and go until one value or none is left.
+TEST(GapStoreTest, KeyedSearchesAtTheEdgesOfTheGap) {
+  Keyed g;
+  std::vector<Val> v;
+  expect_finds(g, v, 3);
+  g.erase(0, 0);
+  expect_finds(g, v, 3);
+  for (int k = 0; k < 40; ++k) {
+    const Val x{1, k % 3, k};
+    g.insert(g.size(), x);
+    v.push_back(x);
+  }
+  const size_t n = v.size();
+  // Every value crosses to the back, then to the front, then halfway again.
+  for (size_t at : {size_t{0}, n, size_t{0}, n / 2, n, n / 3}) {
+    g.insert(at, Val{1, 1, -1});
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), Val{1, 1, -1});
+    expect_finds(g, v, 3);
+    g.erase(at, at + 1);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
+    expect_finds(g, v, 3);
+  }
+  // Growth with the gap in the middle: the values behind it move.
+  for (int k = 0; k < 200; ++k) {
+    const size_t at = v.size() / 2;
+    const Val x{1, k % 2, 1000 + k};
+    g.insert(at, x);
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), x);
+    if (k % 37 == 0) expect_finds(g, v, 3);
+  }
+  expect_finds(g, v, 3);
+  // Key 2 taken away value by value from the front: its list shrinks to one and to none.
+  for (size_t p = 0; p < v.size();) {
+    if (scan(v, 2, p) != p) {
+      ++p;
+      continue;
+    }
+    g.replace(p, Val{0, static_cast<int>(p)});
+    v[p] = Val{0, static_cast<int>(p)};
+    if (scan(v, 2, 0) == Keyed::npos || scan(v, 2, scan(v, 2, 0) + 1) == Keyed::npos)
+      expect_finds(g, v, 3);
+  }
+  expect_finds(g, v, 3);
+  // Everything erased from behind the gap and from in front of it.
+  g.erase(v.size() / 2, v.size());
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  expect_finds(g, v, 3);
+  g.erase(0, v.size());
+  v.clear();
+  expect_finds(g, v, 3);
+  g.insert(0, Val{1, 0, 7});
+  v.insert(v.begin(), Val{1, 0, 7});
+  expect_finds(g, v, 3);
+}
+
+// Runs of at most four values.
+struct RunKeys : TagKeys {
+  static constexpr size_t kRun = 4;
+};
+using Cut = GapStore<Val, RunKeys>;
+
+template <typename F>
+void for_each_run(const Cut& g, F f) {
+  for (size_t k = 0; k < g.run_count(); ++k) {
+    const auto r = g.run(k);
+    f(r.first, r.last, r.version);
+  }
+}
+
+// The runs cover the positions in order, each with one to four values, and not many more of
+// them than the values need; a version seen before names the same values as then.
+void expect_runs(const Cut& g, const std::vector<Val>& v,
+                 std::map<uint64_t, std::vector<Val>>& seen) {
+  size_t at = 0, runs = 0;
+  for_each_run(g, [&](size_t first, size_t last, uint64_t version) {
+    ASSERT_EQ(first, at);
+    ASSERT_GT(last, first);
+    ASSERT_LE(last - first, RunKeys::kRun);
+    const std::vector<Val> values(v.begin() + static_cast<std::ptrdiff_t>(first),
+                                  v.begin() + static_cast<std::ptrdiff_t>(last));
+    auto [it, fresh] = seen.try_emplace(version, values);
+    if (!fresh) {
+      ASSERT_EQ(it->second, values) << "version " << version << " at " << first;
+    }
+    at = last;
+    ++runs;
+  });
+  ASSERT_EQ(at, v.size());
+  EXPECT_EQ(runs, g.run_count());
+  EXPECT_LE(runs, v.size() / 2 + 8);
+}
+
+// Every kind of edit at scattered places, and touch: the runs stay a partition of the
+// values, and a run keeps its version exactly while its values stay the same values.
+TEST(GapStoreTest, RunVersionsChangeWithTheirValues) {
+  Cut g;
+  std::vector<Val> v;
+  std::map<uint64_t, std::vector<Val>> seen;
+  uint32_t seed = 3;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const size_t n = v.size();
+    const size_t pos = next(3) == 0 ? next(static_cast<uint32_t>(n + 1)) : n / 3;
+    switch (next(7)) {
+      case 0:
+      case 1:
+        g.insert(pos, Val{1, step % 5, step});
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), Val{1, step % 5, step});
+        break;
+      case 2: {
+        std::vector<Val> items;
+        for (uint32_t k = next(9); k > 0; --k) items.push_back(Val{0, step, static_cast<int>(k)});
+        g.insert(pos, items);
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), items.begin(), items.end());
+        break;
+      }
+      case 3: {
+        const size_t b = std::min(n, pos + next(7));
+        g.erase(pos, b);
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(pos),
+                v.begin() + static_cast<std::ptrdiff_t>(b));
+        break;
+      }
+      case 4:
+        if (pos < n) {
+          g.replace(pos, Val{2, step});
+          v[pos] = Val{2, step};
+        }
+        break;
+      case 5:
+        if (pos < n) {
+          // A touched run takes a version never seen: its values are those of no other.
+          uint64_t before = 0, after = 0;
+          auto version_at = [&](uint64_t& out) {
+            for_each_run(g, [&](size_t first, size_t last, uint64_t version) {
+              if (first <= pos && pos < last) out = version;
+            });
+          };
+          version_at(before);
+          g.touch(pos);
+          version_at(after);
+          EXPECT_NE(before, after);
+          EXPECT_EQ(seen.count(after), 0u);
+        }
+        break;
+      default: {  // the gap moves far: the runs it passes keep their versions
+        auto versions = [&] {
+          std::set<uint64_t> out;
+          for_each_run(g, [&](size_t, size_t, uint64_t version) { out.insert(version); });
+          return out;
+        };
+        const std::set<uint64_t> before = versions();
+        const size_t far = next(static_cast<uint32_t>(n + 1));
+        g.insert(far, Val{3, step});
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(far), Val{3, step});
+        size_t kept = 0;
+        for (uint64_t version : versions()) kept += before.count(version);
+        EXPECT_GE(kept + 6, before.size());
+        break;
+      }
+    }
+    expect_runs(g, v, seen);
+    if (HasFatalFailure()) return;
+  }
+  g.clear();
+  v.clear();
+  expect_runs(g, v, seen);
 }
 
 }  // namespace
