@@ -12,8 +12,8 @@
 #include "model/mdrec.h"
 #include "modelfile/mfnewdrw.h"
 #include "modelfile/mfwrite.h"
-#include "tasks/wlmodel.h"
-#include "tasks/wlmodes.h"
+#include "tasks/markup/wlmodel.h"
+#include "tasks/markup/wlmodes.h"
 #include "tavrin.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "session/evreq.h"
 #include "session/popup.h"
 #include "tasks/vwref.h"
-#include "tasks/vwctx.h"
+#include "tasks/view/vwctx.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"
 #include "winlib/winlib.h"

@@ -19,8 +19,8 @@
 #include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/popup.h"
-#include "tasks/wlrecall.h"
-#include "tasks/edcpanel.h"
+#include "tasks/markup/wlrecall.h"
+#include "tasks/geometry/edcpanel.h"
 #include "tasks/vwdisp.h"
 #include "tavrin.h"
 

@@ -12,7 +12,7 @@
 #include "session/evstate.h"
 #include "session/evwin.h"
 #include "session/evchoice.h"
-#include "tasks/vwtext.h"
+#include "tasks/view/vwtext.h"
 #include "annotation/txtattr.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtmark.h"
 #include "datatran/import/dtread.h"
-#include "tasks/edrelmem.h"
+#include "tasks/geometry/edrelmem.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/ctx.h"

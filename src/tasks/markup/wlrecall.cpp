@@ -1,3 +1,3 @@
-#include "tasks/wlrecall.h"
+#include "tasks/markup/wlrecall.h"
 
 WLRECALL_AREA WLRECALL;
