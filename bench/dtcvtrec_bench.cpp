@@ -16,30 +16,30 @@
 #include <string>
 #include <vector>
 
+#include "annotation/txtmod.h"
 #include "base/arena.h"
 #include "base/blkall.h"
 #include "base/memory.h"
 #include "bench_session.h"
 #include "datamgmt/dmfstab.h"
-#include "annotation/txtmod.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtread.h"
+#include "model/create.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"
-#include "model/create.h"
 #include "model/root.h"
+#include "modelfile/mfnewdrw.h"
 #include "modelfile/mfsymhelp.h"
 #include "modelfile/mfumrec.h"
 #include "modelfile/mfupggeom.h"
 #include "modelfile/mfvset.h"
-#include "modelfile/mfnewdrw.h"
 #include "remotefs/kfssess.h"
+#include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/ldlist.h"
 #include "ui/text16.h"
-#include "tavrin.h"
 
 namespace {
 

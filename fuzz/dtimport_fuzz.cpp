@@ -10,7 +10,7 @@
 
 #include "base/memory.h"
 #include "datamgmt/dmfstab.h"
-#include "datatran/export/dtfmtnam.h"
+#include "datatran/common/dtfmtnam.h"
 #include "fuzz_import.h"
 #include "model/mdrec.h"
 #include "modelfile/mfumrec.h"

@@ -15,7 +15,7 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/vec2.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"

@@ -11,7 +11,7 @@
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/delete.h"

@@ -9,7 +9,7 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/numtext.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/create.h"
@@ -32,8 +32,8 @@
 #include "modelfile/mfsymtab.h"
 #include "modelfile/mftxcodes.h"
 #include "modelfile/mfwalk.h"
-#include "regen/update.h"
 #include "regen/elxform.h"
+#include "regen/update.h"
 #include "tavrin.h"
 #include "ui/msgparm.h"
 

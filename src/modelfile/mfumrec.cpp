@@ -8,8 +8,8 @@
 #include "base/memory.h"
 #include "datamgmt/dmfile.h"
 #include "datamgmt/dmfstab.h"
-#include "datatran/export/dtebcdic.h"
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtebcdic.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/dttranslate.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
@@ -17,8 +17,8 @@
 #include "modelfile/mfpack.h"
 #include "modelfile/mfwrite.h"
 #include "remotefs/kfsmem.h"
-#include "ui/ldlist.h"
 #include "tavrin.h"
+#include "ui/ldlist.h"
 
 namespace {
 

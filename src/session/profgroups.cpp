@@ -7,7 +7,7 @@
 #include "base/blkall.h"
 #include "base/units.h"
 #include "base/words.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dspstat.h"
 #include "model/colrtab.h"
 #include "modelfile/mfcompat.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "datatran/common/dtcom.h"
 #include "display/dpchart.h"
 #include "display/dpcpanel.h"
 #include "display/dpelem.h"
@@ -20,7 +21,6 @@
 #include "ui/cstab.h"
 #include "ui/cvtext.h"
 #include "ui/txcopy.h"
-#include "datatran/export/dtcom.h"
 
 namespace {
 

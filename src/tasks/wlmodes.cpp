@@ -5,7 +5,7 @@
 
 #include "base/packword.h"
 #include "datamgmt/dmgroup.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dparea.h"
 #include "display/dpchart.h"
 #include "display/dpcpanel.h"

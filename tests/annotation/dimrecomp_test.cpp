@@ -22,7 +22,7 @@
 #include "annotation/txtquery.h"
 #include "base/blkall.h"
 #include "base/units.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/delete.h"
 #include "model/propblk.h"
 #include "model/weight.h"

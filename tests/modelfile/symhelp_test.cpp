@@ -12,7 +12,7 @@
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/names.h"

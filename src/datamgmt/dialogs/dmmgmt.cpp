@@ -11,7 +11,7 @@
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmrmdlg.h"
 #include "datamgmt/dmslotread.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "datatran/import/dtfullname.h"
 #include "graphics/wmlayout.h"
 #include "modelfile/mffmttxt.h"

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "base/fsops.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/dttranslate.h"
-#include "datatran/export/dtcom.h"
 #include "datatran/export/dtoutgroups.h"
 #include "datatran/export/dtouthead.h"
 #include "datatran/export/dtoutnames.h"
 #include "datatran/export/dtoutview.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "datatran/export/dtwalk.h"
 #include "model/ctx.h"
 #include "model/elhdr.h"

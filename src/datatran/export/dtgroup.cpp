@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "modelfile/mfupgw.h"
 
 namespace {

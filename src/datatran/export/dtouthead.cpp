@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtelrec.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/elarray.h"
 #include "modelfile/mfupgw.h"
 

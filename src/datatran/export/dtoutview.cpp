@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "annotation/txtquery.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtattr.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtoutpen.h"
 #include "datatran/export/dtoutsheet.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "datatran/import/dtrotview.h"
 #include "model/attr.h"
 #include "model/ctx.h"

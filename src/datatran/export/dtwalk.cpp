@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtoutelem.h"
 #include "datatran/export/dtoutlayer.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/ctx.h"

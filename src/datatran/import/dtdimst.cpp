@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "base/units.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtread.h"
 #include "model/elarray.h"
 #include "model/geom.h"

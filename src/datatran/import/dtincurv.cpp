@@ -5,7 +5,7 @@
 
 #include "curves/splfit.h"
 #include "curves/splrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtmkcurve.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtingeom.h"
 #include "datatran/import/dtread.h"
 #include "model/colrtab.h"
