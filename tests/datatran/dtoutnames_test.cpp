@@ -13,7 +13,7 @@
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrec.h"
 #include "dtexp_fixture.h"
-#include "modelfile/mfpack.h"
+#include "modelfile/io/mfpack.h"
 #include "tavrin.h"
 
 using dtimp_test::word;

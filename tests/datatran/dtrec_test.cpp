@@ -20,7 +20,7 @@
 #include "dt_fixture.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "support/model_checker.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "datatran/export/dtrec.h"
 #include "datatran/export/dtrpt.h"
 #include "model/elarray.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 
 namespace {
 

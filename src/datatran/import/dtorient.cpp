@@ -8,8 +8,8 @@
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrpt.h"
 #include "datatran/import/dtfullname.h"
-#include "modelfile/mfupgw.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/upgrade/mfupgw.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "tavrin.h"
 
 std::string dt_orientpath = "/.orient";

@@ -8,7 +8,7 @@
 #include "datatran/export/dtrpt.h"
 #include "datatran/export/dtxferio.h"
 #include "datatran/import/dtimp.h"
-#include "modelfile/mfupggeom.h"
+#include "modelfile/upgrade/mfupggeom.h"
 
 namespace {
 

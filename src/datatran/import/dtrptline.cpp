@@ -5,7 +5,7 @@
 #include "base/fileunit.h"
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtmsgtext.h"
-#include "modelfile/mffmttxt.h"
+#include "modelfile/text/mffmttxt.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 #include "ui/msgparm.h"

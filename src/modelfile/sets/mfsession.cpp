@@ -1,9 +1,9 @@
-#include "modelfile/mfsession.h"
+#include "modelfile/sets/mfsession.h"
 
-#include "modelfile/mfautosave.h"
-#include "modelfile/mfdraft.h"
-#include "modelfile/mfstart.h"
-#include "modelfile/mfwarm.h"
+#include "modelfile/sets/mfautosave.h"
+#include "modelfile/views/mfdraft.h"
+#include "modelfile/views/mfstart.h"
+#include "modelfile/sets/mfwarm.h"
 
 void mf_sessionstart() {
   mf_draftstart();
