@@ -18,7 +18,7 @@
 #include "datatran/export/dtwalk.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
-#include "modelfile/mfpack.h"
+#include "modelfile/io/mfpack.h"
 
 namespace {
 

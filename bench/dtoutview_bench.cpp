@@ -15,8 +15,8 @@
 #include "datatran/export/dtoutview.h"
 #include "model/elhdr.h"
 #include "model/member.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
 
 namespace {
 

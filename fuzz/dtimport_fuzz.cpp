@@ -13,7 +13,7 @@
 #include "datatran/common/dtfmtnam.h"
 #include "fuzz_import.h"
 #include "model/mdrec.h"
-#include "modelfile/mfumrec.h"
+#include "modelfile/io/mfumrec.h"
 #include "ui/ldlist.h"
 
 namespace {

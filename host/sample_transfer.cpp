@@ -18,8 +18,8 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdtab.h"
-#include "modelfile/mfstart.h"
-#include "modelfile/mfumrec.h"
+#include "modelfile/views/mfstart.h"
+#include "modelfile/io/mfumrec.h"
 #include "tavrin.h"
 #include "ui/text16.h"
 

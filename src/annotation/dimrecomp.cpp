@@ -21,10 +21,10 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtxt.h"
+#include "modelfile/text/mfdimtxt.h"
 #include "modelfile/mfmkraw.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 

@@ -17,7 +17,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "tavrin.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "tasks/edconsbound.h"
 #include "tasks/edhist.h"
 #include "tasks/edjoin.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "tasks/edmsg.h"
 #include "tasks/edptonel.h"
 #include "tasks/edside.h"

@@ -19,7 +19,7 @@
 #include "model/hooks.h"
 #include "model/mdtab.h"
 #include "model/propblk.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "tasks/wlfill.h"
 #include "tasks/wlpanel.h"
 #include "tasks/wlqueue.h"

@@ -5,7 +5,7 @@
 #include "base/fileunit.h"
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtmsgtext.h"
-#include "modelfile/mffmttxt.h"
+#include "modelfile/text/mffmttxt.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 #include "ui/msgparm.h"

@@ -5,7 +5,7 @@
 
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "model/geom.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtext.h"
-#include "modelfile/mfload.h"
+#include "modelfile/text/mfdimtext.h"
+#include "modelfile/io/mfload.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 #include "ui/angfmt.h"
 
 namespace {

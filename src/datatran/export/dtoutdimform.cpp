@@ -23,7 +23,7 @@
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/propblk.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "tasks/edptonel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "datatran/common/dtrpt.h"
 #include "datatran/export/dtelrec.h"
 #include "model/elarray.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 
 namespace {
 

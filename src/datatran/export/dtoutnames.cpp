@@ -9,8 +9,8 @@
 #include "datatran/common/dtrec.h"
 #include "datatran/export/dtputtext.h"
 #include "model/mdtab.h"
-#include "modelfile/mfpack.h"
-#include "modelfile/mfwrite.h"
+#include "modelfile/io/mfpack.h"
+#include "modelfile/io/mfwrite.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 

@@ -16,7 +16,7 @@
 #include "model/delete.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-#include "modelfile/mfload.h"
+#include "modelfile/io/mfload.h"
 #include "tasks/vwplt.h"
 #include "tavrin.h"
 #include "ui/text16.h"

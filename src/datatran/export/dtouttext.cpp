@@ -19,7 +19,7 @@
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "model/member.h"
 #include "model/propblk.h"
 #include "model/root.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "tavrin.h"
 
 namespace {

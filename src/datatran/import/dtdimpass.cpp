@@ -23,7 +23,7 @@
 #include "model/sellist.h"
 #include "model/vsrel.h"
 #include "model/walkrels.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "tasks/edptonel.h"
 #include "tasks/vwdisp.h"
 

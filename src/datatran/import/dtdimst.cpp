@@ -12,7 +12,7 @@
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "tavrin.h"
 
 DTDIMST_AREA DTDIMST;

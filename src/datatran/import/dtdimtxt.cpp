@@ -19,7 +19,7 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "ui/txcopy.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtread.h"
 #include "model/colrtab.h"
-#include "modelfile/mfupggeom.h"
+#include "modelfile/upgrade/mfupggeom.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "datatran/import/dtrotview.h"
 #include "model/attr.h"
 #include "model/mdtab.h"
-#include "modelfile/mfumrec.h"
+#include "modelfile/io/mfumrec.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"
 #include "ui/cstab.h"

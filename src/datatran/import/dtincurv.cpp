@@ -14,7 +14,7 @@
 #include "model/elhdr.h"
 #include "model/mdref.h"
 #include "model/mkrec.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfupgdimrec.h"
+#include "modelfile/upgrade/mfupgdimrec.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 

@@ -21,8 +21,8 @@
 #include "model/mkrec.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfupgview.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/upgrade/mfupgview.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "model/root.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfnames.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 #include "ui/txpath.h"
 

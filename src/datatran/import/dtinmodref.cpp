@@ -19,7 +19,7 @@
 #include "model/elhdr.h"
 #include "model/mdref.h"
 #include "model/root.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "tavrin.h"
 #include "ui/txpath.h"
 

@@ -19,7 +19,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "ui/text16.h"
 
 namespace {

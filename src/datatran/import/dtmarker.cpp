@@ -15,7 +15,7 @@
 #include "model/weight.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupggeom.h"
+#include "modelfile/upgrade/mfupggeom.h"
 #include "tasks/edgrid.h"
 #include "tavrin.h"
 

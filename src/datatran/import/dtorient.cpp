@@ -8,8 +8,8 @@
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrpt.h"
 #include "datatran/import/dtfullname.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "tavrin.h"
 
 std::string dt_orientpath = "/.orient";

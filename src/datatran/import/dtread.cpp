@@ -8,7 +8,7 @@
 #include "datatran/common/dtrpt.h"
 #include "datatran/control/dtxferio.h"
 #include "datatran/import/dtimp.h"
-#include "modelfile/mfupggeom.h"
+#include "modelfile/upgrade/mfupggeom.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "datatran/export/dtgroup.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "support/model_checker.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "modelfile/mfrecmake.h"
 #include "tasks/edmkcurve.h"
 

@@ -24,7 +24,7 @@
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "model/root.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 using dtimp_test::word;

@@ -25,7 +25,7 @@
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/geom.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 
 using namespace dtexp_test;
 using dtimp_test::word;

@@ -19,9 +19,9 @@
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/root.h"
-#include "modelfile/mfload.h"
+#include "modelfile/io/mfload.h"
 #include "modelfile/mfnames.h"
-#include "modelfile/mfupgview.h"
+#include "modelfile/upgrade/mfupgview.h"
 
 namespace dtdim_test {
 

@@ -10,7 +10,7 @@
 #include "base/units.h"
 #include "base/vec2.h"
 #include "dtoutdim_fixture.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 
 using namespace dtexp_test;
 using namespace dtdim_test;

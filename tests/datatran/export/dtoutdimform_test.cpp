@@ -22,7 +22,7 @@
 #include "dtoutdim_fixture.h"
 #include "model/complist.h"
 #include "model/propblk.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 
 using namespace dtexp_test;
 using dtimp_test::word;

@@ -13,7 +13,7 @@
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrec.h"
 #include "dtexp_fixture.h"
-#include "modelfile/mfpack.h"
+#include "modelfile/io/mfpack.h"
 #include "tavrin.h"
 
 using dtimp_test::word;

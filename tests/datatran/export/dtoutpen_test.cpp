@@ -21,8 +21,8 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 using namespace dtexp_test;

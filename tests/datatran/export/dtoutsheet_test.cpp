@@ -24,9 +24,9 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/root.h"
-#include "modelfile/mfload.h"
+#include "modelfile/io/mfload.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 #include "ui/text16.h"
 

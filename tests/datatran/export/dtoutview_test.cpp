@@ -23,9 +23,9 @@
 #include "model/member.h"
 #include "model/root.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
 #include "ui/text16.h"
 
 using namespace dtexp_test;

@@ -19,7 +19,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/vsrel.h"
-#include "modelfile/mfpackel.h"
+#include "modelfile/io/mfpackel.h"
 #include "support/model_checker.h"
 
 using dtimp_test::word;

@@ -18,8 +18,8 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 namespace {

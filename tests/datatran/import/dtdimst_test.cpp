@@ -16,8 +16,8 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 namespace {

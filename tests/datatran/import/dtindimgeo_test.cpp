@@ -27,8 +27,8 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "model/walkrels.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "model/mdrec.h"
 #include "model/member.h"
 #include "model/root.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 using namespace dtimp_test;

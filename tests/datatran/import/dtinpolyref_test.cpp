@@ -22,9 +22,9 @@
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "model/weight.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfupgw.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/upgrade/mfupgw.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 namespace {
