@@ -13,7 +13,7 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/geom.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "tavrin.h"
 #include "regen/afjoin.h"
 #include "regen/rgxfhelp.h"

@@ -11,10 +11,10 @@
 #include "base/memory.h"
 #include "bench_store.h"
 #include "model/elarray.h"
-#include "modelfile/mfautosave.h"
+#include "modelfile/sets/mfautosave.h"
 #include "modelfile/mfhdr.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfpack.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/io/mfpack.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
 

@@ -14,7 +14,7 @@
 #include "model/mdrec.h"
 #include "model/model.h"
 #include "model/root.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "raster/rasstate.h"
 #include "tavrin.h"

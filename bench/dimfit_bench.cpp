@@ -16,7 +16,7 @@
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/elarray.h"
-#include "modelfile/mftxtbox.h"
+#include "modelfile/text/mftxtbox.h"
 #include "ui/cstab.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "model/create.h"
 #include "model/propblk.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "ui/text16.h"
 
 namespace {

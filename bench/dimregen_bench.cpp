@@ -19,8 +19,8 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/vsrel.h"
-#include "modelfile/mfupgdesc.h"
-#include "modelfile/mfupgdim24.h"
+#include "modelfile/upgrade/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdim24.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 

@@ -18,7 +18,7 @@
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfstab.h"
 #include "model/mdtab.h"
-#include "modelfile/mfumrec.h"
+#include "modelfile/io/mfumrec.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstcp.h"

@@ -27,7 +27,7 @@
 #include "model/root.h"
 #include "model/scopekey.h"
 #include "model/sellist.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "phigs/phigs.h"
 #include "tavrin.h"
 

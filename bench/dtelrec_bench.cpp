@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "bench_store.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/elhdr.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include "base/instroot.h"
 #include "bench_paths.h"
 #include "bench_store.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtoutnames.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "datatran/export/dtwalk.h"
 #include "model/ctx.h"
 #include "model/ctxnext.h"
-#include "modelfile/mfpack.h"
+#include "modelfile/io/mfpack.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "datatran/common/dtrec.h"
 #include "datatran/export/dtgroup.h"
-#include "datatran/export/dtrec.h"
 
 namespace {
 

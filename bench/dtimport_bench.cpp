@@ -12,7 +12,7 @@
 #include "base/blkall.h"
 #include "bench_session.h"
 #include "bench_store.h"
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtread.h"

@@ -10,7 +10,7 @@
 
 #include "bench_curvemodel.h"
 #include "curves/splfit.h"
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtincurv.h"
 #include "datatran/import/dtinfill.h"

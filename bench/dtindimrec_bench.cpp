@@ -9,7 +9,7 @@
 
 #include "bench_curvemodel.h"
 #include "bench_session.h"
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_curvemodel.h"
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtinview.h"

@@ -11,10 +11,10 @@
 #include "annotation/txtattr.h"
 #include "bench_session.h"
 #include "bench_store.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/export/dtoutdimtxt.h"
 #include "datatran/export/dtputtext.h"
-#include "datatran/export/dtrec.h"
 #include "textlib/textlib.h"
 #include "ui/text16.h"
 

@@ -10,8 +10,8 @@
 
 #include "base/words.h"
 #include "bench_store.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/export/dtoutfill.h"
-#include "datatran/export/dtrec.h"
 #include "display/dpredrawm.h"
 #include "model/geom.h"
 #include "regen/afrec.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_session.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "datatran/export/dtputtext.h"
 #include "ui/cvtext.h"
 #include "ui/text16.h"

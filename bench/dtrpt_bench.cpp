@@ -11,9 +11,9 @@
 
 #include "base/fileunit.h"
 #include "bench_session.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrpt.h"
-#include "datatran/import/dtrptline.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrpt.h"
+#include "datatran/common/dtrptline.h"
 #include "tavrin.h"
 
 namespace {

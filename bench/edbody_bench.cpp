@@ -8,7 +8,7 @@
 
 #include "base/words.h"
 #include "bench_store.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfvset.h"
 #include "phigs/phigs.h"
 #include "tasks/geometry/edarea.h"
 #include "tasks/geometry/edbody.h"

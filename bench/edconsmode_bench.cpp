@@ -11,7 +11,7 @@
 #include "bench_store.h"
 #include "display/dparea.h"
 #include "graphics/graphics.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "tasks/geometry/edca.h"

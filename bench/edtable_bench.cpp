@@ -11,7 +11,7 @@
 #include "annotation/txtattr.h"
 #include "bench_session.h"
 #include "bench_store.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "tasks/geometry/edtable.h"
 #include "ui/cvtext.h"
 

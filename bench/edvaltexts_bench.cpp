@@ -16,7 +16,7 @@
 #include "model/ctx.h"
 #include "model/ctxnext.h"
 #include "model/elhdr.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "tasks/geometry/edlabel.h"
 #include "ui/msgcat.h"
 #include "ui/msgparm.h"

@@ -18,7 +18,7 @@
 #include "model/root.h"
 #include "model/symref.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfsymtab.h"
+#include "modelfile/symbols/mfsymtab.h"
 
 namespace {
 

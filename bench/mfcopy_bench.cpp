@@ -9,8 +9,8 @@
 #include "bench_store.h"
 #include "model/create.h"
 #include "model/vsrel.h"
-#include "modelfile/mfrelink.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfrelink.h"
+#include "modelfile/copy/mfxform.h"
 #include "regen/elcopy.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "bench_store.h"
 #include "datamgmt/dmfile.h"
 #include "model/elarray.h"
-#include "modelfile/mfload.h"
-#include "modelfile/mfpack.h"
+#include "modelfile/io/mfload.h"
+#include "modelfile/io/mfpack.h"
 
 namespace {
 

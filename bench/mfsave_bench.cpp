@@ -13,10 +13,10 @@
 #include "bench_store.h"
 #include "model/elarray.h"
 #include "modelfile/mfhdr.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfpack.h"
-#include "modelfile/mfpackel.h"
-#include "modelfile/mfwrite.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/io/mfpack.h"
+#include "modelfile/io/mfpackel.h"
+#include "modelfile/io/mfwrite.h"
 #include "tavrin.h"
 
 namespace {

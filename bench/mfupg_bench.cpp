@@ -14,7 +14,7 @@
 #include "base/instroot.h"
 #include "bench_paths.h"
 #include "model/model.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "support/mf_fixture.h"
 #include "support/mf_oldfixture.h"
 #include "support/model_checker.h"

@@ -25,7 +25,7 @@
 #include "model/create.h"
 #include "model/mdtab.h"
 #include "model/root.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "phigs/phigs.h"
 #include "plot/bd_plot.h"

@@ -11,7 +11,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/vsrel.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "regen/rgdispatch.h"
 #include "regen/rggeom.h"
 #include "tavrin.h"

@@ -45,7 +45,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/scopekey.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "phigs/phigs.h"
 #include "regen/elxform.h"

@@ -9,7 +9,7 @@
 #include "bench_store.h"
 #include "model/create.h"
 #include "model/root.h"
-#include "modelfile/mfsymtab.h"
+#include "modelfile/symbols/mfsymtab.h"
 
 namespace {
 

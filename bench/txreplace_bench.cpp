@@ -17,7 +17,7 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 #include "modelfile/mfnames.h"
 #include "ui/cstab.h"
 #include "win32/win32.h"

@@ -24,7 +24,7 @@
 #include "model/create.h"
 #include "model/mdtab.h"
 #include "model/root.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "phigs/phigs.h"
 #include "session/profile.h"

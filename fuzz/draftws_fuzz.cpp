@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "modelfile/mfdraft.h"
-#include "modelfile/mfwarm.h"
+#include "modelfile/views/mfdraft.h"
+#include "modelfile/sets/mfwarm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

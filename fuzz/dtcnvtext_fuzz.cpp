@@ -12,10 +12,10 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
-#include "datatran/export/dtcnvtext.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcnvtext.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtputtext.h"
-#include "datatran/export/dtrpt.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
 #include "win32/win32.h"

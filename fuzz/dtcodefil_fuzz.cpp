@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "fuzz_import.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "base/memory.h"
 #include "datamgmt/dmfstab.h"
-#include "datatran/export/dtfmtnam.h"
+#include "datatran/common/dtfmtnam.h"
 #include "fuzz_import.h"
 #include "model/mdrec.h"
-#include "modelfile/mfumrec.h"
+#include "modelfile/io/mfumrec.h"
 #include "ui/ldlist.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
-#include "datatran/export/dthost.h"
+#include "datatran/control/dthost.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"

@@ -11,7 +11,7 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "datamgmt/dmca.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string file;

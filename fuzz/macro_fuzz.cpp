@@ -24,7 +24,7 @@
 #include "model/root.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgview.h"
+#include "modelfile/upgrade/mfupgview.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
 #include "win32/win32.h"

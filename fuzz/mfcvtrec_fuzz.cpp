@@ -7,7 +7,7 @@
 
 #include "base/arena.h"
 #include "base/memory.h"
-#include "modelfile/mfumrec.h"
+#include "modelfile/io/mfumrec.h"
 #include "tavrin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

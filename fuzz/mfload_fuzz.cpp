@@ -17,10 +17,10 @@
 #include "model/elarray.h"
 #include "model/hooks.h"
 #include "model/model.h"
-#include "modelfile/mfcheck.h"
-#include "modelfile/mfload.h"
+#include "modelfile/io/mfcheck.h"
+#include "modelfile/io/mfload.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfswap.h"
+#include "modelfile/io/mfswap.h"
 #include "regen/afrec.h"
 
 namespace {

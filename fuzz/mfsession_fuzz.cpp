@@ -16,8 +16,8 @@
 #include "datamgmt/dmfile.h"
 #include "model/hooks.h"
 #include "model/model.h"
-#include "modelfile/mfload.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/io/mfload.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "modelfile/mfstore.h"
 #include "fuzz_support.h"
 

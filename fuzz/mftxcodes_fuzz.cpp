@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "modelfile/mftxcodes.h"
+#include "modelfile/text/mftxcodes.h"
 #include "ui/cstab.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "tasks/edmsg.h"
 
 namespace {

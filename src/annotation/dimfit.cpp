@@ -16,7 +16,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "modelfile/mftxtbox.h"
+#include "modelfile/text/mftxtbox.h"
 #include "tasks/geometry/edrelmem.h"
 #include "tavrin.h"
 #include "ui/cstab.h"

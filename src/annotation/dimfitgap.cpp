@@ -12,7 +12,7 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mfconic.h"
-#include "modelfile/mfcopy.h"
+#include "modelfile/copy/mfcopy.h"
 
 namespace {
 

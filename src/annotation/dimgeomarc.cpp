@@ -18,7 +18,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "regen/afoffset.h"
 #include "tasks/edptonel.h"
 #include "tavrin.h"

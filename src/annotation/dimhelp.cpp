@@ -13,7 +13,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
-#include "modelfile/mftxtbox.h"
+#include "modelfile/text/mftxtbox.h"
 
 namespace {
 

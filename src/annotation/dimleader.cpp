@@ -23,7 +23,7 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtxt.h"
+#include "modelfile/text/mfdimtxt.h"
 #include "tavrin.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
-#include "modelfile/mfdimtext.h"
-#include "modelfile/mfdimtxt.h"
-#include "modelfile/mftxtbox.h"
+#include "modelfile/text/mfdimtext.h"
+#include "modelfile/text/mfdimtxt.h"
+#include "modelfile/text/mftxtbox.h"
 #include "tavrin.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "model/propblk.h"
 #include "model/vsrel.h"
 #include "modelfile/mfconic.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "ui/cstab.h"
 
 namespace {

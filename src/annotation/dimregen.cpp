@@ -18,12 +18,12 @@
 #include "model/member.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
-#include "modelfile/mfdvrec.h"
+#include "modelfile/copy/mfdvrec.h"
 #include "modelfile/mflayer.h"
-#include "modelfile/mfsize.h"
+#include "modelfile/io/mfsize.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgat18.h"
-#include "modelfile/mfupgdim24.h"
+#include "modelfile/upgrade/mfupgat18.h"
+#include "modelfile/upgrade/mfupgdim24.h"
 
 namespace {
 

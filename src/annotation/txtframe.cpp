@@ -9,7 +9,7 @@
 #include "annotation/txtattr.h"
 #include "annotation/txtlayout.h"
 #include "annotation/txtquery.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"

@@ -7,9 +7,9 @@
 #include "annotation/txtattr.h"
 #include "annotation/txtlayout.h"
 #include "annotation/txtquery.h"
-#include "base/vec2.h"
 #include "base/units.h"
-#include "datatran/export/dtcom.h"
+#include "base/vec2.h"
+#include "datatran/common/dtcom.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"
@@ -17,7 +17,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "tavrin.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/blkall.h"
 #include "base/words.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/hooks.h"
 #include "tavrin.h"
 

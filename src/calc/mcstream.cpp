@@ -20,7 +20,7 @@
 #include "model/propblk.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfupgview.h"
+#include "modelfile/upgrade/mfupgview.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 

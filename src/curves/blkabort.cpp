@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "curves/splgrow.h"
-#include "modelfile/mfwarm.h"
+#include "modelfile/sets/mfwarm.h"
 
 namespace {
 

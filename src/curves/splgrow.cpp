@@ -9,7 +9,7 @@
 #include "curves/blkabort.h"
 #include "curves/splrec.h"
 #include "model/elarray.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 
 namespace {
 

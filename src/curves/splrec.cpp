@@ -9,7 +9,7 @@
 #include "model/elhdr.h"
 #include "model/mkrec.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 
 namespace {
 

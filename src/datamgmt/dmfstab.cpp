@@ -15,7 +15,7 @@
 #include "base/instroot.h"
 #include "base/syserr.h"
 #include "datamgmt/dmfile.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "remotefs/kfssess.h"
 
 namespace {

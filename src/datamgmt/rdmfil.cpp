@@ -8,8 +8,8 @@
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfile.h"
 #include "model/elhdr.h"
-#include "modelfile/mfload.h"
-#include "modelfile/mfmodset.h"
+#include "modelfile/io/mfload.h"
+#include "modelfile/sets/mfmodset.h"
 #include "tavrin.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtfmtnam.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtfmtnam.h"
+#include "datatran/common/dtrpt.h"
+#include "datatran/export/dtexport.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtimport.h"
-#include "datatran/export/dtexport.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
 #include "model/attr.h"

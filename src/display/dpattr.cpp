@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/packword.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dpcolor.h"
 #include "display/dpshade.h"
 #include "display/dpstruct.h"

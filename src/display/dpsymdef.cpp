@@ -16,7 +16,7 @@
 #include "model/mdrec.h"
 #include "model/names.h"
 #include "model/propblk.h"
-#include "modelfile/mfsymtab.h"
+#include "modelfile/symbols/mfsymtab.h"
 #include "phigs/phigs.h"
 
 const int32_t sym_defkinds[5] = {5, 3, 2, 4, 0};

@@ -27,7 +27,7 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/root.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "phigs/phigs.h"
 #include "regen/elcopy.h"
 #include "regen/elxform.h"

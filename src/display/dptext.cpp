@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "annotation/txtattr.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dpattr.h"
 #include "display/dpcollect.h"
 #include "display/dpcolor.h"
+#include "display/dpdrwlog.h"
 #include "display/dppoint.h"
 #include "display/dpstruct.h"
 #include "display/dptextdrw.h"
 #include "display/dspstat.h"
-#include "display/dpdrwlog.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giattr.h"
 #include "graphics/giscreen.h"

@@ -19,7 +19,7 @@
 #include "model/names.h"
 #include "model/root.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "tavrin.h"
 
 namespace {

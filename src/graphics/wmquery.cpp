@@ -12,7 +12,7 @@
 #include "graphics/wmlayout.h"
 #include "model/mdtab.h"
 #include "model/scopekey.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "display/dspstat.h"
 #include "session/evstate.h"
 #include "session/fktab.h"

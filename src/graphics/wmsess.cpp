@@ -15,7 +15,7 @@
 #include "model/hooks.h"
 #include "model/mdtab.h"
 #include "model/scopekey.h"
-#include "modelfile/mfload.h"
+#include "modelfile/io/mfload.h"
 #include "tavrin.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "model/root.h"
 #include "model/stdrecs.h"
 #include "model/symref.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "regen/update.h"
 
 const char md_aliasname[21] = "Alias Model         ";

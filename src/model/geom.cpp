@@ -19,9 +19,9 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/usecount.h"
-#include "modelfile/mfcopy.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfcopy.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/copy/mfxform.h"
 #include "modelfile/vectol.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "model/root.h"
 #include "model/usecount.h"
 #include "model/viewset.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "raster/rastmp.h"
 
 

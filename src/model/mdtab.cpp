@@ -19,7 +19,7 @@
 #include "model/sellist.h"
 #include "model/stdrecs.h"
 #include "model/symref.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 
 MD_CTL md_ctl;
 MD_NUMTAB md_numtab;

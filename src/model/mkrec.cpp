@@ -21,7 +21,7 @@
 #include "model/root.h"
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "modelfile/vectol.h"
 
 namespace {

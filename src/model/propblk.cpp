@@ -8,7 +8,7 @@
 #include "model/vsrel.h"
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 
 namespace {
 

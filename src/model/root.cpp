@@ -10,7 +10,7 @@
 #include "model/propblk.h"
 #include "model/stdrecs.h"
 #include "model/usecount.h"
-#include "modelfile/mfload.h"
+#include "modelfile/io/mfload.h"
 #include "modelfile/mfrecs.h"
 #include "modelfile/mfstore.h"
 #include "session/ctxmode.h"

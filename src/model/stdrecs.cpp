@@ -14,7 +14,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/walkrels.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
 
 namespace {

@@ -18,10 +18,10 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "model/usecount.h"
-#include "modelfile/mfsymload.h"
-#include "modelfile/mfsymmerge.h"
-#include "modelfile/mfsymstub.h"
-#include "modelfile/mfsymtab.h"
+#include "modelfile/symbols/mfsymload.h"
+#include "modelfile/symbols/mfsymmerge.h"
+#include "modelfile/symbols/mfsymstub.h"
+#include "modelfile/symbols/mfsymtab.h"
 #include "regen/update.h"
 
 SYM_STATE sym_state{0, -1, 0};

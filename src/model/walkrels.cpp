@@ -19,7 +19,7 @@
 #include "model/member.h"
 #include "model/propblk.h"
 #include "model/root.h"
-#include "modelfile/mfcopy.h"
+#include "modelfile/copy/mfcopy.h"
 #include "modelfile/mflayer.h"
 #include "ui/txnat.h"
 

@@ -15,7 +15,7 @@
 #include "model/propblk.h"
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "regen/elcopy.h"
 #include "regen/rgconic.h"
 #include "tasks/edptonel.h"

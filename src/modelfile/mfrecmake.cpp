@@ -7,7 +7,7 @@
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/mkrec.h"
-#include "modelfile/mfring.h"
+#include "modelfile/upgrade/mfring.h"
 
 void mf_upg_txt(const int32_t& type, const int32_t& subtype, const int32_t& capacity,
                 int32_t& rec, ELEM_REF& e, int32_t& status) {

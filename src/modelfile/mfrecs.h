@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/mdtab.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 
 // Creates a record of the type with n zero values in the current model as root entry 18.
 void mf_strvprec3(const int32_t& type, const int32_t& n, ELEM_REF& ref, int32_t& status);

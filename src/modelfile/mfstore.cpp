@@ -10,8 +10,8 @@
 #include "model/propblk.h"
 #include "model/weight.h"
 #include "modelfile/mfhdr.h"
-#include "modelfile/mfload.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/io/mfload.h"
+#include "modelfile/upgrade/mfupg.h"
 
 int32_t mf_deptrack = 0;
 

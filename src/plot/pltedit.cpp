@@ -14,7 +14,7 @@
 #include "model/ctx.h"
 #include "model/mdtab.h"
 #include "model/names.h"
-#include "modelfile/mfdview.h"
+#include "modelfile/views/mfdview.h"
 #include "plot/dwglist.h"
 #include "plot/pltpick.h"
 #include "plot/pltreq.h"

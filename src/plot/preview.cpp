@@ -7,7 +7,7 @@
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
 #include "model/mdtab.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfvset.h"
 #include "plot/dwglist.h"
 #include "plot/placement.h"
 #include "plot/pltreq.h"

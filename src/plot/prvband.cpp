@@ -8,7 +8,7 @@
 #include "base/place.h"
 #include "base/vec2.h"
 #include "base/words.h"
-#include "datatran/export/dtmsgtext.h"
+#include "datatran/common/dtmsgtext.h"
 #include "display/dparea.h"
 #include "display/dpelem.h"
 #include "graphics/bd_graphics.h"

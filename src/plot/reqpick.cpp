@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "datamgmt/dmmlenv.h"
-#include "modelfile/mffmttxt.h"
+#include "modelfile/text/mffmttxt.h"
 #include "plot/pltedit.h"
 #include "plot/pltlist.h"
 #include "plot/pltpick.h"

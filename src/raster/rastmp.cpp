@@ -19,7 +19,7 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
-#include "modelfile/mfring.h"
+#include "modelfile/upgrade/mfring.h"
 #include "raster/rasreg.h"
 #include "raster/rasstate.h"
 #include "tavrin.h"

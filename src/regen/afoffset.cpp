@@ -15,7 +15,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 #include "modelfile/mflayer.h"
 #include "regen/elcopy.h"
 #include "regen/elcopyhelp.h"

@@ -13,7 +13,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "regen/afca.h"
 #include "regen/afjoin.h"
 #include "regen/afoffset.h"

@@ -18,9 +18,9 @@
 #include "model/names.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 #include "modelfile/mfnames.h"
-#include "modelfile/pavar.h"
+#include "modelfile/text/pavar.h"
 #include "ui/cvtext.h"
 #include "ui/txcopy.h"
 

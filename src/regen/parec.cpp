@@ -21,7 +21,7 @@
 #include "model/walkrels.h"
 #include "modelfile/mfmkraw.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfsymtab.h"
+#include "modelfile/symbols/mfsymtab.h"
 #include "regen/pasym.h"
 #include "ui/txcopy.h"
 

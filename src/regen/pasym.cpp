@@ -11,7 +11,7 @@
 #include "model/symref.h"
 #include "model/usecount.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfsymtab.h"
+#include "modelfile/symbols/mfsymtab.h"
 #include "tavrin.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "model/geom.h"
 #include "model/mkrec.h"
 #include "model/propblk.h"
-#include "modelfile/mfdraft.h"
+#include "modelfile/views/mfdraft.h"
 
 const int8_t PL_JITTER[100] = {
     0,  1,  2,  3,  2,  1,  0,  -1, -3, -1, 0,  -2, 0,  1,  4,  7,  5,  1,  3,  0,

@@ -20,8 +20,8 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtxt.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/text/mfdimtxt.h"
+#include "modelfile/copy/mfxform.h"
 #include "regen/elxform.h"
 
 namespace {

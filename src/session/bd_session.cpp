@@ -1,6 +1,6 @@
 #include "session/bd_session.h"
 
-#include "modelfile/mfautosave.h"
+#include "modelfile/sets/mfautosave.h"
 #include "session/dminit.h"
 #include "session/evrec.h"
 #include "session/evstate.h"

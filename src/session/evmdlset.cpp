@@ -6,7 +6,7 @@
 #include "datatran/dtsubent.h"
 #include "model/elarray.h"
 #include "model/mdrec.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "session/evmdl.h"
 #include "session/evreq.h"
 #include "session/popup.h"

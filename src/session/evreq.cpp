@@ -14,7 +14,7 @@
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "model/scopekey.h"
-#include "modelfile/mfautosave.h"
+#include "modelfile/sets/mfautosave.h"
 #include "session/evdisp.h"
 #include "session/evinit.h"
 #include "session/evinput.h"

@@ -2,7 +2,7 @@
 
 #include "graphics/wmlayout.h"
 #include "model/ctx.h"
-#include "modelfile/mfautosave.h"
+#include "modelfile/sets/mfautosave.h"
 #include "regen/update.h"
 #include "session/evrec.h"
 #include "session/fktab.h"

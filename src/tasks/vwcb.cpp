@@ -13,7 +13,7 @@
 #include "model/dsubtext.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "modelfile/mftxcodes.h"
+#include "modelfile/text/mftxcodes.h"
 #include "session/evchoice.h"
 #include "session/popup.h"
 #include "tasks/vwdisp.h"

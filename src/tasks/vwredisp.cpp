@@ -13,7 +13,7 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/sellist.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "tasks/edmsg.h"
 #include "tasks/vwdisp.h"
 #include "tavrin.h"

@@ -23,7 +23,7 @@
 #include "model/hooks.h"
 #include "model/mdtab.h"
 #include "model/scopekey.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "phigs/phigs.h"
 #include "session/evdisp.h"
 #include "session/setupfile.h"

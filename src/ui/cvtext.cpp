@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrpt.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
 #include "ui/txcopy.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "base/fsops.h"
-#include "datatran/export/dtstatus.h"
+#include "datatran/control/dtstatus.h"
 #include "graphics/gica.h"
 #include "session/evreq.h"
 #include "tavrin.h"

@@ -25,7 +25,7 @@
 #include "model/propblk.h"
 #include "model/weight.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"

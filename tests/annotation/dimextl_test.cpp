@@ -16,7 +16,7 @@
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/elarray.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"

@@ -16,8 +16,8 @@
 #include "display/dpelem.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-#include "modelfile/mftxtbox.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/text/mftxtbox.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
 #include "ui/cstab.h"
 

@@ -18,7 +18,7 @@
 #include "base/units.h"
 #include "model/complist.h"
 #include "model/geom.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"

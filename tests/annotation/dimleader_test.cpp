@@ -23,7 +23,7 @@
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/geom.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"

@@ -20,7 +20,7 @@
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/propblk.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"

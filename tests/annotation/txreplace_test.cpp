@@ -15,7 +15,7 @@
 #include "model/names.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 #include "modelfile/mfnames.h"
 #include "support/dim_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "base/arena.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/mdrec.h"
 #include "tavrin.h"
 #include "support/txt_fixture.h"

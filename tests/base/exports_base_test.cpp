@@ -23,7 +23,7 @@
 #include "base/regex.h"
 #include "base/syserr.h"
 #include "base/units.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "model/hooks.h"
 #include "nutc/nutc.h"
 #include "support/tempdir.h"

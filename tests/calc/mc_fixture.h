@@ -11,7 +11,7 @@
 #include "calc/mclex.h"
 #include "calc/mcstream.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfupgview.h"
+#include "modelfile/upgrade/mfupgview.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "modelfile/mfnames.h"

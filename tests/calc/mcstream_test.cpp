@@ -5,7 +5,7 @@
 #include "annotation/txtquery.h"
 #include "calc/mc_fixture.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfupgview.h"
+#include "modelfile/upgrade/mfupgview.h"
 #include "model/delete.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "curves/blkabort.h"
 #include "curves/splrec_support.h"
-#include "modelfile/mfupgw.h"
-#include "modelfile/mfwarm.h"
+#include "modelfile/upgrade/mfupgw.h"
+#include "modelfile/sets/mfwarm.h"
 #include "support/elstore_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "datamgmt/dmfile.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "remotefs/kfssess.h"
 #include "support/shared_file.h"
 #include "support/tempdir.h"

@@ -7,10 +7,10 @@
 #include "model/geom.h"
 #include "model/member.h"
 #include "model/names.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
-#include "modelfile/mfwrite.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
+#include "modelfile/io/mfwrite.h"
 #include "session/overlay_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "model/mdref.h"
 #include "model/model.h"
 #include "model/root.h"
-#include "modelfile/mfload.h"
+#include "modelfile/io/mfload.h"
 #include "modelfile/vectol.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"

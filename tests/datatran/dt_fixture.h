@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "support/tempdir.h"
 #include "ui/lang_fixture.h"
 #include "ui/msgcat.h"

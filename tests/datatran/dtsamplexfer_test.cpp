@@ -16,7 +16,7 @@
 #include "base/arena.h"
 #include "base/memory.h"
 #include "datamgmt/dmfstab.h"
-#include "dtimp_fixture.h"
+#include "datatran/import/dtimp_fixture.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/mdrec.h"

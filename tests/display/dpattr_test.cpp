@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "dpattr_fixture.h"
 #include "graphics/giscreen.h"
 #include "model/create.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "base/words.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "dp_fixture.h"
 #include "model/ctx.h"
 #include "model/mdrec.h"

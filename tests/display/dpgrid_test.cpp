@@ -8,8 +8,8 @@
 #include "display/dpstruct.h"
 #include "mdlwin_fixture.h"
 #include "model/root.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "tasks/edgrid.h"
 
 namespace {

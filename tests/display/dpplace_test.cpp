@@ -8,7 +8,7 @@
 #include "display/dpstruct.h"
 #include "graphics/bd_graphics.h"
 #include "mdlwin_fixture.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 
 namespace {
 

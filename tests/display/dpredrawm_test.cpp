@@ -28,7 +28,7 @@
 #include "model/sellist.h"
 #include "model/viewset.h"
 #include "model/vsrel.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "pattern_fixture.h"
 #include "regen/afca.h"
 #include "regen/afrec.h"

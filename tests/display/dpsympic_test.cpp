@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "annotation/txtattr.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "support/golden.h"
 #include "sym_fixture.h"
 #include "win32/user32.h"

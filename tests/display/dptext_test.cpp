@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "annotation/txtattr.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dpcollect.h"
 #include "display/dptextdrw.h"
-#include "graphics/giscreen.h"
 #include "dp_fixture.h"
+#include "graphics/giscreen.h"
 #include "model/complist.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/scopekey.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "support/model_checker.h"
 #include "tavrin.h"

@@ -8,7 +8,7 @@
 #include "model/elarray.h"
 #include "model/root.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "support/model_checker.h"
 
 namespace {

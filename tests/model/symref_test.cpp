@@ -7,7 +7,7 @@
 
 #include "model/ctx.h"
 #include "model/mdref.h"
-#include "modelfile/mfsymtab.h"
+#include "modelfile/symbols/mfsymtab.h"
 #include "support/elstore_fixture.h"
 
 namespace {

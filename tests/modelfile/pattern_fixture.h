@@ -12,10 +12,10 @@
 
 #include "model/names.h"
 #include "model/propblk.h"
-#include "modelfile/mfdimtext.h"
+#include "modelfile/text/mfdimtext.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgview.h"
+#include "modelfile/upgrade/mfupgview.h"
 #include "ui/cstab.h"
 #include "ui/lang_fixture.h"
 #include "xf_fixture.h"

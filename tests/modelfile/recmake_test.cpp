@@ -16,7 +16,7 @@
 #include "model/root.h"
 #include "model/stdrecs.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfring.h"
+#include "modelfile/upgrade/mfring.h"
 #include "modelfile/mfstore.h"
 #include "support/elstore_fixture.h"
 #include "support/model_checker.h"

@@ -13,8 +13,8 @@
 #include "base/arena.h"
 #include "model/complist.h"
 #include "model/propblk.h"
-#include "modelfile/mfmirror.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfmirror.h"
+#include "modelfile/copy/mfxform.h"
 #include "regen/af_fixture.h"
 #include "support/model_checker.h"
 

@@ -14,7 +14,7 @@
 #include "annotation/txtmake.h"
 #include "regen/aftrace.h"
 #include "regen/afca.h"
-#include "modelfile/mftxtbox.h"
+#include "modelfile/text/mftxtbox.h"
 #include "base/arena.h"
 #include "base/blkall.h"
 #include "model/weight.h"

@@ -22,7 +22,7 @@
 #include "model/vsrel.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfrectbl.h"
-#include "modelfile/mfrelink.h"
+#include "modelfile/copy/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/pattern_fixture.h"
 #include "regen/afrec.h"

@@ -12,7 +12,7 @@
 #include "model/ctx.h"
 #include "model/elhdr.h"
 #include "model/vsrel.h"
-#include "modelfile/mfdraft.h"
+#include "modelfile/views/mfdraft.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/xf_fixture.h"
 #include "regen/paregen.h"

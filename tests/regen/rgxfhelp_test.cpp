@@ -11,7 +11,7 @@
 #include "model/complist.h"
 #include "model/geom.h"
 #include "model/propblk.h"
-#include "modelfile/mfdraft.h"
+#include "modelfile/views/mfdraft.h"
 #include "modelfile/xf_fixture.h"
 #include "support/model_checker.h"
 #include "tasks/geometry/edmkcurve.h"

@@ -20,7 +20,7 @@
 #include "annotation/dimca.h"
 #include "annotation/dimrecomp.h"
 #include "base/units.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"

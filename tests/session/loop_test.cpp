@@ -8,7 +8,7 @@
 #include "graphics/wmlayout.h"
 #include "model/create.h"
 #include "model/elhdr.h"
-#include "modelfile/mfautosave.h"
+#include "modelfile/sets/mfautosave.h"
 #include "regen/update.h"
 #include "session/fkloop.h"
 #include "session/fktab.h"

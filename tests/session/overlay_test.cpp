@@ -10,7 +10,7 @@
 #include "model/hooks.h"
 #include "model/symref.h"
 #include "model/sellist.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
 #include "session/evpop.h"

@@ -9,7 +9,7 @@
 
 #include "base/blkall.h"
 #include "base/units.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dspstat.h"
 #include "model/colrtab.h"
 #include "profile_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "base/blkall.h"
 #include "base/units.h"
-#include "modelfile/mfmember.h"
+#include "modelfile/symbols/mfmember.h"
 #include "profile_fixture.h"
 #include "session/fkbox.h"
 #include "session/profgroups.h"

@@ -19,7 +19,7 @@
 #include "model/elhdr.h"
 #include "model/root.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "support/txt_fixture.h"
 
 // One member of a dimension: element type (2 line, 3 arc, 12 conic piece, 1002 text, any

@@ -6,8 +6,8 @@
 #include "support/dm_fixture.h"
 #include "model/model.h"
 #include "model/propblk.h"
-#include "modelfile/mfload.h"
-#include "modelfile/mfpack.h"
+#include "modelfile/io/mfload.h"
+#include "modelfile/io/mfpack.h"
 #include "support/model_checker.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "base/words.h"
 #include "model/complist.h"
 #include "modelfile/mfmkraw.h"
-#include "modelfile/mfupgview.h"
+#include "modelfile/upgrade/mfupgview.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"

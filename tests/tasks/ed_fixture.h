@@ -14,9 +14,9 @@
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/propblk.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 

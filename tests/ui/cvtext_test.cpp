@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrpt.h"
 #include "ui/cvmap.h"
 #include "ui/lang_fixture.h"
 

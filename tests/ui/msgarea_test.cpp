@@ -6,7 +6,7 @@
 
 #include "base/packword.h"
 #include "model/colrtab.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "msg_fixture.h"
 #include "session/evdisp.h"
 #include "session/evinit.h"

@@ -7,7 +7,7 @@
 #include "datamgmt/dialogs/dmremdlg.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmrmdlg.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "remotefs/kfslogon.h"
 #include "session/evreq.h"
 #include "tasks/geometry/edtask.h"

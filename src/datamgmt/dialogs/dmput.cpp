@@ -10,7 +10,7 @@
 #include "graphics/wmlayout.h"
 #include "model/mdrec.h"
 #include "model/root.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "session/evinput.h"
 #include "session/evreq.h"
 #include "tasks/geometry/edtrim.h"

@@ -1,10 +1,10 @@
 #include "datatran/export/dtattr.h"
 
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtprop.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/elhdr.h"

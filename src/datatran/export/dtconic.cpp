@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtattr.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtprop.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/elarray.h"
 #include "regen/rgconic.h"
 #include "regen/rgxfhelp.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
-#include "modelfile/mfupgw.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
+#include "modelfile/upgrade/mfupgw.h"
 
 namespace {
 

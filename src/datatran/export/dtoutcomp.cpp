@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "base/units.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtattr.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtoutconic.h"
 #include "datatran/export/dtoutdimform.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/geom.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtgroup.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elhdr.h"

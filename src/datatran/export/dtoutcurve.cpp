@@ -9,17 +9,17 @@
 #include "base/units.h"
 #include "curves/splconvert.h"
 #include "curves/splrec.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtattr.h"
-#include "datatran/export/dtcom.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 
 namespace {
 

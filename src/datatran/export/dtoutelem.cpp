@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtconic.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtoutcomp.h"
@@ -12,8 +14,6 @@
 #include "datatran/export/dtoutfill.h"
 #include "datatran/export/dtoutinst.h"
 #include "datatran/export/dtouttext.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/delete.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"

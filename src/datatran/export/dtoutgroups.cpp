@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/dtsubent.h"
 #include "datatran/export/dtattr.h"
 #include "datatran/export/dtputtext.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/attr.h"
 #include "model/root.h"
 #include "tavrin.h"

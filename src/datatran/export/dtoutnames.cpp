@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "base/units.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtebcdic.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtebcdic.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/export/dtputtext.h"
-#include "datatran/export/dtrec.h"
 #include "model/mdtab.h"
-#include "modelfile/mfpack.h"
-#include "modelfile/mfwrite.h"
+#include "modelfile/io/mfpack.h"
+#include "modelfile/io/mfwrite.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 

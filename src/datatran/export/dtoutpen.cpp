@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/packword.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtprop.h"
 #include "datatran/export/dtputtext.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "display/dpattr.h"
 #include "model/attr.h"
 #include "model/colrtab.h"

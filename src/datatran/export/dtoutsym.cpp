@@ -5,13 +5,13 @@
 #include <span>
 #include <vector>
 
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtoutlayer.h"
 #include "datatran/export/dtprop.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/complist.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "annotation/txtquery.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtattr.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtoutpen.h"
 #include "datatran/export/dtoutsheet.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "datatran/import/dtrotview.h"
 #include "model/attr.h"
 #include "model/ctx.h"
@@ -24,8 +24,8 @@
 #include "model/member.h"
 #include "model/propblk.h"
 #include "model/root.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfupgw.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "tavrin.h"
 
 namespace {

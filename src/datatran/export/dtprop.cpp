@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtputtext.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "modelfile/mfrectbl.h"

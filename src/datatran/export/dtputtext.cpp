@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/cvtext.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/export/dtoutelem.h"
 #include "datatran/export/dtoutlayer.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/ctx.h"
@@ -18,8 +18,8 @@
 #include "model/root.h"
 #include "model/viewset.h"
 #include "model/vsrel.h"
-#include "modelfile/mfpackel.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/io/mfpackel.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "regen/paname.h"
 #include "tavrin.h"
 #include "ui/text16.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "datatran/export/dtcnvtext.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtcnvtext.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dthdr.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"

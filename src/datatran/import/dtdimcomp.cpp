@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtdimtxt.h"
 #include "datatran/import/dtimp.h"

@@ -12,7 +12,7 @@
 #include "annotation/txtquery.h"
 #include "base/units.h"
 #include "base/vec2.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtdimst.h"
 #include "model/ctx.h"
 #include "model/delete.h"
@@ -23,7 +23,7 @@
 #include "model/sellist.h"
 #include "model/vsrel.h"
 #include "model/walkrels.h"
-#include "modelfile/mfupgdesc.h"
+#include "modelfile/upgrade/mfupgdesc.h"
 #include "tasks/edptonel.h"
 #include "tasks/vwdisp.h"
 

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "base/units.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtread.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "tavrin.h"
 
 DTDIMST_AREA DTDIMST;

@@ -9,9 +9,9 @@
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "base/units.h"
-#include "datatran/export/dtcnvtext.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtcnvtext.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtread.h"
@@ -19,7 +19,7 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "ui/txcopy.h"
 
 namespace {

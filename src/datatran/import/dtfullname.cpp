@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "datatran/import/mdlnamefmt.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/views/mfnewdrw.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "datatran/export/dtcnvtext.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtcnvtext.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtread.h"
 #include "model/colrtab.h"
-#include "modelfile/mfupggeom.h"
+#include "modelfile/upgrade/mfupggeom.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 
 #include "base/fsops.h"
 #include "base/units.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
+#include "datatran/common/dtrptline.h"
 #include "datatran/export/dtexport.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "datatran/import/dtdimpass.h"
 #include "datatran/import/dthdr.h"
 #include "datatran/import/dtimp.h"
@@ -20,15 +21,14 @@
 #include "datatran/import/dtorient.h"
 #include "datatran/import/dtread.h"
 #include "datatran/import/dtrotview.h"
-#include "datatran/import/dtrptline.h"
 #include "model/attr.h"
 #include "model/mdtab.h"
-#include "modelfile/mfumrec.h"
+#include "modelfile/io/mfumrec.h"
+#include "tavrin.h"
 #include "ui/angfmt.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
 #include "ui/txpath.h"
-#include "tavrin.h"
 
 DT_ATTRTAB dt_attrtab{};
 

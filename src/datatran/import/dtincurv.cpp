@@ -5,7 +5,7 @@
 
 #include "curves/splfit.h"
 #include "curves/splrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtmkcurve.h"
@@ -14,7 +14,7 @@
 #include "model/elhdr.h"
 #include "model/mdref.h"
 #include "model/mkrec.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 
 namespace {
 

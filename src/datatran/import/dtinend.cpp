@@ -5,14 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "datatran/export/dtcnvtext.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtcnvtext.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtmark.h"
 #include "datatran/import/dtread.h"
-#include "tasks/geometry/edrelmem.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/ctx.h"
@@ -24,6 +23,7 @@
 #include "modelfile/mfnames.h"
 #include "regen/elcopyhelp.h"
 #include "regen/parec.h"
+#include "tasks/geometry/edrelmem.h"
 #include "ui/cstab.h"
 #include "ui/cvtext.h"
 

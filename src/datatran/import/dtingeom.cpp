@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/vec2.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtread.h"
@@ -21,8 +21,8 @@
 #include "model/mkrec.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfupgview.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/upgrade/mfupgview.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
 
 namespace {

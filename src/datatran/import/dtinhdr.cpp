@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "datatran/common/dtcnvtext.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/dtsubent.h"
-#include "datatran/export/dtcnvtext.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtmark.h"
@@ -24,10 +24,10 @@
 #include "model/root.h"
 #include "modelfile/mfhdr.h"
 #include "modelfile/mfnames.h"
-#include "modelfile/mfupg.h"
-#include "modelfile/mfvset.h"
-#include "ui/txpath.h"
+#include "modelfile/upgrade/mfupg.h"
+#include "modelfile/views/mfvset.h"
 #include "tavrin.h"
+#include "ui/txpath.h"
 
 namespace {
 

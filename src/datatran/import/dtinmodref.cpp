@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "datatran/common/dtcnvtext.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/dtsubent.h"
-#include "datatran/export/dtcnvtext.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtimport.h"
 #include "datatran/import/dtinend.h"
@@ -19,7 +19,7 @@
 #include "model/elhdr.h"
 #include "model/mdref.h"
 #include "model/root.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "tavrin.h"
 #include "ui/txpath.h"
 

@@ -7,10 +7,10 @@
 
 #include "annotation/txtmod.h"
 #include "base/words.h"
-#include "datatran/export/dtcnvtext.h"
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtcnvtext.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtread.h"
@@ -19,7 +19,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "ui/text16.h"
 
 namespace {

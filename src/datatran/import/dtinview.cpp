@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/units.h"
-#include "datatran/export/dtfmtnam.h"
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtfmtnam.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtinend.h"
@@ -21,8 +21,8 @@
 #include "model/propblk.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfupggeom.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/upgrade/mfupggeom.h"
+#include "modelfile/views/mfvset.h"
 #include "regen/elcopyhelp.h"
 #include "regen/rgxfhelp.h"
 #include "tavrin.h"

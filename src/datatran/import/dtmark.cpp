@@ -1,6 +1,6 @@
 #include "datatran/import/dtmark.h"
 
-#include "datatran/export/dtrec.h"
+#include "datatran/common/dtrec.h"
 
 void dt_markdone(const int32_t& pos, const ELEM_REF& ref) {
   int32_t h = 0;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtingeom.h"
 #include "datatran/import/dtread.h"
 #include "model/colrtab.h"
@@ -15,7 +15,7 @@
 #include "model/weight.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfupggeom.h"
+#include "modelfile/upgrade/mfupggeom.h"
 #include "tasks/edgrid.h"
 #include "tavrin.h"
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "datatran/export/dtcom.h"
-#include "datatran/export/dtrpt.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/common/dtrpt.h"
 #include "datatran/import/dtfullname.h"
-#include "modelfile/mfupgw.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "tavrin.h"
 
 std::string dt_orientpath = "/.orient";

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <limits>
 
-#include "datatran/export/dtrec.h"
-#include "datatran/export/dtrpt.h"
-#include "datatran/export/dtxferio.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/common/dtrpt.h"
+#include "datatran/control/dtxferio.h"
 #include "datatran/import/dtimp.h"
-#include "modelfile/mfupggeom.h"
+#include "modelfile/upgrade/mfupggeom.h"
 
 namespace {
 

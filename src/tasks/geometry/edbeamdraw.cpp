@@ -18,7 +18,7 @@
 #include "model/mkrec.h"
 #include "model/names.h"
 #include "model/root.h"
-#include "modelfile/mfvset.h"
+#include "modelfile/views/mfvset.h"
 #include "regen/elcopyhelp.h"
 #include "session/evreq.h"
 #include "tasks/geometry/edbeamload.h"

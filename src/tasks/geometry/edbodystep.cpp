@@ -18,7 +18,7 @@
 #include "model/geom.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "session/evreq.h"
 #include "tasks/geometry/edbody.h"
 #include "tasks/geometry/edbodyview.h"

@@ -13,7 +13,7 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "session/evreq.h"
 #include "tasks/geometry/edarea.h"
 #include "tasks/geometry/edbody.h"

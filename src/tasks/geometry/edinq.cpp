@@ -17,7 +17,7 @@
 #include "base/timer.h"
 #include "base/units.h"
 #include "base/vec2.h"
-#include "datatran/export/dtmsgtext.h"
+#include "datatran/common/dtmsgtext.h"
 #include "display/dparea.h"
 #include "display/dpelem.h"
 #include "graphics/bd_graphics.h"

@@ -8,7 +8,7 @@
 #include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/geom.h"
-#include "modelfile/mfsymhelp.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "session/evreq.h"
 #include "tasks/geometry/edlabel.h"
 #include "tasks/geometry/edmass.h"

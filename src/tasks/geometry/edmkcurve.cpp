@@ -13,7 +13,7 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "modelfile/mfrecmake.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "regen/rgconic.h"
 #include "tasks/edptonel.h"
 #include "tavrin.h"

@@ -17,7 +17,7 @@
 #include "tasks/geometry/edconsbound.h"
 #include "tasks/geometry/edhist.h"
 #include "tasks/geometry/edjoin.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "tasks/edmsg.h"
 #include "tasks/edptonel.h"
 #include "tasks/geometry/edside.h"

@@ -17,7 +17,7 @@
 #include "model/sellist.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "tasks/geometry/edconsgeom.h"
 #include "tasks/edptonel.h"
 #include "tasks/geometry/edside.h"

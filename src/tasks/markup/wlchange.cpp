@@ -6,7 +6,7 @@
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dpelem.h"
 #include "model/elhdr.h"
 #include "model/geom.h"

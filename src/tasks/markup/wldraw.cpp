@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "datatran/common/dtcom.h"
 #include "display/dpchart.h"
 #include "display/dpcpanel.h"
 #include "display/dpelem.h"
 #include "model/attr.h"
 #include "model/delete.h"
-#include "modelfile/mfsymhelp.h"
-#include "modelfile/mftxcodes.h"
+#include "modelfile/symbols/mfsymhelp.h"
+#include "modelfile/text/mftxcodes.h"
 #include "session/evreq.h"
 #include "session/evstate.h"
 #include "tasks/edmsg.h"
@@ -20,7 +21,6 @@
 #include "ui/cstab.h"
 #include "ui/cvtext.h"
 #include "ui/txcopy.h"
-#include "datatran/export/dtcom.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dpchart.h"
 #include "display/dpcpanel.h"
 #include "graphics/bd_graphics.h"

@@ -5,7 +5,7 @@
 
 #include "base/packword.h"
 #include "datamgmt/dmgroup.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dparea.h"
 #include "display/dpchart.h"
 #include "display/dpcpanel.h"
@@ -19,7 +19,7 @@
 #include "model/hooks.h"
 #include "model/mdtab.h"
 #include "model/propblk.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "tasks/markup/wlfill.h"
 #include "tasks/markup/wlpanel.h"
 #include "tasks/markup/wlqueue.h"

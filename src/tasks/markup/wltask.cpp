@@ -5,8 +5,8 @@
 #include <string>
 
 #include "datamgmt/dmmsg.h"
-#include "modelfile/mfnewdrw.h"
-#include "modelfile/mfwrite.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "modelfile/io/mfwrite.h"
 #include "tasks/markup/wlchange.h"
 #include "tasks/markup/wldraw.h"
 #include "tasks/markup/wlerase.h"

@@ -12,7 +12,7 @@
 #include "graphics/wmlayout.h"
 #include "model/complist.h"
 #include "model/elhdr.h"
-#include "modelfile/mftxcodes.h"
+#include "modelfile/text/mftxcodes.h"
 #include "session/evchoice.h"
 #include "session/evinput.h"
 #include "session/evreq.h"

@@ -14,8 +14,8 @@
 #include "graphics/wmlayout.h"
 #include "model/mdtab.h"
 #include "model/scopekey.h"
-#include "modelfile/mfload.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/io/mfload.h"
+#include "modelfile/views/mfstart.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
 

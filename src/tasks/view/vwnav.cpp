@@ -18,7 +18,7 @@
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/weight.h"
-#include "modelfile/mfcompat.h"
+#include "modelfile/io/mfcompat.h"
 #include "modelfile/mfstore.h"
 #include "session/evdisp.h"
 #include "session/evreq.h"

@@ -11,7 +11,7 @@
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
 #include "model/colrtab.h"
-#include "modelfile/mfstart.h"
+#include "modelfile/views/mfstart.h"
 #include "tasks/view/vwcfg.h"
 #include "tavrin.h"
 #include "ui/cstab.h"

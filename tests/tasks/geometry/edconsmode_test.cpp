@@ -15,7 +15,7 @@
 #include "model/ctx.h"
 #include "model/delete.h"
 #include "model/elhdr.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "session/evstate.h"
 #include "support/dm_fixture.h"
 #include "support/model_checker.h"

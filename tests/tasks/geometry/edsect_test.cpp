@@ -12,7 +12,7 @@
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/propblk.h"
-#include "modelfile/mfupg.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "support/model_checker.h"
 #include "tasks/geometry/edarea.h"
 #include "tasks/geometry/edhist.h"

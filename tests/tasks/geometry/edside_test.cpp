@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/place.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "tasks/geometry/edchain_fixture.h"
 
 namespace {

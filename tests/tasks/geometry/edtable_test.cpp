@@ -16,7 +16,7 @@
 #include "model/ctx.h"
 #include "model/elhdr.h"
 #include "model/weight.h"
-#include "modelfile/mfcompat.h"
+#include "modelfile/io/mfcompat.h"
 #include "support/model_checker.h"
 #include "tasks/geometry/edinq_fixture.h"
 #include "tasks/geometry/edmass.h"

@@ -16,7 +16,7 @@
 #include "model/complist.h"
 #include "model/sellist.h"
 #include "modelfile/mfstore.h"
-#include "modelfile/mfxform.h"
+#include "modelfile/copy/mfxform.h"
 #include "tasks/geometry/edchain_fixture.h"
 
 class EdTrim : public EdChain {

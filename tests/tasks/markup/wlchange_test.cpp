@@ -14,7 +14,7 @@
 #include "annotation/txtattr.h"
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dpchart.h"
 #include "display/dpelem.h"
 #include "graphics/giphigs.h"

@@ -19,7 +19,7 @@
 #include "model/create.h"
 #include "model/root.h"
 #include "support/golden.h"
-#include "modelfile/mftxcodes.h"
+#include "modelfile/text/mftxcodes.h"
 #include "ui/cstab.h"
 #include "model/delete.h"
 #include "model/elarray.h"

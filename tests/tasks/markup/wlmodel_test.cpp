@@ -26,7 +26,7 @@
 #include "model/root.h"
 #include "model/scopekey.h"
 #include "model/sellist.h"
-#include "modelfile/mfnewdrw.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "phigs/phigs.h"
 #include "session/evseam.h"
 #include "session/evstate.h"

@@ -12,7 +12,7 @@
 
 #include "base/arena.h"
 #include "base/packword.h"
-#include "datatran/export/dtcom.h"
+#include "datatran/common/dtcom.h"
 #include "display/dpchart.h"
 #include "display/dpcpanel.h"
 #include "display/mdlwin_fixture.h"

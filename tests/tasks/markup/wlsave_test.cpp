@@ -14,7 +14,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "modelfile/mfwrite.h"
+#include "modelfile/io/mfwrite.h"
 #include "support/model_checker.h"
 #include "support/tempdir.h"
 #include "tasks/markup/wlitems.h"

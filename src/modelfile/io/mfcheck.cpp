@@ -1,0 +1,111 @@
+#include "modelfile/io/mfcheck.h"
+
+#include <vector>
+
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+
+namespace {
+
+bool relation_type(int32_t t) {
+  return t == 3008 || t == 17040 || t == 31500 || t == 3998;
+}
+
+bool check(const int32_t* rec) {
+  const int64_t eend = rec[MR_ELEMEND], dend = rec[MR_DATAEND];
+  if (eend < 1 + EL_HDRWORDS || (eend - 1) % EL_HDRWORDS != 0 || eend > int64_t{rec[MR_ELEMALLOC]} + 1)
+    return false;
+  if (dend < 1 || dend > int64_t{rec[MR_DATAALLOC]} + 1) return false;
+  // Blocks of length 1 or more tile the data array up to its end mark.
+  std::vector<bool> start(static_cast<std::size_t>(dend), false);
+  for (int64_t p = 1; p < dend;) {
+    int64_t L = md_datw(rec, static_cast<int32_t>(p))[0];
+    if (L < 1 || p + L > dend) return false;
+    if (L >= 2) start[static_cast<std::size_t>(p)] = true;
+    p += L;
+  }
+  auto block_ok = [&](int32_t w) {
+    return w == 0 || (w >= 1 && w < dend && start[static_cast<std::size_t>(w)]);
+  };
+  auto slot_ok = [&](int32_t w) {
+    return w >= 1 && (w - 1) % EL_HDRWORDS == 0 && int64_t{w} + EL_HDRWORDS - 1 < eend;
+  };
+  // The free chain runs over cleared slots to the end mark, without a cycle. Below level 8
+  // it is chained through word 0 and ends at any offset outside the array or at a slot
+  // with a data block; the upgrade moves it to word 10.
+  const int32_t level = rec[MR_LEVEL];
+  const bool oldfree = level >= 1 && level < 8;
+  const int64_t nslots = (eend - 1) / EL_HDRWORDS;
+  std::vector<bool> freed(static_cast<std::size_t>(nslots), false);
+  int32_t f = rec[MR_FREE];
+  while (oldfree ? (f >= 1 && f < eend) : f != eend) {
+    if (!slot_ok(f)) return false;
+    std::size_t k = static_cast<std::size_t>((f - 1) / EL_HDRWORDS);
+    if (freed[k]) return false;
+    const int32_t* h = el_hdrp(rec, f);
+    if (oldfree) {
+      if (h[EH_DATA] != 0) break;
+      freed[k] = true;
+      f = h[0];
+      continue;
+    }
+    freed[k] = true;
+    for (int w = 0; w < EH_NEXT; ++w)
+      if (h[w] != 0) return false;
+    f = h[EH_NEXT];
+  }
+  // Below level 4 the owner words and the bits 28 to 31 of word 0 hold what the root
+  // directory upgrade clears.
+  const bool olddir = level >= 1 && level < 4;
+  // Each block belongs to the one header word that names it, and its owner word names
+  // that header: compaction moves a block by the header word that holds its offset and
+  // drops one whose owner does not name it, so any other block would be lost on a save.
+  std::vector<bool> claimed(static_cast<std::size_t>(dend), false);
+  auto owned = [&](int32_t w, int32_t off) {
+    if (w == 0) return true;
+    if (claimed[static_cast<std::size_t>(w)] || md_datw(rec, w)[1] != off) return false;
+    claimed[static_cast<std::size_t>(w)] = true;
+    return true;
+  };
+  for (int64_t s = 0; s < nslots; ++s) {
+    const int32_t off = static_cast<int32_t>(1 + s * EL_HDRWORDS);
+    const int32_t* h = el_hdrp(rec, off);
+    if (freed[static_cast<std::size_t>(s)]) continue;  // checked with the chain
+    const uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]);
+    const bool relation = relation_type(static_cast<int32_t>(w0 & 0xFFFFu));
+    const bool property = !olddir && ((w0 >> 30) & 1u) != 0;
+    if (!block_ok(h[EH_DATA]) || !block_ok(h[EH_BREF])) return false;
+    if (!relation && !block_ok(h[EH_REL])) return false;
+    if (property && !block_ok(h[EH_ID])) return false;
+    if (h[EH_DATA] != 0) {
+      if (!owned(h[EH_DATA], off) || !owned(h[EH_BREF], off)) return false;
+      if (!relation && !owned(h[EH_REL], off)) return false;
+      if (property && !owned(h[EH_ID], off)) return false;
+      // Compaction also takes the word 8 of a relation element for a block offset.
+      if (relation && h[EH_REL] != 0 &&
+          (h[EH_REL] == h[EH_DATA] || h[EH_REL] == h[EH_BREF] || (property && h[EH_REL] == h[EH_ID])))
+        return false;
+    }
+    // Member and owner links name live headers: a link to a freed header would thread a
+    // live element onto the free list when its neighbour is deleted.
+    const int ws[3] = {EH_OWNER, EH_PREV, EH_NEXT};
+    for (int w : ws) {
+      if (h[w] == 0 || (olddir && w == EH_OWNER)) continue;
+      if (!slot_ok(h[w])) return false;
+      if (h[EH_DATA] != 0 && freed[static_cast<std::size_t>((h[w] - 1) / EL_HDRWORDS)]) return false;
+    }
+  }
+  // The root element is live and has a data block.
+  return !freed[0] && el_hdrp(rec, 1)[EH_DATA] != 0;
+}
+
+}  // namespace
+
+void mf_validate(const int32_t& handle, int32_t& status) {
+  mf_validrec(md_recptr(handle), status);
+}
+
+void mf_validrec(const int32_t* rec, int32_t& status) {
+  if (rec == nullptr || rec[MR_ELEM] == 0 || rec[MR_DATA] == 0 || !check(rec)) status = 80;
+}

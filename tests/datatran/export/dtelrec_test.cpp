@@ -1,0 +1,306 @@
+#include "datatran/export/dtelrec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datatran/common/dtcom.h"
+#include "datatran/dt_ebcdic.h"
+#include "dtexp_fixture.h"
+#include "model/elhdr.h"
+#include "model/propblk.h"
+
+using namespace dtexp_test;
+using dtimp_test::word;
+
+namespace {
+
+using Conv = void (*)(const int32_t&, const int32_t&, const ELEM_REF&, const ELEM_INFO&, int32_t&,
+                      int32_t&, int32_t&);
+
+class DtElRecTest : public DtExpTest {
+ protected:
+  // Runs a converter with record code 0 on e; the record number and status.
+  int32_t recno = 0;
+  int32_t run(Conv conv, const ELEM_REF& e, int32_t code = 0) {
+    int32_t count = 0, st = -1;
+    const ELEM_INFO info = info_of(e, count);
+    recno = -1;
+    conv(code, 800039, e, info, count, recno, st);
+    return st;
+  }
+};
+
+struct ConvCase {
+  const char* name;
+  Conv conv;
+  int32_t type, sub, font, width;
+  std::vector<double> values;
+  int32_t kind, cls;
+  // The values the record holds, from the element's.
+  std::function<std::vector<double>(const std::vector<double>&)> expect;
+  int32_t need;  // values the converter reads
+};
+
+std::vector<double> same(const std::vector<double>& d) {
+  return d;
+}
+
+TEST_F(DtElRecTest, EveryConverterInTheShortAndTheLongForm) {
+  const std::vector<double> d5 = {1.5, -2.25, 3.0, 0.5, 4.0};
+  const std::vector<ConvCase> cases = {
+      {"point", dt_out1s0, 1, 0, 0, 0, {1.5, 2.5}, 1, 0, same, 2},
+      {"point font 7", dt_out1s0, 1, 0, 7, 0, {1.5, 2.5}, 1, 7, same, 2},
+      {"point 1/1", dt_out1s1, 1, 1, 0, 0, {1.5, 2.5}, 1, 2, same, 2},
+      {"point 1/5", dt_out1s5, 1, 5, 0, 0, {1.5, 2.5, 3.5}, 1, 0, same, 3},
+      {"line", dt_outtype2, 2, 0, 3, 0, d5, 2, 3, same, 5},
+      {"line font 8", dt_outtype2, 2, 0, 8, 0, d5, 14, 0,
+       [](const std::vector<double>& d) {
+         return std::vector<double>{d[0], d[1], d[0] * d[2] + d[1] * d[3],
+                                    d[1] * d[2] - d[0] * d[3], d[4] - d[3]};
+       },
+       5},
+      {"line 2/8",
+       dt_out2s8,
+       2,
+       8,
+       0,
+       0,
+       {0.5, 0.75, 2.0, 1.0, 3.0},
+       14,
+       1,
+       [](const std::vector<double>& d) {
+         // The end point of the line in normal form (a, b, c, t1, t2).
+         return std::vector<double>{-d[1], d[0], d[0] * d[2] + d[1] * d[4],
+                                    d[1] * d[2] - d[0] * d[4]};
+       },
+       5},
+      {"circle", dt_out3s0, 3, 0, 2, 0, d5, 3, 2, same, 5},
+      {"circle font 8", dt_out3s0, 3, 0, 8, 0, d5, 3, 0, same, 5},
+      {"arc 3/2",
+       dt_out3s2,
+       3,
+       2,
+       0,
+       0,
+       {1.5, 2.5, 3.5},
+       1,
+       3,
+       [](const std::vector<double>& d) {
+         return std::vector<double>{d[0], d[1], -d[2]};
+       },
+       3},
+      {"arc 3/2 font 1", dt_out3s2, 3, 2, 1, 0, {1.5, 2.5, 3.5}, 1, 3, same, 3},
+      {"view", dt_out2000, 2000, 0, 0, 0, d5, 5, 0, same, 5},
+      {"2002/3", dt_out2002s3, 2002, 3, 0, 0, d5, 1, 5,
+       [](const std::vector<double>& d) {
+         return std::vector<double>{d[0], d[1], d[2] * d[4] * 0.5, d[3] * d[4] * 0.5};
+       },
+       5},
+      {"2002/4", dt_out2002s4, 2002, 4, 1, 0, d5, 1, 4, same, 5},
+      {"2002/4 font 0 width 1",
+       dt_out2002s4,
+       2002,
+       4,
+       0,
+       1,
+       {1.0, 2.0, 0.0, 0.5, 2.0},
+       1,
+       4,
+       [](const std::vector<double>& d) {
+         const double a = 2.0;  // |-d5|
+         return std::vector<double>{d[0] + a * d[2], d[1] + a * d[3], 0.0, -d[3], -d[4]};
+       },
+       5},
+  };
+  for (int longreal = 0; longreal <= 1; ++longreal) {
+    for (const ConvCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << " long " << longreal);
+      dt_recmodel();
+      DTEXP.longreal = longreal;
+      DTEXP.view = 3;
+      const ELEM_REF e = make(c.type, c.sub, c.values, c.font, c.width);
+      const int32_t p = DTREC.fill;
+      ASSERT_EQ(run(c.conv, e), 0);
+      EXPECT_EQ(recno, p);
+      const bool lf = c.kind == 5 || (longreal == 1 && c.kind != 14);
+      const std::vector<uint32_t> want = record(0, c.cls, c.kind, 3, c.expect(c.values), lf);
+      EXPECT_EQ(words(p, p + static_cast<int32_t>(want.size())), want);
+      // No attributes to write: the record is all.
+      EXPECT_EQ(DTREC.fill, p + static_cast<int32_t>(want.size()));
+      // A data block shorter than the record: nothing written, the failure status.
+      dt_recmodel();
+      std::vector<double> shorter(c.values.begin(), c.values.begin() + (c.need - 1));
+      const ELEM_REF s = make(c.type, c.sub, shorter, c.font, c.width);
+      EXPECT_EQ(run(c.conv, s), DT_SHORTELEM);
+      EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
+    }
+  }
+}
+
+TEST_F(DtElRecTest, ZeroDirectionOfAWidthOneSymbolStaysPositiveZero) {
+  const ELEM_REF e = make(2002, 4, {1.0, 2.0, 0.0, 0.0, 2.0}, 1, 1);
+  const int32_t p = DTREC.fill;
+  ASSERT_EQ(run(dt_out2002s4, e), 0);
+  EXPECT_EQ(word(p + 3), 0x00000000u);
+  EXPECT_EQ(word(p + 4), 0x00000000u);
+}
+
+TEST_F(DtElRecTest, RecordCodeOtherThanZeroIsReportedAndWritesNothing) {
+  const ELEM_REF e = make(2, 0, {1, 2, 3, 4, 5});
+  EXPECT_EQ(run(dt_outtype2, e, 1), 0);
+  EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
+  close_report();
+  EXPECT_EQ(lines(), std::vector<int32_t>{800157});
+}
+
+TEST_F(DtElRecTest, FullBufferGivesStatus99AndAlwaysWrittenAttributesReportIt) {
+  const ELEM_REF e = make(2000, 0, {1, 2, 3, 4, 5});
+  DTREC.capacity = DTREC.fill + 5;
+  EXPECT_EQ(run(dt_out2000, e), 99);
+  EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
+  close_report();
+  EXPECT_EQ(lines(), (std::vector<int32_t>{800014, 800026}));
+}
+
+TEST_F(DtElRecTest, LineWithAttributesAfterItsRecord) {
+  const ELEM_REF e = make(2, 0, {1, 2, 3, 4, 5}, 0, 0, 6);
+  const int32_t p = DTREC.fill;
+  ASSERT_EQ(run(dt_outtype2, e), 0);
+  EXPECT_EQ(word(p + 6), hdrw(1, 3, 15, 0, 2));
+  EXPECT_EQ(word(p + 7), 0x00000600u);
+}
+
+TEST_F(DtElRecTest, NamedOriginPointOfAnAuxiliaryViewOnce) {
+  DTEXP.view = -2;
+  const ELEM_REF a = make(1, 0, {0.0, 0.0});
+  char name[4] = {'O', 'R', 'I', 'G'};
+  int32_t nw = 0, st = 0;
+  std::memcpy(&nw, name, 4);
+  el_putsub(a, 3, 0, 0, 1, &nw, st);
+  ASSERT_EQ(st, 0);
+  const int32_t p = DTREC.fill;
+  ASSERT_EQ(run(dt_out1s0, a), 0);
+  EXPECT_EQ(words(p, p + 3), record(0, 1, 1, -2, {0.0, 0.0}, false));
+  // The origin-name record: length 4, the control word with 4 in its low byte, the name.
+  const std::vector<uint32_t> nm = dtimp_test::ebcdic_words("ORIG", 8);
+  EXPECT_EQ(words(p + 3, p + 7),
+            (std::vector<uint32_t>{hdrw(0, 5, 15, -2, 4), 0xFFD50104u, nm[0], nm[1]}));
+  EXPECT_EQ(DTEXP.orgflag[2], 1);
+  EXPECT_EQ(DTEXP.orgrec[2], p);
+  // A second origin point of the same view writes nothing.
+  const ELEM_REF b = make(1, 0, {0.00005, -0.00005});
+  const int32_t q = DTREC.fill;
+  EXPECT_EQ(run(dt_out1s0, b), 0);
+  EXPECT_EQ(DTREC.fill, q);
+  // Another point of the view is written.
+  const ELEM_REF c = make(1, 0, {1.0, 0.0});
+  EXPECT_EQ(run(dt_out1s0, c), 0);
+  EXPECT_EQ(words(q, q + 3), record(0, 0, 1, -2, {1.0, 0.0}, false));
+}
+
+TEST_F(DtElRecTest, ViewTablesHoldViewsOneTo63Only) {
+  const ELEM_REF v = make(2000, 0, {1, 2, 3, 4, 5});
+  const ELEM_REF t = make(1, 1, {1, 2});
+  for (const int32_t view : {63, 64, -5}) {
+    SCOPED_TRACE(view);
+    dt_expmodel();
+    DTEXP.view = view;
+    DTEXP.auxview = view;
+    const int32_t p = DTREC.fill;
+    ASSERT_EQ(run(dt_out2000v, v), 0);
+    EXPECT_EQ(recno, p);
+    ASSERT_EQ(run(dt_out1s1, t), 0);
+    const int32_t q = recno;
+    EXPECT_NE(q, p);
+    for (int32_t k = 1; k <= DT_VIEWTAB; ++k) {
+      EXPECT_EQ(DTEXP.vxrec[k], k == view && k <= 63 ? p : 0) << k;
+      EXPECT_EQ(DTEXP.p1s1rec[k], k == std::abs(view) && k <= 63 ? q : 0) << k;
+    }
+  }
+  // In the main view the view's own element writes nothing.
+  dt_expmodel();
+  const int32_t p = DTREC.fill;
+  EXPECT_EQ(run(dt_out2000v, v), 0);
+  EXPECT_EQ(DTREC.fill, p);
+}
+
+TEST_F(DtElRecTest, HandledMarkReadsBackAsStateAndRecordNumber) {
+  for (const int32_t rec : {0, 4711}) {
+    SCOPED_TRACE(rec);
+    const ELEM_REF e = make(2, 0, {1, 2, 3, 4, 5});
+    const int32_t bit27 = el_getbit27(e);
+    int32_t got = -1, st = -1;
+    dt_handled(e, got, st);
+    EXPECT_EQ(st, 1);
+    dt_markdone(e, rec);
+    EXPECT_EQ(el_getdisp(e), rec != 0 ? 7 : 6);
+    EXPECT_EQ(el_getbit27(e), 1 - bit27);
+    dt_outattr7(e, got, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(got, rec);
+    int32_t form = 0, v = -1, n = 0;
+    el_propget(e, 5, 0, 1, 0, form, &v, n, st);
+    EXPECT_EQ(v, rec);
+    // The second name writes the same mark.
+    const ELEM_REF f = make(2, 0, {1, 2, 3, 4, 5});
+    dt_elemcount(f, rec);
+    EXPECT_EQ(el_getdisp(f), el_getdisp(e));
+  }
+}
+
+TEST_F(DtElRecTest, FirstDifferentCharacter) {
+  EXPECT_EQ(dt_firstdiff("  AB", ' ', 4), 3);
+  EXPECT_EQ(dt_countnz("ABC ", ' ', 4), 1);
+  EXPECT_EQ(dt_firstdiff("    ", ' ', 4), 0);
+  EXPECT_EQ(dt_firstdiff("A", ' ', 0), 0);
+}
+
+const std::vector<double> kIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+
+TEST_F(DtElRecTest, ViewTransformationSkipsTheIdentityOfTheMainViewOnly) {
+  const ELEM_REF e = make(3006, 0, kIdentity);
+  std::memcpy(DTEXP.viewname, "  AB", 4);
+  EXPECT_EQ(run(dt_out3006, e), 0);
+  EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
+  DTEXP.view = 2;
+  const int32_t p = DTREC.fill;
+  ASSERT_EQ(run(dt_out3006, e), 0);
+  std::vector<double> v{0.0};
+  v.insert(v.end(), kIdentity.begin(), kIdentity.end());
+  const uint32_t nameword = (0xC1u << 24) | (0xC2u << 16);
+  const std::vector<uint32_t> want = record(0, 1, 6, 2, v, true, nameword);
+  EXPECT_EQ(words(p, p + static_cast<int32_t>(want.size())), want);
+  EXPECT_EQ(DTEXP.xfrec[2], p);
+}
+
+TEST_F(DtElRecTest, ViewNameWordFromTheFirstNonBlankCharacter) {
+  struct {
+    const char* name;
+    uint32_t word;
+    std::vector<int32_t> lines;
+  } cases[] = {
+      {"  AB", (0xC1u << 24) | (0xC2u << 16), {}},
+      {"ABC ", (0xC1u << 24) | (0xC2u << 16), {800140}},
+      {"    ", 0u, {}},  // no name: the placeholder stays
+  };
+  std::vector<double> v = kIdentity;
+  v[9] = 5.0;
+  const ELEM_REF e = make(3006, 0, v);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    close_report();
+    open_report();
+    std::memcpy(DTEXP.viewname, c.name, 4);
+    const int32_t p = DTREC.fill;
+    ASSERT_EQ(run(dt_out3006, e), 0);
+    EXPECT_EQ(word(p + 1), c.word);
+    close_report();
+    EXPECT_EQ(lines(), c.lines);
+  }
+}
+
+}  // namespace
