@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "display/dpchart.h"
-#include "display/dpcpanel.h"
+#include "datatran/export/dtcom.h"
 #include "display/dpelem.h"
+#include "display/screen/dpchart.h"
+#include "display/screen/dpcpanel.h"
 #include "model/attr.h"
 #include "model/delete.h"
 #include "modelfile/mfsymhelp.h"
@@ -20,7 +21,6 @@
 #include "ui/cstab.h"
 #include "ui/cvtext.h"
 #include "ui/txcopy.h"
-#include "datatran/export/dtcom.h"
 
 namespace {
 

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "display/dpelem.h"
+#include "display/screen/dparea.h"
+#include "graphics/bd_graphics.h"
+#include "graphics/wm.h"
 #include "model/attr.h"
 #include "model/hooks.h"
-#include "model/symref.h"
 #include "model/sellist.h"
+#include "model/symref.h"
 #include "modelfile/mfupgw.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
@@ -19,9 +22,6 @@
 #include "session/input_fixture.h"
 #include "session/overlay_fixture.h"
 #include "session/popup.h"
-#include "graphics/bd_graphics.h"
-#include "graphics/wm.h"
-#include "display/dparea.h"
 #include "winlib/winlib.h"
 
 namespace {
