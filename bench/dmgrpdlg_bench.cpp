@@ -19,7 +19,7 @@
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmremote.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfssess.h"

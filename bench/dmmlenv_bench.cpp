@@ -24,7 +24,7 @@
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmreq.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
 #include "kfs_benchserver.h"
 #include "remotefs/kfsobj.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_store.h"
-#include "display/dpwidth.h"
+#include "display/screen/dpwidth.h"
 #include "model/elhdr.h"
 #include "model/model.h"
 #include "modelfile/mfstore.h"

@@ -15,7 +15,7 @@
 #include "base/instroot.h"
 #include "bench_paths.h"
 #include "datatran/dtsubent.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/giphigs.h"
 #include "graphics/graphics.h"
 #include "model/colrtab.h"

@@ -8,7 +8,7 @@
 #include "bench_display.h"
 #include "bench_paths.h"
 #include "bench_session.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wmlayout.h"
 #include "model/elarray.h"

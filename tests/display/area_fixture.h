@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "display/dparea.h"
-#include "display/dpchart.h"
+#include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "graphics/giscreen.h"

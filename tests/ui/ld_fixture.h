@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
 #include "lang_fixture.h"
 #include "phigs/phigs.h"
-#include "session/evreq.h"
-#include "session/popup.h"
 #include "session/evinit.h"
 #include "session/evinput.h"
+#include "session/evreq.h"
 #include "session/evseam.h"
+#include "session/popup.h"
 #include "ui/ldlist.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"

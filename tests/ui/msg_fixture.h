@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "display/dparea.h"
-#include "graphics/vm.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
+#include "graphics/vm.h"
 #include "lang_fixture.h"
 #include "phigs/phigs.h"
 #include "ui/msgarea.h"
