@@ -9,14 +9,14 @@
 
 #include "base/blkall.h"
 #include "bench_store.h"
-#include "curves/xline.h"
+#include "curves/segments/xline.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "modelfile/mfstart.h"
-#include "tavrin.h"
 #include "regen/afjoin.h"
 #include "regen/rgxfhelp.h"
+#include "tavrin.h"
 
 namespace {
 
