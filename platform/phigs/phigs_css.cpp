@@ -145,18 +145,29 @@ using namespace phigs_impl;
 namespace {
 
 // Removes every execute-structure element that references `id`, keeping the element
-// pointer of the open structure on the same element.
+// pointer of the open structure on the same element. Only the structures the caller table
+// names execute `id`, and each finds its executions through its index.
 void remove_references(int32_t id) {
   State& s = st();
-  for (auto& [sid, str] : s.css) {
-    const auto& el = str.elems();
-    for (size_t k = el.size(); k-- > 0;) {
-      if (el[k].type == PHIGS_EL_EXEC_STRUCT && !el[k].i.empty() && el[k].i[0] == id) {
-        str.erase(k, k + 1);
-        if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
-        if (el.empty()) note_filled(sid);
-      }
+  const auto c = s.callers.find(id);
+  if (c == s.callers.end()) return;
+  std::vector<int32_t> by;  // a copy: the erasures change the table
+  by.reserve(c->second.size());
+  for (const auto& [caller, count] : c->second) by.push_back(caller);
+  const uint64_t key = elem_key(PHIGS_EL_EXEC_STRUCT, id);
+  std::vector<size_t> at;
+  for (int32_t sid : by) {
+    Structure* str = find_structure(sid);
+    if (str == nullptr) continue;
+    const auto& el = str->elems();
+    at.clear();
+    for (size_t k = el.find(key, 0); k != ElemStore::npos; k = el.find(key, k + 1)) at.push_back(k);
+    for (size_t j = at.size(); j-- > 0;) {
+      const size_t k = at[j];
+      str->erase(k, k + 1);
+      if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
     }
+    if (!at.empty() && el.empty()) note_filled(sid);
   }
 }
 
@@ -176,25 +187,16 @@ void delete_structure(int32_t id) {
   note_filled(id);
 }
 
-// Deletes the structures of the set as delete_structure does one by one, with one walk over
-// the store for the references to any of them.
+// Deletes the structures of the set as delete_structure does one by one: the references to
+// each go first, then the structures.
 void delete_structures(const std::set<int32_t>& ids) {
   State& s = st();
   bool any = false;
   for (int32_t id : ids) any = any || s.css.count(id) != 0;
   if (!any) return;
   before_css_change();
-  for (auto& [sid, str] : s.css) {
-    const auto& el = str.elems();
-    for (size_t k = el.size(); k-- > 0;) {
-      if (el[k].type == PHIGS_EL_EXEC_STRUCT && !el[k].i.empty() && ids.count(el[k].i[0]) != 0 &&
-          s.css.count(el[k].i[0]) != 0) {
-        str.erase(k, k + 1);
-        if (s.st_open && sid == s.open_id && static_cast<int32_t>(k) < s.ep) --s.ep;
-        if (el.empty()) note_filled(sid);
-      }
-    }
-  }
+  for (int32_t id : ids)
+    if (s.css.count(id) != 0) remove_references(id);
   for (int32_t id : ids) {
     if (s.css.count(id) == 0) continue;
     unpost_everywhere(id);

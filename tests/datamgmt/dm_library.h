@@ -3,6 +3,11 @@
 // refuse or drop requests, and the requests it received, one line each.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,7 +50,9 @@ struct Library {
     for (size_t k = 0; k < list.size(); ++k) j += (k ? "," : "") + list[k];
     std::ofstream(dir / "rules.json") << j + "]";
   }
-  void start(int idle = 1) {
+  // idle: the seconds without a connection after which the peer ends by itself; finish()
+  // ends it at once, so a slow session never meets a peer that has gone.
+  void start(int idle = 30) {
     const std::string cmd = "exec python3 " TAVRIN_SOURCE_DIR "/tests/datamgmt/dm_library.py " +
                             dir.path + " " + std::to_string(idle);
     out = popen(cmd.c_str(), "r");
@@ -56,6 +63,17 @@ struct Library {
   std::vector<std::string> finish() {
     std::vector<std::string> lines;
     if (out == nullptr) return lines;
+    if (port > 0) {  // a connection closed unsent tells the peer to end
+      const int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(port));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (fd >= 0) {
+        (void)connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        close(fd);
+      }
+    }
     char buf[512];
     while (std::fgets(buf, sizeof buf, out) != nullptr) {
       std::string s = buf;

@@ -12,8 +12,8 @@ the request is answered with the return code, or its connection is closed unansw
 
 Every request is printed on one line: the family, then its group, subgroup and name fields
 (and the target fields of a copy, the request word of a permission change in hexadecimal).
-With "quiet" nothing is printed but the port. The server ends when no connection comes for
-the idle seconds.
+With "quiet" nothing is printed but the port. The server ends when a connection closes
+before it sends anything (the test's end), or when no connection comes for the idle seconds.
 """
 import json
 import os
@@ -186,6 +186,11 @@ def main():
         while True:
             c, _ = lst.accept()
             c.settimeout(None)
+            # A connection that closes before it sends a byte is the test's sign that it
+            # has done with the library.
+            if not c.recv(1, socket.MSG_PEEK):
+                c.close()
+                break
             try:
                 reply = serve_one(directory, read_message(c))
                 if reply is not None:

@@ -1,5 +1,7 @@
 // The structure store: element pointer and edit modes, searches, deletion, references and
 // element inquiries.
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "phigs/phigs_fixture.h"
@@ -502,6 +504,81 @@ TEST_F(CssTest, ElementsNeedAnOpenStructureAndSaneCounts) {
   EXPECT_EQ(errors().back().first, 113);
   EXPECT_EQ(ep(), 0) << "refused calls add no element";
   close();
+}
+
+
+// Structures that execute one another every way the store allows (executions inserted at the
+// pointer, structures copied into others, elements deleted), then deleted one by one while
+// another is open at some pointer: each deletion takes exactly the executions of the deleted
+// structure out of every structure, the open structure's pointer stays on its element, and the
+// rest stays as it was (a list kept beside the store says what each structure holds).
+TEST_F(CssTest, DeletingAStructureTakesExactlyItsExecutionsOutOfEveryStructure) {
+  using List = std::vector<std::pair<int32_t, int32_t>>;
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  constexpr int32_t kIds = 8;
+  for (int round = 0; round < 20; ++round) {
+    std::map<int32_t, List> want;
+    for (int32_t id = 1; id <= kIds; ++id) {
+      open(id);
+      close();
+      want[id];
+    }
+    for (int step = 0; step < 120; ++step) {
+      const int32_t id = 1 + static_cast<int32_t>(next(kIds));
+      open(id);
+      List& w = want[id];
+      int32_t at = static_cast<int32_t>(next(static_cast<uint32_t>(w.size()) + 1));
+      psep(&at);
+      const uint32_t op = next(6);
+      if (op <= 2) {
+        int32_t target = 1 + static_cast<int32_t>(next(kIds));
+        pexst(&target);
+        w.insert(w.begin() + at, {PHIGS_EL_EXEC_STRUCT, target});
+      } else if (op == 3) {
+        int32_t v = static_cast<int32_t>(next(5));
+        plb(&v);
+        w.insert(w.begin() + at, {PHIGS_EL_LABEL, v});
+      } else if (op == 4 && w.size() < 60) {
+        int32_t from = 1 + static_cast<int32_t>(next(kIds));
+        const List copy = want[from];
+        pcelst(&from);
+        w.insert(w.begin() + at, copy.begin(), copy.end());
+      } else if (at > 0) {
+        pdel();
+        w.erase(w.begin() + at - 1);
+      }
+      close();
+    }
+    for (int32_t id = 1; id <= kIds; ++id) ASSERT_EQ(typed(id), want[id]) << "round " << round;
+    // Delete the structures in some order, one of the others open at some pointer.
+    std::vector<int32_t> order;
+    for (int32_t id = 1; id <= kIds; ++id) order.push_back(id);
+    for (size_t k = order.size(); k > 1; --k) std::swap(order[k - 1], order[next(k)]);
+    for (int32_t gone : order) {
+      int32_t keep = 1 + static_cast<int32_t>(next(kIds));
+      if (keep == gone) keep = gone % kIds + 1;
+      open(keep);
+      List& kw = want[keep];
+      int32_t at = static_cast<int32_t>(next(static_cast<uint32_t>(kw.size()) + 1));
+      psep(&at);
+      const std::pair<int32_t, int32_t> under = at > 0 ? kw[at - 1] : std::pair<int32_t, int32_t>(0, 0);
+      int32_t before = 0;
+      for (int32_t k = 0; k < at; ++k) before += kw[k] == std::pair<int32_t, int32_t>(PHIGS_EL_EXEC_STRUCT, gone);
+      pdst(&gone);
+      EXPECT_EQ(ep(), at - before) << "round " << round << ", deleting " << gone;
+      if (ep() > 0 && under.first != PHIGS_EL_EXEC_STRUCT)
+        EXPECT_EQ(typed(keep)[ep() - 1], under);
+      close();
+      want[gone].clear();
+      for (auto& [sid, w] : want)
+        w.erase(std::remove(w.begin(), w.end(), std::pair<int32_t, int32_t>(PHIGS_EL_EXEC_STRUCT, gone)), w.end());
+      for (const auto& [sid, w] : want) ASSERT_EQ(typed(sid), w) << "round " << round << ", deleting " << gone;
+    }
+  }
 }
 
 }  // namespace
