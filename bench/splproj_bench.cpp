@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "curves/splnormal.h"
-#include "curves/splproj.h"
-#include "curves/srfnorm.h"
 #include "curves/srfrec.h"
+#include "curves/surfaces/splnormal.h"
+#include "curves/surfaces/splproj.h"
+#include "curves/surfaces/srfnorm.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "curves/srfeval.h"
-#include "curves/srfnorm.h"
+#include "curves/surfaces/srfnorm.h"
 
 namespace {
 

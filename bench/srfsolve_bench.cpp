@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "curves/srfnorm.h"
-#include "curves/srfsolve.h"
+#include "curves/surfaces/srfnorm.h"
+#include "curves/surfaces/srfsolve.h"
 
 namespace {
 

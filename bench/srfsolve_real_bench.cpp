@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench_curvemodel.h"
-#include "curves/spllinesrf.h"
-#include "curves/srfsolve.h"
+#include "curves/surfaces/spllinesrf.h"
+#include "curves/surfaces/srfsolve.h"
 #include "modelfile/vectol.h"
 
 namespace {
