@@ -35,7 +35,7 @@
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "datatran/export/dtcom.h"
 #include "datatran/export/dtrpt.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.h"
+#include "support/area_fixture.h"
 #include "base/units.h"
 #include "display/dpcpanel.h"
 #include "display/dpwidth.h"

@@ -11,7 +11,7 @@
 
 #include "display/dparea.h"
 #include "graphics/graphics.h"
-#include "lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "phigs/phigs.h"
 #include "session/evreq.h"
 #include "session/popup.h"

@@ -21,7 +21,7 @@
 #include "graphics/graphics.h"
 #include "graphics/vm.h"
 #include "phigs/phigs.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
 #include "win32/user32.h"

@@ -14,7 +14,7 @@
 #include "display/dparea.h"
 #include "graphics/vm.h"
 #include "graphics/graphics.h"
-#include "lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "phigs/phigs.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
