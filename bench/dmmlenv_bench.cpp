@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../tests/remotefs/kfs_net.h"
+#include "../tests/support/kfs_wire.h"
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "base/memory.h"
@@ -182,14 +183,8 @@ BENCHMARK(BM_EraseRemoveAndRedraw1000Of1e5)->Unit(benchmark::kMillisecond);
 
 constexpr int32_t ENTRIES = 10000;
 
-std::string be(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16),
-                     static_cast<char>(u >> 8), static_cast<char>(u)};
-}
-std::string wire(int32_t id, const std::string& body) {
-  return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
-}
+using kfswire::be;
+using kfswire::wire;
 
 // The independent peer of the protocol tests, answering every request with a file's bytes
 // until no request comes for ten seconds; its first line is its port.

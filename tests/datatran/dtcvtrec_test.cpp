@@ -47,6 +47,7 @@
 #include "modelfile/mfumrec.h"
 #include "modelfile/mfupg.h"
 #include "remotefs/kfssess.h"
+#include "support/fstable_file.h"
 #include "ui/ldlist.h"
 #include "phigs/phigs.h"
 #include "model/complist.h"
@@ -270,21 +271,7 @@ class DtCvtRec : public DtImpTest {
     root = std::string(r, static_cast<size_t>(n > 0 ? n : 0));
     for (const char* d : {"PROFILE", "TMP"}) std::filesystem::create_directories(root + "/" + d);
     // The current file system: a host of release level 3300, English.
-    std::string e(176, '\0');
-    const double unit = 1.0;
-    std::memcpy(&e[0], &unit, 8);
-    std::memcpy(&e[8], "HOST", 4);
-    const int32_t level = 1, rel = 3300, lang = 1;
-    std::memcpy(&e[148], &level, 4);
-    std::memcpy(&e[152], &rel, 4);
-    std::memcpy(&e[160], &lang, 4);
-    std::string h(64, '\0');
-    std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
-    std::memcpy(&h[24], "Sun Dec 27 10:00:00 2026\n", 25);
-    const int32_t count = 1, bytes = 176;
-    std::memcpy(&h[56], &count, 4);
-    std::memcpy(&h[60], &bytes, 4);
-    std::ofstream(root + "/PROFILE/FSTABLE", std::ios::binary) << h + e + h;
+    std::ofstream(root + "/PROFILE/FSTABLE", std::ios::binary) << fstable_onehost();
     std::ofstream(root + "/PROFILE/format_name") << "% sheet formats\nA0                  1\n";
     rdm_fsfree();
     std::strcpy(kfs_sessdef.fsname, "HOST");
