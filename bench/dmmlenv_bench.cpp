@@ -191,13 +191,7 @@ using kfswire::wire;
 struct Peer {
   std::FILE* out = nullptr;
   int port = 0;
-  explicit Peer(const std::string& answer) {
-    const std::string cmd = "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") +
-                            " servefile " + answer + " 10";
-    out = popen(cmd.c_str(), "r");
-    char line[64] = {};
-    if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) port = std::atoi(line);
-  }
+  explicit Peer(const std::string& answer) { port = kfsbench::peer_servefile(answer, out); }
 };
 
 // A peer answering every GL request with the same list of 10^4 entries.
