@@ -50,10 +50,7 @@ void setup() {
   phigs_reset();
   phigs_log_enable(0);
   blkall();
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
+  bench_openwk();
   phstat.openwk = 1;
   int32_t st = 0;
   GIINIT(1, st);

@@ -105,10 +105,7 @@ void start_session() {
   started = true;
   bench_langstart(bench_install_root(), true);
   phigs_log_enable(0);
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
+  bench_openwk();
   phstat.openwk = 1;
   int32_t st = 0;
   GIINIT(1, st);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/area_fixture.h"
 #include "base/packword.h"
-#include "display/area_fixture.h"
 #include "graphics/wm.h"
 #include "session/fkbox.h"
 #include "tavrin.h"

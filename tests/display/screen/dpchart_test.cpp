@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/area_fixture.h"
+#include "support/area_fixture.h"
 #include "graphics/giphigs.h"
 #include "graphics/wm.h"
 #include "support/golden.h"

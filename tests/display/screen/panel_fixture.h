@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/area_fixture.h"
 #include "base/units.h"
-#include "display/area_fixture.h"
 #include "display/screen/dpcpanel.h"
 #include "display/screen/dpwidth.h"
 #include "display/screen/dpwpanel.h"

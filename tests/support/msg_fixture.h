@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "display/screen/dparea.h"
-#include "graphics/graphics.h"
 #include "graphics/vm.h"
-#include "lang_fixture.h"
+#include "graphics/graphics.h"
+#include "support/lang_fixture.h"
 #include "phigs/phigs.h"
+#include "support/screen_fixture.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
 #include "winlib/winlib.h"
@@ -47,28 +48,20 @@ class MsgTest : public ::testing::Test {
   LangInstall inst;
   TempDir work;
   void SetUp() override {
-    for (const char* d : {"TMP", "BIN", "PLOT", "PLOT/STATUS", "PROFILE"})
-      std::filesystem::create_directories(inst.dir / d);
-    const std::string m = inst.dir / "En_US/MSGFILS";
-    std::filesystem::create_directories(m);
-    write_file(m + "/msgcat", "abc 25\n");
-    write_file(m + "/msgprod", "PRODUCT: TAVRIN\nabc\n");
-    write_file(m + "/msgfmt",
-               "MAXCHARS 100\n2 2 (1 10 L) (11 30 C)\n3 1 (1 100 R)\n1 1 (1 100 L)\n");
-    write_file(m + "/sabcmsg", kMsgFile);
-    write_file(m + "/uabcmnu", kMnuFile);
+    const std::string m = screen_install_dirs(inst.dir);
+    screen_write_file(m + "/msgcat", "abc 25\n");
+    screen_write_file(m + "/msgprod", "PRODUCT: TAVRIN\nabc\n");
+    screen_write_file(m + "/msgfmt",
+                      "MAXCHARS 100\n2 2 (1 10 L) (11 30 C)\n3 1 (1 100 R)\n1 1 (1 100 L)\n");
+    screen_write_file(m + "/sabcmsg", kMsgFile);
+    screen_write_file(m + "/uabcmnu", kMnuFile);
     phigs_reset();
     winlib_reset();
     ASSERT_EQ(inst.start(1252), 0);
     int32_t st = -1;
-    testing::internal::CaptureStdout();
-    ms_catinit(work.path.c_str(), st);
-    ASSERT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(screen_catinit(work.path, st), "");
     ASSERT_EQ(st, 0);
-    int32_t len = 0, mem = 0;
-    copph(&len, "", &mem);
-    phstat.wdomode = 2;
-    gi_iniwk(st);
+    screen_open(st);
     ASSERT_EQ(st, 0);
     gi_setscrn();
     VIDint(st);
@@ -98,26 +91,13 @@ class MsgTest : public ::testing::Test {
   // Element e (from 1) of a structure: its type and contents, labels as "L<n>", 16-bit
   // texts as "T:<text>", polylines as "P", anything else as "t<type>"; empty past the end.
   static std::string element(int32_t id, int32_t e) {
-    int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
-    pqets(&id, &e, &err, &type, &il, &rl, &sl);
-    if (err != 0) return "";
-    std::vector<int32_t> ia(il + 1);
-    std::vector<float> ra(rl + 1);
-    std::vector<int32_t> lstr(sl + 1);
-    std::vector<char> s(4096);
-    const int32_t iil = il, irl = rl, isl = 4096;
-    int32_t il2 = 0, rl2 = 0, sl2 = 0;
-    pqeco(&id, &e, &iil, &irl, &isl, &err, &il2, ia.data(), &rl2, ra.data(), &sl2, lstr.data(),
-          s.data());
-    if (type == PHIGS_EL_LABEL) return "L" + std::to_string(ia[0]);
-    if (type == PHIGS_EL_X_TEXT16) {
-      std::string t = "T:";
-      for (int32_t i = 0; i < il; ++i) t.push_back(static_cast<char>(ia[i] & 0x7F));
-      return t;
-    }
-    if (type == PHIGS_EL_POLYLINE) return "P";
-    std::string r = "t" + std::to_string(type);
-    for (int32_t i = 0; i < il; ++i) r += " " + std::to_string(ia[i]);
+    StructElement el;
+    if (!struct_element(id, e, el)) return "";
+    if (el.type == PHIGS_EL_LABEL) return "L" + std::to_string(el.ints.empty() ? 0 : el.ints[0]);
+    if (el.type == PHIGS_EL_X_TEXT16) return "T:" + struct_text16(el);
+    if (el.type == PHIGS_EL_POLYLINE) return "P";
+    std::string r = "t" + std::to_string(el.type);
+    for (const int32_t i : el.ints) r += " " + std::to_string(i);
     return r;
   }
   static std::vector<std::string> elements(int32_t id) {
@@ -132,21 +112,11 @@ class MsgTest : public ::testing::Test {
   // Full contents (integers and reals) of every element, for comparing two structures.
   static std::vector<std::string> contents(int32_t id) {
     std::vector<std::string> v;
-    for (int32_t e = 1;; ++e) {
-      int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
-      pqets(&id, &e, &err, &type, &il, &rl, &sl);
-      if (err != 0) break;
-      std::vector<int32_t> ia(il + 1);
-      std::vector<float> ra(rl + 1);
-      std::vector<int32_t> lstr(sl + 1);
-      std::vector<char> s(4096);
-      const int32_t iil = il, irl = rl, isl = 4096;
-      int32_t il2 = 0, rl2 = 0, sl2 = 0;
-      pqeco(&id, &e, &iil, &irl, &isl, &err, &il2, ia.data(), &rl2, ra.data(), &sl2, lstr.data(),
-            s.data());
-      std::string r = std::to_string(type);
-      for (int32_t i = 0; i < il; ++i) r += " " + std::to_string(ia[i]);
-      for (int32_t i = 0; i < rl; ++i) r += " " + std::to_string(ra[i]);
+    StructElement el;
+    for (int32_t e = 1; struct_element(id, e, el); ++e) {
+      std::string r = std::to_string(el.type);
+      for (const int32_t i : el.ints) r += " " + std::to_string(i);
+      for (const float f : el.reals) r += " " + std::to_string(f);
       v.push_back(r);
     }
     return v;

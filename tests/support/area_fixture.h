@@ -21,7 +21,8 @@
 #include "graphics/graphics.h"
 #include "graphics/vm.h"
 #include "phigs/phigs.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
+#include "support/screen_fixture.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
 #include "win32/user32.h"
@@ -63,30 +64,19 @@ class AreaTest : public ::testing::Test {
     user32_reset_screen_size();
   }
 
-  static void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-
   // Everything up to the screen areas (not created): the screen of s, GIINIT, the message
   // area's structure ids and the screen layout.
   void start(const AreaScreen& s) {
-    for (const char* d : {"TMP", "BIN", "PLOT", "PLOT/STATUS", "PROFILE"})
-      std::filesystem::create_directories(inst.dir / d);
-    const std::string m = inst.dir / "En_US/MSGFILS";
-    std::filesystem::create_directories(m);
-    write_file(m + "/msgcat", "dsp 23\n");
-    write_file(m + "/msgprod", "PRODUCT: TAVRIN\ndsp\n");
+    const std::string m = screen_install_dirs(inst.dir);
+    screen_write_file(m + "/msgcat", "dsp 23\n");
+    screen_write_file(m + "/msgprod", "PRODUCT: TAVRIN\ndsp\n");
     std::string twelve = "4 12";
     for (int k = 0; k < 12; ++k)
       twelve += " (" + std::to_string(8 * k + 1) + " " + std::to_string(8 * k + 6) + " L)";
-    write_file(m + "/msgfmt",
-               "MAXCHARS 100\n1 1 (1 100 L)\n2 2 (1 10 L) (21 60 R)\n" + twelve + "\n");
-    write_file(m + "/sdspmsg", area_catalogue());
-    if (sample_catalogue)
-      for (const auto& e : std::filesystem::directory_iterator(std::string(TAVRIN_SOURCE_DIR) +
-                                                               "/installation/En_US/MSGFILS"))
-        std::filesystem::copy_file(e.path(), m + "/" + e.path().filename().string(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    screen_write_file(m + "/msgfmt",
+                      "MAXCHARS 100\n1 1 (1 100 L)\n2 2 (1 10 L) (21 60 R)\n" + twelve + "\n");
+    screen_write_file(m + "/sdspmsg", area_catalogue());
+    if (sample_catalogue) screen_sample_catalogues(m, true);
     phigs_reset();
     winlib_reset();
     ASSERT_EQ(inst.start(1252), 0);
@@ -97,14 +87,9 @@ class AreaTest : public ::testing::Test {
     // The screen workstation's type (the installation has no BIN/opengl).
     ASSERT_EQ(phigs_set_type_colours(8773, s.colours), 0);
     int32_t st = -1;
-    testing::internal::CaptureStdout();
-    ms_catinit(work.path.c_str(), st);
-    testing::internal::GetCapturedStdout();
+    screen_catinit(work.path, st);
     ASSERT_EQ(st, 0);
-    int32_t len = 0, mem = 0;
-    copph(&len, "", &mem);
-    phstat.wdomode = 2;
-    gi_iniwk(st);
+    screen_open(st);
     ASSERT_EQ(st, 0);
     GIINIT(1, st);
     ASSERT_EQ(st, 0);
@@ -128,53 +113,27 @@ class AreaTest : public ::testing::Test {
   // One line per element: its type, its integers and its reals (4 decimals).
   static std::vector<std::string> listing(int32_t id) {
     std::vector<std::string> v;
-    for (int32_t e = 1;; ++e) {
-      int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
-      pqets(&id, &e, &err, &type, &il, &rl, &sl);
-      if (err != 0) break;
-      std::vector<int32_t> ia(il + 1);
-      std::vector<float> ra(rl + 1);
-      std::vector<int32_t> lstr(sl + 1);
-      std::vector<char> str(4096);
-      const int32_t iil = il, irl = rl, isl = 4096;
-      int32_t a = 0, b = 0, c = 0;
-      pqeco(&id, &e, &iil, &irl, &isl, &err, &a, ia.data(), &b, ra.data(), &c, lstr.data(),
-            str.data());
-      std::string line = std::to_string(type);
-      if (type == PHIGS_EL_X_TEXT16) {
-        line += " \"";
-        for (int32_t i = 0; i < il; ++i) line.push_back(static_cast<char>(ia[i] & 0x7F));
-        line += "\"";
+    StructElement el;
+    for (int32_t e = 1; struct_element(id, e, el); ++e) {
+      std::string line = std::to_string(el.type);
+      if (el.type == PHIGS_EL_X_TEXT16) {
+        line += " \"" + struct_text16(el) + "\"";
       } else {
-        for (int32_t i = 0; i < il; ++i) line += " " + std::to_string(ia[i]);
+        for (const int32_t i : el.ints) line += " " + std::to_string(i);
       }
-      for (int32_t i = 0; i < rl; ++i) {
+      for (const float r : el.reals) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, " %.4f", static_cast<double>(ra[i]));
+        std::snprintf(buf, sizeof buf, " %.4f", static_cast<double>(r));
         line += buf;
       }
       v.push_back(line);
     }
     return v;
   }
-  static int32_t element_type(int32_t id, int32_t e) {
-    int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
-    pqets(&id, &e, &err, &type, &il, &rl, &sl);
-    return err == 0 ? type : -1;
-  }
+  static int32_t element_type(int32_t id, int32_t e) { return struct_element_type(id, e); }
   static int32_t element_int(int32_t id, int32_t e) {
-    int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
-    pqets(&id, &e, &err, &type, &il, &rl, &sl);
-    if (err != 0 || il < 1) return 0;
-    std::vector<int32_t> ia(il + 1);
-    std::vector<float> ra(rl + 1);
-    std::vector<int32_t> lstr(sl + 1);
-    std::vector<char> str(4096);
-    const int32_t iil = il, irl = rl, isl = 4096;
-    int32_t a = 0, b = 0, c = 0;
-    pqeco(&id, &e, &iil, &irl, &isl, &err, &a, ia.data(), &b, ra.data(), &c, lstr.data(),
-          str.data());
-    return ia[0];
+    StructElement el;
+    return struct_element(id, e, el) && !el.ints.empty() ? el.ints[0] : 0;
   }
   // For each item k (1-120) of a colour grid or list, whether name 2 is in the name set at its pick
   // id.
