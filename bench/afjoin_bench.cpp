@@ -9,7 +9,7 @@
 
 #include "base/blkall.h"
 #include "bench_store.h"
-#include "curves/xline.h"
+#include "curves/segments/xline.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/geom.h"

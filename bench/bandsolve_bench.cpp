@@ -71,7 +71,7 @@ BENCHMARK(BM_Thomas)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 #include <cmath>
 #include <random>
 
-#include "curves/interp.h"
+#include "curves/approx/interp.h"
 #include "curves/spline.h"
 
 namespace {

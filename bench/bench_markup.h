@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_session.h"
 #include "bench_store.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/graphics.h"
@@ -18,11 +19,7 @@
 inline void bench_markup_screen() {
   phigs_reset();
   phigs_log_enable(0);
-  int32_t len = 9, wk = 1, type = 8773, mem = 0;
-  copph(&len, "/dev/null", &mem);
-  len = 0;
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
+  bench_openwk("/dev/null");
   bench_newdrawing();
   int32_t st = 0;
   GIINIT(1, st);

@@ -1,8 +1,10 @@
-// What the store benchmarks share: the store's start values and raw element building.
+// What the store benchmarks share: the store's start values, raw element building, and a
+// model with a main view and its members.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "base/arena.h"
@@ -107,4 +109,74 @@ inline ELEM_REF bench_dblelem(int32_t type, int32_t sub, const std::vector<doubl
   el_setdouble(1, e);
   el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
   return e;
+}
+
+// An owner record of the type in model 1 (a main view or a symbol definition) in sectioned
+// form: directory, fixed part, empty member table, empty section 4, spare; with a member
+// list for each list kind of kinds. Returns its offset.
+inline int32_t bench_owner(int32_t type, std::initializer_list<int32_t> kinds) {
+  const int32_t o = bench_rawelem(1, type, 0);
+  ELEM_REF v{1, o};
+  int32_t st = 0;
+  el_datresize(0, v, 13, st);
+  const int32_t w[13] = {(5 << 16) | 2, 0, 9 << 16, 9 << 16, (9 << 16) | 4, 0, 0, 0, 0, 0, 0, 0, 0};
+  el_putwords(v, 13, 0, w);
+  int32_t hint[2] = {0, 0};
+  for (const int32_t k : kinds) mf_strvprec(-1, v, k, k, hint, st);
+  return o;
+}
+
+// Model 1 in the started store: its root element (entry 0 a main-view list) and a main view
+// with member lists for kinds; fill(view) makes the view's members before the view becomes
+// the model's main view and the model is made current. Returns the view's offset.
+template <typename Fill>
+inline int32_t bench_viewmodel(std::initializer_list<int32_t> kinds, Fill fill) {
+  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF ref{0, 0};
+  int32_t st = 0;
+  md_allocrec(1, sizes, ref, st);
+  const int32_t root = bench_rawelem(1, 4000, 20);
+  const int32_t view = bench_owner(20600, kinds);
+  const int32_t list = bench_rawelem(1, 3002, 1);
+  el_putwords(ELEM_REF{1, list}, 1, 0, &view);
+  el_putwords(ELEM_REF{1, root}, 1, 0, &list);
+  fill(view);
+  md_recptr(1)[MR_MAINVIEW] = view;
+  md_select(1);
+  return view;
+}
+inline int32_t bench_viewmodel(std::initializer_list<int32_t> kinds) {
+  return bench_viewmodel(kinds, [](int32_t) {});
+}
+
+// bench_viewmodel with n lines of list kind 2 in the view; each(k, e) is called on line k
+// (offset e) as it is made.
+template <typename Each>
+inline int32_t bench_viewlines(int32_t n, Each each) {
+  return bench_viewmodel({2}, [&](int32_t view) {
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t e = bench_rawelem(1, 2, 0);
+      int32_t link[5] = {1, view, 2, -1, -1}, st = 0;
+      mf_upg_view(1, ELEM_REF{1, e}, link, st);
+      each(k, e);
+    }
+  });
+}
+inline int32_t bench_viewlines(int32_t n) {
+  return bench_viewlines(n, [](int32_t, int32_t) {});
+}
+
+// A wavy chain (12/4) of n plain segments along x in the current model.
+inline ELEM_REF bench_wave(int32_t n) {
+  std::vector<double> v = {1, 0.0, static_cast<double>(n), 1.0};
+  for (int32_t i = 0; i < n; ++i) {
+    const double y = (i % 2 == 0) ? 0.0 : 0.7, dy = (i % 3 == 0) ? 1.5 : -1.0;
+    const double ny = (i % 2 == 0) ? 0.7 : 0.0, ndy = ((i + 1) % 3 == 0) ? 1.5 : -1.0;
+    for (double x : {1.0 * i, y, 1.0, dy, 1.0, 0.0, 1.0, 0.0, 1.0, ndy}) v.push_back(x);
+    if (i == n - 1) {
+      v.push_back(1.0 * n);
+      v.push_back(ny);
+    }
+  }
+  return bench_dblelem(12, 4, v);
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench_store.h"
-#include "curves/crvseg.h"
-#include "curves/xcubcub.h"
-#include "curves/xline.h"
+#include "curves/segments/crvseg.h"
+#include "curves/segments/xcubcub.h"
+#include "curves/segments/xline.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/geom.h"

@@ -9,7 +9,7 @@
 
 #include "annotation/dimxcurve.h"
 #include "bench_store.h"
-#include "curves/xline.h"
+#include "curves/segments/xline.h"
 #include "model/create.h"
 
 namespace {

@@ -13,14 +13,16 @@
 #include <vector>
 
 #include "../tests/remotefs/kfs_net.h"
+#include "../tests/support/kfs_wire.h"
 #include "bench_paths.h"
 #include "bench_session.h"
 #include "datamgmt/dialogs/dmgrpdlg.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmremote.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
+#include "kfs_benchserver.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstcp.h"
@@ -123,14 +125,8 @@ Server& server() {
   std::strcpy(kfs_sessdef.login, "user");
   std::strcpy(kfs_sessdef.password, "pw");
   // The success answer of a validation request, built from the wire rules.
-  auto be = [](int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16),
-                       static_cast<char>(u >> 8), static_cast<char>(u)};
-  };
-  auto wire = [&](int32_t id, const std::string& body) {
-    return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
-  };
+  using kfswire::be;
+  using kfswire::wire;
   const std::string results =
       wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(oidREQ_DM)) + wire(oidRSP_RETURNCODE, be(0)) +
                                wire(oidRSP_REASONCODE, be(0)));
@@ -138,15 +134,7 @@ Server& server() {
       wire(oidSERVER_RESPONSE, results + wire(oidRSP_DM, wire(oidRSP_DM_RETCD, be(0))));
   // The peer answers every connection with the bytes of a file and prints only its port.
   const std::string file = root + "/TMP/answer";
-  if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-    std::fwrite(answer.data(), 1, answer.size(), f);
-    std::fclose(f);
-  }
-  const std::string cmd =
-      "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " servefile " + file + " 10";
-  s.out = popen(cmd.c_str(), "r");
-  char line[64] = {};
-  if (s.out != nullptr && std::fgets(line, sizeof line, s.out) != nullptr) s.port = std::atoi(line);
+  s.port = kfsbench::peer_serve(file, answer, s.out);
   TcpSetCliPort(s.port);
   s.ok = s.port != 0;
   return s;

@@ -20,7 +20,7 @@
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
 #include "datamgmt/dmrmdlg.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
 #include "model/mdtab.h"
 #include "remotefs/kfsobj.h"

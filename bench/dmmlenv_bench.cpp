@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../tests/remotefs/kfs_net.h"
+#include "../tests/support/kfs_wire.h"
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "base/memory.h"
@@ -24,7 +25,7 @@
 #include "datamgmt/dmfstab.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmreq.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
 #include "kfs_benchserver.h"
 #include "remotefs/kfsobj.h"
@@ -182,27 +183,15 @@ BENCHMARK(BM_EraseRemoveAndRedraw1000Of1e5)->Unit(benchmark::kMillisecond);
 
 constexpr int32_t ENTRIES = 10000;
 
-std::string be(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16),
-                     static_cast<char>(u >> 8), static_cast<char>(u)};
-}
-std::string wire(int32_t id, const std::string& body) {
-  return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
-}
+using kfswire::be;
+using kfswire::wire;
 
 // The independent peer of the protocol tests, answering every request with a file's bytes
 // until no request comes for ten seconds; its first line is its port.
 struct Peer {
   std::FILE* out = nullptr;
   int port = 0;
-  explicit Peer(const std::string& answer) {
-    const std::string cmd = "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") +
-                            " servefile " + answer + " 10";
-    out = popen(cmd.c_str(), "r");
-    char line[64] = {};
-    if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) port = std::atoi(line);
-  }
+  explicit Peer(const std::string& answer) { port = kfsbench::peer_servefile(answer, out); }
 };
 
 // A peer answering every GL request with the same list of 10^4 entries.

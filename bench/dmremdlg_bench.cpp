@@ -22,6 +22,7 @@
 #include "datamgmt/dmlist.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmremote.h"
+#include "kfs_benchserver.h"
 #include "plot/reqlist.h"
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfssess.h"
@@ -62,16 +63,7 @@ Server& server() {
   }
   const std::string answer = dmpeer::gl_answer(names, 22);
   const std::string file = root + "/TMP/answer";
-  if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-    std::fwrite(answer.data(), 1, answer.size(), f);
-    std::fclose(f);
-  }
-  const std::string cmd =
-      "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " servefile " + file + " 10";
-  s.out = popen(cmd.c_str(), "r");
-  char line[64] = {};
-  int port = 0;
-  if (s.out != nullptr && std::fgets(line, sizeof line, s.out) != nullptr) port = std::atoi(line);
+  const int port = kfsbench::peer_serve(file, answer, s.out);
   TcpSetCliPort(port);
   std::strcpy(dm_rmtcur.group, "LIB");
   std::strcpy(dm_rmtcur.subgroup, "SUB");

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_session.h"
 #include "base/blkall.h"
 #include "base/instroot.h"
-#include "display/dparea.h"
-#include "display/dpchart.h"
+#include "bench_session.h"
+#include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
 #include "graphics/graphics.h"
 #include "graphics/vm.h"
 #include "graphics/wm.h"

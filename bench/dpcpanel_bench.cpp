@@ -2,8 +2,6 @@
 // writing the same two element listings with the bare PHIGS wrappers on areas taken and laid
 // out the same way.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +11,11 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "bench_paths.h"
+#include "bench_session.h"
 #include "bench_store.h"
-#include "display/dparea.h"
-#include "display/dpchart.h"
-#include "display/dpcpanel.h"
+#include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
+#include "display/screen/dpcpanel.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
 #include "graphics/graphics.h"
@@ -29,51 +28,15 @@
 
 namespace {
 
-std::string install_root() {
-  return bench_source("installation");
-}
-
-void quiet_catinit() {
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) {
-    dup2(null, 1);
-    close(null);
-  }
-  int32_t st = 0;
-  ms_catinit("/nonexistent-start", st);
-  std::fflush(stdout);
-  if (saved >= 0) {
-    dup2(saved, 1);
-    close(saved);
-  }
-}
-
 // The session up to the screen areas, and a current model with an attribute control
 // element, once.
 void start() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("ZLD_ROOT", install_root().c_str(), 1);
-  rootcache_start();
-  phigs_reset();
-  kernel32_set_locale(1252, "English");
-  blkall();
-  bench_store_start();
-  int32_t st = 0;
-  cs_langinit(st);
-  quiet_catinit();
-  int32_t len = 0, mem = 0;
-  copph(&len, "", &mem);
-  phstat.wdomode = 2;
-  gi_iniwk(st);
-  GIINIT(1, st);
-  ms_areaids(st);
-  gi_setscrn();
-  dp_iniareas(st);
-  ms_areainit(st);
+  int32_t st = bench_langstart(bench_install_root(), true, bench_store_start);
+  bench_catinit();
+  bench_screenareas(st);
   int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
   ELEM_REF ref{0, 0};
   md_allocrec(1, sizes, ref, st);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/blkall.h"
-#include "display/dpcirc.h"
-#include "display/dpfont.h"
 #include "display/dspstat.h"
+#include "display/lines/dpcirc.h"
+#include "display/lines/dpfont.h"
 #include "graphics/bd_graphics.h"
 
 namespace {

@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "base/blkall.h"
+#include "bench_display.h"
+#include "bench_session.h"
 #include "bench_store.h"
-#include "display/dpcurve.h"
 #include "display/dpelem.h"
-#include "display/dpgen.h"
-#include "display/dpgrid.h"
 #include "display/dpstruct.h"
 #include "display/dsplist.h"
 #include "display/dspstat.h"
+#include "display/elements/dpgrid.h"
+#include "display/lines/dpcurve.h"
+#include "display/screen/dpgen.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/graphics.h"
@@ -43,23 +45,7 @@ int32_t fbits(float f) {
 
 // The store, the graphics interface and the window manager started, model 1 a new drawing.
 void start() {
-  bench_store_start();
-  phigs_reset();
-  phigs_log_enable(0);
-  blkall();
-  md_hookstart();
-  int32_t st = 0;
-  md_hookinit(16, st);
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
-  GIINIT(1, st);
-  DPINIT();
-  mf_storestart();
-  strtdr("bench", &st);
-  md_select(1);
-  mf_curview("PV  ", st);
+  bench_hookdrawing();
 }
 
 int32_t view_window(float cx, float cy, float w, float h, float a1) {

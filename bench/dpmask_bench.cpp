@@ -14,10 +14,10 @@
 
 #include "base/blkall.h"
 #include "display/dpcollect.h"
-#include "display/dpmask.h"
-#include "display/dpmaskgeo.h"
-#include "display/dptabinit.h"
 #include "display/dspstat.h"
+#include "display/fills/dpmask.h"
+#include "display/fills/dpmaskgeo.h"
+#include "display/fills/dptabinit.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/elarray.h"

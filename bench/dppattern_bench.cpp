@@ -11,10 +11,10 @@
 
 #include "base/blkall.h"
 #include "base/words.h"
-#include "display/dpcurve.h"
-#include "display/dphatch.h"
-#include "display/dppattern.h"
 #include "display/dspstat.h"
+#include "display/fills/dphatch.h"
+#include "display/fills/dppattern.h"
+#include "display/lines/dpcurve.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/elarray.h"

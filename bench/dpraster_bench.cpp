@@ -10,7 +10,7 @@
 
 #include "base/memory.h"
 #include "bench_store.h"
-#include "display/dpras2050.h"
+#include "display/raster/dpras2050.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/mdtab.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "display/dpredrawm.h"
+#include "display/fills/dpredrawm.h"
 #include "display/pattern_fixture.h"
 #include "model/create.h"
 #include "model/eltype.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/blkall.h"
-#include "display/dpcurve.h"
-#include "display/dpfont.h"
-#include "display/dptess.h"
 #include "display/dspstat.h"
+#include "display/lines/dpcurve.h"
+#include "display/lines/dpfont.h"
+#include "display/lines/dptess.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "phigs/phigs.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_store.h"
-#include "display/dpwidth.h"
+#include "display/screen/dpwidth.h"
 #include "model/elhdr.h"
 #include "model/model.h"
 #include "modelfile/mfstore.h"
@@ -13,29 +13,7 @@ namespace {
 // Slot 1: a main view (root entry 0 list) with n lines of list kind 2, widths 1-10.
 void build(int32_t n) {
   bench_store_start();
-  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  ELEM_REF ref{0, 0};
-  int32_t st = 0;
-  md_allocrec(1, sizes, ref, st);
-  int32_t root = bench_rawelem(1, 4000, 20);
-  int32_t view = bench_rawelem(1, 20600, 0);
-  ELEM_REF v{1, view};
-  el_datresize(0, v, 13, st);
-  int32_t w[13] = {(5 << 16) | 2, 0, 9 << 16, 9 << 16, (9 << 16) | 4, 0, 0, 0, 0, 0, 0, 0, 0};
-  el_putwords(v, 13, 0, w);
-  int32_t hint[2] = {0, 0};
-  mf_strvprec(-1, v, 2, 2, hint, st);
-  int32_t list = bench_rawelem(1, 3002, 1);
-  el_putwords(ELEM_REF{1, list}, 1, 0, &view);
-  el_putwords(ELEM_REF{1, root}, 1, 0, &list);
-  for (int32_t k = 0; k < n; ++k) {
-    int32_t e = bench_rawelem(1, 2, 0);
-    int32_t link[5] = {1, view, 2, -1, -1};
-    mf_upg_view(1, ELEM_REF{1, e}, link, st);
-    el_setwidth(1 + k % 10, ELEM_REF{1, e});
-  }
-  md_recptr(1)[MR_MAINVIEW] = view;
-  md_select(1);
+  bench_viewlines(n, [](int32_t k, int32_t e) { el_setwidth(1 + k % 10, ELEM_REF{1, e}); });
 }
 
 // Entry 11 leaves: no line points above it, so every pass visits all and changes none.

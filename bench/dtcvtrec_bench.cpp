@@ -16,30 +16,31 @@
 #include <string>
 #include <vector>
 
-#include "annotation/txtmod.h"
 #include "base/arena.h"
 #include "base/blkall.h"
 #include "base/memory.h"
 #include "bench_session.h"
 #include "datamgmt/dmfstab.h"
+#include "annotation/txtmod.h"
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtread.h"
-#include "model/create.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"
+#include "model/create.h"
 #include "model/root.h"
-#include "modelfile/views/mfnewdrw.h"
 #include "modelfile/symbols/mfsymhelp.h"
 #include "modelfile/io/mfumrec.h"
 #include "modelfile/upgrade/mfupggeom.h"
 #include "modelfile/views/mfvset.h"
+#include "modelfile/views/mfnewdrw.h"
 #include "remotefs/kfssess.h"
-#include "tavrin.h"
+#include "support/fstable_file.h"
 #include "ui/cstab.h"
 #include "ui/ldlist.h"
 #include "ui/text16.h"
+#include "tavrin.h"
 
 namespace {
 
@@ -47,10 +48,6 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kFirst = 35;   // one view, no sets: 1 + 0 + 34
 constexpr int32_t kFiller = 16;  // words of each filler
-
-void put32(std::string& b, size_t at, int32_t v) {
-  std::memcpy(&b[at], &v, 4);
-}
 
 // An installation of its own: a copy of the sample installation, a file-system table whose
 // one entry is the current file system of release level 3300, and a directory for the
@@ -60,19 +57,7 @@ std::string make_root() {
   if (::mkdtemp(tmpl) == nullptr) std::abort();
   const fs::path root = tmpl;
   fs::copy(bench_install_root(), root, fs::copy_options::recursive);
-  std::string e(176, '\0');
-  const double unit = 1.0;
-  std::memcpy(&e[0], &unit, 8);
-  std::memcpy(&e[8], "HOST", 4);
-  put32(e, 148, 1);
-  put32(e, 152, 3300);
-  put32(e, 160, 1);
-  std::string h(64, '\0');
-  std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
-  std::memcpy(&h[24], "Sun Dec 27 10:00:00 2026\n", 25);
-  put32(h, 56, 1);
-  put32(h, 60, 176);
-  std::ofstream(root / "PROFILE/FSTABLE", std::ios::binary) << h + e + h;
+  std::ofstream(root / "PROFILE/FSTABLE", std::ios::binary) << fstable_onehost();
   std::ofstream(root / "PROFILE/format_name") << "A0                  1\n";
   return root.string();
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench_curvemodel.h"
-#include "curves/splfit.h"
+#include "curves/approx/splfit.h"
 #include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtincurv.h"

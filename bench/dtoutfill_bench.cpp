@@ -12,7 +12,7 @@
 #include "bench_store.h"
 #include "datatran/common/dtrec.h"
 #include "datatran/export/dtoutfill.h"
-#include "display/dpredrawm.h"
+#include "display/fills/dpredrawm.h"
 #include "model/geom.h"
 #include "regen/afrec.h"
 

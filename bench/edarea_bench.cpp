@@ -16,19 +16,7 @@ namespace {
 
 constexpr int32_t kSegs = 200;
 
-ELEM_REF wave() {
-  std::vector<double> v = {1, 0.0, static_cast<double>(kSegs), 1.0};
-  for (int32_t i = 0; i < kSegs; ++i) {
-    const double y = (i % 2 == 0) ? 0.0 : 0.7, dy = (i % 3 == 0) ? 1.5 : -1.0;
-    const double ny = (i % 2 == 0) ? 0.7 : 0.0, ndy = ((i + 1) % 3 == 0) ? 1.5 : -1.0;
-    for (double x : {1.0 * i, y, 1.0, dy, 1.0, 0.0, 1.0, 0.0, 1.0, ndy}) v.push_back(x);
-    if (i == kSegs - 1) {
-      v.push_back(1.0 * kSegs);
-      v.push_back(ny);
-    }
-  }
-  return bench_dblelem(12, 4, v);
-}
+ELEM_REF wave() { return bench_wave(kSegs); }
 
 ELEM_REF line(double px, double py, double qx, double qy) {
   const double dx = qx - px, dy = qy - py, len = std::hypot(dx, dy);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_store.h"
-#include "curves/xcubcub.h"
+#include "curves/segments/xcubcub.h"
 #include "tasks/geometry/edconsgeom.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "bench_session.h"
 #include "bench_store.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
 #include "modelfile/views/mfstart.h"
 #include "session/evseam.h"

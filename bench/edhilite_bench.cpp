@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "bench_display.h"
+#include "bench_session.h"
 #include "bench_store.h"
 #include "display/dpelem.h"
 #include "graphics/bd_graphics.h"
@@ -19,25 +21,9 @@ namespace {
 
 // Model 1 a new drawing with a container of n lines in its main view.
 ELEM_REF start(int32_t n) {
-  bench_store_start();
-  phigs_reset();
-  phigs_log_enable(0);
-  blkall();
-  md_hookstart();
-  int32_t st = 0;
-  md_hookinit(16, st);
   // The erasures of elements not yet drawn report to the error file: not to the output.
-  int32_t len = 9, wk = 1, type = 8773, mem = 0;
-  copph(&len, "/dev/null", &mem);
-  len = 0;
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
-  GIINIT(1, st);
-  DPINIT();
-  mf_storestart();
-  strtdr("bench", &st);
-  md_select(1);
-  mf_curview("PV  ", st);
+  bench_hookdrawing("/dev/null");
+  int32_t st = 0;
   std::vector<ELEM_REF> members;
   for (int32_t k = 0; k < n; ++k) {
     const double v[5] = {0.0, 1.0, 0.001 * k, 0.0, 1.0};

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "bench_display.h"
+#include "bench_session.h"
 #include "bench_store.h"
 #include "display/dpelem.h"
 #include "graphics/bd_graphics.h"
@@ -18,24 +20,8 @@
 namespace {
 
 std::vector<ELEM_REF> start(int32_t n, int32_t symbols) {
-  bench_store_start();
-  phigs_reset();
-  phigs_log_enable(0);
-  blkall();
-  md_hookstart();
+  bench_hookdrawing("/dev/null");
   int32_t st = 0;
-  md_hookinit(16, st);
-  int32_t len = 9, wk = 1, type = 8773, mem = 0;
-  copph(&len, "/dev/null", &mem);
-  len = 0;
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
-  GIINIT(1, st);
-  DPINIT();
-  mf_storestart();
-  strtdr("bench", &st);
-  md_select(1);
-  mf_curview("PV  ", st);
   std::vector<ELEM_REF> list;
   sel_clear();
   for (int32_t k = 0; k < n; ++k) {

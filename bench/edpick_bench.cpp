@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_session.h"
 #include "bench_store.h"
 #include "display/dpstruct.h"
 #include "graphics/graphics.h"
@@ -51,10 +52,7 @@ void start() {
   const int32_t off = 0;
   pserhm(&off);
   bench_newdrawing();
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
+  bench_openwk();
   int32_t st = 0;
   GIINIT(1, st);
   DPINIT();
@@ -95,7 +93,8 @@ void BM_PickChain(benchmark::State& state) {
     const std::vector<ELEM_REF> lines = zigzag();
     show(lines[0]);
     state.ResumeTiming();
-    for (int32_t i = 0; i < kPicks; ++i) pick(lines[static_cast<std::size_t>(i)], i, i == 0 ? 1 : 2);
+    for (int32_t i = 0; i < kPicks; ++i)
+      pick(lines[static_cast<std::size_t>(i)], i, i == 0 ? 1 : 2);
     benchmark::DoNotOptimize(EDCA.pickcount);
     state.PauseTiming();
     int32_t st = 0;

@@ -14,21 +14,6 @@
 
 namespace {
 
-// A wavy chain (12/4) of n plain segments along x.
-ELEM_REF wave(int32_t n) {
-  std::vector<double> v = {1, 0.0, static_cast<double>(n), 1.0};
-  for (int32_t i = 0; i < n; ++i) {
-    const double y = (i % 2 == 0) ? 0.0 : 0.7, dy = (i % 3 == 0) ? 1.5 : -1.0;
-    const double ny = (i % 2 == 0) ? 0.7 : 0.0, ndy = ((i + 1) % 3 == 0) ? 1.5 : -1.0;
-    for (double x : {1.0 * i, y, 1.0, dy, 1.0, 0.0, 1.0, 0.0, 1.0, ndy}) v.push_back(x);
-    if (i == n - 1) {
-      v.push_back(1.0 * n);
-      v.push_back(ny);
-    }
-  }
-  return bench_dblelem(12, 4, v);
-}
-
 double hval(const double* c, double t, const double* P, double* pt, double* der) {
   const double zero = 0.0;
   el_geom3011b(t, c, zero, pt, der);
@@ -70,7 +55,7 @@ double direct(const ELEM_REF& e, int32_t n, const double* P, double* best_pt) {
 void BM_PtOnElemMask0(benchmark::State& state) {
   bench_model1();
   const int32_t n = static_cast<int32_t>(state.range(0));
-  const ELEM_REF e = wave(n);
+  const ELEM_REF e = bench_wave(n);
   const double P[2] = {0.37 * n, 1.9};
   for (auto _ : state) {
     double pt[2], tan[2], t = 0;
@@ -83,7 +68,7 @@ void BM_PtOnElemMask0(benchmark::State& state) {
 void BM_DirectSampleNewton(benchmark::State& state) {
   bench_model1();
   const int32_t n = static_cast<int32_t>(state.range(0));
-  const ELEM_REF e = wave(n);
+  const ELEM_REF e = bench_wave(n);
   const double P[2] = {0.37 * n, 1.9};
   double ref[2], pt[2], tan[2], t = 0;
   int32_t seg = 0, st = 0;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "bench_session.h"
 #include "bench_store.h"
 #include "graphics/graphics.h"
 #include "model/ctx.h"
@@ -20,10 +21,8 @@ constexpr int kCalls = 1000;
 void open_ws() {
   phigs_reset();
   phigs_log_enable(0);
-  int32_t len = 0, wk = 1, type = 8773, s = 1;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
+  bench_openwk();
+  int32_t s = 1;
   popst(&s);
 }
 
@@ -89,28 +88,7 @@ BENCHMARK(BM_Psplci);
 void build(int32_t n) {
   bench_store_start();
   blkall();
-  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  ELEM_REF ref{0, 0};
-  int32_t st = 0;
-  md_allocrec(1, sizes, ref, st);
-  int32_t root = bench_rawelem(1, 4000, 20);
-  int32_t view = bench_rawelem(1, 20600, 0);
-  ELEM_REF v{1, view};
-  el_datresize(0, v, 13, st);
-  int32_t w[13] = {(5 << 16) | 2, 0, 9 << 16, 9 << 16, (9 << 16) | 4, 0, 0, 0, 0, 0, 0, 0, 0};
-  el_putwords(v, 13, 0, w);
-  int32_t hint[2] = {0, 0};
-  mf_strvprec(-1, v, 2, 2, hint, st);
-  int32_t list = bench_rawelem(1, 3002, 1);
-  el_putwords(ELEM_REF{1, list}, 1, 0, &view);
-  el_putwords(ELEM_REF{1, root}, 1, 0, &list);
-  for (int32_t k = 0; k < n; ++k) {
-    int32_t e = bench_rawelem(1, 2, 0);
-    int32_t link[5] = {1, view, 2, -1, -1};
-    mf_upg_view(1, ELEM_REF{1, e}, link, st);
-  }
-  md_recptr(1)[MR_MAINVIEW] = view;
-  md_select(1);
+  bench_viewlines(n);
 }
 
 void BM_Zelupw(benchmark::State& s) {

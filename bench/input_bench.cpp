@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/blkall.h"
+#include "bench_session.h"
 #include "fiber/fiber.h"
 #include "graphics/bd_graphics.h"
 #include "phigs/phigs.h"
@@ -24,10 +25,8 @@ int64_t g_returns = 0;
 void open_ws() {
   phigs_reset();
   phigs_log_enable(0);
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = phstat.openwk = 1;
+  bench_openwk();
+  phstat.openwk = 1;
 }
 
 void keys() {

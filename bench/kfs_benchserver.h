@@ -1,6 +1,6 @@
 // The engine's own server loop in a forked child for the protocol benchmarks, on a free
-// port of this host that the client side is pointed at; and a guard that sends standard
-// output to /dev/null while it lives.
+// port of this host that the client side is pointed at; the independent peer serving a
+// file's bytes; and a guard that sends standard output to /dev/null while it lives.
 #pragma once
 
 #include <signal.h>
@@ -9,7 +9,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "bench_paths.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfssrv.h"
 #include "remotefs/kfsswap.h"
@@ -17,6 +20,27 @@
 #include "../tests/remotefs/kfs_net.h"
 
 namespace kfsbench {
+
+// The independent peer of the protocol tests answering every connection with the bytes of
+// file until no request came for ten seconds; out receives its output. Returns the port it
+// prints first, 0 when it did not start.
+inline int peer_servefile(const std::string& file, std::FILE*& out) {
+  const std::string cmd =
+      "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " servefile " + file + " 10";
+  out = popen(cmd.c_str(), "r");
+  char line[64] = {};
+  if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) return std::atoi(line);
+  return 0;
+}
+
+// file written with the bytes of answer, then peer_servefile.
+inline int peer_serve(const std::string& file, const std::string& answer, std::FILE*& out) {
+  if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(answer.data(), 1, answer.size(), f);
+    std::fclose(f);
+  }
+  return peer_servefile(file, out);
+}
 
 struct Quiet {
   int saved = -1;

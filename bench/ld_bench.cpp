@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "bench_session.h"
 #include "base/blkall.h"
 #include "base/instroot.h"
-#include "display/dparea.h"
+#include "bench_session.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
 #include "phigs/phigs.h"
 #include "ui/cstab.h"

@@ -3,8 +3,6 @@
 // model set of 200 entries against packing and unpacking the same words in a plain loop
 // with the same element writes.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +12,9 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "bench_paths.h"
+#include "bench_session.h"
 #include "datatran/dtsubent.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/giphigs.h"
 #include "graphics/graphics.h"
 #include "model/colrtab.h"
@@ -43,50 +42,15 @@ void root_of(int32_t h) {
   el_create(rd, 20, r, idx, st);
 }
 
-std::string install_root() {
-  return bench_source("installation");
-}
-
-void quiet_catinit() {
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  if (null >= 0) {
-    dup2(null, 1);
-    close(null);
-  }
-  int32_t st = 0;
-  ms_catinit("/nonexistent-start", st);
-  std::fflush(stdout);
-  if (saved >= 0) {
-    dup2(saved, 1);
-    close(saved);
-  }
-}
-
 // The session up to the message area's structures, then the view model with its model
 // list and 200 registered member models; once.
 void overlay_set() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("ZLD_ROOT", install_root().c_str(), 1);
-  rootcache_start();
-  phigs_reset();
-  kernel32_set_locale(1252, "English");
-  blkall();
-  int32_t st = 0;
-  cs_langinit(st);
-  quiet_catinit();
-  int32_t len = 0, mem = 0;
-  copph(&len, "", &mem);
-  phstat.wdomode = 2;
-  gi_iniwk(st);
-  GIINIT(1, st);
-  ms_areaids(st);
-  gi_setscrn();
-  dp_iniareas(st);
-  ms_areainit(st);
+  int32_t st = bench_langstart(bench_install_root(), true);
+  bench_catinit();
+  bench_screenareas(st);
   md_micainit(md_anchor(), st);
   const int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
   ELEM_REF ref{0, 0};

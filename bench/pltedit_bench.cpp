@@ -15,8 +15,8 @@
 #include "bench_session.h"
 #include "bench_store.h"
 #include "datamgmt/dmca.h"
-#include "display/dparea.h"
 #include "display/dpstruct.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giscreen.h"
 #include "graphics/graphics.h"
@@ -50,10 +50,7 @@ void setup() {
   phigs_reset();
   phigs_log_enable(0);
   blkall();
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
+  bench_openwk();
   phstat.openwk = 1;
   int32_t st = 0;
   GIINIT(1, st);

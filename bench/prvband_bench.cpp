@@ -10,9 +10,9 @@
 #include "bench_display.h"
 #include "bench_paths.h"
 #include "bench_session.h"
-#include "display/dparea.h"
-#include "display/dpgen.h"
 #include "display/dsplist.h"
+#include "display/screen/dparea.h"
+#include "display/screen/dpgen.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
@@ -38,21 +38,8 @@ int32_t g_wdo = 0, g_key = 0;
 // A new drawing of 100000 lines of its main view, shown in one window that draws them with
 // the element display of the session.
 void setup() {
-  bench_langstart(bench_install_root(), true);
-  phigs_log_enable(0);
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
   int32_t st = 0;
-  GIINIT(1, st);
-  DPINIT();
-  md_micainit(md_anchor(), st);
-  mf_storestart();
-  bench_catinit();
-  strtdr("Preview bench", &st);
-  md_select(1);
-  mf_curview("PV  ", st);
+  bench_displaydrawing("Preview bench", false, st);
   ELEM_REF first{0, 0};
   for (int32_t k = 0; k < 100000; ++k) {
     const int32_t d[8] = {2, 0, 1, 0, 0, 0, 0, 0};
@@ -67,10 +54,7 @@ void setup() {
   WMCRTWDO(g_wdo, ll, ur, 1, st);
   WMADDMDL(g_wdo, g_key, dp_elcb, dp_txtcbword(), st);
   wm_droppending();
-  ms_areaids(st);
-  gi_setscrn();
-  dp_iniareas(st);
-  ms_areainit(st);
+  bench_msgareas(st);
   const float view[6] = {1.0f, 0.0f, 0.0f, 0.0f, 10.0f, 7.5f};
   const int32_t parms[2] = {0, 0x3F800000};
   WMSETVW2(g_wdo, view, 2, parms, st);
@@ -83,27 +67,13 @@ void setup() {
 // shows none of them and the input waits walk no drawing.
 void setup_selection() {
   int32_t key = 0;
-  bench_selection(
-      100000,
-      [](int32_t k, int32_t) {
-        const int32_t e = bench_rawelem(1, 2, 5);
-        const double v[5] = {0.0, 1.0, static_cast<double>(k % 100), -1.0, 1.0};
-        el_putpts(ELEM_REF{1, e}, 5, 0, v);
-        return e;
-      },
-      key);
-  int32_t st = 0, count = 0;
-  int32_t ids[4] = {0, 0, 0, 0};
-  WMLSTWDO(4, count, ids, st);
-  g_wdo = ids[0];
+  g_wdo = bench_linewindow(100000, key);
+  int32_t st = 0;
   // The window draws its model with the element display of the session.
   WMRMVMDL(g_wdo, key, bench_display_none, st);
   WMADDMDL(g_wdo, key, dp_elcb, dp_txtcbword(), st);
   st = bench_sessionlang();
-  ms_areaids(st);
-  gi_setscrn();
-  dp_iniareas(st);
-  ms_areainit(st);
+  bench_msgareas(st);
   const float view[6] = {1.0f, 0.0f, 0.0f, 0.0f, 10.0f, 7.5f};
   const int32_t parms[2] = {0, 0x3F800000};
   WMSETVW2(g_wdo, view, 2, parms, st);

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "curves/splptx.h"
-#include "curves/splconv.h"
+#include "curves/approx/splconv.h"
+#include "curves/approx/splptx.h"
 #include "curves/splrec.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "bench_store.h"
 #include "datamgmt/dmca.h"
 #include "display/dpelem.h"
-#include "display/dpgen.h"
 #include "display/dpstruct.h"
+#include "display/screen/dpgen.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
@@ -105,10 +105,7 @@ void start_session() {
   started = true;
   bench_langstart(bench_install_root(), true);
   phigs_log_enable(0);
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
+  bench_openwk();
   phstat.openwk = 1;
   int32_t st = 0;
   GIINIT(1, st);

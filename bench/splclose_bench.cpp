@@ -11,7 +11,7 @@
 
 #include "base/arena.h"
 #include "base/blkall.h"
-#include "curves/splclose.h"
+#include "curves/approx/splclose.h"
 #include "curves/spline.h"
 #include "curves/splrec.h"
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "bench_curvemodel.h"
 #include "base/blkall.h"
 #include "base/units.h"
-#include "curves/interp.h"
-#include "curves/splapprox.h"
-#include "curves/splconvert.h"
+#include "bench_curvemodel.h"
+#include "curves/approx/interp.h"
+#include "curves/approx/splapprox.h"
+#include "curves/approx/splconvert.h"
 #include "curves/spline.h"
 #include "curves/splrec.h"
 #include "model/colrtab.h"

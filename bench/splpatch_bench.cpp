@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "curves/splnet.h"
-#include "curves/splpatch.h"
 #include "curves/srfeval.h"
+#include "curves/surfaces/splnet.h"
+#include "curves/surfaces/splpatch.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "curves/approx/splnear.h"
+#include "curves/approx/splptx.h"
 #include "curves/spline.h"
-#include "curves/splnear.h"
-#include "curves/splptx.h"
 #include "curves/splrec.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bench_curvemodel.h"
-#include "curves/splrec.h"
-#include "curves/splroot.h"
 #include "curves/spline.h"
+#include "curves/splrec.h"
+#include "curves/surfaces/splroot.h"
 #include "model/mdrec.h"
 
 namespace {

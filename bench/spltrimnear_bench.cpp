@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bench_curvemodel.h"
-#include "curves/ptxwork.h"
+#include "curves/approx/ptxwork.h"
 #include "curves/splrec.h"
-#include "curves/spltrimnear.h"
 #include "curves/srfrec.h"
+#include "curves/surfaces/spltrimnear.h"
 #include "modelfile/vectol.h"
 
 namespace {

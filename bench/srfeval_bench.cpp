@@ -10,38 +10,15 @@
 #include <random>
 #include <vector>
 
+#include "bench_support.h"
 #include "curves/srfeval.h"
-#include "curves/srfnorm.h"
+#include "curves/surfaces/srfnorm.h"
 
 namespace {
 
-constexpr int32_t kDesc[8] = {12000, 0, 1, 0, 0, 0, 0, 0};
-constexpr int32_t kK = 4, kDim = 3;
+constexpr int32_t kK = BenchBicubic::kK, kDim = BenchBicubic::kDim;
 
-// A bicubic surface over n - 3 x n - 3 patches on [0, n - 3]^2 with a smooth height.
-struct Bicubic {
-  int32_t n;
-  std::vector<int32_t> hold;
-  std::vector<double> knots, pts;
-  explicit Bicubic(int32_t n_) : n(n_) {
-    for (int32_t q = 0; q < n + kK; ++q)
-      knots.push_back(std::clamp(static_cast<double>(q - kK + 1), 0.0, n - 3.0));
-    pts.resize(static_cast<std::size_t>(kDim * n * n));
-    for (int32_t j = 0; j < n; ++j)
-      for (int32_t i = 0; i < n; ++i) {
-        double* p = pts.data() + (static_cast<std::size_t>(j) * n + i) * kDim;
-        p[0] = i;
-        p[1] = j;
-        p[2] = 0.3 * std::sin(0.7 * i) * std::cos(0.5 * j);
-      }
-    int32_t len = 0, st = 0;
-    bsp_srfsize(kK, kK, 0, 0, kDim, n, n, len);
-    hold.assign(static_cast<std::size_t>(SH_REC + len), 0);
-    hold[SH_ROOM] = len;
-    bsp_srfnew(13, hold.data(), kDesc, kK, kK, 0, 0, kDim, n, n, knots.data(), knots.data(),
-               pts.data(), st);
-  }
-};
+using Bicubic = BenchBicubic;
 
 std::vector<std::pair<double, double>> params(double lo, double hi, int count, unsigned seed) {
   std::mt19937 rng(seed);

@@ -9,9 +9,9 @@
 
 #include "base/blkall.h"
 #include "curves/spllinsys.h"
-#include "curves/splstep.h"
-#include "curves/srfiso.h"
 #include "curves/srfrec.h"
+#include "curves/surfaces/splstep.h"
+#include "curves/surfaces/srfiso.h"
 
 namespace {
 

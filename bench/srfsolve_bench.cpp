@@ -9,34 +9,13 @@
 #include <random>
 #include <vector>
 
-#include "curves/srfnorm.h"
-#include "curves/srfsolve.h"
+#include "bench_support.h"
+#include "curves/surfaces/srfnorm.h"
+#include "curves/surfaces/srfsolve.h"
 
 namespace {
 
-constexpr int32_t kDesc[8] = {12000, 0, 1, 0, 0, 0, 0, 0};
-constexpr int32_t kK = 4, kDim = 3, kN = 12;
-
-// A bicubic surface over 9 x 9 patches on [0, 9]^2 with a smooth height.
-struct Bicubic {
-  std::vector<int32_t> hold;
-  Bicubic() {
-    std::vector<double> knots, pts(static_cast<std::size_t>(kDim * kN * kN));
-    for (int32_t q = 0; q < kN + kK; ++q)
-      knots.push_back(std::clamp(static_cast<double>(q - kK + 1), 0.0, kN - 3.0));
-    for (int32_t j = 0; j < kN; ++j)
-      for (int32_t i = 0; i < kN; ++i) {
-        double* p = pts.data() + (static_cast<std::size_t>(j) * kN + i) * kDim;
-        p[0] = i, p[1] = j, p[2] = 0.3 * std::sin(0.7 * i) * std::cos(0.5 * j);
-      }
-    int32_t len = 0, st = 0;
-    bsp_srfsize(kK, kK, 0, 0, kDim, kN, kN, len);
-    hold.assign(static_cast<std::size_t>(SH_REC + len), 0);
-    hold[SH_ROOM] = len;
-    bsp_srfnew(13, hold.data(), kDesc, kK, kK, 0, 0, kDim, kN, kN, knots.data(), knots.data(),
-               pts.data(), st);
-  }
-};
+using Bicubic = BenchBicubic;
 
 struct Case {
   double p[3], u0, v0;

@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "bench_curvemodel.h"
-#include "curves/spllinesrf.h"
-#include "curves/srfsolve.h"
+#include "bench_support.h"
+#include "curves/surfaces/spllinesrf.h"
+#include "curves/surfaces/srfsolve.h"
 #include "modelfile/vectol.h"
 
 namespace {
-
-constexpr int32_t kDesc[8] = {12000, 0, 1, 0, 0, 0, 0, 0};
-constexpr int32_t kK = 4, kDim = 3, kN = 13;  // 10 spans each way
 
 struct Data {
   std::vector<int32_t> hold;
@@ -28,20 +26,7 @@ struct Data {
     vectol.coincide = 1e-4;
     vectol.coincide2 = 1e-3;
     vectol.zerolen = 1e-8;
-    std::vector<double> knots, cp(static_cast<std::size_t>(kDim * kN * kN));
-    for (int32_t q = 0; q < kN + kK; ++q)
-      knots.push_back(std::clamp(static_cast<double>(q - kK + 1), 0.0, kN - 3.0));
-    for (int32_t j = 0; j < kN; ++j)
-      for (int32_t i = 0; i < kN; ++i) {
-        double* p = cp.data() + (static_cast<std::size_t>(j) * kN + i) * kDim;
-        p[0] = i, p[1] = j, p[2] = 0.4 * std::sin(0.7 * i) * std::cos(0.5 * j);
-      }
-    int32_t len = 0, st = 0;
-    bsp_srfsize(kK, kK, 0, 0, kDim, kN, kN, len);
-    hold.assign(static_cast<std::size_t>(SH_REC + len), 0);
-    hold[SH_ROOM] = len;
-    bsp_srfnew(13, hold.data(), kDesc, kK, kK, 0, 0, kDim, kN, kN, knots.data(), knots.data(),
-               cp.data(), st);
+    hold = BenchBicubic(13, 0.4).hold;  // 10 spans each way
     std::mt19937 rng(151);
     std::uniform_real_distribution<double> x(0.5, 9.5), h(0.2, 1.0);
     for (int q = 0; q < 500; ++q) pts.push_back({x(rng), x(rng), h(rng)});

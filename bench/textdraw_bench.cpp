@@ -9,7 +9,7 @@
 
 #include "base/blkall.h"
 #include "base/words.h"
-#include "display/dptextdrw.h"
+#include "display/text/dptextdrw.h"
 #include "graphics/giphigs.h"
 #include "phigs/phigs.h"
 

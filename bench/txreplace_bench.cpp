@@ -54,22 +54,7 @@ std::vector<ELEM_REF> build(std::vector<ELEM_REF>& docs) {
   int32_t st = 0;
   cs_langinit(st);
   if (st != 0) std::fprintf(stderr, "language start-up failed: %d\n", st);
-  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  ELEM_REF ref{0, 0};
-  md_allocrec(1, sizes, ref, st);
-  const int32_t root = bench_rawelem(1, 4000, 20);
-  const int32_t view = bench_rawelem(1, 20600, 0);
-  ELEM_REF v{1, view};
-  el_datresize(0, v, 13, st);
-  const int32_t w[13] = {(5 << 16) | 2, 0, 9 << 16, 9 << 16, (9 << 16) | 4, 0, 0, 0, 0, 0, 0, 0, 0};
-  el_putwords(v, 13, 0, w);
-  int32_t hint[2] = {0, 0};
-  for (int32_t k : {21, 22, 24}) mf_strvprec(-1, v, k, k, hint, st);
-  const int32_t list = bench_rawelem(1, 3002, 1);
-  el_putwords(ELEM_REF{1, list}, 1, 0, &view);
-  el_putwords(ELEM_REF{1, root}, 1, 0, &list);
-  md_recptr(1)[MR_MAINVIEW] = view;
-  md_select(1);
+  bench_viewmodel({21, 22, 24});
   std::vector<ELEM_REF> notes;
   const TEXT16 empty[1] = {TX_END};
   for (int32_t k = 0; k < kNotes; ++k) {

@@ -28,26 +28,10 @@ void add_members(int32_t kind, int32_t n) {
 // Slot 1: a main view with chains of list kinds 1 (n accepted members) and 6 (empty).
 void build(int32_t n) {
   bench_store_start();
-  int32_t sizes[10] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  ELEM_REF ref{0, 0};
-  int32_t st = 0;
-  md_allocrec(1, sizes, ref, st);
-  int32_t root = bench_rawelem(1, 4000, 20);
-  g_view = bench_rawelem(1, 20600, 0);
-  ELEM_REF v{1, g_view};
-  el_datresize(0, v, 13, st);
-  int32_t w[13] = {(5 << 16) | 2, 0, 9 << 16, 9 << 16, (9 << 16) | 4, 0, 0, 0, 0, 0, 0, 0, 0};
-  el_putwords(v, 13, 0, w);
-  int32_t hint[2] = {0, 0};
-  mf_strvprec(-1, v, 1, 1, hint, st);
-  mf_strvprec(-1, v, 6, 6, hint, st);
-  int32_t list = bench_rawelem(1, 3002, 1);
-  el_putwords(ELEM_REF{1, list}, 1, 0, &g_view);
-  el_putwords(ELEM_REF{1, root}, 1, 0, &list);
-  md_recptr(1)[MR_MAINVIEW] = g_view;
-  md_select(1);
+  g_view = bench_viewmodel({1, 6});
   add_members(1, n);
-  el_relreset(v, st);
+  int32_t st = 0;
+  el_relreset(ELEM_REF{1, g_view}, st);
 }
 
 void BM_Update2(benchmark::State& s) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/blkall.h"
+#include "bench_display.h"
 #include "bench_session.h"
 #include "bench_store.h"
 #include "datamgmt/dmca.h"
@@ -36,22 +37,8 @@ namespace {
 
 void setup() {
   // The sample installation's language and catalogues: the layout step shows messages.
-  bench_langstart(bench_install_root(), true);
-  phigs_log_enable(0);
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
-  phstat.openwk = 1;
   int32_t st = 0;
-  GIINIT(1, st);
-  DPINIT();
-  md_micainit(md_anchor(), st);
-  mf_storestart();
-  bench_catinit();
-  strtdr("Layout bench", &st);
-  md_select(1);
-  mf_curview("PV  ", st);
+  bench_displaydrawing("Layout bench", true, st);
   // The element whose scope key is the model's view key.
   ELEM_REF vk{0, 0};
   int32_t vd[8] = {2004, 0, 1, 0, 0, 0, 0, 0}, idx = 0;

@@ -8,7 +8,7 @@
 #include "bench_display.h"
 #include "bench_paths.h"
 #include "bench_session.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wmlayout.h"
 #include "model/elarray.h"
@@ -23,19 +23,8 @@ int32_t g_wdo = 0;
 
 void setup() {
   int32_t key = 0;
-  bench_selection(
-      100000,
-      [](int32_t k, int32_t) {
-        const int32_t e = bench_rawelem(1, 2, 5);
-        const double v[5] = {0.0, 1.0, static_cast<double>(k % 100), -1.0, 1.0};
-        el_putpts(ELEM_REF{1, e}, 5, 0, v);
-        return e;
-      },
-      key);
-  int32_t st = 0, count = 0;
-  int32_t ids[4] = {0, 0, 0, 0};
-  WMLSTWDO(4, count, ids, st);
-  g_wdo = ids[0];
+  g_wdo = bench_linewindow(100000, key);
+  int32_t st = 0;
   // The sample catalogues, so that the step's prompt is a text and not a miss.
   st = bench_sessionlang();
   // The message area that the step's prompt is written into, as a session starts it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/blkall.h"
+#include "bench_session.h"
 #include "display/dsplist.h"
 #include "graphics/graphics.h"
 #include "graphics/wm.h"
@@ -22,10 +23,7 @@ void start_wm() {
   phigs_reset();
   phigs_log_enable(0);
   blkall();
-  int32_t len = 0, wk = 1, type = 8773;
-  copph(&len, "", &len);
-  copwk(&wk, &len, "", &type);
-  phstat.wkid = 1;
+  bench_openwk();
   int32_t st = 0;
   GIINIT(1, st);
   DPINIT();

@@ -21,15 +21,7 @@ namespace {
 
 // An owner record (main view or symbol definition) with a member table for list kind 2.
 int32_t owner(int32_t type) {
-  const int32_t o = bench_rawelem(1, type, 0);
-  ELEM_REF v{1, o};
-  int32_t st = 0;
-  el_datresize(0, v, 13, st);
-  const int32_t w[13] = {(5 << 16) | 2, 0, 9 << 16, 9 << 16, (9 << 16) | 4, 0, 0, 0, 0, 0, 0, 0, 0};
-  el_putwords(v, 13, 0, w);
-  int32_t hint[2] = {0, 0};
-  mf_strvprec(-1, v, 2, 2, hint, st);
-  return o;
+  return bench_owner(type, {2});
 }
 
 // A shown member of the owner's list kind 2 with the given values.

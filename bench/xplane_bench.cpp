@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "curves/approx/splconv.h"
 #include "curves/spline.h"
-#include "curves/splconv.h"
 #include "curves/splrec.h"
 #include "curves/splspan.h"
 #include "modelfile/vectol.h"

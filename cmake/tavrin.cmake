@@ -69,7 +69,7 @@ function(tavrin_bench_extras target)
   # Benchmarks that build their models or old model files with the test fixtures.
   set(_with_fixtures dpmask_bench dppattern_bench dpsym_bench splconvert_bench splroot_bench
       dtincurv_bench dtingroup_bench dtindimrec_bench dtindims_bench srfsolve_real_bench
-      spltrimnear_bench mfupg_bench dpredrawm_bench)
+      spltrimnear_bench mfupg_bench dpredrawm_bench dtcvtrec_bench)
   if(target IN_LIST _with_fixtures)
     target_link_libraries(${target} PRIVATE tavrin_testsupport)
   endif()

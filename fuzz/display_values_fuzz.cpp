@@ -16,23 +16,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
 #include <vector>
 
 #include "annotation/txtattr.h"
 #include "base/arena.h"
 #include "base/blkall.h"
 #include "display/dpcollect.h"
-#include "display/dpconic.h"
-#include "display/dpfill.h"
-#include "display/dphatch.h"
-#include "display/dppattern.h"
-#include "display/dpgrid.h"
-#include "display/dpplace.h"
-#include "display/dpras2050.h"
-#include "display/dpraster.h"
-#include "display/dptextdrw.h"
 #include "display/dspstat.h"
+#include "display/elements/dpconic.h"
+#include "display/elements/dpgrid.h"
+#include "display/elements/dpplace.h"
+#include "display/fills/dpfill.h"
+#include "display/fills/dphatch.h"
+#include "display/fills/dppattern.h"
+#include "display/raster/dpras2050.h"
+#include "display/raster/dpraster.h"
+#include "display/text/dptextdrw.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/delete.h"

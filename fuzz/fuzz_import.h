@@ -36,6 +36,7 @@
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "remotefs/kfssess.h"
+#include "support/fstable_file.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
@@ -49,10 +50,6 @@ constexpr int32_t kSlot = 1;
 constexpr int32_t kFirst = 28;
 inline std::string root;
 
-inline void put32(std::string& b, size_t at, int32_t v) {
-  std::memcpy(&b[at], &v, 4);
-}
-
 // An installation of its own in a temporary directory: a copy of the sample installation
 // (when the source tree is there), a file-system table whose one entry is the current file
 // system of release level 3300, and the directory of the report file.
@@ -65,19 +62,7 @@ inline void start(const char* name) {
   std::filesystem::copy(sample, root, std::filesystem::copy_options::recursive, ec);
   ::mkdir((root + "/PROFILE").c_str(), 0700);
   ::mkdir((root + "/TMP").c_str(), 0700);
-  std::string e(176, '\0');
-  const double unit = 1.0;
-  std::memcpy(&e[0], &unit, 8);
-  std::memcpy(&e[8], "HOST", 4);
-  put32(e, 148, 1);
-  put32(e, 152, 3300);
-  put32(e, 160, 1);
-  std::string h(64, '\0');
-  std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
-  std::memcpy(&h[24], "Sun Dec 27 10:00:00 2026\n", 25);
-  put32(h, 56, 1);
-  put32(h, 60, 176);
-  std::ofstream(root + "/PROFILE/FSTABLE", std::ios::binary) << h + e + h;
+  std::ofstream(root + "/PROFILE/FSTABLE", std::ios::binary) << fstable_onehost();
   setenv("ZLD_ROOT", root.c_str(), 1);
   dt_orientpath = root + "/orient";
   rootcache_start();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/arena.h"
-#include "curves/splfit.h"
+#include "curves/approx/splfit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;

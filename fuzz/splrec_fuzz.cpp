@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "curves/splconv.h"
+#include "curves/approx/splconv.h"
 #include "curves/splgrow.h"
 #include "curves/spline.h"
 #include "curves/splknot.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/blkall.h"
-#include "display/dptextdrw.h"
+#include "display/text/dptextdrw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = false;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/vec2.h"
-#include "curves/xline.h"
+#include "curves/segments/xline.h"
 #include "display/dpelem.h"
 #include "model/complist.h"
 #include "model/create.h"

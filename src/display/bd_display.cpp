@@ -1,15 +1,15 @@
 #include "display/bd_display.h"
 
-#include "display/dparea.h"
-#include "display/dpchart.h"
-#include "display/dpcurve.h"
-#include "display/dpelem.h"
-#include "display/dpgen.h"
-#include "display/dpmark.h"
-#include "display/dpraster.h"
-#include "display/dspstat.h"
-#include "display/dpsym.h"
 #include "display/dpdrwlog.h"
+#include "display/dpelem.h"
+#include "display/dspstat.h"
+#include "display/lines/dpcurve.h"
+#include "display/raster/dpraster.h"
+#include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
+#include "display/screen/dpgen.h"
+#include "display/symbols/dpmark.h"
+#include "display/symbols/dpsym.h"
 
 // Step 3: the screen-area table, its stack, the area words, the menu band box and the area
 // colour words (dparea.cpp).

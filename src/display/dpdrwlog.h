@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "display/dpconic.h"
-#include "display/dpfill.h"
-#include "display/dpframe.h"
-#include "display/dpgrid.h"
-#include "display/dpplace.h"
-#include "display/dpras2050.h"
+#include "display/elements/dpconic.h"
+#include "display/elements/dpgrid.h"
+#include "display/elements/dpplace.h"
+#include "display/fills/dpfill.h"
+#include "display/raster/dpframe.h"
+#include "display/raster/dpras2050.h"
 #include "model/mdtab.h"
 
 // Deepest nesting of dp_elshow; deeper members are not drawn.

@@ -1,14 +1,14 @@
 #include "graphics/bd_graphics.h"
 
 #include "display/dsplist.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/giecho.h"
 #include "graphics/giscreen.h"
 #include "graphics/giupd.h"
 #include "graphics/giwk.h"
 #include "graphics/vm.h"
-#include "graphics/wmlayout.h"
 #include "graphics/wm.h"
+#include "graphics/wmlayout.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
 #include "phigs/phigs.h"

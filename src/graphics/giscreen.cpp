@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/dparea.h"
 #include "display/dspstat.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giwk.h"

@@ -10,8 +10,8 @@
 
 #include "base/fsops.h"
 #include "base/instroot.h"
-#include "display/dparea.h"
 #include "display/dspstat.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/colrtab.h"

@@ -18,7 +18,7 @@
 #include "base/blkall.h"
 #include "base/place.h"
 #include "base/words.h"
-#include "curves/crvseg.h"
+#include "curves/segments/crvseg.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "graphics/wm.h"

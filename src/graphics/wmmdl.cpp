@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "display/dpgen.h"
+#include "display/screen/dpgen.h"
 #include "graphics/giphigs.h"
 #include "graphics/wm.h"
 #include "model/ctx.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "base/words.h"
-#include "display/dparea.h"
-#include "display/dpchart.h"
-#include "display/dpcpanel.h"
-#include "display/dpwpanel.h"
+#include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
+#include "display/screen/dpcpanel.h"
+#include "display/screen/dpwpanel.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"

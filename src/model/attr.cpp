@@ -8,7 +8,7 @@
 #include "base/blkall.h"
 #include "base/packword.h"
 #include "base/units.h"
-#include "display/wrenum.h"
+#include "display/screen/wrenum.h"
 #include "model/colrtab.h"
 #include "model/complist.h"
 #include "model/create.h"

@@ -7,7 +7,7 @@
 
 #include "base/memory.h"
 #include "base/words.h"
-#include "display/dpredrawm.h"
+#include "display/fills/dpredrawm.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/ctx.h"
@@ -20,8 +20,8 @@
 #include "model/sellist.h"
 #include "model/viewset.h"
 #include "model/vsrel.h"
-#include "modelfile/mfstore.h"
 #include "modelfile/mflayer.h"
+#include "modelfile/mfstore.h"
 
 EL_FILTER el_filter;
 

@@ -10,7 +10,7 @@
 #include "base/vec2.h"
 #include "base/vec3.h"
 #include "curves/spline.h"
-#include "display/dptextdrw.h"
+#include "display/text/dptextdrw.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/words.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"

@@ -9,7 +9,7 @@
 #include "base/vec2.h"
 #include "base/words.h"
 #include "datatran/common/dtmsgtext.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "display/dpelem.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"

@@ -12,8 +12,8 @@
 
 #include "base/instroot.h"
 #include "base/memory.h"
-#include "display/dpraster.h"
 #include "display/dspstat.h"
+#include "display/raster/dpraster.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"

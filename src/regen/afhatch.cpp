@@ -10,7 +10,7 @@
 #include "base/memory.h"
 #include "base/units.h"
 #include "base/words.h"
-#include "display/dpredrawm.h"
+#include "display/fills/dpredrawm.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"

@@ -6,8 +6,8 @@
 
 #include "base/units.h"
 #include "base/vec2.h"
-#include "curves/xcubcub.h"
-#include "curves/xline.h"
+#include "curves/segments/xcubcub.h"
+#include "curves/segments/xline.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"

@@ -8,7 +8,7 @@
 #include "base/memory.h"
 #include "base/units.h"
 #include "base/vec2.h"
-#include "curves/crvseg.h"
+#include "curves/segments/crvseg.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/geom.h"

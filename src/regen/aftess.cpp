@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/units.h"
-#include "display/dptess.h"
+#include "display/lines/dptess.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"

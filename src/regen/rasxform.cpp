@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/dpraster.h"
+#include "display/raster/dpraster.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

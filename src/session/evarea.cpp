@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "base/packword.h"
-#include "display/dparea.h"
 #include "display/dpstruct.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giview.h"
@@ -22,9 +22,9 @@
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/cvtext.h"
+#include "ui/ldlist.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"
-#include "ui/ldlist.h"
 #include "ui/pnpanel.h"
 #include "winlib/winlib.h"
 

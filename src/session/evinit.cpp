@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"
@@ -12,8 +12,8 @@
 #include "graphics/wmlayout.h"
 #include "session/evchoice.h"
 #include "session/evdisp.h"
-#include "session/evseam.h"
 #include "session/evinput.h"
+#include "session/evseam.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
 #include "session/setupfile.h"

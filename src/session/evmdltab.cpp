@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "datatran/dtsubent.h"
-#include "display/dparea.h"
 #include "display/dpattr.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "model/colrtab.h"

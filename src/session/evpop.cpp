@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giecho.h"
 #include "graphics/wm.h"
@@ -19,9 +19,9 @@
 #include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/popup.h"
-#include "tasks/markup/wlrecall.h"
 #include "tasks/geometry/edcpanel.h"
 #include "tasks/vwdisp.h"
+#include "tasks/markup/wlrecall.h"
 #include "tavrin.h"
 
 int32_t ev_popopen = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/gica.h"
 #include "graphics/giecho.h"
 #include "graphics/giphigs.h"

@@ -3,21 +3,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/dparea.h"
 #include "display/dpstruct.h"
-#include "graphics/wm.h"
-#include "model/mdtab.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
+#include "graphics/wm.h"
 #include "model/colrtab.h"
+#include "model/mdtab.h"
 #include "phigs/phigs.h"
 #include "session/evstate.h"
 #include "session/fktab.h"
 #include "tavrin.h"
-#include "ui/msgarea.h"
-#include "ui/ldlist.h"
 #include "ui/cvtext.h"
+#include "ui/ldlist.h"
+#include "ui/msgarea.h"
 #include "ui/msgcat.h"
 #include "ui/msgparm.h"
 

@@ -4,8 +4,8 @@
 
 #include "annotation/txtattr.h"
 #include "annotation/txtquery.h"
-#include "display/dparea.h"
 #include "display/dpstruct.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/wm.h"

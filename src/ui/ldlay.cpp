@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"

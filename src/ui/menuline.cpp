@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/giphigs.h"
 #include "phigs/phigs.h"
 #include "session/evreq.h"

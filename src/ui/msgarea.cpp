@@ -4,8 +4,8 @@
 
 #include "base/sllqueue.h"
 #include "base/stack.h"
-#include "display/dparea.h"
-#include "display/dpchart.h"
+#include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/instroot.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"
 #include "graphics/giphigs.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/giphigs.h"
 #include "graphics/vm.h"
 #include "tavrin.h"

@@ -28,10 +28,11 @@
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "modelfile/upgrade/mfupgdim24.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
@@ -43,18 +44,8 @@ struct Member {
 
 }  // namespace
 
-class DimBuild : public DimModel {
+class DimBuild : public DimLangModel {
  protected:
-  LangInstall inst;
-  void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
-  }
 
   // A dimension with its value text, built as the regeneration builds one.
   static ELEM_REF built(int32_t type, int32_t kind, std::vector<double> desc) {

@@ -27,10 +27,11 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
@@ -47,22 +48,10 @@ void at(const std::vector<double>& v, double t, double* p) {
   p[1] = v[2] * v[1] - t * v[0];
 }
 
-using LiveSet = std::map<int32_t, std::tuple<int32_t, int32_t, std::vector<int32_t>>>;
-
 }  // namespace
 
-class DimEdit : public DimModel {
+class DimEdit : public DimLangModel {
  protected:
-  LangInstall inst;
-  void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
-  }
 
   ELEM_REF build(int32_t type, int32_t kind, std::vector<double> d) {
     d.resize(DIM_DESCLEN, 0.0);
@@ -81,12 +70,6 @@ class DimEdit : public DimModel {
   ELEM_REF linear(int32_t type, double py = 3.0) {
     return build(type, 1, {5, py, 10, 0, 0, 10, 0, 0, 1});
   }
-  std::vector<ELEM_REF> parts(const ELEM_REF& d) {
-    std::vector<ELEM_REF> p(DIMP_COUNT);
-    int32_t st = 0;
-    el_dimparts(d, p.data(), st);
-    return p;
-  }
   ELEM_REF line(int32_t sub, const std::vector<double>& v) {
     const int32_t desc[8] = {2, sub, 1, 1, 0, 0, 0, 0};
     int32_t id = 0, st = 0;
@@ -103,16 +86,6 @@ class DimEdit : public DimModel {
     el_newrec(desc, 5, v, id, r, st);
     EXPECT_EQ(st, 0);
     return r;
-  }
-  LiveSet live() {
-    LiveSet s;
-    const int32_t* rec = md_recptr(h);
-    for (int32_t o = 1; o < rec[MR_ELEMEND]; o += EL_HDRWORDS) {
-      const ELEM_REF e{h, o};
-      if (!el_reflive(e)) continue;
-      s[o] = {el_gettype(e), el_getsubtype(e), words(e)};
-    }
-    return s;
   }
 };
 

@@ -18,27 +18,18 @@
 #include "model/elarray.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class DimExtl : public DimModel {
+class DimExtl : public DimLangModel {
  protected:
-  LangInstall inst;
-  void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
-  }
   static ELEM_REF built(int32_t type, int32_t kind, std::vector<double> desc) {
     return dm_built(type, kind, std::move(desc));
   }

@@ -20,10 +20,11 @@
 #include "model/geom.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
@@ -48,30 +49,14 @@ void end_of(const std::vector<double>& v, double* p) {
 
 }  // namespace
 
-class DimArcKinds : public DimModel {
+class DimArcKinds : public DimLangModel {
  protected:
-  LangInstall inst;
-  void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
-  }
 
   ELEM_REF build(int32_t type, int32_t kind, std::vector<double> d, int32_t& st) {
     d.resize(DIM_DESCLEN, 0.0);
     ELEM_REF r{0, 0};
     dim_loaddesc(3, type, kind, d.data(), r, st);
     return r;
-  }
-  std::vector<ELEM_REF> parts(const ELEM_REF& d) {
-    std::vector<ELEM_REF> p(DIMP_COUNT);
-    int32_t st = 0;
-    el_dimparts(d, p.data(), st);
-    return p;
   }
   int32_t live() {
     int32_t n = 0;

@@ -25,10 +25,11 @@
 #include "model/geom.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
@@ -41,22 +42,10 @@ std::vector<double> vals(const ELEM_REF& e) {
   return v;
 }
 
-using LiveSet = std::map<int32_t, std::tuple<int32_t, int32_t, std::vector<int32_t>>>;
-
 }  // namespace
 
-class DimTextLeader : public DimModel {
+class DimTextLeader : public DimLangModel {
  protected:
-  LangInstall inst;
-  void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
-  }
   // Horizontal linear dimension from A (0, 0) to B (10, 0), text at (5, 3), built as the
   // regeneration builds it.
   ELEM_REF linear(int32_t type) {
@@ -71,22 +60,6 @@ class DimTextLeader : public DimModel {
     dim_recompute(1, type, 1, d.data(), r, st);
     EXPECT_EQ(st, 0);
     return r;
-  }
-  std::vector<ELEM_REF> parts(const ELEM_REF& d) {
-    std::vector<ELEM_REF> p(DIMP_COUNT);
-    int32_t st = 0;
-    el_dimparts(d, p.data(), st);
-    return p;
-  }
-  LiveSet live() {
-    LiveSet s;
-    const int32_t* rec = md_recptr(h);
-    for (int32_t o = 1; o < rec[MR_ELEMEND]; o += EL_HDRWORDS) {
-      const ELEM_REF e{h, o};
-      if (!el_reflive(e)) continue;
-      s[o] = {el_gettype(e), el_getsubtype(e), words(e)};
-    }
-    return s;
   }
   TXT_ATTRW attrs_of(const ELEM_REF& text) {
     TXT_ATTRW a{};

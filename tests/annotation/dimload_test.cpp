@@ -24,9 +24,10 @@
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "modelfile/xf_fixture.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
@@ -75,18 +76,8 @@ TEST(DimTolSign, Table) {
   for (const Case& c : cases) EXPECT_EQ(tolsign(c.v, c.in), c.out) << c.v;
 }
 
-class DimLoad : public DimModel {
+class DimLoad : public DimLangModel {
  protected:
-  LangInstall inst;
-  void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
-  }
 
   std::vector<double> desc(int32_t type, int32_t kind) {
     std::vector<double> d(DIM_DESCLEN, 0.0);

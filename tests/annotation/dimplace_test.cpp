@@ -22,10 +22,11 @@
 #include "model/propblk.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
@@ -38,22 +39,10 @@ std::vector<double> vals(const ELEM_REF& e) {
   return v;
 }
 
-using LiveSet = std::map<int32_t, std::tuple<int32_t, int32_t, std::vector<int32_t>>>;
-
 }  // namespace
 
-class DimPlace : public DimModel {
+class DimPlace : public DimLangModel {
  protected:
-  LangInstall inst;
-  void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
-  }
   ELEM_REF build(int32_t type, int32_t kind, std::vector<double> d) {
     d.resize(DIM_DESCLEN, 0.0);
     dim_initca();
@@ -68,22 +57,6 @@ class DimPlace : public DimModel {
   }
   ELEM_REF linear(int32_t type) {
     return build(type, 1, {5, 3, 10, 0, 0, 10, 0, 0, 1});
-  }
-  std::vector<ELEM_REF> parts(const ELEM_REF& d) {
-    std::vector<ELEM_REF> p(DIMP_COUNT);
-    int32_t st = 0;
-    el_dimparts(d, p.data(), st);
-    return p;
-  }
-  LiveSet live() {
-    LiveSet s;
-    const int32_t* rec = md_recptr(h);
-    for (int32_t o = 1; o < rec[MR_ELEMEND]; o += EL_HDRWORDS) {
-      const ELEM_REF e{h, o};
-      if (!el_reflive(e)) continue;
-      s[o] = {el_gettype(e), el_getsubtype(e), words(e)};
-    }
-    return s;
   }
   double stored(const ELEM_REF& d, bool& found) {
     int32_t form = 0, w = 0, nread = 0, st = 0;

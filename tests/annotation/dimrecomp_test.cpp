@@ -30,10 +30,11 @@
 #include "modelfile/text/mftxtbox.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
@@ -96,22 +97,12 @@ std::u16string str(const TEXT16* t) {
   return s;
 }
 
-// One live element as the store holds it: types, header colour word and data words.
-using LiveSet = std::map<int32_t, std::tuple<int32_t, int32_t, std::vector<int32_t>>>;
-
 }  // namespace
 
-class DimRecompute : public DimModel {
+class DimRecompute : public DimLangModel {
  protected:
-  LangInstall inst;
   void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
+    DimLangModel::SetUp();
     dim_made.clear();
   }
 
@@ -150,23 +141,7 @@ class DimRecompute : public DimModel {
     return d;
   }
 
-  std::vector<ELEM_REF> parts(const ELEM_REF& d) {
-    std::vector<ELEM_REF> p(DIMP_COUNT);
-    int32_t st = 0;
-    el_dimparts(d, p.data(), st);
-    return p;
-  }
 
-  LiveSet live() {
-    LiveSet s;
-    const int32_t* rec = md_recptr(h);
-    for (int32_t o = 1; o < rec[MR_ELEMEND]; o += EL_HDRWORDS) {
-      const ELEM_REF e{h, o};
-      if (!el_reflive(e)) continue;
-      s[o] = {el_gettype(e), el_getsubtype(e), words(e)};
-    }
-    return s;
-  }
 
   // Every dimension (any of the five types) of the model.
   int32_t dimensions() {

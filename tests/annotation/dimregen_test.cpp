@@ -32,10 +32,11 @@
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "modelfile/upgrade/mfupgdim24.h"
 #include "support/dim_fixture.h"
+#include "support/dimlang_fixture.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 
@@ -62,18 +63,8 @@ struct Shape {
 
 }  // namespace
 
-class DimRegen : public DimModel {
+class DimRegen : public DimLangModel {
  protected:
-  LangInstall inst;
-  void SetUp() override {
-    kernel32_set_locale(1252, "English");
-    DimModel::SetUp();
-    int32_t st = -1;
-    cs_langinit(st);
-    ASSERT_EQ(st, 0);
-    cs_txtcodes();
-    drwunits.upi = 1.0;
-  }
 
   ELEM_REF line(double px, double py, double qx, double qy) { return segment(px, py, qx, qy); }
   ELEM_REF arc(double cx, double cy, double r, double s, double e) {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/chain_fixture.h"
+#include "curves/segments/chain_fixture.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -17,7 +17,7 @@
 #include "modelfile/mfnames.h"
 #include "support/elstore_fixture.h"
 #include "support/tempdir.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 // A 16-bit text of an ASCII string (with its 0 unit).
 inline std::vector<TEXT16> w16(const std::string& s) {

@@ -9,26 +9,14 @@
 
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsobj.h"
+// By its path from here: the benchmarks include this file from outside the test tree.
+#include "../support/kfs_wire.h"
 
 namespace dmpeer {
 
-inline std::string be(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  return std::string{static_cast<char>(u >> 24), static_cast<char>(u >> 16),
-                     static_cast<char>(u >> 8), static_cast<char>(u)};
-}
-inline std::string wire(int32_t id, const std::string& body) {
-  return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
-}
-inline std::string hex(const std::string& bytes) {
-  static const char d[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
+using kfswire::be;
+using kfswire::hex;
+using kfswire::wire;
 inline std::string results(int32_t req, int32_t txncode = 0, int32_t reason = 0) {
   return wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(req)) + wire(oidRSP_RETURNCODE, be(txncode)) +
                                   wire(oidRSP_REASONCODE, be(reason)));

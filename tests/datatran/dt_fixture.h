@@ -9,7 +9,7 @@
 
 #include "datatran/common/dtcom.h"
 #include "support/tempdir.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "ui/msgcat.h"
 
 class DtInstallTest : public ::testing::Test {

@@ -30,6 +30,7 @@
 #include "modelfile/io/mfumrec.h"
 #include "remotefs/kfssess.h"
 #include "support/dm_fixture.h"
+#include "support/fstable_file.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/ldlist.h"
@@ -99,22 +100,8 @@ class DtRoundTrip : public DtImpTest {
   std::string dir;
   void host(int32_t release, int32_t words = DT_RECWORDS) {
     // The current file system: a host of server level 1, English.
-    std::string e(176, '\0');
-    const double unit = 1.0;
-    std::memcpy(&e[0], &unit, 8);
-    std::memcpy(&e[8], "HOST", 4);
-    const int32_t level = 1, lang = 1;
-    std::memcpy(&e[148], &level, 4);
-    std::memcpy(&e[152], &release, 4);
-    std::memcpy(&e[160], &lang, 4);
-    std::memcpy(&e[164], &words, 4);
-    std::string hd(64, '\0');
-    std::memcpy(&hd[0], "ZELAN FSTABLE Version 1", 23);
-    std::memcpy(&hd[24], "Sun Dec 27 10:00:00 2026\n", 25);
-    const int32_t count = 1, bytes = 176;
-    std::memcpy(&hd[56], &count, 4);
-    std::memcpy(&hd[60], &bytes, 4);
-    std::ofstream(dir + "/PROFILE/FSTABLE", std::ios::binary) << hd + e + hd;
+    std::ofstream(dir + "/PROFILE/FSTABLE", std::ios::binary)
+        << fstable_file({fstable_entry("HOST", 1, release, 1, words)});
     rdm_fsfree();
     std::strcpy(kfs_sessdef.fsname, "HOST");
   }

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "display/dpgen.h"
 #include "display/dspstat.h"
+#include "display/screen/dpgen.h"
 #include "graphics/wm_fixture.h"
 #include "graphics/wmlayout.h"
 #include "model/create.h"

@@ -10,7 +10,7 @@
 #include "base/words.h"
 #include "curve_fixture.h"
 #include "display/dpdrwlog.h"
-#include "display/dppattern.h"
+#include "display/fills/dppattern.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "support/model_checker.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "gi_fixture.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "display/dparea.h"
 #include "display/dpattr.h"
 #include "display/dspstat.h"
+#include "display/screen/dparea.h"
 #include "gi_fixture.h"
 #include "model/attr.h"
 #include "model/colrtab.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "display/dparea.h"
 #include "display/dspstat.h"
+#include "display/screen/dparea.h"
 #include "gi_fixture.h"
 #include "model/colrtab.h"
 #include "nutc/nutc.h"

@@ -1,9 +1,9 @@
 // Display requests, models in windows and the display list.
-#include "display/dpgen.h"
+#include "display/screen/dpgen.h"
 #include "model/scopekey.h"
-#include "wm_fixture.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
+#include "wm_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "base/words.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/giscreen.h"
 #include "graphics/wmlayout.h"
 #include "ui/msgarea.h"

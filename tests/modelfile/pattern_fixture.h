@@ -17,7 +17,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/upgrade/mfupgview.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "xf_fixture.h"
 
 inline std::vector<TEXT16> pt16(const std::string& s) {

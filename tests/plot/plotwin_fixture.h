@@ -2,8 +2,8 @@
 // and the screen areas: what the preview's windows, lists and band need to run headless.
 #pragma once
 
-#include "display/dparea.h"
 #include "display/mdlwin_fixture.h"
+#include "display/screen/dparea.h"
 #include "graphics/giscreen.h"
 #include "session/evseam.h"
 #include "support/tempdir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "datamgmt/dmfstab.h"
 #include "plot/pltlist.h"
 #include "plot/pltt.h"

@@ -20,6 +20,7 @@
 #include "plot/fmtb.h"
 #include "plotwin_fixture.h"
 #include "support/golden.h"
+#include "support/screen_fixture.h"
 #include "tavrin.h"
 
 namespace {
@@ -78,8 +79,8 @@ TEST(PreviewGeometry, FormatMarginsAndBorderCorners) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const double scale = 2;
-    const PRV_GEOM g = plt_prvgeom(place(40, 10, 0, scale, 50, 100, 0, "F"), c.values, 10, 7.5,
-                                   0.25, c.p);
+    const PRV_GEOM g =
+        plt_prvgeom(place(40, 10, 0, scale, 50, 100, 0, "F"), c.values, 10, 7.5, 0.25, c.p);
     const double k = c.p / c.values[6];
     const double mx = (std::fabs(c.values[4] - c.values[2]) - c.values[0]) * k;
     const double my = (std::fabs(c.values[5] - c.values[3]) - c.values[1]) * k;
@@ -136,13 +137,13 @@ TEST(PreviewGeometry, DegeneratePlacementsKeepAFiniteView) {
 
 TEST(PreviewGeometry, ViewRelativeValues) {
   struct Case {
-    double deg;       // placement angle
+    double deg;        // placement angle
     double vplace[5];  // view x0, y0, cos, sin, scale
     double x, y, angle;
   };
   const Case cases[] = {
       {0, {0, 0, 1, 0, 1}, 30, 5, 0},
-      {90, {0, 0, 0, 1, 1}, 5, -30, 0},     // both turned by 90 degrees: angle 0
+      {90, {0, 0, 0, 1, 1}, 5, -30, 0},  // both turned by 90 degrees: angle 0
       {45, {10, 0, 1, 0, 1}, 20, 5, 45},
   };
   for (const Case& c : cases) {
@@ -208,24 +209,9 @@ class PreviewDisplay : public PlotWin {
   }
   static std::vector<std::string> band_texts() {
     std::vector<std::string> r;
-    const int32_t id = msgarea.strids[8];
-    for (int32_t e = 1;; ++e) {
-      int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0, sid = id;
-      pqets(&sid, &e, &err, &type, &il, &rl, &sl);
-      if (err != 0) break;
-      if (type != PHIGS_EL_X_TEXT16) continue;
-      std::vector<int32_t> ia(il + 1);
-      std::vector<float> ra(rl + 1);
-      std::vector<int32_t> lstr(sl + 1);
-      std::vector<char> s(4096);
-      const int32_t iil = il, irl = rl, isl = 4096;
-      int32_t a = 0, b = 0, c = 0;
-      pqeco(&sid, &e, &iil, &irl, &isl, &err, &a, ia.data(), &b, ra.data(), &c, lstr.data(),
-            s.data());
-      std::string t;
-      for (int32_t i = 0; i < il; ++i) t.push_back(static_cast<char>(ia[i] & 0x7F));
-      r.push_back(t);
-    }
+    StructElement el;
+    for (int32_t e = 1; struct_element(msgarea.strids[8], e, el); ++e)
+      if (el.type == PHIGS_EL_X_TEXT16) r.push_back(struct_text16(el));
     return r;
   }
 };

@@ -12,10 +12,10 @@
 #include "base/arena.h"
 #include "base/instroot.h"
 #include "base/memory.h"
-#include "display/dpraster.h"
 #include "display/dspstat.h"
-#include "raster/rasreg.h"
+#include "display/raster/dpraster.h"
 #include "model/eltype.h"
+#include "raster/rasreg.h"
 #include "support/elstore_fixture.h"
 #include "support/tempdir.h"
 

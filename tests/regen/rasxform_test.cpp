@@ -13,7 +13,7 @@
 #include "base/instroot.h"
 #include "base/memory.h"
 #include "base/units.h"
-#include "display/dpraster.h"
+#include "display/raster/dpraster.h"
 #include "model/delete.h"
 #include "modelfile/xf_fixture.h"
 #include "raster/rasreg.h"

@@ -25,7 +25,7 @@
 #include "support/model_checker.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

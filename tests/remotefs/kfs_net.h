@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// By its path from here: the benchmarks include this file from outside the test tree.
+#include "../support/fstable_file.h"
+
 namespace kfstcp {
 
 inline void put32(std::string& b, std::size_t at, int32_t v) {
@@ -34,15 +37,7 @@ inline std::string fs_entry(const char* name, const char* host, const char* serv
 }
 
 inline std::string fs_table(const std::vector<std::string>& entries) {
-  std::string h(64, '\0');
-  std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
-  std::memcpy(&h[24], "Sun Dec 27 10:00:00 2026\n", 25);
-  const auto n = static_cast<int32_t>(entries.size());
-  put32(h, 56, n);
-  put32(h, 60, n * 176);
-  std::string body;
-  for (const auto& e : entries) body += e;
-  return h + body + h;
+  return fstable_file(entries);
 }
 
 // The first IPv4 address of this host, as the server binds it.

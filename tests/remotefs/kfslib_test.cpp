@@ -25,6 +25,7 @@
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstrace.h"
 #include "remotefs/kfstxn.h"
+#include "support/kfs_wire.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -341,24 +342,9 @@ class LibTcp : public Lib {
   pid_t child = -1;
 };
 
-std::string be(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  const char b[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
-                     static_cast<char>(u >> 8), static_cast<char>(u)};
-  return std::string(b, 4);
-}
-std::string wire(int32_t id, const std::string& body) {
-  return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
-}
-std::string hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
+using kfswire::be;
+using kfswire::hex;
+using kfswire::wire;
 std::string results(int32_t id) {
   return wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(id)) + wire(oidRSP_RETURNCODE, be(0)) +
                                   wire(oidRSP_REASONCODE, be(0)));

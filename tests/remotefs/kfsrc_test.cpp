@@ -1,75 +1,68 @@
+#include "remotefs/kfsrc.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
-
-#include "remotefs/kfsrc.h"
+#include <vector>
 
 namespace {
 
 struct RcRow {
-  int32_t code;
-  const char* name;
-  const char* shorttext;
-  const char* longtext;
+  int32_t code = 0;
+  std::string name, shorttext, longtext;
 };
 
-const RcRow kRows[] = {
-    {0, "KFS_RC_SUCCESS", "success", "successful completion"},
-    {1, "KFS_RC_UNABLETOSEND", "unable to send", "unable to send message to remote file system"},
-    {2, "KFS_RC_UNABLETORECEIVE", "unable to recv",
-     "unable to receive message from remote file system"},
-    {3, "KFS_RC_UNABLETOPERFORM", "cannot perform", "unable to perform requested operation"},
-    {4, "KFS_RC_INVALIDREQUEST", "inval. request", "invalid request from client"},
-    {101, "KFS_RC_NOMEMORY", "no memory", "insufficient memory to perform required function"},
-    {102, "KFS_RC_INVALIDOBJID", "invalid object",
-     "invalid or unsupported object in message contents"},
-    {103, "KFS_RC_INVALIDSTATE", "invalid state",
-     "file system client or server is in improper state for function"},
-    {104, "KFS_RC_FOREIGNOBJECT", "foreign object",
-     "syntax error in message contents - unexpected submsg object ID"},
-    {105, "KFS_RC_INVALIDINPUT", "invalid input", "invalid input parameter to internal routine"},
-    {106, "KFS_RC_IOERROR", "I/O error", "I/O error while processing file"},
-    {107, "KFS_RC_NOREQUEST", "empty request", "server received a message which had no contents"},
-    {108, "KFS_RC_INCOMPLETEMSG", "incomplete msg",
-     "syntax error in formatted script message - incomplete message"},
-    {109, "KFS_RC_SEQUENCEERROR", "sequence error",
-     "syntax error in formatted script message - unexpected sequence"},
-    {110, "KFS_RC_CMDFILEERROR", "cmd file error",
-     "invalid command syntax in script, or unsupported command"},
-    {200, "KFS_RC_TCPFATAL", "fatal TCP err",
-     "a fatal error occurred on comm. link or in support software"},
-    {201, "KFS_RC_TCPNONFATAL", "nonfatal TCP",
-     "a recoverable or nonfatal error occurred on communications link"},
-    {202, "KFS_RC_TCPSHORTREAD", "short read",
-     "client or server received an incomplete message over comm. link"},
-    {203, "KFS_RC_TCPLONGREAD", "excess data",
-     "client or server received a message with excess data appended"},
-    {204, "KFS_RC_TCPTIMEOUT", "timeout",
-     "communications timeout waiting for a send or receive to complete"},
-    {300, "KFS_RC_OPCMDQUIT", "op cmd 'stop'",
-     "the process has been terminated by the console operator"},
-    {301, "KFS_RC_OPCMDNEXT", "op cmd 'next'",
-     "the process is being restarted by the console operator"},
-    {-1, "KFS_RC_EOF", "end of file", "end of file reached in input file"},
-    {-2, "KFS_RC_MSGBUFFERFULL", "msg bfr full",
-     "insufficient memory to expand internal message buffer"},
-};
+// The return codes of data/return_codes.txt, read line by line: "code|name|short|long".
+std::vector<RcRow> documented_codes() {
+  std::vector<RcRow> rows;
+  std::ifstream in(std::string(TAVRIN_SOURCE_DIR) + "/tests/remotefs/data/return_codes.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    for (std::string part; std::getline(ss, part, '|');) f.push_back(part);
+    if (f.size() != 4) {
+      ADD_FAILURE() << "bad line: " << line;
+      continue;
+    }
+    rows.push_back(RcRow{std::stoi(f[0]), f[1], f[2], f[3]});
+  }
+  return rows;
+}
 
-std::string pad(const char* s, std::size_t n) {
+std::string pad(const std::string& s, std::size_t n) {
   std::string r(s);
   r.resize(n, ' ');
   return r;
 }
 
 TEST(KfsReturnCodes, EveryEntryWithItsPaddedTexts) {
-  ASSERT_EQ(sizeof kRows / sizeof kRows[0], 24u);
-  for (const RcRow& r : kRows) {
+  const std::vector<RcRow> rows = documented_codes();
+  ASSERT_EQ(rows.size(), 24u);
+  for (const RcRow& r : rows) {
     SCOPED_TRACE(r.name);
-    EXPECT_STREQ(KfsRcName(r.code), r.name);
+    EXPECT_EQ(std::string(KfsRcName(r.code)), r.name);
     EXPECT_EQ(std::string(KfsRcShort(r.code)), pad(r.shorttext, 14));
     EXPECT_EQ(std::string(KfsRcText(r.code)), pad(r.longtext, 64));
-    EXPECT_EQ(KfsRcCode(r.name), r.code);
+    EXPECT_EQ(KfsRcCode(r.name.c_str()), r.code);
+  }
+}
+
+// Every other code near the known ones is its own number in all three texts.
+TEST(KfsReturnCodes, EveryOtherCodeIsItsNumber) {
+  std::set<int32_t> known;
+  for (const RcRow& r : documented_codes()) known.insert(r.code);
+  for (int32_t code = -1000; code <= 1000; ++code) {
+    if (known.count(code) != 0) continue;
+    const std::string n = std::to_string(code);
+    ASSERT_EQ(std::string(KfsRcName(code)), n);
+    ASSERT_EQ(std::string(KfsRcShort(code)), n);
+    ASSERT_EQ(std::string(KfsRcText(code)), n);
   }
 }
 

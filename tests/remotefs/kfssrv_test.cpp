@@ -22,6 +22,7 @@
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstxn.h"
+#include "support/kfs_wire.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -29,24 +30,9 @@ namespace {
 using namespace kfstcp;
 
 // Wire form: big-endian header words, a composite's members as its data.
-std::string be(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  const char b[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
-                     static_cast<char>(u >> 8), static_cast<char>(u)};
-  return std::string(b, 4);
-}
-std::string wire(int32_t id, const std::string& body) {
-  return be(static_cast<int32_t>(8 + body.size())) + be(id) + body;
-}
-std::string hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
+using kfswire::be;
+using kfswire::hex;
+using kfswire::wire;
 std::string results(int32_t id, int32_t code, int32_t reason) {
   return wire(oidRSP_RESULTS, wire(oidRSP_REQOID, be(id)) + wire(oidRSP_RETURNCODE, be(code)) +
                                   wire(oidRSP_REASONCODE, be(reason)));

@@ -2,7 +2,7 @@
 // their structures posted, with and without the key box.
 #include <vector>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "session/fkbox.h"
 #include "session_fixture.h"

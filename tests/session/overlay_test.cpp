@@ -21,7 +21,7 @@
 #include "session/popup.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "winlib/winlib.h"
 
 namespace {

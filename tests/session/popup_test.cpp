@@ -4,20 +4,20 @@
 
 #include <vector>
 
-#include "display/dparea.h"
-#include "graphics/giphigs.h"
-#include "session/evstate.h"
-#include "session/fktab.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
+#include "graphics/giphigs.h"
 #include "graphics/wm.h"
 #include "model/mdrec.h"
 #include "model/mdtab.h"
-#include "ui/ldlist.h"
-#include "ui/msgparm.h"
+#include "session/evstate.h"
 #include "session/fkbox.h"
+#include "session/fktab.h"
 #include "session/profgroups.h"
 #include "session/session_fixture.h"
+#include "ui/ldlist.h"
 #include "ui/msgarea.h"
+#include "ui/msgparm.h"
 
 namespace {
 

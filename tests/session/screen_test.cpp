@@ -1,6 +1,7 @@
 // The screen handlers of the event chain: window events and icons, view keys and dials,
 // the pop-up bar, the screen areas and the key pad, and snapping.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -11,35 +12,35 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "base/blkall.h"
+#include "base/instroot.h"
 #include "base/packword.h"
-#include "graphics/giview.h"
-#include "graphics/vm.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giecho.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
+#include "graphics/giview.h"
+#include "graphics/vm.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
-#include "base/instroot.h"
+#include "model/colrtab.h"
+#include "phigs/phigs.h"
 #include "plot/plthcopy.h"
+#include "plot/pltreq.h"
 #include "plot/pltstatus.h"
 #include "plot/pltt.h"
-#include "plot/pltreq.h"
 #include "session/evdisp.h"
 #include "session/evinput.h"
 #include "session/evpop.h"
 #include "session/evsnap.h"
 #include "session/evstate.h"
-#include "session/evview.h"
 #include "session/evvec.h"
+#include "session/evview.h"
 #include "session/evwin.h"
+#include "session/fkbox.h"
 #include "session/fktab.h"
 #include "session/input_fixture.h"
-#include "session/fkbox.h"
 #include "session/popup.h"
 #include "session/profgroups.h"
 #include "session/session_fixture.h"
@@ -48,8 +49,6 @@
 #include "support/sessionslots.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
-#include "model/colrtab.h"
-#include "phigs/phigs.h"
 #include "ui/msgarea.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/cvtext.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "winlib/winlib.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "datatran/common/dtrpt.h"
 #include "ui/cvmap.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

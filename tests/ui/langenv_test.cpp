@@ -11,7 +11,7 @@
 #include "nutc/nutmb.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

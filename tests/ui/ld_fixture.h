@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
-#include "lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "phigs/phigs.h"
 #include "session/evreq.h"
 #include "session/popup.h"
 #include "session/evinit.h"
 #include "session/evinput.h"
 #include "session/evseam.h"
+#include "support/screen_fixture.h"
 #include "ui/ldlist.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
@@ -28,25 +29,14 @@ class LdTest : public ::testing::Test {
   LangInstall inst;
   TempDir work;
   void SetUp() override {
-    for (const char* d : {"TMP", "BIN", "PLOT", "PLOT/STATUS", "PROFILE", "DATATRAN/REPORTS"})
-      std::filesystem::create_directories(inst.dir / d);
-    const std::string m = inst.dir / "En_US/MSGFILS";
-    std::filesystem::create_directories(m);
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TAVRIN_SOURCE_DIR) +
-                                                             "/installation/En_US/MSGFILS"))
-      std::filesystem::copy_file(e.path(), m + "/" + e.path().filename().string());
+    screen_sample_catalogues(screen_install_dirs(inst.dir, true));
     phigs_reset();
     winlib_reset();
     ASSERT_EQ(inst.start(1252), 0);
     int32_t st = -1;
-    testing::internal::CaptureStdout();
-    ms_catinit(work.path.c_str(), st);
-    testing::internal::GetCapturedStdout();
+    screen_catinit(work.path, st);
     ASSERT_EQ(st, 0);
-    int32_t len = 0, mem = 0;
-    copph(&len, "", &mem);
-    phstat.wdomode = 2;
-    gi_iniwk(st);
+    screen_open(st);
     ASSERT_EQ(st, 0);
     gi_setscrn();
     GIINIT(1, st);
@@ -83,34 +73,14 @@ class LdTest : public ::testing::Test {
   // 16-bit texts of a structure (as ASCII) in element order.
   static std::vector<std::string> texts(int32_t id) {
     std::vector<std::string> r;
-    for (int32_t e = 1;; ++e) {
-      int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
-      pqets(&id, &e, &err, &type, &il, &rl, &sl);
-      if (err != 0) break;
-      if (type != PHIGS_EL_X_TEXT16) continue;
-      std::vector<int32_t> ia(il + 1);
-      std::vector<float> ra(rl + 1);
-      std::vector<int32_t> lstr(sl + 1);
-      std::vector<char> s(4096);
-      const int32_t iil = il, irl = rl, isl = 4096;
-      int32_t a = 0, b = 0, c = 0;
-      pqeco(&id, &e, &iil, &irl, &isl, &err, &a, ia.data(), &b, ra.data(), &c, lstr.data(),
-            s.data());
-      std::string t;
-      for (int32_t i = 0; i < il; ++i) t.push_back(static_cast<char>(ia[i] & 0x7F));
+    StructElement el;
+    for (int32_t e = 1; struct_element(id, e, el); ++e) {
+      if (el.type != PHIGS_EL_X_TEXT16) continue;
+      std::string t = struct_text16(el);
       while (!t.empty() && t.back() == ' ') t.pop_back();
       r.push_back(t);
     }
     return r;
   }
-  static int32_t element_count(int32_t id) {
-    int32_t n = 0;
-    for (int32_t e = 1;; ++e) {
-      int32_t err = 0, type = 0, il = 0, rl = 0, sl = 0;
-      pqets(&id, &e, &err, &type, &il, &rl, &sl);
-      if (err != 0) break;
-      ++n;
-    }
-    return n;
-  }
+  static int32_t element_count(int32_t id) { return struct_element_count(id); }
 };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "msg_fixture.h"
+#include "support/msg_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "base/packword.h"
 #include "model/colrtab.h"
 #include "modelfile/views/mfstart.h"
-#include "msg_fixture.h"
+#include "support/msg_fixture.h"
 #include "session/evdisp.h"
 #include "session/evinit.h"
 #include "session/evinput.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "ui/cvtext.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "ui/cvtext.h"
 #include "ui/msgcat.h"
 #include "ui/msgparm.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/blkall.h"
-#include "lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "graphics/graphics.h"
 #include "phigs/phigs.h"
 #include "session/evinput.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "nutc/nutmb.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "ui/txcopy.h"
 #include "ui/txnat.h"
 #include "ui/txpath.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

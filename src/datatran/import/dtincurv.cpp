@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/splfit.h"
+#include "curves/approx/splfit.h"
 #include "curves/splrec.h"
 #include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"

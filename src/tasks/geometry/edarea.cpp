@@ -8,7 +8,7 @@
 
 #include "base/place.h"
 #include "base/units.h"
-#include "curves/crvseg.h"
+#include "curves/segments/crvseg.h"
 #include "graphics/wmlayout.h"
 #include "model/elarray.h"
 #include "model/geom.h"

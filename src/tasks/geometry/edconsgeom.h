@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "curves/xcubcub.h"
+#include "curves/segments/xcubcub.h"
 #include "model/mdtab.h"
 
 // The point where A and B meet, chosen by refA and refB. Status 0 found; 1 no point

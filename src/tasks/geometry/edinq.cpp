@@ -18,7 +18,7 @@
 #include "base/units.h"
 #include "base/vec2.h"
 #include "datatran/common/dtmsgtext.h"
-#include "display/dparea.h"
+#include "display/screen/dparea.h"
 #include "display/dpelem.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/gica.h"

@@ -6,15 +6,15 @@
 
 #include "base/place.h"
 #include "base/units.h"
+#include "curves/segments/xline.h"
 #include "graphics/wm.h"
-#include "model/delete.h"
 #include "model/create.h"
+#include "model/delete.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "modelfile/mfconic.h"
 #include "regen/afjoin.h"
 #include "session/evreq.h"
-#include "curves/xline.h"
 #include "tasks/geometry/edconsgeom.h"
 #include "tasks/edptonel.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/words.h"
-#include "display/dparea.h"
-#include "display/dpgen.h"
+#include "display/screen/dparea.h"
+#include "display/screen/dpgen.h"
 #include "graphics/gica.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "datatran/common/dtcom.h"
-#include "display/dpchart.h"
-#include "display/dpcpanel.h"
+#include "display/screen/dpchart.h"
+#include "display/screen/dpcpanel.h"
 #include "display/dpelem.h"
 #include "model/attr.h"
 #include "model/delete.h"

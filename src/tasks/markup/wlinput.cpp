@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "datatran/common/dtcom.h"
-#include "display/dpchart.h"
-#include "display/dpcpanel.h"
+#include "display/screen/dpchart.h"
+#include "display/screen/dpcpanel.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wmlayout.h"
 #include "model/attr.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "base/blkall.h"
-#include "display/dparea.h"
 #include "display/dpstruct.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"

@@ -12,7 +12,7 @@
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrpt.h"
 #include "ui/cstab.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/instroot.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

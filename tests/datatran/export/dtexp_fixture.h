@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -202,32 +203,39 @@ inline int32_t live_elements(int32_t h) {
   return n;
 }
 
-// A dimension text (1002/10) of the string at the point, character height 2.0.
-inline ELEM_REF make_dimtext(const std::u16string& s, double x, double y) {
+// A text element of kind sub holding s at (x, y) with the attribute words a: the units of a
+// 16-bit string, or the bytes of a narrow one.
+template <typename Chars>
+inline ELEM_REF make_text(int32_t sub, const Chars& s, double x, double y,
+                          std::span<const int32_t, TXT_ATTRWORDS> a) {
   std::vector<TEXT16> t;
-  for (char16_t c : s) t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
-  t.push_back(TX_END);
-  int32_t a[TXT_ATTRWORDS] = {};
-  txt_setreal(a, 0, 2.0f);
-  const double at[2] = {x, y};
-  ELEM_REF e{0, 0};
-  int32_t st = 0;
-  txt_mkrecord(10, at, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
-  EXPECT_EQ(st, 0);
-  return e;
-}
-
-// A text element holding s at (x, y) with the attribute record a.
-inline ELEM_REF text_elem(const std::string& s, double x, double y, const TXT_ATTRW& a) {
-  std::vector<TEXT16> t;
-  for (char c : s) t.push_back(TEXT16::of(static_cast<uint8_t>(c)));
+  for (const auto c : s)
+    t.push_back(TEXT16::of(sizeof c == 1 ? static_cast<uint8_t>(c) : static_cast<uint16_t>(c)));
   t.push_back(TX_END);
   const double o[2] = {x, y};
   ELEM_REF e{0, 0};
   int32_t st = -1;
-  txt_mkrecord(1, o, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
+  txt_mkrecord(sub, o, a, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
   EXPECT_EQ(st, 0);
   return e;
+}
+
+// A dimension text (1002/10) of the string at the point, character height 2.0.
+inline ELEM_REF make_dimtext(const std::u16string& s, double x, double y) {
+  TXT_ATTRW a{};
+  txt_setreal(a.data(), 0, 2.0f);
+  return make_text(10, s, x, y, a);
+}
+
+// A text element holding s at (x, y) with the attribute record a.
+inline ELEM_REF text_elem(const std::string& s, double x, double y, const TXT_ATTRW& a) {
+  return make_text(1, s, x, y, a);
+}
+
+// The whole text of a file.
+inline std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A group of the type and subtype with the members in order.
@@ -270,9 +278,6 @@ class DtExpDrawing : public DtImpTest {
   // The record code of a record kind for this version (code column 3).
   static void code_of(int32_t kind, int32_t code) { DTCODES[3 * kind - 1] = code; }
   // The whole text of the report file.
-  std::string report_text() const {
-    std::ifstream in(report);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string report_text() const { return dtexp_test::file_text(report); }
   const int32_t h = 1;
 };

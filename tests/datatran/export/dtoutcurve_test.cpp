@@ -13,7 +13,7 @@
 
 #include "base/arena.h"
 #include "base/units.h"
-#include "curves/splconvert.h"
+#include "curves/approx/splconvert.h"
 #include "curves/splrec.h"
 #include "datatran/common/dtcom.h"
 #include "datatran/export/dtelrec.h"

@@ -106,15 +106,7 @@ class DtOutDimTest : public DtExpTest {
     txt_setreal(r.data(), 1, 0.8f * h);
     txt_setreal(r.data(), 2, h);
     txt_setreal(r.data(), 3, 1.5f * h);
-    std::vector<TEXT16> t;
-    for (char c : s) t.push_back(TEXT16::of(static_cast<uint8_t>(c)));
-    t.push_back(TX_END);
-    const double o[2] = {x, y};
-    ELEM_REF e{0, 0};
-    int32_t st = -1;
-    txt_mkrecord(10, o, r, static_cast<int32_t>(2 * s.size()), t.data(), e, st);
-    EXPECT_EQ(st, 0);
-    return e;
+    return dtexp_test::make_text(10, s, x, y, r);
   }
   // A dimension of type and kind listing the members in this order.
   ELEM_REF dim(int32_t type, int32_t kind, const std::vector<ELEM_REF>& members) {
@@ -169,8 +161,5 @@ class DtOutDimTest : public DtExpTest {
     const std::string body = s.compare(0, 3, "DTR") == 0 ? s.substr(9) : s;
     return body.substr(0, std::min<size_t>(20, body.find_last_not_of(' ') + 1));
   }
-  std::string report_text() const {
-    std::ifstream in(report);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string report_text() const { return dtexp_test::file_text(report); }
 };

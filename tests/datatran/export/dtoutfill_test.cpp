@@ -14,7 +14,7 @@
 #include "datatran/export/dtelrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinfill.h"
-#include "display/dpredrawm.h"
+#include "display/fills/dpredrawm.h"
 #include "dtexp_fixture.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -20,39 +20,40 @@
 #include "datamgmt/dmfstab.h"
 #include "datatran/common/dtebcdic.h"
 #include "datatran/import/dtinhdr.h"
-#include "datatran/import/dtmarker.h"
 #include "datatran/import/dtread.h"
 #include "datatran/import/mdlnamefmt.h"
+#include "dtimp_fixture.h"
+#include "datatran/import/dtmarker.h"
 #include "display/dpattr.h"
-#include "display/dpcircd.h"
-#include "display/dpconic.h"
-#include "display/dpline.h"
-#include "display/dppoint.h"
+#include "display/elements/dpcircd.h"
+#include "display/elements/dpconic.h"
+#include "display/elements/dpline.h"
+#include "display/elements/dppoint.h"
 #include "display/dpstruct.h"
 #include "display/dspstat.h"
-#include "dtimp_fixture.h"
-#include "graphics/giview.h"
-#include "graphics/giwk.h"
 #include "graphics/graphics.h"
+#include "graphics/giwk.h"
+#include "graphics/giview.h"
 #include "model/attr.h"
-#include "model/complist.h"
 #include "model/elarray.h"
-#include "model/elhdr.h"
 #include "model/geom.h"
-#include "model/mdrec.h"
-#include "model/member.h"
 #include "model/root.h"
 #include "model/walkrels.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/member.h"
 #include "modelfile/views/mfnewdrw.h"
 #include "modelfile/io/mfpack.h"
 #include "modelfile/io/mfumrec.h"
 #include "modelfile/upgrade/mfupg.h"
-#include "phigs/phigs.h"
 #include "remotefs/kfssess.h"
+#include "support/fstable_file.h"
+#include "ui/ldlist.h"
+#include "phigs/phigs.h"
+#include "model/complist.h"
 #include "support/golden.h"
 #include "support/model_checker.h"
 #include "tavrin.h"
-#include "ui/ldlist.h"
 #include "win32/user32.h"
 #include "winlib/winlib.h"
 
@@ -270,21 +271,7 @@ class DtCvtRec : public DtImpTest {
     root = std::string(r, static_cast<size_t>(n > 0 ? n : 0));
     for (const char* d : {"PROFILE", "TMP"}) std::filesystem::create_directories(root + "/" + d);
     // The current file system: a host of release level 3300, English.
-    std::string e(176, '\0');
-    const double unit = 1.0;
-    std::memcpy(&e[0], &unit, 8);
-    std::memcpy(&e[8], "HOST", 4);
-    const int32_t level = 1, rel = 3300, lang = 1;
-    std::memcpy(&e[148], &level, 4);
-    std::memcpy(&e[152], &rel, 4);
-    std::memcpy(&e[160], &lang, 4);
-    std::string h(64, '\0');
-    std::memcpy(&h[0], "ZELAN FSTABLE Version 1", 23);
-    std::memcpy(&h[24], "Sun Dec 27 10:00:00 2026\n", 25);
-    const int32_t count = 1, bytes = 176;
-    std::memcpy(&h[56], &count, 4);
-    std::memcpy(&h[60], &bytes, 4);
-    std::ofstream(root + "/PROFILE/FSTABLE", std::ios::binary) << h + e + h;
+    std::ofstream(root + "/PROFILE/FSTABLE", std::ios::binary) << fstable_onehost();
     std::ofstream(root + "/PROFILE/format_name") << "% sheet formats\nA0                  1\n";
     rdm_fsfree();
     std::strcpy(kfs_sessdef.fsname, "HOST");

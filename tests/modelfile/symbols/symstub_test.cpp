@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "annotation/txtattr.h"
 #include "annotation/txtmake.h"
 #include "annotation/txtmod.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 #include "modelfile/text/mffmttxt.h"
 #include "ui/msgcat.h"
 #include "ui/msgparm.h"

@@ -15,7 +15,7 @@
 #include "model/model.h"
 #include "support/mf_fixture.h"
 #include "support/model_checker.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "modelfile/views/mfdraft.h"
 #include "support/tempdir.h"
 #include "tavrin.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

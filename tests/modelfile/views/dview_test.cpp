@@ -32,7 +32,7 @@
 #include "support/model_checker.h"
 #include "tasks/view/vwplt.h"
 #include "tavrin.h"
-#include "ui/lang_fixture.h"
+#include "support/lang_fixture.h"
 
 namespace {
 

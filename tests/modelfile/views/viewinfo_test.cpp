@@ -10,7 +10,7 @@
 #include "modelfile/views/mfstart.h"
 #include "modelfile/mfstore.h"
 #include "support/model_checker.h"
-#include "ui/msg_fixture.h"
+#include "support/msg_fixture.h"
 
 namespace {
 

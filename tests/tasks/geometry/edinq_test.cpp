@@ -9,8 +9,8 @@
 #include <numbers>
 
 #include "base/units.h"
-#include "display/dparea.h"
 #include "display/dpelem.h"
+#include "display/screen/dparea.h"
 #include "graphics/giphigs.h"
 #include "model/complist.h"
 #include "model/vsrel.h"

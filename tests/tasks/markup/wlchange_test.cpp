@@ -15,7 +15,7 @@
 #include "annotation/txtmod.h"
 #include "annotation/txtquery.h"
 #include "datatran/common/dtcom.h"
-#include "display/dpchart.h"
+#include "display/screen/dpchart.h"
 #include "display/dpelem.h"
 #include "graphics/giphigs.h"
 #include "model/attr.h"

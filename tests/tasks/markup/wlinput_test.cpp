@@ -8,15 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "display/dpchart.h"
-#include "display/dpcpanel.h"
+#include "display/screen/dpchart.h"
+#include "display/screen/dpcpanel.h"
 #include "graphics/giphigs.h"
 #include "model/attr.h"
 #include "model/create.h"
 #include "session/evseam.h"
-#include "support/golden.h"
 #include "session/evstate.h"
 #include "session/input_fixture.h"
+#include "support/golden.h"
 #include "tasks/markup/wlmodes.h"
 #include "tasks/markup/wlpanel.h"
 #include "wl_session.h"

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "base/blkall.h"
-#include "display/dparea.h"
 #include "display/dpstruct.h"
 #include "display/mdlwin_fixture.h"
+#include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giscreen.h"
 #include "graphics/wm.h"
 #include "phigs/phigs.h"
-#include "support/golden.h"
 #include "session/fkbox.h"
+#include "support/golden.h"
 #include "tasks/view/vwcfg.h"
 #include "ui/msgarea.h"
 

@@ -1,0 +1,173 @@
+#include "curves/surfaces/srfiso.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "curves/spline.h"
+#include "curves/splkern.h"
+#include "curves/splrec.h"
+#include "curves/srfrec.h"
+
+namespace {
+
+// Inserts x once into the curve of n points (cd doubles each) over the knots T (n + k):
+// in the span mu (1-based, T_mu <= x <= T_(mu+1)) by Boehm's rule.
+void insert_knot(int32_t k, int32_t cd, double x, int32_t mu, std::vector<double>& T,
+                 std::vector<double>& P) {
+  const auto n = static_cast<int32_t>(P.size()) / cd;
+  std::vector<double> Q(static_cast<std::size_t>((n + 1) * cd));
+  auto p = [&](int32_t i) { return P.data() + static_cast<std::ptrdiff_t>(i - 1) * cd; };
+  auto q = [&](int32_t i) { return Q.data() + static_cast<std::ptrdiff_t>(i - 1) * cd; };
+  for (int32_t i = 1; i <= n + 1; ++i) {
+    if (i <= mu - k + 1) {
+      std::copy(p(i), p(i) + cd, q(i));
+    } else if (i > mu) {
+      std::copy(p(i - 1), p(i - 1) + cd, q(i));
+    } else {
+      const double ti = T[static_cast<std::size_t>(i - 1)], tk = T[static_cast<std::size_t>(i + k - 2)];
+      const double al = tk > ti ? (x - ti) / (tk - ti) : 1.0;
+      for (int32_t c = 0; c < cd; ++c) q(i)[c] = (1.0 - al) * p(i - 1)[c] + al * p(i)[c];
+    }
+  }
+  T.insert(T.begin() + mu, x);
+  P.swap(Q);
+}
+
+// The span (1-based knot index mu, k <= mu <= n) that holds x, the last one for x at the end.
+int32_t span_of(const std::vector<double>& T, int32_t k, int32_t n, double x) {
+  int32_t mu = k;
+  for (int32_t q = k; q <= n; ++q)
+    if (T[static_cast<std::size_t>(q - 1)] <= x && T[static_cast<std::size_t>(q - 1)] < T[static_cast<std::size_t>(q)]) mu = q;
+  return mu;
+}
+
+}  // namespace
+
+void bsp_isocurve(const int32_t& mode, const int32_t* srf, const int32_t& d, const double& a_in,
+                  const double& b_in, const double& w_in, int32_t* curve, int32_t& status) {
+  status = 1;
+  SRFREC rec;
+  if (!srf_resolve(srf, rec) || (d != 1 && d != 2)) return;
+  const int32_t e = 3 - d;
+  const int32_t kd = d == 1 ? rec.ku : rec.kv, ke = e == 1 ? rec.ku : rec.kv;
+  const int32_t nd = d == 1 ? rec.nu : rec.nv, ne = e == 1 ? rec.nu : rec.nv;
+  const int32_t rd = d == 1 ? rec.kindu : rec.kindv, re = e == 1 ? rec.kindu : rec.kindv;
+  const int32_t dim = rec.dim;
+  if (kd < 1 || ke < 1 || nd < kd || ne < ke || kd > 24 || ke > 24) return;
+  // The knots of both directions, and a, b, w held to the domain.
+  std::vector<double> Td(static_cast<std::size_t>(nd + kd)), Te(static_cast<std::size_t>(ne + ke));
+  bsp_srfkblk(srf, d, 0, 1, nd + kd, Td.data());
+  bsp_srfkblk(srf, e, 0, 1, ne + ke, Te.data());
+  const double dlo = Td[static_cast<std::size_t>(kd - 1)], dhi = Td[static_cast<std::size_t>(nd)];
+  const double elo = Te[static_cast<std::size_t>(ke - 1)], ehi = Te[static_cast<std::size_t>(ne)];
+  const double a = std::clamp(a_in, dlo, dhi), b = std::clamp(b_in, dlo, dhi), w = std::clamp(w_in, elo, ehi);
+  if (!(a < b) || !(w >= elo)) return;
+  // Spans (first point index) of a, b in d and of w in e.
+  const int32_t sa = span_of(Td, kd, nd, a) - kd + 1, sb = span_of(Td, kd, nd, b) - kd + 1;
+  const int32_t sw = span_of(Te, ke, ne, w) - ke + 1;
+  const int32_t cd = re != 0 && rd == 0 ? dim - 1 : dim;
+  // The rows sa .. sb + kd - 1 blended to w.
+  std::vector<double> te(static_cast<std::size_t>(2 * ke)), row(static_cast<std::size_t>(ke * dim)), P;
+  if (ke >= 2) std::copy(Te.begin() + sw, Te.begin() + sw + 2 * ke - 2, te.begin());
+  for (int32_t i = sa; i <= sb + kd - 1; ++i) {
+    if (d == 1) bsp_srfgetpts(srf, i, sw, 1, ke, row.data());
+    else bsp_srfgetpts(srf, sw, i, ke, 1, row.data());
+    if (re == 2) bsp_tohomog(dim, ke, row.data());
+    bsp_deboor(ke, dim, w, te.data(), row.data());
+    if (re != 0 && rd != 1) bsp_fromhomog(dim, 1, row.data());
+    P.insert(P.end(), row.begin(), row.begin() + cd);
+  }
+  std::vector<double> T(Td.begin() + (sa - 1), Td.begin() + (sb + 2 * kd - 1));
+  // a and b once each, and the points outside [a, b] dropped; a curve of plain
+  // coordinates and weights is blended in homogeneous form.
+  const int32_t ncd = static_cast<int32_t>(P.size()) / cd;
+  if (rd == 2) bsp_tohomog(cd, ncd, P.data());
+  insert_knot(kd, cd, a, span_of(T, kd, static_cast<int32_t>(P.size()) / cd, a), T, P);
+  T.erase(T.begin());
+  P.erase(P.begin(), P.begin() + cd);
+  const auto n1 = static_cast<int32_t>(P.size()) / cd;
+  int32_t mu = span_of(T, kd, n1, b);
+  insert_knot(kd, cd, b, mu, T, P);
+  T.pop_back();
+  P.resize(P.size() - static_cast<std::size_t>(cd));
+  const auto n = static_cast<int32_t>(P.size()) / cd;
+  if (rd == 2) bsp_fromhomog(cd, n, P.data());
+  const bool allknots = (std::abs(mode) / 10) % 10 == 1;
+  crv_newcurve(mode, curve, kd, rd, cd, n, allknots ? T.data() : T.data() + 1, P.data(), status);
+  if (status != 0) return;
+  double lo = 0, hi = 0, tk = 0, tn = 0;
+  crv_setrange(curve, lo, hi, tk, tn);
+  crv_getdomain(curve, tk, tn);
+}
+
+void spl_srfiso(const int32_t& mode, const int32_t* srf, const int32_t& d, const double& a,
+                const double& b, const double& w, int32_t* curve, int32_t& status) {
+  bsp_isocurve(mode, srf, d, a, b, w, curve, status);
+}
+
+namespace {
+
+// One direction of the patch clamping on the k points at p, p + stride, ... (dim doubles
+// each) with the local knots t0 (2k - 2; a copy is changed). Orders up to 24.
+void clamp_line(int32_t k, int32_t dim, const double* t0, double* p, std::ptrdiff_t stride) {
+  if (k < 3 || k > 24) return;
+  double t[48], R[26], L[26];
+  std::copy(t0, t0 + 2 * k - 2, t + 1);  // t[1 .. 2k - 2]
+  // Left end.
+  const double tl = t[k - 1];
+  int32_t m = 1;
+  for (int32_t q = k - 2; q >= 1 && t[q] == tl; --q) ++m;
+  if (m < k - 1) {
+    for (int32_t j = 1; j <= k - 2; ++j) R[j] = t[k - 1 + j] - tl, L[j] = tl - t[j];
+    for (int32_t pass = 1; pass <= k - 1 - m; ++pass) {
+      for (int32_t j = 1; j <= k - 1 - pass; ++j) {
+        const double den = R[j] + L[j + pass - 1];
+        const double al = den != 0.0 ? R[j] / den : 1.0, be = den != 0.0 ? L[j + pass - 1] / den : 0.0;
+        double* pj = p + (j - 1) * stride;
+        const double* pn = pj + stride;
+        for (int32_t c = 0; c < dim; ++c) pj[c] = be * pn[c] + al * pj[c];
+      }
+      t[k - m - pass] = tl;
+    }
+  }
+  // Right end.
+  const double tr = t[k];
+  m = 1;
+  for (int32_t q = k + 1; q <= 2 * k - 2 && t[q] == tr; ++q) ++m;
+  if (m < k - 1) {
+    for (int32_t j = 2; j <= k - 1; ++j) R[j] = t[k - 1 + j] - tr, L[j] = tr - t[j];
+    for (int32_t pass = 1; pass <= k - 1 - m; ++pass)
+      for (int32_t j = k - 1; j >= pass + 1; --j) {
+        const double al = R[j - pass + 1], be = L[j];
+        if (al + be == 0.0) continue;
+        double* pn = p + j * stride;
+        const double* pj = pn - stride;
+        for (int32_t c = 0; c < dim; ++c) pn[c] = (be * pn[c] + al * pj[c]) / (al + be);
+      }
+  }
+}
+
+}  // namespace
+
+void bsp_patchbez(const int32_t& /*mode*/, const int32_t* srf, const int32_t& su, const int32_t& sv,
+                  const int32_t& dim, const int32_t& ku, const int32_t& kv, const int32_t& kindu,
+                  const int32_t& kindv, double* net, int32_t& status) {
+  status = 0;
+  if (ku < 1 || kv < 1 || dim < 1) return;
+  if (kindu == 2 || kindv == 2) bsp_tohomog(dim, ku * kv, net);
+  if (ku > 24 || kv > 24) return;
+  double tu[48], tv[48];
+  if (ku >= 3) bsp_srfkblk(srf, 1, su, 1, 2 * ku - 2, tu);
+  if (kv >= 3) bsp_srfkblk(srf, 2, sv, 1, 2 * kv - 2, tv);
+  for (int32_t j = 0; j < kv; ++j) clamp_line(ku, dim, tu, net + static_cast<std::ptrdiff_t>(j) * ku * dim, dim);
+  for (int32_t i = 0; i < ku; ++i)
+    clamp_line(kv, dim, tv, net + static_cast<std::ptrdiff_t>(i) * dim, static_cast<std::ptrdiff_t>(ku) * dim);
+}
+
+void spl_patchprep(const int32_t& mode, const int32_t* srf, const int32_t& su, const int32_t& sv,
+                   const int32_t& dim, const int32_t& ku, const int32_t& kv, const int32_t& kindu,
+                   const int32_t& kindv, double* net, double* /*work*/) {
+  int32_t st = 0;
+  bsp_patchbez(mode, srf, su, sv, dim, ku, kv, kindu, kindv, net, st);
+}
