@@ -11,9 +11,9 @@
 #include "graphics/graphics.h"
 #include "graphics/wm.h"
 #include "phigs/phigs.h"
-#include "tasks/wlitems.h"
-#include "tasks/wlpline.h"
-#include "tasks/wlqueue.h"
+#include "tasks/markup/wlitems.h"
+#include "tasks/markup/wlpline.h"
+#include "tasks/markup/wlqueue.h"
 
 // The workstation opened, then a new drawing in model 1 with the display started.
 inline void bench_markup_screen() {

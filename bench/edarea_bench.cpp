@@ -9,8 +9,8 @@
 #include "base/units.h"
 #include "bench_store.h"
 #include "model/geom.h"
-#include "tasks/edarea.h"
-#include "tasks/edhist.h"
+#include "tasks/geometry/edarea.h"
+#include "tasks/geometry/edhist.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "bench_store.h"
 #include "modelfile/views/mfvset.h"
 #include "phigs/phigs.h"
-#include "tasks/edarea.h"
-#include "tasks/edbody.h"
-#include "tasks/edca.h"
-#include "tasks/edhist.h"
-#include "tasks/edmass.h"
-#include "tasks/edpick.h"
-#include "tasks/edtrim.h"
+#include "tasks/geometry/edarea.h"
+#include "tasks/geometry/edbody.h"
+#include "tasks/geometry/edca.h"
+#include "tasks/geometry/edhist.h"
+#include "tasks/geometry/edmass.h"
+#include "tasks/geometry/edpick.h"
+#include "tasks/geometry/edtrim.h"
 
 namespace {
 

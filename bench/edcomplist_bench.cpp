@@ -10,7 +10,7 @@
 #include "model/delete.h"
 #include "regen/elcopyhelp.h"
 #include "regen/parec.h"
-#include "tasks/edrelmem.h"
+#include "tasks/geometry/edrelmem.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "bench_store.h"
 #include "model/geom.h"
-#include "tasks/edinqconic.h"
+#include "tasks/geometry/edinqconic.h"
 
 namespace {
 

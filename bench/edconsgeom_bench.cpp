@@ -8,7 +8,7 @@
 
 #include "bench_store.h"
 #include "curves/segments/xcubcub.h"
-#include "tasks/edconsgeom.h"
+#include "tasks/geometry/edconsgeom.h"
 
 namespace {
 

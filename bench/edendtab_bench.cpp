@@ -10,7 +10,7 @@
 #include "base/memory.h"
 #include "base/units.h"
 #include "bench_store.h"
-#include "tasks/edendtab.h"
+#include "tasks/geometry/edendtab.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/elhdr.h"
 #include "model/sellist.h"
 #include "phigs/phigs.h"
-#include "tasks/edtrim.h"
+#include "tasks/geometry/edtrim.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "model/ctx.h"
 #include "model/scopekey.h"
 #include "phigs/phigs.h"
-#include "tasks/edca.h"
-#include "tasks/edconsbound.h"
-#include "tasks/edhist.h"
-#include "tasks/edpick.h"
-#include "tasks/edtrim.h"
+#include "tasks/geometry/edca.h"
+#include "tasks/geometry/edconsbound.h"
+#include "tasks/geometry/edhist.h"
+#include "tasks/geometry/edpick.h"
+#include "tasks/geometry/edtrim.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "bench_session.h"
 #include "bench_store.h"
 #include "modelfile/views/mfstart.h"
-#include "tasks/edtable.h"
+#include "tasks/geometry/edtable.h"
 #include "ui/cvtext.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "model/ctxnext.h"
 #include "model/elhdr.h"
 #include "modelfile/views/mfstart.h"
-#include "tasks/edlabel.h"
+#include "tasks/geometry/edlabel.h"
 #include "ui/msgcat.h"
 #include "ui/msgparm.h"
 

@@ -29,7 +29,7 @@
 #include "modelfile/mfstore.h"
 #include "phigs/phigs.h"
 #include "session/profile.h"
-#include "tasks/vwcfg.h"
+#include "tasks/view/vwcfg.h"
 #include "tasks/vwref.h"
 #include "tavrin.h"
 

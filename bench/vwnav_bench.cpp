@@ -14,7 +14,7 @@
 #include "model/elarray.h"
 #include "session/evseam.h"
 #include "session/evstate.h"
-#include "tasks/vwnav.h"
+#include "tasks/view/vwnav.h"
 #include "ui/msgarea.h"
 
 namespace {

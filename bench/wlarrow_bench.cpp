@@ -9,7 +9,7 @@
 #include "display/dpelem.h"
 #include "model/elarray.h"
 #include "model/mkrec.h"
-#include "tasks/wlpline.h"
+#include "tasks/markup/wlpline.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "bench_markup.h"
 #include "display/dpelem.h"
 #include "model/elhdr.h"
-#include "tasks/wlchange.h"
-#include "tasks/wlitems.h"
-#include "tasks/wlqueue.h"
+#include "tasks/markup/wlchange.h"
+#include "tasks/markup/wlitems.h"
+#include "tasks/markup/wlqueue.h"
 
 namespace {
 

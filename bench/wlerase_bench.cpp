@@ -9,8 +9,8 @@
 #include "bench_markup.h"
 #include "display/dpelem.h"
 #include "model/delete.h"
-#include "tasks/wlitems.h"
-#include "tasks/wlselect.h"
+#include "tasks/markup/wlitems.h"
+#include "tasks/markup/wlselect.h"
 
 namespace {
 

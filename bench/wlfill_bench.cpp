@@ -12,9 +12,9 @@
 #include "model/geom.h"
 #include "regen/afca.h"
 #include "regen/afrec.h"
-#include "tasks/wlfill.h"
-#include "tasks/wlmodes.h"
-#include "tasks/wlpline.h"
+#include "tasks/markup/wlfill.h"
+#include "tasks/markup/wlmodes.h"
+#include "tasks/markup/wlpline.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "model/mdrec.h"
 #include "modelfile/views/mfnewdrw.h"
 #include "modelfile/io/mfwrite.h"
-#include "tasks/wlmodel.h"
-#include "tasks/wlmodes.h"
+#include "tasks/markup/wlmodel.h"
+#include "tasks/markup/wlmodes.h"
 #include "tavrin.h"
 
 namespace {

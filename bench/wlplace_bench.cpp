@@ -11,9 +11,9 @@
 #include "model/elhdr.h"
 #include "regen/elcopy.h"
 #include "regen/elxform.h"
-#include "tasks/wlitems.h"
-#include "tasks/wlplace.h"
-#include "tasks/wlqueue.h"
+#include "tasks/markup/wlitems.h"
+#include "tasks/markup/wlplace.h"
+#include "tasks/markup/wlqueue.h"
 #include "tavrin.h"
 
 namespace {

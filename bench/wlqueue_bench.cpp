@@ -12,9 +12,9 @@
 #include "model/ctx.h"
 #include "model/ctxnext.h"
 #include "model/filter.h"
-#include "tasks/wlitems.h"
-#include "tasks/wlqueue.h"
-#include "tasks/wlselect.h"
+#include "tasks/markup/wlitems.h"
+#include "tasks/markup/wlqueue.h"
+#include "tasks/markup/wlselect.h"
 
 namespace {
 

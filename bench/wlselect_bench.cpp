@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench_markup.h"
-#include "tasks/wlpline.h"
-#include "tasks/wlqueue.h"
-#include "tasks/wlselect.h"
+#include "tasks/markup/wlpline.h"
+#include "tasks/markup/wlqueue.h"
+#include "tasks/markup/wlselect.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "modelfile/text/mftxtbox.h"
-#include "tasks/edrelmem.h"
+#include "tasks/geometry/edrelmem.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 

@@ -11,7 +11,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "regen/rgconic.h"
-#include "tasks/edinqconic.h"
+#include "tasks/geometry/edinqconic.h"
 #include "tasks/edptonel.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include "regen/afrec.h"
 #include "regen/rgxfhelp.h"
 #include "tasks/edmsg.h"
-#include "tasks/vwtext.h"
+#include "tasks/view/vwtext.h"
 #include "tavrin.h"
 #include "ui/msgparm.h"
 

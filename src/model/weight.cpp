@@ -7,7 +7,7 @@
 #include "model/attr.h"
 #include "model/elarray.h"
 #include "modelfile/mfrecs.h"
-#include "tasks/vwplt.h"
+#include "tasks/view/vwplt.h"
 
 namespace {
 

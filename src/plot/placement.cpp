@@ -17,7 +17,7 @@
 #include "session/evreq.h"
 #include "session/fkmask.h"
 #include "tasks/edangle.h"
-#include "tasks/edconsgeom.h"
+#include "tasks/geometry/edconsgeom.h"
 #include "tasks/edmsg.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"

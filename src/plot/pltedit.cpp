@@ -22,7 +22,7 @@
 #include "plot/pltwork.h"
 #include "plot/preview.h"
 #include "session/evrec.h"
-#include "tasks/vwplt.h"
+#include "tasks/view/vwplt.h"
 #include "tavrin.h"
 #include "ui/ldlist.h"
 #include "ui/menuline.h"

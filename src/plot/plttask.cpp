@@ -13,7 +13,7 @@
 #include "plot/reqlist.h"
 #include "session/evrec.h"
 #include "session/fkmask.h"
-#include "tasks/edtask.h"
+#include "tasks/geometry/edtask.h"
 #include "tavrin.h"
 #include "winlib/winlib.h"
 

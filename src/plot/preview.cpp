@@ -12,7 +12,7 @@
 #include "plot/placement.h"
 #include "plot/pltreq.h"
 #include "session/fkmask.h"
-#include "tasks/vwplt.h"
+#include "tasks/view/vwplt.h"
 #include "tavrin.h"
 #include "ui/menuline.h"
 

@@ -10,7 +10,7 @@
 #include "graphics/wm.h"
 #include "regen/afpts.h"
 #include "regen/aftree.h"
-#include "tasks/vwplt.h"
+#include "tasks/view/vwplt.h"
 #include "tavrin.h"
 
 AFCA afca;

@@ -16,7 +16,7 @@
 #include "regen/aftrace.h"
 #include "regen/aftree.h"
 #include "regen/rgconic.h"
-#include "tasks/edconsgeom.h"
+#include "tasks/geometry/edconsgeom.h"
 #include "tasks/edptonel.h"
 
 namespace {

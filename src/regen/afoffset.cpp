@@ -19,7 +19,7 @@
 #include "modelfile/mflayer.h"
 #include "regen/elcopy.h"
 #include "regen/elcopyhelp.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 #include "tasks/edptonel.h"
 #include "tavrin.h"
 

@@ -20,7 +20,7 @@
 #include "regen/afpts.h"
 #include "regen/aftess.h"
 #include "regen/rgxfhelp.h"
-#include "tasks/edconsgeom.h"
+#include "tasks/geometry/edconsgeom.h"
 #include "tasks/edptonel.h"
 #include "ui/text16.h"
 

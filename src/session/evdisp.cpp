@@ -19,7 +19,7 @@
 #include "session/evreq.h"
 #include "session/evseam.h"
 #include "session/popup.h"
-#include "tasks/wlrecall.h"
+#include "tasks/markup/wlrecall.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/msgarea.h"

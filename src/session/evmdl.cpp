@@ -22,7 +22,7 @@
 #include "modelfile/views/mfstart.h"
 #include "session/evreq.h"
 #include "session/popup.h"
-#include "tasks/vwctx.h"
+#include "tasks/view/vwctx.h"
 #include "tasks/vwref.h"
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"

@@ -19,9 +19,9 @@
 #include "session/evwin.h"
 #include "session/fktab.h"
 #include "session/popup.h"
-#include "tasks/edcpanel.h"
+#include "tasks/geometry/edcpanel.h"
 #include "tasks/vwdisp.h"
-#include "tasks/wlrecall.h"
+#include "tasks/markup/wlrecall.h"
 #include "tavrin.h"
 
 int32_t ev_popopen = 0;

@@ -24,7 +24,7 @@
 #include "session/fktab.h"
 #include "session/popup.h"
 #include "tasks/edgrid.h"
-#include "tasks/wlrecall.h"
+#include "tasks/markup/wlrecall.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/cvtext.h"

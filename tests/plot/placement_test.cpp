@@ -23,7 +23,7 @@
 #include "plotwin_fixture.h"
 #include "session/evstate.h"
 #include "session/fkmask.h"
-#include "tasks/vwplt.h"
+#include "tasks/view/vwplt.h"
 
 namespace {
 

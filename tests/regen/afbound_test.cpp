@@ -14,7 +14,7 @@
 #include "model/geom.h"
 #include "modelfile/xf_fixture.h"
 #include "regen/afca.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "modelfile/xf_fixture.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "modelfile/xf_fixture.h"
 #include "regen/afca.h"
 #include "regen/aftree.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 #include "tasks/edptonel.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "modelfile/views/mfdraft.h"
 #include "modelfile/xf_fixture.h"
 #include "support/model_checker.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 
 namespace {
 

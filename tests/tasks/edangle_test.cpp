@@ -12,7 +12,7 @@
 
 #include "base/blkall.h"
 #include "session/evstate.h"
-#include "tasks/edxfvec.h"
+#include "tasks/geometry/edxfvec.h"
 #include "ui/angfmt.h"
 
 namespace {

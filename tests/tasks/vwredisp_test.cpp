@@ -21,7 +21,7 @@
 #include "model/sellist.h"
 #include "modelfile/mfmkraw.h"
 #include "session/fkbox.h"
-#include "tasks/vwctx.h"
+#include "tasks/view/vwctx.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "plot/reqlist.h"
 #include "session/evreq.h"
 #include "session/popup.h"
-#include "tasks/wlmodel.h"
+#include "tasks/markup/wlmodel.h"
 #include "tavrin.h"
 #include "ui/ldlist.h"
 #include "ui/menuline.h"

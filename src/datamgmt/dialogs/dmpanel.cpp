@@ -10,7 +10,7 @@
 #include "modelfile/views/mfnewdrw.h"
 #include "remotefs/kfslogon.h"
 #include "session/evreq.h"
-#include "tasks/edtask.h"
+#include "tasks/geometry/edtask.h"
 #include "tasks/vwref.h"
 #include "tavrin.h"
 #include "ui/menuline.h"

@@ -13,7 +13,7 @@
 #include "model/geom.h"
 #include "model/propblk.h"
 #include "modelfile/mfconic.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "model/delete.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "model/mdrec.h"
 #include "model/propblk.h"
 #include "modelfile/io/mfload.h"
-#include "tasks/vwplt.h"
+#include "tasks/view/vwplt.h"
 #include "tavrin.h"
 #include "ui/text16.h"
 

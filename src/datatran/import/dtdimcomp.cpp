@@ -17,7 +17,7 @@
 #include "model/vsrel.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfrecmake.h"
-#include "tasks/edrelmem.h"
+#include "tasks/geometry/edrelmem.h"
 
 namespace {
 

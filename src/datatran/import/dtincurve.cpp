@@ -15,7 +15,7 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "modelfile/mfrecmake.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 #include "tavrin.h"
 
 namespace {

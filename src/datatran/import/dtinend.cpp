@@ -23,7 +23,7 @@
 #include "modelfile/mfnames.h"
 #include "regen/elcopyhelp.h"
 #include "regen/parec.h"
-#include "tasks/edrelmem.h"
+#include "tasks/geometry/edrelmem.h"
 #include "ui/cstab.h"
 #include "ui/cvtext.h"
 

@@ -19,9 +19,9 @@
 #include "session/evstate.h"
 #include "session/evwin.h"
 #include "session/popup.h"
-#include "tasks/edview.h"
+#include "tasks/geometry/edview.h"
 #include "tasks/vwdisp.h"
-#include "tasks/vwtext.h"
+#include "tasks/view/vwtext.h"
 
 namespace {
 

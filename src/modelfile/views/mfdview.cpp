@@ -33,7 +33,7 @@
 #include "modelfile/symbols/mfsymmerge.h"
 #include "modelfile/copy/mfcopyref.h"
 #include "regen/update.h"
-#include "tasks/vwplt.h"
+#include "tasks/view/vwplt.h"
 #include "ui/cvtext.h"
 #include "tavrin.h"
 

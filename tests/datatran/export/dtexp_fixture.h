@@ -24,7 +24,7 @@
 #include "modelfile/mfmkraw.h"
 #include "modelfile/views/mfnewdrw.h"
 #include "modelfile/mfrecmake.h"
-#include "tasks/edmkcurve.h"
+#include "tasks/geometry/edmkcurve.h"
 
 namespace dtexp_test {
 

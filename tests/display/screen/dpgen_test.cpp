@@ -13,7 +13,7 @@
 #include "session/evinput.h"
 #include "session/evstate.h"
 #include "session/evwin.h"
-#include "tasks/vwtext.h"
+#include "tasks/view/vwtext.h"
 
 namespace {
 

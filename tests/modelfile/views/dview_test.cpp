@@ -30,7 +30,7 @@
 #include "model/names.h"
 #include "regen/update.h"
 #include "support/model_checker.h"
-#include "tasks/vwplt.h"
+#include "tasks/view/vwplt.h"
 #include "tavrin.h"
 #include "support/lang_fixture.h"
 

@@ -1,0 +1,3 @@
+#include "tasks/markup/wlrecall.h"
+
+WLRECALL_AREA WLRECALL;

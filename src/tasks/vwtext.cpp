@@ -1,7 +1,0 @@
-#include "tasks/vwtext.h"
-
-VW_TXTWORDS vw_txtwords{};
-
-void vw_txtstart() {
-  vw_txtwords = VW_TXTWORDS{};
-}

@@ -1,3 +1,0 @@
-#include "tasks/wlrecall.h"
-
-WLRECALL_AREA WLRECALL;
