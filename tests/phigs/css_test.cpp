@@ -570,8 +570,9 @@ TEST_F(CssTest, DeletingAStructureTakesExactlyItsExecutionsOutOfEveryStructure) 
       for (int32_t k = 0; k < at; ++k) before += kw[k] == std::pair<int32_t, int32_t>(PHIGS_EL_EXEC_STRUCT, gone);
       pdst(&gone);
       EXPECT_EQ(ep(), at - before) << "round " << round << ", deleting " << gone;
-      if (ep() > 0 && under.first != PHIGS_EL_EXEC_STRUCT)
+      if (ep() > 0 && under.first != PHIGS_EL_EXEC_STRUCT) {
         EXPECT_EQ(typed(keep)[ep() - 1], under);
+      }
       close();
       want[gone].clear();
       for (auto& [sid, w] : want)
