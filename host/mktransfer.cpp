@@ -7,9 +7,11 @@
 // Exit status 0 written; 1 the drawing could not be built, translated or written; 2 usage.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/blkall.h"
+#include "base/fsreplace.h"
 #include "base/instroot.h"
 #include "model/mdtab.h"
 #include "sample_transfer.h"
@@ -41,10 +43,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavrin-mktransfer: the export ended with status %d\n", st);
     return 1;
   }
-  std::FILE* f = std::fopen(argv[2], "wb");
-  if (f == nullptr || std::fwrite(record.data(), 1, record.size(), f) != record.size() ||
-      std::fclose(f) != 0) {
-    std::fprintf(stderr, "tavrin-mktransfer: writing %s failed\n", argv[2]);
+  // Through a temporary beside the file, renamed into place: a failed write leaves the old
+  // file as it was.
+  if (const int32_t err = sys_replwrite(argv[2], record.data(), record.size(), 0644); err != 0) {
+    std::fprintf(stderr, "tavrin-mktransfer: writing %s failed: %s\n", argv[2],
+                 std::strerror(err));
     return 1;
   }
   return 0;
