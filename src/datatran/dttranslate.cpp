@@ -90,6 +90,10 @@ void dt_translate(const int32_t& dir, const int32_t& report, const int32_t& vers
   DTCOM.target = model;
   DTCOM.leadsw[1] = byname == 1 ? 1 : 0;
   DTCOM.worst = 999;
+  // Report error level 1 for the whole run: an element the host has no form for is reported
+  // and left out, and the model is written with the rest.
+  const int32_t oldonerror = DTCOM.onerror;
+  DTCOM.onerror = 1;
   DTIMP.form20 = marker20 == 1 ? 1 : 0;
   // 2. Busy flag, model-file mode 0 for the run, the version code kept.
   int32_t bst = 0;
@@ -166,4 +170,5 @@ void dt_translate(const int32_t& dir, const int32_t& report, const int32_t& vers
   DTCOM.version = oldversion;
   std::memcpy(DTCOM.vertext, oldtext, sizeof oldtext);
   DTCOM.codecol = oldcol;
+  DTCOM.onerror = oldonerror;
 }
