@@ -31,6 +31,8 @@ namespace {
 
 constexpr int32_t kNone = -1;
 constexpr int32_t kMarkProp = 33000;
+// The description of a dimension text that does not convert to the host's code set.
+constexpr int32_t kMsgTextNoForm = 800285;
 constexpr TEXT16 kSep = TEXT16::of(0xF701);
 constexpr TEXT16 kTol1 = TEXT16::of(0xF710);
 constexpr TEXT16 kTol2 = TEXT16::of(0xF712);
@@ -254,6 +256,39 @@ void dt_outdimlin(const int32_t& mode, const int32_t& msg, const ELEM_REF& line,
     if (dimcode == 13) X = v[3] - 2.0 * (v[3] - X);
     extended = true;
     extra = 4;
+  } else if (member && mode != 2 && compinfo.w[1] == 6) {
+    // The host's own dimension: a role-6 companion is the line's second piece. On the same
+    // line the group runs over both pieces, each outer end with its own end code.
+    int32_t m1 = 0, m2 = 0;
+    dt_endmark(mode, compinfo.w[6], m1, status);
+    if (status != 0) return;
+    dt_endmark(mode, compinfo.w[7], m2, status);
+    if (status != 0) return;
+    double m[5] = {0, 0, 0, 0, 0};
+    el_getpts(comp, 5, 0, m);
+    const bool turned = m[0] * v[0] + m[1] * v[1] < 0.0;
+    const double e = turned ? -m[2] : m[2];
+    if (std::fabs(m[0] * v[1] - m[1] * v[0]) <= tol && std::fabs(e - v[2]) <= tol) {
+      struct End {
+        double t;
+        int32_t code;
+      };
+      const End ends[4] = {
+          {v[3], c1}, {v[4], c2}, {turned ? -m[3] : m[3], m1}, {turned ? -m[4] : m[4], m2}};
+      End lo = ends[0], hi = ends[0];
+      for (const End& x : ends) {
+        if (x.t < lo.t) lo = x;
+        if (x.t > hi.t) hi = x;
+      }
+      const bool up = v[3] <= v[4];
+      const End& first = up ? lo : hi;
+      const End& second = up ? hi : lo;
+      v[3] = first.t;
+      v[4] = second.t;
+      c1 = first.code;
+      c2 = second.code;
+      apart = 0;
+    }
   } else if (member) {
     int32_t m1 = 0, m2 = 0;
     dt_endmark(mode, compinfo.w[6], m1, status);
@@ -461,7 +496,8 @@ void dt_outdimlbl(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& aga
   uint32_t aw = (static_cast<uint32_t>(angle) & 0xFFFFu) << 16;
   aw |= (static_cast<uint32_t>(attr[6]) & 3u) << 12;
   if (attr[8] != 0 && attr[8] != 2) aw |= 1u << 11;
-  if (attr[6] < 2) aw |= 1u << 10;
+  // Bit 10 carries the high bit of the placement code, as the import reads it back.
+  if ((attr[6] & 2) != 0) aw |= 1u << 10;
   aw |= (static_cast<uint32_t>(attr[9]) & 3u) << 8;
   aw |= (static_cast<uint32_t>(fifth) & 0xFu) << 4;
   aw |= static_cast<uint32_t>(attr[11]) & 0xFu;
@@ -495,7 +531,7 @@ void dt_outdimlbl(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& aga
   s.push_back(TX_END);
   dt_puttext(form, 0, nbytes, s.data(), host.data(), static_cast<int32_t>(host.size()), nwords, ts);
   if (ts == -1 || ts == -3) {
-    dt_chkstat(800282, -4, status);
+    dt_chkstat(kMsgTextNoForm, -4, status);
     if (status != 0) return;
   }
   dt_outwords(recno, host.data(), nwords, status);
@@ -601,7 +637,7 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
         mb.dimline = r;
       } else if (sub == 2 || sub == 3) {
         if (dimcode != 19 && dimcode != 4) mb.ext[sub - 2] = r;
-      } else if (sub == 6 && mode == 2) {
+      } else if (sub == 6) {
         mb.comp6 = r;
       } else if (sub == 12 && mode == 2 && dimcode != 5 && dimcode != 6) {
         mb.comp12 = r;
@@ -609,7 +645,7 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
     } else if (type == 3) {
       if (sub == 3)
         mb.dimarc = r;
-      else if (sub == 4 && mode == 2)
+      else if (sub == 4)
         mb.arccomp = r;
     } else if (type == 1002 && sub == 10) {
       mb.text = r;
@@ -672,7 +708,10 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
   if (mb.dimline.off != 0) {
     if (!announce(77, 800108)) return;
     ELEM_REF comp = none;
-    if (mode == 2) {
+    if (mode != 2) {
+      // The host's own dimension draws the whole line: a second piece goes into it.
+      if (mb.comp6.off != 0 && counts3) comp = mb.comp6;
+    } else {
       if (mb.comp6.off != 0 && counts3)
         comp = mb.comp6;
       else if (mb.comp12.off != 0 && mb.role5.off != 0)
@@ -680,7 +719,7 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
       else if (mb.role4.off != 0 && dimcode != 17)
         comp = mb.role4;
     }
-    if (comp.off != 0 && !announce(82, 800113)) return;
+    if (comp.off != 0 && mode == 2 && !announce(82, 800113)) return;
     int32_t rec = 0, n = 0, apartflag = 1;
     if (!write_line(mb.dimline, comp, rec, n, apartflag)) return;
     count_in(mb.dimline, rec, n);
@@ -690,8 +729,8 @@ void dt_outdimcomp(const int32_t& mode, const int32_t& msg, const ELEM_REF& dim,
   } else if (mb.dimarc.off != 0) {
     if (!announce(88, 800119)) return;
     ELEM_REF comp = none;
-    if (mode == 2 && mb.arccomp.off != 0 && counts3) {
-      if (!announce(82, 800113)) return;
+    if (mb.arccomp.off != 0 && counts3) {
+      if (mode == 2 && !announce(82, 800113)) return;
       comp = mb.arccomp;
     }
     const Info ai = info_of(mb.dimarc), ci = info_of(comp);

@@ -329,7 +329,9 @@ void dt_outdimform(const int32_t& code, const int32_t& msg, const ELEM_REF& dim,
     return;
   }
   int32_t flag = 0;
-  if (value <= 0.0 || f1 == 7 || (f2 >= 1 && f2 <= 5)) flag += 16;
+  // Bit 4 says the value is not above 0: the import negates the value it measures by it, so
+  // no other condition may set it, or a positive value would come back negative.
+  if (value <= 0.0) flag += 16;
   if (tc == 2) flag += 32;
   for (int32_t k = 0; k < 2; ++k)
     if (mem.ext[k].off != 0 && el_getdisp(mem.ext[k]) == 0) flag += k + 1;

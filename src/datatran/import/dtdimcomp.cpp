@@ -110,10 +110,15 @@ void dt_dimcomp(const int32_t& mode, const int32_t& msg, const int32_t& p, const
   }
   int32_t dtype = 0, kind = 0;
   el_gettypes(dim, dtype, kind);
+  // A line group of eight words carries a further real after its end-mark word; one that
+  // also carries a text shows the eighth word by its extra end code, which only that form
+  // writes. Its text then begins a word later.
+  const uint32_t w6 = marks ? static_cast<uint32_t>(dt_dataword(p, 6)) : 0u;
+  const int32_t e3 = static_cast<int32_t>((w6 >> 8) & 0xFFu);
+  const bool eight = marks && (len == 8 || (len > 10 && hdr[DT_HKIND] == 2 && e3 != 0));
+  const int32_t k = eight ? 7 : 6;
   if (marks) {
-    const uint32_t w6 = static_cast<uint32_t>(dt_dataword(p, 6));
     int32_t e1 = static_cast<int32_t>(w6 >> 24), e2 = static_cast<int32_t>((w6 >> 16) & 0xFFu);
-    const int32_t e3 = static_cast<int32_t>((w6 >> 8) & 0xFFu);
     if (dtype == 3020) {
       if ((e1 >= 128) != (e2 >= 128)) {
         (e1 >= 128 ? e1 : e2) = 0;
@@ -125,7 +130,7 @@ void dt_dimcomp(const int32_t& mode, const int32_t& msg, const int32_t& p, const
           std::fabs(r[3] - r[4]) < static_cast<double>(0.001f))
         e1 = e2 = 0;
     }
-    if (len == 8 && e3 != 4) {
+    if (eight && e3 != 4) {
       e2 = e3;
       const double s = r[4];
       dt_readelem(p, 1, 6, &r[4]);
@@ -173,9 +178,9 @@ void dt_dimcomp(const int32_t& mode, const int32_t& msg, const int32_t& p, const
     const ELEM_REF grp = approx_group();
     if (grp.off != 0) el_insrels(grp, 1, 0, &dim, st);
   }
-  if (len > 9) {
+  if (len > k + 3) {
     ELEM_REF text{0, 0};
-    dt_dimcomptxt(mode, p, 6, dim, hdr, r, text, status);
+    dt_dimcomptxt(mode, p, k, dim, hdr, r, text, status);
     if (status != 0) return;
     if (DTDIMST.approx != 0) {
       const double ten[10] = {r[0], r[1], r[2], r[3], r[4], 0, 0, 0, 0, 0};

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "annotation/dimelem.h"
 #include "annotation/txtattr.h"
 #include "base/units.h"
 #include "datatran/export/dtelrec.h"
@@ -284,10 +285,12 @@ TEST_F(DtOutComp, CompositeCurveAndCompactDimensionComeBack) {
   EXPECT_EQ(k, 1);
   d0.resize(9);
   d2.resize(9);
-  // The value comes back in size; its sign follows the flag byte, whose value bit the
-  // dimension's decimals (relation field 2 of 1 to 5) set as well.
-  EXPECT_NEAR(std::fabs(d2[2]), d0[2], 1e-6 * d0[2]);
-  d0[2] = d2[2] = 0.0;
+  // The value comes back with its sign, whatever the dimension's decimals.
+  int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0, f5 = 0;
+  dim_getrelw(dim0, 0, f1, f2, f3, f4, f5, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_GT(d0[2], 0.0);
+  SCOPED_TRACE(f2);
   EXPECT_TRUE(near(d0, d2));
 }
 

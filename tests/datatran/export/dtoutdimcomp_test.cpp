@@ -346,7 +346,11 @@ TEST_F(DtOutDimLbl, Type3022TextLosesItsTrailingTolerancePart) {
   // Another type keeps the unit, which the host cannot hold: reported, the writer stops.
   text_words(3016, {one, two, tol, TX_END}, st);
   EXPECT_EQ(st, 100);
-  EXPECT_NE(report_text().find(msgtext(800282)), std::string::npos);
+  // The report names what was left out: the dimension text, not the import's dimension pass.
+  const std::string report = report_text();
+  EXPECT_NE(report.find("takes no dimension text that does not convert"), std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("dimension pass"), std::string::npos) << report;
 }
 
 TEST_F(DtOutDimLbl, TextAgainstNeitherLineNorArc) {

@@ -15,9 +15,13 @@
 #include <vector>
 
 #include "annotation/dimelem.h"
+#include "annotation/dimrecomp.h"
 #include "annotation/txtattr.h"
 #include "datatran/export/dtoutdim.h"
 #include "datatran/export/dtoutdimtxt.h"
+#include "datatran/import/dtdimgeo.h"
+#include "datatran/import/dtdimst.h"
+#include "datatran/import/dtimp.h"
 #include "dtexp_fixture.h"
 #include "dtoutdim_fixture.h"
 #include "model/complist.h"
@@ -250,8 +254,8 @@ TEST_F(DtOutDimForm, FlagByteAndTheTextAreaByteOrder) {
     int32_t flag;
   };
   const Row rows[] = {
-      {10.0, 0, 0, 0, 0},  {0.0, 0, 0, 0, 16},  {-1.0, 0, 0, 1, 16}, {10.0, 7, 0, 0, 16},
-      {10.0, 0, 1, 0, 16}, {10.0, 0, 5, 0, 16}, {10.0, 0, 0, 2, 32}, {0.0, 0, 3, 2, 48},
+      {10.0, 0, 0, 0, 0}, {0.0, 0, 0, 0, 16}, {-1.0, 0, 0, 1, 16}, {10.0, 7, 0, 0, 0},
+      {10.0, 0, 1, 0, 0}, {10.0, 0, 5, 0, 0}, {10.0, 0, 0, 2, 32}, {0.0, 0, 3, 2, 48},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.value + 100 * r.f1 + 1000 * r.f2 + 10000 * r.code);
@@ -485,3 +489,66 @@ TEST_F(DtOutDimFallBack, TheGroupRecordTakesOverButAFullBufferEndsTheModel) {
 }
 
 }  // namespace
+
+// A compact dimension put and fetched back keeps the sign of its value: positive while its
+// value is computed, whatever its decimals, negative once its text is fixed.
+TEST_F(DtOutDimForm, TheValueComesBackWithItsSign) {
+  dt_dimststart();
+  DTIMP.dflttxth = 2.5;
+  DTIMP.txtbase = 1.0;
+  DTCOM.txtprop[0] = DTCOM.txtprop[1] = DTCOM.txtprop[2] = 1.0f;
+  // A linear record: normal (0, 1), points (1, 0) and (6, 0), text "25" at (3, 4); the
+  // distance measured is 5.
+  const auto source = [&]() {
+    const int32_t src = DT_RECWORDS - 100;
+    const int32_t hw = static_cast<int32_t>(hdrw(1, 0, 13, 0, 10));
+    const double dv[8] = {0, 1, 1, 0, 6, 0, 3, 4};
+    int32_t dw[9];
+    for (int k = 0; k < 8; ++k) dt_dbl2hfp(dv[k], dw[k]);
+    dw[8] = static_cast<int32_t>(0xF2F50000u);
+    dt_putwords(src, 1, -1, &hw);
+    dt_putwords(src, 9, 0, dw);
+    DTRECTAB.first = DT_FIRSTREC;
+    DTRECTAB.arealen = DT_RECWORDS - DT_FIRSTREC;
+    ELEM_REF d{0, 0};
+    int32_t st = 0;
+    const int32_t hq[DT_INFOWORDS] = {};
+    dt_indimgeo(0, 800090, src, hq, d, st);
+    EXPECT_EQ(st, 0);
+    return d;
+  };
+  const auto value_of = [](const ELEM_REF& d) {
+    double v = 0.0;
+    int32_t form = 0, n = 0, st = 0;
+    el_propget_v(d, DIMSR_VALUE, 0, 2, 0, form, &v, n, st);
+    return v;
+  };
+  for (bool fixed : {false, true}) {
+    for (int32_t decimals : {0, 1, 2, 5}) {
+      SCOPED_TRACE(decimals + (fixed ? 100 : 0));
+      const ELEM_REF d = source();
+      ASSERT_NE(d.off, 0);
+      int32_t f1 = 0, f2 = 0, f3 = 0, f4 = 0, f5 = 0, st = 0;
+      dim_getrelw(d, 0, f1, f2, f3, f4, f5, st);
+      ASSERT_EQ(st, 0);
+      dim_putrelw(d, 0, f1, decimals, f3, f4, f5, st);
+      ASSERT_EQ(st, 0);
+      if (fixed) {
+        std::vector<TEXT16> work(TXT_TEXTMAX + 1);
+        dim_textfix(d, work.data(), st);
+        ASSERT_EQ(st, 0);
+      }
+      const double want = fixed ? -5.0 : 5.0;
+      ASSERT_NEAR(value_of(d), want, 1e-6);
+      const int32_t rec = DTREC.fill;
+      ASSERT_EQ(run(0, d), 0);
+      const int32_t end = DTREC.fill;
+      DTRECTAB.arealen = end - DT_FIRSTREC + 1;
+      ELEM_REF back{0, 0};
+      const int32_t hq[DT_INFOWORDS] = {};
+      dt_indimgeo(0, 800090, rec, hq, back, st);
+      ASSERT_EQ(st, 0);
+      EXPECT_NEAR(value_of(back), want, 1e-5);
+    }
+  }
+}

@@ -109,11 +109,11 @@ TEST_F(DtOutDimGroup, Mode0GroupHoldsFixedWordsComponentsAndClosingWord) {
   double P[12] = {};
   txt_settext(0, tx, ttype, P, attr, bytes, nullptr, st);
   EXPECT_EQ(dtimp_test::word(p + 7), hs(static_cast<double>(txt_real(attr, 0))));
-  const uint32_t aw = (static_cast<uint32_t>(attr[6] & 3) << 12) |
-                      ((attr[8] != 0 && attr[8] != 2) ? 1u << 11 : 0u) |
-                      (attr[6] < 2 ? 1u << 10 : 0u) | (static_cast<uint32_t>(attr[9] & 3) << 8) |
-                      (static_cast<uint32_t>(attr[10] & 15) << 4) |
-                      static_cast<uint32_t>(attr[11] & 15);
+  const uint32_t aw =
+      (static_cast<uint32_t>(attr[6] & 3) << 12) |
+      ((attr[8] != 0 && attr[8] != 2) ? 1u << 11 : 0u) | ((attr[6] & 2) != 0 ? 1u << 10 : 0u) |
+      (static_cast<uint32_t>(attr[9] & 3) << 8) | (static_cast<uint32_t>(attr[10] & 15) << 4) |
+      static_cast<uint32_t>(attr[11] & 15);
   EXPECT_EQ(dtimp_test::word(p + 8), aw);  // angle code 0: the line runs along x
   EXPECT_EQ(real_at(p + 9), 5.0);
   EXPECT_EQ(host_text(p + 11, dlen - 11), "10");
@@ -443,4 +443,121 @@ TEST_F(DtOutDimGroup, TheImportReadsTheGroupBack) {
   EXPECT_EQ(lines1, 1);
   EXPECT_EQ(ext, 2);
   EXPECT_EQ(texts, 1);
+}
+
+// The group of dimension d written with record code `code` and read back by the import: the
+// dimension it makes.
+class DtOutDimBack : public DtOutDimGroup {
+ protected:
+  ELEM_REF back(int32_t code, const ELEM_REF& d) {
+    const int32_t start = DTREC.fill;
+    int32_t recno = 0;
+    EXPECT_EQ(run(code, d, recno), 0);
+    const int32_t end = start + length(start);
+    dtimp_test::setword(end, 0);
+    DTRECTAB.first = start;
+    DTRECTAB.arealen = end - start + 1;
+    dt_dimststart();
+    DTIMP.dflttxth = 2.5;
+    DTIMP.txtbase = 1.0;
+    DTCOM.txtprop[0] = DTCOM.txtprop[1] = DTCOM.txtprop[2] = 1.0f;
+    ELEM_REF out{0, 0};
+    int32_t st = -9;
+    dt_indimrec(code, 800106, start, nullptr, out, st);
+    EXPECT_EQ(st, 0);
+    return out;
+  }
+  static std::vector<ELEM_REF> members(const ELEM_REF& d, int32_t type, int32_t sub) {
+    std::vector<ELEM_REF> m(static_cast<size_t>(el_datlen(d))), out;
+    if (!m.empty()) el_getrefs(d, static_cast<int32_t>(m.size()), 0, m.data());
+    for (const ELEM_REF& e : m) {
+      if (e.off == 0) continue;
+      int32_t t = 0, s = 0;
+      el_gettypes(e, t, s);
+      if (t == type && s == sub) out.push_back(e);
+    }
+    return out;
+  }
+  static std::pair<int32_t, int32_t> end_marks(const ELEM_REF& e) {
+    ELEM_INFO i{};
+    int32_t n = 0;
+    el_unpack(e, i, n);
+    return {i.w[6], i.w[7]};
+  }
+};
+
+// A dimension line drawn in two pieces around its text goes to the host's own dimension
+// (modes 0 and 1) as one line over both pieces, with the arrows of its two outer ends,
+// whichever way the second piece runs.
+TEST_F(DtOutDimBack, ATwoPieceDimensionLineGoesOutWhole) {
+  struct Case {
+    int32_t type, code;
+    bool turned;  // the second piece runs against the first
+  };
+  const Case cases[] = {
+      {3016, 0, false}, {3016, 1, false}, {3016, 0, true}, {3021, 0, false}, {3022, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 100 + c.code * 10 + (c.turned ? 1 : 0));
+    // From (0, 5) to (4, 5), a gap for the text, and from (6, 5) to (10, 5); arrows (end
+    // mark 3) at x = 0 and x = 10.
+    const ELEM_REF p1 = seg(1, 0.0, 5.0, 4.0, 5.0, 3, 0);
+    const ELEM_REF p2 =
+        c.turned ? seg(6, 10.0, 5.0, 6.0, 5.0, 3, 0) : seg(6, 6.0, 5.0, 10.0, 5.0, 0, 3);
+    const ELEM_REF d = dim(
+        c.type, 1,
+        {p1, p2, seg(2, 0.0, 0.0, 0.0, 6.0), seg(3, 10.0, 0.0, 10.0, 6.0), text("10", 5.0, 5.5)});
+    const ELEM_REF got = back(c.code, d);
+    ASSERT_NE(got.off, 0);
+    const std::vector<ELEM_REF> l = members(got, 2, 1);
+    ASSERT_EQ(l.size(), 1u);
+    // The line from (0, 5) to (10, 5): direction (1, 0) = (ny, -nx).
+    const std::vector<double> v = vals(l[0]);
+    const double want[5] = {0.0, 1.0, 5.0, 0.0, 10.0};
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(v[static_cast<size_t>(k)], want[k], 1e-5) << k;
+    EXPECT_EQ(end_marks(l[0]), (std::pair<int32_t, int32_t>{3, 3}));
+  }
+  // Arc pieces: from 0.2 to 0.6 and from 0.8 to 1.2 radians around (1, 2), radius 3.
+  const ELEM_REF a1 = arc(3, 1.0, 2.0, 3.0, 0.2, 0.6, 3, 0);
+  const ELEM_REF a2 = arc(4, 1.0, 2.0, 3.0, 0.8, 1.2, 0, 3);
+  const ELEM_REF d =
+      dim(3016, 8,
+          {a1, a2, seg(2, 1.0, 2.0, 1.0 + 4.0 * std::cos(0.2), 2.0 + 4.0 * std::sin(0.2)),
+           seg(3, 1.0, 2.0, 1.0 + 4.0 * std::cos(1.2), 2.0 + 4.0 * std::sin(1.2)),
+           text("23", 1.0 + 3.0 * std::cos(0.7), 2.0 + 3.0 * std::sin(0.7))});
+  const ELEM_REF got = back(0, d);
+  ASSERT_NE(got.off, 0);
+  const std::vector<ELEM_REF> a = members(got, 3, 3);
+  ASSERT_EQ(a.size(), 1u);
+  const std::vector<double> v = vals(a[0]);
+  const double want[5] = {1.0, 2.0, 3.0, 0.2, 1.2};
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(v[static_cast<size_t>(k)], want[k], 1e-5) << k;
+  EXPECT_EQ(end_marks(a[0]), (std::pair<int32_t, int32_t>{3, 3}));
+}
+
+// The placement code of a dimension text (0 to 3) comes back as it went out.
+TEST_F(DtOutDimBack, TheTextPlacementComesBack) {
+  for (int32_t placement = 0; placement <= 3; ++placement) {
+    SCOPED_TRACE(placement);
+    TXT_ATTRW a{};
+    a[6] = placement;
+    const ELEM_REF t = text("10", 5.0, 5.5, 0.5f, &a);
+    const ELEM_REF d = dim(3016, 1,
+                           {seg(1, 0.0, 5.0, 10.0, 5.0, 3, 3), seg(2, 0.0, 0.0, 0.0, 6.0),
+                            seg(3, 10.0, 0.0, 10.0, 6.0), t});
+    int32_t tt = 0, before[14] = {}, bytes = 0, st = 0;
+    double P[12] = {};
+    txt_settext(0, t, tt, P, before, bytes, nullptr, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(before[6], placement);
+    const ELEM_REF got = back(2, d);
+    ASSERT_NE(got.off, 0);
+    ASSERT_NE(el_gettype(got), 3015);
+    ASSERT_NE(el_gettype(got), 3020);
+    const std::vector<ELEM_REF> texts = members(got, 1002, 10);
+    ASSERT_EQ(texts.size(), 1u);
+    int32_t after[14] = {};
+    txt_settext(0, texts[0], tt, P, after, bytes, nullptr, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(after[6], placement);
+  }
 }

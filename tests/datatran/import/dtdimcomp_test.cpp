@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "annotation/txtquery.h"
+#include "datatran/common/dtcom.h"
+#include "datatran/dt_ebcdic.h"
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtread.h"
@@ -211,6 +214,59 @@ TEST_F(DtDimComp, CompatibilityApproximation) {
   dt_dimststart();
   approximate(3022, 8);
   EXPECT_NE(DTDIMST.approxgrp.off, grp.off);
+}
+
+// A line group that carries a text: after the seven-word form the text part follows the
+// end-mark word; after the eight-word form (an extra end code and the further real) it
+// follows that real. Either way the text stands at its position along the line and holds
+// its own characters.
+TEST_F(DtDimComp, TheTextOfALineGroupFollowsItsLayout) {
+  DTIMP.dflttxth = 2.5;
+  DTIMP.txtbase = 1.0;
+  DTCOM.txtprop[0] = DTCOM.txtprop[1] = DTCOM.txtprop[2] = 1.0f;
+  struct Case {
+    int32_t e3;      // extra end code; -1: the seven-word form
+    double split;    // the further real of the eight-word form
+    double t2;       // the line's second parameter as it comes back
+    int32_t second;  // its second end mark
+  };
+  const Case cases[] = {{-1, 0.0, 10.0, 3}, {3, 7.0, 7.0, 12}, {4, 7.0, 10.0, 3}};
+  // The line: normal (0, 1), distance 5, from 0 to 10, host end codes 2 and 2.
+  const double nx = 0.0, ny = 1.0, d = 5.0, pos = 3.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.e3);
+    std::vector<uint32_t> more;
+    if (c.e3 >= 0) more.push_back(r1(c.split));
+    for (uint32_t w : {r1(1.5), 0x00001000u, r1(pos), 5u}) more.push_back(w);
+    for (uint32_t w : ebcdic_words("AB", 4)) more.push_back(w);
+    const ELEM_REF dim = dimension(3020, 1);
+    ASSERT_EQ(
+        run(dt_dimpart10, 2, sub(2, 10, {nx, ny, d, 0, 10}, 2, 2, std::max(c.e3, 0), more), dim),
+        0);
+    const std::vector<ELEM_REF> m = comps(dim);
+    ASSERT_EQ(m.size(), 2u);
+    int32_t t = 0, s = 0;
+    el_gettypes(m[0], t, s);
+    ASSERT_EQ(t * 100 + s, 100210) << "the text comes first";
+    std::vector<TEXT16> text;
+    ASSERT_TRUE(txt_querytext(m[0], text));
+    std::string got;
+    for (const TEXT16& u : text) {
+      if (u.is_end()) break;
+      got += static_cast<char>(u.value() & 0xFF);
+    }
+    EXPECT_EQ(got, "AB");
+    int32_t types[2] = {0, 0}, a[TXT_ATTRWORDS] = {}, bytes = 0, st = 0;
+    double pts[TXT_QPOINTS] = {};
+    std::vector<TEXT16> room(TXT_TEXTMAX + 1);
+    txt_query(0, m[0], types, pts, a, bytes, room, st);
+    EXPECT_NEAR(pts[0], nx * d + ny * pos, 1e-5);
+    EXPECT_NEAR(pts[1], ny * d - nx * pos, 1e-5);
+    EXPECT_FLOAT_EQ(txt_real(a, 0), 1.5f);
+    EXPECT_EQ(a[7], 5) << "the font word";
+    EXPECT_NEAR(vals(m[1])[4], c.t2, 1e-6);
+    EXPECT_EQ(marks(m[1]).second, c.second);
+  }
 }
 
 }  // namespace
