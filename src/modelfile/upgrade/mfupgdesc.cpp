@@ -129,10 +129,37 @@ void mf_upg_dim(const ELEM_REF& dim, int32_t& type, int32_t& kind, double* desc)
     case DIMK_DIAMETER: {
       double c[2] = {0, 0};
       if (prop_double(dim, DIMSR_CENTRE, 2, c) != 0) put2(desc, 6, c);
-      const ELEM_REF& ldr = live(P[DIMP_LEADER1]) ? P[DIMP_LEADER1] : line;
+      const bool leader = live(P[DIMP_LEADER1]);
+      const ELEM_REF& ldr = leader ? P[DIMP_LEADER1] : line;
       double p[2], q[2];
       ends(ldr, p, q);
-      desc[7] = std::fmax(std::hypot(p[0] - c[0], p[1] - c[1]), std::hypot(q[0] - c[0], q[1] - c[1]));
+      const double dp = std::hypot(p[0] - c[0], p[1] - c[1]);
+      const double dq = std::hypot(q[0] - c[0], q[1] - c[1]);
+      if (!leader || (type != 3016 && type != 3021)) {
+        // The radius or diameter line runs out from the centre over the radius.
+        desc[7] = std::fmax(dp, dq);
+        break;
+      }
+      // The radial leader starts on the circle, at the shoulder's side of the centre or,
+      // reversed, through the centre from the other side; it ends at the shoulder, whose
+      // second end stands half the text's length from the text.
+      desc[7] = dp;
+      double v[5];
+      vals5(ldr, v);
+      const double tc = v[1] * c[0] - v[0] * c[1];
+      const double eps = 1e-9 * std::fmax(1.0, desc[7]);
+      if (kind == DIMK_RADIUS && std::fmin(v[3], v[4]) < tc - eps &&
+          std::fmax(v[3], v[4]) > tc + eps)
+        desc[3] = 1.0;
+      if (live(P[DIMP_LEADER2])) {
+        double s1[2], s2[2];
+        ends(P[DIMP_LEADER2], s1, s2);
+        const double len = std::hypot(s2[0] - s1[0], s2[1] - s1[1]);
+        const double dx = s2[0] - desc[0], dy = s2[1] - desc[1];
+        desc[4] = len > 0.0 ? std::fabs((dx * (s2[0] - s1[0]) + dy * (s2[1] - s1[1])) / len)
+                            : std::hypot(dx, dy);
+        desc[8] = len;
+      }
       break;
     }
     default:

@@ -308,6 +308,54 @@ TEST_F(DtInDims, TheSideOfARadiusTextFollowsTheImportedCorner) {
   EXPECT_NEAR(text_at(mirrored)[0], 14.0, 0.5) << "the text stays on the host's side";
 }
 
+// A radius or diameter of type 3016 as the engine builds it, about the circle of centre
+// (0, 0) and radius 2, comes through the pass as it was: its leader starts on the circle on
+// a line through the centre and runs to the corner of its shoulder, which lies at the
+// text's height and has a length; the leader runs through the centre when it was built so.
+TEST_F(DtInDims, ARadialDimensionOfTheBuilderMeasuresWhatItMeasured) {
+  struct Case {
+    int32_t kind;
+    double tx, ty;
+    double reversed;
+  };
+  const Case cases[] = {{9, 5, 3, 0}, {9, -5, 3, 0}, {9, 0.5, 0.7, 0},
+                        {9, 5, 3, 1}, {10, 5, 3, 0}, {10, -4, -3, 0}};
+  const double r = 2.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind * 1000 + c.tx * 10 + c.reversed);
+    const double value = c.kind == 9 ? r : 2 * r;
+    const ELEM_REF d = built(3016, c.kind, {c.tx, c.ty, value, c.reversed, 0.5, 0, 0, r, 1});
+    const std::vector<double> leader0 = vals(part(d, DIMP_LEADER1));
+    const std::vector<double> shoulder0 = vals(part(d, DIMP_LEADER2));
+    EXPECT_EQ(run(), 0);
+    const ELEM_REF ldr = part(d, DIMP_LEADER1), sh = part(d, DIMP_LEADER2);
+    ASSERT_NE(ldr.off, 0);
+    ASSERT_NE(sh.off, 0);
+    const std::vector<double> l = vals(ldr), s = vals(sh);
+    const auto at = [](const std::vector<double>& v, double t) {
+      return std::vector<double>{v[0] * v[2] + v[1] * t, v[1] * v[2] - v[0] * t};
+    };
+    const std::vector<double> start = at(l, l[3]), corner = at(l, l[4]);
+    EXPECT_NEAR(std::hypot(start[0], start[1]), r, 1e-6) << "the leader starts on the circle";
+    EXPECT_NEAR(l[2], 0.0, 1e-9) << "on a line through the centre";
+    const double tc = 0.0;  // the centre's parameter along the leader
+    EXPECT_EQ(std::min(l[3], l[4]) < tc && tc < std::max(l[3], l[4]), c.reversed == 1.0);
+    EXPECT_GT(std::fabs(l[4] - l[3]), 0.1) << "the leader has a length";
+    const std::vector<double> s1 = at(s, s[3]), s2 = at(s, s[4]);
+    near(s1, corner, 1e-6, "the shoulder starts at the leader's corner");
+    EXPECT_NEAR(s1[1], c.ty, 1e-6);
+    EXPECT_NEAR(s2[1], c.ty, 1e-6);
+    EXPECT_GT(std::fabs(s[4] - s[3]), 0.1) << "the shoulder has a length";
+    near(l, leader0, 1e-6, "the leader as built");
+    near(s, shoulder0, 1e-6, "the shoulder as built");
+    double v = 0.0;
+    int32_t form = 0, n = 0, st = 0;
+    el_propget_v(d, DIMSR_VALUE, 0, 2, 0, form, &v, n, st);
+    EXPECT_NEAR(v, value, 1e-9);
+  }
+  EXPECT_EQ(md_check(h), "");
+}
+
 // A horizontal datum whose dimension line has end parameters 0.00005 apart has no length:
 // it is laid at right angles to the first extension line through the datum line's start
 // (8, 12). At 0.0002 apart the line keeps its own direction.
