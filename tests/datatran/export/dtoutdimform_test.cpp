@@ -17,6 +17,7 @@
 #include "annotation/dimelem.h"
 #include "annotation/dimrecomp.h"
 #include "annotation/txtattr.h"
+#include "annotation/txtquery.h"
 #include "datatran/export/dtoutdim.h"
 #include "datatran/export/dtoutdimtxt.h"
 #include "datatran/import/dtdimgeo.h"
@@ -549,6 +550,17 @@ TEST_F(DtOutDimForm, TheValueComesBackWithItsSign) {
       dt_indimgeo(0, 800090, rec, hq, back, st);
       ASSERT_EQ(st, 0);
       EXPECT_NEAR(value_of(back), want, 1e-5);
+      // A computed value comes back between its two value marks; a fixed text without them.
+      ELEM_REF parts[DIMP_COUNT];
+      el_dimparts(back, parts, st);
+      std::vector<TEXT16> t;
+      ASSERT_TRUE(txt_querytext(parts[DIMP_TEXT], t));
+      int32_t marks = 0;
+      for (const TEXT16& u : t) {
+        if (u.is_end()) break;
+        if (u.value() == 0xF701) ++marks;
+      }
+      EXPECT_EQ(marks, fixed ? 0 : 2);
     }
   }
 }
