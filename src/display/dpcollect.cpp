@@ -9,7 +9,10 @@ namespace {
 // Appends one piece; false (and the piece taken back) when the collector is full.
 bool add_piece(int32_t n, const float* x, const float* y, bool mapped) {
   DSPSTAT& d = dspstat;
-  if (d.piece_count >= DP_COLLPIECES) return false;
+  if (d.piece_count >= DP_COLLPIECES) {
+    dp_coll.refused = 1;
+    return false;
+  }
   const int32_t p = d.piece_count++;
   const int32_t start = d.coll_used;
   dp_coll.first[p] = start + 1;
@@ -19,6 +22,7 @@ bool add_piece(int32_t n, const float* x, const float* y, bool mapped) {
     if (idx > DP_COLLPTS) {
       --d.piece_count;
       d.coll_used = start;
+      dp_coll.refused = 1;
       return false;
     }
     if (mapped) {
@@ -33,6 +37,7 @@ bool add_piece(int32_t n, const float* x, const float* y, bool mapped) {
     if (idx >= DP_COLLPTS) {
       --d.piece_count;
       d.coll_used = start;
+      dp_coll.refused = 1;
       return false;
     }
   }
@@ -45,6 +50,7 @@ bool add_piece(int32_t n, const float* x, const float* y, bool mapped) {
 void dp_collreset() {
   dspstat.piece_count = 0;
   dspstat.coll_used = 0;
+  dp_coll.refused = 0;
 }
 
 void dp_colladd(const int32_t& npieces, const int32_t* counts, const float* x, const float* y,

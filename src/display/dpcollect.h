@@ -11,10 +11,13 @@ constexpr int32_t DP_COLLPTS = 8000;  // an 8000th point reports the collector f
 struct DP_COLL {
   float x[DP_COLLPTS], y[DP_COLLPTS];  // point i (1-based) at index i - 1
   int32_t first[DP_COLLPIECES], last[DP_COLLPIECES];
+  // 1 once a piece was refused since the last reset: what was gathered is not the whole of
+  // what was drawn.
+  int32_t refused;
 };
 extern DP_COLL dp_coll;
 
-// Empties the collector.
+// Empties the collector and clears its refused mark.
 void dp_collreset();
 // Appends npieces pieces (counts, points one piece after another), mapped by the instance
 // placement sym_xf while sym_content is set. Status 1 when full: the pieces before the one

@@ -268,12 +268,10 @@ void hrq_display(int32_t node, char* text, int32_t& status) {
   }
   int32_t size = 0;
   const unsigned char* image = node_image(node, size);
-  // The header's body length, which the load checked against the node's: a body shorter
-  // than a record has no record to show, whatever the node rounded it up to.
-  int32_t hdrbody = 0;
-  if (size >= 4) std::memcpy(&hdrbody, image, 4);
-  const int32_t body =
-      std::min({*hrq_nodeword(node, HRQ_NBODY), size - HRQ_RECORD, std::max(hdrbody, 0)});
+  // The node's own body length, which counts a last partial record as a whole one and never
+  // reaches past the node's block; the header's count does not cut it, so a header that
+  // disagrees with the records loaded does not hide them.
+  const int32_t body = std::max(std::min(*hrq_nodeword(node, HRQ_NBODY), size - HRQ_RECORD), 0);
   if (body < HRQ_RECORD) {
     text[0] = '\0';
     return;

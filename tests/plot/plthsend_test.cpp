@@ -69,7 +69,7 @@ TEST_F(HostSend, WhatTheDisplayLeavesOut) {
   EXPECT_TRUE(shown(0, st).empty());
   EXPECT_EQ(st, 2) << "no loaded request";
   // A header without a body record: an empty text.
-  load(1, image(1, std::string(40, 'x')));
+  load(1, image(1, ""));
   std::string text(68 * 8 + 1, '#');
   int32_t mode = 6, pair[2] = {pltcom().reqfirst, 0};
   rpledt(&mode, pair, text.data(), nullptr, &st);
@@ -88,6 +88,46 @@ TEST_F(HostSend, WhatTheDisplayLeavesOut) {
   EXPECT_EQ(st, 1);
   ASSERT_EQ(got.size(), 7u);
   EXPECT_EQ(got[6], "");
+}
+
+// A header whose count is smaller than the records loaded, and a body that ends in a part of
+// a record: every loaded record is shown, as the text form of the request gives them.
+TEST_F(HostSend, TheDisplayShowsEveryLoadedRecord) {
+  auto with_count = [](std::string img, int32_t count) {
+    std::memcpy(img.data(), &count, 4);
+    return img;
+  };
+  const std::string cards = card("  NEWPLOT  ('M1                  '),") +
+                            card("  OVERPLOT ('M2                  '),") + card("  COPIES (3),");
+  const std::vector<std::string> head = {
+      "HOST SYSTEM        : *LOCAL*",
+      "REQUEST CREATED BY : BOB",
+      "REQUEST CREATED ON : MON, JAN 5, 1998 03:04:05 PM",
+  };
+  const std::vector<std::string> tail = {
+      "PLOTTER NAME       : HP", "FORMAT TABLE NAME  : ZELFMTBC", "",
+      "NEWPLOT  MODEL ID  : M1", "OVERPLOT MODEL ID  : M2",       "COPIES             : 3",
+  };
+  struct Case {
+    int n;
+    std::string img;
+  };
+  const std::vector<Case> cases = {
+      {3, with_count(image(1, cards), 80)},  // the header counts one card of three
+      {4, with_count(image(1, cards), 0)},   // the header counts none
+      // The last card loaded only in part: its first 40 bytes.
+      {5, image(1, cards.substr(0, 160) + card("  COPIES (3),").substr(0, 40))},
+  };
+  for (const Case& c : cases) {
+    load(c.n, c.img);
+    int32_t st = -1;
+    const std::vector<std::string> got = shown(pltcom().reqlast, st);
+    EXPECT_EQ(st, 0) << c.n;
+    std::vector<std::string> want = head;
+    want.push_back("REQUEST FILE SFX   : RP" + std::to_string(c.n));
+    want.insert(want.end(), tail.begin(), tail.end());
+    EXPECT_EQ(got, want) << "request " << c.n;
+  }
 }
 
 TEST_F(HostSend, SendingOneRequestDeletesItsFile) {

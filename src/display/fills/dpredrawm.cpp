@@ -8,6 +8,7 @@
 
 #include "base/memory.h"
 #include "base/words.h"
+#include "display/dpcollect.h"
 #include "display/dpelem.h"
 #include "display/dspstat.h"
 #include "display/fills/dptabinit.h"
@@ -23,8 +24,8 @@
 #include "model/viewset.h"
 #include "model/vsrel.h"
 #include "modelfile/upgrade/mfring.h"
-#include "modelfile/views/mfstart.h"
 #include "modelfile/upgrade/mfupgw.h"
+#include "modelfile/views/mfstart.h"
 #include "regen/afrec.h"
 #include "session/profgroups.h"
 #include "tavrin.h"
@@ -42,9 +43,7 @@ class RebuildState {
     getmdl(&model_);
   }
   ~RebuildState() {
-    DSPSTAT& d = dspstat;
-    d.piece_count = 0;
-    d.coll_used = 0;
+    dp_collreset();
     dsp_setw1(chord_);
     mf_stepflag(0, txt_mode_);
     dsp_setw2(0);
@@ -118,10 +117,15 @@ void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status) {
   mf_stepflag(0, 1);
   dsp_setw2(1);
   DSPSTAT& d = dspstat;
-  d.piece_count = 0;
-  d.coll_used = 0;
+  dp_collreset();
   d.loop_count = 0;
   collect();
+  // A boundary the collector could not take whole is not chained: loops made from a part of
+  // it would replace the fill's boundary with less than its elements give.
+  if (dp_coll.refused != 0) {
+    status = 4;
+    return;
+  }
   // Without loops, or beyond the loop tables, the fill keeps its boundary.
   int32_t tst = 1;
   if (d.piece_count > 0) dp_tabinit(tst);

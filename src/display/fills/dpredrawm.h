@@ -10,9 +10,9 @@
 // Mode 2: rebuilds the boundary of the area fill (type 3025) from the elements that the
 // element reference list holds. Status 0; 2 when elements of other fills were dropped from
 // the list (the rebuild still ran); -104 when no element was left (the fill is deleted);
-// 3 when the elements give no loop and 4 when they give more loops or points than a fill
-// holds (the fill is left as it was); else the status of the first failing step. Other
-// modes: status 1.
+// 3 when the elements give no loop and 4 when they give more pieces, loops or points than
+// the collector or a fill holds (the fill is left as it was); else the status of the first
+// failing step. Other modes: status 1.
 void dp_redrawm(const int32_t& mode, const ELEM_REF& fill, int32_t& status);
 // Re-allocates the word array at base[index] (1-based) to count words; newindex is the new
 // block's 1-based index relative to base, 0 when it could not be had (the old block stays).

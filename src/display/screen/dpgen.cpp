@@ -1,6 +1,7 @@
 #include "display/screen/dpgen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/dpelem.h"
 #include "display/dpstruct.h"
@@ -19,9 +20,10 @@
 #include "session/evstate.h"
 #include "session/evwin.h"
 #include "session/popup.h"
+#include "tasks/edgrid.h"
 #include "tasks/geometry/edview.h"
-#include "tasks/vwdisp.h"
 #include "tasks/view/vwtext.h"
+#include "tasks/vwdisp.h"
 
 namespace {
 
@@ -35,6 +37,55 @@ bool live(const ELEM_REF& e) {
   if (e.hdl <= 0 || e.off <= 0 || md_recptr(e.hdl) == nullptr) return false;
   if ((e.off - 1) % EL_HDRWORDS != 0 || e.off + EL_HDRWORDS - 1 > md_elemused(e.hdl)) return false;
   return el_gettype(e) != 0 && el_getbits28(e) != 3;
+}
+
+// A shown line of the grid's model and view on which the grid point nearest to the pick
+// lies: a pick on that dot takes the line, as a pick beside the dot does (the dots are
+// drawn over the lines, and the pick of equal distances takes what is drawn last). The
+// line nearest to the pick point when several pass; false when none does or the grid
+// cannot be read.
+bool line_under_dot(const ELEM_REF& grid, const float* at, ELEM_REF& line) {
+  int32_t info[9], st = 0;
+  double origin[2], xs[ED_GRIDMAX], ys[ED_GRIDMAX];
+  ed_rdmarker(0, grid, info, origin, xs, ys, st);
+  if (st != 0 || !std::isfinite(at[0]) || !std::isfinite(at[1])) return false;
+  double p[2] = {at[0], at[1]}, g[2] = {0.0, 0.0};
+  int32_t num[2] = {0, 0};
+  ed_snapmark(1, p, num, origin, xs, ys, info[3], info[4]);
+  ed_snapmark(2, g, num, origin, xs, ys, info[3], info[4]);
+  if (!std::isfinite(g[0]) || !std::isfinite(g[1])) return false;
+  int32_t view = 0, vst = 0;
+  el_viewno(grid, view, vst);
+  // The values are kept in single precision in some models: a relative tolerance.
+  const double tol = 1e-5 * std::max({1.0, std::fabs(g[0]), std::fabs(g[1])});
+  double best = 0.0;
+  line = ELEM_REF{0, 0};
+  const int32_t used = md_elemused(grid.hdl);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 <= used; off += EL_HDRWORDS) {
+    const ELEM_REF e{grid.hdl, off};
+    if (!live(e) || el_gettype(e) != 2 || el_getdisp(e) == 0) continue;
+    int32_t vn = 0, nst = 0;
+    el_viewno(e, vn, nst);
+    if (vst == 0 && (nst != 0 || vn != view)) continue;
+    double v[5];
+    el_getpts(e, 5, 0, v);
+    if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) continue;
+    const double off_line = std::fabs(v[0] * g[0] + v[1] * g[1] - v[2]);
+    const double t = v[1] * g[0] - v[0] * g[1];
+    if (!(off_line <= tol) || !(t >= std::min(v[3], v[4]) - tol) ||
+        !(t <= std::max(v[3], v[4]) + tol))
+      continue;
+    ELEM_REF f = e;
+    int32_t fst = 0;
+    el_ctxfilt(f, fst);
+    if (fst != 0) continue;
+    const double d = std::fabs(v[0] * p[0] + v[1] * p[1] - v[2]);
+    if (line.off == 0 || d < best) {
+      line = e;
+      best = d;
+    }
+  }
+  return line.off != 0;
 }
 
 // The pick routine's word in model records: a routine of the records' type that does nothing.
@@ -174,7 +225,7 @@ void dp_txtcb(const int32_t& window, const int32_t& flag, const int32_t& /*spare
   s.x = in.pickpt[0];
   s.y = in.pickpt[1];
   s.z = in.pickpt[2];
-  const int32_t t = el_gettype(e);
+  int32_t t = el_gettype(e);
   const int32_t popup = ev_findwmca();
   if (popup != 0 && window == popup) {
     int32_t cur = 0, st = 0;
@@ -198,6 +249,12 @@ void dp_txtcb(const int32_t& window, const int32_t& flag, const int32_t& /*spare
     int32_t fst = 0;
     el_ctxfilt(f, fst);
     if (fst != 0 && t != kGridType) return;
+    ELEM_REF under{0, 0};
+    if (t == kGridType && line_under_dot(e, in.pickpt, under)) {
+      s.pickoff = under.off;
+      s.pickmdl = under.hdl;
+      t = el_gettype(under);
+    }
     if (t == 1) {
       double p[2] = {0.0, 0.0};
       el_getpts(e, 2, 0, p);

@@ -110,6 +110,36 @@ void swap_angle_dim(const ELEM_REF& dim) {
   }
 }
 
+// The angle dimensions exchanged while several elements are mirrored as one (the members of
+// a group or a symbol): both lines of a dimension mirrored together leave it measuring the
+// angle it measured before, so it is exchanged once, not once for each line. Outside such
+// a mirroring every line exchanges its dimensions.
+struct MirrorPass {
+  int32_t depth = 0;
+  std::vector<ELEM_REF> exchanged;
+};
+MirrorPass mirror_pass;
+
+class MirrorPassScope {
+ public:
+  MirrorPassScope() { ++mirror_pass.depth; }
+  ~MirrorPassScope() {
+    if (--mirror_pass.depth == 0) mirror_pass.exchanged.clear();
+  }
+  MirrorPassScope(const MirrorPassScope&) = delete;
+  MirrorPassScope& operator=(const MirrorPassScope&) = delete;
+};
+
+// Whether the dimension is to be exchanged now: always outside a mirroring of several
+// elements, inside one only the first time.
+bool first_exchange(const ELEM_REF& dim) {
+  if (mirror_pass.depth == 0) return true;
+  for (const ELEM_REF& d : mirror_pass.exchanged)
+    if (d.hdl == dim.hdl && d.off == dim.off) return false;
+  mirror_pass.exchanged.push_back(dim);
+  return true;
+}
+
 void write_values(const ELEM_REF& e, const double* v, int32_t n) {
   if (n > 0) el_putpts(e, n, 0, v);
 }
@@ -159,7 +189,7 @@ void mf_mirline(const double* m, const ELEM_REF& e, double* v, ELEM_INFO& info) 
   // Angle dimensions of the line.
   for (const ELEM_REF& r : partners(e, 34000, 0, kMaxRel)) {
     if (r.off == 0 || el_hdrc(r) == nullptr) continue;
-    if (el_getsubtype(r) == 8 && el_getbit9(r) != 0) swap_angle_dim(r);
+    if (el_getsubtype(r) == 8 && el_getbit9(r) != 0 && first_exchange(r)) swap_angle_dim(r);
   }
 }
 
@@ -607,6 +637,7 @@ void mf_mirref(const int32_t& mode, const double* m, const ELEM_REF& e, ELEM_REF
     return;
   }
   if (type == 3014 || sub == 5) {
+    const MirrorPassScope pass;
     const int32_t len = el_datlen(r);
     for (int32_t k = 0; k < len; ++k) {
       ELEM_REF q{0, 0}, out{0, 0};

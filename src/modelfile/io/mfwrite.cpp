@@ -44,6 +44,7 @@ int32_t mf_ownstamp = 0;
 namespace {
 
 MF_DATEFN dateclock = nullptr;
+MF_SAVEHOOK savehook = nullptr;
 std::string login_override;
 bool login_set = false;
 int32_t settime_marker = -1;  // -1 not looked at yet, else 0 or 1
@@ -359,6 +360,14 @@ void mf_setdateclock(MF_DATEFN fn) {
   dateclock = fn;
 }
 
+void mf_setsavehook(MF_SAVEHOOK fn) {
+  savehook = fn;
+}
+
+MF_SAVEHOOK mf_getsavehook() {
+  return savehook;
+}
+
 void mf_setlogin(const char* name) {
   login_set = name != nullptr;
   login_override = name != nullptr ? name : "";
@@ -438,7 +447,10 @@ void mf_prepsave(const int32_t& flags, const int32_t& handle, int32_t& filetype,
   }
   if (status == 0) {
     if ((flags & MF_WNODATE) == 0) ptdate(handle);
-    if ((flags & MF_WNOCLEAN) == 0) mf_setsave(handle);
+    if ((flags & MF_WNOCLEAN) == 0) {
+      if (savehook != nullptr) savehook(handle);
+      mf_setsave(handle);
+    }
     mf_savecolours();
   }
   md_select(saved);

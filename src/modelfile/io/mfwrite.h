@@ -26,6 +26,13 @@ using MF_DATEFN = void (*)(int32_t* v, int32_t& status);
 void mf_setdateclock(MF_DATEFN fn);
 // The login name the owner stamp uses; nullptr restores the system's.
 void mf_setlogin(const char* name);
+// The running task's end before a save cleans up and compacts a model: a task whose
+// temporary elements the clean-up deletes or moves (construction copies, markers) sets a
+// routine while it runs, which ends that work; it is given the handle of the model saved.
+// nullptr: none.
+using MF_SAVEHOOK = void (*)(int32_t handle);
+void mf_setsavehook(MF_SAVEHOOK fn);
+MF_SAVEHOOK mf_getsavehook();
 // Start values of the writer's session words.
 void mf_writestart();
 // mf_writestart and the warm-start option words.

@@ -13,8 +13,10 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/mdrec.h"
+#include "modelfile/io/mfwrite.h"
 #include "modelfile/views/mfstart.h"
 #include "session/evreq.h"
+#include "tasks/edmsg.h"
 #include "tasks/geometry/edarea.h"
 #include "tasks/geometry/edbody.h"
 #include "tasks/geometry/edca.h"
@@ -22,7 +24,6 @@
 #include "tasks/geometry/edhist.h"
 #include "tasks/geometry/edmass.h"
 #include "tasks/geometry/edmassopt.h"
-#include "tasks/edmsg.h"
 #include "tasks/geometry/edopt.h"
 #include "tasks/geometry/edpick.h"
 #include "tasks/geometry/edtable.h"
@@ -44,11 +45,45 @@ void msg(int32_t n) {
   pcmsg(&m);
 }
 
+// The loop of the running chain mode, which a save ends.
+EdConsLoop* running = nullptr;
+
+// The save hook of the chain modes.
+void save_hook(int32_t handle) {
+  if (running != nullptr) running->end_for_save(handle);
+}
+
+// Sets the save hook while a chain mode runs; the hook found before is put back.
+class SaveHook {
+ public:
+  explicit SaveHook(EdConsLoop& loop) : outer_(running), hook_(mf_getsavehook()) {
+    running = &loop;
+    mf_setsavehook(save_hook);
+  }
+  ~SaveHook() {
+    running = outer_;
+    mf_setsavehook(hook_);
+  }
+  SaveHook(const SaveHook&) = delete;
+  SaveHook& operator=(const SaveHook&) = delete;
+
+ private:
+  EdConsLoop* outer_;
+  MF_SAVEHOOK hook_;
+};
+
+// An input taken after a save ended the chain is no input of the chain: the loop sees
+// state 0 and goes to its end.
+void after_wait(int32_t& state) {
+  if (running != nullptr && running->ended()) state = 0;
+}
+
 // Waits with the mask after the first auxiliary context is set to the chain kinds.
 void wait_for(const char* mask, int32_t& state) {
   ctx_setaux1kinds(kKinds, 1);
   state = 0;
   ev_reqinput(mask, state, 6);
+  after_wait(state);
 }
 
 // Closing step of the pick classification for a calculation chosen from a menu line.
@@ -175,6 +210,7 @@ EdConsLoop::Entry EdConsLoop::start() {
   EDCA.pickcount = 0;
   EDCA.consval = 0.0;
   factor_ = 1.0;
+  model_ = md_curhdl();
   int32_t st = 0;
   ed_histinit(st);
   if (st != 0) return kEndPath;
@@ -272,6 +308,7 @@ EdConsLoop::Entry EdConsLoop::wait() {
     ctx_setaux2(kKinds, EDCA.pickcount == 0 ? -65279 : -65535, -1, -99, st);
     state_ = 0;
     ev_reqinput(mask_, state_, 6);
+    after_wait(state_);
   } else {
     wait_for(mask_, state_);
   }
@@ -674,6 +711,8 @@ EdConsLoop::Entry EdConsLoop::endpath() {
 }
 
 void EdConsLoop::end() {
+  if (ended_) return;
+  ended_ = true;
   erase(a_);
   erase(b_);
   int32_t st = 0;
@@ -689,6 +728,17 @@ void EdConsLoop::end() {
     ms_showtxt(25046, 1, startview_, 4);
     ctx_setaux2(kKinds, -65535, -1, -99, st);
   }
+}
+
+void EdConsLoop::end_for_save(int32_t handle) {
+  if (ended_ || md_same(handle, model_) == 0) return;
+  end();
+  // Nothing of the chain is left to name: the save may move the elements it picked.
+  EDCA.prev = EDCA.cur = EDCA.ref = EDPICK{};
+  EDCA.pickcount = 0;
+  EDCA.conscount = 0;
+  EDCA.closed = 0;
+  msg(25006);
 }
 
 void EdConsLoop::show_mode3_line(bool pickloop) {
@@ -826,12 +876,14 @@ void run_loop(EdConsLoop& loop, EdConsLoop::Entry e);
 void ed_consmode(int32_t& state) {
   state = 0;
   EdConsLoop loop(state);
+  const SaveHook hook(loop);
   run_loop(loop, loop.start());
 }
 
 void ed_consmode3(int32_t& state) {
   state = 0;
   EdConsLoop loop(state, true);
+  const SaveHook hook(loop);
   run_loop(loop, loop.start3());
 }
 
@@ -839,6 +891,8 @@ namespace {
 
 void run_loop(EdConsLoop& loop, EdConsLoop::Entry e) {
   while (e != EdConsLoop::kDone) {
+    // A chain that a save ended goes no further.
+    if (loop.ended()) break;
     switch (e) {
       case EdConsLoop::kHead:
         e = loop.head();

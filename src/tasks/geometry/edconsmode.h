@@ -64,7 +64,13 @@ class EdConsLoop {
   Entry options();
   Entry abandon();
   Entry endpath();
+  // The mode's end: markers erased, every construction copy deleted and the picked elements
+  // redrawn, the history and the end-point table released. Once only.
   void end();
+  // A save of the model the chain is built in is about to clean it up: the chain ends now
+  // (message 25006), and the loop goes to its end at the next input.
+  void end_for_save(int32_t handle);
+  bool ended() const { return ended_; }
   // Mode 3: the start (kDone when the current view cannot take the mode), a body step
   // (codes 8, 9), the accumulation (2, 3), the finish (4).
   Entry start3();
@@ -119,4 +125,6 @@ class EdConsLoop {
   double result_[2] = {0.0, 0.0};  // the last body's result point (view coordinates)
   char startview_[4] = {' ', ' ', ' ', ' '};
   char followed_[4] = {' ', ' ', ' ', ' '};
+  int32_t model_ = 0;   // the model the chain is built in
+  bool ended_ = false;  // the end ran
 };

@@ -4,6 +4,7 @@
 #include "display/fills/dpredrawm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numbers>
 #include <tuple>
@@ -15,9 +16,10 @@
 #include "base/words.h"
 #include "display/dpcollect.h"
 #include "display/dpelem.h"
-#include "display/fills/dphatch.h"
-#include "display/text/dptext.h"
 #include "display/dspstat.h"
+#include "display/fills/dphatch.h"
+#include "display/pattern_fixture.h"
+#include "display/text/dptext.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/delete.h"
@@ -29,7 +31,6 @@
 #include "model/viewset.h"
 #include "model/vsrel.h"
 #include "modelfile/views/mfstart.h"
-#include "display/pattern_fixture.h"
 #include "regen/afca.h"
 #include "regen/afrec.h"
 #include "support/selmodel.h"
@@ -413,6 +414,61 @@ TEST_F(Redraw, TheLoopLimitKeepsTheOldFill) {
   dp_redrawm(2, a, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(loops_of(a).size(), 255u);
+}
+
+// A boundary of more pieces than the collector holds: a square and a closed polygon of many
+// sides. What the collector took would chain into the square alone (or no loop at all);
+// the fill is reported as not rebuilt and keeps its loops. At the collector's size the two
+// loops come back whole.
+TEST_F(Redraw, ABoundaryBeyondTheCollectorIsReportedAndKeepsTheOldFill) {
+  auto polygon = [&](int32_t sides, std::vector<ELEM_REF>& out) {
+    const double r = 50.0;
+    for (int32_t k = 0; k < sides; ++k) {
+      const double a0 = 2 * kPi * k / sides, a1 = 2 * kPi * (k + 1) / sides;
+      out.push_back(
+          line(200 + r * std::cos(a0), r * std::sin(a0), 200 + r * std::cos(a1), r * std::sin(a1)));
+    }
+  };
+  // Each case its own elements: a rebuilt fill takes its boundary into its view set.
+  auto square = [&] {
+    return std::vector<ELEM_REF>{line(0, 0, 10, 0), line(10, 0, 10, 10), line(10, 10, 0, 10),
+                                 line(0, 10, 0, 0)};
+  };
+  struct Case {
+    std::vector<ELEM_REF> elems;
+    int32_t status;
+    std::size_t loops;  // of the rebuilt fill
+  };
+  std::vector<Case> cases(3);
+  cases[0].elems = square();  // the square first: the collector takes it whole
+  polygon(DP_COLLPIECES - 3, cases[0].elems);
+  cases[0].status = 4;
+  polygon(DP_COLLPIECES + 1, cases[1].elems);  // one loop, one piece too many
+  cases[1].status = 4;
+  cases[2].elems = square();
+  polygon(DP_COLLPIECES - 4, cases[2].elems);  // exactly the collector's pieces
+  cases[2].status = 0;
+  cases[2].loops = 2;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    ELEM_REF a = area({{0, {{90, 90}, {100, 90}, {100, 100}}}});
+    const std::vector<int32_t> before = fill_words(a);
+    list(c.elems);
+    int32_t st = -1;
+    dp_redrawm(2, a, st);
+    EXPECT_EQ(st, c.status) << "case " << i;
+    if (c.status != 0) {
+      EXPECT_EQ(fill_words(a), before) << "case " << i;
+    } else {
+      const auto got = loops_of(a);
+      ASSERT_EQ(got.size(), c.loops) << "case " << i;
+      std::vector<std::size_t> sizes = {got[0].size() / 2, got[1].size() / 2};
+      std::sort(sizes.begin(), sizes.end());
+      EXPECT_EQ(sizes, (std::vector<std::size_t>{4, DP_COLLPIECES - 4})) << "case " << i;
+    }
+    EXPECT_EQ(dp_coll.refused, 0) << "the rebuild leaves the collector empty";
+    EXPECT_EQ(md_check(h), "");
+  }
 }
 
 TEST_F(Redraw, OtherModesReportOne) {

@@ -187,6 +187,47 @@ TEST_F(DpPick, TypesFlagsAndContext) {
   }
 }
 
+// A pick on a dot of a grid of unit steps: where the dot nearest to the pick lies on a shown
+// line the line is picked, as a pick beside the dot gives it (the line passes at least as
+// near the pick as the dot); a dot off the line, past its end, or on a line that is not
+// shown stays a position.
+TEST_F(DpPick, ADotOnALineGivesTheLine) {
+  ELEM_REF g = add(2004, 0, {0, 0, 0, 0, 0.0, 0.0, 1.0, 1.0});
+  const int32_t w4[4] = {8, 0, 0, 0};  // one column step, one row step
+  el_putwords(g, 4, 0, w4);
+  ELEM_REF hidden = add(2, 0, {0.0, 1.0, 5.0, 0.0, 10.0});  // y = 5, x from 0 to 10
+  ELEM_INFO info{};
+  int32_t count = 0;
+  el_unpack(hidden, info, count);
+  info.w[2] = 0;
+  el_puthdr(hidden, info);
+  struct Row {
+    float x, y;
+    bool line;
+  };
+  const Row rows[] = {{3.0f, 0.0f, true},  {3.02f, 0.01f, true}, {0.0f, 0.0f, true},
+                      {10.0f, 0.0f, true}, {3.0f, 1.0f, false},  {12.0f, 0.0f, false},
+                      {3.0f, 5.0f, false}, {2.6f, 0.4f, true}};
+  pick_context(true);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.x << ", " << r.y);
+    ev_state = EV_STATE{};
+    pick_at(g.off, r.x, r.y);
+    int32_t accept = 0, found = 9, st = 9;
+    dp_txtcb(w, 0, 0, accept, found, st);
+    EXPECT_EQ(found, 1);
+    if (r.line) {
+      EXPECT_EQ(ev_state.state, 1);
+      EXPECT_EQ(ev_state.keycode, 2);
+      EXPECT_EQ(ev_state.pickoff, line.off);
+    } else {
+      EXPECT_EQ(ev_state.state, 2);
+      EXPECT_EQ(ev_state.keycode, 2004);
+      EXPECT_EQ(ev_state.pickoff, g.off);
+    }
+  }
+}
+
 TEST_F(DpPick, StalePickIdStoresNothing) {
   pick_context(true);
   for (int32_t off : {line.off + 1, md_elemused(1) + 100, -11, 0}) {

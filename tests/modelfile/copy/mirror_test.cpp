@@ -287,6 +287,95 @@ TEST_F(Mirror, AnAngleDimensionOnAMirroredLineExchangesItsParts) {
   EXPECT_EQ(b, 1);
 }
 
+namespace {
+
+// The angle an angle dimension measures, read from its lines and its pair alone: the
+// counter-clockwise turn in (0, 2 pi] from the ray of its first measured line to the ray of
+// its second, each ray pointing along its line towards the end its 34010 selector names
+// (1 the line's first end, 2 its second).
+double measured(const ELEM_REF& dim) {
+  ELEM_REF pair[2];
+  int32_t st = 0, sel[2] = {0, 0};
+  el_getviewsub(34001, 0, dim, 2, 0, pair, st);
+  EXPECT_EQ(st, 0);
+  el_get34010(dim, sel[0], sel[1], st);
+  EXPECT_EQ(st, 0);
+  double dir[2];
+  for (int k = 0; k < 2; ++k) {
+    double v[5];
+    el_getpts(pair[k], 5, 0, v);
+    // Along the line from its first end to its second: (ny, -nx).
+    const double dx = v[1], dy = -v[0];
+    dir[k] = sel[k] == 1 ? std::atan2(-dy, -dx) : std::atan2(dy, dx);
+  }
+  double a = std::remainder(dir[1] - dir[0], 2 * kPi);
+  if (a <= 1e-9) a += 2 * kPi;
+  return a;
+}
+
+}  // namespace
+
+// Both lines of an angle dimension mirrored in one operation (the members of a group): the
+// dimension measures the angle it measured before, and mirroring back gives its pair and
+// selectors back. Each line alone still exchanges them.
+TEST_F(Mirror, BothLinesOfAnAngleDimensionMirroredKeepTheAngle) {
+  double tilted[7] = {};
+  mf_mirrec(2.0, -1.0, kPi / 6, tilted);
+  struct Row {
+    double l2[4];
+    int32_t s1, s2;
+  };
+  const Row rows[] = {{{0, 0, 0, 10}, 2, 2},
+                      {{0, 0, 5, 5}, 2, 2},
+                      {{0, 0, 5, 5}, 1, 2},
+                      {{5, 5, 0, 0}, 2, 1},
+                      {{-3, 8, 0, 0}, 1, 1}};
+  for (const double* axis : {static_cast<const double*>(xaxis), static_cast<const double*>(diag),
+                             static_cast<const double*>(tilted)}) {
+    for (const Row& r : rows) {
+      ELEM_REF l1 = line(0, 0, 10, 0), l2 = line(r.l2[0], r.l2[1], r.l2[2], r.l2[3]);
+      ELEM_REF dim = mk(3015, 8, {0.0});
+      el_setbit9(1, dim);
+      const ELEM_REF pair[2] = {l1, l2};
+      int32_t st = 0;
+      el_linkvset(3, 0, dim, 2, 0, pair, st);
+      ASSERT_EQ(st, 0);
+      el_set34010(dim, r.s1, r.s2, st);
+      const double before = measured(dim);
+      ELEM_REF g = tm_newelem(h, 3014, 0, 0);
+      tm_addcomp(g, l1);
+      tm_addcomp(g, l2);
+      ELEM_REF res{0, 0};
+      st = -1;
+      mf_mirref(0, axis, g, res, st);
+      ASSERT_EQ(st, 0);
+      EXPECT_NEAR(measured(dim), before, 1e-9) << r.l2[2] << " " << r.s1 << r.s2;
+      ELEM_REF got[2];
+      el_getviewsub(34001, 0, dim, 2, 0, got, st);
+      EXPECT_EQ(got[0].off, l2.off);
+      int32_t a = 0, b = 0;
+      el_get34010(dim, a, b, st);
+      EXPECT_EQ(a, r.s2);
+      EXPECT_EQ(b, r.s1);
+      // Back again.
+      mf_mirref(0, axis, g, res, st);
+      el_getviewsub(34001, 0, dim, 2, 0, got, st);
+      EXPECT_EQ(got[0].off, l1.off);
+      el_get34010(dim, a, b, st);
+      EXPECT_EQ(a, r.s1);
+      EXPECT_EQ(b, r.s2);
+      EXPECT_NEAR(measured(dim), before, 1e-9);
+      // One line alone, then the other, each a mirroring of its own: each exchanges.
+      mirror(axis, l1);
+      el_getviewsub(34001, 0, dim, 2, 0, got, st);
+      EXPECT_EQ(got[0].off, l2.off);
+      mirror(axis, l2);
+      el_getviewsub(34001, 0, dim, 2, 0, got, st);
+      EXPECT_EQ(got[0].off, l1.off);
+    }
+  }
+}
+
 TEST_F(Mirror, DimensionsKeepAKindThatMatchesTheirDirection) {
   struct Row {
     double line[4];

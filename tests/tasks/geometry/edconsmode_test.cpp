@@ -403,45 +403,73 @@ void save_at_third_wait() {
 
 }  // namespace
 
-// A save in the middle of a chain. The writer purges the mode's temporary elements (the
-// construction copies and the markers) and its compaction moves the square's sides into the
-// slots of lines erased before the mode. The pick history follows: its picked elements are
-// the same sides at their new places, its copies name nothing; and the end of the mode,
-// which deletes the copies and the markers it remembers, deletes none of the drawing's
-// elements that took their slots.
-TEST_F(EdConsMode, ASaveInTheMiddleOfAChainKeepsThePickHistoryOnItsElements) {
+// A save in the middle of a chain. The writer's clean-up would purge the mode's temporary
+// elements (the construction copies and the markers) and its compaction moves the square's
+// sides into the slots of lines erased before the mode, so the chain could not be finished:
+// the chain ends before the clean-up with "The chain is ended", its copies and markers
+// deleted and its history released, and the file holds the drawing alone. The next chain,
+// picked anew, closes and gives the square's values; the end leaves the drawing as it was.
+TEST_F(EdConsMode, ASaveInTheMiddleOfAChainEndsTheChainFirst) {
   dm_ensurestarted();
   TempDir dir;
   g_savepath = dir / "geom.rvd";
   g_waits = 0;
   g_savestatus = -1;
+  int32_t st = 0;
+  // Saved once first: the records a save stores of its own are in the drawing.
+  {
+    int32_t flags = 0, h = md_curhdl(), mode = 1;
+    wrmfil(&flags, &h, &mode, (dir / "first.rvd").c_str(), &st);
+    ASSERT_EQ(st, 0);
+  }
   std::vector<ELEM_REF> erased;
   for (int k = 0; k < 8; ++k) erased.push_back(line(50.0 + k, 50, 60.0 + k, 60));
   square();
-  int32_t st = 0;
   for (const ELEM_REF& e : erased) el_delete(e, st);
   std::vector<std::vector<double>> sides;
   for (const ELEM_REF& e : sq) sides.push_back(values_of(e));
+  const int32_t drawing = tm_livecount(md_curhdl());
   ed_atwait = save_at_third_wait;
   pick(sq[0], 9, 0);
   pick(sq[1], 10, 9);
-  plain(6);  // the save at its wait; the key ends the mode
-  EXPECT_EQ(run(), 6);
+  pick(sq[2], 1, 10);  // taken at the wait of the save: no input of the ended chain
+  EXPECT_EQ(run(), 0);
   ASSERT_EQ(g_savestatus, 0);
   ASSERT_EQ(g_picked_before.size(), 2u);
-  ASSERT_EQ(g_picked_after.size(), 2u);
-  EXPECT_NE(values_of(g_picked_before[0]), sides[0]) << "the save moved the first side";
-  for (std::size_t k = 0; k < 2; ++k) {
-    EXPECT_EQ(g_picked_after[k], sides[k]) << "the history's pick " << k << " is its side";
-    EXPECT_EQ(g_cons_after[k], 0) << "the purged copy " << k << " is named no more";
-  }
-  // The drawing keeps its four sides (the compaction changed their order), and the end
-  // deleted nothing that the save kept.
+  EXPECT_TRUE(g_picked_after.empty()) << "the history was released before the save";
+  EXPECT_EQ(g_live_after, drawing) << "no copy or marker was left to be saved";
+  bool told = false;
+  for (int32_t r = 1; r <= 3; ++r) told = told || ed_rowtext(r).find("The chain is ended") == 0;
+  EXPECT_TRUE(told) << ed_rowtext(1) << "|" << ed_rowtext(2) << "|" << ed_rowtext(3);
+  // The drawing keeps its four sides (the compaction changed their order).
   std::vector<std::vector<double>> now = lines_of_model();
   std::sort(now.begin(), now.end());
-  std::sort(sides.begin(), sides.end());
-  EXPECT_EQ(now, sides);
-  EXPECT_EQ(tm_livecount(md_curhdl()), g_live_after);
+  std::vector<std::vector<double>> want = sides;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(now, want);
+  EXPECT_EQ(md_check(md_curhdl()), "");
+  // A new chain of the four sides, wherever the save put them.
+  ed_atwait = record;
+  for (const std::vector<double>& v : sides) {
+    const int32_t* rec = md_recptr(md_curhdl());
+    for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+      const ELEM_REF e{md_curhdl(), off};
+      if (el_reflive(e) && el_gettype(e) == 2 && values_of(e) == v) {
+        const double nx = v[0], ny = v[1], d = v[2], t = v[4] - 1.0;
+        pick(e, d * nx + t * ny, d * ny - t * nx);  // near the side's far end
+      }
+    }
+  }
+  plain(5, 1006, 1);  // add
+  plain(4);           // factor 1 taken
+  plain(6);
+  const std::size_t from = ed_rows.size();
+  EXPECT_EQ(run(), 6);
+  const int32_t k = first_showing("Area", from);
+  ASSERT_GE(k, 0);
+  EXPECT_NEAR(at(static_cast<std::size_t>(k), "Area")[0], 100.0, 1e-6) << dump(k);
+  EXPECT_NEAR(at(static_cast<std::size_t>(k), "Perimeter")[0], 40.0, 1e-6) << dump(k);
+  EXPECT_EQ(tm_livecount(md_curhdl()), drawing);
   EXPECT_EQ(md_check(md_curhdl()), "");
 }
 
