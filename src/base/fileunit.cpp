@@ -46,7 +46,9 @@ void settle(int fd) {
     lseek(fd, lp.pos, SEEK_SET);
 }
 
-// Writes n bytes; result 0 or the error number (28 for a short write without one).
+// Writes n bytes; result 0 or the error number of the write that failed. A short write is
+// that failure itself (no space, or the file-size limit reached), reported as 28: the error
+// a further write would give is not this write's.
 int32_t write_all(int fd, const void* data, std::size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
@@ -55,9 +57,8 @@ int32_t write_all(int fd, const void* data, std::size_t n) {
       if (errno == EINTR) continue;
       return errno != 0 ? errno : ENOSPC;
     }
-    if (w == 0) return ENOSPC;
-    p += w;
-    n -= static_cast<std::size_t>(w);
+    if (static_cast<std::size_t>(w) < n) return ENOSPC;
+    n = 0;
   }
   return 0;
 }

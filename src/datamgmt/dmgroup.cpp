@@ -450,23 +450,31 @@ int32_t dm_mkfile(const char* path, int32_t mode, int32_t takeparent) {
     gid = (pmode & S_ISGID) != 0 ? static_cast<int32_t>(ps.st_gid) : sys_getgid();
   }
   const mode_t perm = static_cast<mode_t>(newmode & 07777);
-  int e = 0;
+  int e = 0, fd = -1;
   if (file) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-      e = errno;
-    else
-      close(fd);
+    fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) e = errno;
   } else if (mkdir(path, 0700) != 0) {
     e = errno;
+  } else {
+    // The directory just made, reached without following a link: what stands at the name
+    // now may have been swapped in since.
+    fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat ds {};
+    if (fd < 0 || fstat(fd, &ds) != 0 || ds.st_uid != geteuid()) {
+      if (fd >= 0) close(fd);
+      return 3;
+    }
   }
   if (e != 0) {
     if (e == ENOSPC) return 10;
     if (e == EACCES) return 4;
     return 3;
   }
-  chmod(path, perm);
+  // Mode and owner go to what was made, through its descriptor, never by name.
+  fchmod(fd, perm);
   // A change of owner may clear the set-id bits; the mode is set once more after it.
-  if (chown(path, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) == 0) chmod(path, perm);
+  if (fchown(fd, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) == 0) fchmod(fd, perm);
+  close(fd);
   return 0;
 }

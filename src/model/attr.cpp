@@ -220,8 +220,7 @@ void at_ctlref(int32_t& index, ELEM_REF& ref) {
   if (el_datablk(root) != nullptr) index = el_dataidx(root) + 2 + AT_CTLROOT;
   // A root entry of a damaged model may point past the element array.
   const int32_t* rec = md_recptr(h);
-  const bool outside =
-      rec == nullptr || ref.off < 0 || ref.off + EL_HDRWORDS - 1 >= rec[MR_ELEMEND];
+  const bool outside = !el_slotok(rec, ref.off);
   if (ref.off != 0 && outside) ref.off = 0;
   if (ref.off != 0 && el_gettype(ref) != AT_CTLTYPE) ref.off = 0;
 }

@@ -13,22 +13,16 @@
 
 namespace {
 
-// A member word near the largest offset must not wrap past the element end.
-bool slot_ok(const int32_t* rec, int32_t off) {
-  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         int64_t{off} + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
-}
-
 // An element in use: a header slot with a data block.
 bool live(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return slot_ok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
+  return el_slotok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
 // Word 0 of the list block that header word w names, nullptr when absent or unusable.
 int32_t* list_block(const ELEM_REF& e, int w) {
   int32_t* rec = md_recptr(e.hdl);
-  if (!slot_ok(rec, e.off)) return nullptr;
+  if (!el_slotok(rec, e.off)) return nullptr;
   int32_t off = el_hdrp(rec, e.off)[w];
   if (off < 1 || off >= rec[MR_DATAEND]) return nullptr;
   int32_t* b = md_datw(rec, off);

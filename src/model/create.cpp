@@ -18,14 +18,9 @@
 
 namespace {
 
-bool slot_ok(const int32_t* rec, int32_t off) {
-  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
-}
-
 bool live(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return slot_ok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
+  return el_slotok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
 // The n values (doubles) into the new element's block: doubles in a double-precision
@@ -70,7 +65,7 @@ void el_alloc(const int32_t* desc, const int32_t& n, ELEM_REF& ref, int32_t*& hd
   if (status != 0) return;
   int32_t* rec = md_recptr(h);
   int32_t o = rec[MR_FREE];
-  if (o != rec[MR_ELEMEND] && slot_ok(rec, o)) {
+  if (o != rec[MR_ELEMEND] && el_slotok(rec, o)) {
     rec[MR_FREE] = el_hdrp(rec, o)[EH_NEXT];
   } else {
     // An empty free list (or a head that names no header slot) takes the slot at the end.

@@ -40,12 +40,7 @@ inline int32_t owner_step(const ELEM_REF& p) {
     step_hdl = p.hdl;
   }
   if (rec == nullptr) return 0;
-  // A header slot: off - 1 a multiple of the header size, the whole header in use.
-  const int64_t end = rec[MR_ELEMEND];
-  const auto slot_ok = [end](int32_t off) {
-    return off >= 1 && static_cast<uint32_t>(off - 1) % EL_HDRWORDS == 0 &&
-           static_cast<int64_t>(off) + (EL_HDRWORDS - 1) < end;
-  };
+  const auto slot_ok = [rec](int32_t off) { return el_slotok(rec, off); };
   if (!slot_ok(p.off)) return 0;
   const int32_t* hp = el_hdrp(rec, p.off);
   const int32_t own = hp[EH_OWNER], nx = hp[EH_NEXT];

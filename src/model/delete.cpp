@@ -18,14 +18,9 @@
 
 namespace {
 
-bool slot_ok(const int32_t* rec, int32_t off) {
-  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
-}
-
 bool live(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return slot_ok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
+  return el_slotok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
 // Nesting of deletions: a chain of components or records in a damaged model ends with a
@@ -142,7 +137,7 @@ void el_unlinktab(const ELEM_REF& e, int32_t& code, int32_t* rec5, int32_t& stat
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);
   status = 0;
-  if (h == nullptr || !slot_ok(rec, e.off)) {
+  if (h == nullptr || !el_slotok(rec, e.off)) {
     status = 1;
     return;
   }
@@ -162,7 +157,7 @@ void el_unlinktab(const ELEM_REF& e, int32_t& code, int32_t* rec5, int32_t& stat
   rec5[4] = 0;
   int32_t ent[ME_WORDS] = {};
   if (pos != 0) el_getwords(owner, ME_WORDS, pos, ent);
-  auto hdr = [&](int32_t off) { return slot_ok(rec, off) ? el_hdrp(rec, off) : nullptr; };
+  auto hdr = [&](int32_t off) { return el_slotok(rec, off) ? el_hdrp(rec, off) : nullptr; };
   if (prev == o && next == o) {
     ent[ME_FIRST] = ent[ME_CUR] = ent[ME_LAST] = 0;
     rec5[3] = -1;
@@ -196,7 +191,7 @@ void el_unlinkowner(const ELEM_REF& e, int32_t& owner) {
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);
   owner = 0;
-  if (h == nullptr || !slot_ok(rec, e.off)) return;
+  if (h == nullptr || !el_slotok(rec, e.off)) return;
   const int32_t o = h[EH_OWNER];
   owner = o;
   int32_t ot = el_gettype(ELEM_REF{e.hdl, o});
@@ -214,7 +209,7 @@ void el_unlinkowner(const ELEM_REF& e, int32_t& owner) {
         t[3 * k + 2] = prev;
         break;
       }
-    if (prev != o && slot_ok(rec, prev)) {
+    if (prev != o && el_slotok(rec, prev)) {
       el_hdrp(rec, prev)[EH_NEXT] = next;
     } else {
       for (int k = 0; k < 6; ++k)
@@ -223,7 +218,7 @@ void el_unlinkowner(const ELEM_REF& e, int32_t& owner) {
           break;
         }
     }
-    if (next != o && slot_ok(rec, next)) {
+    if (next != o && el_slotok(rec, next)) {
       el_hdrp(rec, next)[EH_PREV] = prev;
     } else {
       for (int k = 0; k < 6; ++k)
@@ -450,7 +445,7 @@ void el_deltree(const ELEM_REF& e, int32_t& status) {
 void el_delete(const ELEM_REF& e, int32_t& status) {
   status = 1;
   int32_t* rec = md_recptr(e.hdl);
-  if (e.off <= 0 || !slot_ok(rec, e.off) || el_hdrp(rec, e.off)[EH_DATA] == 0) return;
+  if (e.off <= 0 || !el_slotok(rec, e.off) || el_hdrp(rec, e.off)[EH_DATA] == 0) return;
   bool damaged = false;
   own_brefs(rec, e.off, damaged);
   if (damaged) return;  // a back-reference list past the array's end: refused, unchanged

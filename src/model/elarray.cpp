@@ -43,8 +43,7 @@ bool grow_array(int32_t* rec, int aw, int iw, int nw, int64_t grow) {
 
 // A header offset that names a whole header slot inside the element array in use.
 bool valid_hdr(const int32_t* rec, int32_t off) {
-  return off >= 1 && (off - 1) % EL_HDRWORDS == 0 && off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] &&
-         off + EL_HDRWORDS - 1 <= rec[MR_ELEMALLOC];
+  return el_slotok(rec, off) && int64_t{off} + EL_HDRWORDS - 1 <= rec[MR_ELEMALLOC];
 }
 
 // Value word k (0-based, raw) of an element's data block.

@@ -31,6 +31,13 @@ struct ELEM_INFO {
   int32_t w[15];
 };
 
+// Whether a stored word names a whole header slot (1, 12, 23, ...) inside the element array
+// in use. Compared in 64 bits, so that no word from a file can overflow the test.
+inline bool el_slotok(const int32_t* rec, int64_t off) {
+  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
+         off + EL_HDRWORDS <= int64_t{rec[MR_ELEMEND]};
+}
+
 namespace elhdr_detail {
 inline const int32_t kZeroHdr[EL_HDRWORDS] = {};
 }

@@ -115,9 +115,7 @@ void md_findref(const int32_t& handle, const char* group, const char* subgroup, 
     el_getcomp(list, p, r, st);
     if (st != 0 || r.off == 0) continue;
     // Only a header slot of the used element array is read.
-    if (rec == nullptr || r.off < 1 || (r.off - 1) % EL_HDRWORDS != 0 ||
-        int64_t{r.off} + EL_HDRWORDS - 1 >= rec[MR_ELEMEND])
-      continue;
+    if (!el_slotok(rec, r.off)) continue;
     if (!is_ref_type(r)) continue;
     md_cmpcsname(r, group, subgroup, name, st);
     if (st == 0) {

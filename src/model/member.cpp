@@ -6,12 +6,6 @@
 
 namespace {
 
-// A header slot inside the element array in use.
-bool slot_ok(const int32_t* rec, int32_t off) {
-  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
-}
-
 // Steps a walk may take in one model: one per header slot, so a damaged chain ends.
 int64_t step_limit(const int32_t* rec) {
   return rec == nullptr ? 0 : rec[MR_ELEMEND] / EL_HDRWORDS + 2;
@@ -34,9 +28,9 @@ int32_t el_relentry(const int32_t& d, const int32_t& m, const int32_t& k, const 
                     const ELEM_REF& c, ELEM_REF& result) {
   result = ELEM_REF{0, 0};
   const int32_t* rec = md_recptr(o.hdl);
-  if (c.off == 0 || !slot_ok(rec, c.off)) return 0;
+  if (c.off == 0 || !el_slotok(rec, c.off)) return 0;
   int32_t next = el_hdrp(rec, c.off)[d == 1 ? EH_PREV : EH_NEXT];
-  if (next == o.off || next == 0 || !slot_ok(rec, next)) return 0;
+  if (next == o.off || next == 0 || !el_slotok(rec, next)) return 0;
   if (d == 1 && m == 1) {
     int32_t w[3] = {};
     if (!entry_of(o, k, w) || next == w[1]) return 0;
@@ -87,12 +81,12 @@ int32_t el_nextrel(const int32_t& d, const int32_t& m, const int32_t* kinds, con
     } else if (m == 1) {
       if (w[1] == 0 || w[1] == o.off)
         cand = w[0];
-      else if (w[1] != w[2] && slot_ok(rec, w[1]))
+      else if (w[1] != w[2] && el_slotok(rec, w[1]))
         cand = el_hdrp(rec, w[1])[EH_NEXT];
     } else {
       cand = w[0];
     }
-    if (cand == 0 || cand == o.off || !slot_ok(rec, cand)) continue;
+    if (cand == 0 || cand == o.off || !el_slotok(rec, cand)) continue;
     ELEM_REF r = skip_failing(k, ELEM_REF{o.hdl, cand});
     if (r.off != 0) {
       result = ELEM_REF{o.hdl, r.off};
@@ -109,7 +103,7 @@ void el_firstof(const ELEM_REF& e, ELEM_REF& result) {
   const int32_t* rec = md_recptr(e.hdl);
   ELEM_REF r{e.hdl, w[0]};
   for (int64_t s = 0, lim = step_limit(rec); s < lim && r.off != 0 && r.off != e.off; ++s) {
-    if (!slot_ok(rec, r.off)) return;
+    if (!el_slotok(rec, r.off)) return;
     if (el_gettype(r) == 3006) {
       result = r;
       return;

@@ -121,6 +121,20 @@ void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status) 
   ctx_popto(depth, st);
 }
 
+void el_getname16n(const ELEM_REF& e, TEXT16* name, int32_t room, int32_t& status) {
+  if (room < 1) {
+    status = 1;
+    return;
+  }
+  TEXT16 full[EL_NAME16MAX + 1];
+  el_getname16(e, full, status);
+  const int32_t keep = room < EL_NAME16MAX ? room - 1 : EL_NAME16MAX - 1;
+  int32_t n = 0;
+  while (n < keep && !full[n].is_end()) ++n;
+  for (int32_t i = 0; i < n; ++i) name[i] = full[i];
+  name[n] = TX_END;
+}
+
 void el_getname16(const ELEM_REF& e, TEXT16* name, int32_t& status) {
   name[0] = TX_END;
   status = 0;

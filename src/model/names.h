@@ -20,6 +20,9 @@ void el_fixname(char* name);
 void el_getname4(const int32_t& mode, char* name, ELEM_REF& e, int32_t& status);
 // name receives at most EL_NAME16MAX units.
 void el_getname16(const ELEM_REF& e, TEXT16* name, int32_t& status);
+// The same name into a field of room units (room >= 1): a longer name is cut so that it
+// ends with its 0 unit inside the field.
+void el_getname16n(const ELEM_REF& e, TEXT16* name, int32_t room, int32_t& status);
 void md_findmember(const ELEM_REF& e, int32_t& number);
 void el_findset(const ELEM_REF& e, int32_t& v1, int32_t& v2, ELEM_REF& set, int32_t& status);
 void el_getorcreate(const int32_t& mode, ELEM_REF& ref, int32_t& status);

@@ -569,9 +569,7 @@ void el_freeslot(const int32_t& mode, const ELEM_REF& e, int32_t& pos) {
 bool el_reflive(const ELEM_REF& r) {
   const int32_t* rec = md_recptr(r.hdl);
   // The last header word lies before the end mark; compared so that no offset overflows.
-  if (rec == nullptr || r.off < 1 || (r.off - 1) % EL_HDRWORDS != 0 ||
-      r.off > rec[MR_ELEMEND] - EL_HDRWORDS)
-    return false;
+  if (!el_slotok(rec, r.off)) return false;
   return el_hdrp(rec, r.off)[EH_DATA] != 0;
 }
 

@@ -24,16 +24,10 @@ int32_t model_of(int32_t h) {
   return (h & 0xFFFF) == 0 ? md_ctl.curmdl : h;
 }
 
-// Whether off is a header slot (1, 12, 23, ...) inside the used part of the element array.
-bool slot_at(const int32_t* rec, int32_t off) {
-  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         int64_t{off} + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
-}
-
 // A header slot in use in the element's model.
 bool live(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return slot_at(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
+  return el_slotok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
 // The member words of a list element (its data values), nullptr when it has none.
@@ -67,7 +61,7 @@ void md_rootent(const int32_t& handle, const int32_t& n, ELEM_REF& ref, int32_t&
   if (w == nullptr || n < 0 || n >= len) return;
   ref.off = w[n];
   // An entry of a damaged model that names no header of the element array counts as empty.
-  if (ref.off != 0 && !slot_at(md_recptr(handle), ref.off)) ref.off = 0;
+  if (ref.off != 0 && !el_slotok(md_recptr(handle), ref.off)) ref.off = 0;
   status = ref.off != 0 ? 0 : -1;
 }
 
@@ -176,7 +170,7 @@ void md_nextroot(const ELEM_REF& e, ELEM_REF& next) {
   const int32_t* rec = md_recptr(m);
   for (int32_t k = 1; k <= n; ++k) {
     int32_t i = from < 0 ? k - 1 : (from + k) % n;
-    if (w[i] != 0 && slot_at(rec, w[i])) {
+    if (w[i] != 0 && el_slotok(rec, w[i])) {
       next.off = w[i];
       return;
     }

@@ -21,21 +21,16 @@ namespace {
 constexpr int32_t kDep = 34000;  // lists the elements that depend on this one
 constexpr int32_t kDrv = 34001;  // lists the elements this one depends on
 
-bool slot_ok(const int32_t* rec, int32_t off) {
-  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
-}
-
 bool live(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return slot_ok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
+  return el_slotok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
 // Word 0 of the element's property block, nullptr when it has none or it is unusable.
 int32_t* propblk(const ELEM_REF& e) {
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);
-  if (h == nullptr || !slot_ok(rec, e.off) || el_hasprop(e) == 0) return nullptr;
+  if (h == nullptr || !el_slotok(rec, e.off) || el_hasprop(e) == 0) return nullptr;
   int32_t off = h[EH_ID];
   if (off < 1 || off >= rec[MR_DATAEND]) return nullptr;
   int32_t* b = md_datw(rec, off);

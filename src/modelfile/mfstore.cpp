@@ -56,9 +56,7 @@ void append_sec4(const ELEM_REF& e, const std::vector<int32_t>& sub, int32_t& st
 }
 
 bool member(const ELEM_REF& e) {
-  const int32_t* rec = md_recptr(e.hdl);
-  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
-         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+  return el_slotok(md_recptr(e.hdl), e.off);
 }
 
 }  // namespace

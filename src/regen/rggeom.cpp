@@ -87,8 +87,7 @@ void stretch(double* l, double want) {
 
 bool rg_live(const ELEM_REF& e) {
   const int32_t* rec = md_recptr(e.hdl);
-  return rec != nullptr && e.off >= 1 && (e.off - 1) % EL_HDRWORDS == 0 &&
-         e.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, e.off)[EH_DATA] != 0;
+  return el_slotok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
 int32_t md_curvwlink(ELEM_REF& out) {

@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -372,6 +374,68 @@ TEST_F(FileunitTest, EveryWrittenFormatOnDisk) {
     EXPECT_EQ(st, 0) << c.format;
     sys_close(u);
     EXPECT_EQ(hex(read_file(p)), hex(c.bytes)) << "format " << c.format;
+  }
+}
+
+// A record write that the file-size limit cuts short: the short write is the failure and
+// is reported as no space (28), not as the error of a further write (27, the file too
+// large); a write at the limit itself reports its own error. Run in a child process whose
+// files may grow to `limit` bytes, with SIGXFSZ ignored.
+TEST_F(FileunitTest, AShortWriteReportsItsOwnFailure) {
+  struct Case {
+    const char* what;
+    int64_t before;  // bytes in the file, written before the limit is set
+    rlim_t limit;
+    int32_t format, length, width;
+    int32_t status;
+  } cases[] = {
+      {"raw record across the limit", 0, 10, 4, 30, 30, ENOSPC},
+      {"raw record after old bytes across the limit", 5, 12, 4, 20, 20, ENOSPC},
+      {"text line across the limit", 0, 12, 0, 0, 20, ENOSPC},
+      {"framed record across the limit", 0, 6, 2, 20, 20, ENOSPC},
+      {"raw record at the limit", 10, 10, 4, 4, 4, EFBIG},
+      {"raw record inside the limit", 4, 100, 4, 30, 30, 0},
+  };
+  const std::string data(64, 'x');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string p = tmp / "limited";
+    write_file(p, std::string(static_cast<std::size_t>(c.before), 'o'));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      signal(SIGXFSZ, SIG_IGN);
+      int32_t st = INT32_MIN;
+      struct rlimit r {};
+      if (getrlimit(RLIMIT_FSIZE, &r) == 0 &&
+          (r.rlim_max == RLIM_INFINITY || r.rlim_max >= c.limit)) {
+        r.rlim_cur = c.limit;
+        int32_t unit = 0, mode = 3, perm = 0;  // mode 3: read and write, the bytes kept
+        if (setrlimit(RLIMIT_FSIZE, &r) == 0 && filopn(p.c_str(), &unit, &mode, &perm) == 0) {
+          int32_t pos = -1;  // to the end; record index 1 writes there (0 would rewind)
+          sys_seek(1, unit, pos);
+          sys_wrrec(unit, data.data(), c.length, c.format == 0 ? 0 : 1, 0, st, c.format, 1,
+                    c.width);
+          sys_close(unit);
+        }
+      }
+      const ssize_t w = write(fds[1], &st, sizeof st);
+      _exit(w == static_cast<ssize_t>(sizeof st) ? 0 : 1);
+    }
+    close(fds[1]);
+    int32_t st = INT32_MIN;
+    EXPECT_EQ(read(fds[0], &st, sizeof st), static_cast<ssize_t>(sizeof st));
+    close(fds[0]);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    EXPECT_EQ(st, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(read_file(p), std::string(static_cast<std::size_t>(c.before), 'o') +
+                                  data.substr(0, static_cast<std::size_t>(c.length)));
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 // Element deletion: refusals, member-table unlinking, cascades over components, owning
 // groups, relations and view-set dependants, the image release through the companion
 // library, and the faults of the relation and view-set lists.
+#include <algorithm>
+#include <vector>
+
 #include "base/memory.h"
 #include "raster/rasreg.h"
 #include "support/elstore_fixture.h"
@@ -184,6 +187,57 @@ TEST_F(Delete, ContainerTakesItsMembersAndOnlyThem) {
     EXPECT_TRUE(alive(bystander)) << type;
     EXPECT_EQ(check(), "") << type;
   }
+}
+
+// A member word that names no whole header slot (a damaged or crafted model) is passed
+// over: the words at the top of the 32-bit range must not wrap round to a header in front
+// of the array, whose "deletion" would clear the root's header and put the word on the
+// free list.
+TEST_F(Delete, ContainerMemberWordsOutsideTheArrayArePassedOver) {
+  for (int32_t type : {4001, 3102, 3100})
+    for (int32_t bad : {INT32_MAX, INT32_MAX - 11, INT32_MAX - 10, -10, 2}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " word " << bad);
+      SetUp();
+      const int32_t lead = type == 3100 ? 2 : 0;
+      ELEM_REF c = make(type, 0, lead + 2);
+      ELEM_REF a = make(3, 0, 1), bystander = make(3, 0, 1);
+      int32_t st = 0;
+      el_addmember(c, -1, a, st);
+      ASSERT_EQ(st, 0);
+      int32_t* b = el_datablk(c);
+      ASSERT_EQ(b[2 + lead], a.off);
+      b[2 + lead + 1] = bad;
+      // A word that wrapped round would find the header 8 bytes in front of the array,
+      // whose data word is the root's word 4: give that word a value, as a file may.
+      el_hdrw(root)[EH_KIND] = 0x00050000;
+      const int32_t* rec = md_recptr(h);
+      std::vector<int32_t> roothdr(el_hdrp(rec, 1), el_hdrp(rec, 1) + EL_HDRWORDS);
+      el_delete(c, st);
+      EXPECT_EQ(st, 0);
+      EXPECT_FALSE(alive(c));
+      EXPECT_FALSE(alive(a));
+      EXPECT_TRUE(alive(bystander));
+      rec = md_recptr(h);
+      EXPECT_EQ(std::vector<int32_t>(el_hdrp(rec, 1), el_hdrp(rec, 1) + EL_HDRWORDS), roothdr);
+      // The free list holds the two freed headers and ends at the end mark.
+      std::vector<int32_t> chain;
+      for (int32_t f = rec[MR_FREE]; f != rec[MR_ELEMEND] && chain.size() < 10;
+           f = el_hdrp(rec, f)[EH_NEXT]) {
+        chain.push_back(f);
+        if (f < 1 || f >= rec[MR_ELEMEND] || (f - 1) % EL_HDRWORDS != 0) break;
+      }
+      std::sort(chain.begin(), chain.end());
+      std::vector<int32_t> freed = {c.off, a.off};
+      std::sort(freed.begin(), freed.end());
+      EXPECT_EQ(chain, freed);
+      EXPECT_EQ(check(), "");
+      // The next elements take the freed headers.
+      ELEM_REF x = make(3, 0, 1), y = make(3, 0, 1);
+      std::vector<int32_t> taken = {x.off, y.off};
+      std::sort(taken.begin(), taken.end());
+      EXPECT_EQ(taken, freed);
+      EXPECT_EQ(check(), "");
+    }
 }
 
 // Owners of kind 0 (3005, 3007) keep their member lists in six triples (first, last,

@@ -294,3 +294,33 @@ TEST_F(ElHdr, GetterBasics) {
 }
 
 }  // namespace
+
+// A stored word names a header slot when the slot's eleven words all lie before the end
+// mark: with end mark E there are (E - 1) / 11 whole slots, starting at 1, 12, 23, ...
+// Words near the top of the 32-bit range must not wrap round into the array.
+TEST(ElSlot, WholeSlotsBeforeTheEndMarkOnly) {
+  int32_t rec[32] = {};
+  const int64_t ends[] = {1, 11, 12, 22, 23, 24, 34, 100, INT32_MAX - 9, INT32_MAX};
+  const int64_t top = INT32_MAX;
+  const int64_t offs[] = {INT32_MIN, -11,      -10,     -1,      0,  1,  2,
+                          11,        12,       13,      23,      89, 90, top - 21,
+                          top - 20,  top - 10, top - 9, top - 1, top};
+  for (int64_t end : ends) {
+    rec[MR_ELEMEND] = static_cast<int32_t>(end);
+    const int64_t slots = (end - 1) / 11;
+    for (int64_t off : offs) {
+      bool whole = false;
+      if (off >= 1 && (off - 1) % 11 == 0) whole = (off - 1) / 11 < slots;
+      EXPECT_EQ(el_slotok(rec, static_cast<int32_t>(off)), whole)
+          << "end " << end << " off " << off;
+    }
+    // A dense check of every word of a small array.
+    if (end <= 100)
+      for (int32_t off = -30; off < 130; ++off) {
+        int64_t last = int64_t{off} + 10;  // the slot's last word
+        bool whole = off >= 1 && (off - 1) % 11 == 0 && last <= end - 1;
+        EXPECT_EQ(el_slotok(rec, off), whole) << "end " << end << " off " << off;
+      }
+  }
+  EXPECT_FALSE(el_slotok(nullptr, 1));
+}

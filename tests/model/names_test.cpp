@@ -1,9 +1,11 @@
 #include "model/names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "model/mdref.h"
+#include "model/propblk.h"
 #include "model/scopekey.h"
 #include "support/elstore_fixture.h"
 
@@ -301,3 +303,43 @@ TEST_F(Refs, ConfigurationRecordIsFoundAmongTheFilterRecordsMembers) {
 }
 
 }  // namespace
+
+// A long name is given whole to a field of full room and cut, with its 0 unit inside the
+// field, to a shorter one; the units after the field stay as they were.
+TEST_F(Refs, LongNamesFitTheRoomTheCallerGives) {
+  ELEM_REF e = ref(3101);
+  ASSERT_NE(e.off, 0);
+  for (int32_t len : {0, 1, 20, 63, 64, 100, 257, 258}) {
+    // The name: len units 'A' + i % 26, stored as the 16-bit name with its 0 unit.
+    std::vector<TEXT16> name(static_cast<std::size_t>(len) + 2, TX_END);
+    for (int32_t i = 0; i < len; ++i) name[static_cast<std::size_t>(i)] = TEXT16::of(u'A' + i % 26);
+    const int32_t words = std::min((len + 2) / 2, 129);  // the record holds 129 words
+    std::vector<int32_t> w(static_cast<std::size_t>(words), 0);
+    std::memcpy(w.data(), name.data(),
+                std::min<std::size_t>(4u * static_cast<std::size_t>(words), 2u * name.size()));
+    int32_t st = 0, f = 0, n = 0, fs = 0;
+    if (el_findsub(e, 35000, 0, f, n, fs, st) != 0)
+      el_subset(e, 35000, 0, 3, words, w.data(), st);
+    else
+      el_putsub(e, 35000, 0, 3, words, w.data(), st);
+    ASSERT_EQ(st, 0);
+    if (len == 0) continue;  // an empty long name reads as the element's short name
+    for (int32_t room : {1, 2, 21, 64, EL_NAME16MAX, EL_NAME16MAX + 5}) {
+      SCOPED_TRACE(testing::Message() << "length " << len << " room " << room);
+      std::vector<TEXT16> field(static_cast<std::size_t>(room) + 8, TEXT16::of(u'#'));
+      el_getname16n(e, field.data(), room, st);
+      EXPECT_EQ(st, 0);
+      const int32_t kept = std::min(len, std::min(room, EL_NAME16MAX) - 1);
+      for (int32_t i = 0; i < kept; ++i)
+        EXPECT_EQ(field[static_cast<std::size_t>(i)].value(), u'A' + i % 26) << i;
+      EXPECT_TRUE(field[static_cast<std::size_t>(kept)].is_end());
+      for (std::size_t i = static_cast<std::size_t>(room); i < field.size(); ++i)
+        EXPECT_EQ(field[i].value(), u'#') << "unit " << i << " lies outside the field";
+    }
+  }
+  int32_t st = 0;
+  TEXT16 one[1] = {TEXT16::of(u'#')};
+  el_getname16n(e, one, 0, st);
+  EXPECT_EQ(st, 1) << "no room at all";
+  EXPECT_EQ(one[0].value(), u'#');
+}

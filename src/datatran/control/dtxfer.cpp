@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fsreplace.h"
 #include "datatran/control/dtxferio.h"
 #include "tavrin.h"
 
@@ -85,6 +86,12 @@ bool dt_openout(const char* out, const char* input, int in, DtOut& o, int32_t& e
   o.made = made;
   o.target = input;
   return true;
+}
+
+// An output that exists and is no regular file (a device, a pipe): written in place.
+bool dt_special(const char* path) {
+  struct stat sb {};
+  return ::stat(path, &sb) == 0 && !S_ISREG(sb.st_mode);
 }
 
 // 0 when the input is a non-empty regular file; 1 when it is missing or empty.
@@ -304,9 +311,26 @@ extern "C" TAVRIN_API void nrxmit(const char* input, const char* output, int32_t
     *status = errno;
     return;
   }
+  if (output != nullptr && output[0] != '\0' && !dt_special(output)) {
+    // A named output is written through a temporary beside it and renamed over it once the
+    // copy succeeded: a failed copy leaves an earlier output whole, and a good one leaves
+    // no bytes of an earlier, longer file. A link at the name is replaced, not followed.
+    SYS_REPLACE r;
+    int32_t err = sys_replbegin(output, 0666, r);
+    if (err != 0) {
+      ::close(in);
+      *status = err;
+      return;
+    }
+    int32_t st = 0;
+    dt_xmitcopy(in, fu_fd(r.unit), DT_CARD, st);
+    ::close(in);
+    err = sys_replend(r, st == 0);
+    *status = st != 0 ? 1 : err;
+    return;
+  }
   DtOut out;
   int32_t err = 0;
-  // A named output is cut, so no bytes of an earlier, longer file remain.
   if (!dt_openout(output, input, in, out, err)) {
     ::close(in);
     *status = err;
@@ -317,7 +341,8 @@ extern "C" TAVRIN_API void nrxmit(const char* input, const char* output, int32_t
   ::close(in);
   if (::close(out.fd) != 0) st = 1;
   if (st != 0) {
-    ::unlink(out.made.empty() ? output : out.made.c_str());
+    // A device or pipe named as the output is never removed.
+    if (!out.made.empty()) ::unlink(out.made.c_str());
     *status = 1;
     return;
   }

@@ -35,7 +35,7 @@ constexpr int32_t kGridType = 2004;
 // a type, not deleted.
 bool live(const ELEM_REF& e) {
   if (e.hdl <= 0 || e.off <= 0 || md_recptr(e.hdl) == nullptr) return false;
-  if ((e.off - 1) % EL_HDRWORDS != 0 || e.off + EL_HDRWORDS - 1 > md_elemused(e.hdl)) return false;
+  if (!el_slotok(md_recptr(e.hdl), e.off)) return false;
   return el_gettype(e) != 0 && el_getbits28(e) != 3;
 }
 

@@ -31,7 +31,7 @@ constexpr int32_t kLabel = 67;      // element type of a label
 
 bool sym_live(const ELEM_REF& e) {
   if (e.hdl == 0 || e.off <= 0 || md_recptr(e.hdl) == nullptr) return false;
-  if (e.off + EL_HDRWORDS - 1 > md_elemused(e.hdl)) return false;
+  if (!el_slotok(md_recptr(e.hdl), e.off)) return false;
   return el_gettype(e) != 0 && el_getbits28(e) != 3;
 }
 

@@ -53,8 +53,7 @@ void set_sizes(float h, float w, float p) {
 // An element slot in use of its model: member words come from model files.
 bool member_ok(const ELEM_REF& m) {
   const int32_t* rec = md_recptr(m.hdl);
-  return rec != nullptr && m.off >= 1 && (m.off - 1) % EL_HDRWORDS == 0 &&
-         m.off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, m.off)[EH_DATA] != 0;
+  return el_slotok(rec, m.off) && el_hdrp(rec, m.off)[EH_DATA] != 0;
 }
 
 // Raises the display state of each member by disp_base and applies it down the tree. A

@@ -168,7 +168,7 @@ void mf_openvw3(const int32_t& mode, const ELEM_REF& source, const ELEM_REF& tar
     return;
   }
   if (ts == 20601) {
-    TEXT16 name[64] = {};
+    TEXT16 name[EL_NAME16MAX + 1] = {};
     el_getname16(source, name, status);
     if (status == 0) mf_upg_grp(target, name, status);
     return;

@@ -93,7 +93,7 @@ ELEM_REF take_or_copy(const ELEM_REF& p, int32_t& status) {
 std::u16string name16(const ELEM_REF& e) {
   TEXT16 t[64] = {};
   int32_t st = 0;
-  el_getname16(e, t, st);
+  el_getname16n(e, t, 64, st);
   std::u16string s;
   if (st != 0) return s;
   for (int i = 0; i < 63 && !t[i].is_end(); ++i) s.push_back(t[i].value());
@@ -221,7 +221,7 @@ void mf_vslink0(const int32_t& mode, const ELEM_REF& src, const ELEM_REF& copy, 
   dim_findtext(src, text, st);
   if (st == 0 && text.off != 0) {
     TEXT16 name[64] = {};
-    el_getname16(text, name, st);
+    el_getname16n(text, name, 64, st);
     mf_pvrename(copy, name, view_of(src), st);
     ELEM_REF ct{0, 0};
     dim_findtext(copy, ct, st);
@@ -436,7 +436,7 @@ void mf_vslink30(const int32_t& mode, const ELEM_REF& S, const ELEM_REF& C, cons
   status = 0;
   TEXT16 sname[64] = {};
   int32_t st = 0;
-  el_getname16(S, sname, st);
+  el_getname16n(S, sname, 64, st);
   int32_t k = 0;
   while (k < 63 && !sname[k].is_end()) ++k;
   ELEM_REF G{C.hdl, 0};
@@ -486,7 +486,7 @@ void mf_vslink30(const int32_t& mode, const ELEM_REF& S, const ELEM_REF& C, cons
   for (const ELEM_REF& e : E) {
     if (e.off == 0 || status != 0) continue;
     TEXT16 en[64] = {}, nn[256];
-    el_getname16(e, en, st);
+    el_getname16n(e, en, 64, st);
     mf_nametail(k, gname, en, nn);
     ELEM_REF c = take_or_copy(e, status);
     if (status != 0) return;
@@ -497,7 +497,7 @@ void mf_vslink30(const int32_t& mode, const ELEM_REF& S, const ELEM_REF& C, cons
   for (const ELEM_REF& e : E) {
     if (e.off == 0 || status != 0) continue;
     TEXT16 en[64] = {}, nn[256];
-    el_getname16(e, en, st);
+    el_getname16n(e, en, 64, st);
     mf_nametail(k, gname, en, nn);
     ELEM_REF X{0, 0};
     ELEM_REF target{0, 0};
@@ -616,7 +616,7 @@ void mf_pvrename(const ELEM_REF& D, const TEXT16* name, const ELEM_REF& V, int32
         if (c.off == 0) continue;
         TEXT16 cn[64] = {};
         int32_t st = 0;
-        el_getname16(c, cn, st);
+        el_getname16n(c, cn, 64, st);
         const std::string macro = native(cn);
         if (st != 0 || macro.empty()) continue;
         if (!plain_macro_name(macro)) {

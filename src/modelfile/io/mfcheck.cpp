@@ -12,6 +12,12 @@ bool relation_type(int32_t t) {
   return t == 3008 || t == 17040 || t == 31500 || t == 3998;
 }
 
+// Containers whose values are all member words that a delete takes down with it. A 3100
+// container is not among them: it also serves as a table of reals.
+bool member_list(int32_t t) {
+  return t == 4001 || t == 3102;
+}
+
 bool check(const int32_t* rec) {
   const int64_t eend = rec[MR_ELEMEND], dend = rec[MR_DATAEND];
   if (eend < 1 + EL_HDRWORDS || (eend - 1) % EL_HDRWORDS != 0 || eend > int64_t{rec[MR_ELEMALLOC]} + 1)
@@ -28,9 +34,7 @@ bool check(const int32_t* rec) {
   auto block_ok = [&](int32_t w) {
     return w == 0 || (w >= 1 && w < dend && start[static_cast<std::size_t>(w)]);
   };
-  auto slot_ok = [&](int32_t w) {
-    return w >= 1 && (w - 1) % EL_HDRWORDS == 0 && int64_t{w} + EL_HDRWORDS - 1 < eend;
-  };
+  auto slot_ok = [&](int32_t w) { return el_slotok(rec, w); };
   // The free chain runs over cleared slots to the end mark, without a cycle. Below level 8
   // it is chained through word 0 and ends at any offset outside the array or at a slot
   // with a data block; the upgrade moves it to word 10.
@@ -86,6 +90,12 @@ bool check(const int32_t* rec) {
       if (relation && h[EH_REL] != 0 &&
           (h[EH_REL] == h[EH_DATA] || h[EH_REL] == h[EH_BREF] || (property && h[EH_REL] == h[EH_ID])))
         return false;
+      // The member words of a container name header slots or are empty.
+      if (member_list(static_cast<int32_t>(w0 & 0xFFFFu))) {
+        const int32_t* b = md_datw(rec, h[EH_DATA]);
+        for (int32_t i = 2; i < b[0]; ++i)
+          if (b[i] != 0 && !slot_ok(b[i])) return false;
+      }
     }
     // Member and owner links name live headers: a link to a freed header would thread a
     // live element onto the free list when its neighbour is deleted.

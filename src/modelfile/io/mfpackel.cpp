@@ -51,12 +51,6 @@ bool block_ok(const int32_t* rec, int32_t b) {
   return L >= 2 && static_cast<int64_t>(b) + L <= rec[MR_DATAEND];
 }
 
-// A header offset of a slot of the used element array.
-bool slot_ok(const int32_t* rec, int32_t off) {
-  return off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         static_cast<int64_t>(off) + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
-}
-
 // The words of a block after its length and owner words.
 std::vector<int32_t> block_words(const int32_t* rec, int32_t b) {
   std::vector<int32_t> v;
@@ -82,7 +76,7 @@ bool subst_from(int32_t* rec, int32_t b, int32_t old, int32_t now, int32_t first
 
 // Header of slot off when it lies in the used array, else nullptr.
 int32_t* hdr_at(int32_t* rec, int32_t off) {
-  return slot_ok(rec, off) ? el_hdrp(rec, off) : nullptr;
+  return el_slotok(rec, off) ? el_hdrp(rec, off) : nullptr;
 }
 
 // A container by its type, or a 3003 list other than the designation table: root entry 1
@@ -268,7 +262,7 @@ void mf_packvsets(int32_t* rec, int32_t O, int32_t N) {
 void mf_packsymview(int32_t h, int32_t O, int32_t N) {
   for (int32_t off = 1 + EL_HDRWORDS;; off += EL_HDRWORDS) {
     int32_t* rec = md_recptr(h);
-    if (!slot_ok(rec, off)) return;
+    if (!el_slotok(rec, off)) return;
     ELEM_REF e{h, off};
     if (el_gettype(e) != 2001 || !block_ok(rec, el_hdrp(rec, off)[EH_DATA])) continue;
     int32_t n = 0;
@@ -286,7 +280,7 @@ void mf_packset(int32_t h, int32_t O, int32_t N, int32_t& f) {
   int32_t count = 0;
   for (int32_t off = 1 + EL_HDRWORDS;; off += EL_HDRWORDS) {
     int32_t* rec = md_recptr(h);
-    if (!slot_ok(rec, off)) break;
+    if (!el_slotok(rec, off)) break;
     int32_t* hx = el_hdrp(rec, off);
     if (type_of(hx) != 14000 || !block_ok(rec, hx[EH_DATA])) continue;
     int32_t* w = md_datw(rec, hx[EH_DATA]);
@@ -618,7 +612,7 @@ bool mf_packsubst(const ELEM_REF& old, const ELEM_REF& now, const int32_t& block
 void mf_packmove(const ELEM_REF& old, const ELEM_REF& now, int32_t& faults) {
   const int32_t h = old.hdl, O = old.off, N = now.off;
   int32_t* rec = md_recptr(h);
-  if (rec == nullptr || !slot_ok(rec, O) || !slot_ok(rec, N) || O == 1) return;
+  if (rec == nullptr || !el_slotok(rec, O) || !el_slotok(rec, N) || O == 1) return;
   int32_t f = 0;
   std::memcpy(el_hdrp(rec, N), el_hdrp(rec, O), 4 * EL_HDRWORDS);
   int32_t* hn = el_hdrp(rec, N);
@@ -657,7 +651,7 @@ void mf_packelems(const int32_t& handle, int32_t& faults) {
   const int32_t nslots = end > 1 ? (end - 1) / EL_HDRWORDS : 0;
   // Free slots: those of the free list (bounded) and cleared headers.
   std::vector<char> freeslot(static_cast<std::size_t>(nslots) + 1, 0);
-  for (int32_t f = rec[MR_FREE], steps = 0; slot_ok(rec, f) && steps <= nslots; ++steps) {
+  for (int32_t f = rec[MR_FREE], steps = 0; el_slotok(rec, f) && steps <= nslots; ++steps) {
     std::size_t k = static_cast<std::size_t>((f - 1) / EL_HDRWORDS);
     if (freeslot[k] != 0) break;
     freeslot[k] = 1;
@@ -671,7 +665,7 @@ void mf_packelems(const int32_t& handle, int32_t& faults) {
   // Designations and model record words that name a free slot name nothing: once another
   // element moves there they would name it.
   auto names_free = [&](int32_t off) {
-    return slot_ok(rec, off) && is_free((off - 1) / EL_HDRWORDS);
+    return el_slotok(rec, off) && is_free((off - 1) / EL_HDRWORDS);
   };
   if (const int32_t* root = hdr_at(rec, 1); root != nullptr) {
     std::vector<int32_t> dir = block_words(rec, root[EH_DATA]);
@@ -706,7 +700,7 @@ void mf_packelems(const int32_t& handle, int32_t& faults) {
   for (int32_t k = 0; k < nslots; ++k)
     if (!is_free(k)) used = 1 + EL_HDRWORDS * (k + 1);
   // The slots after the packed part are cleared; the free list is empty.
-  for (int32_t off = used; slot_ok(rec, off); off += EL_HDRWORDS)
+  for (int32_t off = used; el_slotok(rec, off); off += EL_HDRWORDS)
     std::memset(el_hdrp(rec, off), 0, 4 * EL_HDRWORDS);
   rec[MR_ELEMEND] = used;
   rec[MR_FREE] = used;

@@ -20,8 +20,7 @@
 namespace {
 
 bool live_slot(const int32_t* rec, int32_t off) {
-  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND] && el_hdrp(rec, off)[EH_DATA] != 0;
+  return el_slotok(rec, off) && el_hdrp(rec, off)[EH_DATA] != 0;
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ inline void mf_setvalword(const ELEM_REF& e, int32_t n, int32_t v) {
 }
 // A header slot of the used element array.
 inline bool mf_slotok(const int32_t* rec, int32_t off) {
-  return rec != nullptr && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
-         off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+  return el_slotok(rec, off);
 }
 // A header slot in use (a type in word 0) with a data block: the cheap check of the walks
 // over the offsets that mf_liveslots took, for slots that an earlier change may have freed.

@@ -475,6 +475,56 @@ TEST_F(DtXfer, AShortWriteIsReportedAsNoSpaceLeft) {
   EXPECT_FALSE(fs::exists(at("c")));
 }
 
+// A transmission that fails leaves an existing named output as it was, bytes and mode, and
+// no temporary beside it; one that succeeds replaces it whole and keeps its mode.
+TEST_F(DtXfer, AFailedTransmissionLeavesTheNamedOutputWhole) {
+  const Bytes sgood = stream_of({3, 21});
+  struct Case {
+    const char* what;
+    Bytes in;
+    rlim_t limit;  // 0: no file-size limit
+  };
+  const Case cases[] = {
+      {"n = 0", header() + member_header("M1", 0) + end_record(), 0},
+      {"n = 60000", header() + member_header("M1", 60000) + data(9), 0},
+      {"short data", header() + member_header("M1", 30) + data(3), 0},
+      {"no END", sgood.substr(0, 20 + 108 + 12), 0},
+      {"disk full", sgood, 100},
+  };
+  const Bytes old(4000, 'Q');
+  for (const Case& c : cases) {
+    for (mode_t mode : {0600, 0640}) {
+      SCOPED_TRACE(testing::Message() << c.what << " mode " << std::oct << mode);
+      spit(at("in"), c.in);
+      spit(at("out"), old);
+      ASSERT_EQ(::chmod(at("out").c_str(), mode), 0);
+      const int32_t st = under_size_limit(c.limit == 0 ? RLIM_INFINITY : c.limit, [&] {
+        int32_t s = 99;
+        xmit(at("in").c_str(), at("out").c_str(), &s);
+        return s;
+      });
+      EXPECT_EQ(st, 1);
+      EXPECT_EQ(slurp(at("out")), old);
+      struct stat sb {};
+      ASSERT_EQ(::stat(at("out").c_str(), &sb), 0);
+      EXPECT_EQ(sb.st_mode & 0777, mode);
+      EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"DATATRAN", "in", "out"}));
+      EXPECT_EQ(slurp(at("in")), c.in);
+    }
+  }
+  spit(at("in"), sgood);
+  spit(at("out"), old);
+  ASSERT_EQ(::chmod(at("out").c_str(), 0640), 0);
+  int32_t st = 99;
+  xmit(at("in").c_str(), at("out").c_str(), &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(slurp(at("out")), cards_of({3, 21}));
+  struct stat sb {};
+  ASSERT_EQ(::stat(at("out").c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 0777, 0640u);
+  EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"DATATRAN", "in", "out"}));
+}
+
 TEST_F(DtXfer, FileCheckTellsCardImages) {
   struct Case {
     const char* what;

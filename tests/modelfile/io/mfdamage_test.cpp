@@ -293,6 +293,84 @@ TEST_F(MfDamage, MemberLinksToAFreedHeaderAreRefused) {
   EXPECT_EQ(st, 80);
 }
 
+// The member words of a container that a delete takes down name header slots: a word
+// outside the array (one that would wrap round to a header in front of it) is refused by
+// the load with status 80, so nothing of such a model is ever deleted. A 3100 container,
+// which also serves as a table of reals, keeps any words (its delete passes over them).
+TEST_F(MfDamage, ContainerMemberWordsOutsideTheArrayAreRefused) {
+  ELEM_REF a{0, 0}, b{0, 0}, c{0, 0};
+  const int32_t h = model(a, b, c);
+  struct Kind {
+    int32_t type, lead;
+    bool checked;
+  } kinds[] = {{4001, 0, true}, {3102, 0, true}, {3100, 2, false}};
+  for (const Kind& k : kinds) {
+    ELEM_REF box = tm_newelem(h, k.type, 0, k.lead + 3);
+    ASSERT_NE(box.off, 0);
+    const int32_t block = el_hdrc(box)[EH_DATA];
+    const int32_t end = md_recptr(h)[MR_ELEMEND];
+    ASSERT_EQ((end - 1) % EL_HDRWORDS, 0);
+    const int32_t last = end - EL_HDRWORDS;  // the last header slot
+    struct Case {
+      int32_t word;
+      bool sound;
+    } cases[] = {
+        {a.off, true},
+        {last, true},
+        {0, true},
+        {INT32_MAX, false},
+        {INT32_MAX - 10, false},
+        {INT32_MAX - 21, false},
+        {end, false},
+        {last + 1, false},
+        {-10, false},
+        {2, false},
+        {INT32_MIN + 1, false},
+    };
+    for (int32_t at = 0; at < 3; ++at)
+      for (const Case& w : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << k.type << " value " << k.lead + at << " := " << w.word);
+        std::vector<uint8_t> bytes = file_of(h, [&](auto&, std::vector<int32_t>& d) {
+          d[static_cast<std::size_t>(block - 1 + 2 + k.lead + at)] = w.word;
+        });
+        int32_t s = -1;
+        mf_newdrw(kLoad, 0, "x", s);
+        md_select(kLoad);
+        const bool refused = k.checked && !w.sound;
+        EXPECT_EQ(mf_loadbytes(bytes, 2, kLoad), refused ? 80 : 0);
+        if (refused) {
+          EXPECT_EQ(md_recaddr(kLoad), 0u);
+        } else {
+          // A model that was read deletes the container and stays sound.
+          const int32_t* rec = md_recptr(kLoad);
+          ASSERT_NE(rec, nullptr);
+          const std::vector<int32_t> root(el_hdrp(rec, 1), el_hdrp(rec, 1) + EL_HDRWORDS);
+          el_delete(ELEM_REF{kLoad, box.off}, s);
+          EXPECT_EQ(s, 0);
+          rec = md_recptr(kLoad);
+          EXPECT_EQ(std::vector<int32_t>(el_hdrp(rec, 1), el_hdrp(rec, 1) + EL_HDRWORDS), root);
+          s = 0;
+          mf_validate(kLoad, s);
+          EXPECT_EQ(s, 0);
+        }
+        md_free(kLoad, s);
+      }
+    int32_t st = 0;
+    md_select(h);
+    el_delete(box, st);
+    md_select(h);
+  }
+  // In memory the same check refuses it.
+  int32_t st = 0;
+  mf_validate(h, st);
+  EXPECT_EQ(st, 0);
+  ELEM_REF box = tm_newelem(h, 4001, 0, 1);
+  el_datablk(box)[2] = INT32_MAX;
+  mf_validate(h, st);
+  EXPECT_EQ(st, 80);
+}
+
 // Every block a live header names is owned by that header, and no block is named twice:
 // compaction drops any other block while a header still names it.
 TEST_F(MfDamage, BlocksOwnedByNoneOrNamedTwiceAreRefused) {
