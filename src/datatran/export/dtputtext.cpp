@@ -70,13 +70,20 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
   for (int32_t k = 0; k < std::min(w, cap); ++k) std::memset(out + k, 0x40, 4);
   std::vector<TEXT16> units;
   static char native[CV_MAXBYTES + 2];
+  bool replaced = false;  // a character the native set lacks was replaced by its default
   if (mode == 1 && upper == 1) {
     // 16-bit text to native, so that it is put into upper case as native text; a character
-    // the native set lacks fails the text.
+    // the native set lacks becomes the set's default character and is listed.
     std::vector<TEXT16> src;
     const auto* t = static_cast<const TEXT16*>(text);
-    for (int32_t k = 0; k < std::min(nb / 2, CV_MAXBYTES / 2) && !t[k].is_end(); ++k)
+    for (int32_t k = 0; k < std::min(nb / 2, CV_MAXBYTES / 2) && !t[k].is_end(); ++k) {
       src.push_back(t[k]);
+      HostBytes probe;
+      if (!convert(langwords.native, t[k], probe)) {
+        list_code(t[k]);
+        replaced = true;
+      }
+    }
     src.push_back(TX_END);
     int32_t st = 0;
     uc2nat_text(langwords.native, src.data(), native, st);
@@ -160,6 +167,7 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
       bytes.b[static_cast<std::size_t>(bytes.ends[k]) - 1] = sub;
     }
   }
+  if (replaced) status = -3;
   // Cut between characters to the caller's room.
   const int32_t room = 4 * std::min(cap, (2 * DT_PUTUNITS + 2 + 3) / 4 + 1);
   int32_t count = static_cast<int32_t>(bytes.b.size());

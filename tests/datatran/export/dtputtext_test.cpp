@@ -61,6 +61,28 @@ TEST_F(DtPutText, UpperCaseNativeTextAndItsBlankWordAfter) {
   EXPECT_EQ(bytes(out, 2), (std::vector<uint8_t>{0xC1, 0xC2, 0xC3, 0x40, 0x40, 0x40, 0x40, 0x40}));
 }
 
+// A 16-bit text put into upper case goes through the native set first: a character that set
+// lacks becomes its default character, as the host set writes it, and is listed (status -3),
+// never replaced without a word.
+TEST_F(DtPutText, AnUpperCaseTextTheNativeSetCannotHoldIsReported) {
+  const dthostmap::Table native = dthostmap::read("UCS-2", "iso88591"),
+                         sb = dthostmap::read("UCS-2", "ZEL-037");
+  ASSERT_TRUE(native.ok && sb.ok);
+  ASSERT_TRUE(native.unit(0x4E00).empty());
+  ASSERT_EQ(native.dflt.size(), 1u);
+  dt_rptmodel();
+  const TEXT16 t[3] = {TEXT16::of('a'), TEXT16::of(0x4E00), TEXT16::of('b')};
+  int32_t out[3] = {9, 9, 9}, mode = 1, nw = 7, st = 0;
+  dt_puttext(mode, 1, 6, t, out, 3, nw, st);
+  EXPECT_EQ(st, -3);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(nw, 1);
+  EXPECT_EQ(bytes(out, 1), (std::vector<uint8_t>{sb.unit('A')[0], sb.unit(native.dflt[0])[0],
+                                                 sb.unit('B')[0], 0x40}));
+  EXPECT_EQ(dt_unconvcount(), 1);
+  EXPECT_EQ(std::string(dt_unconv.code[0], 4), "4E00");
+}
+
 TEST_F(DtPutText, SingleByteTextsPaddedByTheirLength) {
   // r = 0 to 3: the last word's blanks and the blank word after it.
   for (const std::string s : {"Wxyz", "Hello", "Hello,", "Hello, W", "Page 12.5 of 7"}) {
