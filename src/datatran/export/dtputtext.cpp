@@ -79,7 +79,7 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
     for (int32_t k = 0; k < std::min(nb / 2, CV_MAXBYTES / 2) && !t[k].is_end(); ++k) {
       src.push_back(t[k]);
       HostBytes probe;
-      if (!convert(langwords.native, t[k], probe)) {
+      if (langwords.native != 0 && !convert(langwords.native, t[k], probe)) {
         list_code(t[k]);
         replaced = true;
       }
