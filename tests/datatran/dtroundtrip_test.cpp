@@ -47,11 +47,13 @@ bool drawing_type(int32_t t) {
 }
 
 // Kinds the host form cannot hold in the sample drawing, with the report line that names
-// the loss: an area fill without a pattern, which record code 1 cannot write (export); a
-// dimension whose value text holds the marks around its computed value, which no host code
-// set converts (export).
-const std::map<int32_t, std::string> kLosses = {{3025, "DTR0300W"},
-                                                {3015, "no form for dimension (type 3015)"}};
+// the loss: an area fill without a pattern, which record code 1 cannot write (export).
+const std::map<int32_t, std::string> kLosses = {{3025, "DTR0300W"}};
+
+// Kinds that come back as another kind: the horizontal dimension as the host's own
+// dimension (type 3020), as modes 0 and 1 read every dimension. Their number is compared;
+// their components are compared by their own test below.
+const std::map<int32_t, int32_t> kReadAs = {{3015, 3020}};
 
 // Types whose values are all geometry.
 bool pure_geometry(int32_t t) {
@@ -202,7 +204,13 @@ TEST_F(DtRoundTrip, TheSampleDrawingComesBack) {
     std::map<int32_t, std::vector<Elem>> before;
     for (const auto& [type, v] : source)
       for (const Elem& x : v)
-        if (out.count(type) == 0 && out.count(x.owner) == 0) before[type].push_back(x);
+        if (out.count(type) == 0 && out.count(x.owner) == 0 && kReadAs.count(type) == 0)
+          before[type].push_back(x);
+    for (const auto& [type, as] : kReadAs) {
+      SCOPED_TRACE(type);
+      const size_t n = source.count(type) != 0 ? source.at(type).size() : 0;
+      EXPECT_EQ(after.count(as) != 0 ? after.at(as).size() : 0, n);
+    }
     std::vector<int32_t> listed(out.begin(), out.end());
     for (const auto& [type, v] : before) {
       SCOPED_TRACE(type);

@@ -108,18 +108,24 @@ void dt_cnvtext(const int32_t& direction, const int32_t& length, const void* inp
   std::vector<TEXT16> t(1, TX_END);  // t[0] unused: units from 1
   bool have_sub = false;
   TEXT16 sub = TEXT16::of(0x1A);
-  while (pos < len && static_cast<int32_t>(t.size()) <= CV_MAXUNITS) {
+  while (pos < len && static_cast<int32_t>(t.size()) <= DT_CNVINPUT) {
     uint8_t res[2 * CV_MAXUNITS + 4];
     int32_t left = len - pos, reslen = 0, st = 0;
     cs_ucs2natn(3, cset, work + pos, left, res, reslen, st);
     if (st == 3) left = len - pos;  // no converter: nothing converts
-    for (int32_t k = 0; k + 1 < reslen; k += 2) {
+    bool ended = false;             // a 0 unit ends the text
+    for (int32_t k = 0; k + 1 < reslen && !ended; k += 2) {
       TEXT16 u;
       std::memcpy(&u, res + k, sizeof u);
-      if (u.is_end()) break;
-      t.push_back(u);
+      ended = u.is_end();
+      if (!ended) t.push_back(u);
     }
-    if (left <= 0) break;
+    if (left <= 0 || ended) break;
+    if (st != 3 && reslen > 0) {
+      // The converter's room was full, or it stopped at what it lacks: the next call tells.
+      pos = len - left;
+      continue;
+    }
     status = -1;
     const int32_t p = len - left;
     int32_t skip = unit;
@@ -151,7 +157,7 @@ void dt_cnvtext(const int32_t& direction, const int32_t& length, const void* inp
     t.push_back(sub);
     pos = p + skip;
   }
-  const int32_t n = std::min(static_cast<int32_t>(t.size()) - 1, CV_MAXUNITS);
+  const int32_t n = std::min(static_cast<int32_t>(t.size()) - 1, DT_CNVINPUT);
   t.resize(static_cast<std::size_t>(n) + 2, TX_END);
   if (direction == 1) {
     pair_codes(t, n);

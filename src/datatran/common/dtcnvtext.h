@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-constexpr int32_t DT_CNVINPUT = 1024;  // bytes of input taken; a longer length is cut there
+// Bytes of input taken (a longer length is cut there), and the most units of a result.
+constexpr int32_t DT_CNVINPUT = 1024;
 
 // length: input bytes (the marker included); exactly length bytes are read. out: room for
 // cap units (direction 1) or bytes (direction 2), the terminator included; the text is cut

@@ -530,7 +530,9 @@ void dt_outdimlbl(const ELEM_REF& dim, const ELEM_REF& text, const ELEM_REF& aga
   std::vector<int32_t> host(s.size() + 8, 0);
   s.push_back(TX_END);
   dt_puttext(form, 0, nbytes, s.data(), host.data(), static_cast<int32_t>(host.size()), nwords, ts);
-  if (ts == -1 || ts == -3) {
+  // A character that no host set holds was replaced alone and listed (-3): the text goes out
+  // with the rest. A text that could not be converted at all is an omission.
+  if (ts == -1) {
     dt_chkstat(kMsgTextNoForm, -4, status);
     if (status != 0) return;
   }

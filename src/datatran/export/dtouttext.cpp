@@ -25,6 +25,7 @@ namespace {
 
 constexpr int32_t kTextWords = 129;  // the most words a record keeps
 constexpr uint32_t kBlanks = 0x40404040u;
+constexpr int32_t kMsgTextCut = 800279;
 
 // What txt_settext gives for a text-bearing element.
 struct TextOf {
@@ -48,13 +49,21 @@ void read_text(const ELEM_REF& e, TextOf& t) {
 }
 
 // The text as host text words (blank-filled first), at most cap of them; w the words kept.
-void host_words(const TextOf& t, int32_t cap, int32_t* words, int32_t& w) {
+// A text longer than that is cut between characters and reported (800279 naming the kind
+// of message msg).
+void host_words(const TextOf& t, int32_t cap, const int32_t& msg, int32_t* words, int32_t& w) {
   for (int32_t k = 0; k < kTextWords + 1; ++k) std::memcpy(&words[k], &kBlanks, 4);
   w = 0;
   if (t.bytes <= 0) return;
   int32_t mode = 1, st = 0;
-  dt_puttext(mode, 0, t.bytes, t.text, words, cap, w, st);
+  bool cut = false;
+  dt_puttext(mode, 0, t.bytes, t.text, words, cap, w, st, &cut);
   if (w > cap) w = cap;
+  if (!cut) return;
+  int32_t a = 0, b = 0, c = 0;
+  char name[13], text[40];
+  dt_rptnum(msg, a, b, name, text, 40, c);
+  dt_rptval(kMsgTextCut, DTRPT, 0, 1, text, 40);
 }
 
 // The record: k values then w text words (their slots 0.0 until the words replace them).
@@ -162,7 +171,7 @@ void dt_out1002(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
           f2 = a[6] == 0 || a[6] == 1 ? 1 : 0, just = a[9], ha = a[10], va = a[11];
   txt_unpkattr(0, wa, angle, viewdep, f1, f2, just, ha, va);
   int32_t w = 0;
-  host_words(t, kTextWords, words, w);
+  host_words(t, kTextWords, msg, words, w);
   int32_t desc[4] = {info.w[2], compact ? 3 : 1, 8, DTEXP.view};
   if (compact) {
     const double v[4] = {h, 0.0, t.p[0], t.p[1]};
@@ -201,7 +210,7 @@ void dt_out3018s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
     v[5] = x3 < x2 ? -d : d;
     k = 6;
   }
-  host_words(t, kTextWords, words, w);
+  host_words(t, kTextWords, msg, words, w);
   int32_t desc[4] = {info.w[2], 3, 14, DTEXP.view};
   write_rec(desc, v, k, words, w, recno, status);
   attrs_unless_full(info, elem, status);
@@ -214,7 +223,7 @@ void dt_out3018s2(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   double v[3] = {t.p[0], t.p[1], t.p[2]};
   if (t.bytes > 0 && t.attr[9] == 1 && DTCOM.version == 3300) v[2] = -v[2];
   int32_t words[kTextWords + 1], w = 0;
-  host_words(t, 36, words, w);
+  host_words(t, 36, msg, words, w);
   int32_t desc[4] = {info.w[2], 5, 14, DTEXP.view};
   write_rec(desc, v, 3, words, w, recno, status);
   attrs_unless_full(info, elem, status);
@@ -226,7 +235,7 @@ void dt_out3018s3(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   if (!begin_note(code, msg, elem, t, recno, status)) return;
   const double v[4] = {0.0, 0.0, t.p[0], t.p[1]};
   int32_t words[kTextWords + 1], w = 0;
-  host_words(t, 2, words, w);
+  host_words(t, 2, msg, words, w);
   if (t.bytes <= 0) w = 2;  // blanks in place of a text
   int32_t desc[4] = {info.w[2], 4, 14, DTEXP.view};
   write_rec(desc, v, 4, words, w, recno, status);
@@ -346,7 +355,7 @@ void dt_out3018s4(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   dt_outgrp3018(c, msg, elem, t.attr, t.p, h, info, status);
   if (status != 0) return;
   int32_t words[kTextWords + 1], w = 0;
-  host_words(t, 36, words, w);
+  host_words(t, 36, msg, words, w);
   if (code == 2) {
     h[1] = font;
     write_rec(h, t.p, 10, words, w, recno, status);

@@ -4,7 +4,8 @@
 // as host text words, with the placement of a note's group.
 //
 // The converters take the frame's arguments (dtelrec.h) and set the export's current text
-// element. Texts keep at most the words their record holds (129, 36 or 2); the rest is cut.
+// element. Texts keep at most the words their record holds (129, 36 or 2); a longer text is
+// cut between characters and reported (800279).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "datatran/common/dtcom.h"
 #include "tavrin.h"
@@ -13,82 +14,94 @@
 namespace {
 
 constexpr int32_t kHostSbcs = 1000;  // ZEL-037 when the driver has chosen none
-constexpr int32_t kMaxUnits = CV_MAXUNITS;
 
-// The host bytes of one text: a marker, converted pieces, substitutes and the padding.
-// Bytes beyond its room are dropped (the caller's capacity is far below it).
+// The host bytes of one text and the byte count after each whole character (and after the
+// double-byte marker), so that a text too long for its room is cut between characters.
 struct HostBytes {
-  uint8_t b[2 * CV_MAXBYTES + 16];
-  int32_t n = 0;
-  void add(const uint8_t* p, int32_t len) {
-    const int32_t m = std::min(len, static_cast<int32_t>(sizeof b) - n);
-    if (m <= 0) return;
-    std::memcpy(b + n, p, static_cast<std::size_t>(m));
-    n += m;
+  std::vector<uint8_t> b;
+  std::vector<int32_t> ends;
+  void add(const uint8_t* p, int32_t len) { b.insert(b.end(), p, p + len); }
+  void add(std::initializer_list<uint8_t> l) { b.insert(b.end(), l.begin(), l.end()); }
+  void close() { ends.push_back(static_cast<int32_t>(b.size())); }
+  void clear() {
+    b.clear();
+    ends.clear();
   }
-  void add(std::initializer_list<uint8_t> l) { add(l.begin(), static_cast<int32_t>(l.size())); }
 };
 
-// Stores the bytes into the caller's words, at most cap words; bytes past them are dropped.
-void store(const HostBytes& bytes, int32_t* out, int32_t cap) {
-  const std::size_t room = static_cast<std::size_t>(cap) * 4;
-  std::memcpy(out, bytes.b, std::min(static_cast<std::size_t>(bytes.n), room));
+// The host bytes of one 16-bit unit in code set cset; false when the set lacks it (or its
+// converter cannot be opened).
+bool convert(int32_t cset, TEXT16 unit, HostBytes& bytes) {
+  if (cset == 0) return false;
+  uint8_t res[CV_MAXBYTES + 2];
+  int32_t left = 2, len = 0, st = 0;
+  cs_ucs2natn(4, cset, &unit, left, res, len, st);
+  if (st == 3 || left != 0 || len < 1 || len > CV_MAXBYTES) return false;
+  bytes.add(res, len);
+  bytes.close();
+  return true;
 }
 
-// The 16-bit units converted to code set cset up to the first that it lacks: the bytes, and
-// the number of units taken. The conversion runs over the whole rest of the text at once;
-// it stops at an unmapped unit or when its room is full, and a call that takes no unit
-// means the next unit is one the set lacks.
-int32_t convert(int32_t cset, const TEXT16* units, int32_t n, HostBytes& bytes) {
-  int32_t k = 0;
-  while (k < n) {
-    uint8_t res[CV_MAXBYTES + 2];
-    int32_t left = 2 * (n - k), len = 0, st = 0;
-    cs_ucs2natn(4, cset, units + k, left, res, len, st);
-    const int32_t took = (2 * (n - k) - left) / 2;
-    if (took <= 0 || len < 1 || len > CV_MAXBYTES) break;
-    bytes.add(res, len);
-    k += took;
-    if (left == 0) break;
-  }
-  return k;
+void list_code(TEXT16 unit) {
+  char code[8];
+  std::snprintf(code, sizeof code, "%04X", unit.value());
+  tx_hexcode(code, 4, 1);
+}
+
+// The single-byte set's stand-in for a character it lacks: its conversion with the table's
+// default; a blank when that gives nothing.
+uint8_t single_substitute(int32_t cset, TEXT16 unit) {
+  const TEXT16 one[2] = {unit, TX_END};
+  char res[CV_MAXBYTES + 2] = {};
+  int32_t st = 0;
+  uc2nat_text(cset, one, res, st);
+  return res[0] != '\0' ? static_cast<uint8_t>(res[0]) : 0x40;
 }
 
 }  // namespace
 
 void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, const void* text,
-                int32_t* out, const int32_t& cap, int32_t& nwords, int32_t& status) {
+                int32_t* out, const int32_t& cap, int32_t& nwords, int32_t& status, bool* cut) {
   status = 0;
+  if (cut != nullptr) *cut = false;
   if ((mode != 1 && mode != 2) || text == nullptr || out == nullptr || cap < 1) return;
-  int32_t nb = std::clamp(nbytes, 0, 2 * kMaxUnits);
+  int32_t nb = std::clamp(nbytes, 0, mode == 1 ? 2 * DT_PUTUNITS : CV_MAXBYTES);
   const int32_t w = (nb + 3) / 4;
   for (int32_t k = 0; k < std::min(w, cap); ++k) std::memset(out + k, 0x40, 4);
-  TEXT16 units[kMaxUnits + 1];
-  int32_t n = 0;
+  std::vector<TEXT16> units;
+  static char native[CV_MAXBYTES + 2];
+  bool replaced = false;  // a character the native set lacks was replaced by its default
   if (mode == 1 && upper == 1) {
-    // 16-bit text to native, so that it is put into upper case as native text.
-    TEXT16 src[kMaxUnits + 1];
-    const int32_t count = nb / 2;
-    std::memcpy(src, text, sizeof(TEXT16) * static_cast<std::size_t>(count));
-    src[count] = TX_END;
-    static char native[CV_MAXBYTES + 2];
+    // 16-bit text to native, so that it is put into upper case as native text; a character
+    // the native set lacks becomes the set's default character and is listed.
+    std::vector<TEXT16> src;
+    const auto* t = static_cast<const TEXT16*>(text);
+    for (int32_t k = 0; k < std::min(nb / 2, CV_MAXBYTES / 2) && !t[k].is_end(); ++k) {
+      src.push_back(t[k]);
+      HostBytes probe;
+      if (langwords.native != 0 && !convert(langwords.native, t[k], probe)) {
+        list_code(t[k]);
+        replaced = true;
+      }
+    }
+    src.push_back(TX_END);
     int32_t st = 0;
-    uc2nat_text(langwords.native, src, native, st);
-    nb = static_cast<int32_t>(strnlen(native, static_cast<std::size_t>(count)));
+    uc2nat_text(langwords.native, src.data(), native, st);
+    if (st != 0) {
+      status = -1;
+      return;
+    }
+    nb = static_cast<int32_t>(strnlen(native, static_cast<std::size_t>(src.size() - 1)));
     mode = 2;
     text = native;
   }
   if (mode == 1) {
     const auto* src = static_cast<const TEXT16*>(text);
     const int32_t count = std::min(nb / 2, 2 * w);
-    while (n < count && !src[n].is_end()) {
-      units[n] = src[n];
-      ++n;
-    }
+    for (int32_t n = 0; n < count && !src[n].is_end(); ++n) units.push_back(src[n]);
   } else {
-    static char native[CV_MAXBYTES + 2];
     const int32_t len = std::min(nb, CV_MAXBYTES);
-    std::memcpy(native, text, static_cast<std::size_t>(len));
+    if (text != native) std::memcpy(native, text, static_cast<std::size_t>(len));
     native[len] = '\0';
     if (upper == 1) {
       int32_t l = len;
@@ -96,49 +109,85 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
       lc2uc(native, &l, up);
       std::memcpy(native, up, static_cast<std::size_t>(len));
     }
+    std::vector<TEXT16> u(static_cast<std::size_t>(len) + 1, TX_END);
     int32_t st = 0;
-    cs_nat2ucs(2, 0, native, units, st);
+    cs_nat2ucsn(2, 0, native, u.data(), len, st);
     if (st != 0) {
       status = -1;
       return;
     }
-    while (n < kMaxUnits && !units[n].is_end()) ++n;
-    while (n < std::min(len, kMaxUnits)) units[n++] = TEXT16::of(' ');
+    for (int32_t n = 0; n < len && !u[static_cast<std::size_t>(n)].is_end(); ++n)
+      units.push_back(u[static_cast<std::size_t>(n)]);
+    while (static_cast<int32_t>(units.size()) < len) units.push_back(TEXT16::of(' '));
   }
   const int32_t sbcs = DTCOM.hcset != 0 ? DTCOM.hcset : kHostSbcs;
+  const int32_t dbcs = DTCOM.hcset2;
   HostBytes bytes;
-  const int32_t taken = convert(sbcs, units, n, bytes);
-  bool dbcs = false;
-  if (taken < n && mode == 1) {
+  std::vector<std::size_t> lacking;  // the characters the single-byte set lacks
+  for (std::size_t k = 0; k < units.size(); ++k)
+    if (!convert(sbcs, units[k], bytes)) {
+      lacking.push_back(k);
+      bytes.add({0x40});  // its place, filled below
+      bytes.close();
+    }
+  bool dbform = false;
+  if (!lacking.empty() && mode == 1) {
+    HostBytes probe;
+    for (std::size_t k : lacking)
+      if (convert(dbcs, units[k], probe)) {
+        dbform = true;
+        break;
+      }
+  }
+  if (dbform) {
     // The double-byte set from the first character on, each character it lacks replaced by
     // the double-byte blank 0x40 0x40 and listed. The blank words are the byte pairs 0x00 0x40.
     status = -2;
-    dbcs = true;
     for (int32_t k = 0; k < std::min(w, cap); ++k) {
       const uint8_t pat[4] = {0x00, 0x40, 0x00, 0x40};
       std::memcpy(out + k, pat, 4);
     }
-    bytes.n = 0;
+    bytes.clear();
     bytes.add({0x39, 0x00});
-    for (int32_t k = 0; k < n; ++k) {
-      if (DTCOM.hcset2 != 0 && convert(DTCOM.hcset2, units + k, 1, bytes) == 1) continue;
+    bytes.close();
+    for (const TEXT16 u : units) {
+      if (convert(dbcs, u, bytes)) continue;
       status = -3;
-      char code[8];
-      std::snprintf(code, sizeof code, "%04X", units[k].value());
-      tx_hexcode(code, 4, 1);
+      list_code(u);
       bytes.add({0x40, 0x40});
+      bytes.close();
+    }
+  } else if (!lacking.empty()) {
+    // No host set holds these characters: each alone is replaced and listed, the rest of the
+    // text goes out as it is.
+    status = -3;
+    const uint8_t sub = single_substitute(sbcs, units[lacking[0]]);
+    for (std::size_t k : lacking) {
+      list_code(units[k]);
+      bytes.b[static_cast<std::size_t>(bytes.ends[k]) - 1] = sub;
     }
   }
-  const int32_t count = bytes.n;
-  nwords = std::min((count + 3) / 4, cap);
+  if (replaced) status = -3;
+  // Cut between characters to the caller's room.
+  const int32_t room = 4 * std::min(cap, (2 * DT_PUTUNITS + 2 + 3) / 4 + 1);
+  int32_t count = static_cast<int32_t>(bytes.b.size());
+  if (count > room) {
+    count = 0;
+    for (int32_t e : bytes.ends)
+      if (e <= room) count = e;
+    bytes.b.resize(static_cast<std::size_t>(count));
+    if (cut != nullptr) *cut = true;
+  }
+  nwords = (count + 3) / 4;
   const int32_t r = count % 4;
   if (r == 1) bytes.add({0x40, 0x40, 0x40});
-  if (r == 2) bytes.add({static_cast<uint8_t>(dbcs ? 0x00 : 0x40), 0x40});
+  if (r == 2) bytes.add({static_cast<uint8_t>(dbform ? 0x00 : 0x40), 0x40});
   if (r == 3) bytes.add({0x40});
   // The word after the last: blank in the text's form.
-  if (r == 0 && dbcs)
+  if (r == 0 && dbform)
     bytes.add({0x00, 0x40, 0x00, 0x40});
   else
     bytes.add({0x40, 0x40, 0x40, 0x40});
-  store(bytes, out, cap);
+  const std::size_t keep = std::min(bytes.b.size(), static_cast<std::size_t>(cap) * 4);
+  std::memcpy(out, bytes.b.data(), keep);
 }

@@ -62,6 +62,8 @@ void version_code(const char* f) {
     v = 1920;
   else if (at(f, 5, "R21."))
     v = 2100;
+  else if (at(f, 9, "20."))
+    v = 2010;  // the form the export writes for 2010: four marker characters, then "20.2"
 }
 
 // The last word of the buffer that the drawing may use: the staged record's last whole

@@ -11,8 +11,9 @@
 
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrpt.h"
-#include "ui/cstab.h"
+#include "datatran/dt_hostmap.h"
 #include "support/lang_fixture.h"
+#include "ui/cstab.h"
 
 namespace {
 
@@ -155,6 +156,85 @@ TEST_F(DtCnvText, BoundsAndOtherDirections) {
   EXPECT_EQ(out[0], 'a');
   dt_cnvtext(1, -5, big.data(), t.data(), 8, st);
   EXPECT_TRUE(t[0].is_end());
+}
+
+// Each of the engine's text marks and the diameter sign, in the host form the export's table
+// gives it, comes back as the same unit; the closers of a tolerance part, which the host
+// writes as one code, come back from the code that opened their part.
+TEST_F(DtCnvText, TextMarksComeBackFromTheirHostForms) {
+  const dthostmap::Table to_host = dthostmap::read("UCS-2", "ZEL-037");
+  ASSERT_TRUE(to_host.ok);
+  const auto host_of = [&](const std::vector<uint16_t>& text) {
+    std::vector<uint8_t> b;
+    for (uint16_t u : text)
+      for (uint8_t x : to_host.unit(u)) b.push_back(x);
+    return b;
+  };
+  const auto back = [](const std::vector<uint8_t>& b) {
+    TEXT16 t[32];
+    int32_t st = 9;
+    dt_cnvtext(1, static_cast<int32_t>(b.size()), b.data(), t, 32, st);
+    EXPECT_EQ(st, 0);
+    return units(t);
+  };
+  const auto S = [](int i) { return TXTCODES.second[i].value(); };
+  dt_rptmodel();
+  for (int i = 0; i < 23; ++i) {
+    const uint16_t m = i < 22 ? S(i) : 0x2300;
+    if (m == 0xF713 || m == 0xF715) continue;  // closers: below, with their openers
+    SCOPED_TRACE(m);
+    const std::vector<uint16_t> text = {'A', m, 'B'};
+    const std::vector<uint8_t> b = host_of(text);
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(back(b), text);
+  }
+  const std::vector<std::vector<uint16_t>> parts = {
+      {'2', '5', 0xF714, '+', '1', 0xF700, '-', '1', 0xF715},
+      {'2', '5', 0xF712, '+', '1', 0xF700, '-', '1', 0xF713},
+      {0xF710, '1', 0xF711, 0xF714, '2', 0xF715},
+      {0xF714, '1', 0xF715, 0xF710, '2', 0xF711},
+  };
+  for (const auto& p : parts) EXPECT_EQ(back(host_of(p)), p);
+  EXPECT_EQ(dt_unconvcount(), 0);
+}
+
+// A text of 516 host characters (the longest a text record holds) comes back whole, with
+// nothing listed.
+TEST_F(DtCnvText, ATextOfATextRecordsLengthComesBackWhole) {
+  std::string s;
+  for (int k = 0; k < 516; ++k) s += static_cast<char>('A' + k % 26);
+  const std::vector<uint8_t> b = ebcdic(s);
+  std::vector<TEXT16> t(600, TX_END);
+  int32_t st = 9;
+  dt_rptmodel();
+  dt_cnvtext(1, 516, b.data(), t.data(), 600, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(units(t.data()), units(t16(s.c_str()).data()));
+  EXPECT_EQ(dt_unconvcount(), 0);
+}
+
+// A double-byte text keeps its Latin letters, its marks and its blank padding: the units
+// 0x00 and a single-byte character, the marks as two such units.
+TEST_F(DtCnvText, DoubleByteTextsKeepLettersAndMarks) {
+  const dthostmap::Table to_host = dthostmap::read("UCS-2", "ZEL-D37");
+  ASSERT_TRUE(to_host.ok);
+  const std::vector<uint16_t> text = {'A', 0xF700, 0x4E00, 'z', 0xF701, '1', 0xF701};
+  std::vector<uint8_t> b = {0x39, 0x00};
+  for (uint16_t u : text)
+    for (uint8_t x : to_host.unit(u)) b.push_back(x);
+  ASSERT_EQ(b.size(), 2u + 2 * text.size() + 6) << "three marks of four bytes";
+  b.insert(b.end(), {0x00, 0x40, 0x00, 0x40});
+  dt_rptmodel();
+  DTCOM.hcset2 = 1010;
+  TEXT16 t[32];
+  int32_t st = 9;
+  dt_cnvtext(1, static_cast<int32_t>(b.size()), b.data(), t, 32, st);
+  EXPECT_EQ(st, 1);
+  std::vector<uint16_t> want = text;
+  want.insert(want.end(), {' ', ' '});
+  EXPECT_EQ(units(t), want);
+  EXPECT_EQ(dt_unconvcount(), 0);
+  DTCOM.hcset2 = 0;
 }
 
 }  // namespace

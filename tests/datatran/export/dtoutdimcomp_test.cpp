@@ -7,6 +7,8 @@
 #include <string>
 
 #include "annotation/txtquery.h"
+#include "datatran/common/dtrpt.h"
+#include "datatran/dt_hostmap.h"
 #include "datatran/export/dtelrec.h"
 #include "dtoutdim_fixture.h"
 
@@ -343,14 +345,27 @@ TEST_F(DtOutDimLbl, Type3022TextLosesItsTrailingTolerancePart) {
   EXPECT_EQ(st, 0);
   EXPECT_EQ(text_words(3022, {one, two, tol, TX_END}, st), plain);
   EXPECT_EQ(st, 0);
-  // Another type keeps the unit, which the host cannot hold: reported, the writer stops.
-  text_words(3016, {one, two, tol, TX_END}, st);
-  EXPECT_EQ(st, 100);
-  // The report names what was left out: the dimension text, not the import's dimension pass.
-  const std::string report = report_text();
-  EXPECT_NE(report.find("takes no dimension text that does not convert"), std::string::npos)
-      << report;
-  EXPECT_EQ(report.find("dimension pass"), std::string::npos) << report;
+  // Another type keeps the unit, which goes out in its host form of two bytes.
+  const dthostmap::Table sb = dthostmap::read("UCS-2", "ZEL-037");
+  const dthostmap::Bytes f = sb.unit(0xF714);
+  ASSERT_EQ(f.size(), 2u);
+  const std::vector<uint32_t> kept = text_words(3016, {one, two, tol, TX_END}, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept[0], uint32_t{sb.unit('1')[0]} << 24 | uint32_t{sb.unit('2')[0]} << 16 |
+                         uint32_t{f[0]} << 8 | f[1]);
+  EXPECT_EQ(report_text().find(msgtext(800282)), std::string::npos);
+  // A unit that no host set holds is replaced alone and listed: the dimension's text goes out
+  // with the rest of its characters, and the report names no dimension pass.
+  const TEXT16 none = TEXT16::of(0x0E01);
+  ASSERT_TRUE(sb.unit(0x0E01).empty());
+  const std::vector<uint32_t> replaced = text_words(3016, {one, none, two, TX_END}, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_FALSE(replaced.empty());
+  EXPECT_EQ(replaced[0] >> 24, uint32_t{sb.unit('1')[0]});
+  EXPECT_EQ((replaced[0] >> 8) & 0xFFu, uint32_t{sb.unit('2')[0]});
+  EXPECT_GE(dt_unconvcount(), 1);
+  EXPECT_EQ(report_text().find("dimension pass"), std::string::npos);
 }
 
 TEST_F(DtOutDimLbl, TextAgainstNeitherLineNorArc) {
@@ -568,6 +583,6 @@ TEST_F(DtOutDimLbl, Mode2DropsTheSeparatorsOfThreePartTexts) {
   };
   const std::vector<uint32_t> plain = text_words(2, {one, two, one, TX_END});
   EXPECT_EQ(text_words(2, {sep, one, sep, two, sep, one, TX_END}), plain);
-  // The other modes keep them, and the host has no form for them.
-  text_words(0, {sep, one, sep, two, sep, one, TX_END}, 100);
+  // The other modes keep them, in their host forms.
+  EXPECT_NE(text_words(0, {sep, one, sep, two, sep, one, TX_END}, 0), plain);
 }

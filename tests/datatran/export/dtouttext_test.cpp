@@ -239,6 +239,38 @@ TEST_F(DtOutText, LeaderNoteValuesAndTheZeroLengthLine) {
   EXPECT_EQ(lines().back(), 800026);
 }
 
+// A leader note keeps up to 129 text words (516 characters) whole; a longer text is cut there
+// and reported (800279), as is a circle note's text beyond its 36 words.
+TEST_F(DtOutText, LongNoteTextsAreKeptToTheirWordsAndACutIsReported) {
+  std::string s;
+  for (int k = 0; k < 600; ++k) s += static_cast<char>('A' + k % 26);
+  struct Row {
+    int32_t sub;
+    std::size_t chars, kept;
+    int32_t k;  // values before the text
+    bool cut;
+  };
+  const Row rows[] = {{1, 516, 516, 6, false},
+                      {1, 600, 516, 6, true},
+                      {2, 144, 144, 3, false},
+                      {2, 200, 144, 3, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.sub * 1000 + static_cast<int32_t>(r.chars));
+    const std::string t = s.substr(0, r.chars);
+    const ELEM_REF n = r.sub == 1 ? group(3018, 1, {line(0, 0, 4, 0), text(t, 1, 3)})
+                                  : group(3018, 2, {make(3, 0, {2, 3, 1.5, 0, 6}), text(t, 2, 3)});
+    const std::size_t before = lines().size();
+    const int32_t p = DTREC.fill;
+    ASSERT_EQ(run(r.sub == 1 ? dt_out3018s1 : dt_out3018s2, n), 0);
+    const int32_t w = static_cast<int32_t>((r.kept + 3) / 4);
+    EXPECT_EQ(static_cast<int32_t>(word(p) & 0xFFFFu), r.k + w + 1);
+    EXPECT_EQ(words(p + 1 + r.k, p + 1 + r.k + w), host(t.substr(0, r.kept)));
+    const std::vector<int32_t> l = lines();
+    EXPECT_EQ(std::count(l.begin() + static_cast<std::ptrdiff_t>(before), l.end(), 800279),
+              r.cut ? 1 : 0);
+  }
+}
+
 TEST_F(DtOutText, CircleAndSymbolNotes) {
   for (int32_t version : {3300, 2100}) {
     for (int32_t just : {0, 1}) {

@@ -1,6 +1,7 @@
 // Host text words: single-byte texts in code page 037 with their blank padding and the word
-// after them, upper case, 16-bit texts ending at a zero unit, the double-byte fallback with
-// its listed codes, and the caller's capacity.
+// after them, upper case, 16-bit texts ending at a zero unit, the engine's text marks, the
+// double-byte fallback with its listed codes, characters no host set holds, long texts and
+// the caller's capacity. Host forms are taken from the installation's table files.
 #include "datatran/export/dtputtext.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrpt.h"
+#include "datatran/dt_hostmap.h"
 #include "support/lang_fixture.h"
+#include "ui/cstab.h"
 
 namespace {
 
@@ -58,6 +61,28 @@ TEST_F(DtPutText, UpperCaseNativeTextAndItsBlankWordAfter) {
   EXPECT_EQ(bytes(out, 2), (std::vector<uint8_t>{0xC1, 0xC2, 0xC3, 0x40, 0x40, 0x40, 0x40, 0x40}));
 }
 
+// A 16-bit text put into upper case goes through the native set first: a character that set
+// lacks becomes its default character, as the host set writes it, and is listed (status -3),
+// never replaced without a word.
+TEST_F(DtPutText, AnUpperCaseTextTheNativeSetCannotHoldIsReported) {
+  const dthostmap::Table native = dthostmap::read("UCS-2", "iso88591"),
+                         sb = dthostmap::read("UCS-2", "ZEL-037");
+  ASSERT_TRUE(native.ok && sb.ok);
+  ASSERT_TRUE(native.unit(0x4E00).empty());
+  ASSERT_EQ(native.dflt.size(), 1u);
+  dt_rptmodel();
+  const TEXT16 t[3] = {TEXT16::of('a'), TEXT16::of(0x4E00), TEXT16::of('b')};
+  int32_t out[3] = {9, 9, 9}, mode = 1, nw = 7, st = 0;
+  dt_puttext(mode, 1, 6, t, out, 3, nw, st);
+  EXPECT_EQ(st, -3);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(nw, 1);
+  EXPECT_EQ(bytes(out, 1), (std::vector<uint8_t>{sb.unit('A')[0], sb.unit(native.dflt[0])[0],
+                                                 sb.unit('B')[0], 0x40}));
+  EXPECT_EQ(dt_unconvcount(), 1);
+  EXPECT_EQ(std::string(dt_unconv.code[0], 4), "4E00");
+}
+
 TEST_F(DtPutText, SingleByteTextsPaddedByTheirLength) {
   // r = 0 to 3: the last word's blanks and the blank word after it.
   for (const std::string s : {"Wxyz", "Hello", "Hello,", "Hello, W", "Page 12.5 of 7"}) {
@@ -95,36 +120,51 @@ TEST_F(DtPutText, A16BitTextEndsAtItsZeroUnit) {
   EXPECT_EQ(bytes(out, 1), (std::vector<uint8_t>{0xC1, 0xC2, 0x40, 0x40}));
 }
 
-TEST_F(DtPutText, DoubleByteFallbackListsEachCodeOnce) {
-  // The double-byte set without its tables in this installation: nothing converts.
+TEST_F(DtPutText, CharactersNoHostSetHoldsAreReplacedAloneAndListedOnce) {
+  // The double-byte set without its tables in this installation: it holds nothing, so the
+  // text stays single-byte and only what that set lacks is replaced.
   std::filesystem::remove(inst.tables + "/ZEL-D37_UCS-2.map");
   std::filesystem::remove(inst.tables + "/UCS-2_ZEL-D37.map");
   ASSERT_EQ(inst.start(1252), 0);
+  const dthostmap::Table sb = dthostmap::read("UCS-2", "ZEL-037");
+  ASSERT_TRUE(sb.ok);
+  ASSERT_EQ(sb.dflt.size(), 1u);
+  const uint8_t sub = sb.dflt[0];
   dt_rptmodel();
   DTCOM.hcset2 = 1010;
   const TEXT16 t[3] = {TEXT16::of('A'), TEXT16::of(0x4E00), TEXT16::of(0x4E00)};
   int32_t out[4] = {}, mode = 1, nw = 0, st = -1;
   dt_puttext(mode, 0, 6, t, out, 4, nw, st);
   EXPECT_EQ(st, -3);
-  // Marker, then three two-byte substitutes: 8 bytes, two words, and a blank word after.
-  EXPECT_EQ(nw, 2);
-  EXPECT_EQ(bytes(out, 3), (std::vector<uint8_t>{0x39, 0x00, 0x40, 0x40, 0x40, 0x40, 0x40, 0x40,
-                                                 0x00, 0x40, 0x00, 0x40}));
-  EXPECT_EQ(dt_unconvcount(), 2);
-  EXPECT_EQ(std::string(dt_unconv.code[0], 4), "0041");
-  EXPECT_EQ(std::string(dt_unconv.code[1], 4), "4E00");
-  // A native text is cut at what the single-byte set lacks, without a status.
+  EXPECT_EQ(nw, 1);
+  EXPECT_EQ(bytes(out, 2), (std::vector<uint8_t>{0xC1, sub, sub, 0x40, 0x40, 0x40, 0x40, 0x40}));
+  EXPECT_EQ(dt_unconvcount(), 1);
+  EXPECT_EQ(std::string(dt_unconv.code[0], 4), "4E00");
+  // A native text: the euro sign (0x80 of the native set) is one the host set lacks; it is
+  // replaced and listed, and the text goes on after it.
+  ASSERT_TRUE(sb.unit(0x20AC).empty());
   mode = 2;
   dt_puttext(mode, 0, 3, "a\x80z", out, 4, nw, st);
-  EXPECT_EQ(st, 0);
+  EXPECT_EQ(st, -3);
   EXPECT_EQ(nw, 1);
-  EXPECT_EQ(bytes(out, 1)[0], 0x81);
+  EXPECT_EQ(bytes(out, 1), (std::vector<uint8_t>{sb.unit('a')[0], sub, sb.unit('z')[0], 0x40}));
+  EXPECT_EQ(dt_unconvcount(), 2);
+  EXPECT_EQ(std::string(dt_unconv.code[1], 4), "20AC");
   DTCOM.hcset2 = 0;
 }
 
-// The double-byte set of the sample installation: its pairs follow the marker, and only a
-// character the set lacks is listed (and stands as the double-byte blank).
+// The double-byte set of the sample installation: its pairs follow the marker, a Latin
+// letter keeps its single-byte form as the unit 0x00 and its byte, and only a character no
+// host set holds is listed (and stands as the double-byte blank).
 TEST_F(DtPutText, DoubleByteFallbackThroughTheHostsDoubleByteSet) {
+  const dthostmap::Table db = dthostmap::read("UCS-2", "ZEL-D37"),
+                         sb = dthostmap::read("UCS-2", "ZEL-037");
+  ASSERT_TRUE(db.ok && sb.ok);
+  const dthostmap::Bytes a = db.unit('A'), one = db.unit(0x4E00), sun = db.unit(0x65E5);
+  ASSERT_EQ(a, (dthostmap::Bytes{0x00, sb.unit('A')[0]}));
+  ASSERT_EQ(one.size(), 2u);
+  ASSERT_EQ(sun.size(), 2u);
+  ASSERT_TRUE(db.unit(0x2603).empty() && sb.unit(0x2603).empty()) << "a snowman: no host form";
   struct Row {
     const char* what;
     std::vector<uint16_t> text;
@@ -134,10 +174,22 @@ TEST_F(DtPutText, DoubleByteFallbackThroughTheHostsDoubleByteSet) {
   };
   const Row rows[] = {
       // 6 bytes: the last word ends with the double-byte blank pair 0x00 0x40.
-      {"two kanji", {0x4E00, 0x65E5}, -2, {0x39, 0x00, 0x45, 0x41, 0x45, 0x62, 0x00, 0x40}, 0},
+      {"two kanji",
+       {0x4E00, 0x65E5},
+       -2,
+       {0x39, 0x00, one[0], one[1], sun[0], sun[1], 0x00, 0x40},
+       0},
       // 8 bytes: the word after the last is the double-byte blank word (pairs 0x00 0x40).
-      {"a letter the set lacks", {'A', 0x4E00, 0x4E00}, -3,
-       {0x39, 0x00, 0x40, 0x40, 0x45, 0x41, 0x45, 0x41, 0x00, 0x40, 0x00, 0x40}, 1},
+      {"a Latin letter",
+       {'A', 0x4E00, 0x4E00},
+       -2,
+       {0x39, 0x00, a[0], a[1], one[0], one[1], one[0], one[1], 0x00, 0x40, 0x00, 0x40},
+       0},
+      {"a character no host set holds",
+       {0x2603, 0x4E00},
+       -3,
+       {0x39, 0x00, 0x40, 0x40, one[0], one[1], 0x00, 0x40},
+       1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -152,10 +204,97 @@ TEST_F(DtPutText, DoubleByteFallbackThroughTheHostsDoubleByteSet) {
     EXPECT_EQ(bytes(out, static_cast<int32_t>(r.words.size() / 4)), r.words);
     EXPECT_EQ(dt_unconvcount(), r.listed);
     if (r.listed == 1) {
-      EXPECT_EQ(std::string(dt_unconv.code[0], 4), "0041");
+      EXPECT_EQ(std::string(dt_unconv.code[0], 4), "2603");
     }
   }
   DTCOM.hcset2 = 0;
+}
+
+// The engine's text marks (its table of special codes) and the diameter sign have host
+// forms of two bytes beginning with 0x30 or 0x31; a text holding them stays single-byte.
+TEST_F(DtPutText, TextMarksAndTheDiameterSignGoOutAsTwoByteSpecials) {
+  const dthostmap::Table sb = dthostmap::read("UCS-2", "ZEL-037");
+  ASSERT_TRUE(sb.ok);
+  std::vector<uint16_t> marks;
+  for (int i = 0; i < 22; ++i) marks.push_back(TXTCODES.second[i].value());
+  marks.push_back(0x2300);
+  for (const uint16_t m : marks) {
+    SCOPED_TRACE(m);
+    const dthostmap::Bytes f = sb.unit(m);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_TRUE(f[0] == 0x30 || f[0] == 0x31);
+    dt_rptmodel();
+    DTCOM.hcset2 = 1010;
+    const TEXT16 t[3] = {TEXT16::of('A'), TEXT16::of(m), TEXT16::of('B')};
+    int32_t out[4] = {}, mode = 1, nw = 0, st = 9;
+    dt_puttext(mode, 0, 6, t, out, 4, nw, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(nw, 1);
+    EXPECT_EQ(bytes(out, 2), (std::vector<uint8_t>{sb.unit('A')[0], f[0], f[1], sb.unit('B')[0],
+                                                   0x40, 0x40, 0x40, 0x40}));
+    EXPECT_EQ(dt_unconvcount(), 0);
+  }
+  // A text of two lines keeps its Latin letters in the single-byte set.
+  const std::u16string two = u"Line one\uF700line two";
+  std::vector<TEXT16> t;
+  std::vector<uint8_t> want;
+  for (const char16_t c : two) {
+    t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
+    for (uint8_t b : sb.unit(static_cast<uint16_t>(c))) want.push_back(b);
+  }
+  ASSERT_EQ(want.size(), two.size() + 1);
+  while (want.size() % 4 != 0) want.push_back(0x40);
+  dt_rptmodel();
+  DTCOM.hcset2 = 1010;
+  std::vector<int32_t> out(8, 0);
+  int32_t mode = 1, nw = 0, st = 9;
+  dt_puttext(mode, 0, static_cast<int32_t>(2 * t.size()), t.data(), out.data(), 8, nw, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(nw, static_cast<int32_t>(want.size() / 4));
+  EXPECT_EQ(bytes(out.data(), nw), want);
+  DTCOM.hcset2 = 0;
+}
+
+// Texts of 8, 256, 516 and 600 characters into the 129 words of a text record: up to 516
+// go out whole, a longer one is cut there and flagged; a mark is never split by the cut.
+TEST_F(DtPutText, LongTextsGoOutWholeUpToTheRoomAndAreCutBetweenCharacters) {
+  const dthostmap::Table sb = dthostmap::read("UCS-2", "ZEL-037");
+  ASSERT_TRUE(sb.ok);
+  struct Row {
+    std::u16string text;
+    int32_t words;
+    bool cut;
+    std::size_t kept;  // characters that go out
+  };
+  std::u16string letters;
+  for (int k = 0; k < 600; ++k) letters += static_cast<char16_t>(u'a' + k % 26);
+  const Row rows[] = {
+      {letters.substr(0, 8), 2, false, 8},
+      {letters.substr(0, 256), 64, false, 256},
+      {letters.substr(0, 516), 129, false, 516},
+      {letters, 129, true, 516},
+      // 515 letters and a mark of two bytes: 517 bytes, so the mark is left out whole.
+      {letters.substr(0, 515) + u"\uF701", 129, true, 515},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text.size());
+    std::vector<TEXT16> t;
+    for (const char16_t c : r.text) t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
+    std::vector<int32_t> out(140, 0x11111111);
+    int32_t mode = 1, nw = 0, st = 9;
+    bool cut = !r.cut;
+    dt_puttext(mode, 0, static_cast<int32_t>(2 * t.size()), t.data(), out.data(), 129, nw, st,
+               &cut);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(nw, r.words);
+    EXPECT_EQ(cut, r.cut);
+    std::vector<uint8_t> want;
+    for (std::size_t k = 0; k < r.kept; ++k)
+      want.push_back(sb.unit(static_cast<uint16_t>(r.text[k]))[0]);
+    while (want.size() % 4 != 0) want.push_back(0x40);
+    EXPECT_EQ(bytes(out.data(), nw), want);
+    EXPECT_EQ(out[129], 0x11111111) << "nothing beyond the room";
+  }
 }
 
 TEST_F(DtPutText, TheCapacityIsNeverExceeded) {

@@ -83,6 +83,33 @@ TEST_F(DtHdr, OlderFormBoundsAndVersionTrailer) {
   EXPECT_EQ(factor, 0.0);
 }
 
+// The version text the export writes for 2010: the bytes AD C4 D3 40, then "20.2". Read
+// back it gives 2010 again, and a text with another release after "20." at character 9
+// gives 2010 too; "20.0" there stays 1920.
+TEST_F(DtHdr, TheExportsVersionTextOf2010ReadsAs2010) {
+  struct Case {
+    uint32_t w2, w3;
+    int32_t version;
+  } cases[] = {
+      {0xADC4D340u, 0xF2F04BF2u, 2010},  // "20.2"
+      {0xADC4D340u, 0xF2F04BF1u, 2010},  // "20.1"
+      {0xADC4D340u, 0xF2F04BF0u, 1920},  // "20.0"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w3);
+    dt_recstart();
+    DTCOM.version = 3300;
+    older(100.0, -3.0, 2.0, -3.0);
+    const int32_t t = 2 + 2 + 34 + 100 - 8;
+    text20(t, "BVEM");
+    setword(t + 1, c.w2);
+    setword(t + 2, c.w3);
+    double factor = -1;
+    dt_inversion(factor);
+    EXPECT_EQ(DTCOM.version, c.version);
+  }
+}
+
 TEST_F(DtHdr, Form20) {
   DTIMP.form20 = 1;
   setword(28, 1129);
