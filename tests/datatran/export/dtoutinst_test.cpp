@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "annotation/txtattr.h"
 #include "datatran/common/dtcom.h"
 #include "datatran/export/dtelrec.h"
+#include "datatran/import/dtinsym.h"
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/create.h"
@@ -257,6 +259,25 @@ TEST_F(DtOutInst, ModelReferenceNameFieldAndItsLimits) {
     ASSERT_EQ(run(dt_out2002s20, e), 0);
     EXPECT_EQ(word(DT_FIRSTREC + 7), 0xFFFE0000u);
   }
+}
+
+TEST_F(DtOutInst, ModelReferenceNamesComeBackThroughTheImport) {
+  // Group "GRP", subgroup "SUBGRP": the import's reading of the name field gives the 30
+  // characters back in their own order.
+  dt_recmodel();
+  const double place[5] = {3, 4, 1, 0, 1};
+  ELEM_REF e{0, 0};
+  int32_t st = -1;
+  el_syminst(0, "GRP", "SUBGRP", "MODELNAME", place, e, st);
+  ASSERT_EQ(st == 0 || st == 201, true) << st;
+  ASSERT_EQ(run(dt_out2002s20, e), 0);
+  DTRECTAB.first = DT_FIRSTREC;
+  DTRECTAB.arealen = DTREC.fill - DT_FIRSTREC + 1;
+  char name[31] = {};
+  st = -9;
+  dt_insymfield(recno + 6, name, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(name, 30), "GRP SUBGRPMODELNAME           ");
 }
 
 TEST_F(DtOutInst, RelatedTextsUpToTwoThousandCharacters) {
