@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/splrec.h"
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
@@ -25,6 +26,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "modelfile/views/mfvset.h"
+#include "support/elstore_fixture.h"
 #include "tavrin.h"
 
 using dtimp_test::word;
@@ -107,6 +109,26 @@ TEST_F(DtExport, AModelOfNoteLinesOnlyIsWrittenWithTheirSeverity) {
     EXPECT_TRUE(has(800161));
     EXPECT_EQ(el_getdisp(pt), 7) << "the point was written and marked";
   }
+}
+
+TEST_F(DtExport, CurvesOfTheEntitySetGoOutOrAreNamed) {
+  // A spline made as the import makes it (in the entity set, of list kind 0).
+  entity_set();
+  const std::vector<double> pts = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 0, 5, 1, 1};
+  const std::vector<double> knots = {0, 0, 0, 1, 2, 2, 2};
+  const int32_t desc[8] = {11000, 0, 1, 2, 0, 0, 0, 0};
+  int32_t hold[SH_REC] = {};
+  int32_t st = 0;
+  crv_newrec(2, hold, desc, 4, 0, 3, 5, knots.data(), pts.data(), st);
+  ASSERT_EQ(st, 0);
+  const ELEM_REF spline{hold[SH_HDL], hold[SH_OFF]};
+  run();
+  // It goes out as a record of its own: the handled mark names the record.
+  int32_t form = 0, got = 0, v = -1;
+  el_propget(spline, 5, 0, 1, 0, form, &v, got, st);
+  EXPECT_EQ(st, 0) << report_text();
+  EXPECT_EQ(got, 1);
+  EXPECT_GT(v, 0);
 }
 
 TEST_F(DtExport, MarkerFilesSetTheirOptions) {
