@@ -171,6 +171,12 @@ int32_t entity_curves(const ELEM_REF& view, int32_t number) {
     int32_t form = 0, got = 0, st = 0, mark = 0;
     el_propget(e, 5, 0, 1, 0, form, &mark, got, st);
     if (st == 0 && got == 1) continue;
+    // As in the walk: a member goes with the element it belongs to, and a saved pack's
+    // elements are not the model's.
+    ELEM_REF rel{0, 0}, last{0, 0};
+    el_relfind(e, rel);
+    if (rel.off != 0 && !(el_gettype(rel) == 3014 && el_getsubtype(rel) == 2)) continue;
+    if (mf_savepack(e, last) > 0) continue;
     dt_outelem(e, st);
     status = outcome(st);
   }

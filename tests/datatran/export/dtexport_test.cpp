@@ -122,7 +122,23 @@ TEST_F(DtExport, CurvesOfTheEntitySetGoOutOrAreNamed) {
   crv_newrec(2, hold, desc, 4, 0, 3, 5, knots.data(), pts.data(), st);
   ASSERT_EQ(st, 0);
   const ELEM_REF spline{hold[SH_HDL], hold[SH_OFF]};
+  // A second one is a member of another element, which goes (or is left out) with its owner
+  // and is never written on its own.
+  int32_t hold2[SH_REC] = {};
+  crv_newrec(2, hold2, desc, 4, 0, 3, 5, knots.data(), pts.data(), st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF member{hold2[SH_HDL], hold2[SH_OFF]}, owner{0, 0};
+  int32_t orec = 0;
+  mf_upg_txt(3018, 2, 10, orec, owner, st);
+  ASSERT_EQ(st, 0);
+  el_insrels(owner, 1, 1, &member, st);
+  ASSERT_EQ(st, 0);
   run();
+  {
+    int32_t form = 0, got = 0, v = -1, ms = 0;
+    el_propget(member, 5, 0, 1, 0, form, &v, got, ms);
+    EXPECT_NE(ms == 0 && got == 1 && v > 0, true) << "the member is not written by itself";
+  }
   // It goes out as a record of its own: the handled mark names the record.
   int32_t form = 0, got = 0, v = -1;
   el_propget(spline, 5, 0, 1, 0, form, &v, got, st);
