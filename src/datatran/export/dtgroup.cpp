@@ -5,6 +5,7 @@
 
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
+#include "datatran/export/dtelrec.h"
 #include "modelfile/upgrade/mfupgw.h"
 
 namespace {
@@ -172,9 +173,11 @@ void dt_outwords(const int32_t& hdrpos, const int32_t* words, const int32_t& n, 
   status = 0;
 }
 
-void dt_putitem6(const int32_t& /*slot*/, const int32_t& /*msg*/, const int32_t& n,
-                 int32_t& /*hdrpos*/, int32_t& status) {
+void dt_putitem6(const int32_t& code, const int32_t& msg, const int32_t& n, int32_t& /*hdrpos*/,
+                 int32_t& status) {
   status = 0;
+  // The record code decides, as for every record: 0 writes, any other is named as left out.
+  if (!dt_tabletest(code, msg)) return;
   if (n < 0) {
     status = 1;
     return;
@@ -209,7 +212,7 @@ void dt_putitem6(const int32_t& /*slot*/, const int32_t& /*msg*/, const int32_t&
   DTREC.fill += static_cast<int32_t>(length);
 }
 
-void dt_outreftab(const int32_t& slot, const int32_t& msg, const int32_t& n, int32_t& hdrpos,
+void dt_outreftab(const int32_t& code, const int32_t& msg, const int32_t& n, int32_t& hdrpos,
                   int32_t& status) {
-  dt_putitem6(slot, msg, n, hdrpos, status);
+  dt_putitem6(code, msg, n, hdrpos, status);
 }

@@ -25,10 +25,11 @@ void dt_outwords(const int32_t& hdrpos, const int32_t* words, const int32_t& n, 
 // The model's list of six-value items (the table of mf_upg_13c/mf_upg_13b) as one group:
 // header (display flag 1, font 2, kind 9, the current view, length 6n + 3), the word 210,
 // n, then six reals per item: the two doubles of the item each as a long real (two words)
-// and its two integers as short reals. slot and msg are not read, hdrpos is not set. Status
-// 0; 99 (800014) when the group does not fit or its length passes 65,535; 1 when an item
-// cannot be read or n is negative. Nothing is written unless the whole group is.
-void dt_putitem6(const int32_t& slot, const int32_t& msg, const int32_t& n, int32_t& hdrpos,
+// and its two integers as short reals. A record code other than 0 writes nothing and names
+// the list (msg) as left out; hdrpos is not set. Status 0; 99 (800014) when the group does
+// not fit or its length passes 65,535; 1 when an item cannot be read or n is negative.
+// Nothing is written unless the whole group is.
+void dt_putitem6(const int32_t& code, const int32_t& msg, const int32_t& n, int32_t& hdrpos,
                  int32_t& status);
-void dt_outreftab(const int32_t& slot, const int32_t& msg, const int32_t& n, int32_t& hdrpos,
+void dt_outreftab(const int32_t& code, const int32_t& msg, const int32_t& n, int32_t& hdrpos,
                   int32_t& status);  // the same under its second name

@@ -159,11 +159,13 @@ void dt_curvetanw(const int32_t& count, const double* st, const double* et, cons
     return v == 0.0 || !std::isfinite(v) ? 1.0 : v;
   };
   if (count < 1) return;
+  // Segment k runs with factor k from node tangent k to node tangent k + 1, so node k
+  // ends segment k - 1 and takes its end tangent divided by that segment's weight.
   tangents[0] = st[0] / weight(1);
   tangents[1] = st[1] / weight(1);
   for (int32_t k = 2; k <= count; ++k) {
-    tangents[2 * (k - 1)] = et[2 * (k - 2)] / weight(k);
-    tangents[2 * (k - 1) + 1] = et[2 * (k - 2) + 1] / weight(k);
+    tangents[2 * (k - 1)] = et[2 * (k - 2)] / weight(k - 1);
+    tangents[2 * (k - 1) + 1] = et[2 * (k - 2) + 1] / weight(k - 1);
   }
 }
 

@@ -194,7 +194,9 @@ void dt_outspline(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   int32_t k = 0, kind = 0, dim = 0, n = 0;
   crv_gethdr(hold, k, kind, dim, n);
   if (k >= 5) {
+    // Left out: an omission the run's status counts.
     dt_rptmsg(800358, DTRPT, 0);
+    dt_chkstat(msg, -8, status);
     return;
   }
   // The point tolerance, ten times larger after each try that cannot meet it, below 1.0.

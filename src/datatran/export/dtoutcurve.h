@@ -26,8 +26,8 @@ void dt_out10000(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
 // Spline (11000): converted to a segment chain (spl_convert) at the point tolerance, retried
 // at ten times the tolerance while it cannot be met, below 1.0. Form 3 and the chain's values
 // from its fifth on. The chain element is deleted on every path. Order 5 or more: 800358,
-// nothing written; no conversion: 800391 and the conversion's status; no work memory: 800299
-// and status 100.
+// nothing written, counted as left out (status 100 or 101 by the report mode); no conversion:
+// 800391 and the conversion's status; no work memory: 800299 and status 100.
 void dt_outspline(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
                   const ELEM_INFO& info, int32_t& count, int32_t& recno, int32_t& status);
 // 3-D arc (11004/0, form 4) and arc of type 11005/0 (form 5): the 11 values, an angle range

@@ -8,12 +8,15 @@
 #include "datatran/export/dtconic.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtoutcomp.h"
+#include "datatran/export/dtoutconic.h"
 #include "datatran/export/dtoutcurve.h"
 #include "datatran/export/dtoutdim.h"
 #include "datatran/export/dtoutdimform.h"
 #include "datatran/export/dtoutfill.h"
 #include "datatran/export/dtoutinst.h"
 #include "datatran/export/dtouttext.h"
+#include "model/attr.h"
+#include "model/complist.h"
 #include "model/delete.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"
@@ -89,6 +92,8 @@ constexpr Row kRows[] = {
     {2002, 2002, 4, 7, 800033, Act::convert, dt_out2002s4},
     {2002, 2002, 20, 11, 800037, Act::convert, dt_out2002s20},
     {2003, 2004, kAny, 0, 0, Act::skip, nullptr},
+    // A fill element or fill part outside an area fill: the host takes them only as members.
+    {2010, 2012, kAny, 0, 800086, Act::report, nullptr},
     {2050, 2050, kAny, 0, 800361, Act::report, nullptr},
     {3006, 3006, kAny, 19, 800045, Act::xform, dt_out3006},
     {3008, 3009, kAny, 0, 0, Act::skip, nullptr},
@@ -145,18 +150,29 @@ void replace_font(const ELEM_REF& elem, ELEM_INFO& info) {
 }
 
 // A conic of subtype 4: the composite curve made from it is written in its place and then
-// deleted, so that no later step of the walk meets it as an element of its own.
+// deleted, so that no later step of the walk meets it as an element of its own. The curve
+// is the container of the piece that was made: the piece carries the conic's range, and
+// takes the conic's attributes before it is written.
 void conic(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, int32_t& recno,
            int32_t& status) {
+  ELEM_REF piece{0, 0};
+  ed_mkcurve(1, elem, 0.0, piece, status);
+  if (status != 0 || piece.off == 0) return;
   ELEM_REF curve{0, 0};
-  ed_mkcurve(1, elem, 0.0, curve, status);
-  if (status != 0 || curve.off == 0) return;
+  el_getrels(piece, 1, 0, &curve);
+  int32_t ds = 0;
+  if (curve.off == 0 || !el_reflive(curve) || el_gettype(curve) != 3011) {
+    el_delete(piece, ds);
+    status = DT_CRVKIND;
+    return;
+  }
+  el_copyattr(1, elem, piece, ds);
   ELEM_INFO info{};
   int32_t count = 0;
   el_unpack(curve, info, count);
   dt_out3011s1(code, msg, curve, info, count, recno, status);
-  int32_t ds = 0;
-  el_delete(curve, ds);
+  el_delete(piece, ds);
+  if (el_reflive(curve)) el_delete(curve, ds);
 }
 
 // A dimension of type 3022: its own record form (property sub-record 127 negates the code),

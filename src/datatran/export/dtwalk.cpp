@@ -151,6 +151,38 @@ void def_records() {
   md_setfiltrec(0, ELEM_REF{h, 0}, st);
 }
 
+// The curves and surfaces of the model's entity sets (points, splines, arcs, lines and planes
+// of types 10000 to 16000), which no view list holds, so the walk never yields them: each
+// one without a handled mark goes to the dispatcher under the given view. Status 0 or 99.
+int32_t entity_curves(const ELEM_REF& view, int32_t number) {
+  const int32_t h = md_curhdl();
+  const int32_t* rec = md_recptr(h);
+  if (rec == nullptr) return 0;
+  const int32_t end = rec[MR_ELEMEND];
+  md_setview(view);
+  mf_find2000(view, DTEXP.viewxf);
+  DTEXP.view = DTEXP.viewnum = number;
+  int32_t status = 0;
+  for (int32_t off = 1; off <= end - EL_HDRWORDS + 1 && status != DTREC.stop; off += EL_HDRWORDS) {
+    const ELEM_REF e{h, off};
+    if (!el_reflive(e)) continue;
+    const int32_t t = el_gettype(e);
+    if (t != 10000 && t != 11000 && t != 11004 && t != 11005 && t != 11008 && t != 16000) continue;
+    int32_t form = 0, got = 0, st = 0, mark = 0;
+    el_propget(e, 5, 0, 1, 0, form, &mark, got, st);
+    if (st == 0 && got == 1) continue;
+    // As in the walk: a member goes with the element it belongs to, and a saved pack's
+    // elements are not the model's.
+    ELEM_REF rel{0, 0}, last{0, 0};
+    el_relfind(e, rel);
+    if (rel.off != 0 && !(el_gettype(rel) == 3014 && el_getsubtype(rel) == 2)) continue;
+    if (mf_savepack(e, last) > 0) continue;
+    dt_outelem(e, st);
+    status = outcome(st);
+  }
+  return status == DTREC.stop ? status : 0;
+}
+
 // Steps 4 and 5: the main views in list order under their view numbers (pass 2: the first
 // entry only).
 int32_t main_views() {
@@ -190,6 +222,8 @@ int32_t main_views() {
       DTEXP.view = ++counter;
     }
   }
+  // The entity sets' curves go with the first main view.
+  if (DTEXP.converting == 1 && DTEXP.pass == 1) return entity_curves(first, pvfirst ? 0 : 1);
   return 0;
 }
 

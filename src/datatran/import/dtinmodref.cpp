@@ -12,14 +12,17 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtimport.h"
 #include "datatran/import/dtinend.h"
+#include "datatran/import/dtinhdr.h"
 #include "datatran/import/dtread.h"
 #include "model/create.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdref.h"
+#include "model/propblk.h"
 #include "model/root.h"
 #include "modelfile/symbols/mfsymhelp.h"
+#include "modelfile/upgrade/mfupgw.h"
 #include "tavrin.h"
 #include "ui/txpath.h"
 
@@ -29,7 +32,8 @@ constexpr int32_t kMsgNoList = 800245, kMsgNoReg = 800246, kMsgNamed = 800247;
 constexpr int32_t kMsgValues = 800248, kMsgCode = 800244, kMsgEntry = 800243;
 constexpr int32_t kNameLen = 20;
 constexpr int32_t kMaxItems = 762;
-constexpr int32_t kValueTable = 15;  // root entry of the value table
+constexpr int32_t kValueTable = 15;  // value word of the parametric container: the table
+constexpr int32_t kPcontEntry = 20;  // root entry of the parametric container
 constexpr int32_t kItemWords = 6;
 
 int32_t length_of(const int32_t& p) {
@@ -284,23 +288,36 @@ void dt_inmodvals(const int32_t& value, const int32_t& msg, const int32_t& p, EL
     dt_inend(1, p, ref, status);
     return;
   }
-  // The table keeps its values in single precision: a record with a value beyond that range
-  // adds none.
+  // An item as the model keeps it: two reals (long reals, two words each) and two whole
+  // numbers (short reals). A record with a number that is no 32-bit integer adds none.
+  const auto item = [&](int32_t i, double* v) {
+    const int32_t j = 3 + kItemWords * i;
+    for (int32_t k = 0; k < 2; ++k) {
+      const int32_t hi = dt_dataword(p, j + 2 * k), lo = dt_dataword(p, j + 2 * k + 1);
+      dt_hfp2dbl(&hi, &lo, 1, &v[k]);
+    }
+    v[2] = dt_datareal(p, j + 4);
+    v[3] = dt_datareal(p, j + 5);
+    for (int32_t k = 0; k < 4; ++k)
+      if (!std::isfinite(v[k])) return false;
+    for (int32_t k = 2; k < 4; ++k) {
+      if (std::fabs(v[k]) > 2147483647.0) return false;
+      v[k] = std::nearbyint(v[k]);
+    }
+    return true;
+  };
   for (int32_t i = 0; i < count; ++i) {
-    double v[kItemWords];
-    dt_readelem(p, kItemWords, 2 + kItemWords * i, v);
-    for (const double x : v)
-      if (!dt_fitsflt(x)) {
-        dt_inend(1, p, ref, status);
-        return;
-      }
+    double v[4];
+    if (!item(i, v)) {
+      dt_inend(1, p, ref, status);
+      return;
+    }
   }
   for (int32_t i = 0; i < count; ++i) {
-    double v[kItemWords];
-    dt_readelem(p, kItemWords, 2 + kItemWords * i, v);
-    for (double& x : v) x = static_cast<float>(x);
-    int32_t item = 0, st = 0;
-    dt_addvals5015(v, item, st);
+    double v[4];
+    item(i, v);
+    int32_t n = 0, st = 0;
+    dt_addvals5015(v, n, st);
     if (st == -1) {
       status = -1;
       return;
@@ -309,25 +326,41 @@ void dt_inmodvals(const int32_t& value, const int32_t& msg, const int32_t& p, EL
 }
 
 void dt_addvals5015(const double* values, int32_t& item, int32_t& status) {
+  status = 0;
+  item = 0;
   const int32_t h = md_curhdl();
-  ELEM_REF t{h, 0};
+  // The table is the element that value word 15 of the parametric container (root entry
+  // 20) names, where the model's own readers look for it.
+  ELEM_REF holder{0, 0};
   int32_t st = 0;
-  md_rootent(h, kValueTable - 1, t, st);
-  if (t.off == 0 || el_gettype(t) != 5015) {
-    const int32_t types[2] = {5015, 0};
-    dt_mkrootent(types, 0, kValueTable, t, status);
+  el_getcomp(ELEM_REF{h, 1}, kPcontEntry, holder, st);
+  if (st != 0 || holder.off == 0) {
+    dt_mkpcont(kValueTable, holder, status);
     if (status != 0) return;
+  }
+  if (el_datlen(holder) < kValueTable) {
+    const int32_t had = el_datlen(holder);
+    el_datresize(1, holder, kValueTable, status);
+    if (status != 0) return;
+    const int32_t zeros[kValueTable] = {};
+    el_putwords(holder, kValueTable - had, had, zeros);
+  }
+  int32_t off = 0;
+  el_getwords(holder, 1, kValueTable - 1, &off);
+  ELEM_REF t{h, off};
+  if (off <= 0 || !el_reflive(t) || el_gettype(t) != 5015) {
+    const int32_t desc[8] = {5015, 0, 0, 0, 0, 0, 0, 0};
+    int32_t idx = 0;
+    el_create(desc, 0, t, idx, status);
+    if (status != 0) return;
+    el_putwords(holder, 1, kValueTable - 1, &t.off);
   }
   const int32_t n = el_datlen(t);
   el_datresize(1, t, n + kItemWords, status);
   if (status != 0) return;
-  int32_t words[kItemWords];
-  for (int32_t k = 0; k < kItemWords; ++k) {
-    const float f = static_cast<float>(values[k]);
-    std::memcpy(&words[k], &f, sizeof f);
-  }
-  el_putwords(t, kItemWords, n, words);
   item = (n + kItemWords) / kItemWords;
+  mf_upg_13d(item, values[0], values[1], static_cast<int32_t>(values[2]),
+             static_cast<int32_t>(values[3]), status);
 }
 
 void dt_mkrootent(const int32_t* types, const int32_t& n, const int32_t& k, ELEM_REF& ref,

@@ -23,11 +23,12 @@ void dt_inmodref(const int32_t& value, const int32_t& msg, const int32_t& p, ELE
 // at most 762 items an entry; the stream must lie within the element.
 void dt_inmodtab(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
                  int32_t& status);
-// Items of 6 single-precision values appended to the model's value table; an item count
-// that the element cannot hold reports it (800107).
+// Items of six words, two long reals and two whole numbers as short reals, appended to the
+// model's six-word table; an item count that the element cannot hold reports it (800107).
 void dt_inmodvals(const int32_t& value, const int32_t& msg, const int32_t& p, ELEM_REF& ref,
                   int32_t& status);
-// Appends one item of 6 values to the value table (made when missing); item: its number.
+// Appends one item (two reals and two whole numbers, values 1 to 4) to the six-word table of
+// the parametric container, each made when missing; item: its number.
 void dt_addvals5015(const double* values, int32_t& item, int32_t& status);
 // An element of the type pair with room for n words, stored as root entry k of the model
 // being built.

@@ -130,6 +130,21 @@ void dt_symtexts(const ELEM_REF& e, const TEXT16* text, const int32_t& bytes, in
   }
 }
 
+void dt_insymfield(const int32_t& q, char* name, int32_t& status) {
+  int32_t raw[8];
+  dt_getraw(q, 8, 1, raw);
+  // The host keeps the characters of the field's first two words in reverse order.
+  unsigned char bytes[32];
+  std::memcpy(bytes, raw, sizeof bytes);
+  for (int w = 0; w < 2; ++w) {
+    std::swap(bytes[4 * w], bytes[4 * w + 3]);
+    std::swap(bytes[4 * w + 1], bytes[4 * w + 2]);
+  }
+  std::memcpy(raw, bytes, sizeof bytes);
+  status = 0;
+  dt_cnvtext(2, kNameChars, raw, name, kNameChars + 1, status);
+}
+
 void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,
                   ELEM_REF& ref, int32_t& status) {
   static_cast<void>(info);
@@ -156,11 +171,9 @@ void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, co
   if (hq[DT_HLEN] < 10 || !dt_inarea(q, 10)) return dt_inend(1, p, ref, status);
   const int32_t font = hq[DT_HSUB] > 0 ? -(hq[DT_HSUB] / 2) : 0;
   const bool flag20 = (static_cast<uint32_t>(dt_dataword(q, 1)) >> 16) == 0xFFFEu;
-  int32_t raw[8];
-  dt_getraw(q, 8, 1, raw);
   char name[kNameChars + 1] = {};
   int32_t st = 0;
-  dt_cnvtext(2, kNameChars, raw, name, kNameChars + 1, st);
+  dt_insymfield(q, name, st);
   if (st == -1) {
     dt_chkstat(msg, -4, status);
     return;

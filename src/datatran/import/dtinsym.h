@@ -9,6 +9,10 @@
 #include "model/mdtab.h"
 #include "ui/text16.h"
 
+// The 30 characters of the name field of the designation record at q (its data words 2 to
+// 9) in local text and text order, ended by a NUL (room 31); status -1 when they cannot be
+// converted.
+void dt_insymfield(const int32_t& q, char* name, int32_t& status);
 // Setting 0 converts. A name part that names no symbol model (dt_safename) is reported
 // (800025) and nothing is made; a symbol that is not found gives 800369 and status 0.
 void dt_insymname(const int32_t& value, const int32_t& msg, const int32_t& p, const int32_t* info,

@@ -94,6 +94,30 @@ TEST_F(SplConvert, PolynomialCubicIsExact) {
   EXPECT_EQ(check(), "");
 }
 
+TEST_F(SplConvert, ASingleSpanCubicIsOneSegment) {
+  // Four control points on knots 0 0 0 0 1 1 1 1 (and 0 0 0 0 2 2 2 2): one span, one
+  // segment, as Bezier points.
+  const std::vector<double> p = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 0};
+  for (double end : {1.0, 2.0}) {
+    SCOPED_TRACE(end);
+    const std::vector<int32_t> hc = inline_curve(4, 0, 3, {0, 0, 0, 0, end, end, end, end}, p);
+    const Out o = convert(hc, 1);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_EQ(o.seg[2], 1.0);
+    expect_reproduced(hc, o.seg, {0, end});
+  }
+  // A part of it, and the same span rational with weights other than 1.
+  std::vector<int32_t> part = inline_curve(4, 0, 3, {0, 0, 0, 0, 2, 2, 2, 2}, p);
+  crv_cliprange(part.data(), 0.5, 1.5);
+  const Out op = convert(part, 1);
+  ASSERT_EQ(op.status, 0);
+  expect_reproduced(part, op.seg, {0.5, 1.5});
+  const std::vector<double> pw = {0, 0, 0, 1, 1, 2, 0, 0.8, 3, 2, 1, 0.8, 4, 0, 0, 1};
+  const Out ow = convert(inline_curve(4, 2, 4, {0, 0, 0, 0, 2, 2, 2, 2}, pw), 1);
+  EXPECT_EQ(ow.status, 0);
+  EXPECT_EQ(check(), "");
+}
+
 TEST_F(SplConvert, PolylineCornersKeepTheirOwnTangents) {
   // An order-2 polyline with corners: each segment's end tangent is its own edge.
   const std::vector<int32_t> hc =

@@ -461,6 +461,19 @@ TEST_F(DtRec, ItemListGroupFromTheModelsSixWordTable) {
       EXPECT_EQ(word(before + 2), r.n);
     }
   }
+  // The record code decides: a version without the record (-1, or any code but 0) gets no
+  // list, and the list is named as not converted.
+  for (const int32_t code : {-1, 1}) {
+    SCOPED_TRACE(code);
+    dt_recmodel();
+    dt_reccapacity(1000);
+    const int32_t before = DTREC.fill, guard = word(before);
+    dt_outreftab(code, 800332, 2, hp, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(DTREC.fill, before);
+    EXPECT_EQ(word(before), guard);
+    EXPECT_EQ(last(), "DTR0157W");
+  }
   DTEXP.view = 0;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/splrec.h"
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
@@ -25,6 +26,7 @@
 #include "model/propblk.h"
 #include "model/root.h"
 #include "modelfile/views/mfvset.h"
+#include "support/elstore_fixture.h"
 #include "tavrin.h"
 
 using dtimp_test::word;
@@ -107,6 +109,42 @@ TEST_F(DtExport, AModelOfNoteLinesOnlyIsWrittenWithTheirSeverity) {
     EXPECT_TRUE(has(800161));
     EXPECT_EQ(el_getdisp(pt), 7) << "the point was written and marked";
   }
+}
+
+TEST_F(DtExport, CurvesOfTheEntitySetGoOutOrAreNamed) {
+  // A spline made as the import makes it (in the entity set, of list kind 0).
+  entity_set();
+  const std::vector<double> pts = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 0, 5, 1, 1};
+  const std::vector<double> knots = {0, 0, 0, 1, 2, 2, 2};
+  const int32_t desc[8] = {11000, 0, 1, 2, 0, 0, 0, 0};
+  int32_t hold[SH_REC] = {};
+  int32_t st = 0;
+  crv_newrec(2, hold, desc, 4, 0, 3, 5, knots.data(), pts.data(), st);
+  ASSERT_EQ(st, 0);
+  const ELEM_REF spline{hold[SH_HDL], hold[SH_OFF]};
+  // A second one is a member of another element, which goes (or is left out) with its owner
+  // and is never written on its own.
+  int32_t hold2[SH_REC] = {};
+  crv_newrec(2, hold2, desc, 4, 0, 3, 5, knots.data(), pts.data(), st);
+  ASSERT_EQ(st, 0);
+  ELEM_REF member{hold2[SH_HDL], hold2[SH_OFF]}, owner{0, 0};
+  int32_t orec = 0;
+  mf_upg_txt(3018, 2, 10, orec, owner, st);
+  ASSERT_EQ(st, 0);
+  el_insrels(owner, 1, 1, &member, st);
+  ASSERT_EQ(st, 0);
+  run();
+  {
+    int32_t form = 0, got = 0, v = -1, ms = 0;
+    el_propget(member, 5, 0, 1, 0, form, &v, got, ms);
+    EXPECT_NE(ms == 0 && got == 1 && v > 0, true) << "the member is not written by itself";
+  }
+  // It goes out as a record of its own: the handled mark names the record.
+  int32_t form = 0, got = 0, v = -1;
+  el_propget(spline, 5, 0, 1, 0, form, &v, got, st);
+  EXPECT_EQ(st, 0) << report_text();
+  EXPECT_EQ(got, 1);
+  EXPECT_GT(v, 0);
 }
 
 TEST_F(DtExport, MarkerFilesSetTheirOptions) {

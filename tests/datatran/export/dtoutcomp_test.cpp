@@ -16,6 +16,7 @@
 #include "base/units.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/export/dtoutdimform.h"
+#include "datatran/export/dtoutelem.h"
 #include "datatran/import/dtdimgeo.h"
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtimp.h"
@@ -25,7 +26,9 @@
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/geom.h"
+#include "model/propblk.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 
 using namespace dtexp_test;
@@ -292,6 +295,106 @@ TEST_F(DtOutComp, CompositeCurveAndCompactDimensionComeBack) {
   EXPECT_GT(d0[2], 0.0);
   SCOPED_TRACE(f2);
   EXPECT_TRUE(near(d0, d2));
+}
+
+// The point and derivative of a stored segment (twelve values, weights 1, 0, 1, 0) at t, as
+// the cubic Hermite curve between its ends.
+void hermite(const double* v, double t, double* pt) {
+  const double h00 = 2 * t * t * t - 3 * t * t + 1, h10 = t * t * t - 2 * t * t + t;
+  const double h01 = -2 * t * t * t + 3 * t * t, h11 = t * t * t - t * t;
+  for (int i = 0; i < 2; ++i)
+    pt[i] = h00 * v[i] + h10 * v[2 + i] + h01 * v[10 + i] + h11 * v[8 + i];
+}
+
+// The import's reading of the curve record at crec: the composite curve and its piece.
+void import_curve(int32_t crec, ELEM_REF& curve2, ELEM_REF& piece2) {
+  DTRECTAB.first = DT_FIRSTREC;
+  DTRECTAB.arealen = DTREC.fill - DT_FIRSTREC + 1;
+  const int32_t info8[DT_INFOWORDS] = {};
+  int32_t st = -1;
+  dt_incurve(0, 800088, crec, static_cast<int32_t>(word(crec) & 0xFFFFu), info8, curve2, piece2,
+             st);
+  ASSERT_EQ(st, 0);
+}
+
+TEST_F(DtOutComp, NodeWeightsKeepTheCurveItsShape) {
+  // Two segments with weights 2 and 4 (and the end node's 8): each segment's tangents are its
+  // weight times the node tangents, (1, 0.5) at node 1, (1, 1) at node 2, (0.25, -0.5) at 3.
+  DTEXP.longreal = 1;
+  const double o[2] = {0, 0};
+  make_chain(o, {{{2, 1}, {1, 0, 1, 0}, {2, 2}, {3, 1}}, {{4, 4}, {1, 0, 1, 0}, {1, -2}, {5, 0}}},
+             curve, piece);
+  const std::vector<double> w = {2.0, 4.0, 8.0};
+  int32_t st = 0;
+  el_putsub_v(curve, 22, 2, 6, 6, w.data(), st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(run(), 0);
+  ELEM_REF curve2{0, 0}, piece2{0, 0};
+  import_curve(recno, curve2, piece2);
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double t1 = 0, t2 = 0, x = 0;
+  el_geomcurve(curve2, n, k1, t1, k2, t2, x);
+  ASSERT_EQ(n, 2);
+  // The same curve: points along each segment agree.
+  for (int32_t k = 1; k <= 2; ++k) {
+    double a[12], b[12];
+    el_geom3011(curve, k, a);
+    el_geom3011(curve2, k, b);
+    for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+      double pa[2], pb[2];
+      hermite(a, t, pa);
+      hermite(b, t, pb);
+      EXPECT_NEAR(pa[0], pb[0], 1e-9) << k << " " << t;
+      EXPECT_NEAR(pa[1], pb[1], 1e-9) << k << " " << t;
+    }
+  }
+}
+
+TEST_F(DtOutComp, AConicOfSubtypeFourKeepsItsRangeFontAndColour) {
+  // Two cubic segments, (0, 0) to (3, 0) to (6, 3), of which the conic shows segment 1 from
+  // t = 0.25 to segment 2 at t = 0.5; line font 2, colour 5.
+  DTEXP.longreal = 1;
+  const std::vector<double> v = {1, 0.25, 2, 0.5, 0, 0,              //
+                                 3, 0,    1, 0,   1, 0, 3, 0, 3, 0,  //
+                                 3, 0,    1, 0,   1, 0, 0, 3, 6, 3};
+  const ELEM_REF c = make(12, 4, v, 2, 0, 5);
+  double s1[12], s2[12];
+  el_geom3011(c, 1, s1);
+  el_geom3011(c, 2, s2);
+  double from[2], to[2];
+  hermite(s1, 0.25, from);
+  hermite(s2, 0.5, to);
+  const int32_t fill = DTREC.fill;
+  int32_t st = -1;
+  dt_outelem(c, st);
+  ASSERT_EQ(st, 0);
+  int32_t form = 0, got = 0, crec = 0;
+  el_propget(c, 5, 0, 1, 0, form, &crec, got, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GE(crec, fill);
+  // The line font is the record's class; the colour stands in the attribute group after it.
+  EXPECT_EQ((word(crec) >> 28) & 7u, 2u);
+  int32_t at = next(crec);
+  while (at < DTREC.fill && ((word(at) >> 24) & 15u) == 15u && ((word(at) >> 28) & 7u) != 3u)
+    at = next(at);
+  ASSERT_LT(at, DTREC.fill);
+  EXPECT_EQ((word(at) >> 28) & 7u, 3u) << "an attribute group";
+  EXPECT_EQ((word(at + 1) >> 8) & 0xFFu, 5u) << "the colour";
+  // The curve read back starts and ends where the conic did.
+  ELEM_REF curve2{0, 0}, piece2{0, 0};
+  import_curve(crec, curve2, piece2);
+  ASSERT_NE(piece2.off, 0) << "a trimmed curve comes back with its piece";
+  double r[5];
+  el_getpts(piece2, 5, 0, r);
+  double a[12], b[12], p0[2], p1[2];
+  el_geom3011(curve2, static_cast<int32_t>(std::lround(r[0])), a);
+  el_geom3011(curve2, static_cast<int32_t>(std::lround(r[2])), b);
+  hermite(a, r[1], p0);
+  hermite(b, r[3], p1);
+  EXPECT_NEAR(p0[0], from[0], 1e-6);
+  EXPECT_NEAR(p0[1], from[1], 1e-6);
+  EXPECT_NEAR(p1[0], to[0], 1e-6);
+  EXPECT_NEAR(p1[1], to[1], 1e-6);
 }
 
 }  // namespace

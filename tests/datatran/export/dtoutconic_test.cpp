@@ -164,8 +164,14 @@ TEST_F(DtOutConic, WeightsServeTheNodesAndAListLongerThanTheNodesIsCut) {
     doubles(curve, 22, 2, w);
     ASSERT_EQ(run(curve), 0);
     ASSERT_EQ(p, 3);
-    const std::vector<double> t = {1 / 2.0, 0 / 2.0, 3 / 4.0, 1 / 4.0, 5 / 8.0, -1 / 8.0};
-    for (size_t i = 0; i < t.size(); ++i) EXPECT_DOUBLE_EQ(b[i], t[i]) << i;
+    // Segment k is read back as factor k times node tangents k and k + 1: its start and end
+    // tangents come back when the node tangents are the segment's own divided by its weight.
+    EXPECT_DOUBLE_EQ(w[0] * b[0], 1.0);
+    EXPECT_DOUBLE_EQ(w[0] * b[1], 0.0);
+    const double ends[2][2] = {{3, 1}, {5, -1}};
+    for (size_t k = 0; k < 2; ++k)
+      for (size_t i = 0; i < 2; ++i)
+        EXPECT_DOUBLE_EQ(w[k] * b[2 * (k + 1) + i], ends[k][i]) << k << " " << i;
     for (size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(c[i], w[i]) << i;
     EXPECT_EQ(b[6], 7777.0);
     EXPECT_EQ(c[3], 7777.0);

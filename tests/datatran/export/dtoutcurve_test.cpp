@@ -350,10 +350,33 @@ TEST_F(DtOutCurve, ChainIsDeletedWhenTheRecordIsFullOrNoWorkMemoryIsLeft) {
   EXPECT_TRUE(seen);
 }
 
+TEST_F(DtOutCurve, ASingleSpanCubicGoesOut) {
+  // Four points, one span (the stored knots t2 to t7 given: 0 0 0 1 1 1): a chain of one
+  // segment is written.
+  const std::vector<double> pts = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 0};
+  const std::vector<double> knots = {0, 0, 0, 1, 1, 1};
+  const int32_t desc[8] = {11000, 0, 1, 2, 0, 0, 0, 0};
+  int32_t hold[SH_REC] = {};
+  int32_t st = 0;
+  crv_newrec(2, hold, desc, 4, 0, 3, 4, knots.data(), pts.data(), st);
+  ASSERT_EQ(st, 0);
+  double u0 = 0, u1 = 0, tk = 0, tn1 = 0;
+  crv_getrange(hold, u0, u1, tk, tn1);
+  ASSERT_EQ(u0, 0.0);
+  ASSERT_EQ(u1, 1.0);
+  const ELEM_REF s{hold[SH_HDL], hold[SH_OFF]};
+  const int32_t p = DTREC.fill;
+  ASSERT_EQ(run(dt_outspline, s, 0), 0);
+  EXPECT_EQ(recno, p);
+  EXPECT_GT(DTREC.fill, p);
+  EXPECT_EQ(live(11003), 0);
+}
+
 TEST_F(DtOutCurve, SplineOfOrderFiveIsReported) {
   const ELEM_REF s = spline(5, {0, 0, 0, 1, 2, 0, 2, 2, 1, 3, 0, 1, 4, 1, 0});
   const int32_t p = DTREC.fill;
-  EXPECT_EQ(run(dt_outspline, s, 0), 0);
+  // Left out, so the run does not close as complete (report mode 1: status 100).
+  EXPECT_EQ(run(dt_outspline, s, 0), 100);
   EXPECT_EQ(DTREC.fill, p);
   EXPECT_EQ(recno, 0);
   EXPECT_EQ(lines().back(), 800358);

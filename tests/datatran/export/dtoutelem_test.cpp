@@ -109,6 +109,23 @@ TEST_F(DtOutElem, ReportedPassedAndMarkedKinds) {
   EXPECT_NE(t[0].find("DTR0026"), std::string::npos) << t[0];
 }
 
+TEST_F(DtOutElem, FillPartsOutsideAnAreaFillAreNamed) {
+  // A fill element or fill part that no area fill holds is reported as left out, never
+  // passed over without a line.
+  for (const auto& [type, sub] : {std::pair{2010, 0}, std::pair{2011, 0}, std::pair{2012, 3}}) {
+    SCOPED_TRACE(type);
+    const Seen s = dispatch(make(type, sub, std::vector<double>(12, 1.0)));
+    EXPECT_EQ(s.status, 100);
+    EXPECT_EQ(s.records, 0);
+    EXPECT_EQ(s.lines, 1);
+    EXPECT_EQ(s.mark, -1);
+    const std::vector<std::string> t = texts();
+    ASSERT_FALSE(t.empty());
+    EXPECT_NE(t.back().find("DTR0026"), std::string::npos) << t.back();
+    EXPECT_NE(t.back().find("area fill"), std::string::npos) << t.back();
+  }
+}
+
 TEST_F(DtOutElem, ViewElementsAndTransformationsAreWrittenOnce) {
   const ELEM_REF v = make(2000, 1, {1, 2, 3, 4, 5});
   DTEXP.viewxf = v;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "annotation/txtattr.h"
 #include "datatran/common/dtcom.h"
 #include "datatran/export/dtelrec.h"
+#include "datatran/import/dtinsym.h"
+#include "datatran/import/dtread.h"
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/create.h"
@@ -21,6 +24,7 @@
 #include "model/elhdr.h"
 #include "model/propblk.h"
 #include "model/root.h"
+#include "model/symref.h"
 #include "modelfile/mfmkraw.h"
 #include "regen/pasym.h"
 
@@ -257,6 +261,69 @@ TEST_F(DtOutInst, ModelReferenceNameFieldAndItsLimits) {
     ASSERT_EQ(run(dt_out2002s20, e), 0);
     EXPECT_EQ(word(DT_FIRSTREC + 7), 0xFFFE0000u);
   }
+}
+
+TEST_F(DtOutInst, ModelReferenceNamesComeBackThroughTheImport) {
+  // Group "GRP", subgroup "SUBGRP": the import's reading of the name field gives the 30
+  // characters back in their own order.
+  dt_recmodel();
+  const double place[5] = {3, 4, 1, 0, 1};
+  ELEM_REF e{0, 0};
+  int32_t st = -1;
+  el_syminst(0, "GRP", "SUBGRP", "MODELNAME", place, e, st);
+  ASSERT_EQ(st == 0 || st == 201, true) << st;
+  ASSERT_EQ(run(dt_out2002s20, e), 0);
+  DTRECTAB.first = DT_FIRSTREC;
+  DTRECTAB.arealen = DTREC.fill - DT_FIRSTREC + 1;
+  char name[31] = {};
+  st = -9;
+  dt_insymfield(recno + 6, name, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(std::string(name, 30), "GRP SUBGRPMODELNAME           ");
+}
+
+// One test after another in one process: the import's numbered instance, then a model
+// reference placed and written. The second starts where every test starts, whatever the
+// first left.
+class DtOutInstStep : public DtOutInst {
+ public:
+  void TestBody() override {}
+  void up() { SetUp(); }
+  void down() { TearDown(); }
+  int32_t put(const ELEM_REF& e) { return run(dt_out2002s20, e); }
+};
+
+TEST(DtOutInstAfterImport, AModelReferenceAfterTheImportsNumberedInstance) {
+  {
+    DtOutInstStep imp;
+    imp.up();
+    dt_recstart();
+    dtimp_test::Writer w;
+    const auto r1 = [](double x) { return dtimp_test::hfp2(x).first; };
+    const int32_t p = w.elemv(6, 1, 0, {r1(1), r1(2), r1(0), r1(1), r1(1)});
+    const int32_t q = w.pos;
+    w.raw(dtimp_test::hdr(0, 0, 1, 64, 2));
+    w.raw((8u << 16) | 3u);
+    w.finish();
+    int32_t hq[6];
+    dt_hdrbits(q, hq);
+    ELEM_REF ref{0, 0};
+    int32_t st = -9;
+    dt_insymnum(0, 800036, p, nullptr, q, hq, ref, st);
+    EXPECT_EQ(el_symgetmode(), 1) << "the import leaves the resolution mode set";
+    imp.down();
+  }
+  DtOutInstStep exp;
+  exp.up();
+  const double place[5] = {3, 4, 1, 0, 1};
+  ELEM_REF e{0, 0};
+  int32_t st = -1;
+  el_syminst(0, "ABCD", "EFGHIJ", "MODELNAME", place, e, st);
+  EXPECT_TRUE(st == 0 || st == 201) << st;
+  if (e.off != 0) {
+    EXPECT_EQ(exp.put(e), 0);
+  }
+  exp.down();
 }
 
 TEST_F(DtOutInst, RelatedTextsUpToTwoThousandCharacters) {

@@ -21,6 +21,7 @@
 #include "datatran/dt_fixture.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
+#include "model/symref.h"
 #include "support/elstore_fixture.h"
 
 namespace dtimp_test {
@@ -122,6 +123,9 @@ class DtImpTest : public DtInstallTest {
   void SetUp() override {
     copy_catalogues();
     start();
+    // The symbol routines from their start state: the import's numbered instances leave the
+    // resolution mode set, and the next test in the process must not inherit it.
+    el_symstart();
     dt_recstart();
     dt_impstart();
     dt_convstart();

@@ -19,6 +19,7 @@
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/root.h"
+#include "modelfile/upgrade/mfupgw.h"
 
 namespace {
 
@@ -240,38 +241,68 @@ TEST_F(DtModTab, OneEntryOfTwoItemsAndTheItemCap) {
 }
 
 TEST_F(DtModTab, ValueTable) {
-  const auto vals = [&](int32_t count, int32_t items) {
+  // Items as the export writes them: two long reals (two words each), then two whole
+  // numbers as short reals.
+  struct Item {
+    double d1, d2;
+    double i1, i2;
+  };
+  const auto vals = [&](int32_t count, const std::vector<Item>& items) {
     dt_recstart();
     Writer wr;
     std::vector<uint32_t> d = {210u, static_cast<uint32_t>(count)};
-    for (int32_t i = 0; i < 6 * items; ++i) d.push_back(r1(i + 1));
+    for (const Item& it : items) {
+      for (double x : {it.d1, it.d2}) {
+        d.push_back(hfp2(x).first);
+        d.push_back(hfp2(x).second);
+      }
+      d.push_back(r1(it.i1));
+      d.push_back(r1(it.i2));
+    }
     const int32_t p = wr.elemv(0, 9, 0, d);
     wr.finish();
     return p;
   };
-  ELEM_REF ref{0, 0}, t{0, 0};
+  // The model's own reader of the table.
+  const auto table = [&] {
+    std::vector<Item> out;
+    int32_t n = 0, st = 0;
+    mf_upg_13c(n, st);
+    for (int32_t k = 1; st == 0 && k <= n; ++k) {
+      double d1 = 0, d2 = 0;
+      int32_t i1 = 0, i2 = 0;
+      mf_upg_13b(k, d1, d2, i1, i2, st);
+      EXPECT_EQ(st, 0);
+      out.push_back({d1, d2, static_cast<double>(i1), static_cast<double>(i2)});
+    }
+    return out;
+  };
+  ELEM_REF ref{0, 0};
   int32_t st = -9;
-  dt_inmodvals(0, 800315, vals(0, 0), ref, st);
+  dt_inmodvals(0, 800315, vals(0, {}), ref, st);
   EXPECT_EQ(st, 0);
-  md_rootent(h, 14, t, st);
-  EXPECT_EQ(t.off, 0) << "count 0 changes nothing";
-  dt_inmodvals(0, 800315, vals(2, 2), ref, st);
+  EXPECT_TRUE(table().empty()) << "count 0 changes nothing";
+  const std::vector<Item> two = {{1.5, -2.25, 7, 8}, {0.1, 1234.5678, -1, 0}};
+  dt_inmodvals(0, 800315, vals(2, two), ref, st);
   EXPECT_EQ(st, 0);
-  md_rootent(h, 14, t, st);
-  ASSERT_NE(t.off, 0);
-  EXPECT_EQ(el_gettype(t), 5015);
-  EXPECT_EQ(el_datlen(t), 12);
-  int32_t w[12];
-  el_getwords(t, 12, 0, w);
-  float f = 0;
-  std::memcpy(&f, &w[7], 4);
-  EXPECT_EQ(f, 8.0f);
-  dt_inmodvals(0, 800315, vals(1, 1), ref, st);
-  EXPECT_EQ(el_datlen(t), 18);
-  // A count the element cannot hold.
-  dt_inmodvals(0, 800315, vals(3, 2), ref, st);
+  std::vector<Item> got = table();
+  ASSERT_EQ(got.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_NEAR(got[k].d1, two[k].d1, 1e-14 * std::fabs(two[k].d1)) << k;
+    EXPECT_NEAR(got[k].d2, two[k].d2, 1e-14 * std::fabs(two[k].d2)) << k;
+    EXPECT_EQ(got[k].i1, two[k].i1) << k;
+    EXPECT_EQ(got[k].i2, two[k].i2) << k;
+  }
+  // Appended to the same table.
+  dt_inmodvals(0, 800315, vals(1, {{3, 4, 5, 6}}), ref, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(table().size(), 3u);
+  // A count the element cannot hold, and a whole number beyond 32 bits: nothing is added.
+  dt_inmodvals(0, 800315, vals(3, two), ref, st);
   EXPECT_EQ(st, 100);
-  EXPECT_EQ(el_datlen(t), 18);
+  dt_inmodvals(0, 800315, vals(1, {{1, 2, 1e10, 0}}), ref, st);
+  EXPECT_EQ(st, 100);
+  EXPECT_EQ(table().size(), 3u);
 }
 
 TEST_F(DtModRef, SymbolMarks) {

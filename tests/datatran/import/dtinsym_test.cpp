@@ -96,7 +96,13 @@ class DtSym : public DtImpTest {
     Writer w;
     const int32_t p = w.elemv(6, 1, 0, {r1(1), r1(2), r1(0), r1(1), r1(1)});
     std::vector<uint32_t> d = {0xFFFE0000u};
-    for (uint32_t x : ebcdic_words(name, 32)) d.push_back(x);
+    // The host keeps the characters of the first two words in reverse order.
+    std::vector<uint32_t> words = ebcdic_words(name, 32);
+    for (size_t k = 0; k < 2 && k < words.size(); ++k) {
+      const uint32_t x = words[k];
+      words[k] = (x >> 24) | ((x >> 8) & 0xFF00u) | ((x << 8) & 0xFF0000u) | (x << 24);
+    }
+    for (uint32_t x : words) d.push_back(x);
     q = w.pos;
     w.raw(hdr(0, 0, 1, 64, static_cast<int32_t>(d.size()) + 1));
     for (uint32_t x : d) w.raw(x);
@@ -163,6 +169,12 @@ TEST_F(DtSym, NamedInstancesAndUnsafeNames) {
   EXPECT_EQ(line.substr(0, 8), "DTR0369W");
   EXPECT_NE(line.find(": kl"), std::string::npos) << "part 3 first, folded: " << line;
   EXPECT_EQ(st, 0);
+  // The field as the host keeps it reads in text order.
+  char name[31] = {};
+  int32_t fs = -9;
+  dt_insymfield(q, name, fs);
+  EXPECT_EQ(fs, 0);
+  EXPECT_EQ(std::string(name, 30), "ABCDEFGHIJKL                  ");
   dt_insymname(2, 800037, p, nullptr, ref, st);
   EXPECT_EQ(last(), "DTR0157W");
 }
