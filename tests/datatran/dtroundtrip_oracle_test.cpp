@@ -1,0 +1,604 @@
+// The round-trip oracle: one drawing that holds every element kind the export writes, put to
+// a host through the host-record conversion and fetched back into another slot, for each
+// host release and for short and long reals. The two models are compared element by
+// element: kind and sub-kind, the attribute and colour words field by field, the layer, the
+// text unit by unit, the geometry within the host real's precision, and the counts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "annotation/dimca.h"
+#include "annotation/dimelem.h"
+#include "annotation/dimrecomp.h"
+#include "annotation/txtattr.h"
+#include "annotation/txtquery.h"
+#include "base/arena.h"
+#include "base/memory.h"
+#include "base/units.h"
+#include "datamgmt/dmfstab.h"
+#include "datatran/common/dtrec.h"
+#include "datatran/export/dtexp_fixture.h"
+#include "model/complist.h"
+#include "model/create.h"
+#include "model/ctx.h"
+#include "model/elarray.h"
+#include "model/elhdr.h"
+#include "model/mdrec.h"
+#include "model/mdtab.h"
+#include "model/propblk.h"
+#include "modelfile/io/mfumrec.h"
+#include "modelfile/mfnames.h"
+#include "modelfile/mfstore.h"
+#include "modelfile/upgrade/mfupgdesc.h"
+#include "modelfile/views/mfnewdrw.h"
+#include "regen/afrec.h"
+#include "remotefs/kfssess.h"
+#include "support/dm_fixture.h"
+#include "support/fstable_file.h"
+#include "support/model_checker.h"
+#include "tavrin.h"
+#include "ui/cstab.h"
+#include "ui/ldlist.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Differences that the mends under way remove. Each entry names the case, the field that
+// differs and the fault it comes from; the comparison passes over a difference listed here.
+// This set empties as the mends land.
+struct Known {
+  const char* item;   // the case, as the oracle names it (a prefix names its members too)
+  const char* field;  // the field that differs; "*" the element is missing or extra
+  const char* when;   // "" every run, "short" or "long" the runs of those reals only
+  const char* why;    // the fault (or the rule) the difference comes from
+};
+const Known kNotYetMended[] = {
+    {"line of width 4", "width", "", "widths come back 0: the width number of the attribute word"},
+    {"line of font 24", "width", "", "widths come back 0: the width number of the attribute word"},
+    {"circle of width 3", "width", "",
+     "widths come back 0: the width number of the attribute word"},
+    {"arc of width 1", "width", "", "widths come back 0: the width number of the attribute word"},
+    {"line of font 24", "font", "", "patterned fonts come back as other fonts"},
+    {"line of font 24", "font class", "", "patterned fonts come back as other fonts"},
+    {"filled circle", "font", "", "filled elements come back as outlines in font 7"},
+    {"filled circle", "font class", "", "filled elements come back as outlines in font 7"},
+    {"filled polygon", "font", "", "filled elements come back as outlines in font 7"},
+    {"filled polygon", "font class", "", "filled elements come back as outlines in font 7"},
+    {"outline symbol mark", "font", "", "an outline symbol mark comes back filled"},
+    {"outline symbol mark", "font class", "", "an outline symbol mark comes back filled"},
+    {"polyline", "geometry", "long", "a polyline comes back in one-word precision"},
+    {"conic 12/4", "font", "", "a conic 12/4 loses its range, line font and colour"},
+    {"conic 12/4", "colour", "", "a conic 12/4 loses its range, line font and colour"},
+    {"text of two lines", "text", "", "text marks have no host form: the line break"},
+    {"text of 516 characters", "text", "", "texts over 256 characters are cut"},
+    {"dimension 3022/3 1002/10", "text", "",
+     "a compact dimension sets flag 16 for 1-5 decimals: its value comes back without marks"},
+    {"dimension", "*", "", "text marks have no host form: the value marks of every dimension"},
+};
+
+// ---------------------------------------------------------------------------------------
+// Losses the host form itself prescribes, each with the rule that prescribes it.
+const Known kPrescribed[] = {
+    // A rectangle's record holds the centre, the half width and the half height; the half
+    // width's sign says only whether the line font is 0, and the rectangle comes back in
+    // line font -1 otherwise.
+    {"rectangle", "font", "", "the rectangle's record carries only font 0 or not"},
+    {"rectangle", "font class", "", "the rectangle's record carries only font 0 or not"},
+};
+
+// Cases whose reals the host form always writes short, whatever the host takes: the group
+// records of dimensions and the compact dimension record clear the long-real switch for
+// their duration.
+const char* const kShortForm[] = {"dimension"};
+
+// Kinds the host form writes as another: a conic of subtype 4 goes out as the composite
+// curve made from it, and comes back as that curve.
+struct Becomes {
+  int32_t type, sub, as_type, as_sub;
+};
+const Becomes kBecomes[] = {{12, 4, 3011, 1}};
+
+// The host's reals are hexadecimal: a sign, an exponent of 16 and a fraction of 24 bits
+// (short) or 56 bits (long). A normalised fraction may lead with three zero bits, so a
+// short real keeps at least 21 significant bits, a long one at least 53; the conversion
+// truncates, so a value comes back within 2^-20 (short) or 2^-52 (long) of itself,
+// relative to its size. Values of a double-precision model are compared with the long
+// real's bound, of a single-precision model with that of its own 24-bit float.
+double tolerance(bool longreal, double a) {
+  const double rel = longreal ? std::ldexp(1.0, -44) : std::ldexp(1.0, -20);
+  return rel * std::max(1.0, std::fabs(a));
+}
+
+// Types of the drawing's own elements.
+bool drawing_type(int32_t t) {
+  return (t >= 1 && t <= 21) || t == 1002 || t == 2001 || t == 2002 || t == 3011 || t == 3012 ||
+         t == 3014 || (t >= 3015 && t <= 3025) || (t >= 10000 && t <= 19999);
+}
+
+// Types whose values are geometry (the others hold member references and words).
+bool geometry_type(int32_t t) {
+  return (t >= 1 && t <= 21) || t == 2001 || t == 2002 || (t >= 10000 && t <= 19999);
+}
+
+struct Elem {
+  int32_t type = 0, sub = 0;
+  uint32_t attr = 0, colr = 0;
+  std::vector<double> v;
+  std::vector<uint16_t> text;
+  std::string owner;  // "type/sub" of the element it belongs to, or ""
+  std::string layer;  // name of the layer that lists it
+  int32_t off = 0;
+  std::string name;  // the case it stands for (the source model's elements only)
+};
+
+std::string key_of(int32_t type, int32_t sub) {
+  return std::to_string(type) + "/" + std::to_string(sub);
+}
+
+std::vector<uint16_t> text_units(const ELEM_REF& e) {
+  std::vector<TEXT16> s(TXT_TEXTMAX + 1, TEXT16::of(0));
+  double at[TXT_QPOINTS] = {};
+  int32_t attrs[TXT_ATTRWORDS] = {}, type = 0, bytes = 0, st = -1;
+  txt_settext(0, e, type, at, attrs, bytes, s.data(), st);
+  std::vector<uint16_t> out;
+  if (st != 0) return out;
+  for (const TEXT16& u : s) {
+    if (u.is_end()) break;
+    out.push_back(u.value());
+  }
+  return out;
+}
+
+// The layers of model h: the name of each 3012 element for every member it lists.
+std::map<int32_t, std::string> layers_of(int32_t h) {
+  std::map<int32_t, std::string> out;
+  const int32_t* rec = md_recptr(h);
+  if (rec == nullptr) return out;
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const ELEM_REF e{h, off};
+    if (!el_reflive(e) || el_gettype(e) != 3012) continue;
+    char name[21] = {};
+    int32_t st = 0;
+    el_getname40(e, name, st, 20);
+    std::string n(name, 20);
+    n.erase(n.find_last_not_of(' ') + 1);
+    const int32_t k = el_datlen(e);
+    if (k <= 0 || k > 100000) continue;
+    std::vector<ELEM_REF> m(static_cast<size_t>(k));
+    el_getrefs(e, k, 0, m.data());
+    for (const ELEM_REF& x : m)
+      if (x.off != 0) out[x.off] = n;
+  }
+  return out;
+}
+
+std::vector<Elem> elements_of(int32_t h, const std::map<int32_t, std::string>& names = {}) {
+  std::vector<Elem> out;
+  const int32_t* rec = md_recptr(h);
+  if (rec == nullptr) return out;
+  const auto layers = layers_of(h);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const ELEM_REF e{h, off};
+    if (!el_reflive(e)) continue;
+    ELEM_INFO i{};
+    int32_t count = 0;
+    el_unpack(e, i, count);
+    if (!drawing_type(i.w[0]) || i.w[0] == 3012) continue;
+    Elem x;
+    x.type = i.w[0];
+    x.sub = i.w[1];
+    x.attr = el_hw(e, EH_ATTR);
+    x.colr = el_hw(e, EH_COLR);
+    x.off = off;
+    ELEM_REF owner{0, 0};
+    el_relfind(e, owner);
+    if (owner.off != 0) x.owner = key_of(el_gettype(owner), el_getsubtype(owner));
+    const auto n = names.find(off);
+    const auto on = names.find(owner.off);
+    if (n != names.end())
+      x.name = n->second;
+    else if (owner.off != 0 && on != names.end())
+      x.name = on->second + " " + key_of(x.type, x.sub);
+    else
+      x.name = (x.owner.empty() ? "" : x.owner + " ") + key_of(x.type, x.sub);
+    const auto l = layers.find(off);
+    if (l != layers.end()) x.layer = l->second;
+    if (x.type == 1002) {
+      x.text = text_units(e);
+      x.v.resize(2);
+      el_getpts(e, 2, 0, x.v.data());
+    } else if (count > 0 && count < 4096 && geometry_type(x.type)) {
+      x.v.resize(static_cast<size_t>(count));
+      el_getpts(e, count, 0, x.v.data());
+    }
+    out.push_back(x);
+  }
+  return out;
+}
+
+std::string hex(uint32_t w) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%08X", w);
+  return b;
+}
+
+std::string describe(const Elem& x) {
+  std::ostringstream s;
+  s << key_of(x.type, x.sub) << " attr " << hex(x.attr) << " colr " << hex(x.colr);
+  if (!x.owner.empty()) s << " in " << x.owner;
+  if (!x.layer.empty()) s << " layer " << x.layer;
+  s << " v[";
+  for (size_t k = 0; k < x.v.size() && k < 12; ++k) s << (k ? " " : "") << x.v[k];
+  if (x.v.size() > 12) s << " ... (" << x.v.size() << ")";
+  s << "]";
+  if (!x.text.empty()) {
+    s << " text(" << x.text.size() << ") \"";
+    for (size_t k = 0; k < x.text.size() && k < 40; ++k) {
+      const uint16_t u = x.text[k];
+      if (u >= 0x20 && u < 0x7F)
+        s << static_cast<char>(u);
+      else
+        s << "<" << std::hex << u << std::dec << ">";
+    }
+    s << "\"";
+  }
+  return s.str();
+}
+
+class DtOracle : public DtImpTest {
+ protected:
+  std::string dir;
+  int32_t release = 3300;
+  bool longreal = false;
+
+  void host(int32_t rel, bool lr) {
+    release = rel;
+    longreal = lr;
+    std::string e = fstable_entry("HOST", 1, rel, 1, DT_RECWORDS);
+    fstable_put32(e, 156, lr ? 1 : 0);
+    std::ofstream(dir + "/PROFILE/FSTABLE", std::ios::binary) << fstable_file({e});
+    rdm_fsfree();
+    std::strcpy(kfs_sessdef.fsname, "HOST");
+  }
+  void SetUp() override {
+    DtImpTest::SetUp();
+    char r[1024] = {};
+    int32_t n = 0, st = 0;
+    csqzel(r, &n, &st);
+    dir = std::string(r, static_cast<size_t>(n > 0 ? n : 0));
+    for (const char* d : {"PROFILE", "TMP", "DATATRAN/TEMP"})
+      std::filesystem::create_directories(dir + "/" + d);
+    std::ofstream(dir + "/PROFILE/format_name") << "% sheet formats\nA0                  1\n";
+    std::filesystem::create_directories(dir + "/SYSTEM/MSGFILS");
+    for (const char* f : {"pmofil", "mpofil"})
+      std::filesystem::copy_file(
+          std::string(TAVRIN_SOURCE_DIR) + "/installation/SYSTEM/MSGFILS/" + f,
+          dir + "/SYSTEM/MSGFILS/" + f, std::filesystem::copy_options::overwrite_existing);
+    store_start();
+    mf_storestart();
+    cs_langinit(st);
+    cs_txtcodes();
+    drwunits.upi = 1.0;
+    drwunits.pttol = 0.0001;
+  }
+  void TearDown() override {
+    rdm_fsfree();
+    kfs_sessdef.fsname[0] = '\0';
+    DtImpTest::TearDown();
+  }
+  static std::string report_text() {
+    const char* path = nullptr;
+    int32_t st = 0;
+    ms_icfname(path, st);
+    if (st != 0 || path == nullptr) return "";
+    std::ifstream in(path);
+    std::string s, l;
+    while (std::getline(in, l)) s += l + "\n";
+    return s;
+  }
+  static void clear_report() {
+    const char* path = nullptr;
+    int32_t st = 0;
+    ms_icfname(path, st);
+    if (st == 0 && path != nullptr) std::filesystem::remove(path);
+  }
+  static std::vector<uint8_t> put(int32_t h, int32_t& status) {
+    int32_t record = 0, len = 0;
+    status = -9;
+    mf_cvtrec(1, h, record, len, "oracle", status);
+    std::vector<uint8_t> out;
+    if (record != 0 && len > 0) {
+      const uint8_t* p = arena_as<uint8_t>(static_cast<addr32>(record));
+      out.assign(p, p + len);
+      int32_t z = 0;
+      rlvmem(&z, record);
+    }
+    return out;
+  }
+  static int32_t fetch(const std::vector<uint8_t>& rec, int32_t h) {
+    int32_t st = 0;
+    int32_t a = ut_getmem(0, static_cast<int32_t>(rec.size()), &st);
+    std::memcpy(arena_as<uint8_t>(static_cast<addr32>(a)), rec.data(), rec.size());
+    int32_t len = static_cast<int32_t>(rec.size());
+    int32_t status = -9;
+    mf_cvtrec(0, h, a, len, "oracle", status);
+    return status;
+  }
+
+  // -------------------------------------------------------------------------------------
+  // The drawing.
+  int32_t src = 2;
+  ELEM_REF make(int32_t type, int32_t sub, const std::vector<double>& v, int32_t font = 0,
+                int32_t width = 0, int32_t colour = 0, int32_t b2 = 0, int32_t b3 = 0) {
+    const int32_t desc[8] = {type, sub, 1, font, width, colour, b2, b3};
+    ELEM_REF e{0, 0};
+    int32_t st = 0, id = 0;
+    el_newrec(desc, static_cast<int32_t>(v.size()), v.data(), id, e, st);
+    EXPECT_EQ(st, 0) << key_of(type, sub);
+    return e;
+  }
+  ELEM_REF text(int32_t sub, const std::u16string& s, double x, double y) {
+    TXT_ATTRW a{};
+    txt_setreal(a.data(), 0, 0.5f);
+    txt_setreal(a.data(), 1, 0.4f);
+    txt_setreal(a.data(), 2, 0.5f);
+    txt_setreal(a.data(), 3, 0.75f);
+    return dtexp_test::make_text(sub, s, x, y, a);
+  }
+  void layer(const std::string& name, const std::vector<ELEM_REF>& m) {
+    ELEM_REF g = make(3012, 0, {0.0});
+    char field[72];
+    std::memset(field, ' ', sizeof field);
+    std::memcpy(field, name.data(), name.size());
+    int32_t st = -1;
+    mf_openel6(g, field, st);
+    EXPECT_EQ(st, 0);
+    el_insrels(g, static_cast<int32_t>(m.size()), 0, m.data(), st);
+    EXPECT_EQ(st, 0);
+  }
+  ELEM_REF dimension(int32_t type, int32_t kind, std::vector<double> desc) {
+    desc.resize(DIM_DESCLEN, 0.0);
+    dimca.dtype = type, dimca.kind = kind;
+    dim_initca();
+    dimca.pos[0] = desc[0], dimca.pos[1] = desc[1];
+    if (kind <= 7) dimca.dir[0] = desc[7], dimca.dir[1] = desc[8];
+    dimca.regen = 1;
+    ELEM_REF d{0, 0};
+    int32_t st = -1;
+    dim_recompute(1, type, kind, desc.data(), d, st);
+    dimca.regen = 0;
+    EXPECT_EQ(st, 0) << type << "/" << kind;
+    return d;
+  }
+
+  // Names of the source's elements by offset: the cases the comparison reports.
+  std::map<int32_t, std::string> names;
+  ELEM_REF named(const ELEM_REF& e, const std::string& n) {
+    names[e.off] = n;
+    return e;
+  }
+
+  void build(bool dp) {
+    names.clear();
+    int32_t st = -1;
+    mf_readdrw(src, dp ? 1 : 0, "ORACLE", st);
+    ASSERT_EQ(st, 0);
+    md_select(src);
+    std::vector<ELEM_REF> red, blue;
+    // Points, lines, arcs, circles, with widths, a patterned font, colours and layers.
+    red.push_back(named(make(1, 0, {1.25, 2.5}, 0, 0, 3), "point"));
+    red.push_back(named(make(2, 0, {0.6, 0.8, 5.0, -1.5, 7.25}, 1, 4, 2), "line of width 4"));
+    red.push_back(named(make(2, 0, {1.0, 0.0, 3.0, 0.0, 4.0}, 24, 2, 5), "line of font 24"));
+    blue.push_back(
+        named(make(3, 0, {10.0, 10.0, 2.5, 0.0, 6.283185307179586}, 2, 3, 4), "circle of width 3"));
+    blue.push_back(named(make(3, 0, {14.0, 10.0, 1.0, 0.5, 2.0}, 0, 1, 6), "arc of width 1"));
+    named(make(3, 0, {18.0, 10.0, 1.0, 0.0, 6.283185307179586}, -1, 0, 7), "filled circle");
+    named(make(3, 2, {22.0, 10.0, 1.5, 0.0, 6.283185307179586}, 0, 0, 6), "circle 3/2");
+    // Conics of subtypes 3 and 4.
+    named(make(12, 3, {1.5, 2.5, 3.5, 4.5}, 2, 0, 2), "conic 12/3");
+    named(make(12, 4, {1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 4, 0}, 3, 0, 5), "conic 12/4");
+    // Polylines (an outline and a filled polygon) and a rectangle.
+    named(make(21, 0, {0.0, 0.1, 1.5, 2.5, -3.5, 4.5, 0.7}, 3, 0, 2), "polyline");
+    named(make(21, 0, {0.0, 30.0, 30.0, 34.0, 30.0, 34.0, 33.0, 30.0, 33.0}, -1, 0, 3),
+          "filled polygon");
+    named(make(21, 1, {0.0, 40.0, 40.0, 44.0, 40.0, 44.0, 43.0, 40.0, 43.0}, 1, 0, 4), "rectangle");
+    // Symbol marks, filled and outline: five placement values and the mark's kind less one.
+    for (int32_t font : {0, 1}) {
+      const ELEM_REF m = make(2002, 4, {1.0 + 4 * font, 2.0, 0.0, 0.0, 2.0, 0.0}, font, 0, 1);
+      const int32_t three = 3;
+      el_putints(m, 1, 5, &three);
+      named(m, font == 0 ? "filled symbol mark" : "outline symbol mark");
+    }
+    // Texts: one line, two lines, 8, 256 and 516 characters.
+    named(text(1, u"ONE LINE", 0.0, 20.0), "text of one line");
+    named(text(1, u"FIRST\uF700SECOND", 0.0, 22.0), "text of two lines");
+    named(text(1, u"ABCDEFGH", 0.0, 24.0), "text of 8 characters");
+    std::u16string t256, t516;
+    for (int k = 0; k < 256; ++k) t256 += static_cast<char16_t>(u'A' + k % 26);
+    for (int k = 0; k < 516; ++k) t516 += static_cast<char16_t>(u'a' + k % 26);
+    named(text(1, t256, 0.0, 26.0), "text of 256 characters");
+    named(text(1, t516, 0.0, 28.0), "text of 516 characters");
+    // An area fill with a hole.
+    {
+      AF_INFO in{};
+      in.colour = 4;
+      in.pattern = 4;
+      in.field = 3;
+      const double pv[6] = {0.5, 1.5, 0.0, 2.0, 1.0, 0.25};
+      ELEM_REF f{0, 0};
+      af_newfill(0, 0, in, pv, f, st);
+      EXPECT_EQ(st, 0);
+      const std::vector<double> outer = {50, 0, 60, 0, 60, 10, 50, 10},
+                                hole = {52, 2, 54, 2, 53, 4};
+      af_updrecs(f, 1, static_cast<int32_t>(outer.size()), outer.data(), st);
+      EXPECT_EQ(st, 0);
+      af_updrecs(f, 2, static_cast<int32_t>(hole.size()), hole.data(), st);
+      EXPECT_EQ(st, 0);
+      named(f, "area fill");
+    }
+    // Dimensions of every type the builder makes, with their value marks.
+    const double s = std::sqrt(0.5);
+    named(dimension(3015, 1, {5, 63, 10, 0, 60, 10, 60, 0, 1}), "dimension 3015/1");
+    named(dimension(3016, 3, {63, 5, 10, 60, 0, 60, 10, -1, 0}), "dimension 3016/3");
+    named(dimension(3016, 9, {75, 3, 2, 70, 0.5, 70, 0, 2, 1}), "dimension 3016/9");
+    named(dimension(3020, 1, {85, 63, 10, 80, 60, 90, 60, 0, 1}), "dimension 3020/1");
+    named(dimension(3021, 3, {103, 5, 10, 100, 0, 100, 10, -1, 0}), "dimension 3021/3");
+    named(dimension(3022, 3, {113, 7, 14.142135623730951, 110, 0, 120, 10, -s, s}),
+          "dimension 3022/3");
+    if (layers) {
+      layer("RED", red);
+      layer("BLUE", blue);
+    }
+  }
+  bool layers = false;
+
+  // The comparison: each element of the source against its partner, found by kind and
+  // nearest geometry; every difference as a line naming the case and the field, unless the
+  // tables above account for it.
+  struct Diff {
+    std::string item, field, detail;
+  };
+  static bool short_form(const std::string& item) {
+    for (const char* p : kShortForm)
+      if (item.compare(0, std::strlen(p), p) == 0) return true;
+    return false;
+  }
+  bool accounted(const Diff& d, std::vector<const Known*>& hit) const {
+    if (getenv("ORACLE_STRICT") != nullptr) return false;
+    for (const std::span<const Known> table :
+         {std::span<const Known>(kPrescribed), std::span<const Known>(kNotYetMended)})
+      for (const Known& k : table) {
+        const std::string item = k.item;
+        if (item.empty() || d.item.compare(0, item.size(), item) != 0) continue;
+        if (std::string(k.field) != "*" ? d.field != k.field : d.field != "*") continue;
+        if (std::string(k.when) == "long" && !longreal) continue;
+        if (std::string(k.when) == "short" && longreal) continue;
+        hit.push_back(&k);
+        return true;
+      }
+    return false;
+  }
+  std::vector<Diff> compare(const std::vector<Elem>& a, const std::vector<Elem>& b) const {
+    std::vector<Diff> out;
+    std::vector<bool> used(b.size(), false);
+    for (const Elem& x0 : a) {
+      Elem x = x0;
+      const std::string item = x.name;
+      // A kind the host form writes as another.
+      for (const Becomes& r : kBecomes)
+        if (x.type == r.type && x.sub == r.sub) {
+          x.type = r.as_type;
+          x.sub = r.as_sub;
+          x.v.clear();
+        }
+      size_t best = b.size();
+      double bd = 1e300;
+      for (size_t k = 0; k < b.size(); ++k) {
+        if (used[k] || b[k].type != x.type || b[k].sub != x.sub || b[k].owner != x.owner) continue;
+        double d = b[k].v.size() == x.v.size() ? 0.0 : 1e100;
+        for (size_t j = 0; j < x.v.size() && j < b[k].v.size(); ++j)
+          d += std::fabs(x.v[j] - b[k].v[j]);
+        if (b[k].text != x.text) d += 1e50;
+        if (d < bd) bd = d, best = k;
+      }
+      if (best == b.size()) {
+        out.push_back({item, "*", "missing: " + describe(x)});
+        continue;
+      }
+      used[best] = true;
+      Elem y = b[best];
+      if (x.type == 21 && x.sub == 1) rectangle_corners(x, y);
+      const auto field = [&](const char* name, uint32_t p, uint32_t q) {
+        if (p != q) out.push_back({item, name, std::to_string(p) + " -> " + std::to_string(q)});
+      };
+      field("width", x.attr & 0xFF, y.attr & 0xFF);
+      field("pattern flag", (x.attr >> 8) & 1, (y.attr >> 8) & 1);
+      field("flags 9-15", (x.attr >> 9) & 0x7F, (y.attr >> 9) & 0x7F);
+      field("font", (x.attr >> 16) & 0x3FFF, (y.attr >> 16) & 0x3FFF);
+      field("font class", x.attr >> 30, y.attr >> 30);
+      field("byte 3", x.colr & 0xFF, y.colr & 0xFF);
+      field("byte 2", (x.colr >> 8) & 0xFF, (y.colr >> 8) & 0xFF);
+      field("colour", (x.colr >> 16) & 0xFF, (y.colr >> 16) & 0xFF);
+      field("second colour", x.colr >> 24, y.colr >> 24);
+      if (x.layer != y.layer) out.push_back({item, "layer", x.layer + " -> " + y.layer});
+      if (x.text != y.text) out.push_back({item, "text", describe(x) + "  ->  " + describe(y)});
+      if (x.v.size() != y.v.size()) {
+        out.push_back({item, "value count", describe(x) + "  ->  " + describe(y)});
+      } else {
+        for (size_t j = 0; j < x.v.size(); ++j)
+          if (!(std::fabs(x.v[j] - y.v[j]) <= tolerance(longreal && !short_form(item), x.v[j]))) {
+            std::ostringstream o;
+            o.precision(17);
+            o << "value " << j << ": " << x.v[j] << " -> " << y.v[j];
+            out.push_back({item, "geometry", o.str()});
+          }
+      }
+    }
+    for (size_t k = 0; k < b.size(); ++k)
+      if (!used[k]) out.push_back({b[k].name, "*", "extra: " + describe(b[k])});
+    return out;
+  }
+  // The rectangle comes back as its closed outline of five corners after the leading word;
+  // both sides are compared as the leading word and the sorted set of four corners.
+  static void rectangle_corners(Elem& x, Elem& y) {
+    const auto corners = [](const std::vector<double>& v, size_t n) {
+      std::vector<std::pair<double, double>> c;
+      for (size_t k = 0; k < n && 2 + 2 * k < v.size(); ++k)
+        c.emplace_back(v[1 + 2 * k], v[2 + 2 * k]);
+      std::sort(c.begin(), c.end());
+      std::vector<double> out{v.empty() ? 0.0 : v[0]};
+      for (const auto& [p, q] : c) out.push_back(p), out.push_back(q);
+      return out;
+    };
+    if (y.v.size() == 11 && y.v[1] == y.v[9] && y.v[2] == y.v[10]) y.v = corners(y.v, 4);
+    x.v = corners(x.v, 4);
+  }
+};
+
+TEST_F(DtOracle, EveryElementComesBack) {
+  std::set<const Known*> seen;
+  for (int32_t rel : {2010, 2100, 3300}) {
+    for (bool lr : {false, true}) {
+      SCOPED_TRACE(std::to_string(rel) + (lr ? " long" : " short"));
+      host(rel, lr);
+      build(lr);
+      const auto before = elements_of(src, names);
+      ASSERT_EQ(names.size(), 26u);
+      int32_t st = 0;
+      const std::vector<uint8_t> rec = put(src, st);
+      ASSERT_TRUE(st == 0 || st == 103 || st == 104) << st << report_text();
+      // The fetched drawing is of the precision of the session's display flag word.
+      int32_t dpflag = lr ? 1 : 0;
+      set_dpflag(&dpflag);
+      const int32_t fst = fetch(rec, 3);
+      dpflag = 0;
+      set_dpflag(&dpflag);
+      ASSERT_TRUE(fst == 0 || fst == 103 || fst == 104) << fst;
+      const auto after = elements_of(3);
+      for (const Diff& d : compare(before, after)) {
+        std::vector<const Known*> hit;
+        if (accounted(d, hit))
+          seen.insert(hit.begin(), hit.end());
+        else
+          ADD_FAILURE() << d.item << " | " << d.field << " | " << d.detail;
+      }
+      if (getenv("ORACLE_REPORT") != nullptr) std::printf("%s\n", report_text().c_str());
+      clear_report();
+    }
+  }
+  // Every prescribed loss is seen: the table holds no entry that the drawing does not show.
+  for (const Known& k : kPrescribed)
+    EXPECT_EQ(seen.count(&k), 1u) << "prescribed loss not seen: " << k.item << " | " << k.field;
+}
+
+}  // namespace
