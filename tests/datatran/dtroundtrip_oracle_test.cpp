@@ -33,6 +33,7 @@
 #include "model/ctx.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/geom.h"
 #include "model/mdrec.h"
 #include "model/mdtab.h"
 #include "model/propblk.h"
@@ -57,10 +58,11 @@ namespace {
 // differs and the fault it comes from; the comparison passes over a difference listed here.
 // This set empties as the mends land.
 struct Known {
-  const char* item;   // the case, as the oracle names it (a prefix names its members too)
-  const char* field;  // the field that differs; "*" the element is missing or extra
-  const char* when;   // "" every run, "short" or "long" the runs of those reals only
-  const char* why;    // the fault (or the rule) the difference comes from
+  const char* item;         // the case, as the oracle names it (a prefix names its members too)
+  const char* field;        // the field that differs; "*" the element is missing or extra
+  const char* when;         // "" every run, "short" or "long" the runs of those reals only
+  const char* why;          // the fault (or the rule) the difference comes from
+  const char* report = "";  // a prescribed loss: the report line that names it
 };
 const Known kNotYetMended[] = {
     {"line of width 4", "width", "", "widths come back 0: the width number of the attribute word"},
@@ -83,6 +85,10 @@ const Known kNotYetMended[] = {
     {"text of 516 characters", "text", "", "texts over 256 characters are cut"},
     {"dimension 3022/3 1002/10", "text", "",
      "a compact dimension sets flag 16 for 1-5 decimals: its value comes back without marks"},
+    {"dimension 3022/3 1002/10", "text attribute 12", "",
+     "a compact dimension sets flag 16 for 1-5 decimals: its text comes back of one part"},
+    {"dimension 3022/3", "measured value", "",
+     "a compact dimension of 1-5 decimals comes back negative"},
     {"dimension", "*", "", "text marks have no host form: the value marks of every dimension"},
 };
 
@@ -94,6 +100,15 @@ const Known kPrescribed[] = {
     // line font -1 otherwise.
     {"rectangle", "font", "", "the rectangle's record carries only font 0 or not"},
     {"rectangle", "font class", "", "the rectangle's record carries only font 0 or not"},
+    // The fill record carries neither of the fill's first two words; the import's fill
+    // description puts the negated pattern number in the first.
+    {"area fill", "fill word 1", "", "the fill description starts with the negated pattern"},
+    // With record code 1 the interior colour is not kept: it is reported and written as 0.
+    {"area fill", "fill word 3", "", "record code 1 drops the interior colour", "DTR0302"},
+    // The compact dimension record holds no text attributes: the import gives the value text
+    // the default attribute record with its placement word 3.
+    {"dimension 3022/3 1002/10", "text attribute 9", "",
+     "the compact record's text takes the default attributes"},
 };
 
 // Cases whose reals the host form always writes short, whatever the host takes: the group
@@ -135,8 +150,11 @@ struct Elem {
   uint32_t attr = 0, colr = 0;
   std::vector<double> v;
   std::vector<uint16_t> text;
-  std::string owner;  // "type/sub" of the element it belongs to, or ""
-  std::string layer;  // name of the layer that lists it
+  std::vector<int32_t> tattr;  // a text's attribute record
+  std::vector<int32_t> fill;   // an area fill's words, then count and flag of each loop
+  double dval = std::nan("");  // a dimension's measured value
+  std::string owner;           // "type/sub" of the element it belongs to, or ""
+  std::string layer;           // name of the layer that lists it
   int32_t off = 0;
   std::string name;  // the case it stands for (the source model's elements only)
 };
@@ -145,18 +163,48 @@ std::string key_of(int32_t type, int32_t sub) {
   return std::to_string(type) + "/" + std::to_string(sub);
 }
 
-std::vector<uint16_t> text_units(const ELEM_REF& e) {
+// A text element's units, its origin and its attribute record.
+void text_of(const ELEM_REF& e, Elem& x) {
   std::vector<TEXT16> s(TXT_TEXTMAX + 1, TEXT16::of(0));
   double at[TXT_QPOINTS] = {};
   int32_t attrs[TXT_ATTRWORDS] = {}, type = 0, bytes = 0, st = -1;
   txt_settext(0, e, type, at, attrs, bytes, s.data(), st);
-  std::vector<uint16_t> out;
-  if (st != 0) return out;
+  if (st != 0) return;
   for (const TEXT16& u : s) {
     if (u.is_end()) break;
-    out.push_back(u.value());
+    x.text.push_back(u.value());
   }
-  return out;
+  x.v = {at[0], at[1]};
+  x.tattr.assign(attrs, attrs + TXT_ATTRWORDS);
+}
+
+// A dimension's measured value; NaN when it has none.
+double dim_value(const ELEM_REF& e) {
+  int32_t w[2] = {}, form = 0, n = 0, st = -1;
+  el_propget(e, DIMSR_VALUE, 0, 2, 0, form, w, n, st);
+  if (st != 0 || n != 2) return std::nan("");
+  double v = 0.0;
+  std::memcpy(&v, w, sizeof v);
+  return v;
+}
+
+// An area fill's words and reals, and the points of its loops after them.
+void fill_of(const ELEM_REF& e, Elem& x) {
+  int32_t rec[8] = {}, st = -1;
+  double r[6] = {};
+  el_fillgeom(e, rec, r, st);
+  if (st != 0) return;
+  x.fill.assign(rec, rec + 8);
+  x.v.assign(r, r + 6);
+  for (int32_t k = 1; k <= 64; ++k) {
+    std::vector<double> p(4096);
+    int32_t n = 0, flag = 0;
+    af_getloop(0, e, k, static_cast<int32_t>(p.size()), p.data(), n, flag, st);
+    if (st != 0) break;
+    x.fill.push_back(n);
+    x.fill.push_back(flag);
+    x.v.insert(x.v.end(), p.begin(), p.begin() + std::min<int32_t>(n, 4096));
+  }
 }
 
 // The layers of model h: the name of each 3012 element for every member it lists.
@@ -214,9 +262,11 @@ std::vector<Elem> elements_of(int32_t h, const std::map<int32_t, std::string>& n
     const auto l = layers.find(off);
     if (l != layers.end()) x.layer = l->second;
     if (x.type == 1002) {
-      x.text = text_units(e);
-      x.v.resize(2);
-      el_getpts(e, 2, 0, x.v.data());
+      text_of(e, x);
+    } else if (x.type == 3025) {
+      fill_of(e, x);
+    } else if (x.type >= 3015 && x.type <= 3022) {
+      x.dval = dim_value(e);
     } else if (count > 0 && count < 4096 && geometry_type(x.type)) {
       x.v.resize(static_cast<size_t>(count));
       el_getpts(e, count, 0, x.v.data());
@@ -460,7 +510,7 @@ class DtOracle : public DtImpTest {
       layer("BLUE", blue);
     }
   }
-  bool layers = false;
+  bool layers = getenv("ORACLE_LAYERS") != nullptr;
 
   // The comparison: each element of the source against its partner, found by kind and
   // nearest geometry; every difference as a line naming the case and the field, unless the
@@ -532,6 +582,36 @@ class DtOracle : public DtImpTest {
       field("second colour", x.colr >> 24, y.colr >> 24);
       if (x.layer != y.layer) out.push_back({item, "layer", x.layer + " -> " + y.layer});
       if (x.text != y.text) out.push_back({item, "text", describe(x) + "  ->  " + describe(y)});
+      if (x.tattr.size() == y.tattr.size()) {
+        for (size_t j = 0; j < x.tattr.size(); ++j) {
+          const std::string f = "text attribute " + std::to_string(j + 1);
+          if (j < 5) {
+            // Heights, width, pitches and weight: single-precision reals.
+            const double p = txt_real(x.tattr.data(), static_cast<int32_t>(j)),
+                         q = txt_real(y.tattr.data(), static_cast<int32_t>(j));
+            if (!(std::fabs(p - q) <= tolerance(false, p)))
+              out.push_back({item, f, std::to_string(p) + " -> " + std::to_string(q)});
+          } else if (x.tattr[j] != y.tattr[j]) {
+            out.push_back(
+                {item, f, std::to_string(x.tattr[j]) + " -> " + std::to_string(y.tattr[j])});
+          }
+        }
+      } else {
+        out.push_back({item, "text attributes", "record missing on one side"});
+      }
+      for (size_t j = 0; j < std::max(x.fill.size(), y.fill.size()); ++j) {
+        const int64_t p = j < x.fill.size() ? x.fill[j] : -999999,
+                      q = j < y.fill.size() ? y.fill[j] : -999999;
+        if (p != q)
+          out.push_back({item, "fill word " + std::to_string(j + 1),
+                         std::to_string(p) + " -> " + std::to_string(q)});
+      }
+      if (!std::isnan(x.dval) || !std::isnan(y.dval)) {
+        // The measured value, with its sign; written as a short real.
+        if (!(std::fabs(x.dval - y.dval) <= tolerance(false, x.dval)))
+          out.push_back(
+              {item, "measured value", std::to_string(x.dval) + " -> " + std::to_string(y.dval)});
+      }
       if (x.v.size() != y.v.size()) {
         out.push_back({item, "value count", describe(x) + "  ->  " + describe(y)});
       } else {
@@ -585,12 +665,19 @@ TEST_F(DtOracle, EveryElementComesBack) {
       set_dpflag(&dpflag);
       ASSERT_TRUE(fst == 0 || fst == 103 || fst == 104) << fst;
       const auto after = elements_of(3);
+      const std::string report = report_text();
       for (const Diff& d : compare(before, after)) {
         std::vector<const Known*> hit;
-        if (accounted(d, hit))
-          seen.insert(hit.begin(), hit.end());
-        else
+        if (!accounted(d, hit)) {
           ADD_FAILURE() << d.item << " | " << d.field << " | " << d.detail;
+          continue;
+        }
+        seen.insert(hit.begin(), hit.end());
+        // A prescribed loss is named in the report.
+        for (const Known* k : hit)
+          if (*k->report != '\0') {
+            EXPECT_NE(report.find(k->report), std::string::npos) << k->item << " | " << k->field;
+          }
       }
       if (getenv("ORACLE_REPORT") != nullptr) std::printf("%s\n", report_text().c_str());
       clear_report();
