@@ -40,6 +40,7 @@
 #include "modelfile/io/mfumrec.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfstore.h"
+#include "modelfile/symbols/mfsymhelp.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "modelfile/views/mfnewdrw.h"
 #include "regen/afrec.h"
@@ -90,6 +91,20 @@ const Known kNotYetMended[] = {
     {"dimension 3022/3", "measured value", "",
      "a compact dimension of 1-5 decimals comes back negative"},
     {"dimension", "*", "", "text marks have no host form: the value marks of every dimension"},
+    {"3008/0", "*", "long", "a polyline comes back with a relation element it did not have"},
+    {"point beyond the host's range", "geometry", "long",
+     "a value beyond the host's range loses its sign"},
+    {"text of 600 characters", "text", "", "texts over 256 characters are cut"},
+    {"fixed dimension 3016/3 1002/10", "text attribute 7", "",
+     "a dimension text's view dependence flips"},
+    {"fixed dimension 3016/3 1002/10", "text attribute 6", "",
+     "a dimension text's view dependence flips: the text comes back turned along the dimension"},
+    {"fixed dimension 3016/9 1002/10", "text attribute 7", "",
+     "a dimension text's view dependence flips"},
+    {"fixed dimension 3016/3 2/6", "any", "",
+     "a two-piece dimension line is written as its first piece"},
+    {"fixed dimension 3016/9 2/5", "geometry", "",
+     "a radius dimension's second line comes back of another length (not a row of its own yet)"},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -109,19 +124,41 @@ const Known kPrescribed[] = {
     // the default attribute record with its placement word 3.
     {"dimension 3022/3 1002/10", "text attribute 9", "",
      "the compact record's text takes the default attributes"},
+    // The records of reference elements with texts hold their points and text words only:
+    // the text comes back in the drawing's text size with the default text block, and the
+    // text generation lays out what depends on the text's extent (the underline of a
+    // leader text, the place of an arc's text) from that size.
+    {"reference 3018/1 1002/0", "text attribute*", "", "the reference record holds no text block"},
+    {"reference 3018/2 1002/0", "text attribute*", "", "the reference record holds no text block"},
+    {"reference 3018/4 1002/0", "text attribute*", "", "the reference record holds no text block"},
+    {"reference 3018/1 2/11", "geometry", "", "the underline follows the text's extent"},
+    {"reference 3018/2 1002/0", "geometry", "", "the arc's text is placed by its extent"},
+    {"reference 3018/4 2/9", "geometry", "", "the note's line stops at the text's extent"},
+    {"reference 3018/4 2/10", "geometry", "", "the note's line starts at the text's extent"},
 };
 
 // Cases whose reals the host form always writes short, whatever the host takes: the group
 // records of dimensions and the compact dimension record clear the long-real switch for
 // their duration.
-const char* const kShortForm[] = {"dimension"};
+const char* const kShortForm[] = {"dimension", "fixed dimension"};
 
 // Kinds the host form writes as another: a conic of subtype 4 goes out as the composite
 // curve made from it, and comes back as that curve.
+// In the import's translation modes 0 and 1 every dimension group record becomes a
+// dimension of type 3020 of its kind (sub -1: any subtype, kept).
 struct Becomes {
   int32_t type, sub, as_type, as_sub;
 };
-const Becomes kBecomes[] = {{12, 4, 3011, 1}};
+const Becomes kBecomes[] = {
+    {12, 4, 3011, 1}, {3015, -1, 3020, -1}, {3016, -1, 3020, -1}, {3021, -1, 3020, -1}};
+
+// Texts longer than the host form holds come back cut to what it holds: a text record
+// keeps 129 host words, 516 characters.
+struct Cut {
+  const char* item;
+  size_t units;
+};
+const Cut kCuts[] = {{"text of 600 characters", 516}};
 
 // The host's reals are hexadecimal: a sign, an exponent of 16 and a fraction of 24 bits
 // (short) or 56 bits (long). A normalised fraction may lead with three zero bits, so a
@@ -134,10 +171,18 @@ double tolerance(bool longreal, double a) {
   return rel * std::max(1.0, std::fabs(a));
 }
 
+// The largest host real is 16^63 less a unit of its last place: a value beyond it comes
+// back as the largest value of its own sign, and is reported.
+double host_range(double a) {
+  const double top = std::ldexp(1.0, 252);
+  return std::fabs(a) < top ? a : std::copysign(top, a);
+}
+
 // Types of the drawing's own elements.
 bool drawing_type(int32_t t) {
-  return (t >= 1 && t <= 21) || t == 1002 || t == 2001 || t == 2002 || t == 3011 || t == 3012 ||
-         t == 3014 || (t >= 3015 && t <= 3025) || (t >= 10000 && t <= 19999);
+  return (t >= 1 && t <= 21) || t == 1002 || t == 2001 || t == 2002 || (t >= 2010 && t <= 2012) ||
+         t == 3008 || t == 3011 || t == 3012 || t == 3014 || (t >= 3015 && t <= 3025) ||
+         (t >= 10000 && t <= 19999);
 }
 
 // Types whose values are geometry (the others hold member references and words).
@@ -150,11 +195,13 @@ struct Elem {
   uint32_t attr = 0, colr = 0;
   std::vector<double> v;
   std::vector<uint16_t> text;
-  std::vector<int32_t> tattr;  // a text's attribute record
-  std::vector<int32_t> fill;   // an area fill's words, then count and flag of each loop
-  double dval = std::nan("");  // a dimension's measured value
-  std::string owner;           // "type/sub" of the element it belongs to, or ""
-  std::string layer;           // name of the layer that lists it
+  std::vector<int32_t> tattr;             // a text's attribute record
+  std::vector<int32_t> fill;              // an area fill's words, then count and flag of each loop
+  double dval = std::nan("");             // a dimension's measured value
+  std::string owner;                      // "type/sub" of the element it belongs to, or ""
+  int32_t otype = 0, osub = 0, ooff = 0;  // that element
+  std::vector<double> sig;                // a dimension's or group's text origin, for matching
+  std::string layer;                      // name of the layer that lists it
   int32_t off = 0;
   std::string name;  // the case it stands for (the source model's elements only)
 };
@@ -250,7 +297,12 @@ std::vector<Elem> elements_of(int32_t h, const std::map<int32_t, std::string>& n
     x.off = off;
     ELEM_REF owner{0, 0};
     el_relfind(e, owner);
-    if (owner.off != 0) x.owner = key_of(el_gettype(owner), el_getsubtype(owner));
+    if (owner.off != 0) {
+      x.otype = el_gettype(owner);
+      x.osub = el_getsubtype(owner);
+      x.ooff = owner.off;
+      x.owner = key_of(x.otype, x.osub);
+    }
     const auto n = names.find(off);
     const auto on = names.find(owner.off);
     if (n != names.end())
@@ -273,6 +325,11 @@ std::vector<Elem> elements_of(int32_t h, const std::map<int32_t, std::string>& n
     }
     out.push_back(x);
   }
+  // Each dimension and group is found by the origin of its text.
+  for (const Elem& t : out)
+    if (t.type == 1002 && t.ooff != 0)
+      for (Elem& o : out)
+        if (o.off == t.ooff && o.sig.empty()) o.sig = t.v;
   return out;
 }
 
@@ -505,12 +562,54 @@ class DtOracle : public DtImpTest {
     named(dimension(3021, 3, {103, 5, 10, 100, 0, 100, 10, -1, 0}), "dimension 3021/3");
     named(dimension(3022, 3, {113, 7, 14.142135623730951, 110, 0, 120, 10, -s, s}),
           "dimension 3022/3");
+    // The same kinds with their value texts fixed as they stand (the marks around the
+    // computed value taken out), so that they go out as the host's dimensions.
+    const std::vector<std::pair<const char*, ELEM_REF>> fixed = {
+        {"fixed dimension 3015/1", dimension(3015, 1, {5, 163, 10, 0, 160, 10, 160, 0, 1})},
+        {"fixed dimension 3016/3", dimension(3016, 3, {63, 105, 10, 60, 100, 60, 110, -1, 0})},
+        {"fixed dimension 3016/9", dimension(3016, 9, {75, 103, 2, 70, 100.5, 70, 100, 2, 1})},
+        {"fixed dimension 3020/1", dimension(3020, 1, {85, 163, 10, 80, 160, 90, 160, 0, 1})},
+        {"fixed dimension 3021/3", dimension(3021, 3, {103, 105, 10, 100, 100, 100, 110, -1, 0})},
+    };
+    for (const auto& [n, d] : fixed) {
+      std::vector<TEXT16> work(TXT_TEXTMAX + 1);
+      dim_textfix(d, work.data(), st);
+      EXPECT_EQ(st, 0) << n;
+      named(d, n);
+    }
+    // Groups of a reference element with its text.
+    named(reference(1, {200, 200, 204, 200, 205.5, 200}, u"LEADER"), "reference 3018/1");
+    named(reference(2, {210, 3, 1.5}, u"ARC"), "reference 3018/2");
+    named(reference(4, {220, 220, 228, 220, 222, 220}, u"NOTE"), "reference 3018/4");
+    // A text longer than the host form holds.
+    std::u16string t600;
+    for (int k = 0; k < 600; ++k) t600 += static_cast<char16_t>(u'0' + k % 10);
+    named(text(1, t600, 0.0, 30.0), "text of 600 characters");
+    // A value beyond the host real's range, in a model that can hold it.
+    if (dp) named(make(1, 0, {-1e80, 2.0}, 0, 0, 1), "point beyond the host's range");
     if (layers) {
       layer("RED", red);
       layer("BLUE", blue);
     }
   }
-  bool layers = getenv("ORACLE_LAYERS") != nullptr;
+  bool layers = true;
+  // A reference element with its text (type 3018) as the text generation lays it out.
+  ELEM_REF reference(int32_t sub, const std::vector<double>& pts, const std::u16string& s) {
+    TXT_ATTRW a{};
+    txt_setreal(a.data(), 0, 0.5f);
+    txt_setreal(a.data(), 1, 0.4f);
+    txt_setreal(a.data(), 2, 0.5f);
+    txt_setreal(a.data(), 3, 0.75f);
+    std::vector<TEXT16> t;
+    for (const char16_t c : s) t.push_back(TEXT16::of(static_cast<uint16_t>(c)));
+    t.push_back(TX_END);
+    const int32_t types[2] = {3018, sub};
+    ELEM_REF e{0, 0};
+    int32_t st = -1;
+    mf_setstep(0, types, pts.data(), a.data(), 0, t.data(), e, st);
+    EXPECT_EQ(st, 0) << "3018/" << sub;
+    return e;
+  }
 
   // The comparison: each element of the source against its partner, found by kind and
   // nearest geometry; every difference as a line naming the case and the field, unless the
@@ -530,7 +629,11 @@ class DtOracle : public DtImpTest {
       for (const Known& k : table) {
         const std::string item = k.item;
         if (item.empty() || d.item.compare(0, item.size(), item) != 0) continue;
-        if (std::string(k.field) != "*" ? d.field != k.field : d.field != "*") continue;
+        const std::string f = k.field;
+        const bool any = f.size() > 1 && f.back() == '*';
+        if (f != "any" &&
+            (any ? d.field.compare(0, f.size() - 1, f, 0, f.size() - 1) != 0 : d.field != f))
+          continue;
         if (std::string(k.when) == "long" && !longreal) continue;
         if (std::string(k.when) == "short" && longreal) continue;
         hit.push_back(&k);
@@ -540,33 +643,75 @@ class DtOracle : public DtImpTest {
   }
   std::vector<Diff> compare(const std::vector<Elem>& a, const std::vector<Elem>& b) const {
     std::vector<Diff> out;
-    std::vector<bool> used(b.size(), false);
+    // The source's elements as the host form gives them back: kinds it writes as another,
+    // texts cut to what it holds.
+    std::vector<Elem> xs;
     for (const Elem& x0 : a) {
       Elem x = x0;
-      const std::string item = x.name;
-      // A kind the host form writes as another.
-      for (const Becomes& r : kBecomes)
-        if (x.type == r.type && x.sub == r.sub) {
-          x.type = r.as_type;
-          x.sub = r.as_sub;
-          x.v.clear();
-        }
-      size_t best = b.size();
-      double bd = 1e300;
-      for (size_t k = 0; k < b.size(); ++k) {
-        if (used[k] || b[k].type != x.type || b[k].sub != x.sub || b[k].owner != x.owner) continue;
-        double d = b[k].v.size() == x.v.size() ? 0.0 : 1e100;
-        for (size_t j = 0; j < x.v.size() && j < b[k].v.size(); ++j)
-          d += std::fabs(x.v[j] - b[k].v[j]);
-        if (b[k].text != x.text) d += 1e50;
-        if (d < bd) bd = d, best = k;
+      const auto becomes = [](int32_t& type, int32_t& sub) {
+        for (const Becomes& r : kBecomes)
+          if (type == r.type && (r.sub == -1 || sub == r.sub)) {
+            type = r.as_type;
+            if (r.as_sub != -1) sub = r.as_sub;
+            return;
+          }
+      };
+      const int32_t was = x.type;
+      becomes(x.type, x.sub);
+      if (x.type != was) x.v.clear();
+      if (x.ooff != 0) {
+        becomes(x.otype, x.osub);
+        x.owner = key_of(x.otype, x.osub);
       }
-      if (best == b.size()) {
+      for (const Cut& c : kCuts)
+        if (x.name == c.item && x.text.size() > c.units) x.text.resize(c.units);
+      xs.push_back(x);
+    }
+    // Partners: of the same kind, owner kind and text, nearest in geometry; first those
+    // that lie within a small distance, then the rest by nearness alone.
+    const auto distance = [](const Elem& x, const Elem& y) {
+      if (y.type != x.type || y.sub != x.sub || y.owner != x.owner) return 1e300;
+      double d = y.v.size() == x.v.size() ? 0.0 : 1e100;
+      for (size_t j = 0; j < x.v.size() && j < y.v.size(); ++j) d += std::fabs(x.v[j] - y.v[j]);
+      if (y.text != x.text) d += 1e50;
+      for (size_t j = 0; j < x.sig.size() && j < y.sig.size(); ++j)
+        d += std::fabs(x.sig[j] - y.sig[j]);
+      return d;
+    };
+    std::vector<bool> used(b.size(), false);
+    std::vector<size_t> partner(xs.size(), b.size());
+    std::map<int32_t, size_t> index;
+    for (size_t i = 0; i < xs.size(); ++i) index[xs[i].off] = i;
+    // Elements of their own first, then members, each within its owner's partner.
+    for (const bool members : {false, true})
+      for (const double limit : {1e-3, 1e299})
+        for (size_t i = 0; i < xs.size(); ++i) {
+          if (partner[i] != b.size() || (xs[i].ooff != 0) != members) continue;
+          int32_t owner = 0;
+          if (members) {
+            const auto o = index.find(xs[i].ooff);
+            if (o == index.end() || partner[o->second] == b.size()) continue;
+            owner = b[partner[o->second]].off;
+          }
+          size_t best = b.size();
+          double bd = limit;
+          for (size_t k = 0; k < b.size(); ++k) {
+            if (used[k] || (members && b[k].ooff != owner)) continue;
+            const double d = distance(xs[i], b[k]);
+            if (d < bd) bd = d, best = k;
+          }
+          if (best == b.size()) continue;
+          partner[i] = best;
+          used[best] = true;
+        }
+    for (size_t i = 0; i < xs.size(); ++i) {
+      Elem x = xs[i];
+      const std::string item = x.name;
+      if (partner[i] == b.size()) {
         out.push_back({item, "*", "missing: " + describe(x)});
         continue;
       }
-      used[best] = true;
-      Elem y = b[best];
+      Elem y = b[partner[i]];
       if (x.type == 21 && x.sub == 1) rectangle_corners(x, y);
       const auto field = [&](const char* name, uint32_t p, uint32_t q) {
         if (p != q) out.push_back({item, name, std::to_string(p) + " -> " + std::to_string(q)});
@@ -616,7 +761,8 @@ class DtOracle : public DtImpTest {
         out.push_back({item, "value count", describe(x) + "  ->  " + describe(y)});
       } else {
         for (size_t j = 0; j < x.v.size(); ++j)
-          if (!(std::fabs(x.v[j] - y.v[j]) <= tolerance(longreal && !short_form(item), x.v[j]))) {
+          if (!(std::fabs(host_range(x.v[j]) - y.v[j]) <=
+                tolerance(longreal && !short_form(item), host_range(x.v[j])))) {
             std::ostringstream o;
             o.precision(17);
             o << "value " << j << ": " << x.v[j] << " -> " << y.v[j];
@@ -653,7 +799,7 @@ TEST_F(DtOracle, EveryElementComesBack) {
       host(rel, lr);
       build(lr);
       const auto before = elements_of(src, names);
-      ASSERT_EQ(names.size(), 26u);
+      ASSERT_EQ(names.size(), lr ? 36u : 35u);
       int32_t st = 0;
       const std::vector<uint8_t> rec = put(src, st);
       ASSERT_TRUE(st == 0 || st == 103 || st == 104) << st << report_text();
