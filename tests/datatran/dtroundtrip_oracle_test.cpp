@@ -44,6 +44,7 @@
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "modelfile/views/mfnewdrw.h"
 #include "regen/afrec.h"
+#include "regen/pasym.h"
 #include "remotefs/kfssess.h"
 #include "support/dm_fixture.h"
 #include "support/fstable_file.h"
@@ -92,6 +93,12 @@ const Known kNotYetMended[] = {
      "a compact dimension of 1-5 decimals comes back negative"},
     {"dimension", "*", "", "text marks have no host form: the value marks of every dimension"},
     {"3008/0", "*", "long", "a polyline comes back with a relation element it did not have"},
+    {"curve with weights 3009/0", "geometry", "",
+     "a curve with node weights is written with wrong node tangents"},
+    {"curve with weights", "weights", "",
+     "not a row of the issue: the import stores a curve's weights only when the curve also "
+     "brings point sets, so the weights of a curve without them are lost"},
+    {"model reference", "names", "", "a model reference's group and subgroup come back reversed"},
     {"point beyond the host's range", "geometry", "long",
      "a value beyond the host's range loses its sign"},
     {"text of 600 characters", "text", "", "texts over 256 characters are cut"},
@@ -132,6 +139,8 @@ const Known kPrescribed[] = {
     {"reference 3018/2 1002/0", "text attribute*", "", "the reference record holds no text block"},
     {"reference 3018/4 1002/0", "text attribute*", "", "the reference record holds no text block"},
     {"reference 3018/1 2/11", "geometry", "", "the underline follows the text's extent"},
+    // The conic that goes out as a composite curve comes back as one, with its chain.
+    {"3011/1 3009/0", "*", "", "the composite curve of a conic 12/4 brings its chain"},
     {"reference 3018/2 1002/0", "geometry", "", "the arc's text is placed by its extent"},
     {"reference 3018/4 2/9", "geometry", "", "the note's line stops at the text's extent"},
     {"reference 3018/4 2/10", "geometry", "", "the note's line starts at the text's extent"},
@@ -181,13 +190,13 @@ double host_range(double a) {
 // Types of the drawing's own elements.
 bool drawing_type(int32_t t) {
   return (t >= 1 && t <= 21) || t == 1002 || t == 2001 || t == 2002 || (t >= 2010 && t <= 2012) ||
-         t == 3008 || t == 3011 || t == 3012 || t == 3014 || (t >= 3015 && t <= 3025) ||
-         (t >= 10000 && t <= 19999);
+         t == 3008 || t == 3009 || t == 3011 || t == 3012 || t == 3014 ||
+         (t >= 3015 && t <= 3025) || (t >= 10000 && t <= 19999);
 }
 
 // Types whose values are geometry (the others hold member references and words).
 bool geometry_type(int32_t t) {
-  return (t >= 1 && t <= 21) || t == 2001 || t == 2002 || (t >= 10000 && t <= 19999);
+  return (t >= 1 && t <= 21) || t == 3009 || t == 2001 || t == 2002 || (t >= 10000 && t <= 19999);
 }
 
 struct Elem {
@@ -198,6 +207,8 @@ struct Elem {
   std::vector<int32_t> tattr;             // a text's attribute record
   std::vector<int32_t> fill;              // an area fill's words, then count and flag of each loop
   double dval = std::nan("");             // a dimension's measured value
+  std::string refname;                    // a model reference's group, subgroup and model names
+  std::vector<double> weights;            // a curve's node weights
   std::string owner;                      // "type/sub" of the element it belongs to, or ""
   int32_t otype = 0, osub = 0, ooff = 0;  // that element
   std::vector<double> sig;                // a dimension's or group's text origin, for matching
@@ -319,11 +330,41 @@ std::vector<Elem> elements_of(int32_t h, const std::map<int32_t, std::string>& n
       fill_of(e, x);
     } else if (x.type >= 3015 && x.type <= 3022) {
       x.dval = dim_value(e);
+    } else if (x.type == 3011) {
+      int32_t form = 0, n = 0, fsub = 0, fst = -1;
+      el_findsub(e, 22, 2, form, n, fsub, fst);
+      if (fst == 0 && n > 0 && n < 2000) {
+        std::vector<int32_t> w(static_cast<size_t>(n));
+        int32_t got = 0;
+        el_propget(e, 22, 2, n, 0, form, w.data(), got, fst);
+        x.weights.resize(static_cast<size_t>(got / 2));
+        std::memcpy(x.weights.data(), w.data(), 8 * x.weights.size());
+      }
+    } else if (x.type == 2002 && x.sub == 20) {
+      int32_t word = 0, rst = -1;
+      char g[16] = {}, sg[16] = {}, nm[22] = {};
+      double place[5] = {};
+      el_getmdlref(e, word, g, sg, nm, place, rst);
+      if (rst == 0) x.refname = std::string(g) + "|" + std::string(sg) + "|" + std::string(nm);
+      x.v.assign(place, place + 5);
     } else if (count > 0 && count < 4096 && geometry_type(x.type)) {
       x.v.resize(static_cast<size_t>(count));
       el_getpts(e, count, 0, x.v.data());
     }
     out.push_back(x);
+  }
+  // A composite curve's chain (its value group) belongs to the curve.
+  for (const Elem& c : out) {
+    if (c.type != 3011) continue;
+    ELEM_REF grp{0, 0};
+    el_owngroup(ELEM_REF{h, c.off}, grp);
+    for (Elem& g : out)
+      if (grp.off != 0 && g.off == grp.off && g.ooff == 0) {
+        g.otype = c.type, g.osub = c.sub, g.ooff = c.off;
+        g.owner = key_of(c.type, c.sub);
+        const auto on = names.find(c.off);
+        g.name = (on != names.end() ? on->second : g.owner) + " " + key_of(g.type, g.sub);
+      }
   }
   // Each dimension and group is found by the origin of its text.
   for (const Elem& t : out)
@@ -581,6 +622,31 @@ class DtOracle : public DtImpTest {
     named(reference(1, {200, 200, 204, 200, 205.5, 200}, u"LEADER"), "reference 3018/1");
     named(reference(2, {210, 3, 1.5}, u"ARC"), "reference 3018/2");
     named(reference(4, {220, 220, 228, 220, 222, 220}, u"NOTE"), "reference 3018/4");
+    // Curves: a chain of two segments without weights, and one with a weight at each node.
+    for (const bool weighted : {false, true}) {
+      const double o[2] = {300.0, 10.0 * weighted};
+      // The chain is smooth: the host form holds one tangent a node, in which the end
+      // tangent of a segment and the start tangent of the next differ by a factor only.
+      const std::vector<dtexp_test::Seg> segs = {
+          {{1, 0}, {1, 0, 1, 0}, {3, 1}, {301, 1 + 10.0 * weighted}},
+          {{6, 2}, {1, 0, 1, 0}, {5, -1}, {303, 1 + 10.0 * weighted}}};
+      ELEM_REF curve{0, 0}, piece{0, 0};
+      dtexp_test::make_chain(o, segs, curve, piece);
+      if (weighted) {
+        const std::vector<double> w = {2.0, 4.0, 8.0};
+        el_putsub_v(curve, 22, 2, 6, static_cast<int32_t>(2 * w.size()), w.data(), st);
+        EXPECT_EQ(st, 0);
+      }
+      named(curve, weighted ? "curve with weights" : "curve");
+    }
+    // A model reference.
+    {
+      const double place[5] = {320, 10, 1, 0, 1};
+      ELEM_REF e{0, 0};
+      el_syminst(0, "GRP", "SUBGRP", "MODELNAME", place, e, st);
+      EXPECT_TRUE(st == 0 || st == 201) << st;
+      named(e, "model reference");
+    }
     // A text longer than the host form holds.
     std::u16string t600;
     for (int k = 0; k < 600; ++k) t600 += static_cast<char16_t>(u'0' + k % 10);
@@ -751,6 +817,23 @@ class DtOracle : public DtImpTest {
           out.push_back({item, "fill word " + std::to_string(j + 1),
                          std::to_string(p) + " -> " + std::to_string(q)});
       }
+      // Names fold to lower case when the file system asks for it, as this one does.
+      const auto folded = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+      };
+      if (folded(x.refname) != folded(y.refname))
+        out.push_back({item, "names", x.refname + " -> " + y.refname});
+      if (x.weights.size() != y.weights.size()) {
+        out.push_back(
+            {item, "weights",
+             std::to_string(x.weights.size()) + " -> " + std::to_string(y.weights.size())});
+      } else {
+        for (size_t j = 0; j < x.weights.size(); ++j)
+          if (!(std::fabs(x.weights[j] - y.weights[j]) <= tolerance(longreal, x.weights[j])))
+            out.push_back({item, "weights",
+                           std::to_string(x.weights[j]) + " -> " + std::to_string(y.weights[j])});
+      }
       if (!std::isnan(x.dval) || !std::isnan(y.dval)) {
         // The measured value, with its sign; written as a short real.
         if (!(std::fabs(x.dval - y.dval) <= tolerance(false, x.dval)))
@@ -799,7 +882,7 @@ TEST_F(DtOracle, EveryElementComesBack) {
       host(rel, lr);
       build(lr);
       const auto before = elements_of(src, names);
-      ASSERT_EQ(names.size(), lr ? 36u : 35u);
+      ASSERT_EQ(names.size(), lr ? 39u : 38u);
       int32_t st = 0;
       const std::vector<uint8_t> rec = put(src, st);
       ASSERT_TRUE(st == 0 || st == 103 || st == 104) << st << report_text();
