@@ -36,13 +36,17 @@
 #include "model/geom.h"
 #include "model/mdrec.h"
 #include "model/mdtab.h"
+#include "model/member.h"
 #include "model/propblk.h"
+#include "model/root.h"
 #include "modelfile/io/mfumrec.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/symbols/mfsymhelp.h"
+#include "modelfile/upgrade/mfupg.h"
 #include "modelfile/upgrade/mfupgdesc.h"
 #include "modelfile/views/mfnewdrw.h"
+#include "modelfile/views/mfvset.h"
 #include "regen/afrec.h"
 #include "regen/pasym.h"
 #include "remotefs/kfssess.h"
@@ -68,6 +72,9 @@ struct Known {
 };
 const Known kNotYetMended[] = {
     {"line of width 4", "width", "", "widths come back 0: the width number of the attribute word"},
+    {"line in the", "width", "", "widths come back 0: the width number of the attribute word"},
+    {"line after the further view", "width", "",
+     "widths come back 0: the width number of the attribute word"},
     {"line of font 24", "width", "", "widths come back 0: the width number of the attribute word"},
     {"circle of width 3", "width", "",
      "widths come back 0: the width number of the attribute word"},
@@ -99,6 +106,29 @@ const Known kNotYetMended[] = {
      "not a row of the issue: the import stores a curve's weights only when the curve also "
      "brings point sets, so the weights of a curve without them are lost"},
     {"model reference", "names", "", "a model reference's group and subgroup come back reversed"},
+    {"stand-alone fill elements", "report", "",
+     "stand-alone fill elements vanish without a report line"},
+    // Not rows of the issue: views.
+    {"main view SV transformation", "*", "",
+     "a further view of the main kind comes back of the further kind (3006/1, 16 values): the "
+     "import makes every view set in the further mode"},
+    {"main view SV beside another transformation", "*", "", "as for the main view SV"},
+    {"3006/1", "*", "", "as for the main view SV: the transformation of the further kind"},
+    {"further view AV placement", "*", "",
+     "a view of the further kind comes back without its placement and transformation"},
+    {"further view AV transformation", "*", "",
+     "a view of the further kind comes back without its placement and transformation"},
+    {"1/0", "*", "", "a view of the further kind comes back as a point at its origin"},
+    {"further view AV beside another", "any", "",
+     "with a view of each kind the further view, what it holds and what follows are lost"},
+    {"line in the further view AV beside another", "*", "",
+     "with a view of each kind the further view, what it holds and what follows are lost"},
+    {"text in the further view AV beside another", "*", "",
+     "with a view of each kind the further view, what it holds and what follows are lost"},
+    {"line after both views", "*", "",
+     "with a view of each kind the further view, what it holds and what follows are lost"},
+    {"text after both views", "*", "",
+     "with a view of each kind the further view, what it holds and what follows are lost"},
     {"point beyond the host's range", "geometry", "long",
      "a value beyond the host's range loses its sign"},
     {"text of 600 characters", "text", "", "texts over 256 characters are cut"},
@@ -139,6 +169,10 @@ const Known kPrescribed[] = {
     {"reference 3018/2 1002/0", "text attribute*", "", "the reference record holds no text block"},
     {"reference 3018/4 1002/0", "text attribute*", "", "the reference record holds no text block"},
     {"reference 3018/1 2/11", "geometry", "", "the underline follows the text's extent"},
+    // Fill elements standing alone have no host form: each is left out and named.
+    {"fill element 2010", "*", "", "stand-alone fill elements have no host form", "DTR0026W"},
+    {"fill part 2011", "*", "", "stand-alone fill elements have no host form", "DTR0026W"},
+    {"fill part 2012", "*", "", "stand-alone fill elements have no host form", "DTR0026W"},
     // The conic that goes out as a composite curve comes back as one, with its chain.
     {"3011/1 3009/0", "*", "", "the composite curve of a conic 12/4 brings its chain"},
     {"reference 3018/2 1002/0", "geometry", "", "the arc's text is placed by its extent"},
@@ -189,14 +223,15 @@ double host_range(double a) {
 
 // Types of the drawing's own elements.
 bool drawing_type(int32_t t) {
-  return (t >= 1 && t <= 21) || t == 1002 || t == 2001 || t == 2002 || (t >= 2010 && t <= 2012) ||
-         t == 3008 || t == 3009 || t == 3011 || t == 3012 || t == 3014 ||
-         (t >= 3015 && t <= 3025) || (t >= 10000 && t <= 19999);
+  return (t >= 1 && t <= 21) || t == 1002 || t == 2000 || t == 2001 || t == 2002 ||
+         (t >= 2010 && t <= 2012) || t == 3006 || t == 3008 || t == 3009 || t == 3011 ||
+         t == 3012 || t == 3014 || (t >= 3015 && t <= 3025) || (t >= 10000 && t <= 19999);
 }
 
 // Types whose values are geometry (the others hold member references and words).
 bool geometry_type(int32_t t) {
-  return (t >= 1 && t <= 21) || t == 3009 || t == 2001 || t == 2002 || (t >= 10000 && t <= 19999);
+  return (t >= 1 && t <= 21) || t == 2000 || t == 3006 || t == 3009 || t == 2001 || t == 2002 ||
+         (t >= 10000 && t <= 19999);
 }
 
 struct Elem {
@@ -536,12 +571,61 @@ class DtOracle : public DtImpTest {
     return e;
   }
 
+  void views_of_kind(int32_t& st) {
+    // A further view (of the main kind; in a drawing of its own, one of the further kind),
+    // with its placement and transformation, holding a line and a text.
+    {
+      ELEM_REF first{0, 0};
+      md_nextroot(ELEM_REF{src, 0}, first);
+      for (const int32_t kind : {0, 1}) {
+        if (kind == 1 ? views == 0 : views == 1) continue;
+        const std::string vn = std::string(kind == 0 ? "main view SV" : "further view AV") +
+                               (views == 2 ? " beside another" : "");
+        int32_t xf[32] = {};
+        const double place[5] = {500.0 + 100 * kind, 20, 0.8, 0.6, 2.0};
+        char nm[4] = {kind == 0 ? 'S' : 'A', 'V', ' ', ' '};
+        ELEM_REF v{0, 0};
+        mf_strvset(kind, nm, xf, place, v, st);
+        EXPECT_EQ(st, 0);
+        ELEM_REF x{0, 0};
+        el_firstof(v, x);
+        const double t[12] = {0.8, -0.6, 0, 0.6, 0.8, 0, 0, 0, 1, 500.0 + 100 * kind, 20, 0};
+        el_putpts(x, 12, 0, t);
+        named(x, vn + " transformation");
+        ELEM_REF pl{0, 0};
+        mf_find2000(v, pl);
+        named(pl, vn + " placement");
+        md_setview(v);
+        named(make(2, 0, {0.0, 1.0, 3.0 + kind, 1.0, 5.0}, 2, 1, 3), "line in the " + vn);
+        named(text(1, u"IN VIEW", 2.0, 2.0 + kind), "text in the " + vn);
+        md_setview(first);
+      }
+    }
+  }
+  // The drawing of every kind, or (further) one of a view of the further kind and what
+  // follows it.
+  // 0 the drawing of every kind; 1 a view of the further kind and what follows it; 2 a
+  // view of each kind and what follows them.
+  int32_t views = 0;
+  bool further = false;
+  size_t expected_names(bool dp) const {
+    return views == 1 ? 6u : views == 2 ? 10u : dp ? 46u : 45u;
+  }
   void build(bool dp) {
     names.clear();
     int32_t st = -1;
     mf_readdrw(src, dp ? 1 : 0, "ORACLE", st);
     ASSERT_EQ(st, 0);
     md_select(src);
+    further = views != 0;
+    if (further) {
+      views_of_kind(st);
+      const std::string n = views == 1 ? " after the further view" : " after both views";
+      const ELEM_REF after = named(make(2, 0, {0.0, 1.0, 40.0, 0.0, 4.0}, 1, 2, 3), "line" + n);
+      named(text(1, u"AFTER", 0.0, 44.0), "text" + n);
+      layer("RED", {after});
+      return;
+    }
     std::vector<ELEM_REF> red, blue;
     // Points, lines, arcs, circles, with widths, a patterned font, colours and layers.
     red.push_back(named(make(1, 0, {1.25, 2.5}, 0, 0, 3), "point"));
@@ -647,6 +731,12 @@ class DtOracle : public DtImpTest {
       EXPECT_TRUE(st == 0 || st == 201) << st;
       named(e, "model reference");
     }
+    views_of_kind(st);
+    // Fill elements standing alone, without their area fill.
+    named(make(2010, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 400, 0, 404, 0, 404, 4}),
+          "fill element 2010");
+    named(make(2011, 0, {410, 0, 414, 4}), "fill part 2011");
+    named(make(2012, 0, {420, 0, 424, 4}), "fill part 2012");
     // A text longer than the host form holds.
     std::u16string t600;
     for (int k = 0; k < 600; ++k) t600 += static_cast<char16_t>(u'0' + k % 10);
@@ -659,6 +749,7 @@ class DtOracle : public DtImpTest {
     }
   }
   bool layers = true;
+  void run_oracle();
   // A reference element with its text (type 3018) as the text generation lays it out.
   ELEM_REF reference(int32_t sub, const std::vector<double>& pts, const std::u16string& s) {
     TXT_ATTRW a{};
@@ -874,7 +965,7 @@ class DtOracle : public DtImpTest {
   }
 };
 
-TEST_F(DtOracle, EveryElementComesBack) {
+void DtOracle::run_oracle() {
   std::set<const Known*> seen;
   for (int32_t rel : {2010, 2100, 3300}) {
     for (bool lr : {false, true}) {
@@ -882,7 +973,7 @@ TEST_F(DtOracle, EveryElementComesBack) {
       host(rel, lr);
       build(lr);
       const auto before = elements_of(src, names);
-      ASSERT_EQ(names.size(), lr ? 39u : 38u);
+      ASSERT_EQ(names.size(), expected_names(lr));
       int32_t st = 0;
       const std::vector<uint8_t> rec = put(src, st);
       ASSERT_TRUE(st == 0 || st == 103 || st == 104) << st << report_text();
@@ -894,8 +985,24 @@ TEST_F(DtOracle, EveryElementComesBack) {
       set_dpflag(&dpflag);
       ASSERT_TRUE(fst == 0 || fst == 103 || fst == 104) << fst;
       const auto after = elements_of(3);
+      // The fetched model holds together and every real in it is a number.
+      EXPECT_EQ(md_check(3), "");
+      EXPECT_EQ(md_checkreals(3), "");
       const std::string report = report_text();
-      for (const Diff& d : compare(before, after)) {
+      std::vector<Diff> diffs = compare(before, after);
+      // Each element left out is named in the report: a line besides those of the
+      // dimensions for each stand-alone fill element.
+      {
+        size_t named_out = 0;
+        for (size_t at = report.find("DTR0026W"); at != std::string::npos;
+             at = report.find("DTR0026W", at + 1))
+          if (report.substr(at, report.find('\n', at) - at).find("dimension") == std::string::npos)
+            ++named_out;
+        if (!further && named_out < 3)
+          diffs.push_back({"stand-alone fill elements", "report",
+                           std::to_string(named_out) + " of 3 named as left out"});
+      }
+      for (const Diff& d : diffs) {
         std::vector<const Known*> hit;
         if (!accounted(d, hit)) {
           ADD_FAILURE() << d.item << " | " << d.field << " | " << d.detail;
@@ -913,8 +1020,26 @@ TEST_F(DtOracle, EveryElementComesBack) {
     }
   }
   // Every prescribed loss is seen: the table holds no entry that the drawing does not show.
-  for (const Known& k : kPrescribed)
-    EXPECT_EQ(seen.count(&k), 1u) << "prescribed loss not seen: " << k.item << " | " << k.field;
+  if (!further) {
+    for (const Known& k : kPrescribed)
+      EXPECT_EQ(seen.count(&k), 1u) << "prescribed loss not seen: " << k.item << " | " << k.field;
+  }
+}
+
+TEST_F(DtOracle, EveryElementComesBack) {
+  run_oracle();
+}
+
+// A view of the further kind, and what the drawing holds after it.
+TEST_F(DtOracle, AFurtherViewAndWhatFollowsItComeBack) {
+  views = 1;
+  run_oracle();
+}
+
+// A view of each kind, and what the drawing holds after them.
+TEST_F(DtOracle, ViewsOfBothKindsAndWhatFollowsThemComeBack) {
+  views = 2;
+  run_oracle();
 }
 
 }  // namespace
