@@ -15,6 +15,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "annotation/dimca.h"
@@ -106,6 +107,10 @@ const Known kNotYetMended[] = {
      "not a row of the issue: the import stores a curve's weights only when the curve also "
      "brings point sets, so the weights of a curve without them are lost"},
     {"model reference", "names", "", "a model reference's group and subgroup come back reversed"},
+    {"3-D point 10000", "*", "",
+     "curves and surfaces of types 10000-19999 are neither sent nor reported"},
+    {"3-D arc 11004", "*", "",
+     "curves and surfaces of types 10000-19999 are neither sent nor reported"},
     {"stand-alone fill elements", "report", "",
      "stand-alone fill elements vanish without a report line"},
     // Not rows of the issue: views.
@@ -609,7 +614,7 @@ class DtOracle : public DtImpTest {
   int32_t views = 0;
   bool further = false;
   size_t expected_names(bool dp) const {
-    return views == 1 ? 6u : views == 2 ? 10u : dp ? 46u : 45u;
+    return views == 1 ? 6u : views == 2 ? 10u : dp ? 48u : 47u;
   }
   void build(bool dp) {
     names.clear();
@@ -732,6 +737,17 @@ class DtOracle : public DtImpTest {
       named(e, "model reference");
     }
     views_of_kind(st);
+    // Curves and surfaces of the 3-D kinds: a point and an arc.
+    for (const auto& [type, v, n] :
+         {std::tuple<int32_t, std::vector<double>, const char*>{
+              10000, {1.5, -2.25, 3.0}, "3-D point 10000"},
+          {11004, {430, 2, 3, 0, 0, 1, 1, 0, 0, 0, 1}, "3-D arc 11004"}}) {
+      const int32_t desc[8] = {type, 0, 1, 0, 0, 2, 0, 0};
+      ELEM_REF e{0, 0};
+      el_createv(desc, static_cast<int32_t>(v.size()), v.data(), 0, e, st);
+      EXPECT_EQ(st, 0) << n;
+      named(e, n);
+    }
     // Fill elements standing alone, without their area fill.
     named(make(2010, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 400, 0, 404, 0, 404, 4}),
           "fill element 2010");
