@@ -212,10 +212,13 @@ const Cut kCuts[] = {{"text of 600 characters", 516}};
 // (short) or 56 bits (long). A normalised fraction may lead with three zero bits, so a
 // short real keeps at least 21 significant bits, a long one at least 53; the conversion
 // truncates, so a value comes back within 2^-20 (short) or 2^-52 (long) of itself,
-// relative to its size. Values of a double-precision model are compared with the long
-// real's bound, of a single-precision model with that of its own 24-bit float.
+// relative to its size (and absolutely below 1). The runs with long reals use models of
+// double precision on both sides (the fetched model takes the precision of the session's
+// display flag word); the runs with short reals single-precision ones, whose own rounding
+// lies within the short bound. Records that the host form always writes short are
+// compared with the short bound in every run (kShortForm).
 double tolerance(bool longreal, double a) {
-  const double rel = longreal ? std::ldexp(1.0, -44) : std::ldexp(1.0, -20);
+  const double rel = longreal ? std::ldexp(1.0, -52) : std::ldexp(1.0, -20);
   return rel * std::max(1.0, std::fabs(a));
 }
 
@@ -242,6 +245,7 @@ bool geometry_type(int32_t t) {
 struct Elem {
   int32_t type = 0, sub = 0;
   uint32_t attr = 0, colr = 0;
+  int32_t disp = 0;  // display state
   std::vector<double> v;
   std::vector<uint16_t> text;
   std::vector<int32_t> tattr;             // a text's attribute record
@@ -345,6 +349,7 @@ std::vector<Elem> elements_of(int32_t h, const std::map<int32_t, std::string>& n
     x.sub = i.w[1];
     x.attr = el_hw(e, EH_ATTR);
     x.colr = el_hw(e, EH_COLR);
+    x.disp = i.w[2];
     x.off = off;
     ELEM_REF owner{0, 0};
     el_relfind(e, owner);
@@ -889,6 +894,7 @@ class DtOracle : public DtImpTest {
       const auto field = [&](const char* name, uint32_t p, uint32_t q) {
         if (p != q) out.push_back({item, name, std::to_string(p) + " -> " + std::to_string(q)});
       };
+      field("display state", static_cast<uint32_t>(x.disp), static_cast<uint32_t>(y.disp));
       field("width", x.attr & 0xFF, y.attr & 0xFF);
       field("pattern flag", (x.attr >> 8) & 1, (y.attr >> 8) & 1);
       field("flags 9-15", (x.attr >> 9) & 0x7F, (y.attr >> 9) & 0x7F);
