@@ -70,6 +70,7 @@ struct Known {
   const char* when;         // "" every run, "short" or "long" the runs of those reals only
   const char* why;          // the fault (or the rule) the difference comes from
   const char* report = "";  // a prescribed loss: the report line that names it
+  const char* detail = "";  // when given, what the difference must show
 };
 const Known kNotYetMended[] = {
     {"line of width 4", "width", "", "widths come back 0: the width number of the attribute word"},
@@ -111,6 +112,8 @@ const Known kNotYetMended[] = {
      "curves and surfaces of types 10000-19999 are neither sent nor reported"},
     {"3-D arc 11004", "*", "",
      "curves and surfaces of types 10000-19999 are neither sent nor reported"},
+    {"fill of colour -5 under code 2", "fill word 3", "",
+     "a fill's interior colour outside 0-255 comes back as another colour", "", "-5 -> 251"},
     {"stand-alone fill elements", "report", "",
      "stand-alone fill elements vanish without a report line"},
     // Not rows of the issue: views.
@@ -160,6 +163,11 @@ const Known kPrescribed[] = {
     // The fill record carries neither of the fill's first two words; the import's fill
     // description puts the negated pattern number in the first.
     {"area fill", "fill word 1", "", "the fill description starts with the negated pattern"},
+    {"fill of colour", "fill word 1", "", "the fill description starts with the negated pattern"},
+    // With record code 2 the interior colour takes one byte: one outside 0-255 is reported
+    // and does not come back as another colour.
+    {"fill of colour -5 under code 2", "fill word 3", "", "the record's colour byte", "",
+     "-5 -> 0"},
     // With record code 1 the interior colour is not kept: it is reported and written as 0.
     {"area fill", "fill word 3", "", "record code 1 drops the interior colour", "DTR0302"},
     // The compact dimension record holds no text attributes: the import gives the value text
@@ -618,8 +626,45 @@ class DtOracle : public DtImpTest {
   // view of each kind and what follows them.
   int32_t views = 0;
   bool further = false;
+  // Area fills only, under record code 2 for the fill record.
+  bool fills = false;
   size_t expected_names(bool dp) const {
-    return views == 1 ? 6u : views == 2 ? 10u : dp ? 48u : 47u;
+    return fills ? 2u : views == 1 ? 6u : views == 2 ? 10u : dp ? 48u : 47u;
+  }
+  // An area fill of the interior colour with a square loop at x and a triangular hole.
+  ELEM_REF area_fill(int32_t colour, double x) {
+    AF_INFO in{};
+    in.colour = colour;
+    in.pattern = 4;
+    in.field = 3;
+    const double pv[6] = {0.5, 1.5, 0.0, 2.0, 1.0, 0.25};
+    ELEM_REF f{0, 0};
+    int32_t st = -1;
+    af_newfill(0, 0, in, pv, f, st);
+    EXPECT_EQ(st, 0);
+    const std::vector<double> outer = {x, 0, x + 10, 0, x + 10, 10, x, 10},
+                              hole = {x + 2, 2, x + 4, 2, x + 3, 4};
+    af_updrecs(f, 1, static_cast<int32_t>(outer.size()), outer.data(), st);
+    EXPECT_EQ(st, 0);
+    af_updrecs(f, 2, static_cast<int32_t>(hole.size()), hole.data(), st);
+    EXPECT_EQ(st, 0);
+    return f;
+  }
+  // The export's record-code file with code 2 for the fill record in both host columns.
+  void fill_code2() {
+    const std::string path = dir + "/SYSTEM/MSGFILS/pmofil";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // A count word, then three words a record kind: kind 60's second and third words.
+    for (const int32_t word : {3 * 60 - 1, 3 * 60}) {
+      const size_t at = 4 * static_cast<size_t>(word);
+      ASSERT_LE(at + 4, b.size());
+      const int32_t two = 2;
+      std::memcpy(&b[at], &two, 4);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(b.data(), static_cast<std::streamsize>(b.size()));
   }
   void build(bool dp) {
     names.clear();
@@ -627,7 +672,12 @@ class DtOracle : public DtImpTest {
     mf_readdrw(src, dp ? 1 : 0, "ORACLE", st);
     ASSERT_EQ(st, 0);
     md_select(src);
-    further = views != 0;
+    further = views != 0 || fills;
+    if (fills) {
+      named(area_fill(4, 0), "fill of colour 4 under code 2");
+      named(area_fill(-5, 20), "fill of colour -5 under code 2");
+      return;
+    }
     if (further) {
       views_of_kind(st);
       const std::string n = views == 1 ? " after the further view" : " after both views";
@@ -671,23 +721,7 @@ class DtOracle : public DtImpTest {
     named(text(1, t256, 0.0, 26.0), "text of 256 characters");
     named(text(1, t516, 0.0, 28.0), "text of 516 characters");
     // An area fill with a hole.
-    {
-      AF_INFO in{};
-      in.colour = 4;
-      in.pattern = 4;
-      in.field = 3;
-      const double pv[6] = {0.5, 1.5, 0.0, 2.0, 1.0, 0.25};
-      ELEM_REF f{0, 0};
-      af_newfill(0, 0, in, pv, f, st);
-      EXPECT_EQ(st, 0);
-      const std::vector<double> outer = {50, 0, 60, 0, 60, 10, 50, 10},
-                                hole = {52, 2, 54, 2, 53, 4};
-      af_updrecs(f, 1, static_cast<int32_t>(outer.size()), outer.data(), st);
-      EXPECT_EQ(st, 0);
-      af_updrecs(f, 2, static_cast<int32_t>(hole.size()), hole.data(), st);
-      EXPECT_EQ(st, 0);
-      named(f, "area fill");
-    }
+    named(area_fill(4, 50), "area fill");
     // Dimensions of every type the builder makes, with their value marks.
     const double s = std::sqrt(0.5);
     named(dimension(3015, 1, {5, 63, 10, 0, 60, 10, 60, 0, 1}), "dimension 3015/1");
@@ -813,6 +847,7 @@ class DtOracle : public DtImpTest {
             (any ? d.field.compare(0, f.size() - 1, f, 0, f.size() - 1) != 0 : d.field != f))
           continue;
         if (std::string(k.when) == "long" && !longreal) continue;
+        if (*k.detail != '\0' && d.detail.find(k.detail) == std::string::npos) continue;
         if (std::string(k.when) == "short" && longreal) continue;
         hit.push_back(&k);
         return true;
@@ -1042,9 +1077,16 @@ void DtOracle::run_oracle() {
     }
   }
   // Every prescribed loss is seen: the table holds no entry that the drawing does not show.
-  if (!further) {
-    for (const Known& k : kPrescribed)
+  // Every prescribed loss of the drawing's own cases is seen: the table holds no entry that
+  // the drawing does not show (an entry bound to a detail is one outcome of its case).
+  for (const Known& k : kPrescribed) {
+    if (*k.detail != '\0') continue;
+    bool drawn = false;
+    for (const auto& [off, n] : names)
+      drawn = drawn || n.compare(0, std::strlen(k.item), k.item) == 0;
+    if (drawn) {
       EXPECT_EQ(seen.count(&k), 1u) << "prescribed loss not seen: " << k.item << " | " << k.field;
+    }
   }
 }
 
@@ -1055,6 +1097,14 @@ TEST_F(DtOracle, EveryElementComesBack) {
 // A view of the further kind, and what the drawing holds after it.
 TEST_F(DtOracle, AFurtherViewAndWhatFollowsItComeBack) {
   views = 1;
+  run_oracle();
+}
+
+// Area fills under the record code that keeps their interior colour: a colour in one byte
+// comes back, one outside 0-255 is reported as a loss.
+TEST_F(DtOracle, AnInteriorColourComesBackOrIsReported) {
+  fills = true;
+  fill_code2();
   run_oracle();
 }
 
