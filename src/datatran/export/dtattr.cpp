@@ -22,6 +22,23 @@ void report_kind(int32_t msg, int32_t type, int32_t subtype) {
   dt_rptval(msg, DTRPT, 0, 1, text, kDescChars);
 }
 
+// The reals the host form could not hold since the last element: reported with the
+// element's kind. A value that is not finite leaves the element out (a writer refused it,
+// or wrote 0 in its place); a value beyond the range was written as the largest of its
+// sign. Either sets status 100 unless the status is already set.
+void report_reals(int32_t prevst, int32_t type, int32_t subtype, int32_t& status) {
+  const int32_t clamped = DTREC.clamped, nonfinite = DTREC.nonfinite;
+  DTREC.clamped = DTREC.nonfinite = 0;
+  const bool left_out = prevst == DT_NONFINITE || nonfinite > 0;
+  if (left_out) report_kind(DT_MSGNONFINITE, type, subtype);
+  if (clamped > 0 && prevst == 0) report_kind(DT_MSGCLAMPED, type, subtype);
+  if ((left_out || clamped > 0) && status == 0) {
+    int32_t st = 0;
+    dt_chkstat(0, -8, st);
+    status = st != 0 ? st : 100;
+  }
+}
+
 int32_t attr_flags(int32_t b2, int32_t b3) {
   if (b2 == 60 || b3 == 60) return 1;
   if (b2 == 59 || b3 == 59) return 2;
@@ -34,7 +51,12 @@ int32_t attr_flags(int32_t b2, int32_t b3) {
 void dt_putattr(const int32_t& prevst, const int32_t& type, const int32_t& subtype,
                 const ELEM_REF& elem, int32_t& status) {
   status = 0;
+  if (prevst == DT_NONFINITE) {
+    report_reals(prevst, type, subtype, status);
+    return;
+  }
   if (prevst != 0) {
+    DTREC.clamped = DTREC.nonfinite = 0;
     report_kind(800026, type, subtype);
     if (prevst == DTREC.stop) status = DTREC.stop;
     return;
@@ -89,6 +111,7 @@ void dt_putattr(const int32_t& prevst, const int32_t& type, const int32_t& subty
   }
   dt_outsubent(elem, status);
   if (status == DTREC.stop) return;
+  report_reals(0, type, subtype, status);
   if (patterned && DTEXP.patflag == 0) {
     if (int64_t{DTREC.fill} + DT_PATWORDS > DTREC.capacity) {
       dt_rptmsg(DT_FULLMSG, DTRPT, 0);
