@@ -108,10 +108,11 @@ void dt_putblock(const int32_t& hdrpos, const int32_t* words, const int32_t& n, 
 // value that is not finite becomes 0 and is counted in DTREC.nonfinite; below the range
 // 0x00100000.
 void dt_dbl2hfp(const double& x, int32_t& w);
-// The status of a record writer that refused values that are not finite: nothing written.
+// The status of an element converter that left its element out for a value that is not
+// finite: nothing written.
 constexpr int32_t DT_NONFINITE = 13;
-// Report lines of such values, with the element's kind: a value beyond the range written as
-// the largest of its sign; an element left out for a value that is not finite.
+// Report lines with the element's kind: a value beyond the range written as the largest of
+// its sign; a value that is not finite.
 constexpr int32_t DT_MSGCLAMPED = 800339, DT_MSGNONFINITE = 800340;
 void dt_getrec(const int32_t& kind, const int32_t& msg, int32_t& code, int32_t& status);
 void dt_chkstat(const int32_t& msg, const int32_t& code, int32_t& status);

@@ -46,7 +46,7 @@ void dt_out12s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   const double a = std::hypot(r[2], r[3]), b = std::hypot(r[4], r[5]);
   const double v[9] = {r[0], r[1], std::max(a, b), r[6], r[7], r[2], r[3], r[4], r[5]};
   int32_t desc[4] = {info.w[2], reduced(info.w[3]), 4, DTEXP.view};
-  dt_putcoords(desc, 9, v, recno, status);
+  if (dt_finitevals(v, 9, status)) dt_putcoords(desc, 9, v, recno, status);
   const int32_t prev = status;
   dt_putattr(prev, info.w[0], info.w[1], elem, status);
 }
@@ -65,12 +65,13 @@ void dt_out12s3(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   el_getpts(elem, 4, 0, v.data() + 1);
   if (c > 4) el_getpts(elem, c - 4, 4, v.data() + 6);
   int32_t desc[4] = {info.w[2], reduced(info.w[3]), 10, DTEXP.view};
-  dt_putcoords(desc, c + 2, v.data(), recno, status);
-  if (status == DTREC.stop) return;
-  if (status == DT_NONFINITE) {
-    dt_putattr(status, info.w[0], info.w[1], elem, status);
+  if (!dt_finitevals(v.data(), c + 2, status)) {
+    recno = 0;
+    dt_putattr(DT_NONFINITE, info.w[0], info.w[1], elem, status);
     return;
   }
+  dt_putcoords(desc, c + 2, v.data(), recno, status);
+  if (status == DTREC.stop) return;
   const int32_t form = 10;
   dt_putwords(recno, 1, 0, &form);
   if (status == 0) dt_putattr(status, info.w[0], info.w[1], elem, status);
@@ -158,7 +159,7 @@ void dt_out21s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   hw = info.w[3] == DT_FILLED ? std::fabs(hw) : -std::fabs(hw);
   const double v[4] = {(lox + hix) / 2.0, (loy + hiy) / 2.0, hw, hh};
   int32_t desc[4] = {info.w[2], 3, 1, DTEXP.view};
-  dt_putcoords(desc, 4, v, recno, status);
+  if (dt_finitevals(v, 4, status)) dt_putcoords(desc, 4, v, recno, status);
   const int32_t prev = status;
   dt_putattr(prev, info.w[0], info.w[1], elem, status);
 }
@@ -187,10 +188,13 @@ void dt_out21s2(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   double v[9] = {};
   std::copy(pts, pts + 2 * p, v + 1);
   int32_t desc[4] = {info.w[2], info.w[3], 10, DTEXP.view};
+  if (!dt_finitevals(v, count, status) || !std::isfinite(s)) {
+    dt_putattr(DT_NONFINITE, 10, 0, elem, status);
+    DTEXP.shortover = saved;
+    return;
+  }
   dt_putcoords(desc, count, v, recno, status);
-  if (status == DT_NONFINITE) {
-    dt_putattr(status, 10, 0, elem, status);
-  } else if (status != DTREC.stop) {
+  if (status != DTREC.stop) {
     int32_t w = 0;
     dt_dbl2hfp(static_cast<double>(static_cast<float>(s) / 500.0f), w);
     w = static_cast<int32_t>((static_cast<uint32_t>(w) & 0xFFFF0000u) | 100u);

@@ -25,9 +25,14 @@ int32_t* viewslot(int32_t* table, int32_t v) {
   return v >= 1 && v <= DT_VIEWTAB - 1 ? &table[v] : nullptr;
 }
 
-// The element record: descriptor (display state, class, kind, current view) and values.
+// The element record: descriptor (display state, class, kind, current view) and values;
+// nothing when a value is not finite (status DT_NONFINITE, record number 0).
 void put(const ELEM_INFO& info, int32_t cls, int32_t kind, int32_t n, const double* v,
          int32_t& recno, int32_t& status) {
+  if (!dt_finitevals(v, n, status)) {
+    recno = 0;
+    return;
+  }
   int32_t desc[4] = {info.w[2], cls, kind, DTEXP.view};
   dt_putcoords(desc, n, v, recno, status);
 }
@@ -45,6 +50,15 @@ void attrs_ok(const ELEM_INFO& info, const ELEM_REF& elem, int32_t& status) {
 }
 
 }  // namespace
+
+bool dt_finitevals(const double* values, const int32_t& n, int32_t& status) {
+  for (int32_t k = 0; k < n; ++k)
+    if (!std::isfinite(values[k])) {
+      status = DT_NONFINITE;
+      return false;
+    }
+  return true;
+}
 
 void dt_fillloss(const ELEM_INFO& info, int32_t& status) {
   char text[60];
@@ -310,6 +324,11 @@ void dt_out3006(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   bool identity = true;
   for (int k = 0; k < 12; ++k) identity = identity && v[k + 1] == kIdentity[k];
   if (DTEXP.view == 0 && identity) return;
+  if (!dt_finitevals(v + 1, 12, status)) {
+    recno = 0;
+    attrs(info, elem, status);
+    return;
+  }
   int32_t desc[4] = {0, 1, 6, DTEXP.view};
   dt_putcoords(desc, 13, v, recno, status);
   if (status == DTREC.stop) return;

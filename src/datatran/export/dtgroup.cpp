@@ -83,13 +83,6 @@ void dt_putcoords(int32_t* hdr, const int32_t& n, const double* values, int32_t&
     full(status);
     return;
   }
-  // A value that is not finite has no host form: the record is not written, and the
-  // element's attribute writer reports it as left out.
-  for (int32_t k = six ? 1 : 0; k < n; ++k)
-    if (!std::isfinite(values[k])) {
-      status = DT_NONFINITE;
-      return;
-    }
   const int64_t lastpos = longform ? int64_t{p} + n + m + 2 : int64_t{p} + n;
   if (lastpos > DTREC.capacity) {
     full(status);

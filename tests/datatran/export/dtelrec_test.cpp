@@ -10,6 +10,7 @@
 
 #include "datatran/common/dtcom.h"
 #include "datatran/dt_ebcdic.h"
+#include "datatran/export/dtconic.h"
 #include "dtexp_fixture.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
@@ -207,12 +208,15 @@ TEST_F(DtElRecTest, ValuesTheHostRealsCannotHold) {
       {"line nan", dt_outtype2, 2, std::numeric_limits<double>::quiet_NaN(), false, 0, 800340},
       {"point 1/5 -inf", dt_out1s5, 1, -inf, false, 0, 800340},
       {"point 1/5 -1e300", dt_out1s5, 1, -1e300, true, 0xFFFFFFFFu, 800339},
+      {"polyline inf", dt_out21s0, 21, inf, false, 0, 800340},
   };
   md_setflag88(h, 1);  // a model of double precision holds values beyond the host's range
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     dt_recmodel();
-    const ELEM_REF e = make(r.type, r.type == 1 ? 5 : 0, {0.5, 1.5, r.v, 2.0, 3.0});
+    const int32_t sub = r.type == 1 ? 5 : 0;
+    const ELEM_REF e = r.type == 21 ? make(21, 0, {0.0, 0.5, 1.5, r.v, 2.0})
+                                    : make(r.type, sub, {0.5, 1.5, r.v, 2.0, 3.0});
     marker();
     const size_t before = lines().size();
     const int32_t p = DTREC.fill;
