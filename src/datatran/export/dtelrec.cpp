@@ -240,8 +240,9 @@ void dt_out3s0(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, co
       return;
     }
     put(info, 0, 3, 5, d, recno, status);
+    const bool written = status == 0;
     attrs_ok(info, elem, status);
-    if (status != DTREC.stop) dt_fillloss(info, status);
+    if (written && status != DTREC.stop) dt_fillloss(info, status);
     return;
   }
   put(info, info.w[3] == 8 ? 0 : info.w[3], 3, 5, d, recno, status);

@@ -184,8 +184,14 @@ TEST_F(DtElRecTest, FilledCirclesAndArcs) {
     want = record(0, 0, 3, 3, {1.5, -2.25, 3.0, 0.5, 2.0}, longreal == 1);
     EXPECT_EQ(words(p, p + static_cast<int32_t>(want.size())), want);
   }
+  // A filled arc left out for a value that is not finite: only that is reported.
+  const ELEM_REF bad =
+      make(3, 0, {1.5, std::numeric_limits<double>::quiet_NaN(), 3.0, 0.5, 2.0}, -1);
+  const int32_t p = DTREC.fill;
+  EXPECT_EQ(run(dt_out3s0, bad), 100);
+  EXPECT_EQ(DTREC.fill, p);
   close_report();
-  EXPECT_EQ(lines(), (std::vector<int32_t>{800342, 800342}));
+  EXPECT_EQ(lines(), (std::vector<int32_t>{800342, 800342, 800340}));
 }
 
 // A value beyond the host's range goes out as the largest value of its own sign and is
