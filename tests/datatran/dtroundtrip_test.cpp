@@ -90,9 +90,11 @@ std::map<int32_t, std::vector<Elem>> elements_of(int32_t h) {
     }
     out[i.w[0]].push_back(x);
   }
+  // By values first: a filled full circle comes back as the host's filled disc, subtype 2
+  // in place of 0, with its values.
   for (auto& [t, v] : out)
     std::sort(v.begin(), v.end(), [](const Elem& a, const Elem& b) {
-      return std::tie(a.sub, a.v) < std::tie(b.sub, b.v);
+      return std::tie(a.v, a.sub) < std::tie(b.v, b.sub);
     });
   return out;
 }

@@ -1,6 +1,7 @@
 #include "datatran/common/dtrec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -64,6 +65,7 @@ void dt_recstart() {
   DTREC.capacity = DT_RECWORDS;
   DTREC.stop = DT_STOP;
   DTREC.refused = 0;
+  DTREC.clamped = DTREC.nonfinite = 0;
   DTEXP = DTEXP_AREA{};
   std::memset(DTEXP.viewname, ' ', sizeof DTEXP.viewname);
 }
@@ -88,6 +90,7 @@ void dt_expmodel() {
 void dt_recmodel() {
   std::memset(DTREC.w, 0, sizeof DTREC.w);
   DTREC.fill = DT_FIRSTREC;
+  DTREC.clamped = DTREC.nonfinite = 0;
 }
 
 void dt_reccapacity(const int32_t& words) {
@@ -171,8 +174,15 @@ void dt_dbl2hfp(const double& x, int32_t& w) {
   const int32_t e = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
   const int32_t fl = e >= 0 ? e / 4 : -((-e + 3) / 4);
   const int32_t c = 65 + fl;
+  const uint32_t sign = static_cast<uint32_t>(bits >> 63) << 31;
+  if (!std::isfinite(x)) {
+    ++DTREC.nonfinite;
+    w = 0;
+    return;
+  }
   if (c > 127) {
-    w = 0x7FFFFFFF;
+    ++DTREC.clamped;
+    w = static_cast<int32_t>(sign | 0x7FFFFFFFu);
     return;
   }
   if (c < 0) {
@@ -182,7 +192,7 @@ void dt_dbl2hfp(const double& x, int32_t& w) {
   const int32_t s = e - 4 * fl;
   const uint64_t mant = bits & ((uint64_t{1} << 52) - 1);
   const uint32_t frac = (1u << (20 + s)) | static_cast<uint32_t>(mant >> (32 - s));
-  w = static_cast<int32_t>(((bits >> 63) << 31) | (static_cast<uint32_t>(c) << 24) | frac);
+  w = static_cast<int32_t>(sign | (static_cast<uint32_t>(c) << 24) | frac);
 }
 
 void dt_getrec(const int32_t& kind, const int32_t& msg, int32_t& code, int32_t& status) {

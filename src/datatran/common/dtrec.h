@@ -18,6 +18,11 @@ struct DTREC_AREA {
   int32_t capacity;         // last position a writer may fill
   int32_t stop;             // status of a record that does not fit
   int32_t refused;          // set when a position outside 1..67,000 was asked for
+  // Reals the host form could not hold, counted by the real writers since the attribute
+  // writer last took them: finite values beyond the range (written as the largest value of
+  // their sign) and values that are not finite (written as 0).
+  int32_t clamped;
+  int32_t nonfinite;
 };
 extern DTREC_AREA DTREC;
 
@@ -98,8 +103,17 @@ void dt_newrec(const int32_t* desc, const int32_t& n, const int32_t* words, int3
 // Refuses (800014, stop status) a block that does not fit or that would take the record's
 // length past 65,535 words.
 void dt_putblock(const int32_t& hdrpos, const int32_t* words, const int32_t& n, int32_t& status);
-// Short hexadecimal floating point, truncated; 0x7FFFFFFF above, 0x00100000 below the range.
+// Short hexadecimal floating point, truncated. A finite value above the range becomes the
+// largest value of its sign (0x7FFFFFFF or 0xFFFFFFFF) and is counted in DTREC.clamped; a
+// value that is not finite becomes 0 and is counted in DTREC.nonfinite; below the range
+// 0x00100000.
 void dt_dbl2hfp(const double& x, int32_t& w);
+// The status of an element converter that left its element out for a value that is not
+// finite: nothing written.
+constexpr int32_t DT_NONFINITE = 13;
+// Report lines with the element's kind: a value beyond the range written as the largest of
+// its sign; a value that is not finite.
+constexpr int32_t DT_MSGCLAMPED = 800339, DT_MSGNONFINITE = 800340;
 void dt_getrec(const int32_t& kind, const int32_t& msg, int32_t& code, int32_t& status);
 void dt_chkstat(const int32_t& msg, const int32_t& code, int32_t& status);
 void dt_listent(const ELEM_REF& elem, const int32_t& i, int32_t& top, int32_t& last,

@@ -22,6 +22,24 @@ void report_kind(int32_t msg, int32_t type, int32_t subtype) {
   dt_rptval(msg, DTRPT, 0, 1, text, kDescChars);
 }
 
+// The reals the host form could not hold since the last element, reported with the
+// element's kind: a value that is not finite (the element's converter left the element
+// out, or a writer of its further records wrote 0 in the value's place) and a value beyond
+// the range (written as the largest value of its sign). Either sets status 100 unless the
+// status is already set.
+void report_reals(int32_t prevst, int32_t type, int32_t subtype, int32_t& status) {
+  const int32_t clamped = DTREC.clamped, nonfinite = DTREC.nonfinite;
+  DTREC.clamped = DTREC.nonfinite = 0;
+  const bool left_out = prevst == DT_NONFINITE || nonfinite > 0;
+  if (left_out) report_kind(DT_MSGNONFINITE, type, subtype);
+  if (clamped > 0 && prevst == 0) report_kind(DT_MSGCLAMPED, type, subtype);
+  if ((left_out || clamped > 0) && status == 0) {
+    int32_t st = 0;
+    dt_chkstat(0, -8, st);
+    status = st != 0 ? st : 100;
+  }
+}
+
 int32_t attr_flags(int32_t b2, int32_t b3) {
   if (b2 == 60 || b3 == 60) return 1;
   if (b2 == 59 || b3 == 59) return 2;
@@ -33,10 +51,17 @@ int32_t attr_flags(int32_t b2, int32_t b3) {
 
 void dt_putattr(const int32_t& prevst, const int32_t& type, const int32_t& subtype,
                 const ELEM_REF& elem, int32_t& status) {
+  // Callers may pass one word as both the previous status and the status.
+  const int32_t prev = prevst;
   status = 0;
-  if (prevst != 0) {
+  if (prev == DT_NONFINITE) {
+    report_reals(prev, type, subtype, status);
+    return;
+  }
+  if (prev != 0) {
+    DTREC.clamped = DTREC.nonfinite = 0;
     report_kind(800026, type, subtype);
-    if (prevst == DTREC.stop) status = DTREC.stop;
+    if (prev == DTREC.stop) status = DTREC.stop;
     return;
   }
   // The attributes of the first element referred to, else the element's own.
@@ -89,6 +114,7 @@ void dt_putattr(const int32_t& prevst, const int32_t& type, const int32_t& subty
   }
   dt_outsubent(elem, status);
   if (status == DTREC.stop) return;
+  report_reals(0, type, subtype, status);
   if (patterned && DTEXP.patflag == 0) {
     if (int64_t{DTREC.fill} + DT_PATWORDS > DTREC.capacity) {
       dt_rptmsg(DT_FULLMSG, DTRPT, 0);

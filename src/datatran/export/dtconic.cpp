@@ -46,7 +46,7 @@ void dt_out12s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   const double a = std::hypot(r[2], r[3]), b = std::hypot(r[4], r[5]);
   const double v[9] = {r[0], r[1], std::max(a, b), r[6], r[7], r[2], r[3], r[4], r[5]};
   int32_t desc[4] = {info.w[2], reduced(info.w[3]), 4, DTEXP.view};
-  dt_putcoords(desc, 9, v, recno, status);
+  if (dt_finitevals(v, 9, status)) dt_putcoords(desc, 9, v, recno, status);
   const int32_t prev = status;
   dt_putattr(prev, info.w[0], info.w[1], elem, status);
 }
@@ -65,6 +65,11 @@ void dt_out12s3(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   el_getpts(elem, 4, 0, v.data() + 1);
   if (c > 4) el_getpts(elem, c - 4, 4, v.data() + 6);
   int32_t desc[4] = {info.w[2], reduced(info.w[3]), 10, DTEXP.view};
+  if (!dt_finitevals(v.data(), c + 2, status)) {
+    recno = 0;
+    dt_putattr(DT_NONFINITE, info.w[0], info.w[1], elem, status);
+    return;
+  }
   dt_putcoords(desc, c + 2, v.data(), recno, status);
   if (status == DTREC.stop) return;
   const int32_t form = 10;
@@ -85,7 +90,12 @@ void dt_out21s0(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   }
   if (!dt_hasvalues(elem, c, status)) return;
   const bool longform = DTEXP.longreal == 1;
-  const int64_t size = longform ? 2 * int64_t{c} + 3 : int64_t{c} + 2;
+  // The long form's precision extension holds the low word of each of the record's data
+  // words at the extension's data word one further on: two zero words for the leading
+  // integers, then the coordinates' low words. Its control word is the precision code -3
+  // with mode 3 and the coordinate count, so that the reader takes it as the precision of
+  // the record and not as a set membership.
+  const int64_t size = longform ? 2 * int64_t{c} + 5 : int64_t{c} + 2;
   const int32_t p = DTREC.fill;
   if (p + size > DTREC.capacity) {
     status = DTREC.stop;
@@ -96,26 +106,36 @@ void dt_out21s0(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   int32_t iw = 0;
   el_getints(elem, 1, 0, &iw);
   if (m > 0) el_getpts(elem, m, 1, xy.data());
-  const int32_t h = header(info.w[2], info.w[3], 10, c + 2);
+  for (int32_t k = 0; k < m; ++k)
+    if (!std::isfinite(xy[static_cast<size_t>(k)])) {
+      // No host form for the value: nothing written, the element reported as left out.
+      dt_putattr(DT_NONFINITE, 10, 0, elem, status);
+      return;
+    }
+  const int32_t font = info.w[3] == DT_FILLED ? 0 : info.w[3];
+  const int32_t h = header(info.w[2], font, 10, c + 2);
   const int32_t lead[3] = {h, 49, iw};
   dt_putwords(p, 3, -1, lead);
+  const int32_t ext = p + c + 2;  // the extension's header word
   for (int32_t k = 0; k < m; ++k) {
     int32_t w[2] = {0, 0};
     if (longform) {
       dt_dbl2hfpl(xy[static_cast<size_t>(k)], w);
-      dt_putwords(p + c + 4 + k, 1, -1, &w[1]);
+      dt_putwords(ext + 4 + k, 1, -1, &w[1]);
     } else {
       dt_dbl2hfp(xy[static_cast<size_t>(k)], w[0]);
     }
     dt_putwords(p + 3 + k, 1, -1, &w[0]);
   }
   if (longform) {
-    const int32_t ext[2] = {header(1, 5, 15, c + 1),
-                            static_cast<int32_t>(0x00003F00u | (static_cast<uint32_t>(m) & 0xFFu))};
-    dt_putwords(p + c + 2, 2, -1, ext);
+    const int32_t words[4] = {
+        header(1, 5, 15, c + 3),
+        static_cast<int32_t>(0xFFFD0300u | (static_cast<uint32_t>(m) & 0xFFu)), 0, 0};
+    dt_putwords(ext, 4, -1, words);
   }
   DTREC.fill = p + static_cast<int32_t>(size);
   dt_putattr(status, 10, 0, elem, status);
+  if (info.w[3] == DT_FILLED && status != DTREC.stop) dt_fillloss(info, status);
 }
 
 void dt_out21s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
@@ -135,10 +155,11 @@ void dt_out21s1(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   // The diagonals meet at the box's middle; the edges' lengths give the half sizes.
   double hw = (hix - lox) / 2.0;
   const double hh = (hiy - loy) / 2.0;
-  if (info.w[3] == 0) hw = -hw;
+  // The sign of the half width says filled (positive) or outline (every other font).
+  hw = info.w[3] == DT_FILLED ? std::fabs(hw) : -std::fabs(hw);
   const double v[4] = {(lox + hix) / 2.0, (loy + hiy) / 2.0, hw, hh};
   int32_t desc[4] = {info.w[2], 3, 1, DTEXP.view};
-  dt_putcoords(desc, 4, v, recno, status);
+  if (dt_finitevals(v, 4, status)) dt_putcoords(desc, 4, v, recno, status);
   const int32_t prev = status;
   dt_putattr(prev, info.w[0], info.w[1], elem, status);
 }
@@ -167,6 +188,11 @@ void dt_out21s2(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   double v[9] = {};
   std::copy(pts, pts + 2 * p, v + 1);
   int32_t desc[4] = {info.w[2], info.w[3], 10, DTEXP.view};
+  if (!dt_finitevals(v, count, status) || !std::isfinite(s)) {
+    dt_putattr(DT_NONFINITE, 10, 0, elem, status);
+    DTEXP.shortover = saved;
+    return;
+  }
   dt_putcoords(desc, count, v, recno, status);
   if (status != DTREC.stop) {
     int32_t w = 0;

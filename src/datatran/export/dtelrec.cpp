@@ -25,9 +25,14 @@ int32_t* viewslot(int32_t* table, int32_t v) {
   return v >= 1 && v <= DT_VIEWTAB - 1 ? &table[v] : nullptr;
 }
 
-// The element record: descriptor (display state, class, kind, current view) and values.
+// The element record: descriptor (display state, class, kind, current view) and values;
+// nothing when a value is not finite (status DT_NONFINITE, record number 0).
 void put(const ELEM_INFO& info, int32_t cls, int32_t kind, int32_t n, const double* v,
          int32_t& recno, int32_t& status) {
+  if (!dt_finitevals(v, n, status)) {
+    recno = 0;
+    return;
+  }
   int32_t desc[4] = {info.w[2], cls, kind, DTEXP.view};
   dt_putcoords(desc, n, v, recno, status);
 }
@@ -38,12 +43,30 @@ void attrs(const ELEM_INFO& info, const ELEM_REF& elem, int32_t& status) {
   dt_putattr(prev, info.w[0], info.w[1], elem, status);
 }
 
-// The attribute words after a successful value step only.
+// The attribute words after a successful value step only; a value step that refused a value
+// that is not finite is reported there too (the element left out).
 void attrs_ok(const ELEM_INFO& info, const ELEM_REF& elem, int32_t& status) {
-  if (status == 0) attrs(info, elem, status);
+  if (status == 0 || status == DT_NONFINITE) attrs(info, elem, status);
 }
 
 }  // namespace
+
+bool dt_finitevals(const double* values, const int32_t& n, int32_t& status) {
+  for (int32_t k = 0; k < n; ++k)
+    if (!std::isfinite(values[k])) {
+      status = DT_NONFINITE;
+      return false;
+    }
+  return true;
+}
+
+void dt_fillloss(const ELEM_INFO& info, int32_t& status) {
+  char text[60];
+  int32_t m = 0;
+  dt_outmsgtxt(info.w[0], info.w[1], m, text, 60);
+  dt_rptval(800342, DTRPT, 0, 1, text, 60);
+  if (status == 0) status = 100;
+}
 
 bool dt_tabletest(const int32_t& code, const int32_t& msg) {
   if (code == 0) return true;
@@ -206,6 +229,22 @@ void dt_out3s0(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, co
   if (!dt_tabletest(code, msg) || !dt_hasvalues(elem, 5, status)) return;
   double d[5];
   el_getpts(elem, 5, 0, d);
+  if (info.w[3] == DT_FILLED) {
+    // A filled full circle goes out as the host's filled disc: centre and a positive
+    // radius. A filled arc has no host form with its fill: its outline goes, reported.
+    const double kTwoPi = 6.283185307179586;
+    if (std::fabs((d[4] - d[3]) - kTwoPi) < static_cast<double>(0.001f)) {
+      const double v[3] = {d[0], d[1], std::fabs(d[2])};
+      put(info, 3, 1, 3, v, recno, status);
+      attrs_ok(info, elem, status);
+      return;
+    }
+    put(info, 0, 3, 5, d, recno, status);
+    const bool written = status == 0;
+    attrs_ok(info, elem, status);
+    if (written && status != DTREC.stop) dt_fillloss(info, status);
+    return;
+  }
   put(info, info.w[3] == 8 ? 0 : info.w[3], 3, 5, d, recno, status);
   attrs_ok(info, elem, status);
 }
@@ -216,7 +255,8 @@ void dt_out3s2(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, co
   if (!dt_tabletest(code, msg) || !dt_hasvalues(elem, 3, status)) return;
   double d[3];
   el_getpts(elem, 3, 0, d);
-  if (info.w[3] == 0) d[2] = -d[2];
+  // The sign of the size says filled (positive) or outline (every other font).
+  d[2] = info.w[3] == DT_FILLED ? std::fabs(d[2]) : -std::fabs(d[2]);
   put(info, 3, 1, 3, d, recno, status);
   attrs_ok(info, elem, status);
 }
@@ -260,7 +300,8 @@ void dt_out2002s4(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   if (!dt_tabletest(code, msg) || !dt_hasvalues(elem, 5, status)) return;
   double d[5];
   el_getpts(elem, 5, 0, d);
-  if (info.w[3] == 0) d[4] = -d[4];
+  // The sign of the size says filled (positive) or outline (every other font).
+  d[4] = info.w[3] == DT_FILLED ? std::fabs(d[4]) : -std::fabs(d[4]);
   if (info.w[4] == 1) {
     const double a = std::fabs(d[4]);
     d[0] += a * d[2];
@@ -284,6 +325,11 @@ void dt_out3006(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   bool identity = true;
   for (int k = 0; k < 12; ++k) identity = identity && v[k + 1] == kIdentity[k];
   if (DTEXP.view == 0 && identity) return;
+  if (!dt_finitevals(v + 1, 12, status)) {
+    recno = 0;
+    attrs(info, elem, status);
+    return;
+  }
   int32_t desc[4] = {0, 1, 6, DTEXP.view};
   dt_putcoords(desc, 13, v, recno, status);
   if (status == DTREC.stop) return;

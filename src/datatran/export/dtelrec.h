@@ -16,6 +16,17 @@
 #include "model/mdtab.h"
 
 constexpr int32_t DT_SHORTELEM = 12;
+// The line font that draws a closed shape filled; the marks of the host say it by the sign
+// of their size (positive filled, negative an outline).
+constexpr int32_t DT_FILLED = -1;
+
+// True when the n values are all finite; else status DT_NONFINITE: the converter writes
+// nothing and its attribute step reports the element as left out.
+bool dt_finitevals(const double* values, const int32_t& n, int32_t& status);
+
+// The report of a filled element written as its outline, the host form having no fill for
+// its kind (800342 with the kind's description); a status of 0 becomes 100.
+void dt_fillloss(const ELEM_INFO& info, int32_t& status);
 
 // Writes the handled mark: record number recno in property sub-record 5/0, display state
 // 7 (a record was written) or 6 (none), with header bit 27 toggled.

@@ -1,5 +1,6 @@
 #include "datatran/export/dtgroup.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -26,8 +27,14 @@ void dt_dbl2hfpl(const double& x, int32_t* w) {
   const int32_t e = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
   const int32_t fl = e >= 0 ? e / 4 : -((-e + 3) / 4);
   const int32_t c = 65 + fl;
+  // As dt_dbl2hfp: not finite 0, beyond the range the largest value of the value's sign.
+  if (!std::isfinite(x)) {
+    ++DTREC.nonfinite;
+    return;
+  }
   if (c > 127) {
-    w[0] = 0x7FFFFFFF;
+    ++DTREC.clamped;
+    w[0] = static_cast<int32_t>((static_cast<uint32_t>(bits >> 63) << 31) | 0x7FFFFFFFu);
     w[1] = static_cast<int32_t>(0xFFFFFFFFu);
     return;
   }

@@ -19,6 +19,7 @@ namespace {
 constexpr int32_t kMaxValues = 2000;  // values of one loop or item read
 constexpr int32_t kFixed = 14;        // header word and the fixed block
 constexpr int32_t kAreaFill = 800026;
+constexpr int32_t kColourLost = 800341;  // the fill's value f3 does not fit its byte
 
 // The head of the item at offset off of part: status 0 with its kind and length (head
 // included, at least 1, within the block), else 2.
@@ -210,6 +211,13 @@ void dt_outafill(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
       f3 = 0;
     }
   }
+  // The record holds f3 in one byte: a value outside 0 to 255 would come back as another
+  // one, so it is not written and its loss is reported.
+  const bool lost = f3 < 0 || f3 > 255;
+  if (lost) {
+    dt_rptline2(kColourLost, DTRPT, 0, 1, &f3);
+    f3 = 0;
+  }
 
   std::vector<int32_t> rec(static_cast<size_t>(size), 0);
   rec[1] = 0x050200CD;
@@ -290,4 +298,5 @@ void dt_outafill(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
   recno = p;
   ut_freearr(0, base, index);
   dt_putattr(0, info.w[0], info.w[1], elem, status);
+  if (lost && status == 0) status = 100;
 }

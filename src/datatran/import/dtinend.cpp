@@ -199,21 +199,59 @@ int32_t key_length(const TEXT16* t) {
   return last;
 }
 
-// Entry f of the drawing's line-font table as a model line font; 0 when the entry or the
-// offset it holds lies outside the table element.
+// Entry f of the drawing's line-font table as a model line font; 0 when the entry does not
+// lie in the table's element or does not hold a pattern. The table is the host's
+// line-pattern record: data words 2 on are its index (entry f at data word f + 1), each with
+// the pattern number in its high half and, in its low half, the 0-based word offset of the
+// pattern's entry counted from the header word; the entry's second word holds the pattern
+// number in both halves. This is the record the export writes, so a font that goes out
+// comes back. Once the element walk has passed the table it is marked converted, which
+// leaves its length and its data words from the second on as they were: the reading needs
+// no more than those.
 int32_t line_font(int32_t f) {
   const int32_t t = DTCOM.linefonttab;
+  if (t <= 0 || f < 1) return 0;
   int32_t h[6];
   dt_hdrbits(t, h);
   const int32_t len = h[DT_HLEN];
-  if (t <= 0 || !dt_inarea(t, len) || f >= len) return 0;
+  if (!dt_inarea(t, len) || f + 1 >= len) return 0;
   int32_t w1 = 0;
-  dt_getwords(t, 1, f - 1, &w1);
-  const int32_t o = static_cast<int32_t>(static_cast<uint32_t>(w1) & 0xFFFFu);
-  if (o < 1 || o >= len) return 0;
+  dt_getwords(t, 1, f, &w1);
+  const uint32_t index = static_cast<uint32_t>(w1);
+  const int32_t o = static_cast<int32_t>(index & 0xFFFFu);
+  // The entry's descriptor word at offset o and its pattern-number word behind it.
+  if (o < 2 || o + 1 >= len) return 0;
   int32_t w2 = 0;
-  dt_getwords(t, 1, o - 1, &w2);
-  return static_cast<int32_t>(static_cast<uint32_t>(w2) >> 16) + kHostFontBase;
+  dt_getwords(t, 1, o, &w2);
+  const uint32_t number = static_cast<uint32_t>(w2) >> 16;
+  if (number != (index >> 16) || number != (static_cast<uint32_t>(w2) & 0xFFFFu)) return 0;
+  return static_cast<int32_t>(number) + kHostFontBase;
+}
+
+// Width number wd with the width-byte pair (b2, b3) onto e (each type-2 member of a line
+// group). The number is given as it stands, whether or not the new model's width table
+// holds its entry yet: the element comes back with the width it went out with.
+void width_number(const ELEM_REF& e, int32_t wd, int32_t b2, int32_t b3) {
+  int32_t entry = wd, st = 0;
+  el_setwpair(2, e, static_cast<double>(wd), b2, b3, entry, st);
+  const bool pair = (b2 == 0 && b3 == 0) || (b2 == 59 && b3 == 59) || (b2 == 60 && b3 == 60);
+  if (st == 0 || !pair || el_gettype(e) == kTextType) return;
+  const auto put = [&](const ELEM_REF& m) {
+    el_setwidth(wd, m);
+    el_setbyte2(b2, m);
+    el_setbyte3(b3, m);
+  };
+  if (el_gettype(e) != 3018 || el_getsubtype(e) != 4) {
+    put(e);
+    return;
+  }
+  const int32_t n = el_datlen(e);
+  for (int32_t i = 0; i < n; ++i) {
+    ELEM_REF m{e.hdl, 0};
+    el_getrefs(e, 1, i, &m);
+    m.hdl = e.hdl;
+    if (m.off != 0 && el_gettype(m) == 2) put(m);
+  }
 }
 
 struct Trailer {
@@ -277,7 +315,7 @@ void attribute(Trailer& tr, int32_t n, int32_t ln) {
       int32_t t = 2, code = 0;
       el_widthcode(2, e, t, entry, code, st);
     } else {
-      el_setwpair(2, e, static_cast<double>(wd), b2, b3, entry, st);
+      width_number(e, wd, b2, b3);
     }
   }
 }

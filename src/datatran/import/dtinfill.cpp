@@ -10,6 +10,7 @@
 #include "datatran/import/dtread.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
+#include "modelfile/views/mfvset.h"
 #include "regen/afrec.h"
 
 namespace {
@@ -97,7 +98,7 @@ void dt_inareafill(const int32_t& value, const int32_t& msg, const int32_t& p, c
   ref = fill;
   // One work array for every loop; it holds the longest loop the check lets through.
   std::vector<double> work(kMaxReals);
-  bool done = false;
+  bool done = false, partial = false;
   int32_t r = q + 8;
   for (int32_t i = 1; i <= loops; ++i) {
     const int32_t n = static_cast<int32_t>(word_at(r + 1) & 0xFFFFu);
@@ -105,22 +106,31 @@ void dt_inareafill(const int32_t& value, const int32_t& msg, const int32_t& p, c
     if (m < 1) {
       // A loop without reals would not advance the walk.
       dt_rptmsg(kMsgLoop, DTRPT, 0);
-      done = true;
+      done = partial = true;
       break;
     }
     if (m > kMaxReals) {
       dt_rptmsg(kMsgLong, DTRPT, 0);
-      done = true;
+      done = partial = true;
       break;
     }
     dt_readelem(p, m, r + 1 - p, work.data());
     af_updrecs(fill, i, m, work.data(), st);
     if (st != 0) {
       dt_rptmsg(kMsgLoop, DTRPT, 0);
-      done = true;
+      done = partial = true;
       break;
     }
     r += n;
+  }
+  if (partial) {
+    // A fill whose loops could not all be read is left out, not kept in part: the loop's
+    // report line names the cause, the element's line names the element.
+    int32_t ds = 0;
+    mf_delel(fill, ds);
+    ref = ELEM_REF{0, 0};
+    dt_inend(1, p, ref, status);
+    return;
   }
   if (!done && form == 1) {
     af_updgeom(fill, st);

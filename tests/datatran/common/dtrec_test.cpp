@@ -51,13 +51,19 @@ TEST(Hfp, PublishedValuesAndEdges) {
       {1.0 + std::ldexp(1.0, -52), 0x41100000, 0x41100000, 0x00000001},
       {-118.625, 0xC276A000, 0xC276A000, 0},
       {0.1, 0x40199999, 0x40199999, 0x9999999A},
+      // Beyond the range: the largest value of the value's own sign.
       {std::ldexp(1.0, 252), 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
-      {-std::ldexp(1.0, 252), 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
+      {-std::ldexp(1.0, 252), 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
       {std::ldexp(1.0, -260), 0x00100000, 0x00100000, 0},
       {std::ldexp(1.0, -261), 0x00100000, 0x00100000, 0},
       {1.0e80, 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
-      {-1.0e80, 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
-      {std::numeric_limits<double>::infinity(), 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
+      {-1.0e80, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+      {std::numeric_limits<double>::max(), 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFFFFFF},
+      {-std::numeric_limits<double>::max(), 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+      // Not finite: 0 (the writers refuse the element before, or report it).
+      {std::numeric_limits<double>::infinity(), 0, 0, 0},
+      {-std::numeric_limits<double>::infinity(), 0, 0, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
       {std::numeric_limits<double>::denorm_min(), 0x00100000, 0x00100000, 0},
   };
   for (const Row& r : rows) {
@@ -69,6 +75,30 @@ TEST(Hfp, PublishedValuesAndEdges) {
     dt_dbl2hfp2(r.x, w2);
     EXPECT_EQ(static_cast<uint32_t>(w2[0]), r.high);
   }
+}
+
+// The writers count the values the host form could not hold: each finite value beyond the
+// range once, each value that is not finite once, in both forms; values in the range and
+// below it count nothing.
+TEST(Hfp, ValuesTheHostCannotHoldAreCounted) {
+  dt_recstart();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double in[] = {1.0,
+                       -1e80,
+                       1e300,
+                       std::ldexp(1.0, -300),
+                       inf,
+                       -inf,
+                       std::numeric_limits<double>::quiet_NaN()};
+  for (double x : in) {
+    hfp(x);
+    hfpl(x);
+  }
+  EXPECT_EQ(DTREC.clamped, 4);
+  EXPECT_EQ(DTREC.nonfinite, 6);
+  dt_recmodel();
+  EXPECT_EQ(DTREC.clamped, 0);
+  EXPECT_EQ(DTREC.nonfinite, 0);
 }
 
 // The test's own encoder: |x| = f 2^k (frexp), E = ceil(k / 4), F = |x| / 16^E in [1/16, 1);
@@ -123,8 +153,10 @@ TEST(Hfp, MillionDoublesAgainstTheReferenceEncoder) {
     const Ref r = reference(x);
     const uint32_t w = hfp(x);
     const auto [hi, lo] = hfpl(x);
+    if (!std::isfinite(x)) continue;
     if (!r.in_range) {
-      ASSERT_EQ(w, r.c > 127 ? 0x7FFFFFFFu : 0x00100000u) << x;
+      const uint32_t big = std::signbit(x) ? 0xFFFFFFFFu : 0x7FFFFFFFu;
+      ASSERT_EQ(w, r.c > 127 ? big : 0x00100000u) << x;
       continue;
     }
     ASSERT_EQ(w, r.high) << x;

@@ -158,4 +158,17 @@ TEST_F(DtAttrTest, PatternedConicForVersion20IsReported) {
   EXPECT_EQ(lines(), (std::vector<int32_t>{800167, 800368}));
 }
 
+// One word passed as both the previous status and the status: a failed geometry record is
+// still reported, and no attribute record is written for it.
+TEST_F(DtAttrTest, OneWordForBothStatusesIsReadBeforeItIsSet) {
+  const ELEM_REF e = make(2, 0, {1, 2, 3, 4, 5}, 23, 0, 5);
+  const int32_t p = DTREC.fill;
+  int32_t st = 12;
+  dt_putattr(st, 2, 0, e, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(DTREC.fill, p);
+  close_report();
+  EXPECT_EQ(lines(), std::vector<int32_t>{800026});
+}
+
 }  // namespace

@@ -59,7 +59,10 @@ TEST_F(DtConicTest, StoredConicWithFourValuesGivesSixAndTheFormWord) {
   EXPECT_EQ(words(p, p + 9), want);
 }
 
-TEST_F(DtConicTest, PolylineInTheLongFormCountsItsCoordinatesWith3F) {
+// The long form's precision extension: code -3, mode 3 and the coordinate count, and the
+// low word of the record's data word j at the extension's data word j + 1 (the two leading
+// integers have zero low words).
+TEST_F(DtConicTest, PolylineInTheLongFormCarriesAPrecisionExtension) {
   for (int longreal = 0; longreal <= 1; ++longreal) {
     SCOPED_TRACE(longreal);
     dt_recmodel();
@@ -76,8 +79,10 @@ TEST_F(DtConicTest, PolylineInTheLongFormCountsItsCoordinatesWith3F) {
     std::vector<uint32_t> want{hdrw(0, 3, 10, 4, 7), 49u, 7u};
     for (double v : xy) want.push_back(hs(v));
     if (longreal == 1) {
-      want.push_back(hdrw(1, 5, 15, 4, 6));
-      want.push_back(0x00003F04u);
+      want.push_back(hdrw(1, 5, 15, 4, 8));
+      want.push_back(0xFFFD0304u);
+      want.push_back(0u);
+      want.push_back(0u);
       for (double v : xy) want.push_back(hl(v));
     }
     EXPECT_EQ(words(p, p + static_cast<int32_t>(want.size())), want);
@@ -93,6 +98,7 @@ TEST_F(DtConicTest, RectangleBoxSeededFromItsFirstCorner) {
       {{0, 1, 1, 5, 1, 5, 3, 1, 3}, 0},
       {{0, 20000, 20000, 20010, 20000, 20010, 20004, 20000, 20004}, 1},
       {{0, -20000, -20000, -19990, -20000, -19990, -19996, -20000, -19996}, 1},
+      {{0, 1, 1, 5, 1, 5, 3, 1, 3}, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v[1]);
@@ -107,7 +113,8 @@ TEST_F(DtConicTest, RectangleBoxSeededFromItsFirstCorner) {
       loy = std::min(loy, c.v[k + 1]);
       hiy = std::max(hiy, c.v[k + 1]);
     }
-    const double hw = (hix - lox) / 2 * (c.font == 0 ? -1 : 1);
+    // The sign says filled (the filled font) or outline (every other font).
+    const double hw = (hix - lox) / 2 * (c.font == -1 ? 1 : -1);
     EXPECT_EQ(words(p, p + 5),
               record(0, 3, 1, 0, {(lox + hix) / 2, (loy + hiy) / 2, hw, (hiy - loy) / 2}, false));
   }

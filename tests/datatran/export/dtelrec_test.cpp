@@ -4,13 +4,16 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "datatran/common/dtcom.h"
 #include "datatran/dt_ebcdic.h"
+#include "datatran/export/dtconic.h"
 #include "dtexp_fixture.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
 #include "model/propblk.h"
 
 using namespace dtexp_test;
@@ -93,14 +96,33 @@ TEST_F(DtElRecTest, EveryConverterInTheShortAndTheLongForm) {
          return std::vector<double>{d[0], d[1], -d[2]};
        },
        3},
-      {"arc 3/2 font 1", dt_out3s2, 3, 2, 1, 0, {1.5, 2.5, 3.5}, 1, 3, same, 3},
+      // Every font but the filled one is an outline: the size goes out negative.
+      {"arc 3/2 font 1",
+       dt_out3s2,
+       3,
+       2,
+       1,
+       0,
+       {1.5, 2.5, 3.5},
+       1,
+       3,
+       [](const std::vector<double>& d) {
+         return std::vector<double>{d[0], d[1], -d[2]};
+       },
+       3},
+      {"arc 3/2 filled", dt_out3s2, 3, 2, -1, 0, {1.5, 2.5, 3.5}, 1, 3, same, 3},
       {"view", dt_out2000, 2000, 0, 0, 0, d5, 5, 0, same, 5},
       {"2002/3", dt_out2002s3, 2002, 3, 0, 0, d5, 1, 5,
        [](const std::vector<double>& d) {
          return std::vector<double>{d[0], d[1], d[2] * d[4] * 0.5, d[3] * d[4] * 0.5};
        },
        5},
-      {"2002/4", dt_out2002s4, 2002, 4, 1, 0, d5, 1, 4, same, 5},
+      {"2002/4 font 1", dt_out2002s4, 2002, 4, 1, 0, d5, 1, 4,
+       [](const std::vector<double>& d) {
+         return std::vector<double>{d[0], d[1], d[2], d[3], -d[4]};
+       },
+       5},
+      {"2002/4 filled", dt_out2002s4, 2002, 4, -1, 0, d5, 1, 4, same, 5},
       {"2002/4 font 0 width 1",
        dt_out2002s4,
        2002,
@@ -138,6 +160,84 @@ TEST_F(DtElRecTest, EveryConverterInTheShortAndTheLongForm) {
       EXPECT_EQ(run(c.conv, s), DT_SHORTELEM);
       EXPECT_EQ(DTREC.fill, DT_FIRSTREC);
     }
+  }
+}
+
+// A filled full circle goes out as the host's filled disc (a mark of positive size); a
+// filled arc as its outline in font 0, its loss reported; never in the font 7 that the
+// filled font's low bits would give.
+TEST_F(DtElRecTest, FilledCirclesAndArcs) {
+  const double two_pi = 6.283185307179586;
+  for (int longreal = 0; longreal <= 1; ++longreal) {
+    SCOPED_TRACE(longreal);
+    dt_recmodel();
+    DTEXP.longreal = longreal;
+    DTEXP.view = 3;
+    const ELEM_REF disc = make(3, 0, {1.5, -2.25, 3.0, 0.0, two_pi}, -1);
+    int32_t p = DTREC.fill;
+    ASSERT_EQ(run(dt_out3s0, disc), 0);
+    std::vector<uint32_t> want = record(0, 3, 1, 3, {1.5, -2.25, 3.0}, longreal == 1);
+    EXPECT_EQ(words(p, p + static_cast<int32_t>(want.size())), want);
+    const ELEM_REF arc = make(3, 0, {1.5, -2.25, 3.0, 0.5, 2.0}, -1);
+    p = DTREC.fill;
+    EXPECT_EQ(run(dt_out3s0, arc), 100);
+    want = record(0, 0, 3, 3, {1.5, -2.25, 3.0, 0.5, 2.0}, longreal == 1);
+    EXPECT_EQ(words(p, p + static_cast<int32_t>(want.size())), want);
+  }
+  // A filled arc left out for a value that is not finite: only that is reported.
+  const ELEM_REF bad =
+      make(3, 0, {1.5, std::numeric_limits<double>::quiet_NaN(), 3.0, 0.5, 2.0}, -1);
+  const int32_t p = DTREC.fill;
+  EXPECT_EQ(run(dt_out3s0, bad), 100);
+  EXPECT_EQ(DTREC.fill, p);
+  close_report();
+  EXPECT_EQ(lines(), (std::vector<int32_t>{800342, 800342, 800340}));
+}
+
+// A value beyond the host's range goes out as the largest value of its own sign and is
+// reported; a value that is not finite leaves the element out, reported. Both count as a
+// loss of the element (status 100).
+TEST_F(DtElRecTest, ValuesTheHostRealsCannotHold) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Row {
+    const char* what;
+    Conv conv;
+    int32_t type;
+    double v;        // the third value of the element
+    bool written;    // the record is written
+    uint32_t third;  // its third value's word
+    int32_t line;    // the report line
+  } rows[] = {
+      {"line -1e80", dt_outtype2, 2, -1e80, true, 0xFFFFFFFFu, 800339},
+      {"line 1e80", dt_outtype2, 2, 1e80, true, 0x7FFFFFFFu, 800339},
+      {"line inf", dt_outtype2, 2, inf, false, 0, 800340},
+      {"line nan", dt_outtype2, 2, std::numeric_limits<double>::quiet_NaN(), false, 0, 800340},
+      {"point 1/5 -inf", dt_out1s5, 1, -inf, false, 0, 800340},
+      {"point 1/5 -1e300", dt_out1s5, 1, -1e300, true, 0xFFFFFFFFu, 800339},
+      {"polyline inf", dt_out21s0, 21, inf, false, 0, 800340},
+  };
+  md_setflag88(h, 1);  // a model of double precision holds values beyond the host's range
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    dt_recmodel();
+    const int32_t sub = r.type == 1 ? 5 : 0;
+    const ELEM_REF e = r.type == 21 ? make(21, 0, {0.0, 0.5, 1.5, r.v, 2.0})
+                                    : make(r.type, sub, {0.5, 1.5, r.v, 2.0, 3.0});
+    marker();
+    const size_t before = lines().size();
+    const int32_t p = DTREC.fill;
+    EXPECT_EQ(run(r.conv, e), 100);
+    if (r.written) {
+      EXPECT_EQ(word(p + 3), r.third);
+      EXPECT_EQ(word(p + 1), hs(0.5));
+    } else {
+      EXPECT_EQ(DTREC.fill, p);
+    }
+    const std::vector<int32_t> l = lines();
+    ASSERT_GT(l.size(), before);
+    EXPECT_EQ(l.back(), r.line);
+    EXPECT_EQ(DTREC.clamped, 0);
+    EXPECT_EQ(DTREC.nonfinite, 0);
   }
 }
 

@@ -188,6 +188,26 @@ TEST_F(DtOutFill, RecordOfLoopsAndItems) {
   EXPECT_NE(want[0] & (1u << 23), 0u);  // the negative view sets bit 23
 }
 
+// The interior colour travels in one byte: 0 to 255 as it stands; any other colour would
+// come back as another one, so it goes out as 0 and its loss is reported (status 100).
+TEST_F(DtOutFill, AnInteriorColourOutsideItsByteIsReportedNotChanged) {
+  for (int32_t colour : {0, 5, 255, -5, -1, 256, 300}) {
+    SCOPED_TRACE(colour);
+    dt_recmodel();
+    const ELEM_REF f = fill(1, info(4, 0, colour), {{0, 0, 2, 0, 2, 2}});
+    marker();
+    const size_t before = lines().size();
+    const int32_t p = DTREC.fill;
+    const bool fits = colour >= 0 && colour <= 255;
+    EXPECT_EQ(run(f, 2), fits ? 0 : 100);
+    EXPECT_EQ((word(p + 7) >> 8) & 0xFFu, fits ? static_cast<uint32_t>(colour) : 0u);
+    const std::vector<int32_t> l = lines();
+    ASSERT_GE(l.size(), before);
+    const std::vector<int32_t> added(l.begin() + static_cast<std::ptrdiff_t>(before), l.end());
+    EXPECT_EQ(added, fits ? std::vector<int32_t>{} : std::vector<int32_t>{800341});
+  }
+}
+
 TEST_F(DtOutFill, WithoutASecondPartFormAndLengthAreZeroUnlessTheEdgeFlagIsOne) {
   for (int32_t edge : {0, 1}) {
     SCOPED_TRACE(edge);

@@ -24,6 +24,23 @@ using namespace dtimp_test;
 
 namespace {
 
+// The data words of a host line-pattern table holding the patterns numbered nums, in that
+// order: the count and code 3, one index word per entry (pattern number, and the entry's
+// 0-based word offset counted from the table's header word), then the entries: a
+// descriptor (2 length bytes, entry length 3), the pattern number in both halves and one
+// word of dash and gap lengths.
+std::vector<uint32_t> host_patterns(const std::vector<uint32_t>& nums) {
+  const uint32_t n = static_cast<uint32_t>(nums.size());
+  std::vector<uint32_t> d{(n << 16) | 3u};
+  for (uint32_t k = 0; k < n; ++k) d.push_back((nums[k] << 16) | (2u + n + 3u * k));
+  for (uint32_t num : nums) {
+    d.push_back(0x00020103u);
+    d.push_back((num << 16) | num);
+    d.push_back(0x03020000u);
+  }
+  return d;
+}
+
 class DtEnd : public DtImpTest {
  protected:
   void SetUp() override {
@@ -126,6 +143,10 @@ TEST_F(DtEnd, AttributeWords) {
       {"thickness on a text: nothing", 1002, 0x00F50000u, 0, 0, 0, -1, 0},
       {"width 10 of the second range", 3, 0x000A0081u, 0, 0, 250, 250, 0},
       {"width 10 with the pair 60", 3, 0x000A0001u, 0, 0, 10, 10, 60},
+      // A width number beyond the entries of the new model's table: the number as it went.
+      {"width 12 with the pair 60", 3, 0x000C0001u, 0, 0, 12, 12, 60},
+      {"width 239", 3, 0x00EF0000u, 0, 0, 239, 239, 0},
+      // The host's patterns 5 and 7 (entries 1 and 2 of the table): fonts 25 and 27.
       {"font entry 1 and colour", 3, 0x01000300u, 3, 25, 0, -1, 0},
       {"font entry 2", 3, 0x02000000u, 0, 27, 0, -1, 0},
   };
@@ -133,7 +154,7 @@ TEST_F(DtEnd, AttributeWords) {
     SCOPED_TRACE(c.what);
     dt_recstart();
     Writer w;
-    DTCOM.linefonttab = w.elem(0, 9, 0, {3, 4, 0x00050000u, 0x00070000u});
+    DTCOM.linefonttab = w.elemv(0, 9, 0, host_patterns({5, 7}));
     const int32_t p = w.elem(0, 2, 0, {1, 2, 3});
     const int32_t n = w.elem(3, 15, 0, {c.attr});
     w.finish();
@@ -171,10 +192,16 @@ TEST_F(DtEnd, AttributeWords) {
 
 TEST_F(DtEnd, AFontEntryOutsideTheTableGivesNoFont) {
   Writer w;
-  DTCOM.linefonttab = w.elem(0, 9, 0, {3, 0x0000FFFFu, 0x00050000u});
+  // Index entries: offset 65535, offset 0, and an entry whose pattern word names another
+  // pattern than its index word.
+  DTCOM.linefonttab = w.elem(
+      0, 9, 0,
+      {0x00030003u, 0x0001FFFFu, 0x00020000u, 0x00030005u, 0x00020103u, 0x00040004u, 0x01010000u});
   const int32_t p = w.elem(0, 2, 0, {1, 2, 3});
   const int32_t n1 = w.elem(3, 15, 0, {0x09000000u});  // entry 9: beyond the table
-  const int32_t n2 = w.elem(3, 15, 0, {0x02000000u});  // entry 2: offset 65535
+  const int32_t n2 = w.elem(3, 15, 0, {0x01000000u});  // entry 1: offset 65535
+  const int32_t n3 = w.elem(3, 15, 0, {0x02000000u});  // entry 2: offset 0
+  const int32_t n4 = w.elem(3, 15, 0, {0x03000000u});  // entry 3: pattern 3 finds 4
   w.finish();
   const ELEM_REF e = elem(3);
   marker();
@@ -185,6 +212,24 @@ TEST_F(DtEnd, AFontEntryOutsideTheTableGivesNoFont) {
   EXPECT_EQ(el_getfont(e), 0);
   EXPECT_TRUE(marked(n1));
   EXPECT_TRUE(marked(n2));
+  EXPECT_TRUE(marked(n3));
+  EXPECT_TRUE(marked(n4));
+}
+
+// The table stays readable once the walk has marked it converted (its header a filler, its
+// data word 1 the model offset): the entries after it still find their fonts.
+TEST_F(DtEnd, TheLineFontTableIsReadAfterItWasMarked) {
+  Writer w;
+  DTCOM.linefonttab = w.elemv(0, 9, 0, host_patterns({1, 2, 3}));
+  const int32_t p = w.elem(0, 2, 0, {1, 2, 3});
+  w.elem(3, 15, 0, {0x03000000u});
+  w.finish();
+  dt_markdone(DTCOM.linefonttab, ELEM_REF{h, 0});
+  const ELEM_REF e = elem(3);
+  int32_t st = -1;
+  dt_inend(0, p, e, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(el_getfont(e), 23);
 }
 
 TEST_F(DtEnd, SetMembershipsAndOneSelectionContext) {

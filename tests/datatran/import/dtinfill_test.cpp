@@ -13,6 +13,7 @@
 #include "dtimp_fixture.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
+#include "model/mdrec.h"
 #include "regen/afrec.h"
 
 namespace {
@@ -42,6 +43,11 @@ class DtFill : public DtImpTest {
     DtImpTest::SetUp();
     make_model();
     DTCODES[3 * (60 - 1) + 1] = 1;
+    open_report();
+  }
+  void TearDown() override {
+    close_report();
+    DtImpTest::TearDown();
   }
   Writer w;
   // The record at the writer's place: description at data word 2 (offset 1).
@@ -90,6 +96,17 @@ class DtFill : public DtImpTest {
     int32_t st = 0;
     el_fillgeom(af, rec, v, st);
     return v[3];
+  }
+  // The live area fills and fill parts of the model being built.
+  int32_t fills_in_model() const {
+    const int32_t* rec = md_recptr(h);
+    int32_t n = 0;
+    for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+      const ELEM_REF e{h, off};
+      const int32_t t = el_reflive(e) ? el_gettype(e) : 0;
+      if (t == 3025 || t == 2010 || t == 2011 || t == 2012) ++n;
+    }
+    return n;
   }
   static int32_t font_of(const ELEM_REF& e) {
     ELEM_INFO hi{};
@@ -151,6 +168,7 @@ TEST_F(DtFill, FormsSettingsAndLoopChecks) {
     int32_t value, status;
     const char* line;  // first 8 characters of the last line; "" none written
     int32_t loops;     // -1: no area fill
+    int32_t cause;     // the line before the last one (the loop that stopped), 0 not looked at
   };
   Fill form2;
   form2.form = 2;
@@ -168,16 +186,17 @@ TEST_F(DtFill, FormsSettingsAndLoopChecks) {
   unknown.form = 1;
   unknown.pattern = 17;
   unknown.loops = {square(0, 0, 1)};
+  // A fill whose loops stop early is left out whole: the loop's line, then the element's.
   const Row rows[] = {
-      {"form 2", form2, 1, 100, "DTR0292W", -1},
-      {"setting 0", form2, 0, 100, "", -1},
-      {"setting 3", form2, 3, 100, "DTR0157W", -1},
-      {"loop of 2,501 words", long_ok, 2, 0, "", 1},
-      {"loop of 2,502 words", long_bad, 1, 100, "DTR0296W", 0},
-      {"loop count 0", zero, 1, 100, "DTR0294W", 0},
-      {"loop count 1", oneword, 1, 100, "DTR0294W", 0},
-      {"odd count of reals", odd, 1, 100, "DTR0294W", 0},
-      {"hatching without a pattern", unknown, 1, 100, "DTR0297W", 1},
+      {"form 2", form2, 1, 100, "DTR0292W", -1, 0},
+      {"setting 0", form2, 0, 100, "", -1, 0},
+      {"setting 3", form2, 3, 100, "DTR0157W", -1, 0},
+      {"loop of 2,501 words", long_ok, 2, 0, "", 1, 0},
+      {"loop of 2,502 words", long_bad, 1, 100, "DTR0107W", -1, 800296},
+      {"loop count 0", zero, 1, 100, "DTR0107W", -1, 800294},
+      {"loop count 1", oneword, 1, 100, "DTR0107W", -1, 800294},
+      {"odd count of reals", odd, 1, 100, "DTR0107W", -1, 800294},
+      {"hatching without a pattern", unknown, 1, 100, "DTR0297W", 1, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -185,6 +204,7 @@ TEST_F(DtFill, FormsSettingsAndLoopChecks) {
     marker();
     const std::string mark = dt_rptlast();
     ELEM_REF af{0, 0};
+    const int32_t fills = fills_in_model();
     EXPECT_EQ(convert(p, af, r.value), r.status);
     if (std::string(r.line).empty())
       EXPECT_EQ(std::string(dt_rptlast()), mark);
@@ -194,6 +214,13 @@ TEST_F(DtFill, FormsSettingsAndLoopChecks) {
       EXPECT_EQ(af.off, 0);
     else
       EXPECT_EQ(loops_of(af), r.loops);
+    if (r.cause != 0) {
+      const std::vector<int32_t> l = lines();
+      ASSERT_GE(l.size(), 2u);
+      EXPECT_EQ(l[l.size() - 2], r.cause);
+      // Nothing of the fill stays in the model.
+      EXPECT_EQ(fills_in_model(), fills);
+    }
   }
 }
 
