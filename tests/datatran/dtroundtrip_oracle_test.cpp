@@ -1076,6 +1076,9 @@ void DtOracle::run_oracle() {
       clear_report();
     }
   }
+  if (getenv("ORACLE_SEEN") != nullptr)
+    for (const Known& k : kNotYetMended)
+      if (seen.count(&k) != 0) std::printf("SEEN %s | %s\n", k.item, k.field);
   // Every prescribed loss is seen: the table holds no entry that the drawing does not show.
   // Every prescribed loss of the drawing's own cases is seen: the table holds no entry that
   // the drawing does not show (an entry bound to a detail is one outcome of its case).
