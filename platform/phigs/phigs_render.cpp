@@ -1084,6 +1084,11 @@ class CairoSink : public Sink {
       const std::vector<std::string> chars = utf8_chars(t.utf8);
       const double k0 = first_cell(t.h, chars.size());
       for (size_t k = 0; k < chars.size(); ++k) {
+        // The fixed face's zero carries a dot that, at the size of a message band, reads as
+        // an eight: a zero is drawn from the proportional face, whose zero is open.
+        const bool zero = chars[k] == "0";
+        if (zero) select_text_font(cr_);
+        if (zero) cairo_set_font_matrix(cr_, &fm);
         cairo_text_extents_t ext;
         cairo_text_extents(cr_, chars[k].c_str(), &ext);
         const double c = k0 + static_cast<double>(k);
@@ -1091,6 +1096,10 @@ class CairoSink : public Sink {
         const double oy = t.origin.y + t.pitch.y * c - 0.5 * ext.y_advance + t.up.y * dy;
         cairo_move_to(cr_, ox, oy);
         cairo_show_text(cr_, chars[k].c_str());
+        if (zero) {
+          select_text_font(cr_, true);
+          cairo_set_font_matrix(cr_, &fm);
+        }
       }
       cairo_new_path(cr_);
     } else if (std::fabs(fm.xx * fm.yy - fm.xy * fm.yx) > 1e-6) {

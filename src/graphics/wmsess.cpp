@@ -180,8 +180,9 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status) {
       phstat.ses_auxwdo = id;
     setview(id, r[0], views.data(), u, st);
     if (st != 0) return;
+    // A model without the element of the current view (a drawing fetched without a grid)
+    // shows its elements all the same; the window is set up whatever the show gave.
     wm_shwmdl(0, 1, &id, st);
-    if (st != 0) return;
     const int32_t last = last_session_window();
     WMBNDVP(id, 1, last, st);
     WMSETICN(id, 1, 1, 1, 0, st);
@@ -214,8 +215,9 @@ void wm_laywdo(const int32_t& source, const int32_t& code, int32_t& status) {
     setview(ids[i], r[i], views.data() + WM_VIEWWORDS * i, u, st);
     if (st != 0) return;
   }
+  // As for the overview: the windows become the configuration and slot 1's window current
+  // whatever the show gave, so that the view commands reach them.
   wm_shwmdl(0, n, ids, st);
-  if (st != 0) return;
   int32_t cfg = 0;
   WMCRTCFG(cfg, n, ids, st);
   if (st != 0) return;

@@ -137,6 +137,37 @@ TEST_F(WmSess, PresetLayouts) {
   EXPECT_EQ(windows(), 0);
 }
 
+// A model without the element of its current view (a drawing fetched from a host that sent
+// no grid) still gets its windows: the layout is made a configuration, slot 1's window is
+// current, and the overview opens beside it, so that the view commands reach them.
+TEST_F(WmSess, AModelWithoutItsViewElementGetsItsWindows) {
+  int32_t* rw = el_datablk(ELEM_REF{h, 1});
+  ASSERT_NE(rw, nullptr);
+  rw[2 + 11] = 0;
+  int32_t key = 0, kst = 0;
+  el_viewkey(0, key, kst);
+  ASSERT_EQ(kst, 1) << "the model has no view element";
+  for (const int32_t code : {1, 6}) {
+    SCOPED_TRACE(code);
+    int32_t st = -1;
+    wm_laywdo(2, code, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_NE(phstat.ses_cfg, 0);
+    EXPECT_NE(wmca.curwdo, 0);
+    EXPECT_EQ(wmca.curwdo, phstat.ses_slot[0][0]);
+    EXPECT_EQ(phstat.ses_curwdo, wmca.curwdo);
+    if (code == 1) {
+      const int32_t main = wmca.curwdo;
+      wm_wdocmd(0, 8, st);
+      EXPECT_NE(phstat.ses_ovwdo, 0);
+      EXPECT_EQ(wmca.curwdo, main);
+      wm_wdocmd(0, 8, st);
+      EXPECT_EQ(phstat.ses_ovwdo, 0);
+    }
+    wm_delall(st);
+  }
+}
+
 TEST_F(WmSess, OverviewCommandTwice) {
   int32_t st = -1;
   wm_laywdo(2, 1, st);

@@ -451,3 +451,65 @@ TEST_F(RenderTest, OtherPrecisionsKeepTheProportionalFace) {
 
 }  // namespace
 }  // namespace phigs_test
+
+namespace phigs_test {
+namespace {
+
+// At the sizes of the message bands, each digit of a string-precision text has a glyph of its
+// own: no two digits ink the same pixels, and a zero is told from an eight by its middle: the
+// middle of a zero's box is open, an eight's is inked.
+TEST_F(RenderTest, BandDigitsAreToldApart) {
+  for (const float h : {8.0f, 9.5f, 12.0f}) {
+    SCOPED_TRACE(h);
+    start(200, 24);
+    pixel_view(1);
+    open(1);
+    const int32_t prec = 0, base = 4, normal = 0;
+    pstxpr(&prec);
+    const float xp = 1.25f, sp = 0.0f;
+    pschxp(&xp);
+    pschsp(&sp);
+    pstxal(&normal, &base);
+    const float tx = 10, ty = 6;
+    text16("0123456789", tx, ty, h);
+    close();
+    post(1, 1);
+    const double pitch = h * xp;
+    // Each cell's inked pixels, and the box of its ink.
+    struct Glyph {
+      std::vector<std::pair<int, int>> ink;
+      int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
+    };
+    std::vector<Glyph> g(10);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        if (at(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) == kBlack) continue;
+        const int k = static_cast<int>(std::floor((x + 0.5 - (tx - 0.5 * pitch)) / pitch));
+        ASSERT_TRUE(k >= 0 && k < 10) << x;
+        const int cx = x - static_cast<int>(std::lround(tx - 0.5 * pitch + k * pitch));
+        Glyph& d = g[static_cast<std::size_t>(k)];
+        d.ink.emplace_back(cx, y);
+        d.x0 = std::min(d.x0, x);
+        d.x1 = std::max(d.x1, x);
+        d.y0 = std::min(d.y0, y);
+        d.y1 = std::max(d.y1, y);
+      }
+    for (int a = 0; a < 10; ++a)
+      for (int b = a + 1; b < 10; ++b)
+        EXPECT_NE(g[static_cast<std::size_t>(a)].ink, g[static_cast<std::size_t>(b)].ink)
+            << a << " and " << b;
+    // Ink in the middle third of the box, on its middle row.
+    auto middle_inked = [&](int k) {
+      const Glyph& d = g[static_cast<std::size_t>(k)];
+      const int ym = (d.y0 + d.y1) / 2, w = d.x1 - d.x0 + 1;
+      for (int x = d.x0 + w / 3; x <= d.x1 - w / 3; ++x)
+        if (at(static_cast<float>(x) + 0.5f, static_cast<float>(ym) + 0.5f) != kBlack) return true;
+      return false;
+    };
+    EXPECT_FALSE(middle_inked(0));
+    EXPECT_TRUE(middle_inked(8));
+  }
+}
+
+}  // namespace
+}  // namespace phigs_test

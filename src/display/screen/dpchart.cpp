@@ -155,7 +155,9 @@ void dp_msgarea(const int32_t& line, const int32_t& format) {
   qrygeo(&g[0], &g[1], &g[2], &g[3]);
   float h = 0, w = 0, s = 0;
   dp_qtxtsz(1, h, w, s);
-  const float y0 = msgarea.base[line - 1] - 0.25f * h, y1 = y0 + h;
+  // From below the descenders to above the ascenders of the line's characters (a quarter of
+  // the height either side of the base line and the character height), as an input field.
+  const float y0 = msgarea.base[line - 1] - 0.25f * h, y1 = msgarea.base[line - 1] + h;
   for (int32_t k = 1; k <= n; ++k) {
     const float x0 = g[0] + 0.5f * w + static_cast<float>(first[k - 1] - 1) * (w + s);
     const float x1 = g[0] + static_cast<float>(last[k - 1]) * (w + s) + w;

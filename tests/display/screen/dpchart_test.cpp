@@ -38,10 +38,15 @@ TEST_F(MsgFields, BoxesOfZeroTwoAndTwelveFields) {
   float g[4];
   qrygeo(&g[0], &g[1], &g[2], &g[3]);
   const float h = msgarea.cellh, w = msgarea.cellw, s = msgarea.cellg;
-  // The boxes written out: label, pick id, one loop of four points, closing label.
+  // The boxes written out: label, pick id, one loop of four points, closing label. A box
+  // holds the line's characters: the face's descenders reach 0.24 heights below the base
+  // line, its ascenders 0.76 above it.
   auto boxes = [&](int32_t line, const std::vector<std::pair<int, int>>& fields) {
     std::vector<std::string> v;
-    const float y0 = msgarea.base[line - 1] - 0.25f * h, y1 = y0 + h;
+    const float base = msgarea.base[line - 1];
+    const float y0 = base - 0.25f * h, y1 = base + h;
+    EXPECT_LT(y0, base - 0.24f * h);
+    EXPECT_GT(y1, base + 0.76f * h);
     for (size_t k = 1; k <= fields.size(); ++k) {
       const int32_t id = 1000 * line + static_cast<int32_t>(k);
       const float x0 = g[0] + 0.5f * w + static_cast<float>(fields[k - 1].first - 1) * (w + s);
