@@ -629,7 +629,7 @@ class DtOracle : public DtImpTest {
   // Area fills only, under record code 2 for the fill record.
   bool fills = false;
   size_t expected_names(bool dp) const {
-    return fills ? 2u : views == 1 ? 6u : views == 2 ? 10u : dp ? 48u : 47u;
+    return fills ? 2u : views == 1 ? 6u : views == 2 ? 10u : dp ? 49u : 48u;
   }
   // An area fill of the interior colour with a square loop at x and a triangular hole.
   ELEM_REF area_fill(int32_t colour, double x) {
@@ -694,6 +694,8 @@ class DtOracle : public DtImpTest {
     blue.push_back(
         named(make(3, 0, {10.0, 10.0, 2.5, 0.0, 6.283185307179586}, 2, 3, 4), "circle of width 3"));
     blue.push_back(named(make(3, 0, {14.0, 10.0, 1.0, 0.5, 2.0}, 0, 1, 6), "arc of width 1"));
+    blue.push_back(
+        named(make(3, 0, {10.0, 16.0, 2.0, 0.0, 6.283185307179586}, 21, 0, 2), "circle of font 21"));
     named(make(3, 0, {18.0, 10.0, 1.0, 0.0, 6.283185307179586}, -1, 0, 7), "filled circle");
     named(make(3, 2, {22.0, 10.0, 1.5, 0.0, 6.283185307179586}, 0, 0, 6), "circle 3/2");
     // Conics of subtypes 3 and 4.

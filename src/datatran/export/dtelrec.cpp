@@ -68,6 +68,15 @@ void dt_fillloss(const ELEM_INFO& info, int32_t& status) {
   if (status == 0) status = 100;
 }
 
+void dt_endloss(const ELEM_INFO& info, int32_t& status) {
+  if (info.w[6] == 0 && info.w[7] == 0) return;
+  char text[60];
+  int32_t m = 0;
+  dt_outmsgtxt(info.w[0], info.w[1], m, text, 60);
+  dt_rptval(800343, DTRPT, 0, 1, text, 60);
+  if (status == 0) status = 100;
+}
+
 bool dt_tabletest(const int32_t& code, const int32_t& msg) {
   if (code == 0) return true;
   dt_rptelem(msg);
@@ -208,6 +217,7 @@ void dt_outtype2(const int32_t& code, const int32_t& msg, const ELEM_REF& elem,
     put(info, info.w[3], 2, 5, d, recno, status);
   }
   attrs_ok(info, elem, status);
+  if (status == 0) dt_endloss(info, status);
 }
 
 void dt_out2s8(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, const ELEM_INFO& info,
@@ -247,6 +257,7 @@ void dt_out3s0(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, co
   }
   put(info, info.w[3] == 8 ? 0 : info.w[3], 3, 5, d, recno, status);
   attrs_ok(info, elem, status);
+  if (status == 0) dt_endloss(info, status);
 }
 
 void dt_out3s2(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, const ELEM_INFO& info,

@@ -27,6 +27,9 @@ bool dt_finitevals(const double* values, const int32_t& n, int32_t& status);
 // The report of a filled element written as its outline, the host form having no fill for
 // its kind (800342 with the kind's description); a status of 0 becomes 100.
 void dt_fillloss(const ELEM_INFO& info, int32_t& status);
+// A line or arc with line-end symbols: the host's records of them hold no end symbols, so
+// the element goes without them, reported (status 100 when it was 0).
+void dt_endloss(const ELEM_INFO& info, int32_t& status);
 
 // Writes the handled mark: record number recno in property sub-record 5/0, display state
 // 7 (a record was written) or 6 (none), with header bit 27 toggled.

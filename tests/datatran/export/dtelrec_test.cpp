@@ -194,6 +194,30 @@ TEST_F(DtElRecTest, FilledCirclesAndArcs) {
   EXPECT_EQ(lines(), (std::vector<int32_t>{800342, 800342, 800340}));
 }
 
+// The host's line and arc records hold no line-end symbols: a line or arc with them goes
+// out whole, and the loss of its end symbols is reported; one without them reports nothing.
+TEST_F(DtElRecTest, LineEndSymbolsAreReportedAsLost) {
+  struct Row {
+    Conv conv;
+    int32_t type, start, end;
+    int32_t status;
+  };
+  const Row rows[] = {{dt_outtype2, 2, 0, 0, 0}, {dt_outtype2, 2, 1, 0, 100},
+                      {dt_outtype2, 2, 0, 9, 100}, {dt_out3s0, 3, 3, 4, 100},
+                      {dt_out3s0, 3, 0, 0, 0}};
+  int32_t lost = 0;
+  for (const Row& r : rows) {
+    dt_recmodel();
+    const ELEM_REF e = make(r.type, 0, {0.6, 0.8, 1.0, 0.25, 2.0}, 1, 0, 2, r.start, r.end);
+    const int32_t p = DTREC.fill;
+    EXPECT_EQ(run(r.conv, e), r.status) << r.type << " " << r.start << " " << r.end;
+    EXPECT_GT(DTREC.fill, p) << "the element is written";
+    if (r.status != 0) ++lost;
+  }
+  close_report();
+  EXPECT_EQ(lines(), std::vector<int32_t>(static_cast<size_t>(lost), 800343));
+}
+
 // A value beyond the host's range goes out as the largest value of its own sign and is
 // reported; a value that is not finite leaves the element out, reported. Both count as a
 // loss of the element (status 100).
