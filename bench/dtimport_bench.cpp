@@ -15,7 +15,7 @@
 #include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/create.h"
 #include "model/hooks.h"
 #include "model/mdrec.h"

@@ -14,7 +14,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtincurv.h"
 #include "datatran/import/dtinfill.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/ctx.h"
 #include "regen/afrec.h"
 

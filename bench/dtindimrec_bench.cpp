@@ -13,7 +13,7 @@
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/create.h"
 #include "ui/cstab.h"
 

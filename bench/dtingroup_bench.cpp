@@ -11,7 +11,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtinview.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 
 namespace {
 

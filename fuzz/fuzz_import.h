@@ -28,7 +28,7 @@
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtinhdr.h"
 #include "datatran/import/dtorient.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "datatran/import/dtrotview.h"
 #include "fuzz_model.h"
 #include "model/create.h"
@@ -132,7 +132,7 @@ inline void walk(FuzzInput in, int32_t codecol = 2) {
   DTIMP.dflttxth = DTCOM.basetxt;
   DTIMP.txtbase = static_cast<float>(DTCOM.basetxt);
   const uint8_t opts = in.byte();
-  DTOPTS.pelto = opts & 1;
+  DTRECTAB.pelto = opts & 1;
   DTOPTS.varlow = (opts >> 1) & 1;
   DTIMP.parametric = (opts >> 2) & 1;
   const bool lplot = ((opts >> 3) & 1) != 0;

@@ -17,7 +17,7 @@
 #include "datatran/export/dtouttext.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtintext.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/complist.h"
 #include "model/elhdr.h"
 #include "ui/cstab.h"

@@ -1,6 +1,10 @@
 #include "datatran/common/dtcom.h"
 
 #include <cstring>
+#include <string>
+
+#include "base/fsops.h"
+#include "tavrin.h"
 
 TXTPARM txtparm;
 DTCOM_AREA DTCOM;
@@ -114,4 +118,18 @@ int32_t dt_parmblk(const int32_t& mode, int32_t* block) {
     }
   }
   return 0;
+}
+
+int32_t dt_markerfile(const char* tail) {
+  char root[1024] = {};
+  int32_t len = 0, st = 0;
+  csqzel(root, &len, &st);
+  if (st != 0 || len < 0) len = 0;
+  if (len > 1023) len = 1023;
+  while (len > 0 && (root[len - 1] == ' ' || root[len - 1] == '\0')) --len;
+  const std::string path = std::string(root, static_cast<size_t>(len)) + tail;
+  if (path.size() >= 256) return 0;
+  int32_t size = 0;
+  sys_chkempty(path.c_str(), size, st);
+  return st == 2 ? 1 : 0;
 }

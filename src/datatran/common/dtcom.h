@@ -106,3 +106,7 @@ void bd_dtcom();
 // always 0); 2 block := current; 3 defaults := block (word 8 only when not 0, word 9 never).
 // Result 0, or 1 for any other mode (nothing done).
 int32_t dt_parmblk(const int32_t& mode, int32_t* block);
+
+// 1 when the marker file tail under the installation root exists and is not empty; an
+// empty one is removed by the test. 0 otherwise. The export's and the import's options.
+int32_t dt_markerfile(const char* tail);

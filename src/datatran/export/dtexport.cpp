@@ -173,19 +173,6 @@ bool export_model(bool patpart, const char* name, bool& written, int32_t& status
 
 }  // namespace
 
-int32_t dt_markerfile(const char* tail) {
-  char root[1024] = {};
-  int32_t len = 0, st = 0;
-  csqzel(root, &len, &st);
-  if (st != 0 || len < 0) len = 0;
-  if (len > 1023) len = 1023;
-  while (len > 0 && (root[len - 1] == ' ' || root[len - 1] == '\0')) --len;
-  const std::string path = std::string(root, static_cast<size_t>(len)) + tail;
-  if (path.size() >= 256) return 0;
-  int32_t size = 0;
-  sys_chkempty(path.c_str(), size, st);
-  return st == 2 ? 1 : 0;
-}
 
 void dt_export(int32_t& status) {
   ContextGuard contexts;

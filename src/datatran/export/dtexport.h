@@ -9,7 +9,3 @@
 // 101 when the model was not written (DTCOM's result words are then 0). The selection
 // contexts stand as they stood at the call on every path.
 void dt_export(int32_t& status);
-
-// 1 when the marker file tail under the installation root exists and is not empty; an
-// empty one is removed by the test. 0 otherwise.
-int32_t dt_markerfile(const char* tail);

@@ -19,7 +19,7 @@
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtprop.h"
 #include "datatran/export/dtputtext.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/geom.h"

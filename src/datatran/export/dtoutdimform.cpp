@@ -18,7 +18,7 @@
 #include "datatran/export/dtgroup.h"
 #include "datatran/export/dtoutdimtxt.h"
 #include "datatran/import/dtdimst.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/complist.h"
 #include "model/elarray.h"
 #include "model/geom.h"

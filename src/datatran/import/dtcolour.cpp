@@ -10,7 +10,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtinend.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "display/dpattr.h"
 #include "model/attr.h"
 #include "model/elhdr.h"

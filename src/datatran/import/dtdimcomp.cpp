@@ -10,7 +10,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtintext.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/complist.h"
 #include "model/create.h"
 #include "model/propblk.h"

@@ -21,7 +21,7 @@
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtmark.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"

@@ -8,7 +8,7 @@
 #include "base/units.h"
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/elarray.h"
 #include "model/geom.h"
 #include "model/mdrec.h"

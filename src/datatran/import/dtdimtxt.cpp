@@ -14,7 +14,7 @@
 #include "datatran/common/dtrec.h"
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtimp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/complist.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"

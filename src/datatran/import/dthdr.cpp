@@ -7,7 +7,7 @@
 #include "datatran/common/dtcom.h"
 #include "datatran/common/dtrec.h"
 #include "datatran/import/dtimp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/colrtab.h"
 #include "modelfile/upgrade/mfupggeom.h"
 

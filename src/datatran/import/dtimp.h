@@ -1,10 +1,11 @@
-// The state areas of the transfer-drawing import: DTIMP (the import's run state), DTOPTS
-// (the option marker files) and DTRECTAB (the bounds of the drawing in the record buffer),
-// with their start values.
+// The state areas of the transfer-drawing import: DTIMP (the import's run state) and DTOPTS
+// (the option marker files), with their start values (DTRECTAB's among them); the element
+// references and the conversion status of the drawing being imported.
 #pragma once
 
 #include <cstdint>
 
+#include "datatran/common/dtread.h"
 #include "model/mdtab.h"
 
 constexpr int32_t DT_LAYERS = 64;  // view layers 0..63; set layers -1..-63
@@ -50,22 +51,16 @@ extern DTIMP_AREA DTIMP;
 struct DTOPTS_AREA {
   int32_t areafill;
   int32_t fixup;
-  int32_t pelto;
   int32_t ro;
   int32_t varlow;
   int32_t kvzdatum;
 };
 extern DTOPTS_AREA DTOPTS;
 
-struct DTRECTAB_AREA {
-  int32_t arealen;  // words of the element area
-  int32_t hdrval;   // second header word of the drawing
-  int32_t views;    // views in the drawing's view table
-  int32_t sets;     // set layers
-  int32_t first;    // position of the first element of the area
-  int32_t staged;   // words of the buffer that hold the staged record (0: all of it)
-};
-extern DTRECTAB_AREA DTRECTAB;
-
 // Start values: everything 0, the table base 1 and column 2.
 void dt_impstart();
+
+// The element the stored reference at p names, in the model being built.
+void dt_elemref(const int32_t& p, ELEM_REF& ref);
+// The conversion setting of the record-code slot, checked with dt_chkstat.
+void dt_convstat(const int32_t& slot, const int32_t& msg, int32_t& value, int32_t& status);

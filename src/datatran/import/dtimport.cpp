@@ -12,14 +12,13 @@
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
 #include "datatran/common/dtrptline.h"
-#include "datatran/export/dtexport.h"
 #include "datatran/import/dtdimpass.h"
 #include "datatran/import/dthdr.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtinhdr.h"
 #include "datatran/import/dtorient.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "datatran/import/dtrotview.h"
 #include "model/attr.h"
 #include "model/mdtab.h"
@@ -306,7 +305,7 @@ void dt_import(const char* reqclass, const char* xfername, const char* name1, co
     // 4. Marker files.
     DTOPTS.areafill = dt_markerfile("/DATATRAN/.areafill");
     DTOPTS.fixup = dt_markerfile("/DATATRAN/.fixup");
-    DTOPTS.pelto = dt_markerfile("/DATATRAN/.pelto");
+    DTRECTAB.pelto = dt_markerfile("/DATATRAN/.pelto");
     DTOPTS.ro = dt_markerfile("/DATATRAN/.ro");
     DTOPTS.varlow = dt_markerfile("/DATATRAN/.varlow");
     DTOPTS.kvzdatum = dt_markerfile("/DATATRAN/.kvz_datum");

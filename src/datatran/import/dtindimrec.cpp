@@ -18,7 +18,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtingeom.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/complist.h"
 #include "model/delete.h"
 #include "model/elarray.h"

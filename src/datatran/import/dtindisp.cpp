@@ -21,7 +21,7 @@
 #include "datatran/import/dtlayer.h"
 #include "datatran/import/dtmark.h"
 #include "datatran/import/dtmarker.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/delete.h"
 #include "model/root.h"
 #include "tavrin.h"

@@ -11,7 +11,7 @@
 #include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtmark.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/ctx.h"

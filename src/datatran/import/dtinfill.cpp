@@ -7,7 +7,7 @@
 #include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "modelfile/views/mfvset.h"

@@ -10,7 +10,7 @@
 #include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -12,7 +12,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtmark.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/create.h"

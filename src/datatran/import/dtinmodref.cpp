@@ -13,7 +13,7 @@
 #include "datatran/import/dtimport.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtinhdr.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/create.h"
 #include "model/delete.h"
 #include "model/elarray.h"

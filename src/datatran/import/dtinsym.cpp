@@ -13,7 +13,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtinmodref.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/propblk.h"

@@ -13,7 +13,7 @@
 #include "datatran/common/dtrpt.h"
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtinend.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/elarray.h"

@@ -13,7 +13,7 @@
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtinend.h"
 #include "datatran/import/dtmark.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/elhdr.h"

@@ -5,7 +5,7 @@
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
 #include "datatran/import/dtingeom.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "model/colrtab.h"
 #include "model/create.h"
 #include "model/elarray.h"

@@ -22,7 +22,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtincurve.h"
 #include "datatran/import/dtindisp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/elarray.h"

@@ -15,7 +15,7 @@
 #include "datatran/common/dtcom.h"
 #include "datatran/export/dtoutdim.h"
 #include "datatran/export/dtoutdimcomp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/root.h"

@@ -16,7 +16,7 @@
 #include "datatran/common/dtcom.h"
 #include "datatran/export/dtelrec.h"
 #include "datatran/import/dtinsym.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/create.h"

@@ -16,7 +16,7 @@
 #include "datatran/dt_ebcdic.h"
 #include "datatran/import/dthdr.h"
 #include "datatran/import/dtmarker.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtexp_fixture.h"
 #include "model/complist.h"
 #include "model/create.h"

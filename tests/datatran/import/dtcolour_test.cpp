@@ -12,7 +12,7 @@
 
 #include "datatran/common/dtebcdic.h"
 #include "datatran/import/dtindisp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/attr.h"
 #include "model/elarray.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "datatran/import/dtindisp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/complist.h"
 #include "model/elhdr.h"

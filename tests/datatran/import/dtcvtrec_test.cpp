@@ -20,7 +20,7 @@
 #include "datamgmt/dmfstab.h"
 #include "datatran/common/dtebcdic.h"
 #include "datatran/import/dtinhdr.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "datatran/import/mdlnamefmt.h"
 #include "dtimp_fixture.h"
 #include "datatran/import/dtmarker.h"

@@ -15,7 +15,7 @@
 #include "datatran/dt_ebcdic.h"
 #include "datatran/import/dtdimst.h"
 #include "datatran/import/dtimp.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/complist.h"
 #include "model/elarray.h"

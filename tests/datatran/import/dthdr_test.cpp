@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 
 using namespace dtimp_test;

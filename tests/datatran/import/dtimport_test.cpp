@@ -102,7 +102,7 @@ TEST_F(DtImport, MarkerFilesOfSizeZeroAreRemovedAndCountAsAbsent) {
   run();
   EXPECT_EQ(DTOPTS.fixup, 1);
   EXPECT_EQ(DTOPTS.kvzdatum, 1);
-  EXPECT_EQ(DTOPTS.pelto, 0);
+  EXPECT_EQ(DTRECTAB.pelto, 0);
   EXPECT_FALSE(std::filesystem::exists(dir + "/.pelto")) << "an empty marker is removed";
   EXPECT_EQ(DTOPTS.varlow, 0) << "absent: cleared at the start";
   EXPECT_EQ(DTOPTS.areafill + DTOPTS.ro, 0);

@@ -14,7 +14,7 @@
 #include "curves/spline.h"
 #include "curves/splrec.h"
 #include "datatran/import/dtmkcurve.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/ctx.h"
 #include "model/elarray.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/complist.h"
 #include "model/elarray.h"

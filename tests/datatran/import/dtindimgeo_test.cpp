@@ -20,7 +20,7 @@
 #include "base/fileunit.h"
 #include "datatran/import/dtdimgeo.h"
 #include "datatran/import/dtdimst.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/mdref.h"
 #include "model/root.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "datatran/import/dtmark.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/attr.h"
 #include "model/create.h"

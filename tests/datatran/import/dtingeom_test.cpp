@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

@@ -11,7 +11,7 @@
 #include "datatran/common/dtebcdic.h"
 #include "datatran/dtsubent.h"
 #include "datatran/import/dthdr.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "datatran/import/mdlnamefmt.h"
 #include "dtimp_fixture.h"
 #include "model/attr.h"

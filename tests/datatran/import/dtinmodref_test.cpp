@@ -14,7 +14,7 @@
 #include "datatran/dt_ebcdic.h"
 #include "datatran/dtsubent.h"
 #include "datatran/import/dtimport.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

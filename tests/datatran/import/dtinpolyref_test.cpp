@@ -12,7 +12,7 @@
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtingeom.h"
 #include "datatran/import/dtmarker.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/complist.h"
 #include "model/create.h"

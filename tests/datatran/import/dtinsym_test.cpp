@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "datatran/dt_ebcdic.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/symref.h"
 

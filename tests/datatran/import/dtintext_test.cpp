@@ -17,7 +17,7 @@
 #include "annotation/txtattr.h"
 #include "base/words.h"
 #include "datatran/common/dtebcdic.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/attr.h"
 #include "model/complist.h"

@@ -15,7 +15,7 @@
 #include "datatran/import/dtimp.h"
 #include "datatran/import/dtindisp.h"
 #include "datatran/import/dtmkcurve.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtimp_fixture.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"

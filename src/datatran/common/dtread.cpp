@@ -1,4 +1,4 @@
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,15 +6,18 @@
 
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
-#include "datatran/control/dtxferio.h"
-#include "datatran/import/dtimp.h"
 #include "modelfile/upgrade/mfupggeom.h"
+
+DTRECTAB_AREA DTRECTAB{};
 
 namespace {
 
 // The buffer word at w, its bytes high first.
 int32_t in_place(const uint32_t* w) {
-  return static_cast<int32_t>(dtio::be32(reinterpret_cast<const unsigned char*>(w)));
+  unsigned char b[4];
+  std::memcpy(b, w, 4);
+  return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
+                              (uint32_t{b[2]} << 8) | uint32_t{b[3]});
 }
 // Buffer word p in native order (dt_getwords' reading): the walk reads many single
 // words, so a position inside the buffer is read in place.
@@ -106,7 +109,7 @@ void walk(int32_t mode, int32_t cur, int32_t& next, int32_t& kind, int32_t& sub,
       if (trail) trail->note(p);
       const int32_t h = header(p);
       len = len_of(h);
-      if (DTOPTS.pelto != 0 && kind_of(h) == 5 && sub_of(h) == 1 && len != 0) pelto(p, len);
+      if (DTRECTAB.pelto != 0 && kind_of(h) == 5 && sub_of(h) == 1 && len != 0) pelto(p, len);
       next = p + len;
     }
     first = false;
@@ -160,14 +163,14 @@ struct ExtCache {
 
 int32_t ext_of(int32_t p) {
   if (cache.valid && cache.p == p && cache.first == DTRECTAB.first &&
-      cache.arealen == DTRECTAB.arealen && cache.pelto == DTOPTS.pelto && cache.trail.same())
+      cache.arealen == DTRECTAB.arealen && cache.pelto == DTRECTAB.pelto && cache.trail.same())
     return cache.ext;
   Trail t;
   const int32_t ext = find_ext(p, t);
   cache.p = p;
   cache.first = DTRECTAB.first;
   cache.arealen = DTRECTAB.arealen;
-  cache.pelto = DTOPTS.pelto;
+  cache.pelto = DTRECTAB.pelto;
   cache.ext = ext;
   cache.trail = t;
   cache.valid = !t.full;
@@ -273,10 +276,6 @@ void dt_getraw(const int32_t& p, const int32_t& n, const int32_t& k, int32_t* wo
   }
 }
 
-void dt_elemref(const int32_t& p, ELEM_REF& ref) {
-  ref.hdl = DTIMP.model;
-  dt_getwords(p, 1, 0, &ref.off);
-}
 
 void dt_refpos(const int32_t& stored, int32_t& pos) {
   const int64_t at = static_cast<int64_t>(stored) - DT_REFBIAS + DTRECTAB.first;
@@ -286,13 +285,6 @@ void dt_refpos(const int32_t& stored, int32_t& pos) {
             : 0;
 }
 
-void dt_convstat(const int32_t& slot, const int32_t& msg, int32_t& value, int32_t& status) {
-  value = 0;
-  status = 0;
-  const int64_t at = 3 * (static_cast<int64_t>(slot) - 1) + DTIMP.codebase + DTIMP.codecol - 2;
-  if (slot >= 1 && at >= 0 && at < DT_CODEWORDS) value = DTCODES[at];
-  dt_chkstat(msg, value, status);
-}
 
 int32_t dt_dataword(const int32_t& p, int32_t j) {
   int32_t w = 0;

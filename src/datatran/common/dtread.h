@@ -1,11 +1,23 @@
-// Reading the transfer drawing in the record buffer: the element walk, the header and
-// first-word fields, raw words and hexadecimal reals (one-word, and two-word with their
-// precision extension), references by position, and the conversion status table.
+// Reading transfer records in the record buffer, the one reading that the import and the
+// export share: the element walk, the header and first-word fields, raw words and
+// hexadecimal reals (one-word, and two-word with their precision extension), references by
+// position, and DTRECTAB, the bounds of the drawing in the record buffer.
 #pragma once
 
 #include <cstdint>
 
 #include "model/mdtab.h"
+
+struct DTRECTAB_AREA {
+  int32_t arealen;  // words of the element area
+  int32_t hdrval;   // second header word of the drawing
+  int32_t views;    // views in the drawing's view table
+  int32_t sets;     // set layers
+  int32_t first;    // position of the first element of the area
+  int32_t staged;   // words of the buffer that hold the staged record (0: all of it)
+  int32_t pelto;    // 1: the walk skips the three words a host writer leaves behind kind 5/1
+};
+extern DTRECTAB_AREA DTRECTAB;
 
 // Header fields in the order dt_hdrbits returns them.
 constexpr int32_t DT_HVIS = 0, DT_HSUB = 1, DT_HKIND = 2, DT_HBIT23 = 3, DT_HLAYER = 4, DT_HLEN = 5;
@@ -28,10 +40,8 @@ double dt_datareal(const int32_t& p, int32_t j);
 bool dt_fitsflt(double v);
 void dt_hfp2dbl(const int32_t* high, const int32_t* low, const int32_t& n, double* values);
 void dt_getraw(const int32_t& p, const int32_t& n, const int32_t& k, int32_t* words);
-void dt_elemref(const int32_t& p, ELEM_REF& ref);
 // Position 0 when the target could not start an element of the area.
 void dt_refpos(const int32_t& stored, int32_t& pos);
-void dt_convstat(const int32_t& slot, const int32_t& msg, int32_t& value, int32_t& status);
 
 // True when the words p to p + n - 1 (n of 1 or more) lie inside the element area and the
 // record buffer: the check every position taken from the drawing passes before it is used.

@@ -1,7 +1,7 @@
 // The element walk and the field readers of the import: fillers, the area bound, lengths
 // of 0, the ".pelto" fix-up, modes 1 and 2, two-word reals and their precision extension,
 // references by position and the conversion status table.
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "datatran/export/dtgroup.h"
 #include "datatran/import/dtmark.h"
-#include "dtimp_fixture.h"
+#include "datatran/import/dtimp_fixture.h"
 
 using namespace dtimp_test;
 
@@ -101,7 +101,7 @@ TEST_F(DtRead, LengthZeroEndsTheWalk) {
 TEST_F(DtRead, PeltoFixUpOnAndOff) {
   for (int32_t on = 0; on <= 1; ++on) {
     dt_recstart();
-    DTOPTS.pelto = on;
+    DTRECTAB.pelto = on;
     Writer w;
     const int32_t v = w.elem(1, 5, 0, {7, 8});
     const int32_t q = w.pos;
@@ -126,7 +126,7 @@ TEST_F(DtRead, PeltoFixUpOnAndOff) {
 }
 
 TEST_F(DtRead, PeltoWordsOutsideTheAreaAreLeftAlone) {
-  DTOPTS.pelto = 1;
+  DTRECTAB.pelto = 1;
   Writer w;
   const int32_t v = w.elem(1, 5, 0, {7});
   w.raw(0xC14000FFu);
