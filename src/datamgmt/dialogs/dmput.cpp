@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "datamgmt/dmfstab.h"
 #include "datamgmt/dmrmdlg.h"
+#include "datatran/common/dtcom.h"
 #include "datatran/dtsubent.h"
 #include "datatran/import/dtfullname.h"
 #include "graphics/wm.h"
@@ -21,6 +23,20 @@
 #include "ui/msgarea.h"
 #include "ui/msgparm.h"
 #include "ui/text16.h"
+
+namespace {
+
+// The message of a put that went: into a host's form (a file server of level 1), the
+// translation's worst line decides whether elements were left out (a warning line).
+int32_t put_done_message() {
+  FST_REC fs{};
+  int32_t code = 4444, st = 0;
+  rdmqfs(&code, "", &fs, &st);
+  if (st == 0 && fs.srvlevel < 2 && DTCOM.worst == 103) return DM_MSG_PUTOMITTED;
+  return DM_MSG_PUTDONE;
+}
+
+}  // namespace
 
 namespace {
 
@@ -275,7 +291,7 @@ void dm_putname(const int32_t& handle, int32_t& state) {
           }
         }
         ms_clrline(2);
-        int32_t done = DM_MSG_PUTDONE;
+        int32_t done = put_done_message();
         pcmsg(&done);
       } else {
         pend(st, pending);
@@ -350,7 +366,7 @@ void dm_putdlg(int32_t& state) {
         }
         status = put_one(kViewModel);
         if (status == 0) {
-          int32_t m = DM_MSG_PUTDONE;
+          int32_t m = put_done_message();
           pcmsg(&m);
           wl_warmname(status);
         } else {

@@ -15,6 +15,7 @@ enum : int32_t {
   DM_MENU_EXISTS = 9001,  // shown while the overwrite question waits
   DM_MSG_PUTNAME = 9311,
   DM_MSG_PUTDONE = 9014,
+  DM_MSG_PUTOMITTED = 9013,  // put, with elements the host has no form for left out
   DM_MSG_NAME2 = 9016,
   DM_MSG_NONAME = 9023,
   DM_MSG_NAMEUSED = 16013,
