@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/units.h"
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
 #include "datatran/export/dtconic.h"
@@ -18,7 +19,9 @@
 #include "model/attr.h"
 #include "model/complist.h"
 #include "model/delete.h"
+#include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/geom.h"
 #include "model/propblk.h"
 #include "tasks/geometry/edmkcurve.h"
 
@@ -166,7 +169,18 @@ void conic(const int32_t& code, const int32_t& msg, const ELEM_REF& elem, int32_
     status = DT_CRVKIND;
     return;
   }
+  // A piece over the whole chain is written in the whole curve's form (the range of a
+  // curve without a piece), so that the curve comes back alone and no piece beside it.
   el_copyattr(1, elem, piece, ds);
+  double range[4] = {0, 0, 0, 0};
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double t1 = 0, t2 = 0, d = 0;
+  el_getpts(piece, 4, 0, range);
+  el_geomcurve(curve, n, k1, t1, k2, t2, d);
+  if (range[0] == 1.0 && range[1] == 0.0 && n >= 1 && range[2] == n && range[3] == 1.0) {
+    const double whole[4] = {1.0, 0.0, 1.0, drwunits.pttol / 100000.0};
+    el_putpts(piece, 4, 0, whole);
+  }
   ELEM_INFO info{};
   int32_t count = 0;
   el_unpack(curve, info, count);

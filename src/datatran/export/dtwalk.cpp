@@ -11,6 +11,7 @@
 #include "model/ctx.h"
 #include "model/ctxnext.h"
 #include "model/delete.h"
+#include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/names.h"
@@ -42,9 +43,28 @@ int32_t outcome(int32_t st) {
   return st == 101 || st == 100 ? 0 : st;
 }
 
+// The plane record of a filter record (the default one or an active set), which its
+// sub-record 2 names: a working record of the model like the set's type-19000 records, not
+// a drawing element.
+bool set_plane(const ELEM_REF& e) {
+  if (el_gettype(e) != 16000) return false;
+  ELEM_REF owner{0, 0};
+  int32_t key = 0;
+  if (el_getlinkref(e, owner, key) == 0 || !el_reflive(owner)) return false;
+  const int32_t t = el_gettype(owner);
+  if (t != 20501 && t != 20502) return false;
+  int32_t p = 0, st = 0;
+  el_dsubfind(owner, 2, 0, p, st);
+  const int32_t* b = st == 0 ? el_datablk(owner) : nullptr;
+  if (b == nullptr || p < 0) return false;
+  const int32_t len = static_cast<int32_t>(static_cast<uint32_t>(b[2 + p]) & 0xFFFFu);
+  return len >= 3 && p + len <= b[0] - 2 && b[2 + p + 2] == e.off;
+}
+
 // The elements the current context yields, each to the dispatcher (converting phase) or
-// to the layer writer. An element that only a saved pack or (with vstest) a second view set
-// holds is deleted once the loop has stepped past it. Status 0 or 99.
+// to the layer writer (never a filter record's plane record). An element that only a saved pack or
+// (with vstest) a second view set holds is deleted once the loop has stepped past it. Status 0
+// or 99.
 int32_t element_loop(bool vstest) {
   ELEM_REF cur{0, 0}, next{0, 0}, doomed{0, 0};
   const int32_t bound = elem_bound();
@@ -71,7 +91,7 @@ int32_t element_loop(bool vstest) {
       el_relfind(cur, rel);
       int32_t rt = 0, rs = 0;
       if (rel.off != 0) el_gettypes(rel, rt, rs);
-      if (rel.off == 0 || (rt == 3014 && rs == 2)) dt_outelem(cur, st);
+      if ((rel.off == 0 || (rt == 3014 && rs == 2)) && !set_plane(cur)) dt_outelem(cur, st);
     }
     status = outcome(st);
     if (status == DTREC.stop) break;
@@ -153,7 +173,8 @@ void def_records() {
 
 // The curves and surfaces of the model's entity sets (points, splines, arcs, lines and planes
 // of types 10000 to 16000), which no view list holds, so the walk never yields them: each
-// one without a handled mark goes to the dispatcher under the given view. Status 0 or 99.
+// one without a handled mark goes to the dispatcher under the given view, but for the sets'
+// own plane records. Status 0 or 99.
 int32_t entity_curves(const ELEM_REF& view, int32_t number) {
   const int32_t h = md_curhdl();
   const int32_t* rec = md_recptr(h);
@@ -168,6 +189,7 @@ int32_t entity_curves(const ELEM_REF& view, int32_t number) {
     if (!el_reflive(e)) continue;
     const int32_t t = el_gettype(e);
     if (t != 10000 && t != 11000 && t != 11004 && t != 11005 && t != 11008 && t != 16000) continue;
+    if (set_plane(e)) continue;
     int32_t form = 0, got = 0, st = 0, mark = 0;
     el_propget(e, 5, 0, 1, 0, form, &mark, got, st);
     if (st == 0 && got == 1) continue;

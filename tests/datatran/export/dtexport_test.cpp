@@ -147,6 +147,32 @@ TEST_F(DtExport, CurvesOfTheEntitySetGoOutOrAreNamed) {
   EXPECT_GT(v, 0);
 }
 
+TEST_F(DtExport, TheStandardRecordsOfTheFilterRecordsStayHome) {
+  // The base record's default filter record and an active set, each with its view, plane
+  // and four type-19000 records: working records of the model, not drawing elements.
+  entity_set();
+  const int32_t* rec = md_recptr(h);
+  ASSERT_NE(rec, nullptr);
+  std::vector<ELEM_REF> working;
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    const ELEM_REF e{h, off};
+    if (!el_reflive(e)) continue;
+    const int32_t t = el_gettype(e);
+    if (t >= 10000 && t <= 19999) working.push_back(e);
+  }
+  ASSERT_GE(working.size(), 10u) << "two planes and eight type-19000 records at least";
+  const Run r = run();
+  EXPECT_EQ(r.status, 104) << report_text();
+  EXPECT_EQ(el_getdisp(pt), 7) << "the point was written and marked";
+  for (const ELEM_REF& e : working) {
+    int32_t form = 0, got = 0, v = -1, st = 0;
+    el_propget(e, 5, 0, 1, 0, form, &v, got, st);
+    EXPECT_FALSE(st == 0 && got == 1 && v > 0)
+        << el_gettype(e) << "/" << el_getsubtype(e) << " at " << e.off << " was written";
+  }
+  EXPECT_FALSE(has(800354)) << "no type-19000 record is named as left out";
+}
+
 TEST_F(DtExport, MarkerFilesSetTheirOptions) {
   const std::string ng = dir + "/DATATRAN/.noglobal";
   std::ofstream(ng).close();

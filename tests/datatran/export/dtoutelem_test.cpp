@@ -12,6 +12,7 @@
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
 #include "datatran/export/dtelrec.h"
+#include "datatran/import/dtread.h"
 #include "dtexp_fixture.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
@@ -246,6 +247,23 @@ TEST_F(DtOutElem, AConicOfSubtypeFourLeavesNoCurveBehind) {
   EXPECT_GT(s.mark, 0) << "the conic carries the record's mark";
   EXPECT_EQ(live(3011), curves) << "the composite curve made for the record is gone";
   EXPECT_EQ(live(12), conics);
+}
+
+TEST_F(DtOutElem, AWholeConicOfSubtypeFourGoesOutAsAWholeCurve) {
+  // The conic spans its whole chain: its record carries the range of a curve without a
+  // piece (from node 1 at 0 to node 1 at almost 0), so that the reader makes no piece.
+  const ELEM_REF c = make(12, 4, {1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 4, 0});
+  const int32_t p = DTREC.fill;
+  const Seen s = dispatch(c);
+  ASSERT_EQ(s.status, 0);
+  ASSERT_GE(s.records, 1);
+  double range[4] = {-1, -1, -1, -1};
+  dt_readelem(p, 4, 0, range);
+  EXPECT_EQ(range[0], 1.0);
+  EXPECT_EQ(range[1], 0.0);
+  EXPECT_EQ(range[2], 1.0) << "not the last node of the chain";
+  EXPECT_GE(range[3], 0.0);
+  EXPECT_LT(range[3], 0.000001);
 }
 
 }  // namespace
