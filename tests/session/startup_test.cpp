@@ -1,24 +1,27 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/ipcreg.h"
+#include "display/screen/dpchart.h"
 #include "graphics/bd_graphics.h"
+#include "graphics/gica.h"
+#include "model/colrtab.h"
 #include "session/bd_session.h"
 #include "session/ctxmode.h"
+#include "session/evinit.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
 #include "session/fktab.h"
-#include "session/parseopt.h"
 #include "session/inizel.h"
-#include "session/evinit.h"
+#include "session/parseopt.h"
 #include "session/session_fixture.h"
 #include "session/setupfile.h"
-#include "graphics/gica.h"
 
 namespace {
 
@@ -52,6 +55,16 @@ TEST_F(SessionTest, StartupSelectsKey23AndRegistersTheKernelTasks) {
   fk_curbox(box);
   EXPECT_EQ(box, 1);
   EXPECT_GE(sys_ipcstate.sessq, 0) << "the session's message queue exists";
+}
+
+// After the start-up every colour of the built-in table is a user colour, so a colour
+// choice outside the markup task (the colour chart's cells) is not refused.
+TEST_F(SessionTest, StartupCountsTheUserColours) {
+  CP_NCOLR = 0;
+  ASSERT_EQ(startup(), 0);
+  const int32_t table = std::clamp(colrtab.role[13], 0, COLR_TABLE);
+  ASSERT_GT(table, 0);
+  EXPECT_EQ(CP_NCOLR, table);
 }
 
 TEST_F(SessionTest, EachFailingStageShowsItsTextAndStopsTheStep) {
