@@ -22,6 +22,7 @@
 #include "session/parseopt.h"
 #include "session/session_fixture.h"
 #include "session/setupfile.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -65,6 +66,26 @@ TEST_F(SessionTest, StartupCountsTheUserColours) {
   const int32_t table = std::clamp(colrtab.role[13], 0, COLR_TABLE);
   ASSERT_GT(table, 0);
   EXPECT_EQ(CP_NCOLR, table);
+  // The colour chart offers every one of them for picking: no defined colour's cell carries
+  // name 2 (the pick filter's) at its pick id.
+  int32_t st = -1;
+  dp_rbldarea(1, st);
+  ASSERT_EQ(st, 0);
+  bool two = false;
+  int32_t cells = 0;
+  for (int32_t e = 1;; ++e) {
+    StructElement el;
+    if (!struct_element(ST_CHART, e, el)) break;
+    const int32_t v = el.ints.empty() ? 0 : el.ints[0];
+    if (el.type == PHIGS_EL_ADD_NAMES && v == 2) two = true;
+    if (el.type == PHIGS_EL_REMOVE_NAMES && v == 2) two = false;
+    if (el.type == PHIGS_EL_PICK_ID && v >= 1 && v <= table) {
+      ++cells;
+      EXPECT_FALSE(two) << "colour " << v << " cannot be picked";
+    }
+  }
+  EXPECT_EQ(cells, table);
+  dp_rbldarea(2, st);
 }
 
 TEST_F(SessionTest, EachFailingStageShowsItsTextAndStopsTheStep) {
