@@ -89,6 +89,18 @@ Perm shm_perm(int id, shmatt_t* nattch = nullptr) {
   return {true, ds.shm_perm.uid, ds.shm_perm.mode & 0777u};
 }
 
+// Removes what plant made, while it is still there as the other user's (an identifier
+// freed meanwhile may have been given to someone else's object).
+void unplant(const Planted& p) {
+  if (p.semid >= 0 && sem_perm(p.semid).exists && sem_perm(p.semid).uid == kHostile)
+    semctl(p.semid, 0, IPC_RMID);
+  if (p.shmid >= 0 && shm_perm(p.shmid).exists && shm_perm(p.shmid).uid == kHostile)
+    shmctl(p.shmid, IPC_RMID, nullptr);
+  struct msqid_ds ds;
+  if (p.msqid >= 0 && msgctl(p.msqid, IPC_STAT, &ds) == 0 && ds.msg_perm.uid == kHostile)
+    msgctl(p.msqid, IPC_RMID, nullptr);
+}
+
 // The key in a key file, as the text it holds.
 std::string file_text(const std::string& path) {
   std::ifstream in(path);
@@ -112,11 +124,7 @@ class IpcForeign : public ::testing::Test {
   void TearDown() override {
     if (dir_.empty()) return;
     sys_ipcforget();
-    for (const Planted& p : planted_) {
-      if (p.semid >= 0) semctl(p.semid, 0, IPC_RMID);
-      if (p.shmid >= 0) shmctl(p.shmid, IPC_RMID, nullptr);
-      if (p.msqid >= 0) msgctl(p.msqid, IPC_RMID, nullptr);
-    }
+    for (const Planted& p : planted_) unplant(p);
     for (int32_t k : keys_) ipctest::remove_registry(k);
     ipctest::remove_registry(key_);
     sys_ipcsetlockdir(nullptr);
@@ -230,9 +238,7 @@ TEST_F(IpcForeign, AnotherUsersSessionStartsDespiteThePlantedObjects) {
     if (words[1] != 0) keys_.push_back(words[1]);
     EXPECT_TRUE(sem_perm(p.semid).exists) << "the other user's objects stay";
     EXPECT_TRUE(shm_perm(p.shmid).exists);
-    semctl(p.semid, 0, IPC_RMID);
-    shmctl(p.shmid, IPC_RMID, nullptr);
-    msgctl(p.msqid, IPC_RMID, nullptr);
+    unplant(p);
   }
 }
 
