@@ -10,6 +10,7 @@
 
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmtmpl.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string path;
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd < 0) std::abort();
     close(fd);
     path = tmpl;
+    fuzz_scratch(path);
     dmca_start();
   }
   if (size > (1u << 16)) return 0;

@@ -11,17 +11,14 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "datamgmt/dmca.h"
+#include "fuzz_support.h"
 #include "modelfile/symbols/mfsymhelp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string file;
   if (file.empty()) {
-    char dir[] = "/tmp/fspace_fuzzXXXXXX";
-    if (mkdtemp(dir) == nullptr) std::abort();
-    const std::string root = dir;
-    setenv("ZLD_ROOT", root.c_str(), 1);
-    for (const char* d : {"/Drawings", "/Drawings/system", "/Drawings/system/font"})
-      mkdir((root + d).c_str(), 0700);
+    const std::string root =
+        fuzz_makeroot("fspace_fuzz", {"Drawings", "Drawings/system", "Drawings/system/font"});
     blkall();
     // The spacing files lie under data management's root, which its start sets.
     int32_t started = 0;

@@ -13,14 +13,11 @@
 #include "base/blkall.h"
 #include "base/instroot.h"
 #include "datamgmt/dmfstab.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
-    char tmpl[] = "/tmp/fstable_fuzzXXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    const std::string root = tmpl;
-    mkdir((root + "/PROFILE").c_str(), 0755);
-    setenv("ZLD_ROOT", root.c_str(), 1);
+    const std::string root = fuzz_makeroot("fstable_fuzz", {"PROFILE"});
     rootcache_start();
     blkall();
     return root + "/PROFILE/FSTABLE";

@@ -3,6 +3,7 @@
 // Input: byte 0 the line's direction, mode, activity and code set; then records: a kind byte
 // (even: a string of three times the next byte's length, with bit 6 first a cursor column;
 // odd: one key) and its data.
+// The screen workstation is open, so the key-in line's drawing is made as in a session.
 // Checked: the cursor stays 1..256, the length 0..256, the columns beyond the length are
 // blank, the keyboard text length fits its 516-byte field and ends with its zero bytes.
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "base/blkall.h"
+#include "fuzz_support.h"
 #include "session/evchoice.h"
 #include "session/evinput.h"
 #include "session/evstate.h"
@@ -33,7 +35,9 @@ const int32_t kKeys[] = {1, 3, 8, 0xD, 0x7F, 0x10001, 0x10002, 0x10003, 0x10004,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
   if (!started) {
+    fuzz_quiet();
     blkall();
+    fuzz_openscreen();
     started = true;
   }
   if (size < 1) return 0;
@@ -43,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ev_kl.active = (data[0] >> 2) & 1;
   ev_kl.panel = (data[0] >> 3) & 1;
   langwords.native = (data[0] & 0x10) ? CS_UCS2 : 0;
+  const int32_t mark = phigs_error_count();
   ev_klclear();
   size_t at = 1;
   while (at < size) {
@@ -75,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check();
   }
+  fuzz_nostateerror(mark);
   return 0;
 }

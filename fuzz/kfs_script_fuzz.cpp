@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/blkall.h"
+#include "fuzz_support.h"
 #include "remotefs/kfsmem.h"
 #include "remotefs/kfsmsg.h"
 #include "remotefs/kfsobj.h"
@@ -15,6 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
+    fuzz_quiet();
     blkall();
     return ObjRegisterAll() == 0;
   }();

@@ -68,6 +68,7 @@ int32_t load(const uint8_t* data, size_t size, int32_t h) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
   if (!started) {
+    fuzz_quiet();
     make_root();
     started = true;
   }

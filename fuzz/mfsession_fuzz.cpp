@@ -32,6 +32,7 @@ void make_root() { fuzz_makeroot("mfsession_fuzz", {"Drawings", "Symbols"}); }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
   if (!started) {
+    fuzz_quiet();
     make_root();
     started = true;
   }

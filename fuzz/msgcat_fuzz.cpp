@@ -15,30 +15,19 @@
 
 #include "base/blkall.h"
 #include "base/instroot.h"
+#include "fuzz_support.h"
 #include "ui/cvtext.h"
 #include "ui/msgarea.h"
 #include "ui/msgcat.h"
 
 namespace {
 std::string root_dir, msg_dir;
-const char* const kFiles[] = {"msgcat", "msgfmt", "msgprod", "sfmsg", "ufmnu", "pfpop", "xfvuz"};
-
-void cleanup() {
-  for (const char* f : kFiles) std::remove((msg_dir + "/" + f).c_str());
-  rmdir(msg_dir.c_str());
-  rmdir((root_dir + "/En_US").c_str());
-  rmdir(root_dir.c_str());
-}
 
 void setup() {
-  char tmpl[] = "/tmp/msgcat-fuzz-XXXXXX";
-  root_dir = mkdtemp(tmpl);
-  mkdir((root_dir + "/En_US").c_str(), 0700);
+  fuzz_quiet();
+  root_dir = fuzz_makeroot("msgcat-fuzz", {"En_US", "En_US/MSGFILS"});
   msg_dir = root_dir + "/En_US/MSGFILS";
-  mkdir(msg_dir.c_str(), 0700);
-  setenv("ZLD_ROOT", root_dir.c_str(), 1);
   rootcache_start();
-  std::atexit(cleanup);
 }
 
 void put(const char* name, const std::string& text) {

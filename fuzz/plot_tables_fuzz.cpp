@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/instroot.h"
+#include "fuzz_support.h"
 #include "plot/fmtb.h"
 #include "plot/pltt.h"
 #include "tavrin.h"
@@ -27,11 +28,7 @@ void put(const std::string& path, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string profile = [] {
-    char tmpl[] = "/tmp/plot_tables_fuzzXXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    const std::string root = tmpl;
-    mkdir((root + "/PROFILE").c_str(), 0755);
-    setenv("ZLD_ROOT", root.c_str(), 1);
+    const std::string root = fuzz_makeroot("plot_tables_fuzz", {"PROFILE"});
     rootcache_start();
     return root + "/PROFILE";
   }();

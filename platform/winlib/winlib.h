@@ -75,7 +75,13 @@ struct WinlibHostState {
 const WinlibHostState& winlib_host_state();
 
 // Configured answers (winlib_reset restores the defaults).
-void winlib_set_checkpoint_dir(const std::string& dir);  // default "C:\\TMP\\CHECKPOINT"
+// The checkpoint directory handed out by ordinal 12. By default it is the user's own
+// directory CHECKPOINT-<uid> in the TMP directory of the installation (ZLD_ROOT), or
+// .tavrin-checkpoint in the user's home directory without one: created 0700, and refused
+// (no location) when it is not a directory of the user's own, or is a link.
+void winlib_set_checkpoint_dir(const std::string& dir);
+// The default directory as above, made when missing; empty when there is none to use.
+std::string winlib_default_checkpoint_dir();
 void winlib_set_mouse_buttons(int32_t n);
 // Queues an answer of the file choice dialog: the status it gives and, for status 0, the
 // chosen path.

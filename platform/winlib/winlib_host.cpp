@@ -2,12 +2,18 @@
 // to the host, input echo and string-device state, the checkpoint location, the file choice
 // dialog, file look-ups and the mouse-button count. Each keeps the state a test can look at
 // and answers with the configured values.
+#include <fcntl.h>
 #include <glob.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <deque>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <optional>
 
 #include "winlib/winlib.h"
 #include "winlib/winlib_ops.h"
@@ -15,7 +21,7 @@
 namespace {
 
 struct Config {
-  std::string checkpoint_dir = "C:\\TMP\\CHECKPOINT";
+  std::optional<std::string> checkpoint_dir;  // none: the user's default directory
   int32_t mouse_buttons = 3;
   // Answers of the file choice dialog, taken in order (status, path).
   std::deque<std::pair<int32_t, std::string>> choices;
@@ -244,12 +250,20 @@ bool winlib_host_dispatch(int ord, const std::vector<void*>& a, std::string& det
     case 11:
       result = find_file(a, detail);
       return true;
-    case 12:
-      h.checkpoint_path = config().checkpoint_dir + "\\checkpoint";
+    case 12: {
+      const std::string dir = config().checkpoint_dir.has_value() ? *config().checkpoint_dir
+                                                                  : winlib_default_checkpoint_dir();
+      if (dir.empty() && !config().checkpoint_dir.has_value()) {
+        detail = "checkpoint location refused";
+        result = 0;
+        return true;
+      }
+      h.checkpoint_path = dir + "\\checkpoint";
       h.checkpoint_path_out = true;
       detail = "checkpoint location";
       result = reinterpret_cast<intptr_t>(h.checkpoint_path.c_str());
       return true;
+    }
     case 13:
       h.checkpoint_path_out = false;
       detail = "release";
@@ -277,6 +291,35 @@ void winlib_host_reset() {
 
 const WinlibHostState& winlib_host_state() {
   return host();
+}
+
+std::string winlib_default_checkpoint_dir() {
+  std::string dir;
+  const char* root = std::getenv("ZLD_ROOT");
+  struct stat sb {};
+  if (root != nullptr && root[0] == '/') {
+    std::string tmp = std::string(root);
+    while (tmp.size() > 1 && tmp.back() == '/') tmp.pop_back();
+    tmp += "/TMP";
+    if (stat(tmp.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode))
+      dir = tmp + "/CHECKPOINT-" + std::to_string(geteuid());
+  }
+  if (dir.empty()) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return std::string();
+    std::string h(home);
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    dir = h + "/.tavrin-checkpoint";
+  }
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  // Checked through a descriptor of what is there: a link, another user's directory or
+  // one that others may write is never used.
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  bool ok = fstat(fd, &sb) == 0 && S_ISDIR(sb.st_mode) && sb.st_uid == geteuid();
+  if (ok && (sb.st_mode & 07077) != 0) ok = fchmod(fd, 0700) == 0;
+  close(fd);
+  return ok ? dir : std::string();
 }
 
 void winlib_set_checkpoint_dir(const std::string& dir) {

@@ -1,17 +1,23 @@
 #include "base/ipcreg.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/ipc.h>
 #include <sys/msg.h>
+#include <sys/random.h>
 #include <sys/sem.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <string>
 
 #include "base/sigproc.h"
 
@@ -26,6 +32,11 @@ union semun_arg {
 };
 
 int32_t g_base = IPC_REGKEY;  // the key before it is made the user's own
+// The key the registry lives under once chosen (g_keyset): the user's key of the base, or,
+// where another user holds that, a key of the user's own kept in the per-user key file.
+int32_t g_key = 0;
+bool g_keyset = false;
+std::string g_lockdir;  // the directory of the key and lock files; empty: the default
 int32_t g_delay = 5;
 // How long a lock request waits before it counts as failed: a creator that died while
 // building the registry leaves the lock taken for good, and nobody may wait for it forever.
@@ -40,9 +51,206 @@ IPC_STATE& st() {
   return sys_ipcstate;
 }
 
-// The registry key of the process's effective user.
-key_t reg_key() {
+// The key of the process's effective user computed from the base.
+key_t base_key() {
   return static_cast<key_t>(sys_ipcuserkey(g_base, static_cast<uint32_t>(geteuid())));
+}
+// The registry key: the chosen one, else the computed one.
+key_t reg_key() {
+  return g_keyset ? static_cast<key_t>(g_key) : base_key();
+}
+
+// ---- whose objects a key holds ------------------------------------------------------------
+
+// An object is the session's to use only when its user made it, owns it, and it is
+// owner-only: another user's object, or one that others may change, is never attached.
+bool own_perm(const struct ipc_perm& p) {
+  const uid_t me = geteuid();
+  return p.uid == me && p.cuid == me && (p.mode & 0777) == IPC_MODE;
+}
+bool own_semset(int id) {
+  struct semid_ds ds;
+  semun_arg a;
+  a.buf = &ds;
+  return semctl(id, 0, IPC_STAT, a) == 0 && own_perm(ds.sem_perm);
+}
+bool own_segment(int id) {
+  struct shmid_ds ds;
+  return shmctl(id, IPC_STAT, &ds) == 0 && own_perm(ds.shm_perm);
+}
+bool own_queue(int id) {
+  struct msqid_ds ds;
+  return msgctl(id, IPC_STAT, &ds) == 0 && own_perm(ds.msg_perm);
+}
+
+enum class KeyUse { free, own, taken };
+
+// What is under a key: nothing, only objects of the user's own, or something else (an
+// object of another user, a loose mode, or one the user may not even look at).
+KeyUse probe(key_t key) {
+  if (key == IPC_PRIVATE) return KeyUse::taken;
+  bool any = false;
+  const int ids[3] = {semget(key, 0, 0), shmget(key, 0, 0), msgget(key, 0)};
+  for (int k = 0; k < 3; ++k) {
+    if (ids[k] < 0) {
+      // Any refusal but "none there" means an object this user cannot use.
+      if (errno != ENOENT) return KeyUse::taken;
+      continue;
+    }
+    any = true;
+    const bool own = k == 0 ? own_semset(ids[k]) : k == 1 ? own_segment(ids[k]) : own_queue(ids[k]);
+    if (!own) return KeyUse::taken;
+  }
+  return any ? KeyUse::own : KeyUse::free;
+}
+
+// ---- the per-user key and lock files ---------------------------------------------------
+
+// A directory of the user's own that no one else may enter, opened without following a
+// link; -1 when it is not.
+int open_owndir(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat sb;
+  if (fstat(fd, &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_uid != geteuid() ||
+      (sb.st_mode & 077) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The directory of the key and lock files: the one set, else "tavrin" in the user's runtime
+// directory, else ".tavrin" in the home directory of the password entry; made 0700 when
+// asked. Empty when there is none of the user's own.
+std::string lock_dir(bool make) {
+  auto usable = [make](const std::string& d) {
+    if (make) mkdir(d.c_str(), 0700);
+    const int fd = open_owndir(d);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+  };
+  if (!g_lockdir.empty()) return usable(g_lockdir) ? g_lockdir : std::string();
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  if (run != nullptr && run[0] == '/') {
+    const int fd = open_owndir(run);
+    if (fd >= 0) {
+      close(fd);
+      const std::string d = std::string(run) + "/tavrin";
+      if (usable(d)) return d;
+    }
+  }
+  const struct passwd* pw = getpwuid(geteuid());
+  if (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') {
+    struct stat sb;
+    if (stat(pw->pw_dir, &sb) == 0 && S_ISDIR(sb.st_mode) && sb.st_uid == geteuid()) {
+      const std::string d = std::string(pw->pw_dir) + "/.tavrin";
+      if (usable(d)) return d;
+    }
+  }
+  return std::string();
+}
+
+// The key kept in the key file of dir (the user's own, owner-only regular file).
+bool read_keyfile(const std::string& dir, int32_t& key) {
+  const int fd = open((dir + "/ipc.key").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat sb;
+  char text[24] = {};
+  bool ok = fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == geteuid() &&
+            (sb.st_mode & 077) == 0;
+  const ssize_t n = ok ? read(fd, text, sizeof text - 1) : -1;
+  close(fd);
+  if (n <= 0) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || end == text || (*end != '\n' && *end != '\0')) return false;
+  if (v < INT32_MIN || v > INT32_MAX || v == IPC_PRIVATE) return false;
+  key = static_cast<int32_t>(v);
+  return true;
+}
+
+// Writes the key file through a temporary and a rename.
+bool write_keyfile(const std::string& dir, int32_t key) {
+  std::string tmp = dir + "/ipc.key.XXXXXX";
+  const int fd = mkstemp(tmp.data());
+  if (fd < 0) return false;
+  char text[24];
+  const int n = std::snprintf(text, sizeof text, "%d\n", static_cast<int>(key));
+  bool ok = fchmod(fd, 0600) == 0 && write(fd, text, static_cast<size_t>(n)) == n;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(tmp.c_str(), (dir + "/ipc.key").c_str()) == 0;
+  if (!ok) unlink(tmp.c_str());
+  return ok;
+}
+
+// The lock file of dir, locked for writing (an open-file lock that ends with its holder):
+// its descriptor, -1 when it could not be had within the lock wait.
+int take_filelock(const std::string& dir, int wait_seconds) {
+  const int fd = open((dir + "/ipc.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat sb;
+  if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || sb.st_uid != geteuid()) {
+    close(fd);
+    return -1;
+  }
+  struct flock fl;
+  std::memset(&fl, 0, sizeof fl);
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  for (int tries = 0; tries < wait_seconds * 100; ++tries) {
+    if (fcntl(fd, F_OFD_SETLK, &fl) == 0) return fd;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) break;
+    struct timespec pause = {0, 10000000};
+    nanosleep(&pause, nullptr);
+  }
+  close(fd);
+  return -1;
+}
+
+int32_t random_key() {
+  uint32_t k = 0;
+  if (getrandom(&k, sizeof k, 0) != static_cast<ssize_t>(sizeof k)) {
+    k = static_cast<uint32_t>(getpid()) * 0x9E3779B1u ^ static_cast<uint32_t>(time(nullptr));
+  }
+  return static_cast<int32_t>(k);
+}
+
+// Chooses the registry key: the key of the key file, else the user's computed key, the first
+// that holds nothing or only the user's own objects; where both are taken by someone else, a
+// new key of the user's own, kept in the key file under the lock, so that every session of
+// the user takes the same one.
+void choose_key() {
+  const key_t computed = base_key();
+  g_key = static_cast<int32_t>(computed);
+  g_keyset = true;
+  int32_t kept = 0;
+  std::string dir = lock_dir(false);
+  const bool has_kept = !dir.empty() && read_keyfile(dir, kept);
+  if (has_kept && probe(static_cast<key_t>(kept)) != KeyUse::taken) {
+    g_key = kept;
+    return;
+  }
+  if (probe(computed) != KeyUse::taken) return;
+  dir = lock_dir(true);
+  if (dir.empty()) return;  // nowhere to keep a key of the user's own: the opening fails
+  const int lock = take_filelock(dir, kLockWaitSeconds);
+  if (lock < 0) return;
+  // Another session of the user may have chosen while this one waited for the lock.
+  if (read_keyfile(dir, kept) && probe(static_cast<key_t>(kept)) != KeyUse::taken) {
+    g_key = kept;
+  } else {
+    for (int tries = 0; tries < 64; ++tries) {
+      const int32_t k = random_key();
+      if (k == static_cast<int32_t>(computed) || probe(static_cast<key_t>(k)) != KeyUse::free)
+        continue;
+      if (write_keyfile(dir, k)) g_key = k;
+      break;
+    }
+  }
+  close(lock);
 }
 
 // Counts and entries of the attached segment, read and written through memcpy.
@@ -197,6 +405,7 @@ int32_t build(int semid) {
 
 // Removes whatever exists under the key, unless another process is attached to the
 // segment: a registry in use by a live session is never wiped.
+// Only objects of the user's own are removed: another user's are not this session's to take.
 void wipe() {
   int shmid = shmget(reg_key(), 0, IPC_MODE);
   if (shmid >= 0) {
@@ -204,10 +413,10 @@ void wipe() {
     if (shmctl(shmid, IPC_STAT, &ds) == 0 && ds.shm_nattch > 0) return;
   }
   int semid = semget(reg_key(), 0, IPC_MODE);
-  if (semid >= 0) semctl(semid, 0, IPC_RMID);
-  if (shmid >= 0) shmctl(shmid, IPC_RMID, nullptr);
+  if (semid >= 0 && own_semset(semid)) semctl(semid, 0, IPC_RMID);
+  if (shmid >= 0 && own_segment(shmid)) shmctl(shmid, IPC_RMID, nullptr);
   int msqid = msgget(reg_key(), IPC_MODE);
-  if (msqid >= 0) msgctl(msqid, IPC_RMID, nullptr);
+  if (msqid >= 0 && own_queue(msqid)) msgctl(msqid, IPC_RMID, nullptr);
 }
 
 const char* fatal_text(int32_t code) {
@@ -236,6 +445,11 @@ int32_t sys_ipcuserkey(int32_t base, uint32_t uid) {
 }
 void sys_ipcsetkey(int32_t key) {
   g_base = key;
+  g_keyset = false;
+}
+void sys_ipcsetlockdir(const char* dir) {
+  g_lockdir = dir != nullptr ? dir : "";
+  g_keyset = false;
 }
 int32_t sys_ipckey() {
   return static_cast<int32_t>(reg_key());
@@ -279,17 +493,20 @@ void sys_ipcdrop() {
 int32_t sys_ipcinit(int32_t attempt) {
   int32_t code = 0;
   forget_ids();
+  choose_key();
   int semid = semget(reg_key(), 2, IPC_CREAT | IPC_EXCL | IPC_MODE);
   if (semid >= 0) {
     code = build(semid);
-  } else if ((semid = semget(reg_key(), 2, IPC_MODE)) < 0) {
-    code = 4;
+  } else if ((semid = semget(reg_key(), 2, IPC_MODE)) < 0 || !own_semset(semid)) {
+    code = 4;  // none to open, or not the user's own: never waited on
   } else if (!take_lock_on(semid)) {
     code = 2;
   } else {
     int shmid = shmget(reg_key(), IPC_SEGSIZE, IPC_MODE);
+    if (shmid >= 0 && !own_segment(shmid)) shmid = -1;
     void* a = shmid >= 0 ? shmat(shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
     int msqid = msgget(reg_key(), IPC_MODE);
+    if (msqid >= 0 && !own_queue(msqid)) msqid = -1;
     if (shmid < 0 || a == reinterpret_cast<void*>(-1) || msqid < 0) {
       release_lock_on(semid);
       if (a != reinterpret_cast<void*>(-1)) shmdt(a);

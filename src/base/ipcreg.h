@@ -65,6 +65,13 @@ int32_t sys_ipcuserkey(int32_t base, uint32_t uid);
 // sys_ipckey: the registry key of the process's effective user under the base.
 void sys_ipcsetkey(int32_t key);
 int32_t sys_ipckey();
+// The registry uses only objects of the user's own (owner, creator, mode 0600). Where
+// another user holds the computed key, the registry takes a key of the user's own, kept
+// in the file ipc.key of a per-user directory and chosen under an fcntl lock on ipc.lock
+// beside it; every session of the user reads it back. The directory is "tavrin" in
+// XDG_RUNTIME_DIR, else ".tavrin" in the user's home directory (0700, the user's own);
+// tests name one of their own here (null or empty: the default).
+void sys_ipcsetlockdir(const char* dir);
 void sys_ipcsetdelay(int32_t seconds);
 
 // Opens the registry (up to three attempts). 0 open, 1 could not be opened.

@@ -5,6 +5,7 @@
 
 #include "display/dspstat.h"
 #include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/giphigs.h"
 #include "graphics/giwk.h"
@@ -222,7 +223,10 @@ void gi_initclr(int32_t& status) {
     for (int c = 0; c < 3; ++c)
       colrtab.fixed[kTarget[k - 1]][c] = static_cast<float>(words[c]) / 100.0f;
   }
+  // The user colours defined are those read from the model: the limit the colour chart,
+  // the colour panel and every colour choice hold a colour to.
   const int32_t count = colr_count();
+  CP_NCOLR = 0;
   for (int32_t i = 1; i <= count; ++i) {
     int32_t words[4] = {}, state = 0;
     at_ctlrec(6, i, words, state, st);
@@ -231,6 +235,7 @@ void gi_initclr(int32_t& status) {
       return;
     }
     for (int c = 0; c < 3; ++c) colrtab.table[i - 1][c] = static_cast<float>(words[c]) / 100.0f;
+    CP_NCOLR = i;
   }
   status = 0;
 }

@@ -19,7 +19,9 @@
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstext.h"
 #include "remotefs/kfstxn.h"
+#include "session/evinput.h"
 #include "session/evreq.h"
+#include "session/evstate.h"
 #include "tavrin.h"
 #include "ui/cvtext.h"
 #include "ui/menuline.h"
@@ -280,6 +282,11 @@ void KfsLogpassCb(EV_STATE& result, int32_t& panel, int32_t& widget, int32_t&, i
       const std::string shown(static_cast<size_t>(len), 'X');
       set_text(panel, 6200, shown.c_str());
       KfsEchoCtl(2);
+      // The password is now held in the log-on record alone: the input buffers that carried
+      // it, and the result handed to this callback, are wiped.
+      ev_wipekeyin();
+      explicit_bzero(result.text, sizeof result.text);
+      result.txtlen = 0;
     }
     explicit_bzero(text, sizeof text);
   }
@@ -337,8 +344,10 @@ void KfsLogin(const FST_REC& entry, int32_t msgs[2]) {
           KfsEchoCtl(2);
         }
       }
-      // The typed password is not kept past the attempt; the session defaults hold it.
+      // The typed password is not kept past the attempt; the session defaults hold it. The
+      // input buffers are wiped too, whichever way the panel was left.
       clear_password();
+      ev_wipekeyin();
       pn_delete(panel, st);
       statem(4);
     }

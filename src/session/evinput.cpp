@@ -416,6 +416,22 @@ void ev_echostop() {
   wm_winkey(0);
 }
 
+void ev_wipekeyin() {
+  // explicit_bzero: the stores must not be dropped as dead.
+  auto wipe = [](std::vector<TEXT16>& v) {
+    v.resize(v.capacity());
+    if (!v.empty()) explicit_bzero(v.data(), v.size() * sizeof(TEXT16));
+    v.clear();
+  };
+  wipe(ev_keybuf);
+  wipe(ev_echo);
+  explicit_bzero(ev_input.str, sizeof ev_input.str);
+  ev_input.strlen = 0;
+  ev_input.strflag = 0;
+  explicit_bzero(ev_state.text, sizeof ev_state.text);
+  ev_state.txtlen = 0;
+}
+
 void ev_catstr(const int32_t& length, const TEXT16* text) {
   for (int32_t k = 0; k < length && text != nullptr && !text[k].is_end(); ++k)
     ev_keybuf.push_back(text[k]);

@@ -99,6 +99,10 @@ void ev_fmtprompt(const int32_t& length, const TEXT16* text, const int32_t& flag
 // The formatter's second entry, taken after a conversion that reported characters outside
 // the native code set: formats and shows the text as ev_fmtprompt does.
 void ev_fmtprompt2(const int32_t& length, const TEXT16* text, const int32_t& flag);
+// Wipes every buffer that holds typed text: the keyboard string buffer, the input-field
+// echo, the device record's string and the last accepted key-in, each over its whole room
+// (a shorter later key-in would not cover the rest). For a secret once it has been taken.
+void ev_wipekeyin();
 // Mode 0 starts the clock (result 0); any other mode gives the seconds since.
 double ev_elapsed(const int32_t& mode);
 

@@ -16,10 +16,12 @@
 #include "datamgmt/dialogs/dmtask.h"
 #include "datamgmt/dmca.h"
 #include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
 #include "graphics/gica.h"
 #include "graphics/giscreen.h"
 #include "graphics/giwk.h"
 #include "graphics/wm.h"
+#include "model/colrtab.h"
 #include "plot/pltcom.h"
 #include "session/bd_session.h"
 #include "session/evinit.h"
@@ -31,10 +33,10 @@
 #include "session/profgroups.h"
 #include "session/profile.h"
 #include "tasks/geometry/edtask.h"
-#include "tasks/view/vwtask.h"
 #include "tasks/markup/wlmodes.h"
 #include "tasks/markup/wlrecall.h"
 #include "tasks/markup/wltask.h"
+#include "tasks/view/vwtask.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
@@ -223,6 +225,8 @@ extern "C" TAVRIN_API void inizel2(int32_t* mode, int32_t* status) {
   if (pf_colrmodel.ask == 1) {
     gi_initclr(st);
     if (!stage(st, "Unable to initialize color table.", *status)) return;
+  } else {
+    CP_NCOLR = colr_count();  // the built-in table's colours are the user colours
   }
   *status = 0;
 }

@@ -7,6 +7,7 @@
 #include "display/dpattr.h"
 #include "display/dspstat.h"
 #include "display/screen/dparea.h"
+#include "display/screen/dpchart.h"
 #include "gi_fixture.h"
 #include "model/attr.h"
 #include "model/colrtab.h"
@@ -314,6 +315,27 @@ TEST_F(ColourModel, ColoursComeFromTheModelsAttributeRecord) {
             (std::vector<float>{0.1f, 0.2f, 0.3f}));
   EXPECT_EQ(std::vector<float>(colrtab.table[2], colrtab.table[2] + 3),
             (std::vector<float>{0.4f, 0.5f, 0.6f}));
+}
+
+// The colours read from the model are the user colours every colour choice is held to:
+// as many as the table's count, and none while the model could not be read.
+TEST_F(ColourModel, TheColoursReadBecomeTheUserColourCount) {
+  int32_t w[4] = {}, state = 0, st = -1;
+  at_ctlrec(-1, 0, w, state, st);
+  ASSERT_EQ(st, 0);
+  for (int32_t n : {120, 40, 1}) {
+    SCOPED_TRACE(n);
+    colrtab.role[13] = n;  // the table's colour count
+    CP_NCOLR = -5;
+    gi_initclr(st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(CP_NCOLR, n);
+  }
+  g_readstatus = 3;
+  CP_NCOLR = 0;
+  gi_initclr(st);
+  EXPECT_EQ(st, 2);
+  EXPECT_EQ(CP_NCOLR, 0);
 }
 
 TEST_F(ColourModel, ColourSourceWordsInTheirOrder) {

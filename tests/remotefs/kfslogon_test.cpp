@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -24,6 +23,8 @@
 #include "remotefs/kfstcp.h"
 #include "remotefs/kfstrace.h"
 #include "remotefs/kfstxn.h"
+#include "session/evinput.h"
+#include "session/evstate.h"
 #include "ui/ldlist.h"
 #include "ui/msgcat.h"
 #include "ui/pn_fixture.h"
@@ -294,6 +295,62 @@ TEST_F(Logon, TheLogOnPanelsCallback) {
   int32_t len = 63;
   pn_gettext(panel, 6100, len, shown, st);
   EXPECT_EQ(u8(shown, len), "carla");
+}
+
+// Whether the bytes of secret occur anywhere in a buffer, as 8-bit text or as 16-bit
+// units high byte first.
+bool holds(const void* buf, size_t size, const std::string& secret) {
+  const std::string bytes(static_cast<const char*>(buf), size);
+  std::string wide;
+  for (char c : secret) wide += std::string{'\0', c};
+  return bytes.find(secret) != std::string::npos || bytes.find(wide) != std::string::npos;
+}
+
+// The typed password reaches the log-on record only: once the panel's callback has taken
+// it, none of the input buffers that carried it holds it, over their whole room.
+TEST_F(Logon, TheTypedPasswordLeavesNoInputBuffer) {
+  int32_t panel = 0, st = -1;
+  const float ll[2] = {0, 0}, ur[2] = {1, 1};
+  pn_open("logpass", ll, ur, KfsLogpassCb, panel, st);
+  ASSERT_EQ(st, 0);
+  const std::string secret = "Tr0ub4dor&3x";
+  // The key-in as the input paths leave it: the device string, the 16-bit keyboard buffer
+  // and the accepted key-in.
+  ev_input.strlen = static_cast<int32_t>(secret.size());
+  ev_input.strflag = 1;
+  std::memcpy(ev_input.str, secret.data(), secret.size());
+  std::vector<TEXT16> units;
+  for (char c : secret) units.push_back(TEXT16{0, static_cast<uint8_t>(c)});
+  ev_catstr(static_cast<int32_t>(units.size()), units.data());
+  ev_fmtprompt(static_cast<int32_t>(units.size()), units.data(), 0);
+  ev_state = EV_STATE{};
+  ev_state.state = 3;
+  std::memcpy(ev_state.text, secret.data(), secret.size());
+  ev_state.txtlen = static_cast<int32_t>(secret.size());
+  ASSERT_TRUE(holds(ev_state.text, sizeof ev_state.text, secret));
+  EV_STATE ev = ev_state;
+  int32_t w = 6200, v = 0, s = -1;
+  KfsLogpassCb(ev, panel, w, v, s);
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(std::string(kfs_logon.password), secret) << "the log-on record holds it";
+  EXPECT_FALSE(holds(ev_input.str, sizeof ev_input.str, secret));
+  EXPECT_FALSE(holds(ev_state.text, sizeof ev_state.text, secret));
+  EXPECT_FALSE(holds(ev.text, sizeof ev.text, secret)) << "the callback's result";
+  EXPECT_TRUE(ev_keybuf.empty());
+  EXPECT_TRUE(ev_echo.empty());
+  ev_keybuf.resize(ev_keybuf.capacity());
+  EXPECT_FALSE(holds(ev_keybuf.data(), ev_keybuf.size() * sizeof(TEXT16), secret))
+      << "the buffer's room is wiped, not only its length";
+  ev_keybuf.clear();
+  // A login name typed later is kept as it is.
+  ev_state = EV_STATE{};
+  ev_state.state = 3;
+  std::strcpy(ev_state.text, "dora");
+  ev_state.txtlen = 4;
+  ev = ev_state;
+  w = 6100;
+  KfsLogpassCb(ev, panel, w, v, s);
+  EXPECT_STREQ(kfs_logon.login, "dora");
 }
 
 TEST_F(Logon, TheListOpensOnTheCurrentRowOrTheFirst) {

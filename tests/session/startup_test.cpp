@@ -1,24 +1,28 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/ipcreg.h"
+#include "display/screen/dpchart.h"
 #include "graphics/bd_graphics.h"
+#include "graphics/gica.h"
+#include "model/colrtab.h"
 #include "session/bd_session.h"
 #include "session/ctxmode.h"
+#include "session/evinit.h"
 #include "session/evstate.h"
 #include "session/fkbox.h"
 #include "session/fktab.h"
-#include "session/parseopt.h"
 #include "session/inizel.h"
-#include "session/evinit.h"
+#include "session/parseopt.h"
 #include "session/session_fixture.h"
 #include "session/setupfile.h"
-#include "graphics/gica.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -52,6 +56,36 @@ TEST_F(SessionTest, StartupSelectsKey23AndRegistersTheKernelTasks) {
   fk_curbox(box);
   EXPECT_EQ(box, 1);
   EXPECT_GE(sys_ipcstate.sessq, 0) << "the session's message queue exists";
+}
+
+// After the start-up every colour of the built-in table is a user colour, so a colour
+// choice outside the markup task (the colour chart's cells) is not refused.
+TEST_F(SessionTest, StartupCountsTheUserColours) {
+  CP_NCOLR = 0;
+  ASSERT_EQ(startup(), 0);
+  const int32_t table = std::clamp(colrtab.role[13], 0, COLR_TABLE);
+  ASSERT_GT(table, 0);
+  EXPECT_EQ(CP_NCOLR, table);
+  // The colour chart offers every one of them for picking: no defined colour's cell carries
+  // name 2 (the pick filter's) at its pick id.
+  int32_t st = -1;
+  dp_rbldarea(1, st);
+  ASSERT_EQ(st, 0);
+  bool two = false;
+  int32_t cells = 0;
+  for (int32_t e = 1;; ++e) {
+    StructElement el;
+    if (!struct_element(ST_CHART, e, el)) break;
+    const int32_t v = el.ints.empty() ? 0 : el.ints[0];
+    if (el.type == PHIGS_EL_ADD_NAMES && v == 2) two = true;
+    if (el.type == PHIGS_EL_REMOVE_NAMES && v == 2) two = false;
+    if (el.type == PHIGS_EL_PICK_ID && v >= 1 && v <= table) {
+      ++cells;
+      EXPECT_FALSE(two) << "colour " << v << " cannot be picked";
+    }
+  }
+  EXPECT_EQ(cells, table);
+  dp_rbldarea(2, st);
 }
 
 TEST_F(SessionTest, EachFailingStageShowsItsTextAndStopsTheStep) {

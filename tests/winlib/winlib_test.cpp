@@ -3,8 +3,10 @@
 #include "winlib/winlib.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +113,102 @@ TEST_F(WinlibTest, ConfigurableAnswersMouseButtonsCheckpointAndFileChoice) {
 
 // The file choice dialog answers its queued choices in order, then reports nothing chosen;
 // a cancelled choice leaves the result field as it was.
+// An environment variable set for one test and put back afterwards.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) old_ = old;
+    had_ = old != nullptr;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvVar() {
+    if (had_)
+      setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+// The directory of the checkpoint location ordinal 12 hands out, "" for none.
+std::string checkpoint_location() {
+  char buf[4] = {0};
+  int32_t zero = 0;
+  auto* path = reinterpret_cast<const char*>(winlib_call(12, {buf, &zero}));
+  if (path == nullptr) return "";
+  std::string p(path);
+  intptr_t addr = reinterpret_cast<intptr_t>(path);
+  winlib_call(13, {&addr});
+  return p.substr(0, p.rfind('\\'));
+}
+
+class CheckpointDir : public WinlibTest {
+ protected:
+  void SetUp() override {
+    WinlibTest::SetUp();
+    char tmpl[] = "/tmp/ckptdir-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    base_ = tmpl;
+    std::filesystem::create_directories(base_ + "/inst/TMP");
+    std::filesystem::create_directories(base_ + "/home");
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(base_);
+    WinlibTest::TearDown();
+  }
+  std::string base_;
+};
+
+// By default the location is the user's own directory in the installation's TMP
+// directory, an absolute path, made owner-only; without an installation, in the home
+// directory.
+TEST_F(CheckpointDir, TheDefaultIsTheUsersOwnDirectory) {
+  EnvVar root("ZLD_ROOT", (base_ + "/inst").c_str());
+  EnvVar home("HOME", (base_ + "/home").c_str());
+  const std::string want = base_ + "/inst/TMP/CHECKPOINT-" + std::to_string(geteuid());
+  EXPECT_EQ(checkpoint_location(), want);
+  struct stat sb {};
+  ASSERT_EQ(lstat(want.c_str(), &sb), 0);
+  EXPECT_TRUE(S_ISDIR(sb.st_mode));
+  EXPECT_EQ(sb.st_mode & 07777, 0700u);
+  EXPECT_EQ(sb.st_uid, geteuid());
+  // A directory of the user's own that others may enter is made owner-only.
+  ASSERT_EQ(chmod(want.c_str(), 02755), 0);
+  EXPECT_EQ(checkpoint_location(), want);
+  ASSERT_EQ(lstat(want.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 07777, 0700u);
+  // Without an installation root: the home directory's.
+  EnvVar noroot("ZLD_ROOT", nullptr);
+  EXPECT_EQ(checkpoint_location(), base_ + "/home/.tavrin-checkpoint");
+  EnvVar relhome("HOME", "relative");
+  EXPECT_EQ(checkpoint_location(), "") << "a relative home gives no location";
+}
+
+// A link or another user's directory in its place is never used.
+TEST_F(CheckpointDir, AnotherUsersDirectoryOrALinkIsRefused) {
+  EnvVar root("ZLD_ROOT", (base_ + "/inst").c_str());
+  const std::string want = base_ + "/inst/TMP/CHECKPOINT-" + std::to_string(geteuid());
+  const std::string elsewhere = base_ + "/elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  ASSERT_EQ(symlink(elsewhere.c_str(), want.c_str()), 0);
+  EXPECT_EQ(checkpoint_location(), "");
+  ASSERT_EQ(unlink(want.c_str()), 0);
+  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a directory away";
+  ASSERT_EQ(mkdir(want.c_str(), 0700), 0);
+  ASSERT_EQ(chown(want.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(checkpoint_location(), "");
+  struct stat sb {};
+  ASSERT_EQ(lstat(want.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_uid, 65534u) << "left as it is";
+}
+
 TEST_F(WinlibTest, FileChoicesAreAnsweredInOrder) {
   winlib_queue_file_choice(0, "C:\\a.rvd");
   winlib_queue_file_choice(2, "");
