@@ -223,15 +223,19 @@ void dt_indimrec(const int32_t& value, const int32_t& msg, const int32_t& p, con
   if (kind == 9 || kind == 10) {
     int32_t fh[6];
     dt_hdrbits(first, fh);
-    if (fh[DT_HLEN] >= 10 && first + fh[DT_HLEN] <= p + elen) {
+    // A line group holds its five reals and its end-mark word; the further reals are read
+    // where the sub-element holds them (an eight-word group has r6 and no r9), else 0.
+    const int32_t flen = fh[DT_HLEN];
+    if (flen >= 7 && first + flen <= p + elen) {
+      const auto real = [&](int32_t j) { return j < flen ? dt_datareal(first, j) : 0.0; };
       double r[10] = {};
       for (int32_t j = 1; j <= 5; ++j) r[j] = dt_datareal(first, j);
       const uint32_t w6 = static_cast<uint32_t>(dt_dataword(first, 6));
       const int32_t b1 = static_cast<int32_t>((w6 >> 8) & 0xFFu);
       const int32_t b2 = static_cast<int32_t>((w6 >> 16) & 0xFFu);
       const int32_t b3 = static_cast<int32_t>(w6 >> 24);
-      const double r6 = dt_datareal(first, 7);
-      r9 = dt_datareal(first, 9);
+      const double r6 = real(7);
+      r9 = real(9);
       r4 = r[4];
       if (type == 3016 || type == 3021) {
         if (mode == 2) {

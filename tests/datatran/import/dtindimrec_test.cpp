@@ -271,6 +271,39 @@ TEST_F(DtInDimRec, TheRadialPointOfARadiusComesFromItsFirstSubElement) {
   EXPECT_NEAR(word_getdbl(&w[2]), 0.8 * 5 - 0.6 * 2, 1e-5);
 }
 
+TEST_F(DtInDimRec, TheRadialPointOfAnEightWordLineGroup) {
+  // Mode 2, code 5, form 2: a radius of type 3016 whose first sub-element is a line group
+  // of eight words (five reals, the end-mark word and r6) with its text elsewhere, as the
+  // export writes a radius whose text stands at its shoulder. Byte 1 of the end-mark word
+  // at 4 chooses r6; no choice takes the middle of r4 and r6. A group of seven words has no
+  // r6: it counts as 0, and the next sub-element's header is not read for it.
+  struct Row {
+    uint32_t marks;
+    bool eight;
+    double along;  // the parameter of the radial point along the line
+  };
+  const double n[2] = {0.6, 0.8}, d = 5.0, r4 = 2.0, r6 = 7.0;
+  for (const Row& r :
+       {Row{0x00000400u, true, r6}, Row{0u, true, (r4 + r6) / 2.0}, Row{0x00000400u, false, 0.0}}) {
+    Sub radial{2, 10, {r1(n[0]), r1(n[1]), r1(d), r1(r4), r1(10), r.marks}};
+    if (r.eight) radial.words.push_back(r1(r6));
+    const int32_t p = record(5, 2, {radial, line(50, 1, "R4"), end_of_list()});
+    ELEM_REF dim{0, 0};
+    int32_t st = -9;
+    dt_indimrec(2, 800106, p, nullptr, dim, st);
+    ASSERT_EQ(st, 0) << r.marks;
+    int32_t t = 0, k = 0;
+    el_gettypes(dim, t, k);
+    EXPECT_EQ(t, 3016);
+    EXPECT_EQ(k, 9);
+    const std::vector<int32_t> w = prop(dim, 103, 0, 4);
+    ASSERT_EQ(w.size(), 4u);
+    // The point of parameter t on the line n.x = d is (nx d + ny t, ny d - nx t).
+    EXPECT_NEAR(word_getdbl(&w[0]), n[0] * d + n[1] * r.along, 1e-5) << r.marks;
+    EXPECT_NEAR(word_getdbl(&w[2]), n[1] * d - n[0] * r.along, 1e-5) << r.marks;
+  }
+}
+
 TEST_F(DtInDimRec, ARadiusMarksItsFirstRoleFortyAsADimensionLine) {
   // Mode 2, code 5, form 2: a radius of type 3016. The end-mark word's top byte 4 chooses
   // r4, which makes the first role 40 a dimension line; byte 2 choosing r5 does not.
