@@ -283,6 +283,7 @@ void dt_inlayers(int32_t& status) {
         int32_t st = 0;
         dt_inviewrec(v, kMsgViewRec, pa, nm, vals, st);
         if (v == 0) put_values(x, DT_VIEWVALS, vals);
+        dt_markdone(pa, x);
       }
       dt_convstat(kSlotViewVal, kMsgViewVal, v, status);
       if (status != 0) return;

@@ -156,6 +156,8 @@ TEST_F(DtInHdr, ViewsOfTheViewTableAndTheSetsOfTheSetLayers) {
   EXPECT_NEAR(value(x, 11), 112, 1e-4);
   EXPECT_NEAR(value(pl, 0), 201, 1e-4);
   EXPECT_NEAR(value(pl, 4), 205, 1e-4);
+  EXPECT_EQ(word(a0) >> 16, 0u) << "the view record is marked done";
+  EXPECT_EQ(word(a0 + 1), static_cast<uint32_t>(x.off));
   EXPECT_EQ(word(b0) >> 16, 0u) << "the value record is marked done";
   EXPECT_EQ(word(b0 + 1), static_cast<uint32_t>(pl.off));
   // The further views, by name, with their values and the value record's visibility.
