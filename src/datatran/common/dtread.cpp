@@ -221,6 +221,9 @@ void dt_skiprec(const int32_t& cur, int32_t& next) {
 void dt_readelem(const int32_t& p, const int32_t& n, const int32_t& k, double* values) {
   if (n <= 0 || values == nullptr) return;
   const int32_t ext = ext_of(p);
+  // A view record (kind 6) keeps its name in data word 1, which has no low word: the low
+  // words of its reals start at once, so data word j pairs with extension word j.
+  const int32_t lowat = k >= 1 && kind_of(header(p)) == 6 ? 1 : 2;
   constexpr int32_t kChunk = 64;
   int32_t hi[kChunk], lo[kChunk];
   for (int32_t done = 0; done < n; done += kChunk) {
@@ -229,7 +232,7 @@ void dt_readelem(const int32_t& p, const int32_t& n, const int32_t& k, double* v
     if (ext == 0) {
       mf_upg_13a(hi, m, values + done);
     } else {
-      be_words(ext + k + done + 2, m, lo);
+      be_words(ext + k + done + lowat, m, lo);
       dt_hfp2dbl(hi, lo, m, values + done);
     }
   }

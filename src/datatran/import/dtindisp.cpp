@@ -423,7 +423,11 @@ void dt_indisp(const int32_t& p, ELEM_REF& ref, int32_t& status) {
       }
       break;
     case 6:
-      return;
+      // The view records of the drawing's views were taken, and marked, before the element
+      // loop: one met here belongs to no view (a set's transformation, say) and is lost.
+      m = 800045;
+      r = 1;
+      break;
     case 7:
       if (s <= 3) {
         m = 800047;

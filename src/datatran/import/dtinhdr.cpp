@@ -242,8 +242,10 @@ void dt_mkviewset(const char* name, const double* values12, const double* values
   char nm[4];
   std::memcpy(nm, name, 4);
   int32_t xf[32] = {};
-  // The placement takes the value record's five reals: origin, direction and scale.
-  mf_strvset(1, nm, xf, values5, set, status);
+  // A view of the view table is a view of the main kind, as the export takes its view
+  // records from the main views only; the sets of the set layers are made apart. The
+  // placement takes the value record's five reals: origin, direction and scale.
+  mf_strvset(0, nm, xf, values5, set, status);
   if (status != 0) return;
   ELEM_REF x{0, 0}, pl{0, 0};
   view_parts(set, x, pl);
@@ -281,6 +283,7 @@ void dt_inlayers(int32_t& status) {
         int32_t st = 0;
         dt_inviewrec(v, kMsgViewRec, pa, nm, vals, st);
         if (v == 0) put_values(x, DT_VIEWVALS, vals);
+        dt_markdone(pa, x);
       }
       dt_convstat(kSlotViewVal, kMsgViewVal, v, status);
       if (status != 0) return;

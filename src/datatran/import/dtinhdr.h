@@ -30,8 +30,8 @@ void dt_inviewval(const int32_t& conv, const int32_t& msg, const int32_t& p, dou
                   int32_t& status);
 // The 28 reals of the view extension after the value record at p into the current view.
 void dt_inviewext(const int32_t& p);
-// A view set of the current model with its name and values. Status 0, 11 a view set of
-// that name exists, or that of the element store.
+// A view of the main kind in the current model with its name and values. Status 0, 11 a
+// view of that name exists, or that of the element store.
 void dt_mkviewset(const char* name, const double* values12, const double* values5, ELEM_REF& set,
                   int32_t& status);
 // The parametric container of n (1 to 10) zero words in root entry 20. Status 0, 1 when

@@ -100,11 +100,20 @@ struct Drawing {
     const std::vector<uint8_t> e = ebcdic(nm, 2);
     std::vector<uint32_t> d = {(uint32_t{e[0]} << 24) | (uint32_t{e[1]} << 16)};
     for (int i = 1; i <= 12; ++i) d.push_back(real(base + i));
+    // A further view is a view of its own, whose transformation the model applies: its
+    // rotation is the identity, its origin base + 10 to base + 12.
+    if (layer != 0)
+      for (int i = 1; i <= 9; ++i) d[static_cast<size_t>(i)] = real(i % 4 == 1 ? 1.0 : 0.0);
     return elem(0, 1, 6, layer, d);
   }
   int32_t valrec(int32_t layer, double base) {
     std::vector<uint32_t> d;
     for (int i = 1; i <= 5; ++i) d.push_back(real(base + i));
+    // A further view is not turned: its direction is (1, 0).
+    if (layer != 0) {
+      d[2] = real(1.0);
+      d[3] = real(0.0);
+    }
     return elem(1, 1, 5, layer, d);
   }
   // Three views (the main one and V1, V2), two sets, version V3R3 and unit factor 25.4.
@@ -413,8 +422,8 @@ class DtCvtRec : public DtImpTest {
     el_firstof(DTIMP.view[1], x);
     mf_find2000(DTIMP.view[2], pl);
     double v[12] = {};
-    if (x.off != 0) el_getpts(x, 1, 0, v);
-    s.v1x = v[0];
+    if (x.off != 0) el_getpts(x, 12, 0, v);
+    s.v1x = v[9];
     if (pl.off != 0) el_getpts(pl, 5, 0, v);
     s.v2place = v[4];
     for (int32_t k = 1; k < DT_LAYERS; ++k) s.sets += DTIMP.set[k].off != 0 ? 1 : 0;
@@ -452,7 +461,7 @@ TEST_F(DtCvtRec, AHostRecordBecomesAModelPlainAndPacked) {
     EXPECT_EQ(s.text.substr(0, 24), "THE TITLE OF THE DRAWING");
     EXPECT_EQ(s.v1, "V1");
     EXPECT_EQ(s.v2, "V2");
-    EXPECT_NEAR(s.v1x, 101, 1e-4);
+    EXPECT_NEAR(s.v1x, 110, 1e-4);
     EXPECT_NEAR(s.v2place, 215, 1e-4);
     EXPECT_EQ(s.sets, 2);
     EXPECT_NEAR(s.upi, 25.4, 1e-5);

@@ -111,7 +111,7 @@ TEST_F(DtDisp, SelectionTable) {
       {"view record returns", 5, 1, 0, 8, 0, kNone, kNone, 0, false, ""},
       {"drawing", 5, 3, 0, 8, 0, 18, DT_CV_INDRAWING, 800044, true, ""},
       {"kind 5 sub-kind 2 passed", 5, 2, 0, 8, 0, kNone, kNone, 0, true, ""},
-      {"kind 6 returns", 6, 0, 0, 4, 0, kNone, kNone, 0, false, ""},
+      {"view record of no view reported", 6, 1, 0, 14, 0, kNone, kNone, 800045, false, "DTR0026W"},
       {"parameter record reported", 7, 2, 0, 4, 0, kNone, kNone, 800047, false, "DTR0026W"},
       {"kind 7 sub-kind 6 passed", 7, 6, 0, 4, 0, kNone, kNone, 0, true, ""},
       {"angled text", 8, 0, 0, 9, 0, 23, DT_CV_INTXTANG, 800049, true, ""},

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "datatran/common/dtebcdic.h"
 #include "datatran/dtsubent.h"
@@ -152,6 +156,8 @@ TEST_F(DtInHdr, ViewsOfTheViewTableAndTheSetsOfTheSetLayers) {
   EXPECT_NEAR(value(x, 11), 112, 1e-4);
   EXPECT_NEAR(value(pl, 0), 201, 1e-4);
   EXPECT_NEAR(value(pl, 4), 205, 1e-4);
+  EXPECT_EQ(word(a0) >> 16, 0u) << "the view record is marked done";
+  EXPECT_EQ(word(a0 + 1), static_cast<uint32_t>(x.off));
   EXPECT_EQ(word(b0) >> 16, 0u) << "the value record is marked done";
   EXPECT_EQ(word(b0 + 1), static_cast<uint32_t>(pl.off));
   // The further views, by name, with their values and the value record's visibility.
@@ -171,11 +177,36 @@ TEST_F(DtInHdr, ViewsOfTheViewTableAndTheSetsOfTheSetLayers) {
   EXPECT_EQ(el_getdisp(pl), disp0) << "a visible one keeps its display state";
   EXPECT_EQ(word(a1 + 1), static_cast<uint32_t>(x1.off));
   EXPECT_EQ(last(), "DTR0107W");
-  // The two sets, each under the number its creation gave (the views V1 and V2 took 1 and 2).
-  EXPECT_EQ(DTIMP.set[1].off, 0);
-  EXPECT_NE(DTIMP.set[3].off, 0);
-  EXPECT_NE(DTIMP.set[4].off, 0);
-  EXPECT_EQ(DTIMP.set[5].off, 0);
+  // The further views are views of the main kind: in the model's list of main views after
+  // the main view, each with a transformation of twelve values.
+  for (const int32_t k : {1, 2}) {
+    const ELEM_REF v = DTIMP.view[k];
+    EXPECT_EQ(el_gettype(v), 20600) << "view " << k;
+    ELEM_REF xk{0, 0};
+    el_firstof(v, xk);
+    ASSERT_NE(xk.off, 0);
+    EXPECT_EQ(el_gettype(xk), 3006);
+    EXPECT_EQ(el_getsubtype(xk), 0) << "view " << k;
+    ELEM_INFO xi{};
+    int32_t xn = 0;
+    el_unpack(xk, xi, xn);
+    EXPECT_EQ(xn, 12) << "view " << k;
+  }
+  std::vector<int32_t> listed;
+  ELEM_REF at{1, 0};
+  for (int32_t n = 0; n < 8; ++n) {
+    ELEM_REF nx{0, 0};
+    md_nextroot(at, nx);
+    if (nx.off == 0 || (!listed.empty() && nx.off == listed.front())) break;
+    listed.push_back(nx.off);
+    at = nx;
+  }
+  EXPECT_EQ(listed, (std::vector<int32_t>{main.off, DTIMP.view[1].off, DTIMP.view[2].off}));
+  // The two sets, under the numbers 1 and 2 of the set layers: no view takes a set's number.
+  EXPECT_NE(DTIMP.set[1].off, 0);
+  EXPECT_NE(DTIMP.set[2].off, 0);
+  EXPECT_EQ(DTIMP.set[3].off, 0);
+  EXPECT_EQ(el_gettype(DTIMP.set[1]), 20601);
 }
 
 TEST_F(DtInHdr, TheExtensionOfTheFirstViewGoesIntoTheCurrentView) {
@@ -212,6 +243,43 @@ TEST_F(DtInHdr, TheExtensionOfTheFirstViewGoesIntoTheCurrentView) {
   dt_inviewext(b);
   EXPECT_NEAR(value(big, 0), 301, 1e-4);
   EXPECT_NEAR(value(big, 27), 328, 1e-4);
+}
+
+// A long hexadecimal real: sign, exponent of 16 biased by 64, 56-bit fraction (truncated).
+std::pair<uint32_t, uint32_t> long_real(double x) {
+  if (x == 0.0) return {0u, 0u};
+  const double a = std::fabs(x);
+  int e = 0;
+  while (std::ldexp(1.0, 4 * e) <= a) ++e;
+  while (std::ldexp(1.0, 4 * (e - 1)) > a) --e;
+  const auto f = static_cast<uint64_t>(std::floor(std::ldexp(a, 56 - 4 * e)));
+  const uint32_t hi = (x < 0 ? 0x80000000u : 0u) | (static_cast<uint32_t>(e + 64) << 24) |
+                      static_cast<uint32_t>(f >> 32);
+  return {hi, static_cast<uint32_t>(f & 0xFFFFFFFFu)};
+}
+
+// A view record in long reals: its name word has no low word, so the extension holds the
+// low words of the twelve reals from its first data word on.
+TEST_F(DtInHdr, AViewRecordInLongRealsKeepsItsPrecision) {
+  const double x[12] = {0.8, -0.6, 0.1, 0.6, 0.8, -0.3, 1.0 / 3.0, 0.7, 1.0, 500.1, -20.2, 0.0};
+  std::vector<uint32_t> data = {ebcdic("V1", 1)[0] & 0xFFFF0000u};
+  std::vector<uint32_t> lows = {0xFFFD030Cu};
+  for (const double v : x) {
+    data.push_back(long_real(v).first);
+    lows.push_back(long_real(v).second);
+  }
+  Writer w;
+  const int32_t a = w.elemv(1, 6, 1, data);
+  w.elemv(5, 15, 1, lows);
+  w.finish();
+  char nm[4];
+  double got[12];
+  int32_t st = -1;
+  dt_inviewrec(0, 800045, a, nm, got, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(std::string(nm, 2), "V1");
+  for (int i = 0; i < 12; ++i)
+    EXPECT_NEAR(got[i], x[i], std::ldexp(1.0, -52) * std::max(1.0, std::fabs(x[i]))) << i;
 }
 
 TEST_F(DtInHdr, FixupViewsComeFromTheRebuildTableAndEntry64IsNotEntered) {
