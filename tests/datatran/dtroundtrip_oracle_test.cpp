@@ -361,6 +361,13 @@ std::vector<Elem> elements_of(int32_t h, const std::map<int32_t, std::string>& n
     x.off = off;
     ELEM_REF owner{0, 0};
     el_relfind(e, owner);
+    // The working records of a filter record (its standard records and its plane) belong to
+    // the model's base record, which the import makes for its first curve record: they are
+    // no drawing elements of either model.
+    const int32_t ot = owner.off != 0 ? el_gettype(owner) : 0;
+    if ((x.type >= 19000 && x.type <= 19899 && ot >= 20500 && ot <= 20502) ||
+        (x.type == 16000 && (ot == 20501 || ot == 20502)))
+      continue;
     if (owner.off != 0) {
       x.otype = el_gettype(owner);
       x.osub = el_getsubtype(owner);

@@ -12,7 +12,7 @@
 #include "datatran/common/dtrec.h"
 #include "datatran/common/dtrpt.h"
 #include "datatran/export/dtelrec.h"
-#include "datatran/import/dtread.h"
+#include "datatran/common/dtread.h"
 #include "dtexp_fixture.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
