@@ -42,7 +42,7 @@ namespace {
 // Faults that mends under way remove; each check they break is passed over while its flag
 // is set, and the flag goes with the mend. A polyline put to a host that takes long reals
 // comes back with a relation element that the drawing did not hold.
-constexpr bool kPolylineRelationNotYetMended = true;
+constexpr bool kPolylineRelationNotYetMended = false;
 
 constexpr int32_t kSource = 2, kFetched = 3;
 

@@ -73,93 +73,72 @@ struct Known {
   const char* detail = "";  // when given, what the difference must show
 };
 const Known kNotYetMended[] = {
-    {"line of width 4", "width", "", "widths come back 0: the width number of the attribute word"},
-    {"line in the", "width", "", "widths come back 0: the width number of the attribute word"},
-    {"line after the further view", "width", "",
-     "widths come back 0: the width number of the attribute word"},
-    {"line of font 24", "width", "", "widths come back 0: the width number of the attribute word"},
-    {"circle of width 3", "width", "",
-     "widths come back 0: the width number of the attribute word"},
-    {"arc of width 1", "width", "", "widths come back 0: the width number of the attribute word"},
-    {"line of font 24", "font", "", "patterned fonts come back as other fonts"},
-    {"line of font 24", "font class", "", "patterned fonts come back as other fonts"},
-    {"filled circle", "font", "", "filled elements come back as outlines in font 7"},
-    {"filled circle", "font class", "", "filled elements come back as outlines in font 7"},
-    {"filled polygon", "font", "", "filled elements come back as outlines in font 7"},
-    {"filled polygon", "font class", "", "filled elements come back as outlines in font 7"},
-    {"outline symbol mark", "font", "", "an outline symbol mark comes back filled"},
-    {"outline symbol mark", "font class", "", "an outline symbol mark comes back filled"},
-    {"polyline", "geometry", "long", "a polyline comes back in one-word precision"},
-    {"conic 12/4", "font", "", "a conic 12/4 loses its range, line font and colour"},
-    {"conic 12/4", "colour", "", "a conic 12/4 loses its range, line font and colour"},
-    {"text of two lines", "text", "", "text marks have no host form: the line break"},
-    {"text of 516 characters", "text", "", "texts over 256 characters are cut"},
-    {"dimension 3022/3 1002/10", "text", "",
-     "a compact dimension sets flag 16 for 1-5 decimals: its value comes back without marks"},
-    {"dimension 3022/3 1002/10", "text attribute 12", "",
-     "a compact dimension sets flag 16 for 1-5 decimals: its text comes back of one part"},
-    {"dimension 3022/3", "measured value", "",
-     "a compact dimension of 1-5 decimals comes back negative"},
-    {"dimension", "*", "", "text marks have no host form: the value marks of every dimension"},
-    {"3008/0", "*", "long", "a polyline comes back with a relation element it did not have"},
-    {"curve with weights 3009/0", "geometry", "",
-     "a curve with node weights is written with wrong node tangents"},
+    // Faults found by this oracle and not mended yet, each named in the closing note.
+    {"line of font 24", "font class", "", "a patterned font comes back with the class bits 2"},
+    {"conic 12/4", "font", "",
+     "a conic 12/4 written as one whole curve comes back without the font of its record"},
     {"curve with weights", "weights", "",
-     "not a row of the issue: the import stores a curve's weights only when the curve also "
-     "brings point sets, so the weights of a curve without them are lost"},
-    {"model reference", "names", "", "a model reference's group and subgroup come back reversed"},
-    {"3-D point 10000", "*", "",
-     "curves and surfaces of types 10000-19999 are neither sent nor reported"},
-    {"3-D arc 11004", "*", "",
-     "curves and surfaces of types 10000-19999 are neither sent nor reported"},
-    {"fill of colour -5 under code 2", "fill word 3", "",
-     "a fill's interior colour outside 0-255 comes back as another colour", "", "-5 -> 251"},
-    {"stand-alone fill elements", "report", "",
-     "stand-alone fill elements vanish without a report line"},
-    // Not rows of the issue: views.
-    {"main view SV transformation", "*", "",
-     "a further view of the main kind comes back of the further kind (3006/1, 16 values): the "
-     "import makes every view set in the further mode"},
-    {"main view SV beside another transformation", "*", "", "as for the main view SV"},
-    {"3006/1", "*", "", "as for the main view SV: the transformation of the further kind"},
-    {"further view AV placement", "*", "",
-     "a view of the further kind comes back without its placement and transformation"},
-    {"further view AV transformation", "*", "",
-     "a view of the further kind comes back without its placement and transformation"},
-    {"1/0", "*", "", "a view of the further kind comes back as a point at its origin"},
-    {"further view AV beside another", "any", "",
-     "with a view of each kind the further view, what it holds and what follows are lost"},
-    {"line in the further view AV beside another", "*", "",
-     "with a view of each kind the further view, what it holds and what follows are lost"},
-    {"text in the further view AV beside another", "*", "",
-     "with a view of each kind the further view, what it holds and what follows are lost"},
-    {"line after both views", "*", "",
-     "with a view of each kind the further view, what it holds and what follows are lost"},
-    {"text after both views", "*", "",
-     "with a view of each kind the further view, what it holds and what follows are lost"},
-    {"point beyond the host's range", "geometry", "long",
-     "a value beyond the host's range loses its sign"},
-    {"text of 600 characters", "text", "", "texts over 256 characters are cut"},
-    {"fixed dimension 3016/3 1002/10", "text attribute 7", "",
-     "a dimension text's view dependence flips"},
-    {"fixed dimension 3016/3 1002/10", "text attribute 6", "",
-     "a dimension text's view dependence flips: the text comes back turned along the dimension"},
-    {"fixed dimension 3016/9 1002/10", "text attribute 7", "",
-     "a dimension text's view dependence flips"},
-    {"fixed dimension 3016/3 2/6", "any", "",
-     "a two-piece dimension line is written as its first piece"},
-    {"fixed dimension 3016/9 2/5", "geometry", "",
-     "a radius dimension's second line comes back of another length (not a row of its own yet)"},
+     "the import stores a curve's weights only when the curve also brings point sets"},
+    {"dimension 3022/3 1002/10", "text attribute 12", "",
+     "a compact dimension's value text comes back of one part"},
+    {"3-D point 10000", "*", "", "the import does not convert the export's 3-D curve records"},
+    {"3-D arc 11004", "*", "", "the import does not convert the export's 3-D curve records"},
 };
 
 // ---------------------------------------------------------------------------------------
 // Losses the host form itself prescribes, each with the rule that prescribes it.
 const Known kPrescribed[] = {
+    // The circle record holds the line font in its 3-bit class, which has no fill: a filled
+    // full circle goes out as the host's filled disc, which comes back as the disc element.
+    {"filled circle", "*", "", "a filled circle goes out as the host's disc"},
+    {"3/2", "*", "", "a filled circle comes back as the host's disc"},
+    // The polyline record holds the line font in its class, not reduced, and no fill: a
+    // filled polygon goes out as its outline, reported.
+    {"filled polygon", "font", "", "the polyline record holds no fill", "DTR0342W"},
+    {"filled polygon", "font class", "", "the polyline record holds no fill", "DTR0342W"},
+    // The mark record says only whether a mark is filled: an outline mark comes back in
+    // line font 0.
+    {"outline symbol mark", "font", "", "the mark record holds no line font"},
+    // In the translation modes 0 and 1 a dimension goes out by its kind alone and comes back
+    // as a dimension of type 3020, which the import lays out by that type's rules: one
+    // dimension line of the whole length, the text placed and turned as a 3020's, the
+    // radius line to the text's position.
+    {"dimension 3016/3 2/1", "byte 3", "", "a 3020 has one dimension line"},
+    {"dimension 3016/3 2/1", "geometry", "", "a 3020 has one dimension line"},
+    {"dimension 3016/3 2/6", "*", "", "a 3020 has one dimension line"},
+    {"fixed dimension 3016/3 2/1", "byte 3", "", "a 3020 has one dimension line"},
+    {"fixed dimension 3016/3 2/1", "geometry", "", "a 3020 has one dimension line"},
+    {"fixed dimension 3016/3 2/6", "*", "", "a 3020 has one dimension line"},
+    {"dimension 3016/3 1002/10", "text attribute 6", "", "a 3020's text is turned by its rule"},
+    {"dimension 3016/3 1002/10", "text attribute 7", "", "a 3020's text is placed by its rule"},
+    {"fixed dimension 3016/3 1002/10", "text attribute 6", "",
+     "a 3020's text is turned by its rule"},
+    {"fixed dimension 3016/3 1002/10", "text attribute 7", "",
+     "a 3020's text is placed by its rule"},
+    {"dimension 3016/9 1002/10", "text attribute 7", "", "a 3020's text is placed by its rule"},
+    {"fixed dimension 3016/9 1002/10", "text attribute 7", "",
+     "a 3020's text is placed by its rule"},
+    {"dimension 3016/9 2/5", "geometry", "", "a 3020's radius line ends at its text"},
+    {"fixed dimension 3016/9 2/5", "geometry", "", "a 3020's radius line ends at its text"},
+    // The drawing's view table holds main views only: a view of the further kind loses its
+    // placement and its transformation, each reported; the walk gives a named further view
+    // a point at its origin before its elements are written.
+    {"further view AV placement", "*", "", "the view table holds main views only", "DTR0107W"},
+    {"further view AV transformation", "*", "", "the view table holds main views only",
+     "DTR0026W"},
+    {"further view AV beside another placement", "*", "", "the view table holds main views only",
+     "DTR0107W"},
+    {"further view AV beside another transformation", "*", "",
+     "the view table holds main views only", "DTR0026W"},
+    {"1/0", "*", "", "a named further view gets a point at its origin"},
+    // The import makes the model's base record for its first curve record, with the plane
+    // of its filter record.
+    {"16000/1", "*", "", "the base record's plane"},
     // A rectangle's record holds the centre, the half width and the half height; the half
     // width's sign says only whether the line font is 0, and the rectangle comes back in
     // line font -1 otherwise.
     {"rectangle", "font", "", "the rectangle's record carries only font 0 or not"},
-    {"rectangle", "font class", "", "the rectangle's record carries only font 0 or not"},
+
     // The fill record carries neither of the fill's first two words; the import's fill
     // description puts the negated pattern number in the first.
     {"area fill", "fill word 1", "", "the fill description starts with the negated pattern"},
@@ -361,12 +340,11 @@ std::vector<Elem> elements_of(int32_t h, const std::map<int32_t, std::string>& n
     x.off = off;
     ELEM_REF owner{0, 0};
     el_relfind(e, owner);
-    // The working records of a filter record (its standard records and its plane) belong to
-    // the model's base record, which the import makes for its first curve record: they are
-    // no drawing elements of either model.
+    // The standard records and a filter record's plane belong to the model's base record,
+    // which the import makes for its first curve record: they are no drawing elements of
+    // either model.
     const int32_t ot = owner.off != 0 ? el_gettype(owner) : 0;
-    if ((x.type >= 19000 && x.type <= 19899 && ot >= 20500 && ot <= 20502) ||
-        (x.type == 16000 && (ot == 20501 || ot == 20502)))
+    if ((x.type >= 19000 && x.type <= 19899) || (x.type == 16000 && (ot == 20501 || ot == 20502)))
       continue;
     if (owner.off != 0) {
       x.otype = el_gettype(owner);
