@@ -39,11 +39,6 @@
 
 namespace {
 
-// Faults that mends under way remove; each check they break is passed over while its flag
-// is set, and the flag goes with the mend. A polyline put to a host that takes long reals
-// comes back with a relation element that the drawing did not hold.
-constexpr bool kPolylineRelationNotYetMended = false;
-
 constexpr int32_t kSource = 2, kFetched = 3;
 
 // The host entry of the current file system: release and the long-real switch.
@@ -138,10 +133,7 @@ void dimension(FuzzInput& in, double x, double y) {
 }
 
 // The drawing the input describes.
-bool polyline_drawn = false;
-
 bool build(FuzzInput& in, bool dp) {
-  polyline_drawn = false;
   int32_t st = 0;
   mf_readdrw(kSource, dp ? 1 : 0, "FUZZ", st);
   if (st != 0) return false;
@@ -189,7 +181,6 @@ bool build(FuzzInput& in, bool dp) {
         for (int32_t k = 0; k < m; ++k)
           v.push_back(x + value(in, false)), v.push_back(y + value(in, false));
         e = element(21, 0, v, font, 0, colour);
-        polyline_drawn = polyline_drawn || e.off != 0;
         break;
       }
       case 7: {
@@ -310,8 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       err +=
           " " + std::to_string(k.first) + "/" + std::to_string(k.second) + "=" + std::to_string(c);
   }
-  const bool excused = kPolylineRelationNotYetMended && polyline_drawn && longreal;
-  if (err.empty() && back_rel > drawn_rel && !excused)
+  if (err.empty() && back_rel > drawn_rel)
     err = "relation elements the drawing did not hold";
   if (err.empty()) return 0;
   std::fprintf(stderr, "round trip: %s\n", err.c_str());
