@@ -29,6 +29,7 @@
 #include "fuzz_import.h"
 #include "model/complist.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
 #include "modelfile/io/mfumrec.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfstore.h"
@@ -238,7 +239,19 @@ Counts plain(int32_t h, int32_t& relations) {
     ELEM_REF owner{0, 0};
     el_relfind(e, owner);
     if (owner.off != 0 && el_gettype(owner) != 3012) continue;
-    ++out[{t, s}];
+    // The circle record holds no fill: a filled full circle goes out as the host's disc and
+    // comes back as the disc element.
+    int32_t sub = s;
+    if (t == 3 && s == 0) {
+      ELEM_INFO info{};
+      int32_t count = 0;
+      el_unpack(e, info, count);
+      double v[5] = {};
+      if (count >= 5) el_getpts(e, 5, 0, v);
+      if (info.w[3] == -1 && count >= 5 && std::fabs((v[4] - v[3]) - 6.283185307179586) < 0.001)
+        sub = 2;
+    }
+    ++out[{t, sub}];
   }
   return out;
 }
