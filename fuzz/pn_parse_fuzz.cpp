@@ -7,8 +7,7 @@
 #include <set>
 
 #include "base/blkall.h"
-#include "graphics/graphics.h"
-#include "phigs/phigs.h"
+#include "fuzz_support.h"
 #include "tavrin.h"
 #include "ui/pmparse.h"
 #include "ui/pnpanel.h"
@@ -17,15 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
   if (!started) {
-    phigs_reset();
     blkall();
-    int32_t len = 0, mem = 0;
-    copph(&len, "", &mem);
-    phstat.wdomode = 2;
-    int32_t st = 0;
-    gi_iniwk(st);
-    gi_setscrn();
-    GIINIT(1, st);
+    fuzz_openscreen();
     pn_init(".");
     started = true;
   }

@@ -301,10 +301,8 @@ void dm_mgmtdlg(char* fkswitch, int32_t& state) {
         mdlstp(&st);
         // A drawing translated from a host's form carries no window of its own: it opens
         // fitted into the window.
-        FST_REC fs{};
-        int32_t code = 4444, fst = 0;
-        rdmqfs(&code, "", &fs, &fst);
-        if (fst == 0 && fs.srvlevel < 2) wm_fitall(3);
+        const int32_t level = rdm_fslevel();
+        if (level >= 0 && level < 2) wm_fitall(3);
       }
       if (!refmissing) {
         state = 0;

@@ -29,16 +29,10 @@ namespace {
 // The message of a put that went: into a host's form (a file server of level 1), the
 // translation's worst line decides whether elements were left out (a warning line).
 int32_t put_done_message() {
-  FST_REC fs{};
-  int32_t code = 4444, st = 0;
-  rdmqfs(&code, "", &fs, &st);
-  if (st == 0 && fs.srvlevel < 2 && DTCOM.worst == 103) return DM_MSG_PUTOMITTED;
+  const int32_t level = rdm_fslevel();
+  if (level >= 0 && level < 2 && DTCOM.worst == 103) return DM_MSG_PUTOMITTED;
   return DM_MSG_PUTDONE;
 }
-
-}  // namespace
-
-namespace {
 
 constexpr int32_t kNameLen = 24;
 constexpr int32_t kNotFound = 527;

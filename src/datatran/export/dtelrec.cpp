@@ -60,21 +60,26 @@ bool dt_finitevals(const double* values, const int32_t& n, int32_t& status) {
   return true;
 }
 
-void dt_fillloss(const ELEM_INFO& info, int32_t& status) {
+namespace {
+
+// A part of the element that its host record cannot hold: the loss named with the element's
+// description, counted as a loss of the element.
+void part_lost(int32_t msg, const ELEM_INFO& info, int32_t& status) {
   char text[60];
   int32_t m = 0;
   dt_outmsgtxt(info.w[0], info.w[1], m, text, 60);
-  dt_rptval(800342, DTRPT, 0, 1, text, 60);
+  dt_rptval(msg, DTRPT, 0, 1, text, 60);
   if (status == 0) status = 100;
 }
 
+}  // namespace
+
+void dt_fillloss(const ELEM_INFO& info, int32_t& status) {
+  part_lost(800342, info, status);
+}
+
 void dt_endloss(const ELEM_INFO& info, int32_t& status) {
-  if (info.w[6] == 0 && info.w[7] == 0) return;
-  char text[60];
-  int32_t m = 0;
-  dt_outmsgtxt(info.w[0], info.w[1], m, text, 60);
-  dt_rptval(800343, DTRPT, 0, 1, text, 60);
-  if (status == 0) status = 100;
+  if (info.w[6] != 0 || info.w[7] != 0) part_lost(800343, info, status);
 }
 
 bool dt_tabletest(const int32_t& code, const int32_t& msg) {

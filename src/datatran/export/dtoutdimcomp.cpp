@@ -233,6 +233,15 @@ void dt_outdimlin(const int32_t& mode, const int32_t& msg, const ELEM_REF& line,
   bool extended = false;
   int32_t extra = 0;
   double X = 0.0;
+  // The companion member's two end codes and its five values; false when a mark has no code.
+  const auto companion = [&](int32_t& m1, int32_t& m2, double* m) {
+    dt_endmark(mode, compinfo.w[6], m1, status);
+    if (status != 0) return false;
+    dt_endmark(mode, compinfo.w[7], m2, status);
+    if (status != 0) return false;
+    el_getpts(comp, 5, 0, m);
+    return true;
+  };
 
   if (comp.off == -2 && v[0] == 0.0) {
     // The first piece, to just past the middle, carries the marks; the rest runs plain.
@@ -260,12 +269,8 @@ void dt_outdimlin(const int32_t& mode, const int32_t& msg, const ELEM_REF& line,
     // The host's own dimension: a role-6 companion is the line's second piece. On the same
     // line the group runs over both pieces, each outer end with its own end code.
     int32_t m1 = 0, m2 = 0;
-    dt_endmark(mode, compinfo.w[6], m1, status);
-    if (status != 0) return;
-    dt_endmark(mode, compinfo.w[7], m2, status);
-    if (status != 0) return;
     double m[5] = {0, 0, 0, 0, 0};
-    el_getpts(comp, 5, 0, m);
+    if (!companion(m1, m2, m)) return;
     const bool turned = m[0] * v[0] + m[1] * v[1] < 0.0;
     const double e = turned ? -m[2] : m[2];
     if (std::fabs(m[0] * v[1] - m[1] * v[0]) <= tol && std::fabs(e - v[2]) <= tol) {
@@ -291,12 +296,8 @@ void dt_outdimlin(const int32_t& mode, const int32_t& msg, const ELEM_REF& line,
     }
   } else if (member) {
     int32_t m1 = 0, m2 = 0;
-    dt_endmark(mode, compinfo.w[6], m1, status);
-    if (status != 0) return;
-    dt_endmark(mode, compinfo.w[7], m2, status);
-    if (status != 0) return;
     double m[5] = {0, 0, 0, 0, 0};
-    el_getpts(comp, 5, 0, m);
+    if (!companion(m1, m2, m)) return;
     const double nx = v[0], ny = v[1];
     const bool turned = (std::fabs(m[0]) > tol && std::fabs(m[0] + nx) <= tol) ||
                         (std::fabs(m[1]) > tol && std::fabs(m[1] + ny) <= tol);
