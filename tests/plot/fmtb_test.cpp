@@ -673,3 +673,125 @@ TEST_F(FmtTable, ALoadReplacesTheEarlierTableAndEveryNameAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full table of 20000 names: after deletes, renames and adds in random order every name
+// still held answers with its own record and no name given up answers, checked against a
+// plain map; the walk and a reload give the model's order.
+TEST_F(FmtTable, EveryNameAnswersAfterDeletesAndRenamesInAFullTable) {
+  std::vector<Title> ts = {{"LOW", -5, 0}, {"HIGH", 9, 0}};
+  std::vector<Format> fs;
+  for (int32_t k = 0; k < FMT_MAXFORMATS; ++k)
+    fs.push_back({"F" + std::to_string(k * 7919 % 100003), k % 2 == 0 ? -5 : 9,
+                  {1.0 * k, 2, 3, 4, 5, 6, 7}, 0});
+  write(file_bytes(ts, fs));
+  ASSERT_EQ(rd(1), 0);
+  // The model: the formats in table order (grouped by title, file order within a group).
+  std::vector<Format> model;
+  for (int32_t t : {-5, 9})
+    for (const Format& f : fs)
+      if (f.title == t) model.push_back(f);
+  std::mt19937 rng(99);
+  for (int op = 0; op < 6000; ++op) {
+    const std::size_t i = rng() % model.size();
+    const std::string name = model[i].name;
+    if (op % 3 != 2) {
+      ASSERT_EQ(delf(name.c_str()), 0) << name;
+      model.erase(model.begin() + static_cast<long>(i));
+    } else {
+      // Renamed and moved to the other title: it goes to the end of that title's group.
+      const std::string to = "R" + std::to_string(op);
+      const int32_t title = model[i].title == -5 ? 9 : -5;
+      ASSERT_EQ(repf(name.c_str(), to.c_str(), title, -1.0 * op, 1), 0) << name;
+      Format f = model[i];
+      model.erase(model.begin() + static_cast<long>(i));
+      f.name = to;
+      f.title = title;
+      f.v[0] = -1.0 * op;
+      f.v[6] = 25.4;
+      f.sheet = 1;
+      std::size_t at = 0;
+      for (std::size_t j = 0; j < model.size(); ++j)
+        if (model[j].title <= title) at = j + 1;
+      model.insert(model.begin() + static_cast<long>(at), f);
+    }
+  }
+  for (int k = 0; k < 3000; ++k) {
+    const std::string n = "A" + std::to_string(k);
+    ASSERT_EQ(addf(n.c_str(), k % 2 == 0 ? 9 : -5, 0.5 * k), 0);
+    Format f{n, k % 2 == 0 ? 9 : -5, {0.5 * k, 2, 3, 4, 5, 6, 25.4}, 0};
+    std::size_t at = 0;
+    for (std::size_t j = 0; j < model.size(); ++j)
+      if (model[j].title <= f.title) at = j + 1;
+    model.insert(model.begin() + static_cast<long>(at), f);
+  }
+  std::map<std::string, const Format*> held;
+  for (const Format& f : model) held[f.name] = &f;
+  auto check = [&] {
+    int32_t title = 0, sheet = 0, st = -1;
+    double v[7];
+    for (const Format& f : fs) {
+      gtfmrc(f.name.c_str(), &title, v, &sheet, &st);
+      const auto it = held.find(f.name);
+      if (it == held.end()) {
+        ASSERT_EQ(st, FMT_NOTFOUND) << f.name;
+        continue;
+      }
+      ASSERT_EQ(st, 0) << f.name;
+      EXPECT_EQ(title, it->second->title);
+      EXPECT_EQ(v[0], it->second->v[0]);
+    }
+    for (const auto& [name, f] : held) {
+      gtfmrc(name.c_str(), &title, v, &sheet, &st);
+      ASSERT_EQ(st, 0) << name;
+      EXPECT_EQ(v[0], f->v[0]) << name;
+      EXPECT_EQ(sheet, f->sheet) << name;
+    }
+  };
+  auto same_order = [&] {
+    const std::vector<Format> got = formats();
+    ASSERT_EQ(got.size(), model.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+      ASSERT_TRUE(got[i] == model[i]) << i << ": " << got[i].name << " for " << model[i].name;
+  };
+  check();
+  same_order();
+  ASSERT_EQ(wr(0), 0);
+  ASSERT_EQ(rd(0), 0);
+  check();
+  same_order();
+}
+
+}  // namespace
+
+namespace {
+
+// A name that a file holds twice answers with its first record in the file; once that one
+// is deleted, the other answers; once both are, none.
+TEST_F(FmtTable, ANameHeldTwiceAnswersInTurn) {
+  write(file_bytes({{"ONE", 1, 0}, {"TWO", 2, 0}}, {{"DUP", 2, {1, 2, 3, 4, 5, 6, 7}, 0},
+                                                    {"X", 1, {2, 2, 3, 4, 5, 6, 7}, 0},
+                                                    {"DUP", 1, {3, 2, 3, 4, 5, 6, 7}, 1}}));
+  ASSERT_EQ(rd(1), 0);
+  int32_t title = 0, sheet = 0, st = -1;
+  double v[7];
+  gtfmrc("DUP", &title, v, &sheet, &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(v[0], 1);
+  EXPECT_EQ(title, 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"X", "DUP", "DUP"}));
+  ASSERT_EQ(delf("DUP"), 0);
+  gtfmrc("DUP", &title, v, &sheet, &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(v[0], 3);
+  EXPECT_EQ(sheet, 1);
+  EXPECT_EQ(addf("DUP", 1), FMT_FMTNAME);
+  ASSERT_EQ(delf("DUP"), 0);
+  gtfmrc("DUP", &title, v, &sheet, &st);
+  EXPECT_EQ(st, FMT_NOTFOUND);
+  EXPECT_EQ(delf("DUP"), FMT_NONAME);
+  EXPECT_EQ(names(), (std::vector<std::string>{"X"}));
+}
+
+}  // namespace
