@@ -179,12 +179,16 @@ struct Store {
     // Room first, so that a failure leaves the vectors alike; `spare` can then take back
     // every record without allocating.
     const std::size_t n = recs.size() + 1;
-    recs.reserve(n);
-    keys.reserve(n);
-    hashes.reserve(n);
-    next.reserve(n);
-    prev.reserve(n);
-    spare.reserve(n);
+    const std::size_t room = std::max<std::size_t>(2 * recs.size(), 64);
+    auto grow = [n, room](auto& v) {
+      if (v.capacity() < n) v.reserve(room);
+    };
+    grow(recs);
+    grow(keys);
+    grow(hashes);
+    grow(next);
+    grow(prev);
+    grow(spare);
     recs.emplace_back();
     keys.emplace_back();
     hashes.emplace_back();
