@@ -61,12 +61,13 @@ void report(int32_t status) {
   dmmsg(&st, &severity);
 }
 
-// True when the folder of a chosen path is not an existing directory.
+// True when the folder of a chosen path is not there (a path that is there but no folder
+// is left to the write, which refuses it with its own message).
 bool folder_missing(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   if (slash == std::string::npos || slash == 0) return false;
   struct stat st {};
-  return sys_stat(file.substr(0, slash).c_str(), st) != 0 || !S_ISDIR(st.st_mode);
+  return sys_stat(file.substr(0, slash).c_str(), st) != 0;
 }
 
 // The clean-up before a write leaves every shown element of the model in display state 1:
