@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datamgmt/dm_mgmt_fixture.h"
+#include "datamgmt/dm_screen.h"
 #include "ui/ldlist.h"
 #include "ui/msgarea.h"
 
@@ -20,9 +21,11 @@ using namespace dmmgmt;
 struct Seen {
   int32_t step = -1, pending = -1, prompt = -1, picked = -1;
   std::string names;
+  std::vector<bool> named;  // at each look: a message line names the model "a1"
 };
 Seen g_seen;
 void snap() {
+  g_seen.named.push_back(dmscreen::shown("Model a1"));
   g_seen.step = rmdlg.movestep;
   g_seen.pending = rmdlg.pending[0];
   g_seen.prompt = ldca.current != nullptr ? ldca.current->normprompt : -1;
@@ -42,7 +45,11 @@ TEST_F(Mgmt, TheListShowsTheLibraryAndEndsTheDialog) {
 TEST_F(Mgmt, RenameReplacesTheEntryAndRow) {
   serve({{"a1"}, {"b2"}});
   look_at = snap;
-  run({key32(), menu(DM_MENU_LONG, 4), pick(1), keyin("z9"), seen(leave_list())});
+  g_seen.named.clear();
+  run({key32(), menu(DM_MENU_LONG, 4), pick(1), seen(keyin("z9")), seen(leave_list())});
+  // The picked model is named while its new name is asked; after the rename none is picked,
+  // and the old name leaves the message lines.
+  EXPECT_EQ(g_seen.named, (std::vector<bool>{true, false}));
   EXPECT_EQ(g_seen.names, "z9 b2");
   EXPECT_EQ(g_seen.step, DM_MV_RENPICK);
   EXPECT_EQ(g_seen.pending, DM_MSG_RENAMED);

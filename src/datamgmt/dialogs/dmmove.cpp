@@ -651,6 +651,8 @@ void dm_mvkeyin(int32_t& /*page*/, int32_t& /*word*/, int32_t& status) {
       std::memcpy(e.name, name, strnlen(name, 20));
       const int32_t row = rmdlg.pickedrow;
       unpick();
+      // No model is picked any more: its old name leaves the name display.
+      clear_name();
       keyin_off();
       show(DM_MSG_RENAMED);
       to_rename_step();

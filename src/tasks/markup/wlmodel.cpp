@@ -42,6 +42,7 @@ constexpr int32_t kPathLen = 256;  // a directory or a chosen path
 constexpr int32_t kStoredName = 90;  // a model's stored name with its terminator
 constexpr int32_t kOpenKind = 137;
 constexpr int32_t kReadFlags = 6;  // by path
+constexpr int32_t kNoFile = 527;   // the read's status for a model file that does not exist
 
 void clear_found() {
   wl_opts.found[0] = wl_opts.found[1] = 0;
@@ -397,6 +398,7 @@ void wl_open(int32_t& cls, int32_t& o1, int32_t& o2, int32_t& o3, int32_t& o4, i
         wl_msgline(3, 600084);
         break;
       case 4:
+      case kNoFile:  // the file chosen is not there
         wl_msgline(3, 600080);
         break;
       case 1:

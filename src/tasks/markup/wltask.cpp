@@ -1,9 +1,12 @@
 // The markup task loop, its main panel and its edit panel.
 #include "tasks/markup/wltask.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
+#include "base/fsops.h"
 #include "datamgmt/dmmsg.h"
 #include "modelfile/views/mfnewdrw.h"
 #include "modelfile/io/mfwrite.h"
@@ -27,6 +30,8 @@ namespace {
 constexpr int32_t kMenuActions = 600017, kMenuDisplay = 600001, kMenuClose = 600002;
 constexpr int32_t kMenuBack = 600003, kMenuTools = 600004, kMenuEnd = 600005;
 constexpr int32_t kSaveKind = 161;
+constexpr int32_t kNoFile = 527;       // the status of a model file that cannot be there
+constexpr int32_t kNoFolder = 600083;  // the folder of the chosen path does not exist
 constexpr int32_t kNameLen = 40, kPathLen = 256;
 constexpr int32_t kStoredName = 90;  // a model's stored name with its terminator
 
@@ -54,6 +59,15 @@ void report(int32_t status) {
   if (status == 0) return;
   int32_t st = status, severity = 0;
   dmmsg(&st, &severity);
+}
+
+// True when the folder of a chosen path is not there (a path that is there but no folder
+// is left to the write, which refuses it with its own message).
+bool folder_missing(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  struct stat st {};
+  return sys_stat(file.substr(0, slash).c_str(), st) != 0;
 }
 
 // The clean-up before a write leaves every shown element of the model in display state 1:
@@ -90,11 +104,21 @@ void save_as(int32_t& value, int32_t& state) {
     int32_t one = 1, zero = 0;
     winlib_call(1, {&one});
     const std::string file = trimmed(path, kPathLen);
-    int32_t flags = 0, handle = WL_MARKUP, mode = 1;
-    wrmfil(&flags, &handle, &mode, file.c_str(), &state);
-    regroup();
+    // The write would make a missing folder on its way: a folder that is not there is
+    // refused, and nothing is written.
+    const bool missing = folder_missing(file);
+    if (missing) {
+      state = kNoFile;
+    } else {
+      int32_t flags = 0, handle = WL_MARKUP, mode = 1;
+      wrmfil(&flags, &handle, &mode, file.c_str(), &state);
+      regroup();
+    }
     winlib_call(1, {&zero});
-    report(state);
+    if (missing)
+      wl_msgline(3, kNoFolder);
+    else
+      report(state);
   }
   value = 1;
   wl_nameshow();

@@ -480,6 +480,21 @@ TEST_F(WlTask, ARefusedWriteShowsItsMessage) {
   ASSERT_GT(dm_msgrec.count, 0);
 }
 
+TEST_F(WlTask, ASaveAsIntoAMissingFolderIsRefusedAndMakesNothing) {
+  make("Marks");
+  dm_msgrec.count = 0;
+  slot3.clear();
+  const std::string folder = dir / "absent";
+  winlib_queue_file_choice(0, folder + "/deeper/x.rvd");
+  run({choice(600017, 4), key(19)}, wl_task);
+  struct stat sb {};
+  EXPECT_NE(stat(folder.c_str(), &sb), 0) << "no folder is made";
+  ASSERT_FALSE(slot3.empty());
+  EXPECT_EQ(slot3.back(), 600083);  // seen at the wait after the save as
+  EXPECT_EQ(dm_msgrec.count, 0);
+  EXPECT_EQ(wl_state.loaded, 1);
+}
+
 TEST_F(WlTask, EditPanelReachesTheToolsAndEnds) {
   make("Marks");
   // Each tool stand-in waits once; its input returns to the panel.
@@ -622,11 +637,12 @@ TEST_F(WlModel, ReadFailuresShowTheirMessageAndKeepTheMarkup) {
       static int32_t c, a, b, d, e;
       wl_open(c, a, b, d, e, s);
     });
-    const int32_t want = s == 8   ? 600084
-                         : s == 4 ? 600080
-                         : s == 1 ? 600081
-                         : s == 5 ? 600082
-                                  : 0;
+    // A file that is not there (527) is reported as the markup file that does not exist.
+    const int32_t want = s == 8               ? 600084
+                         : s == 4 || s == 527 ? 600080
+                         : s == 1             ? 600081
+                         : s == 5             ? 600082
+                                              : 0;
     EXPECT_NE(s, 0) << f;
     EXPECT_EQ(wl_panel.msg[2][0], want) << f << " status " << s;
     EXPECT_EQ(name_of(WL_MARKUP), "Marks") << f;
