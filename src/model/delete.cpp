@@ -1,5 +1,6 @@
 #include "model/delete.h"
 
+#include <cstring>
 #include <vector>
 
 #include "annotation/txreplace.h"
@@ -577,4 +578,87 @@ void el_delete(const ELEM_REF& e, int32_t& status) {
   md_markrec(rec);
   if (type == 2050 && ras_curelem.off == e.off && md_recaddr(ras_curelem.hdl) == md_recaddr(e.hdl))
     ras_curelem = ELEM_REF{0, 0};
+}
+
+namespace {
+
+// True when el_delete would only unlink the element with header h from its owner's
+// member list and free it: no relations or back references, no view-set notice, no
+// type-specific step, no component list of its own.
+bool plain_member(const int32_t* h) {
+  if (h[EH_BREF] != 0 || h[EH_REL] != 0 || word_bits(static_cast<uint32_t>(h[1]), 12, 1) != 0)
+    return false;
+  const uint32_t w = static_cast<uint32_t>(h[EH_TYPE]);
+  const int32_t type = static_cast<int32_t>(w & 0xFFFFu);
+  const int32_t sub = static_cast<int32_t>((w >> 16) & 0xFFu);
+  // The types el_delete gives a step of their own.
+  constexpr int32_t kOwnStep[] = {2001, 2002,  2005,  2050,  3100, 3102,
+                                  4001, 12000, 12005, 14000, 14010};
+  for (int32_t t : kOwnStep)
+    if (type == t) return false;
+  if (type == 1002 && sub >= 50 && sub <= 52) return false;
+  return el_refkindof(type) == 0;
+}
+
+int32_t member_key(const int32_t* h) {
+  return el_sext(word_bits(static_cast<uint32_t>(h[4]), 16, 16), 16);
+}
+
+}  // namespace
+
+bool el_purgelist(const ELEM_REF& first) {
+  if (!g_deleting.stack.empty() || g_depth != 0) return false;
+  int32_t* rec = md_recptr(first.hdl);
+  if (first.off <= 0 || !el_slotok(rec, first.off)) return false;
+  const int32_t* fh = el_hdrp(rec, first.off);
+  const int32_t o = fh[EH_OWNER];
+  if (fh[EH_DATA] == 0 || o <= 1 || fh[EH_PREV] != o || !el_slotok(rec, o)) return false;
+  const ELEM_REF owner{first.hdl, o};
+  if (!live(owner)) return false;
+  const int32_t otype = el_gettype(owner);
+  if (otype < 20000 || otype > 24999) return false;
+  const int32_t key = member_key(fh);
+  int32_t index = 0, count = 0;
+  const int32_t pos = el_tabfind(1, owner, key, index, count);
+  if (pos == 0) return false;
+  int32_t ent[ME_WORDS] = {};
+  el_getwords(owner, ME_WORDS, pos, ent);
+  if (ent[ME_FIRST] != first.off) return false;
+
+  // The whole list is checked before anything changes: one member that needs more than
+  // unlinking leaves the list to the one-by-one deletion.
+  const int32_t bound = (rec[MR_ELEMEND] - 1) / EL_HDRWORDS;
+  int32_t n = 0, last = 0;
+  for (int32_t x = first.off; x != o; ++n) {
+    if (n >= bound || !el_slotok(rec, x)) return false;
+    const int32_t* h = el_hdrp(rec, x);
+    if (h[EH_DATA] == 0 || h[EH_OWNER] != o || member_key(h) != key || !plain_member(h))
+      return false;
+    last = x;
+    x = h[EH_NEXT];
+  }
+  if (ent[ME_LAST] != last) return false;
+
+  ent[ME_FIRST] = ent[ME_CUR] = ent[ME_LAST] = 0;
+  el_putwords(owner, ME_WORDS, pos, ent);
+  rec = md_recptr(first.hdl);
+  const bool selected = sel_list.count != 0;
+  // Freed in list order, as deleting them one by one from the front does, so the free
+  // list comes out the same.
+  for (int32_t x = first.off; x != o;) {
+    int32_t* h = el_hdrp(rec, x);
+    const int32_t next = h[EH_NEXT];
+    if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && h[EH_ID] >= 1 &&
+        h[EH_ID] < rec[MR_DATAEND] && md_datw(rec, h[EH_ID])[1] == x)
+      md_datw(rec, h[EH_ID])[1] = 0;
+    if (h[EH_DATA] >= 1 && h[EH_DATA] < rec[MR_DATAEND] && md_datw(rec, h[EH_DATA])[1] == x)
+      md_datw(rec, h[EH_DATA])[1] = 0;
+    std::memset(h, 0, sizeof(int32_t) * EL_HDRWORDS);
+    h[EH_NEXT] = rec[MR_FREE];
+    rec[MR_FREE] = x;
+    if (selected) sel_remove(ELEM_REF{first.hdl, x});
+    x = next;
+  }
+  md_markrec(rec);
+  return true;
 }

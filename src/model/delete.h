@@ -34,3 +34,7 @@ void el_del17010(const int32_t& flag, const ELEM_REF& x);
 void el_delimage(const ELEM_REF& e);
 // holder: address value of a block of four image handles; status 0 all released, 1 not.
 void el_freeimg(int32_t& holder, int32_t& status);
+// Deletes first and every member after it in its owner's member list, as el_delete of
+// each in list order would, when first heads the list of a record's member table and
+// every member needs no more than unlinking and freeing. False, nothing changed, else.
+bool el_purgelist(const ELEM_REF& first);

@@ -123,6 +123,17 @@ void rg_copytext(const int32_t& desc, const ELEM_REF& src, const ELEM_REF& copy,
   mf_txtfix(copy, number, st);
 }
 
+namespace {
+
+// An element without back references, relation table or property block: the owner,
+// sub-record, relation and component steps of a copy find nothing to do for it.
+bool bare(const ELEM_REF& e) {
+  const int32_t* h = el_hdrc(e);
+  return h[EH_BREF] == 0 && h[EH_REL] == 0 && el_hasprop(e) == 0;
+}
+
+}  // namespace
+
 void el_copyrec(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32_t& status) {
   status = 0;
   copy = ELEM_REF{md_curhdl(), 0};
@@ -137,7 +148,7 @@ void el_copyrec(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32_
   if (s.off == 0 || !el_reflive(s) || el_gettype(s) == 0) {
     status = 1;
   } else {
-    txt_owner(s, owner, otype);
+    if (!bare(s)) txt_owner(s, owner, otype);
     if ((otype[0] != 0 && otype[0] != 3011 && (desc & RG_CPOWNED) == 0) || rg_copybusy(s))
       status = 10;
   }
@@ -158,7 +169,8 @@ void el_copyrec(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32_
         break;
     }
     if (status == 0 && copy.off != 0) rg_copytext(desc, s, copy, status);
-    if (status == 0 && copy.off != 0) {
+    const bool plain = bare(s);
+    if (status == 0 && copy.off != 0 && !plain) {
       int32_t code = 0, sub = 0, st = 0;
       mf_dvrec1(3, s, copy, code, sub, st);
       if (st == -1 || st == -3) status = st;
@@ -176,11 +188,11 @@ void el_copyrec(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32_
       mf_vsetgrow(s, copy, st);
       if (st != 0) status = st;
     }
-    if (status == 0 && copy.off != 0) {
+    if (status == 0 && copy.off != 0 && !plain) {
       el_copyrels(s, copy, status);
       if (status == 0) el_copycomps(s, copy, status);
     }
-    if (status == 0 && copy.off != 0 && (desc & RG_CPRELS) != 0) {
+    if (status == 0 && copy.off != 0 && !plain && (desc & RG_CPRELS) != 0) {
       int32_t n = 0;
       el_relcount(s, n);
       std::vector<ELEM_REF> rels(static_cast<std::size_t>(n));

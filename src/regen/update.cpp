@@ -26,13 +26,38 @@ int32_t slots(int32_t hdl) {
 }
 
 // Deletes every element the current context yields. An element that cannot be deleted
-// becomes the cursor, so the walk goes on after it: every element is tried once.
+// becomes the cursor, so the walk goes on after it: every element is tried once. A list
+// that can go whole goes in one step; otherwise the member after the deleted one is taken
+// beforehand and used when the deletion left it where the walk from the cursor would find
+// it, so the walk does not start over from the owner after each deletion.
 void delete_selected() {
   ELEM_REF cur{0, 0}, e{0, 0};
-  while (ctx_next(cur, e) != 0) {
+  bool more = ctx_next(cur, e) != 0;
+  while (more) {
+    const bool forward = ctx_rec.w[CX_FILT] < 0 && ctxnext_detail::owner_step(e) != 0;
+    if (forward && el_purgelist(e)) {
+      more = ctx_next(cur, e) != 0;
+      continue;
+    }
+    const int32_t* rec = md_recptr(e.hdl);
+    const int32_t owner = el_hdrp(rec, e.off)[EH_OWNER];
+    const int32_t nx = forward ? el_hdrp(rec, e.off)[EH_NEXT] : 0;
+    const int32_t before = el_hdrp(rec, e.off)[EH_PREV];
     int32_t st = 0;
     el_delete(e, st);
     if (st != 0) cur = e;
+    // The walk from the cursor finds nx when nx follows the cursor (or heads the list) now.
+    const bool after_cursor =
+        st != 0 || before == owner || (cur.hdl == e.hdl && cur.off == before && before != 0);
+    const int32_t at = st != 0 ? e.off : before;
+    rec = md_recptr(e.hdl);
+    if (nx != 0 && nx != owner && after_cursor && rec != nullptr && el_slotok(rec, nx) &&
+        el_hdrp(rec, nx)[EH_DATA] != 0 && el_hdrp(rec, nx)[EH_OWNER] == owner &&
+        el_hdrp(rec, nx)[EH_PREV] == at && ctxnext_detail::is_current(e.hdl)) {
+      e.off = nx;
+    } else {
+      more = ctx_next(cur, e) != 0;
+    }
   }
 }
 

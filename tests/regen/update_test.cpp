@@ -13,9 +13,11 @@
 
 #include "model/ctx.h"
 #include "model/ctxnext.h"
+#include "model/delete.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "model/member.h"
+#include "model/sellist.h"
 #include "regen/rgdispatch.h"
 #include "support/selmodel.h"
 
@@ -307,3 +309,102 @@ TEST(LoadedLibrary, UpdateIsTheEnginesOwn) {
 }
 
 }  // namespace
+
+// The purge of update(2) against deleting the same temporaries one by one with el_delete,
+// front first, view by view, then update(2) with nothing left to purge: the model's words,
+// its free list included, come out the same. Lists of plain temporaries, with a member
+// that needs its own deletion step (an image element), with an id, and with selected ones.
+namespace {
+
+struct PurgeCase {
+  int32_t extra;     // temporaries added to each view's list after the fixture's two
+  int32_t image_at;  // index of the extra temporary made an image element; -1 none
+  int32_t id_at;     // index of the extra temporary flagged as holding an id; -1 none
+  bool select;       // the extra temporaries are in the selection list
+};
+
+std::vector<int32_t> model_words(int32_t h) {
+  const int32_t* rec = md_recptr(h);
+  std::vector<int32_t> w(rec, rec + MR_WORDS);
+  const int32_t* hd = el_hdrp(rec, 1);
+  w.insert(w.end(), hd, hd + (rec[MR_ELEMEND] - 1));
+  const int32_t* d = md_datw(rec, 1);
+  w.insert(w.end(), d, d + (rec[MR_DATAEND] - 1));
+  return w;
+}
+
+Fixture build_purge(const PurgeCase& c) {
+  Fixture f = build();
+  SelModel& m = f.m;
+  for (int32_t v : m.mains)
+    for (int32_t i = 0; i < c.extra; ++i) {
+      const int32_t e = sm_member(m, v, 6, i == c.image_at ? 2050 : 2);
+      f.temps.insert(e);
+      f.byview[v].insert(e);
+      if (i == c.id_at) {
+        int32_t* hd = el_hdrp(md_recptr(m.h), e);
+        hd[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(hd[EH_TYPE]) | (1u << 30));
+        hd[EH_ID] = hd[EH_DATA];
+      }
+      if (c.select) {
+        int32_t st = 0;
+        sel_addnew(ELEM_REF{m.h, e}, st);
+      }
+    }
+  md_select(m.h);
+  return f;
+}
+
+}  // namespace
+
+TEST_F(Update, PurgeMatchesDeletionOneByOne) {
+  const PurgeCase cases[] = {
+      {0, -1, -1, false}, {1, -1, -1, false}, {7, -1, -1, false}, {40, -1, -1, false},
+      {7, 0, -1, false},  {7, 3, -1, false},  {7, 6, -1, false},  {7, -1, 2, false},
+      {7, -1, -1, true},  {7, 4, 1, true},
+  };
+  for (const PurgeCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.extra << " " << c.image_at << " " << c.id_at << " " << c.select);
+    store_start();
+    Fixture a = build_purge(c);
+    int32_t two = 2;
+    update(&two);
+    std::set<int32_t> gone;
+    for (int32_t e : a.temps)
+      if (!alive(a.m.h, e)) gone.insert(e);
+    EXPECT_FALSE(gone.empty());
+    const std::vector<int32_t> got = model_words(a.m.h);
+    std::vector<int32_t> selected_after;
+    for (int32_t e : a.temps) {
+      int32_t in = 0;
+      sel_has(ELEM_REF{a.m.h, e}, in);
+      selected_after.push_back(in);
+    }
+
+    store_start();
+    Fixture b = build_purge(c);
+    // The purge keeps the model's modified mark as it was; so does the oracle.
+    const int32_t flags = md_recptr(b.m.h)[MR_FLAGS];
+    for (int32_t v : b.m.mains) {
+      int32_t kind = 0, w[3] = {0, 0, 0}, st = 0;
+      el_typeinfo(ELEM_REF{b.m.h, v}, 6, kind, w, st);
+      std::vector<int32_t> chain;
+      for (int32_t e = w[0]; e != 0 && e != v; e = el_hdrp(md_recptr(b.m.h), e)[EH_NEXT])
+        chain.push_back(e);
+      for (int32_t e : chain)
+        if (gone.count(e) != 0) el_delete(ELEM_REF{b.m.h, e}, st);
+    }
+    md_recptr(b.m.h)[MR_FLAGS] = flags;
+    md_select(b.m.h);
+    update(&two);
+    EXPECT_EQ(model_words(b.m.h), got);
+    std::vector<int32_t> selected_oracle;
+    for (int32_t e : b.temps) {
+      int32_t in = 0;
+      sel_has(ELEM_REF{b.m.h, e}, in);
+      selected_oracle.push_back(in);
+    }
+    EXPECT_EQ(selected_oracle, selected_after);
+  }
+}
