@@ -1311,10 +1311,32 @@ void ws_clip(const Workstation& w, cairo_t* cr) {
   cairo_clip(cr);
 }
 
+// Whether an active view's background fill covers every pixel of the surface, so that what
+// is painted under it never shows.
+bool covered_by_background(const Workstation& w) {
+  double ax, ay, bx, by;
+  npc_to_pixel(w, w.wswin[0], w.wswin[2], ax, ay);
+  npc_to_pixel(w, w.wswin[1], w.wswin[3], bx, by);
+  if (std::min(ax, bx) > 0 || std::min(ay, by) > 0 || std::max(ax, bx) < w.width ||
+      std::max(ay, by) < w.height)
+    return false;
+  for (int32_t v : w.out_prio) {
+    const View& vw = w.views[v];
+    double x0, y0, x1, y1;
+    if (vw.active == 0 || vw.bgflag != 1 || !view_rect(w, v, x0, y0, x1, y1)) continue;
+    if (std::round(x0) <= 0 && std::round(y0) <= 0 && std::round(x1) >= w.width &&
+        std::round(y1) >= w.height)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void traverse_by_runs(bool on) {
+bool traverse_by_runs(bool on) {
+  const bool was = runs_on;
   runs_on = on;
+  return was;
 }
 
 void ws_transform(const Workstation& w, double& sx, double& sy, double& tx, double& ty) {
@@ -1344,9 +1366,11 @@ void render(Workstation& w) {
   cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
   cairo_set_font_options(cr, fo);
   cairo_font_options_destroy(fo);
-  const auto& bg = w.colours[0];
-  cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
-  cairo_paint(cr);
+  if (!covered_by_background(w)) {
+    const auto& bg = w.colours[0];
+    cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
+    cairo_paint(cr);
+  }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   CairoSink sink(w, cr);
@@ -1396,7 +1420,10 @@ void render(Workstation& w) {
 }
 
 void ensure_picture(Workstation& w) {
-  if (w.dirty) render(w);
+  if (w.owed)
+    draw_owed(w);
+  else if (w.dirty)
+    render(w);
 }
 
 namespace {
