@@ -201,25 +201,29 @@ TEST_F(OwedTest, AnOwedPictureNeverReadGivesWayToTheUpdate) {
 }
 
 TEST_F(OwedTest, TheScreenColourShowsWhereNoViewBackgroundCoversIt) {
-  // Colour 0 blue, a yellow background over all columns but those from `edge` on.
-  for (const float edge : {64.0f, 63.4f, 63.6f, 62.5f, 40.0f}) {
-    SCOPED_TRACE(edge);
-    for (const int32_t active : {1, 0}) {
-      start(64, 48);
-      int32_t ws = kWs, zero = 0, three = 3, v = 1;
-      float blue[3] = {0, 0, 1};
-      pscr(&ws, &zero, &three, blue);
-      view(1, 0, 64, 0, 48, 0, edge / 64.0f, 0, 0.75f, 1, 1, 5);
-      pxsevaf(&ws, &v, &active);
-      update();
-      // A pixel column is filled when its centre lies left of the background's rounded edge.
-      const int32_t filled = active == 1 ? static_cast<int32_t>(std::lround(edge)) : 0;
-      for (int32_t x = 0; x < width_; ++x) {
-        EXPECT_EQ(phigs_pixel(kWs, x, 0), x < filled ? kYellow : kBlue) << x;
-        EXPECT_EQ(phigs_pixel(kWs, x, height_ - 1), x < filled ? kYellow : kBlue) << x;
+  // Colour 0 blue, a yellow background over the columns left of `edge` and the rows below
+  // `top` (NPC), in a view either active or not.
+  for (const float edge : {64.0f, 63.4f, 63.6f, 62.5f, 40.0f})
+    for (const float top : {0.75f, 0.5f, 0.3f})
+      for (const int32_t active : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << edge << " " << top << " " << active);
+        start(64, 48);
+        int32_t ws = kWs, zero = 0, three = 3, v = 1;
+        float blue[3] = {0, 0, 1};
+        pscr(&ws, &zero, &three, blue);
+        view(1, 0, 64, 0, 48, 0, edge / 64.0f, 0, top, 1, 1, 5);
+        pxsevaf(&ws, &v, &active);
+        update();
+        // A pixel is filled when its centre lies inside the background's rounded edges.
+        const int32_t columns = active == 1 ? static_cast<int32_t>(std::lround(edge)) : 0;
+        const int32_t first_row = height_ - static_cast<int32_t>(std::lround(top * 64.0f));
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < height_; ++y)
+          for (int32_t x = 0; x < width_; ++x)
+            if (phigs_pixel(kWs, x, y) != (x < columns && y >= first_row ? kYellow : kBlue))
+              ++wrong;
+        EXPECT_EQ(wrong, 0);
       }
-    }
-  }
 }
 
 }  // namespace
