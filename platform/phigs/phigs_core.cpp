@@ -338,14 +338,6 @@ void before_change(Workstation& w) {
   w.state = 1;
 }
 
-void before_css_change() {
-  for (auto& w : st().ws) {
-    if (anything_posted(*w)) before_change(*w);
-    // Any structure may change: the owed picture is drawn while they are as it saw them.
-    if (w->owed) draw_owed(*w);
-  }
-}
-
 void before_str_change(int32_t id) {
   State& s = st();
   for (auto& w : s.ws) {

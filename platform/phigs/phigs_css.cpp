@@ -171,10 +171,19 @@ void remove_references(int32_t id) {
   }
 }
 
+// Before structure id is deleted: it and the structures that execute it change.
+void before_delete(int32_t id) {
+  State& s = st();
+  before_str_change(id);
+  const auto c = s.callers.find(id);
+  if (c == s.callers.end()) return;
+  for (const auto& entry : c->second) before_str_change(entry.first);
+}
+
 void delete_structure(int32_t id) {
   State& s = st();
   if (s.css.count(id) == 0) return;
-  before_css_change();
+  before_delete(id);
   remove_references(id);
   unpost_everywhere(id);
   if (s.st_open && id == s.open_id) {
@@ -194,7 +203,8 @@ void delete_structures(const std::set<int32_t>& ids) {
   bool any = false;
   for (int32_t id : ids) any = any || s.css.count(id) != 0;
   if (!any) return;
-  before_css_change();
+  for (int32_t id : ids)
+    if (s.css.count(id) != 0) before_delete(id);
   for (int32_t id : ids)
     if (s.css.count(id) != 0) remove_references(id);
   for (int32_t id : ids) {

@@ -367,9 +367,7 @@ int32_t ws_colours(const Workstation& w);
 
 // Picture bookkeeping: call before a change of what a workstation shows.
 void before_change(Workstation& w);
-// An edit of the structure store that may touch any structure, and one of the elements of
-// structure id alone.
-void before_css_change();
+// Before an edit of the elements of structure id (or its deletion).
 void before_str_change(int32_t id);
 bool anything_posted(const Workstation& w);
 void update_ws(Workstation& w, bool regenerate);

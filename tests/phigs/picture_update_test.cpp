@@ -104,6 +104,7 @@ const Case kCases[] = {
        int32_t s = 6;
        pdst(&s);
      }},
+    {"every structure deleted", [] { pdas(); }},
     {"the view moved and given a background",
      [] {
        int32_t ws = kWs, v = 1, bg = 1, col = 4, a = 0, b = 1, bd = 0, bdc = 1, c = 1;
