@@ -9,6 +9,7 @@
 #include "display/dpdisp.h"
 #include "display/dpelem.h"
 #include "display/dpstruct.h"
+#include "display/dsplist.h"
 #include "display/dspstat.h"
 #include "display/dpdrwlog.h"
 #include "graphics/giphigs.h"
@@ -23,9 +24,11 @@ namespace {
 
 void pick_only(const DP_DRWCALL&, const ELEM_REF& e) { gi_pspkid(e.off); }
 
-// Model 1: one owner record and n lines of display state 1 owned by it.
+// Model 1: one owner record and n lines of display state 1 owned by it. The display list
+// starts again with the arena it lived in.
 std::vector<ELEM_REF> build(int32_t n) {
   bench_store_start();
+  dsp_start();
   dsp_statstart();
   dp_drwstart();
   phigs_reset();

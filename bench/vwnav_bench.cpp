@@ -1,5 +1,5 @@
 // A pan step by a position on a model of 100000 lines against the window manager's view
-// update with the same centre alone.
+// update with the same centre and the one display update a pan makes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "session/evseam.h"
 #include "session/evstate.h"
 #include "tasks/view/vwnav.h"
+#include "tavrin.h"
 #include "ui/msgarea.h"
 
 namespace {
@@ -65,6 +66,7 @@ void BM_RefitCentre(benchmark::State& s) {
   for (auto _ : s) {
     int32_t st = 0;
     wm_refitvw(g_wdo, 4, 1.0f, 0.0f, c, st);
+    zelupw();
     benchmark::DoNotOptimize(st);
   }
 }

@@ -306,32 +306,83 @@ bool anything_posted(const Workstation& w) {
   return false;
 }
 
+OwedPicture::OwedPicture(const Workstation& w) : ws(w) {
+  ws.owed.reset();
+}
+
+OwedPicture::~OwedPicture() {
+  ws.image = nullptr;
+}
+
 void before_change(Workstation& w) {
   if (w.defmod == 0) {
     w.dirty = true;
+    w.owed.reset();
     w.state = 0;
     return;
   }
   if (w.modmod == 2) {
     w.dirty = true;
+    w.owed.reset();
     w.pending = false;
     w.state = 2;
     return;
   }
-  // The picture keeps what it showed before this change until an update.
-  if (w.dirty) ensure_picture(w);
+  // The picture keeps what it showed before this change until an update. One not drawn yet
+  // is owed: its state is kept and it is drawn only if it is looked at before the update.
+  if (w.dirty) {
+    w.owed = std::make_shared<OwedPicture>(w);
+    w.dirty = false;
+  }
   w.pending = true;
   w.state = 1;
 }
 
-void before_css_change() {
-  for (auto& w : st().ws)
+void before_str_change(int32_t id) {
+  State& s = st();
+  for (auto& w : s.ws) {
     if (anything_posted(*w)) before_change(*w);
+    if (!w->owed || w->owed->saved.count(id) != 0) continue;
+    const Structure* str = find_structure(id);
+    auto& kept = w->owed->saved[id];
+    if (str != nullptr) kept = str->elems().to_vector();
+  }
+}
+
+void draw_owed(Workstation& w) {
+  const std::shared_ptr<OwedPicture> owed = std::move(w.owed);
+  w.owed.reset();
+  State& s = st();
+  // The edited structures go back to what they were for the drawing, then come back; the
+  // tables that their edits keep come back with them.
+  const auto callers = s.callers;
+  const auto filled = s.filled;
+  std::vector<decltype(s.css)::node_type> now;
+  for (const auto& [id, elems] : owed->saved) {
+    auto node = s.css.extract(id);
+    if (!node.empty()) now.push_back(std::move(node));
+    if (elems) {
+      Structure& str = structure(id);
+      if (!elems->empty()) str.insert(0, *elems);
+    }
+  }
+  // What the runs of a structure keep was found with the structures as they are now.
+  const bool runs = traverse_by_runs(false);
+  owed->ws.image = w.image;
+  render(owed->ws);
+  owed->ws.image = nullptr;
+  traverse_by_runs(runs);
+  for (const auto& entry : owed->saved) s.css.erase(entry.first);
+  for (auto& node : now) s.css.insert(std::move(node));
+  s.callers = callers;
+  s.filled = filled;
+  w.dirty = false;
 }
 
 void update_ws(Workstation& w, bool regenerate) {
   if (regenerate || !w.pending) {
     w.dirty = true;
+    w.owed.reset();
     w.pending = false;
     w.state = 0;
   }
@@ -1373,6 +1424,7 @@ int32_t phigs_resize(int32_t wkid, int32_t width, int32_t height) {
   w->width = width;
   w->height = height;
   w->dirty = true;
+  w->owed.reset();
   return 0;
 }
 

@@ -114,7 +114,7 @@ void note_filled(int32_t id) {
 
 void insert_element(Elem e) {
   State& s = st();
-  before_css_change();
+  before_str_change(s.open_id);
   Structure& str = structure(s.open_id);
   if (s.edit_mode == 1 && s.ep > 0) {
     str.replace(static_cast<size_t>(s.ep - 1), std::move(e));
@@ -171,10 +171,19 @@ void remove_references(int32_t id) {
   }
 }
 
+// Before structure id is deleted: it and the structures that execute it change.
+void before_delete(int32_t id) {
+  State& s = st();
+  before_str_change(id);
+  const auto c = s.callers.find(id);
+  if (c == s.callers.end()) return;
+  for (const auto& entry : c->second) before_str_change(entry.first);
+}
+
 void delete_structure(int32_t id) {
   State& s = st();
   if (s.css.count(id) == 0) return;
-  before_css_change();
+  before_delete(id);
   remove_references(id);
   unpost_everywhere(id);
   if (s.st_open && id == s.open_id) {
@@ -194,7 +203,8 @@ void delete_structures(const std::set<int32_t>& ids) {
   bool any = false;
   for (int32_t id : ids) any = any || s.css.count(id) != 0;
   if (!any) return;
-  before_css_change();
+  for (int32_t id : ids)
+    if (s.css.count(id) != 0) before_delete(id);
   for (int32_t id : ids)
     if (s.css.count(id) != 0) remove_references(id);
   for (int32_t id : ids) {
@@ -460,7 +470,7 @@ void pemst(const int32_t* strid) {
     return;
   }
   State& s = st();
-  before_css_change();
+  before_str_change(*strid);
   structure(*strid).clear();
   note_filled(*strid);
   if (s.st_open && s.open_id == *strid) s.ep = 0;
@@ -481,7 +491,7 @@ void pcelst(const int32_t* strid) {
   }
   // A copy first: the source may be the open structure itself.
   const std::vector<Elem> copy = src->elems().to_vector();
-  before_css_change();
+  before_str_change(s.open_id);
   structure(s.open_id).insert(static_cast<size_t>(s.ep), copy);
   s.ep += static_cast<int32_t>(copy.size());
   note_filled(s.open_id);
@@ -544,7 +554,7 @@ void pdel(void) {
   if (!need_st_open(FN_DEL_ELEM)) return;
   State& s = st();
   if (s.ep == 0) return;
-  before_css_change();
+  before_str_change(s.open_id);
   Structure& str = structure(s.open_id);
   str.erase(static_cast<size_t>(s.ep - 1), static_cast<size_t>(s.ep));
   --s.ep;
@@ -566,7 +576,7 @@ void pdelra(const int32_t* ep1, const int32_t* ep2) {
   int32_t b = std::clamp(std::max(*ep1, *ep2), 0, n);
   a = std::max(a, 1);
   if (b >= a) {
-    before_css_change();
+    before_str_change(s.open_id);
     str.erase(static_cast<size_t>(a - 1), static_cast<size_t>(b));
     if (el.empty()) note_filled(s.open_id);
   }
@@ -593,7 +603,7 @@ void pdellb(const int32_t* label1, const int32_t* label2) {
     return;
   }
   if (p2 > p1 + 1) {
-    before_css_change();
+    before_str_change(s.open_id);
     str.erase(static_cast<size_t>(p1) + 1, static_cast<size_t>(p2));
   }
   s.ep = p1 + 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,8 @@ struct PickDevice {
   float evol[6] = {0, 0, 0, 0, 0, 0};
 };
 
+struct OwedPicture;
+
 struct Workstation {
   int32_t id = 0, type = 0;
   std::string conn, conn_param;
@@ -286,7 +289,21 @@ struct Workstation {
   int32_t hlhsr_mode = 0, quick = 0;
   std::map<int32_t, std::vector<float>> dcue_reps;
   std::map<int32_t, std::vector<int32_t>> light_reps;
+  // Set while a deferred change waits and the picture from before it has not been drawn yet:
+  // what that picture is drawn from when it is looked at.
+  std::shared_ptr<OwedPicture> owed;
   ~Workstation();
+};
+
+// The picture a workstation owes: its state before the first change that waits for an update,
+// and the structures edited since, as they were then (none: the structure did not exist).
+struct OwedPicture {
+  explicit OwedPicture(const Workstation& w);
+  OwedPicture(const OwedPicture&) = delete;
+  OwedPicture& operator=(const OwedPicture&) = delete;
+  ~OwedPicture();
+  Workstation ws;  // draws onto its workstation's surface, owns none
+  std::map<int32_t, std::optional<std::vector<Elem>>> saved;
 };
 
 struct SavedRaster {
@@ -350,7 +367,8 @@ int32_t ws_colours(const Workstation& w);
 
 // Picture bookkeeping: call before a change of what a workstation shows.
 void before_change(Workstation& w);
-void before_css_change();  // an edit of the structure store
+// Before an edit of the elements of structure id (or its deletion).
+void before_str_change(int32_t id);
 bool anything_posted(const Workstation& w);
 void update_ws(Workstation& w, bool regenerate);
 
@@ -364,11 +382,13 @@ void unpost_everywhere(int32_t strid);
 // Rendering and input (phigs_render.cpp).
 void ensure_picture(Workstation& w);
 void render(Workstation& w);
+void draw_owed(Workstation& w);  // the owed picture, drawn from what it was owed from
 bool npc_to_pixel(const Workstation& w, double nx, double ny, double& px, double& py);
 void ws_transform(const Workstation& w, double& sx, double& sy, double& tx, double& ty);
 int32_t locate(Workstation& w, double dx, double dy, double wpt[3]);
 // Off: traversals walk every element and neither use nor keep what they know of runs (the
 // plain walk the kept extents must agree with).
-void traverse_by_runs(bool on);
+// Returns the setting it replaces.
+bool traverse_by_runs(bool on);
 
 }  // namespace phigs_impl

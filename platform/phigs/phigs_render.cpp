@@ -1311,10 +1311,54 @@ void ws_clip(const Workstation& w, cairo_t* cr) {
   cairo_clip(cr);
 }
 
+// The largest rectangle of whole pixels that an active view's background fill covers, if
+// any: what the screen colour is painted on there never shows.
+bool background_cover(const Workstation& w, double& x0, double& y0, double& x1, double& y1) {
+  double ax, ay, bx, by;
+  npc_to_pixel(w, w.wswin[0], w.wswin[2], ax, ay);
+  npc_to_pixel(w, w.wswin[1], w.wswin[3], bx, by);
+  // Pixels wholly inside the workstation clip.
+  const double cx0 = std::max(0.0, std::ceil(std::min(ax, bx)));
+  const double cy0 = std::max(0.0, std::ceil(std::min(ay, by)));
+  const double cx1 = std::min(static_cast<double>(w.width), std::floor(std::max(ax, bx)));
+  const double cy1 = std::min(static_cast<double>(w.height), std::floor(std::max(ay, by)));
+  double best = 0;
+  for (int32_t v : w.out_prio) {
+    const View& vw = w.views[v];
+    double vx0, vy0, vx1, vy1;
+    if (vw.active == 0 || vw.bgflag != 1 || !view_rect(w, v, vx0, vy0, vx1, vy1)) continue;
+    const double rx0 = std::max(cx0, std::round(vx0)), ry0 = std::max(cy0, std::round(vy0));
+    const double rx1 = std::min(cx1, std::round(vx1)), ry1 = std::min(cy1, std::round(vy1));
+    if (rx1 <= rx0 || ry1 <= ry0 || (rx1 - rx0) * (ry1 - ry0) <= best) continue;
+    best = (rx1 - rx0) * (ry1 - ry0);
+    x0 = rx0, y0 = ry0, x1 = rx1, y1 = ry1;
+  }
+  return best > 0;
+}
+
+// The screen colour, on every pixel but those a view's background covers.
+void paint_screen(const Workstation& w, cairo_t* cr) {
+  const auto& bg = w.colours[0];
+  cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
+  double x0, y0, x1, y1;
+  if (!background_cover(w, x0, y0, x1, y1)) {
+    cairo_paint(cr);
+    return;
+  }
+  if (x0 <= 0 && y0 <= 0 && x1 >= w.width && y1 >= w.height) return;
+  cairo_rectangle(cr, 0, 0, w.width, w.height);
+  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 }  // namespace
 
-void traverse_by_runs(bool on) {
+bool traverse_by_runs(bool on) {
+  const bool was = runs_on;
   runs_on = on;
+  return was;
 }
 
 void ws_transform(const Workstation& w, double& sx, double& sy, double& tx, double& ty) {
@@ -1344,9 +1388,7 @@ void render(Workstation& w) {
   cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
   cairo_set_font_options(cr, fo);
   cairo_font_options_destroy(fo);
-  const auto& bg = w.colours[0];
-  cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
-  cairo_paint(cr);
+  paint_screen(w, cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   CairoSink sink(w, cr);
@@ -1396,7 +1438,10 @@ void render(Workstation& w) {
 }
 
 void ensure_picture(Workstation& w) {
-  if (w.dirty) render(w);
+  if (w.owed)
+    draw_owed(w);
+  else if (w.dirty)
+    render(w);
 }
 
 namespace {
