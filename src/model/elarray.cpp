@@ -1,5 +1,7 @@
 #include "model/elarray.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/memory.h"
@@ -44,6 +46,18 @@ bool grow_array(int32_t* rec, int aw, int iw, int nw, int64_t grow) {
 // A header offset that names a whole header slot inside the element array in use.
 bool valid_hdr(const int32_t* rec, int32_t off) {
   return el_slotok(rec, off) && int64_t{off} + EL_HDRWORDS - 1 <= rec[MR_ELEMALLOC];
+}
+
+// The header word of the block's owner that holds the block's offset src, in the order 6,
+// 8, 7, and 5 while the element has a property block; nullptr when no live header owns it.
+inline int32_t* owner_word(const int32_t* rec, int32_t* elem, int32_t owner, int32_t src) {
+  if (elem == nullptr || !valid_hdr(rec, owner)) return nullptr;
+  int32_t* h = elem + (owner - 1);
+  if (h[EH_DATA] == src) return &h[EH_DATA];
+  if (h[EH_REL] == src) return &h[EH_REL];
+  if (h[EH_BREF] == src) return &h[EH_BREF];
+  if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && h[EH_ID] == src) return &h[EH_ID];
+  return nullptr;
 }
 
 // Value word k (0-based, raw) of an element's data block.
@@ -269,27 +283,9 @@ void PAKDAT(const int32_t& handle, const int32_t& /*mode*/) {
       // No free space yet: the block stays where it is.
       dst += L;
     } else {
-      int32_t owner = b[1];
-      bool kept = false;
-      if (elem != nullptr && valid_hdr(rec, owner)) {
-        int32_t* h = elem + (owner - 1);
-        // The header word that held the source offset, in the order 6, 8, 7, and 5
-        // while the element has a property block.
-        if (h[EH_DATA] == src) {
-          h[EH_DATA] = dst;
-          kept = true;
-        } else if (h[EH_REL] == src) {
-          h[EH_REL] = dst;
-          kept = true;
-        } else if (h[EH_BREF] == src) {
-          h[EH_BREF] = dst;
-          kept = true;
-        } else if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && h[EH_ID] == src) {
-          h[EH_ID] = dst;
-          kept = true;
-        }
-      }
-      if (kept) {
+      int32_t* ref = owner_word(rec, elem, b[1], src);
+      if (ref != nullptr) {
+        *ref = dst;
         if (run_len > 0 && run_src + run_len == src) {
           run_len += L;
         } else {
@@ -308,6 +304,36 @@ void PAKDAT(const int32_t& handle, const int32_t& /*mode*/) {
   }
   flush();
   rec[MR_DATAEND] = dst;
+}
+
+int32_t el_usedwords(const int32_t& handle) {
+  const int32_t* rec = md_recptr(handle);
+  if (rec == nullptr) return 0;
+  int64_t used = 0;
+  if (rec[MR_ELEM] != 0 && rec[MR_ELEMEND] > 1) {
+    used = rec[MR_ELEMEND] - 1;
+    // Freed headers are not in use; the walk is bounded by the number of header slots.
+    const int64_t limit = rec[MR_ELEMEND] / EL_HDRWORDS + 1;
+    int32_t ent = rec[MR_FREE];
+    for (int64_t k = 0; k < limit && ent < rec[MR_ELEMEND] && valid_hdr(rec, ent); ++k) {
+      used -= EL_HDRWORDS;
+      ent = el_hdrp(rec, ent)[EH_NEXT];
+    }
+  }
+  if (rec[MR_DATA] != 0) {
+    int32_t end = rec[MR_DATAEND];
+    if (end > rec[MR_DATAALLOC] + 1) end = rec[MR_DATAALLOC] + 1;
+    const int32_t* data = md_datw(rec, 1);
+    int32_t* elem = rec[MR_ELEM] != 0 ? el_hdrp(rec, 1) : nullptr;
+    // The blocks that a live header refers to; a damaged length ends the walk.
+    for (int32_t src = 1; src < end;) {
+      const int32_t L = data[src - 1];
+      if (L < 1 || static_cast<int64_t>(src) + L > end) break;
+      if (L >= 2 && data[src] != 0 && owner_word(rec, elem, data[src], src) != nullptr) used += L;
+      src += L;
+    }
+  }
+  return static_cast<int32_t>(std::min<int64_t>(used, INT32_MAX));
 }
 
 int32_t el_dataidx(const ELEM_REF& e) {

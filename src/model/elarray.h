@@ -30,6 +30,9 @@ void el_blkaddr(const int32_t& flags, const ELEM_REF& e, const int32_t& cur, con
 void el_datresize(const int32_t& mode, const ELEM_REF& e, const int32_t& n, int32_t& status);
 void el_setdata(const ELEM_REF& e, const int32_t& n, const int32_t* values, int32_t& status);
 void PAKDAT(const int32_t& handle, const int32_t& mode);
+// The words a model holds: its live element headers and the data blocks they refer to
+// (freed headers and blocks that no header owns any more are not counted); 0 for no model.
+int32_t el_usedwords(const int32_t& handle);
 int32_t el_dataidx(const ELEM_REF& e);
 int32_t el_datlen(const ELEM_REF& e);
 void el_datcount(const int32_t& mode, const ELEM_REF& e, int32_t& n);

@@ -23,6 +23,7 @@
 #include "tasks/vwdisp.h"
 #include "tasks/markup/wlrecall.h"
 #include "tavrin.h"
+#include "ui/msgarea.h"
 
 int32_t ev_popopen = 0;
 char dm_pathtx[2][256];
@@ -73,7 +74,7 @@ void fitcurrent() {
 }
 
 // A built-in action; false when the number has none.
-bool builtin(int32_t number) {
+bool builtin(int32_t number, int32_t& handled) {
   int32_t st = 0;
   switch (number) {
     case 10003006:
@@ -92,11 +93,14 @@ bool builtin(int32_t number) {
     case 10003015:
       echobracket(number, ev_homeview);
       return true;
-    case 10003011:
+    case 10003011: {
       vw_editstruct(1, number);
-      ev_zoomrect();
+      const bool key = ev_zoomrect();
       vw_editstruct(0, number);
+      // A function key that ended the zoom goes on to the rest of the chain.
+      if (key) handled = 0;
       return true;
+    }
     default:
       return false;
   }
@@ -150,7 +154,7 @@ void popevt(int32_t&, int32_t&, int32_t& handled, int32_t& result, int32_t& stat
             if (r.keycode != 0) {
               selectkey(r.keycode);
               result = 1;
-            } else if (builtin(r.number)) {
+            } else if (builtin(r.number, handled)) {
               result = 0;
             } else {
               ev_state.state = 5;
@@ -249,6 +253,9 @@ void ev_hardcopy(const int32_t& mode, int32_t& status) {
 
 namespace {
 
+// The prompts of the zoom box's first and second corner.
+constexpr int32_t kPromptFirst = 24009, kPromptSecond = 24012;
+
 // The last of at most 6 windows (queue order) whose viewport is the event's view, 0 none;
 // in multi-window mode only the current window counts.
 int32_t zoomwindow() {
@@ -272,20 +279,35 @@ int32_t zoomwindow() {
   return found;
 }
 
+// Whether the event in EV_INPUT selects a function key: from the keyboard or a key button.
+bool function_key() {
+  if (ev_input.cls == 4) return ev_input.device == 5 || ev_input.device == 0;
+  return ev_input.cls == 5 && ev_input.viewidx != 0 && ev_input.viewidx == AR_KEYBOX;
+}
+
 }  // namespace
 
-void ev_zoomrect() {
+bool ev_zoomrect() {
   zelupw();
   ev_winstate(0);
   const float box[3] = {0, 0, 0}, none[3] = {0, 0, 0};
   gi_inpecho(5, 1, 0, box, ev_input.viewidx, none);
+  // The prompts of the two corners replace the task's for the zoom's length.
+  statem(3);
+  int32_t prompt = kPromptFirst;
+  pcmsg(&prompt);
+  zelupw();
   ev_iconwait(ev_gwin.wk, 1000.0f);
   const int32_t first = zoomwindow();
+  int32_t second = 0;
   if (first != 0) {
     const float p1[3] = {ev_input.pt[0], ev_input.pt[1], ev_input.pt[2]};
     gi_inpecho(3, 5, 0, box, ev_input.viewidx, p1);
+    prompt = kPromptSecond;
+    pcmsg(&prompt);
+    zelupw();
     ev_iconwait(ev_gwin.wk, 1000.0f);
-    const int32_t second = zoomwindow();
+    second = zoomwindow();
     if (second == 0) {
       gi_inpecho(6, 1, 0, box, ev_input.viewidx, none);
     } else {
@@ -299,5 +321,7 @@ void ev_zoomrect() {
       wm_refitvw(cur, 5, scale, 0.0f, centre, st);
     }
   }
+  statem(4);
   ev_winstate(1);
+  return second == 0 && function_key();
 }

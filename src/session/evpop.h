@@ -9,7 +9,9 @@
 extern int32_t ev_popopen;
 void ev_popevtstart();
 
-void ev_zoomrect();
+// The rectangle zoom of the pop-up bar: prompts for and waits for two corners. True when a
+// function key ended it; that event stays in EV_INPUT.
+bool ev_zoomrect();
 void ev_homeview();
 // Mode 0 removes the hard-copy pop-up from the bar, 1 shows it when the plot set-up has
 // entries, 2 runs the hard copy.

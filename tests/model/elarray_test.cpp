@@ -131,6 +131,41 @@ TEST_F(ElArray, DatresizeToZeroKeepsAnEmptyBlock) {
   EXPECT_EQ(el_datlen(e), 0);
 }
 
+TEST_F(ElArray, UsedWordsCountLiveHeadersAndTheirBlocksOnly) {
+  int32_t h = tm_newmodel(1);
+  const int32_t* rec = md_recptr(h);
+  auto marks = [&] { return (rec[MR_ELEMEND] - 1) + (rec[MR_DATAEND] - 1); };
+  // A new model holds no freed header and no loose block: both counts agree.
+  const int32_t base = el_usedwords(h);
+  EXPECT_EQ(base, marks());
+  // Five elements: a header each and a block of length word, owner word and values.
+  const int32_t sizes[5] = {3, 0, 7, 1, 4};
+  std::vector<ELEM_REF> es;
+  int32_t expect = base;
+  for (int32_t n : sizes) {
+    es.push_back(tm_newelem(h, 2, 0, n));
+    expect += EL_HDRWORDS + n + 2;
+  }
+  EXPECT_EQ(el_usedwords(h), expect);
+  // A block that grows moves to the end of the array: the old place is no longer counted.
+  int32_t st = 0;
+  el_datresize(0, es[0], 20, st);
+  ASSERT_EQ(st, 0);
+  expect += 20 - 3;
+  EXPECT_EQ(el_usedwords(h), expect);
+  EXPECT_GT(marks(), expect) << "the end marks keep the left block";
+  // Freed elements give back their header and their block.
+  tm_freeelem(es[2]);
+  tm_freeelem(es[3]);
+  expect -= 2 * EL_HDRWORDS + (7 + 2) + (1 + 2);
+  EXPECT_EQ(el_usedwords(h), expect);
+  // Compaction keeps exactly the counted blocks: the data end mark then agrees, and the
+  // count does not change.
+  PAKDAT(h, 0);
+  EXPECT_EQ(el_usedwords(h), expect);
+  EXPECT_EQ((rec[MR_ELEMEND] - 1) - 2 * EL_HDRWORDS + (rec[MR_DATAEND] - 1), expect);
+}
+
 TEST_F(ElArray, PakdatKeepsValuesAndRepointsHeaderWords) {
   int32_t h = tm_newmodel(1);
   ELEM_REF a = tm_newelem(h, 2, 0, 4);

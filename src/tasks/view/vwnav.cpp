@@ -360,8 +360,7 @@ void vw_rotate(int32_t& state) {
 }
 
 void vw_mdlsize(int32_t& size) {
-  const int32_t* r = md_recptr(md_curhdl());
-  size = r == nullptr ? 0 : (r[MR_ELEMEND] - 1) + (r[MR_DATAEND] - 1);
+  size = el_usedwords(md_curhdl());
 }
 
 void vw_pickpt(const int32_t& /*zero*/, const int32_t& /*state*/, double* point, double* viewpt,
