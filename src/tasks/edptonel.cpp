@@ -26,14 +26,24 @@ struct Probe {
   double pt[2] = {0.0, 0.0}, tan[2] = {0.0, 0.0};
 };
 
+// v made a unit vector when at least 5e-06 long (else left as it is); its length.
+inline double unit(double* v) {
+  constexpr double kUnitTol = 5e-06;
+  const double len = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+  if (len >= kUnitTol) {
+    const double x = v[0] / len, y = v[1] / len;
+    v[0] = x, v[1] = y;
+  }
+  return len;
+}
+
 Probe probe(const double* p, const double* coef, double t, double offset) {
   Probe r;
   el_geom3011b(t, coef, offset, r.pt, r.tan);
-  double len = 0.0;
-  vec_unit2(r.tan, r.tan, len);
+  unit(r.tan);
   double d[2] = {p[0] - r.pt[0], p[1] - r.pt[1]};
-  vec_unit2(d, d, r.dist);
-  r.f = vec_dot2(r.tan, d);
+  r.dist = unit(d);
+  r.f = r.tan[0] * d[0] + r.tan[1] * d[1];
   return r;
 }
 
@@ -108,6 +118,11 @@ int32_t run_segment(int32_t first, int32_t j, int32_t n) {
   return s > n ? s - n : s;
 }
 
+// ed_perproot with the probes at the two ends already made.
+void perproot(const double* p, const double* coef, double ta, const Probe& a, double tb,
+              const Probe& b, double offset, double* point, double* tangent, double& t,
+              int32_t& status);
+
 // The feet of a run; seed (may be null) is the record before the run, for the repeat test.
 // lastj receives the run position of the last record written.
 void run_feet(const double* p, const ELEM_REF& e, int32_t n, int32_t first, int32_t count,
@@ -125,11 +140,16 @@ void run_feet(const double* p, const ELEM_REF& e, int32_t n, int32_t first, int3
     el_geom3011(e, seg, c);
     el_geom3011c(c, c);
     const double step = (tb - ta) / 9.0;
+    // Each sub-interval starts where the one before ended: its end probe is carried over.
+    Probe pb = probe(p, c, ta, offset);
     for (int32_t i = 0; i < 9; ++i) {
       const double a = ta + i * step, b = i == 8 ? tb : ta + (i + 1) * step;
+      const Probe pa = pb;
+      pb = probe(p, c, b, offset);
       double pt[2], tan[2], t = 0.0;
       int32_t st = 1;
-      ed_perproot(p, c, a, b, offset, pt, tan, t, st);
+      if (!std::isfinite(a) || !std::isfinite(b)) continue;
+      perproot(p, c, a, pa, b, pb, offset, pt, tan, t, st);
       if (st != 0) continue;
       if (last != nullptr) {
         const double dx = pt[0] - last->x, dy = pt[1] - last->y;
@@ -210,20 +230,29 @@ void circle_foot(const double* p, const ELEM_REF& e, const double* q, double* po
 
 }  // namespace
 
-void ed_perproot(const double* p, const double* coef, const double& ta_in, const double& tb_in,
-                 const double& offset, double* point, double* tangent, double& t,
-                 int32_t& status) {
+void ed_perproot(const double* p, const double* coef, const double& ta, const double& tb,
+                 const double& offset, double* point, double* tangent, double& t, int32_t& status) {
   status = 1;
-  double ta = ta_in, tb = tb_in;
   if (!std::isfinite(ta) || !std::isfinite(tb)) return;
   const Probe a = probe(p, coef, ta, offset);
+  if (!finite(a)) return;
+  const Probe b = probe(p, coef, tb, offset);
+  perproot(p, coef, ta, a, tb, b, offset, point, tangent, t, status);
+}
+
+namespace {
+
+void perproot(const double* p, const double* coef, const double ta_in, const Probe& a,
+              const double tb_in, const Probe& b, double offset, double* point, double* tangent,
+              double& t, int32_t& status) {
+  status = 1;
+  double ta = ta_in, tb = tb_in;
   if (!finite(a)) return;
   if (std::fabs(a.f) < kTol || a.dist < kTol) {
     answer(p, coef, ta, tb, offset, ta, point, tangent, t);
     status = 0;
     return;
   }
-  const Probe b = probe(p, coef, tb, offset);
   if (!finite(b)) return;
   if (std::fabs(b.f) < kTol || b.dist < kTol) {
     answer(p, coef, ta, tb, offset, tb, point, tangent, t);
@@ -257,6 +286,8 @@ void ed_perproot(const double* p, const double* coef, const double& ta_in, const
   }
   // The bracket did not close within the step bound: no foot.
 }
+
+}  // namespace
 
 void ed_perpfeet(const double* p, const ELEM_REF& e, const int32_t& first, const int32_t& count,
                  const double& t0, const double& t1, const double& offset, const int32_t& max,
