@@ -127,22 +127,27 @@ bool quarters_of(const ELEM_REF& e, Quarters& qs) {
   return true;
 }
 
-// Point C, derivative D and second derivative of the piece at t (power form, x y w each).
-void piece_at(const double* co, double t, double* p, double* d, double* dd) {
+// Point C and derivative D of the piece at t (power form, x y w each), and the second
+// derivative when dd is given.
+inline void piece_at(const double* co, double t, double* p, double* d, double* dd) {
   const double* C3 = co;
   const double* C2 = co + 3;
   const double* C1 = co + 6;
   const double* C0 = co + 9;
   const double w = ((C3[2] * t + C2[2]) * t + C1[2]) * t + C0[2];
   const double w1 = (3.0 * C3[2] * t + 2.0 * C2[2]) * t + C1[2];
-  const double w2 = 6.0 * C3[2] * t + 2.0 * C2[2];
+  const double iw = 1.0 / w;
   for (int a = 0; a < 2; ++a) {
     const double x = ((C3[a] * t + C2[a]) * t + C1[a]) * t + C0[a];
     const double x1 = (3.0 * C3[a] * t + 2.0 * C2[a]) * t + C1[a];
+    p[a] = x * iw;
+    d[a] = (x1 - p[a] * w1) * iw;
+  }
+  if (dd == nullptr) return;
+  const double w2 = 6.0 * C3[2] * t + 2.0 * C2[2];
+  for (int a = 0; a < 2; ++a) {
     const double x2 = 6.0 * C3[a] * t + 2.0 * C2[a];
-    p[a] = x / w;
-    d[a] = (x1 - p[a] * w1) / w;
-    dd[a] = (x2 - 2.0 * d[a] * w1 - p[a] * w2) / w;
+    dd[a] = (x2 - 2.0 * d[a] * w1 - p[a] * w2) * iw;
   }
 }
 
@@ -201,13 +206,13 @@ bool quarters_foot(const Quarters& qs, const double* x, const double* q, double*
       if (!(len2 >= 5e-06 * 5e-06)) len2 = 1.0;
       return dist2 < kTol * kTol || hv * hv < kTol * kTol * dist2 * len2;
     };
-    double pa[2], da[2], dda[2];
-    piece_at(co, 0.0, pa, da, dda);
+    double pa[2], da[2];
+    piece_at(co, 0.0, pa, da, nullptr);
     double ta = 0.0, ha = da[0] * (pa[0] - x[0]) + da[1] * (pa[1] - x[1]);
     for (int i = 1; i <= 9; ++i) {
       const double tb = i == 9 ? 1.0 : i / 9.0;
-      double pb[2], db[2], ddb[2];
-      piece_at(co, tb, pb, db, ddb);
+      double pb[2], db[2];
+      piece_at(co, tb, pb, db, nullptr);
       const double hb = db[0] * (pb[0] - x[0]) + db[1] * (pb[1] - x[1]);
       if (!std::isfinite(ha) || !std::isfinite(hb)) return false;
       double t = 0.0;

@@ -155,7 +155,7 @@ void load_seg(const ELEM_REF& e, int32_t k, double offset, Seg& s) {
   }
 }
 
-// Distance from q to the segment's box (0 inside; infinite without a box).
+// Distance from q to the segment's box (0 inside it, and for a segment without a box).
 double box_dist(const Seg& s, const double* q) {
   if (!s.boxed) return 0.0;
   const double dx = std::max(0.0, std::max(s.lo[0] - q[0], q[0] - s.hi[0]));
