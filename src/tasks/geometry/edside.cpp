@@ -33,8 +33,8 @@ bool at_or_after(int32_t sx, double px, int32_t sy, double py) {
   return sx > sy || (sx == sy && px >= py);
 }
 
-// A temporary point element at p: made, used as the partner of a meeting-point search and
-// deleted again.
+// A temporary point element at p: made, used as the partner of meeting-point searches,
+// moved between them, and deleted again.
 struct TempPoint {
   ELEM_REF e{0, 0};
   int32_t status = 1;
@@ -49,6 +49,9 @@ struct TempPoint {
   }
   TempPoint(const TempPoint&) = delete;
   TempPoint& operator=(const TempPoint&) = delete;
+  void move(const double* p) {
+    if (e.off != 0) el_putpts(e, 2, 0, p);
+  }
 };
 
 }  // namespace
@@ -82,6 +85,7 @@ void endsav(const int32_t& mode, const ELEM_REF& e, const double* p1, const doub
   double q[2] = {0.0, 0.0}, r[2] = {0.0, 0.0};
   int32_t s = 0;
   {
+    // One point serves both searches: it moves from P1 to P2 in between.
     TempPoint a(p1);
     if (a.status != 0) {
       status = a.status;
@@ -89,12 +93,8 @@ void endsav(const int32_t& mode, const ELEM_REF& e, const double* p1, const doub
     }
     ed_consgeom(e, a.e, p1, p1, q, status);
     if (status != 0) return;
-    TempPoint b(p2);
-    if (b.status != 0) {
-      status = b.status;
-      return;
-    }
-    ed_consgeom(e, b.e, p2, p2, r, s);
+    a.move(p2);
+    ed_consgeom(e, a.e, p2, p2, r, s);
   }
   if (s == 1) {
     // P2 has no construction point: decide by the part of the element the user can see.
