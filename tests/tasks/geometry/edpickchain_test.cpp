@@ -9,7 +9,9 @@
 
 #include "edchain_fixture.h"
 #include "model/elarray.h"
+#include "model/geom.h"
 #include "tasks/geometry/edca.h"
+#include "tasks/geometry/edconsgeom.h"
 #include "tasks/geometry/edhist.h"
 #include "tasks/geometry/edpick.h"
 #include "tasks/geometry/edside.h"
@@ -47,8 +49,8 @@ TEST_F(EdPickChain, ZigzagChainMeetsItsCornersAndLeavesNoPoint) {
   for (int32_t i = 1; i < n; ++i) {
     SCOPED_TRACE(i);
     const double cx = i, cy = i % 2;
-    for (const ELEM_REF& e : {cons[static_cast<std::size_t>(i - 1)],
-                              cons[static_cast<std::size_t>(i)]}) {
+    for (const ELEM_REF& e :
+         {cons[static_cast<std::size_t>(i - 1)], cons[static_cast<std::size_t>(i)]}) {
       const auto v = vals(e, 5);
       const double t = v[1] * cx - v[0] * cy;
       const double d = std::min(std::fabs(t - v[3]), std::fabs(t - v[4]));
@@ -57,4 +59,46 @@ TEST_F(EdPickChain, ZigzagChainMeetsItsCornersAndLeavesNoPoint) {
   }
   EXPECT_EQ(live(), start + n) << "one copy per pick, no point element";
   ed_histfree(st);
+}
+
+// The side decision moves one point element between its two searches: its flag matches the
+// one decided from the meeting points of two points made for each search.
+TEST_F(EdPickChain, SideDecisionMatchesTwoPointsMadeApart) {
+  struct Row {
+    std::string what;
+    int32_t kind;
+    std::vector<double> p1, p2;
+  };
+  const std::vector<Row> rows = {
+      {"line, towards E2", 2, {8, 1}, {9, -1}},    {"line, towards E1", 2, {3, 1}, {1, 2}},
+      {"line, outside", 2, {12, 0}, {4, 3}},       {"arc, near start", 3, {5, 3}, {6, 2}},
+      {"arc, near end", 3, {-4, 4}, {-3, 5}},      {"conic", 12, {3, 3}, {1, 4}},
+      {"conic, near start", 12, {4, 1}, {4, 0.5}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const ELEM_REF e = r.kind == 2   ? line(0, 0, 10, 0)
+                       : r.kind == 3 ? arc(1, 2, 5, 0.3, 2.5)
+                                     : ell(0, 0, 4, 0.2, 4.0);
+    int32_t flag = -1, st = -1;
+    endsav(e, r.p1.data(), r.p2.data(), flag, st);
+    // The old way: a point element for each search.
+    const ELEM_REF a = pt(r.p1[0], r.p1[1]), b = pt(r.p2[0], r.p2[1]);
+    double q[2], m[2];
+    int32_t sq = -1, sm = -1;
+    ed_consgeom(e, a, r.p1.data(), r.p1.data(), q, sq);
+    ed_consgeom(e, b, r.p2.data(), r.p2.data(), m, sm);
+    ASSERT_EQ(sq, 0);
+    ASSERT_EQ(sm, 0);
+    ELEM_INFO info{};
+    int32_t count = 0;
+    el_unpack(e, info, count);
+    double e1[2], e2[2], t1[2], t2[2];
+    int32_t gs = 0;
+    el_geom(e, e1, e2, t1, t2, gs);
+    int32_t want = -1, ws = -1;
+    endqud(1, e, info, q, e1, e2, m, want, ws);
+    EXPECT_EQ(st, ws);
+    EXPECT_EQ(flag, want);
+  }
 }
