@@ -16,6 +16,7 @@
 #include "regen/afjoin.h"
 #include "session/evreq.h"
 #include "tasks/geometry/edconsgeom.h"
+#include "tasks/geometry/edhist.h"
 #include "tasks/edptonel.h"
 
 namespace {
@@ -32,27 +33,6 @@ double d2(const double* a, const double* b) {
 bool at_or_after(int32_t sx, double px, int32_t sy, double py) {
   return sx > sy || (sx == sy && px >= py);
 }
-
-// A temporary point element at p: made, used as the partner of meeting-point searches,
-// moved between them, and deleted again.
-struct TempPoint {
-  ELEM_REF e{0, 0};
-  int32_t status = 1;
-  explicit TempPoint(const double* p) {
-    const int32_t desc[8] = {1, 0, 0, 0, 0, 0, 0, 0};
-    el_createv(desc, 2, p, 0, e, status);
-    if (status != 0) e = ELEM_REF{0, 0};
-  }
-  ~TempPoint() {
-    int32_t st = 0;
-    if (e.off != 0) el_delete(e, st);
-  }
-  TempPoint(const TempPoint&) = delete;
-  TempPoint& operator=(const TempPoint&) = delete;
-  void move(const double* p) {
-    if (e.off != 0) el_putpts(e, 2, 0, p);
-  }
-};
 
 }  // namespace
 
@@ -86,7 +66,7 @@ void endsav(const int32_t& mode, const ELEM_REF& e, const double* p1, const doub
   int32_t s = 0;
   {
     // One point serves both searches: it moves from P1 to P2 in between.
-    TempPoint a(p1);
+    EdScratchPt a(0, p1);
     if (a.status != 0) {
       status = a.status;
       return;

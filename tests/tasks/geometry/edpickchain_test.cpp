@@ -102,3 +102,57 @@ TEST_F(EdPickChain, SideDecisionMatchesTwoPointsMadeApart) {
     EXPECT_EQ(flag, want);
   }
 }
+
+// While a chain runs the searches use points kept from one call to the next: the trims and
+// side decisions come out word for word as with a point made for each call, and the kept
+// points go with the chain.
+TEST_F(EdPickChain, KeptSearchPointsGiveTheAnswersOfPointsMadePerCall) {
+  struct Row {
+    std::string what;
+    int32_t kind;
+    std::vector<double> target, ref;
+  };
+  const std::vector<Row> rows = {
+      {"line past E2", 2, {12, 1}, {9, 0}},       {"line before E1", 2, {-3, 2}, {1, 0}},
+      {"line inside", 2, {4, -1}, {8, 0}},        {"arc near start", 3, {5, 3}, {6, 2}},
+      {"arc near end", 3, {-4, 4}, {-3, 5}},      {"conic", 12, {3, 3}, {1, 4}},
+      {"conic near start", 12, {4, 1}, {4, 0.5}},
+  };
+  auto make = [&](int32_t kind) {
+    return kind == 2   ? line(0, 0, 10, 0)
+           : kind == 3 ? arc(1, 2, 5, 0.3, 2.5)
+                       : ell(0, 0, 4, 0.2, 4.0);
+  };
+  auto run = [&] {
+    std::vector<double> out;
+    for (const Row& r : rows) {
+      const ELEM_REF e = make(r.kind);
+      int32_t end = 0, st = -1;
+      ed_trimpt(1, e, ELEM_REF{0, 0}, r.target.data(), end, r.ref.data(), st);
+      out.push_back(st);
+      out.push_back(end);
+      for (double v : vals(e, 5)) out.push_back(v);
+      out.push_back(EDTRIM.trimpt[0]);
+      out.push_back(EDTRIM.trimpt[1]);
+      int32_t flag = -1;
+      endsav(make(r.kind), r.target.data(), r.ref.data(), flag, st);
+      out.push_back(st);
+      out.push_back(flag);
+    }
+    return out;
+  };
+  const int32_t start = live();
+  const std::vector<double> fresh = run();  // no chain: a point made per search
+  int32_t st = -1;
+  ed_histinit(st);
+  ASSERT_EQ(st, 0);
+  const std::vector<double> kept = run();
+  const std::vector<double> again = run();  // the kept points moved from their last places
+  EXPECT_EQ(kept, fresh);
+  EXPECT_EQ(again, fresh);
+  EXPECT_EQ(ed_scratchkept(), 2);
+  ed_histfree(st);
+  EXPECT_EQ(ed_scratchkept(), 0);
+  EXPECT_EQ(tm_livecount(1), start + 6 * static_cast<int32_t>(rows.size()))
+      << "only the elements the rows made stay";
+}
