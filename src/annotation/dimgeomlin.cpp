@@ -106,6 +106,147 @@ bool onto(const double* p, const ELEM_REF& conic, const double* q, double* r) {
   return st == 0;
 }
 
+// The four quarter pieces of an associative conic, their coefficients read once: the
+// repeated projections of the two-conic measurement evaluate them in place.
+struct Quarters {
+  double c[4][12];
+};
+
+bool quarters_of(const ELEM_REF& e, Quarters& qs) {
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double t1 = 0, t2 = 0, d = 0;
+  el_geomcurve(e, n, k1, t1, k2, t2, d);
+  if (n != 4 || d != 0.0) return false;
+  for (int32_t k = 1; k <= 4; ++k) {
+    double* c = qs.c[k - 1];
+    el_geom3011(e, k, c);
+    el_geom3011c(c, c);
+    for (int i = 0; i < 12; ++i)
+      if (!std::isfinite(c[i])) return false;
+  }
+  return true;
+}
+
+// Point C and derivative D of the piece at t (power form, x y w each), and the second
+// derivative when dd is given.
+inline void piece_at(const double* co, double t, double* p, double* d, double* dd) {
+  const double* C3 = co;
+  const double* C2 = co + 3;
+  const double* C1 = co + 6;
+  const double* C0 = co + 9;
+  const double w = ((C3[2] * t + C2[2]) * t + C1[2]) * t + C0[2];
+  const double w1 = (3.0 * C3[2] * t + 2.0 * C2[2]) * t + C1[2];
+  const double iw = 1.0 / w;
+  for (int a = 0; a < 2; ++a) {
+    const double x = ((C3[a] * t + C2[a]) * t + C1[a]) * t + C0[a];
+    const double x1 = (3.0 * C3[a] * t + 2.0 * C2[a]) * t + C1[a];
+    p[a] = x * iw;
+    d[a] = (x1 - p[a] * w1) * iw;
+  }
+  if (dd == nullptr) return;
+  const double w2 = 6.0 * C3[2] * t + 2.0 * C2[2];
+  for (int a = 0; a < 2; ++a) {
+    const double x2 = 6.0 * C3[a] * t + 2.0 * C2[a];
+    dd[a] = (x2 - 2.0 * d[a] * w1 - p[a] * w2) * iw;
+  }
+}
+
+// The foot of x on the quarters nearest q, as the search of the pieces finds it: the zeros
+// of h = D . (C - x) bracketed on nine equal sub-intervals of every piece in order, each
+// refined by Newton's method kept inside its bracket; a foot within 0.001 of the one before
+// is the same foot, and ties in distance go to the first. False when there is none.
+bool quarters_foot(const Quarters& qs, const double* x, const double* q, double* r) {
+  constexpr double kTie = 1e-12, kRepeat = 1e-6;
+  bool have = false, haslast = false;
+  double best = 0.0, bp[2] = {0, 0}, last[2] = {0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const double* co = qs.c[k];
+    auto h = [&](double t, double& dh, double* p) {
+      double d[2], dd[2];
+      piece_at(co, t, p, d, dd);
+      const double ex = p[0] - x[0], ey = p[1] - x[1];
+      dh = dd[0] * ex + dd[1] * ey + d[0] * d[0] + d[1] * d[1];
+      return d[0] * ex + d[1] * ey;
+    };
+    // The zero of h in [lo, hi] when h changes sign there (Newton's method kept inside the
+    // bracket), else t.
+    auto bracket = [&](double lo, double hi, double hlo, double hhi, double t) {
+      double dh = 0.0, p[2];
+      if (!std::isfinite(hlo) || !std::isfinite(hhi) || hlo * hhi > 0.0) return t;
+      if (hlo == 0.0) return lo;
+      if (hhi == 0.0) return hi;
+      double s = (hlo * hi - hhi * lo) / (hlo - hhi);
+      if (!(s > lo && s < hi)) s = 0.5 * (lo + hi);
+      for (int it = 0; it < 100; ++it) {
+        const double hs = h(s, dh, p);
+        if (hs == 0.0 || !std::isfinite(hs)) break;
+        if ((hs < 0.0) == (hlo < 0.0)) {
+          lo = s, hlo = hs;
+        } else {
+          hi = s;
+        }
+        double sn = s - hs / dh;
+        if (!(sn > lo && sn < hi)) sn = 0.5 * (lo + hi);
+        if (sn == s || !(hi - lo > 0.0)) break;
+        s = sn;
+      }
+      return s;
+    };
+    auto refine = [&](double lo, double hi, double t) {
+      double dh = 0.0, p[2];
+      const double hlo = h(lo, dh, p), hhi = h(hi, dh, p);
+      return bracket(lo, hi, hlo, hhi, t);
+    };
+    // A sample point is a foot when the tangent is perpendicular to within 1e-6 (as a
+    // cosine) or x lies on the curve there; the zero of h next to it is taken.
+    constexpr double kTol = 0.000001, kReach = 4e-6;
+    auto near_root = [&](double hv, const double* p, const double* d) {
+      const double dist2 = (p[0] - x[0]) * (p[0] - x[0]) + (p[1] - x[1]) * (p[1] - x[1]);
+      double len2 = d[0] * d[0] + d[1] * d[1];
+      if (!(len2 >= 5e-06 * 5e-06)) len2 = 1.0;
+      return dist2 < kTol * kTol || hv * hv < kTol * kTol * dist2 * len2;
+    };
+    double pa[2], da[2];
+    piece_at(co, 0.0, pa, da, nullptr);
+    double ta = 0.0, ha = da[0] * (pa[0] - x[0]) + da[1] * (pa[1] - x[1]);
+    for (int i = 1; i <= 9; ++i) {
+      const double tb = i == 9 ? 1.0 : i / 9.0;
+      double pb[2], db[2];
+      piece_at(co, tb, pb, db, nullptr);
+      const double hb = db[0] * (pb[0] - x[0]) + db[1] * (pb[1] - x[1]);
+      if (!std::isfinite(ha) || !std::isfinite(hb)) return false;
+      double t = 0.0;
+      bool found = true;
+      if (near_root(ha, pa, da)) {
+        t = refine(std::max(ta, ta - kReach), std::min(tb, ta + kReach), ta);
+      } else if (near_root(hb, pb, db)) {
+        t = refine(std::max(ta, tb - kReach), std::min(tb, tb + kReach), tb);
+      } else if (ha * hb < 0.0) {
+        t = bracket(ta, tb, ha, hb, 0.5 * (ta + tb));
+      } else {
+        found = false;
+      }
+      if (found) {
+        double p[2], dh = 0.0;
+        h(t, dh, p);
+        const double rx = p[0] - last[0], ry = p[1] - last[1];
+        if (!haslast || rx * rx + ry * ry >= kRepeat) {
+          const double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+          if (!have || (std::fabs(d2 - best) > kTie && d2 < best)) {
+            best = d2, bp[0] = p[0], bp[1] = p[1], have = true;
+          }
+          last[0] = p[0], last[1] = p[1], haslast = true;
+        }
+      }
+      ta = tb, ha = hb;
+      pa[0] = pb[0], pa[1] = pb[1], da[0] = db[0], da[1] = db[1];
+    }
+  }
+  if (!have) return false;
+  r[0] = bp[0], r[1] = bp[1];
+  return true;
+}
+
 // The angle between two lines folded into 0 .. pi/2, whole half turns taken off at once.
 double fold(double a) {
   a = std::fmod(std::fabs(a), M_PI);
@@ -230,9 +371,17 @@ int32_t measure(const Item& A, const Item& B, double& result, double* p1, double
       double q1[2] = {pk1[0], pk1[1]}, q2[2] = {pk2[0], pk2[1]};
       double prev = 1e20;
       const double tol = DIMSET::lentol();
+      // Each conic's pieces are read once and evaluated in place in every round.
+      Quarters qa{}, qb{};
+      const bool direct = quarters_of(A.e, qa) && quarters_of(B.e, qb);
       for (int round = 1; round <= kRounds; ++round) {
-        onto(q2, A.e, pk1, p1);
-        onto(q1, B.e, pk2, p2);
+        if (direct) {
+          quarters_foot(qa, q2, pk1, p1);
+          quarters_foot(qb, q1, pk2, p2);
+        } else {
+          onto(q2, A.e, pk1, p1);
+          onto(q1, B.e, pk2, p2);
+        }
         const double d = std::hypot(p1[0] - p2[0], p1[1] - p2[1]);
         if (std::fabs(d - prev) <= std::max(d * 1e-6, tol)) return 0;
         prev = d;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/vec2.h"
 #include "model/elarray.h"
@@ -26,14 +27,24 @@ struct Probe {
   double pt[2] = {0.0, 0.0}, tan[2] = {0.0, 0.0};
 };
 
+// v made a unit vector when at least 5e-06 long (else left as it is); its length.
+inline double unit(double* v) {
+  constexpr double kUnitTol = 5e-06;
+  const double len = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+  if (len >= kUnitTol) {
+    const double x = v[0] / len, y = v[1] / len;
+    v[0] = x, v[1] = y;
+  }
+  return len;
+}
+
 Probe probe(const double* p, const double* coef, double t, double offset) {
   Probe r;
   el_geom3011b(t, coef, offset, r.pt, r.tan);
-  double len = 0.0;
-  vec_unit2(r.tan, r.tan, len);
+  unit(r.tan);
   double d[2] = {p[0] - r.pt[0], p[1] - r.pt[1]};
-  vec_unit2(d, d, r.dist);
-  r.f = vec_dot2(r.tan, d);
+  r.dist = unit(d);
+  r.f = r.tan[0] * d[0] + r.tan[1] * d[1];
   return r;
 }
 
@@ -108,41 +119,130 @@ int32_t run_segment(int32_t first, int32_t j, int32_t n) {
   return s > n ? s - n : s;
 }
 
+// ed_perproot with the probes at the two ends already made.
+void perproot(const double* p, const double* coef, double ta, const Probe& a, double tb,
+              const Probe& b, double offset, double* point, double* tangent, double& t,
+              int32_t& status);
+
+// One segment of a chain: its coefficients and a box holding every point of it, the offset
+// included (boxed false when no box is known).
+struct Seg {
+  double c[12];
+  double lo[2], hi[2];
+  bool boxed;
+};
+
+// The segment's coefficients and box. For a polynomial segment the box is that of its Bezier
+// points; a rational one (weight 1 + r t (1 - t)) lies in the hull of its Bezier points
+// while every Bezier weight, 1 and 1 + r / 3, is positive.
+void load_seg(const ELEM_REF& e, int32_t k, double offset, Seg& s) {
+  el_geom3011(e, k, s.c);
+  el_geom3011c(s.c, s.c);
+  const double* C3 = s.c;
+  const double* C2 = s.c + 3;
+  const double* C1 = s.c + 6;
+  const double* C0 = s.c + 9;
+  const double w1 = C0[2] + C1[2] / 3.0, w2 = C0[2] + 2.0 * C1[2] / 3.0 + C2[2] / 3.0;
+  const double w3 = C0[2] + C1[2] + C2[2] + C3[2];
+  s.boxed = C0[2] == 1.0 && w1 > 0.0 && w2 > 0.0 && w3 > 0.0 && std::isfinite(offset);
+  for (int a = 0; a < 2 && s.boxed; ++a) {
+    const double b[4] = {C0[a], (C0[a] + C1[a] / 3.0) / w1,
+                         (C0[a] + 2.0 * C1[a] / 3.0 + C2[a] / 3.0) / w2,
+                         (C0[a] + C1[a] + C2[a] + C3[a]) / w3};
+    s.lo[a] = std::min(std::min(b[0], b[1]), std::min(b[2], b[3])) - std::fabs(offset);
+    s.hi[a] = std::max(std::max(b[0], b[1]), std::max(b[2], b[3])) + std::fabs(offset);
+    if (!std::isfinite(s.lo[a]) || !std::isfinite(s.hi[a])) s.boxed = false;
+  }
+}
+
+// Distance from q to the segment's box (0 inside it, and for a segment without a box).
+double box_dist(const Seg& s, const double* q) {
+  if (!s.boxed) return 0.0;
+  const double dx = std::max(0.0, std::max(s.lo[0] - q[0], q[0] - s.hi[0]));
+  const double dy = std::max(0.0, std::max(s.lo[1] - q[1], q[1] - s.hi[1]));
+  return std::hypot(dx, dy);
+}
+
+// The feet of p on the nine sub-intervals of [ta, tb] of one segment, in order; each
+// sub-interval starts where the one before ended, so its end probe is carried over.
+template <class Take>
+void segment_feet(const double* p, const double* c, double ta, double tb, double offset,
+                  Take take) {
+  const double step = (tb - ta) / 9.0;
+  Probe pb = probe(p, c, ta, offset);
+  for (int32_t i = 0; i < 9; ++i) {
+    const double a = ta + i * step, b = i == 8 ? tb : ta + (i + 1) * step;
+    const Probe pa = pb;
+    pb = probe(p, c, b, offset);
+    double pt[2], tan[2], t = 0.0;
+    int32_t st = 1;
+    if (!std::isfinite(a) || !std::isfinite(b)) continue;
+    perproot(p, c, a, pa, b, pb, offset, pt, tan, t, st);
+    if (st == 0 && !take(pt, tan, t)) return;
+  }
+}
+
+// A search that keeps only the foot nearest q: segments whose box lies farther from q than
+// the nearest foot met so far (bound2, its squared distance), by more than the repeat and
+// tie tolerances, hold no foot that could be taken and are not searched.
+struct Nearest {
+  const double* q = nullptr;
+  const Seg* segs = nullptr;
+  double bound2 = INFINITY;
+};
+constexpr double kSkipMargin = 0.002;
+
 // The feet of a run; seed (may be null) is the record before the run, for the repeat test.
-// lastj receives the run position of the last record written.
+// lastj receives the run position of the last record written. With near, segments are read
+// from its table and those that cannot hold the nearest foot are passed over.
 void run_feet(const double* p, const ELEM_REF& e, int32_t n, int32_t first, int32_t count,
-              double t0, double t1, double offset, int32_t max, const CRVPT* seed,
-              int32_t& found, CRVPT* list, int32_t& lastj, int32_t& status) {
+              double t0, double t1, double offset, int32_t max, const CRVPT* seed, int32_t& found,
+              CRVPT* list, int32_t& lastj, int32_t& status, Nearest* near = nullptr) {
   found = 0;
   lastj = 0;
   status = 9;
   if (n < 1 || first < 1 || first > n || count < 1 || count > n + 1 || max < 1) return;
   const CRVPT* last = seed;
+  Seg own;
   for (int32_t j = 1; j <= count; ++j) {
     const int32_t seg = run_segment(first, j, n);
     const double ta = j == 1 ? t0 : 0.0, tb = j == count ? t1 : 1.0;
-    double c[12];
-    el_geom3011(e, seg, c);
-    el_geom3011c(c, c);
-    const double step = (tb - ta) / 9.0;
-    for (int32_t i = 0; i < 9; ++i) {
-      const double a = ta + i * step, b = i == 8 ? tb : ta + (i + 1) * step;
-      double pt[2], tan[2], t = 0.0;
-      int32_t st = 1;
-      ed_perproot(p, c, a, b, offset, pt, tan, t, st);
-      if (st != 0) continue;
+    const double* c = own.c;
+    if (near != nullptr) {
+      const Seg& s = near->segs[seg - 1];
+      // A passed-over segment leaves no record for the repeat test: the next foot is kept.
+      if (box_dist(s, near->q) > std::sqrt(near->bound2) + kSkipMargin) {
+        last = nullptr;
+        continue;
+      }
+      c = s.c;
+    } else {
+      el_geom3011(e, seg, own.c);
+      el_geom3011c(own.c, own.c);
+    }
+    bool full = false;
+    segment_feet(p, c, ta, tb, offset, [&](const double* pt, const double* tan, double t) {
       if (last != nullptr) {
         const double dx = pt[0] - last->x, dy = pt[1] - last->y;
-        if (dx * dx + dy * dy < kRepeat) continue;
+        if (dx * dx + dy * dy < kRepeat) return true;
       }
       if (found >= max) {
-        status = 1;
-        return;
+        full = true;
+        return false;
       }
       list[found] = CRVPT{pt[0], pt[1], tan[0], tan[1], static_cast<double>(seg), t};
       last = &list[found];
       ++found;
       lastj = j;
+      if (near != nullptr) {
+        const double dx = pt[0] - near->q[0], dy = pt[1] - near->q[1];
+        near->bound2 = std::min(near->bound2, dx * dx + dy * dy);
+      }
+      return true;
+    });
+    if (full) {
+      status = 1;
+      return;
     }
   }
   status = 0;
@@ -210,20 +310,29 @@ void circle_foot(const double* p, const ELEM_REF& e, const double* q, double* po
 
 }  // namespace
 
-void ed_perproot(const double* p, const double* coef, const double& ta_in, const double& tb_in,
-                 const double& offset, double* point, double* tangent, double& t,
-                 int32_t& status) {
+void ed_perproot(const double* p, const double* coef, const double& ta, const double& tb,
+                 const double& offset, double* point, double* tangent, double& t, int32_t& status) {
   status = 1;
-  double ta = ta_in, tb = tb_in;
   if (!std::isfinite(ta) || !std::isfinite(tb)) return;
   const Probe a = probe(p, coef, ta, offset);
+  if (!finite(a)) return;
+  const Probe b = probe(p, coef, tb, offset);
+  perproot(p, coef, ta, a, tb, b, offset, point, tangent, t, status);
+}
+
+namespace {
+
+void perproot(const double* p, const double* coef, const double ta_in, const Probe& a,
+              const double tb_in, const Probe& b, double offset, double* point, double* tangent,
+              double& t, int32_t& status) {
+  status = 1;
+  double ta = ta_in, tb = tb_in;
   if (!finite(a)) return;
   if (std::fabs(a.f) < kTol || a.dist < kTol) {
     answer(p, coef, ta, tb, offset, ta, point, tangent, t);
     status = 0;
     return;
   }
-  const Probe b = probe(p, coef, tb, offset);
   if (!finite(b)) return;
   if (std::fabs(b.f) < kTol || b.dist < kTol) {
     answer(p, coef, ta, tb, offset, tb, point, tangent, t);
@@ -257,6 +366,8 @@ void ed_perproot(const double* p, const double* coef, const double& ta_in, const
   }
   // The bracket did not close within the step bound: no foot.
 }
+
+}  // namespace
 
 void ed_perpfeet(const double* p, const ELEM_REF& e, const int32_t& first, const int32_t& count,
                  const double& t0, const double& t1, const double& offset, const int32_t& max,
@@ -308,12 +419,38 @@ void ed_ptonelem(const int32_t& mask, const double* p, const ELEM_REF& e, const 
     if (count < 1 || (count == 1 && t2 < t1)) count += n;
   }
 
+  // Each segment read once; the feet on the segment whose box lies nearest Q bound the
+  // distance of the answer before the run is searched.
+  std::vector<Seg> segs(static_cast<std::size_t>(n));
+  for (int32_t k = 1; k <= n; ++k) load_seg(e, k, off, segs[static_cast<std::size_t>(k - 1)]);
+  Nearest near;
+  near.q = q;
+  near.segs = segs.data();
+  if (count <= n + 1 && first >= 1 && first <= n) {
+    int32_t bj = 0;
+    double bd = INFINITY;
+    for (int32_t j = 1; j <= count; ++j) {
+      const Seg& s = segs[static_cast<std::size_t>(run_segment(first, j, n) - 1)];
+      const double d = s.boxed ? box_dist(s, q) : INFINITY;
+      if (d < bd) bd = d, bj = j;
+    }
+    if (bj > 0) {
+      const Seg& s = segs[static_cast<std::size_t>(run_segment(first, bj, n) - 1)];
+      segment_feet(p, s.c, bj == 1 ? ta : 0.0, bj == count ? tb : 1.0, off,
+                   [&](const double* pt, const double*, double) {
+                     const double dx = pt[0] - q[0], dy = pt[1] - q[1];
+                     near.bound2 = std::min(near.bound2, dx * dx + dy * dy);
+                     return true;
+                   });
+    }
+  }
+
   CRVPT ans{}, seedrec{};
   const CRVPT* seed = nullptr;
   CRVPT list[10];
   for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
     int32_t found = 0, lastj = 0, st = 0;
-    run_feet(p, e, n, first, count, ta, tb, off, 10, seed, found, list, lastj, st);
+    run_feet(p, e, n, first, count, ta, tb, off, 10, seed, found, list, lastj, st, &near);
     if (st == 9) return;
     if (found == 0) {
       if (pass > 0) break;

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "annotation/dimca.h"
 #include "modelfile/mfconic.h"
 #include "tasks/ed_fixture.h"
+#include "tasks/edptonel.h"
 
 namespace {
 
@@ -154,6 +156,65 @@ TEST_F(DimGeomlin, SeparatedEllipsesAgainstBruteForce) {
     ASSERT_EQ(st, 0) << k;
     EXPECT_NEAR(d, best, 1e-4) << k;
   }
+}
+
+// The two-conic measurement evaluates the conics' pieces in place: its points are those of
+// the alternating projection through the element foot search (ed_ptonelem0, nearest the
+// picks) on a dense table of ellipse pairs: apart, crossing, one inside the other, nearly
+// touching, circles, and picks on either side.
+TEST_F(DimGeomlin, EllipsePairsMatchTheAlternatingFootSearch) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> u(0.3, 2.5), ang(0.0, 2 * kPi), off(-3.0, 3.0);
+  int compared = 0, same = 0;
+  for (int k = 0; k < 240; ++k) {
+    // Every sixth pair is axis-aligned on the x axis, its feet at the pieces' ends.
+    const bool aligned = k % 6 == 1;
+    const double a1 = u(rng), b1 = k % 8 == 0 ? a1 : u(rng), r1 = aligned ? 0.0 : ang(rng);
+    const double a2 = u(rng), b2 = u(rng), r2 = aligned ? 0.0 : ang(rng);
+    // Centre distances from well apart (k < 120) to overlapping and nested.
+    const double sep = k < 120 ? 5.0 + 0.05 * k : 0.02 * (k - 120);
+    const double th = aligned ? 0.0 : ang(rng), cx = sep * std::cos(th), cy = sep * std::sin(th);
+    const ELEM_REF e1 =
+        ellipse(0, 0, a1 * std::cos(r1), a1 * std::sin(r1), -b1 * std::sin(r1), b1 * std::cos(r1));
+    const ELEM_REF e2 = ellipse(cx, cy, a2 * std::cos(r2), a2 * std::sin(r2), -b2 * std::sin(r2),
+                                b2 * std::cos(r2));
+    double pk1[2] = {off(rng), off(rng)}, pk2[2] = {cx + off(rng), cy + off(rng)};
+    if (aligned) pk1[0] = a1, pk1[1] = 0, pk2[0] = cx - a2, pk2[1] = 0;
+    // The alternating projection on the element search.
+    double q1[2] = {pk1[0], pk1[1]}, q2[2] = {pk2[0], pk2[1]}, w1[2] = {0, 0}, w2[2] = {0, 0};
+    double prev = 1e20;
+    int32_t want = 3;
+    for (int round = 1; round <= 151; ++round) {
+      double tan[3];
+      int32_t seg = 0, st = 0;
+      double par = 0;
+      ed_ptonelem0(q2, e1, pk1, w1, tan, seg, par, st);
+      ed_ptonelem0(q1, e2, pk2, w2, tan, seg, par, st);
+      const double d = std::hypot(w1[0] - w2[0], w1[1] - w2[1]);
+      if (std::fabs(d - prev) <= std::max(d * 1e-6, DIMSET::lentol())) {
+        want = 0;
+        break;
+      }
+      prev = d;
+      q1[0] = w1[0], q1[1] = w1[1], q2[0] = w2[0], q2[1] = w2[1];
+    }
+    double d = 0, f1[2] = {0, 0}, f2[2] = {0, 0};
+    int32_t st = -1;
+    dim_geomlin(e1, e2, pk1, pk2, d, f1, f2, st);
+    ASSERT_EQ(st, want) << k;
+    if (want != 0) continue;
+    ++compared;
+    // The element search leaves a foot at its false-position accuracy (1e-6 in the cosine)
+    // when the zero lies beyond its final refinement window; the pieces' own search takes
+    // the zero itself. Both give the same pair within that, and nearly always to rounding.
+    const double dev = std::max(std::max(std::fabs(f1[0] - w1[0]), std::fabs(f1[1] - w1[1])),
+                                std::max(std::fabs(f2[0] - w2[0]), std::fabs(f2[1] - w2[1])));
+    EXPECT_LT(dev, 1e-4) << k;
+    EXPECT_NEAR(d, std::hypot(w1[0] - w2[0], w1[1] - w2[1]), 1e-5) << k;
+    if (dev <= 1e-9) ++same;
+  }
+  EXPECT_GT(compared, 200);
+  EXPECT_GE(same, compared - compared / 20);
 }
 
 // A line whose stored values are not finite (a damaged element) gives no measurement with

@@ -13,6 +13,7 @@
 #include "model/geom.h"
 #include "modelfile/mfconic.h"
 #include "modelfile/xf_fixture.h"
+#include "tasks/geometry/edmkcurve.h"
 
 namespace {
 
@@ -339,6 +340,102 @@ TEST_F(EdPtOnElem, WavyChainWithManyFeetFindsTheNearestThroughContinuation) {
     EXPECT_NEAR(r.pt[1], want.y, 1e-7) << Q[0];
     expect_foot(r, e, P);
   }
+}
+
+// Every foot of the run in one list (no continuation), taken as the search must take them:
+// the nearest Q, ties within 1e-12 in squared distance to the first (or last with tie_last).
+// False when the list is not complete or has no foot.
+static bool all_feet_nearest(const ELEM_REF& e, const double* P, const double* Q, int32_t first,
+                             int32_t count, double t0, double t1, bool tie_last, CRVPT& best,
+                             int32_t& nfeet) {
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double a = 0, b = 0, off = 0;
+  el_geomcurve(e, n, k1, a, k2, b, off);
+  std::vector<CRVPT> list(2000);
+  int32_t found = 0, st = 1;
+  ed_perpfeet(P, e, first, count, t0, t1, off, 2000, found, list.data(), st);
+  nfeet = found;
+  if (st != 0 || found == 0) return false;
+  auto d2 = [&](const CRVPT& c) {
+    return (c.x - Q[0]) * (c.x - Q[0]) + (c.y - Q[1]) * (c.y - Q[1]);
+  };
+  best = list[0];
+  for (int32_t i = 1; i < found; ++i) {
+    const double dc = d2(list[static_cast<std::size_t>(i)]), dk = d2(best);
+    if (std::fabs(dc - dk) <= 1e-12 ? tie_last : dc < dk) best = list[static_cast<std::size_t>(i)];
+  }
+  return true;
+}
+
+// The search passes over segments whose box lies far from Q: its answers are those of the
+// search of every segment, on a dense table of points P and Q around a long chain, a closed
+// chain, ellipses of rational quarters (offset too) and ranges.
+TEST_F(EdPtOnElem, PassingOverFarSegmentsKeepsTheAnswerOfTheWholeSearch) {
+  std::vector<Knot> wave;
+  for (int i = 0; i <= 40; ++i) wave.push_back({1.0 * i, (i % 3) * 0.4, 1.0, i % 2 ? 1.5 : -1.0});
+  std::vector<Knot> loop = {
+      {2, 0, 0, 3}, {0, 2, -3, 0}, {-2, 0, 0, -3}, {0, -2, 3, 0}, {2, 0, 0, 3}};
+  struct Row {
+    ELEM_REF e;
+    int32_t mask;
+  };
+  std::vector<Row> rows = {
+      {chain(wave, {1, 0, 40, 1}), 0},
+      {chain(wave, {1, 0, 40, 1}), ED_PT_TIELAST},
+      {chain(wave, {7, 0.3, 31, 0.6}), ED_PT_RANGE},
+      {chain(loop, {1, 0, 4, 1}), 0},
+      {chain(loop, {1, 0, 4, 1}), ED_PT_TIELAST},
+      {chain(loop, {3, 0.5, 1, 0.5}), ED_PT_RANGE | ED_PT_TIELAST},
+      {ellipse(1, 2, 6, 1, -0.5, 3, 0.0, 2 * kPi), 0},
+      {ellipse(1, 2, 6, 1, -0.5, 3, 0.3, 4.0), ED_PT_RANGE},
+      {ellipse(-3, 0, 2, 0, 0, 2, 0.0, 2 * kPi), ED_PT_TIELAST},
+  };
+  // An offset copy (offset value 0.7) of the closed chain.
+  {
+    ELEM_REF copy{0, 0};
+    int32_t st = 1;
+    ed_mkcurve(0, rows[3].e, 0.7, copy, st);
+    ASSERT_EQ(st, 0);
+    rows.push_back({copy, 0});
+    rows.push_back({copy, ED_PT_RANGE | ED_PT_TIELAST});
+  }
+  int32_t compared = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const ELEM_REF e = rows[r].e;
+    int32_t n = 0, k1 = 0, k2 = 0;
+    double t1 = 0, t2 = 0, off = 0;
+    el_geomcurve(e, n, k1, t1, k2, t2, off);
+    int32_t first = 1, count = n;
+    double ta = 0, tb = 1;
+    if ((rows[r].mask & ED_PT_RANGE) != 0) {
+      first = k1, ta = t1, tb = t2, count = k2 - k1 + 1;
+      if (count < 1 || (count == 1 && t2 < t1)) count += n;
+    }
+    for (int i = 0; i < 9; ++i)
+      for (int j = 0; j < 9; ++j)
+        for (int same = 0; same < 2; ++same) {
+          const double P[2] = {-8 + 6.1 * i, -5 + 1.7 * j};
+          const double Q[2] = {same ? P[0] : 45 - 5.3 * j, same ? P[1] : -4 + 1.1 * i};
+          CRVPT want{};
+          int32_t nfeet = 0;
+          const bool have = all_feet_nearest(e, P, Q, first, count, ta, tb,
+                                             (rows[r].mask & ED_PT_TIELAST) != 0, want, nfeet);
+          const Result got = run(rows[r].mask, e, P, Q);
+          if (!have) {
+            EXPECT_EQ(got.status, 1) << r << " " << i << " " << j;
+            continue;
+          }
+          // Beyond ten feet the search goes on from the tenth, with its own sub-intervals.
+          if (nfeet >= 10) continue;
+          ++compared;
+          ASSERT_EQ(got.status, 0) << r << " " << i << " " << j;
+          EXPECT_EQ(got.seg, static_cast<int32_t>(want.seg)) << r << " " << i << " " << j;
+          EXPECT_EQ(got.t, want.t) << r << " " << i << " " << j;
+          EXPECT_EQ(got.pt[0], want.x) << r << " " << i << " " << j;
+          EXPECT_EQ(got.pt[1], want.y) << r << " " << i << " " << j;
+        }
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 TEST_F(EdPtOnElem, DegenerateChainsEnd) {

@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "base/vec2.h"
 #include "display/dpelem.h"
+#include "model/create.h"
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
@@ -62,10 +63,73 @@ void remove_elem(const ELEM_REF& e) {
   if (e.off != 0) el_delete(e, st);
 }
 
+// The kept points of the running chain, one per slot.
+ELEM_REF scratch[2] = {{0, 0}, {0, 0}};
+// Each kept point's values as last written: a slot that no longer holds them is not taken
+// over.
+double scratch_at[2][2] = {{0, 0}, {0, 0}};
+// Whether a chain runs: from ed_histinit until ed_histfree.
+bool chain_live = false;
+
+ELEM_REF make_point(const double* p, int32_t& st) {
+  const int32_t desc[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  ELEM_REF e{0, 0};
+  el_createv(desc, 2, p, 0, e, st);
+  if (st != 0) e = ELEM_REF{0, 0};
+  return e;
+}
+
 }  // namespace
+
+EdScratchPt::EdScratchPt(int32_t slot, const double* p) {
+  if (!chain_live || slot < 0 || slot > 1) {
+    e = make_point(p, status);
+    return;
+  }
+  ELEM_REF& k = scratch[slot];
+  double* at = scratch_at[slot];
+  if (k.off != 0 && md_same(k.hdl, md_curhdl()) != 0 && el_reflive(k) && el_gettype(k) == 1) {
+    double was[2] = {0, 0};
+    el_getpts(k, 2, 0, was);
+    if (was[0] == at[0] && was[1] == at[1]) {
+      e = k;
+      kept_ = true;
+      slot_ = slot;
+      move(p);
+      status = 0;
+      return;
+    }
+  }
+  k = make_point(p, status);
+  e = k;
+  kept_ = status == 0;
+  slot_ = slot;
+  if (kept_) el_getpts(k, 2, 0, at);
+}
+
+EdScratchPt::~EdScratchPt() {
+  int32_t st = 0;
+  if (!kept_ && e.off != 0) el_delete(e, st);
+}
+
+void EdScratchPt::move(const double* p) {
+  if (e.off == 0) return;
+  el_putpts(e, 2, 0, p);
+  if (kept_) el_getpts(e, 2, 0, scratch_at[slot_]);
+}
+
+int32_t ed_scratchkept() {
+  int32_t n = 0;
+  for (const ELEM_REF& k : scratch)
+    if (chain_live && k.off != 0) ++n;
+  return n;
+}
 
 void ed_histinit(int32_t& status) {
   status = 0;
+  // Points of an earlier chain that was never freed may belong to another drawing.
+  scratch[0] = scratch[1] = ELEM_REF{0, 0};
+  chain_live = true;
   EDHIST.current = nullptr;
   EDHIST.curcons = 1;
   EDHIST.selcons = 1;
@@ -158,6 +222,11 @@ void ed_histfree(int32_t& status) {
     while (EDHIST.queue.tail != nullptr) release(entry_of(DLLREMTL(EDHIST.anchor)));
   }
   EDHIST.current = nullptr;
+  for (ELEM_REF& k : scratch) {
+    if (chain_live && k.off != 0 && el_reflive(k)) el_delete(k, st);
+    k = ELEM_REF{0, 0};
+  }
+  chain_live = false;
   if (EDHIST.results != nullptr) {
     int32_t zone = 0;
     rlvmem(&zone, ut_addrof(EDHIST.results));
@@ -353,6 +422,7 @@ void ed_histmoved(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2
   }
   if (ready())
     for (EDHENTRY* e = entry_of(EDHIST.queue.fwd); e != nullptr; e = next_of(e)) m.follow(e->pick);
+  for (ELEM_REF& k : scratch) m.follow(k);
   m.follow(EDCA.prev);
   m.follow(EDCA.cur);
   m.follow(EDCA.ref);

@@ -51,6 +51,28 @@ void ed_undo(int32_t& status);
 void ed_histmoved(const int32_t& c1, int32_t* a1, const int32_t& c2, int32_t* a2, const int32_t& c3,
                   int32_t* a3);
 
+// A point element for the meeting-point searches of the chain steps. While a chain runs
+// (ed_histinit until ed_histfree) each slot's point is made once, moved with el_putpts on
+// later uses, follows the writer's move report and is deleted by ed_histfree; outside a
+// chain the point is made here and deleted with the object. status 0: e names the point.
+class EdScratchPt {
+ public:
+  EdScratchPt(int32_t slot, const double* p);
+  ~EdScratchPt();
+  EdScratchPt(const EdScratchPt&) = delete;
+  EdScratchPt& operator=(const EdScratchPt&) = delete;
+  // Puts the point at p.
+  void move(const double* p);
+  ELEM_REF e{0, 0};
+  int32_t status = 1;
+
+ private:
+  bool kept_ = false;
+  int32_t slot_ = 0;
+};
+// The number of points the running chain keeps (0 to 2).
+int32_t ed_scratchkept();
+
 // Appends the record as an entry of the current construction and makes it current:
 // status 0, or 1 when memory is short (the history unchanged).
 void ed_pushpick(const EDPICK& record, int32_t& status);

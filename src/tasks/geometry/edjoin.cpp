@@ -127,7 +127,12 @@ int32_t copycur(const int32_t mode, const double* p, const bool ranged, int32_t&
   endsav(mode, c.cons, p, cp, f, s2);
   c.forward = f == 0 ? 1 : 0;
   const int32_t end = f == 0 ? 1 : 2;
-  trim(c.cons, p, end, st);
+  // The fresh copy is not on the display yet: it is trimmed, then drawn once.
+  int32_t side = end, r = 0;
+  ed_trimpt(1, c.cons, ELEM_REF{0, 0}, p, side, p, st);
+  if (st == 0) el_setattrs_tree(2, c.cons);
+  dp_elem(5, 0, c.cons, r);
+  if (st != 0) st = 1;
   return end;
 }
 void closecur(const double* p) {

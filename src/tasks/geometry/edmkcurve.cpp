@@ -73,16 +73,71 @@ bool source_ends(const ELEM_REF& e, double* sp, double* ep) {
          std::isfinite(ep[1]);
 }
 
+// The foot of X nearest Q among the feet on the pieces first .. first + count - 1 alone, when
+// that is the foot the search of the whole chain returns: Q is met to rounding, and the
+// pieces are the chain's first (ties to the earlier foot) or last (ties to the later foot),
+// so no foot elsewhere can win. False when that is not shown; the whole chain is searched
+// then.
+bool piece_foot(const double* X, const ELEM_REF& copy, const double* Q, bool tie_last,
+                int32_t first, int32_t count, double offset, double* pt, double* tan, int32_t& k,
+                double& t) {
+  constexpr double kTie = 1e-12;  // the squared distances the search holds equal
+  constexpr int32_t kMax = 10;    // one list of the whole-chain search
+  auto d2 = [](const CRVPT& c, const double* q) {
+    return (c.x - q[0]) * (c.x - q[0]) + (c.y - q[1]) * (c.y - q[1]);
+  };
+  CRVPT list[kMax];
+  int32_t found = 0, st = 1;
+  ed_perpfeet(X, copy, first, count, 0.0, 1.0, offset, kMax, found, list, st);
+  if (st != 0 || found == 0 || found == kMax) return false;
+  int32_t best = 0;
+  for (int32_t i = 1; i < found; ++i) {
+    const double dc = d2(list[i], Q), dk = d2(list[best], Q);
+    if (std::fabs(dc - dk) <= kTie ? tie_last : dc < dk) best = i;
+  }
+  const CRVPT& b = list[best];
+  if (!(d2(b, Q) <= kTie)) return false;
+  // A foot at the start of the last pieces may repeat one just before them, which the
+  // whole-chain search drops.
+  if (tie_last && best == 0) {
+    double c[12], s[2], sd[2];
+    el_geom3011(copy, first, c);
+    el_geom3011c(c, c);
+    el_geom3011b(0.0, c, offset, s, sd);
+    if (!(std::hypot(b.x - s[0], b.y - s[1]) > 0.002)) return false;
+  }
+  pt[0] = b.x, pt[1] = b.y, tan[0] = b.tx, tan[1] = b.ty;
+  k = static_cast<int32_t>(std::lround(b.seg));
+  t = b.t;
+  return true;
+}
+
 // The foot of a source end point X on the copy: the one nearest the copy's own end R, which
 // tells the two ends of a closed chain apart; but when that foot is not X itself (the
 // source covers only part of the copied chain, whose other feet of X may lie nearer R),
-// the foot nearest X.
-void end_foot(int32_t mask, const double* X, const ELEM_REF& copy, const double* R, int32_t& k,
-              double& t, int32_t& status) {
+// the foot nearest X. The pieces made from the end's own source segment (first .. first +
+// count - 1) are searched first.
+void end_foot(int32_t mask, const double* X, const ELEM_REF& copy, const double* R, int32_t first,
+              int32_t count, int32_t& k, double& t, int32_t& status) {
   constexpr double kSame = 0.0001;
   double pt[2], tan[2];
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double t1 = 0, t2 = 0, off = 0;
+  el_geomcurve(copy, n, k1, t1, k2, t2, off);
+  const bool tie_last = (mask & ED_PT_TIELAST) != 0;
+  if (std::isfinite(off) && std::isfinite(X[0]) && std::isfinite(X[1])) {
+    if (piece_foot(X, copy, R, tie_last, first, count, off, pt, tan, k, t) &&
+        std::hypot(pt[0] - X[0], pt[1] - X[1]) <= kSame) {
+      status = 0;
+      return;
+    }
+  }
   ed_ptonelem(mask, X, copy, R, pt, tan, k, t, status);
   if (status == 0 && std::hypot(pt[0] - X[0], pt[1] - X[1]) <= kSame) return;
+  if (std::isfinite(off) && piece_foot(X, copy, X, tie_last, first, count, off, pt, tan, k, t)) {
+    status = 0;
+    return;
+  }
   ed_ptonelem(mask, X, copy, X, pt, tan, k, t, status);
 }
 
@@ -229,9 +284,10 @@ void ed_mkcurve(const int32_t& flag, const ELEM_REF& source, const double& offse
   el_geomcurve(source, n, k1, t1, k2, t2, d);
   if (n < 1) return fail(1);
 
-  int32_t pos = 0, pieces = 0, st = 0;
+  int32_t pieces = 0, st = 0, first_m = 0, last_m = 0;
   const double none = 0.0;
   double P[2] = {0, 0};
+  std::vector<double> vals;
   for (int32_t k = 1; k <= n; ++k) {
     double s[12], c[12];
     el_geom3011(source, k, s);
@@ -241,20 +297,26 @@ void ed_mkcurve(const int32_t& flag, const ELEM_REF& source, const double& offse
     double D[2];
     el_geom3011b(0.0, c, none, P, D);
     D[0] *= h, D[1] *= h;
+    if (k == 1) {
+      vals.reserve(static_cast<std::size_t>(n) * 10 * static_cast<std::size_t>(m) + 2);
+      vals.push_back(P[0]);
+      vals.push_back(P[1]);
+    }
     for (int32_t j = 1; j <= m; ++j) {
       const double t = j == m ? 1.0 : j * h;
       double P1[2], D1[2];
       el_geom3011b(t, c, none, P1, D1);
       D1[0] *= h, D1[1] *= h;
-      const double v[10] = {P[0], P[1], D[0], D[1], 1, 0, 1, 0, D1[0], D1[1]};
-      ed_mkinst(cont, 10, pos, v, st);
-      if (st != 0) return fail(st);
-      pos += 10;
+      const double v[10] = {D[0], D[1], 1, 0, 1, 0, D1[0], D1[1], P1[0], P1[1]};
+      vals.insert(vals.end(), v, v + 10);
       P[0] = P1[0], P[1] = P1[1], D[0] = D1[0], D[1] = D1[1];
     }
     pieces += m;
+    if (k == 1) first_m = m;
+    last_m = m;
   }
-  ed_mkinst(cont, 2, pos, P, st);
+  // All pieces in one write: the start point, then ten values a piece.
+  ed_mkinst(cont, static_cast<int32_t>(vals.size()), 0, vals.data(), st);
   if (st != 0) return fail(st);
 
   // Provisional range: the whole new chain; the feet below replace it.
@@ -277,8 +339,8 @@ void ed_mkcurve(const int32_t& flag, const ELEM_REF& source, const double& offse
   if (!source_ends(source, S, E) || !source_ends(conic, NS, NE)) return fail(1);
   double ta = 0, tb = 0;
   int32_t ka = 0, kb = 0, sa = 1, sb = 1;
-  end_foot(0, S, conic, NS, ka, ta, sa);
-  end_foot(ED_PT_TIELAST, E, conic, NE, kb, tb, sb);
+  end_foot(0, S, conic, NS, 1, first_m, ka, ta, sa);
+  end_foot(ED_PT_TIELAST, E, conic, NE, pieces - last_m + 1, last_m, kb, tb, sb);
   // Both ends need their foot: a range with one end unset would be unusable.
   if (sa != 0) return fail(sa);
   if (sb != 0) return fail(sb);

@@ -16,6 +16,7 @@
 #include "regen/afjoin.h"
 #include "session/evreq.h"
 #include "tasks/geometry/edconsgeom.h"
+#include "tasks/geometry/edhist.h"
 #include "tasks/edptonel.h"
 
 namespace {
@@ -32,24 +33,6 @@ double d2(const double* a, const double* b) {
 bool at_or_after(int32_t sx, double px, int32_t sy, double py) {
   return sx > sy || (sx == sy && px >= py);
 }
-
-// A temporary point element at p: made, used as the partner of a meeting-point search and
-// deleted again.
-struct TempPoint {
-  ELEM_REF e{0, 0};
-  int32_t status = 1;
-  explicit TempPoint(const double* p) {
-    const int32_t desc[8] = {1, 0, 0, 0, 0, 0, 0, 0};
-    el_createv(desc, 2, p, 0, e, status);
-    if (status != 0) e = ELEM_REF{0, 0};
-  }
-  ~TempPoint() {
-    int32_t st = 0;
-    if (e.off != 0) el_delete(e, st);
-  }
-  TempPoint(const TempPoint&) = delete;
-  TempPoint& operator=(const TempPoint&) = delete;
-};
 
 }  // namespace
 
@@ -82,19 +65,16 @@ void endsav(const int32_t& mode, const ELEM_REF& e, const double* p1, const doub
   double q[2] = {0.0, 0.0}, r[2] = {0.0, 0.0};
   int32_t s = 0;
   {
-    TempPoint a(p1);
+    // One point serves both searches: it moves from P1 to P2 in between.
+    EdScratchPt a(0, p1);
     if (a.status != 0) {
       status = a.status;
       return;
     }
     ed_consgeom(e, a.e, p1, p1, q, status);
     if (status != 0) return;
-    TempPoint b(p2);
-    if (b.status != 0) {
-      status = b.status;
-      return;
-    }
-    ed_consgeom(e, b.e, p2, p2, r, s);
+    a.move(p2);
+    ed_consgeom(e, a.e, p2, p2, r, s);
   }
   if (s == 1) {
     // P2 has no construction point: decide by the part of the element the user can see.

@@ -19,6 +19,7 @@
 #include "modelfile/mfstore.h"
 #include "modelfile/copy/mfxform.h"
 #include "tasks/geometry/edconsgeom.h"
+#include "tasks/geometry/edhist.h"
 #include "tasks/edptonel.h"
 #include "tasks/geometry/edside.h"
 
@@ -292,16 +293,12 @@ void ed_trimpt(const int32_t& mode, const ELEM_REF& e, const ELEM_REF& other,
   int32_t st = 0;
   if (mode == 1 || mode == 11) {
     // The point element is only the partner of the meeting-point search.
-    const int32_t desc[8] = {1, 0, 0, 0, 0, 0, 0, 0};
-    ELEM_REF p{0, 0};
-    el_createv(desc, 2, target, 0, p, st);
-    if (st != 0) {
+    EdScratchPt p(1, target);
+    if (p.status != 0) {
       status = 1;
       return;
     }
-    ed_consgeom(p, e, target, target, m, st);
-    int32_t dst = 0;
-    el_delete(p, dst);
+    ed_consgeom(p.e, e, target, target, m, st);
   } else {
     ed_consgeom(e, other, target, target, m, st);
   }

@@ -96,5 +96,6 @@ class EdChain : public MdlWin {
     el_geomcurve(e, n, r.k1, r.t1, r.k2, r.t2, d);
     return r;
   }
-  int32_t live() const { return tm_livecount(1); }
+  // Live elements, apart from the points a running chain keeps for its searches.
+  int32_t live() const { return tm_livecount(1) - ed_scratchkept(); }
 };

@@ -39,7 +39,7 @@ std::vector<int32_t> g_menu4;  // the menu in zone 4 at each wait
 
 // What every wait saw besides the rows.
 void record() {
-  g_live.push_back(tm_livecount(md_curhdl()));
+  g_live.push_back(tm_livecount(md_curhdl()) - ed_scratchkept());
   g_picks.push_back(EDCA.pickcount);
   g_menu4.push_back(msgarea.zmenu[3]);
 }

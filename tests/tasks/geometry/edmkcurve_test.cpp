@@ -16,6 +16,7 @@
 #include "modelfile/mfconic.h"
 #include "modelfile/mfrecmake.h"
 #include "modelfile/xf_fixture.h"
+#include "tasks/edptonel.h"
 
 namespace {
 
@@ -285,6 +286,95 @@ TEST_F(EdMkCurve, FailedFootSearchLeavesNothing) {
   ed_mkcurve(0, line(0, 0, 1, 1), 0.0, out, st);
   EXPECT_EQ(st, 2);
   EXPECT_EQ(tm_livecount(h), before + 1);
+}
+
+// The range of a copy against the feet that the search of the whole copied chain gives (the
+// foot nearest the copy's own end, else the foot nearest the source end itself), for
+// straight, curved, closed, partial and offset sources and a very short last segment.
+TEST_F(EdMkCurve, RangeIsThatOfTheWholeChainSearch) {
+  auto ranged = [&](const std::vector<std::vector<double>>& segs, double k1, double t1, double k2,
+                    double t2) {
+    std::vector<double> v = {k1, t1, k2, t2};
+    for (const auto& s : segs) v.insert(v.end(), s.begin(), s.begin() + 10);
+    v.push_back(segs.back()[10]);
+    v.push_back(segs.back()[11]);
+    return mk(12, 4, v);
+  };
+  std::vector<std::vector<double>> straight;
+  for (int i = 0; i < 12; ++i) straight.push_back(plain(i, 0, 1, 0, 1, 0, i + 1, 0));
+  const std::vector<std::vector<double>> curved = {plain(0, 0, 3, 3, 3, -1, 3, 1),
+                                                   plain(3, 1, 3, -1, 2, 2, 6, 0),
+                                                   plain(6, 0, 2, 2, 1, 4, 8, 3)};
+  // A closed loop of four arcs-like pieces, its end point its start point.
+  const std::vector<std::vector<double>> loop = {
+      plain(2, 0, 0, 3, -3, 0, 0, 2), plain(0, 2, -3, 0, 0, -3, -2, 0),
+      plain(-2, 0, 0, -3, 3, 0, 0, -2), plain(0, -2, 3, 0, 0, 3, 2, 0)};
+  // A chain that folds back over itself, and one whose last segment is 1e-4 long.
+  const std::vector<std::vector<double>> fold = {plain(0, 0, 4, 0, 4, 0, 4, 0),
+                                                 plain(4, 0, 2, 2, -2, 2, 4, 1),
+                                                 plain(4, 1, -4, 0, -4, 0, 0.5, 1)};
+  const std::vector<std::vector<double>> stub = {plain(0, 0, 2, 1, 2, -1, 3, 0),
+                                                 plain(3, 0, 1e-4, 0, 1e-4, 0, 3.0001, 0)};
+  struct Row {
+    ELEM_REF src;
+    double offset;
+  };
+  const std::vector<Row> rows = {
+      {chain(straight), 0.0},
+      {chain(straight), 0.5},
+      {chain(curved), 0.0},
+      {chain(curved), -0.25},
+      {chain(loop), 0.0},
+      {chain(loop), 0.3},
+      {ranged(loop, 2, 0.5, 4, 0.25), 0.0},
+      {ranged(loop, 3, 0.5, 2, 0.25), 0.0},
+      {ranged(curved, 2, 0.3, 3, 0.6), 0.0},
+      {ranged(curved, 1, 0.0, 1, 0.5), 0.1},
+      {chain(fold), 0.0},
+      {chain(stub), 0.0},
+      {ellipse(0.4, 2.6), 0.0},
+      {ellipse(0.0, 2 * kPi), 0.0},
+      {ellipse(-1.0, 1.0), 0.2},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ELEM_REF out{0, 0};
+    int32_t st = 9;
+    ed_mkcurve(0, rows[i].src, rows[i].offset, out, st);
+    ASSERT_EQ(st, 0) << i;
+    const Range r = range(out);
+    // The whole-chain search on the copy (its feet do not depend on its range).
+    double s[3], e[3], t[3], ns[2], ne[2];
+    int32_t sst = 1;
+    el_geom(rows[i].src, s, e, t, t, sst);
+    ASSERT_EQ(sst, 0) << i;
+    {
+      double c[12], d[2];
+      el_geom3011(out, 1, c);
+      el_geom3011c(c, c);
+      el_geom3011b(0.0, c, r.d, ns, d);
+      el_geom3011(out, r.n, c);
+      el_geom3011c(c, c);
+      el_geom3011b(1.0, c, r.d, ne, d);
+    }
+    auto foot = [&](int32_t mask, const double* x, const double* end, int32_t& k, double& tt) {
+      double pt[2], tan[2];
+      int32_t fs = 1;
+      ed_ptonelem(mask, x, out, end, pt, tan, k, tt, fs);
+      if (fs == 0 && std::hypot(pt[0] - x[0], pt[1] - x[1]) <= 0.0001) return fs;
+      ed_ptonelem(mask, x, out, x, pt, tan, k, tt, fs);
+      return fs;
+    };
+    int32_t ka = 0, kb = 0;
+    double ta = 0, tb = 0;
+    ASSERT_EQ(foot(0, s, ns, ka, ta), 0) << i;
+    ASSERT_EQ(foot(1, e, ne, kb, tb), 0) << i;
+    EXPECT_EQ(r.k1, ka) << i;
+    EXPECT_EQ(r.t1, ta) << i;
+    EXPECT_EQ(r.k2, kb) << i;
+    EXPECT_EQ(r.t2, tb) << i;
+    EXPECT_EQ(r.d, rows[i].offset) << i;
+  }
+  EXPECT_EQ(md_check(h), "");
 }
 
 TEST_F(EdMkCurve, ValueMemberIsMadeThenGrown) {
