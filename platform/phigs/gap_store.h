@@ -6,10 +6,11 @@
 // Two neighbouring runs never fit in one, so the runs stay more than half full on average.
 //
 // A store given a Keys type also indexes the values that have a key, so that the next value of
-// a key from a position is found without walking the values between. Each key keeps where its
-// values lie (their run and their slot in it) in position order; an edit changes that only for
-// the values of the runs it touches. Values of such a store change only through replace, never
-// through a reference.
+// a key from a position is found without walking the values between: each run keeps the keys
+// of its values beside them, and each key the runs that hold one of its values, in position
+// order. An edit inside a run changes the index only when a run gains its first or loses its
+// last value of a key. Values of such a store change only through replace, never through a
+// reference.
 #pragma once
 
 #include <algorithm>
@@ -54,9 +55,14 @@ class GapStore {
   static constexpr size_t kRun = run_length();
   static_assert(kRun >= 2, "a run holds at least two values");
 
+  struct KeySlot {
+    uint64_t key = 0;
+    bool has = false;
+  };
   struct Run {
     std::vector<T> vals;
-    size_t index = 0;  // in runs_
+    std::vector<KeySlot> keys;  // of vals, in a keyed store
+    size_t index = 0;           // in runs_
   };
 
  public:
@@ -119,11 +125,13 @@ class GapStore {
       if (s == 0 && r > 0) s = lens_[--r];  // the end of the run in front, not the start of this
     }
     Run& run = *runs_[r];
-    if constexpr (kKeyed)
-      for (size_t j = run.vals.size(); j-- > s;) relocate(run.vals[j], &run, j, &run, j + 1);
+    if constexpr (kKeyed) {
+      const KeySlot k = key_of(v);
+      if (k.has && !holds(run, k.key)) add_holder(k.key, &run);
+      run.keys.insert(run.keys.begin() + static_cast<std::ptrdiff_t>(s), k);
+    }
     run.vals.insert(run.vals.begin() + static_cast<std::ptrdiff_t>(s), std::move(v));
     grew(r, 1);
-    index(run.vals[s], &run, s);
     if (run.vals.size() > kRun) {
       // A value put at either end of a full run starts a run of its own (so values added one
       // after another fill their runs); anywhere else the run is cut in half.
@@ -153,7 +161,7 @@ class GapStore {
         s = pos - starts_[r];
       }
       Run& run = *runs_[r];
-      for (size_t j = 0; j < run.vals.size(); ++j) unindex(run.vals[j], &run, j);
+      release_all(run);
       seq.insert(seq.end(), std::make_move_iterator(run.vals.begin()),
                  std::make_move_iterator(run.vals.begin() + static_cast<std::ptrdiff_t>(s)));
     } else {
@@ -180,7 +188,11 @@ class GapStore {
           std::make_move_iterator(seq.begin() + static_cast<std::ptrdiff_t>(from + len)));
       lens_[r + k] = len;
       from += len;
-      for (size_t j = 0; j < len; ++j) index(run.vals[j], &run, j);
+      if constexpr (kKeyed) {
+        run.keys.clear();
+        for (const T& x : run.vals) run.keys.push_back(key_of(x));
+        hold_all(run);
+      }
     }
     size_ += items.size();
     settle(r + count - 1);
@@ -192,9 +204,13 @@ class GapStore {
     const size_t r = locate(pos);
     const size_t s = pos - starts_[r];
     Run& run = *runs_[r];
-    unindex(run.vals[s], &run, s);
+    if constexpr (kKeyed) {
+      const KeySlot was = run.keys[s], k = key_of(v);
+      run.keys[s] = k;
+      if (was.has) drop_if_gone(run, was.key);
+      if (k.has) add_holder(k.key, &run);
+    }
     run.vals[s] = std::move(v);
-    index(run.vals[s], &run, s);
     versions_[r] = ++run_seq_;
   }
 
@@ -224,20 +240,11 @@ class GapStore {
     if (last <= first) return;
     const size_t r1 = locate(first), s1 = first - starts_[r1];
     const size_t r2 = locate(last - 1), e2 = last - starts_[r2];  // slots [0, e2) of run r2
-    for (size_t r = r1; r <= r2; ++r) {
-      Run& run = *runs_[r];
-      const size_t a = r == r1 ? s1 : 0, b = r == r2 ? e2 : run.vals.size();
-      for (size_t j = a; j < b; ++j) unindex(run.vals[j], &run, j);
-    }
     size_ -= last - first;
     if (r1 == r2) {
       Run& run = *runs_[r1];
-      const size_t n = e2 - s1;
-      if constexpr (kKeyed)
-        for (size_t j = e2; j < run.vals.size(); ++j) relocate(run.vals[j], &run, j, &run, j - n);
-      run.vals.erase(run.vals.begin() + static_cast<std::ptrdiff_t>(s1),
-                     run.vals.begin() + static_cast<std::ptrdiff_t>(e2));
-      shrank(r1, n);
+      cut(run, s1, e2);
+      shrank(r1, e2 - s1);
       if (!run.vals.empty()) return settle(r1);
       remove_runs(r1, r1 + 1);
       if (r1 > 0) settle(r1 - 1);
@@ -245,11 +252,9 @@ class GapStore {
     }
     Run& head = *runs_[r1];
     Run& tail = *runs_[r2];
-    if constexpr (kKeyed)
-      for (size_t j = e2; j < tail.vals.size(); ++j)
-        relocate(tail.vals[j], &tail, j, &tail, j - e2);
-    head.vals.erase(head.vals.begin() + static_cast<std::ptrdiff_t>(s1), head.vals.end());
-    tail.vals.erase(tail.vals.begin(), tail.vals.begin() + static_cast<std::ptrdiff_t>(e2));
+    for (size_t r = r1 + 1; r < r2; ++r) release_all(*runs_[r]);
+    cut(head, s1, head.vals.size());
+    cut(tail, 0, e2);
     versions_[r1] = ++run_seq_;
     versions_[r2] = ++run_seq_;
     lens_[r1] = head.vals.size();
@@ -283,12 +288,18 @@ class GapStore {
     if (from >= size_) return npos;
     auto it = index_.find(k);
     if (it == index_.end()) return npos;
-    const Slots& s = it->second;
     const size_t r = locate(from);
-    const Loc want{runs_[r].get(), from - starts_[r]};
-    if (!s.more) return before(s.one, want) ? npos : position(s.one);
-    auto at = std::lower_bound(s.more->begin(), s.more->end(), want, before);
-    return at == s.more->end() ? npos : position(*at);
+    const Run& run = *runs_[r];
+    for (size_t j = from - starts_[r]; j < run.keys.size(); ++j)
+      if (run.keys[j].has && run.keys[j].key == k) return starts_[r] + j;
+    const std::vector<Run*>& list = it->second;
+    auto p = std::upper_bound(list.begin(), list.end(), r,
+                              [](size_t at, const Run* x) { return at < x->index; });
+    if (p == list.end()) return npos;
+    const Run& next = **p;
+    for (size_t j = 0; j < next.keys.size(); ++j)
+      if (next.keys[j].has && next.keys[j].key == k) return start_of(next.index) + j;
+    return npos;
   }
 
   std::vector<T> to_vector() const {
@@ -400,11 +411,16 @@ class GapStore {
     Run& a = *runs_[r];
     Run& b = *runs_[r + 1];
     const size_t len = a.vals.size();
-    if constexpr (kKeyed)
-      for (size_t j = len; j-- > h;) relocate(a.vals[j], &a, j, &b, j - h);
     b.vals.assign(std::make_move_iterator(a.vals.begin() + static_cast<std::ptrdiff_t>(h)),
                   std::make_move_iterator(a.vals.end()));
     a.vals.erase(a.vals.begin() + static_cast<std::ptrdiff_t>(h), a.vals.end());
+    if constexpr (kKeyed) {
+      b.keys.assign(a.keys.begin() + static_cast<std::ptrdiff_t>(h), a.keys.end());
+      a.keys.erase(a.keys.begin() + static_cast<std::ptrdiff_t>(h), a.keys.end());
+      hold_all(b);
+      for (const KeySlot& k : b.keys)
+        if (k.has) drop_if_gone(a, k.key);
+    }
     lens_[r] = h;
     lens_[r + 1] = len - h;
     versions_[r] = ++run_seq_;
@@ -414,9 +430,16 @@ class GapStore {
   void merge(size_t r) {
     Run& a = *runs_[r];
     Run& b = *runs_[r + 1];
-    const size_t la = a.vals.size();
-    if constexpr (kKeyed)
-      for (size_t j = 0; j < b.vals.size(); ++j) relocate(b.vals[j], &b, j, &a, la + j);
+    if constexpr (kKeyed) {
+      for (const KeySlot& k : b.keys)
+        if (k.has) {
+          if (holds(a, k.key))
+            drop_holder(k.key, &b);
+          else
+            swap_holder(k.key, &b, &a);
+        }
+      a.keys.insert(a.keys.end(), b.keys.begin(), b.keys.end());
+    }
     a.vals.insert(a.vals.end(), std::make_move_iterator(b.vals.begin()),
                   std::make_move_iterator(b.vals.end()));
     lens_[r] = a.vals.size();
@@ -430,70 +453,65 @@ class GapStore {
     while (r > 0 && lens_[r - 1] + lens_[r] <= kRun) merge(--r);
   }
 
-  // ---- the index: where a key's values lie, in position order.
-  struct Loc {
-    Run* run;
-    size_t slot;
-  };
-  static bool before(const Loc& a, const Loc& b) {
-    return a.run->index != b.run->index ? a.run->index < b.run->index : a.slot < b.slot;
+  // ---- the index: the runs holding a value of each key, in position order.
+  static KeySlot key_of(const T& v) {
+    KeySlot k;
+    k.has = Keys::key(v, k.key);
+    return k;
   }
-  size_t position(const Loc& l) const { return start_of(l.run->index) + l.slot; }
-  // Most keys have one value, kept in `one`; a key with more keeps them all in `more`.
-  struct Slots {
-    Loc one{nullptr, 0};
-    std::unique_ptr<std::vector<Loc>> more;
-  };
-
-  void index(const T& v, Run* run, size_t slot) {
-    if constexpr (kKeyed) {
-      uint64_t k = 0;
-      if (!Keys::key(v, k)) return;
-      const Loc at{run, slot};
-      auto [it, fresh] = index_.try_emplace(k);
-      Slots& s = it->second;
-      if (fresh) {
-        s.one = at;
-        return;
-      }
-      if (!s.more) s.more = std::make_unique<std::vector<Loc>>(1, s.one);
-      s.more->insert(std::lower_bound(s.more->begin(), s.more->end(), at, before), at);
-    }
+  static bool holds(const Run& run, uint64_t k) {
+    for (const KeySlot& x : run.keys)
+      if (x.has && x.key == k) return true;
+    return false;
   }
-  void unindex(const T& v, Run* run, size_t slot) {
-    if constexpr (kKeyed) {
-      uint64_t k = 0;
-      if (!Keys::key(v, k)) return;
-      auto it = index_.find(k);
-      if (it == index_.end()) return;
-      Slots& s = it->second;
-      if (!s.more) {
-        index_.erase(it);
-        return;
-      }
-      const Loc at{run, slot};
-      auto p = std::lower_bound(s.more->begin(), s.more->end(), at, before);
-      if (p != s.more->end() && p->run == run && p->slot == slot) s.more->erase(p);
-      if (s.more->size() == 1) {
-        s.one = s.more->front();
-        s.more.reset();
-      }
-    }
+  static bool before(const Run* a, const Run* b) { return a->index < b->index; }
+  void add_holder(uint64_t k, Run* run) {
+    std::vector<Run*>& list = index_[k];
+    auto p = std::lower_bound(list.begin(), list.end(), run, before);
+    if (p == list.end() || *p != run) list.insert(p, run);
   }
-  // The value `v` moves from (run, slot) to (to, to_slot), past no value of its key.
-  void relocate(const T& v, Run* run, size_t slot, Run* to, size_t to_slot) {
-    uint64_t k = 0;
-    if (!Keys::key(v, k)) return;
+  void drop_holder(uint64_t k, Run* run) {
     auto it = index_.find(k);
     if (it == index_.end()) return;
-    Slots& s = it->second;
-    if (!s.more) {
-      s.one = Loc{to, to_slot};
-      return;
+    std::vector<Run*>& list = it->second;
+    auto p = std::lower_bound(list.begin(), list.end(), run, before);
+    if (p != list.end() && *p == run) list.erase(p);
+    if (list.empty()) index_.erase(it);
+  }
+  // Run `to`, which holds no value of key k and lies next to `from`, takes its place.
+  void swap_holder(uint64_t k, Run* from, Run* to) {
+    auto it = index_.find(k);
+    if (it == index_.end()) return;
+    std::vector<Run*>& list = it->second;
+    auto p = std::lower_bound(list.begin(), list.end(), from, before);
+    if (p != list.end() && *p == from) *p = to;
+  }
+  void drop_if_gone(Run& run, uint64_t k) {
+    if (!holds(run, k)) drop_holder(k, &run);
+  }
+  void hold_all(Run& run) {
+    for (const KeySlot& k : run.keys)
+      if (k.has) add_holder(k.key, &run);
+  }
+  void release_all(Run& run) {
+    if constexpr (kKeyed)
+      for (const KeySlot& k : run.keys)
+        if (k.has) drop_holder(k.key, &run);
+  }
+  // Takes the slots [a, b) out of a run (its length and version are the caller's).
+  void cut(Run& run, size_t a, size_t b) {
+    if constexpr (kKeyed) {
+      std::vector<uint64_t> gone;
+      for (size_t j = a; j < b; ++j)
+        if (run.keys[j].has) gone.push_back(run.keys[j].key);
+      run.keys.erase(run.keys.begin() + static_cast<std::ptrdiff_t>(a),
+                     run.keys.begin() + static_cast<std::ptrdiff_t>(b));
+      std::sort(gone.begin(), gone.end());
+      gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+      for (uint64_t k : gone) drop_if_gone(run, k);
     }
-    const Loc at{run, slot};
-    auto p = std::lower_bound(s.more->begin(), s.more->end(), at, before);
-    if (p != s.more->end() && p->run == run && p->slot == slot) *p = Loc{to, to_slot};
+    run.vals.erase(run.vals.begin() + static_cast<std::ptrdiff_t>(a),
+                   run.vals.begin() + static_cast<std::ptrdiff_t>(b));
   }
 
   std::vector<std::unique_ptr<Run>> runs_;
@@ -504,7 +522,7 @@ class GapStore {
   mutable size_t valid_ = 0;                             // starts_[0, valid_) are known
   mutable size_t finger_ = 0;                            // the run of the last look-up
   size_t size_ = 0;
-  std::unordered_map<uint64_t, Slots> index_;  // key: where its values lie
+  std::unordered_map<uint64_t, std::vector<Run*>> index_;  // key: the runs holding it
   uint64_t run_seq_ = 0;
 };
 
