@@ -74,7 +74,7 @@ class GapStore {
     Iter(Store* s, size_t k) : s_(s), k_(k) {
       if (k < s->size()) {
         r_ = s->locate(k);
-        slot_ = k - s->starts_[r_];
+        slot_ = k - s->located_;
       } else {
         r_ = s->runs_.size();
       }
@@ -121,7 +121,7 @@ class GapStore {
       s = lens_[r];
     } else {
       r = locate(pos);
-      s = pos - starts_[r];
+      s = pos - located_;
       if (s == 0 && r > 0) s = lens_[--r];  // the end of the run in front, not the start of this
     }
     Run& run = *runs_[r];
@@ -158,7 +158,7 @@ class GapStore {
         s = lens_[r];
       } else {
         r = locate(pos);
-        s = pos - starts_[r];
+        s = pos - located_;
       }
       Run& run = *runs_[r];
       release_all(run);
@@ -186,7 +186,7 @@ class GapStore {
       run.vals.assign(
           std::make_move_iterator(seq.begin() + static_cast<std::ptrdiff_t>(from)),
           std::make_move_iterator(seq.begin() + static_cast<std::ptrdiff_t>(from + len)));
-      lens_[r + k] = len;
+      set_len(r + k, len);
       from += len;
       if constexpr (kKeyed) {
         run.keys.clear();
@@ -202,7 +202,7 @@ class GapStore {
   // Replaces the value at position `pos` (0..size()-1).
   void replace(size_t pos, T v) {
     const size_t r = locate(pos);
-    const size_t s = pos - starts_[r];
+    const size_t s = pos - located_;
     Run& run = *runs_[r];
     if constexpr (kKeyed) {
       const KeySlot was = run.keys[s], k = key_of(v);
@@ -230,16 +230,16 @@ class GapStore {
   };
   size_t run_count() const { return runs_.size(); }
   RunRef run(size_t k) const {
-    start_of(k);
-    return RunRef{starts_[k], starts_[k] + lens_[k], versions_[k], memos_[k]};
+    const size_t first = start_of(k);
+    return RunRef{first, first + lens_[k], versions_[k], memos_[k]};
   }
 
   // Removes the positions [first, last).
   void erase(size_t first, size_t last) {
     last = std::min(last, size_);
     if (last <= first) return;
-    const size_t r1 = locate(first), s1 = first - starts_[r1];
-    const size_t r2 = locate(last - 1), e2 = last - starts_[r2];  // slots [0, e2) of run r2
+    const size_t r1 = locate(first), s1 = first - located_;
+    const size_t r2 = locate(last - 1), e2 = last - located_;  // slots [0, e2) of run r2
     size_ -= last - first;
     if (r1 == r2) {
       Run& run = *runs_[r1];
@@ -257,8 +257,8 @@ class GapStore {
     cut(tail, 0, e2);
     versions_[r1] = ++run_seq_;
     versions_[r2] = ++run_seq_;
-    lens_[r1] = head.vals.size();
-    lens_[r2] = tail.vals.size();
+    set_len(r1, head.vals.size());
+    set_len(r2, tail.vals.size());
     // The runs between go whole, and so do the two ends when nothing is left of them.
     const bool keep_head = !head.vals.empty(), keep_tail = !tail.vals.empty();
     const size_t from = keep_head ? r1 + 1 : r1;
@@ -278,7 +278,9 @@ class GapStore {
     versions_.clear();
     memos_.clear();
     valid_ = 0;
-    finger_ = 0;
+    finger_ = npos;
+    sums_.clear();
+    sums_stale_ = true;
     size_ = 0;
     index_.clear();
   }
@@ -288,10 +290,10 @@ class GapStore {
     if (from >= size_) return npos;
     auto it = index_.find(k);
     if (it == index_.end()) return npos;
-    const size_t r = locate(from);
+    const size_t r = locate(from), first = located_;
     const Run& run = *runs_[r];
-    for (size_t j = from - starts_[r]; j < run.keys.size(); ++j)
-      if (run.keys[j].has && run.keys[j].key == k) return starts_[r] + j;
+    for (size_t j = from - first; j < run.keys.size(); ++j)
+      if (run.keys[j].has && run.keys[j].key == k) return first + j;
     const std::vector<Run*>& list = it->second;
     auto p = std::upper_bound(list.begin(), list.end(), r,
                               [](size_t at, const Run* x) { return at < x->index; });
@@ -310,60 +312,97 @@ class GapStore {
   }
 
  private:
-  // ---- positions: starts_[0, valid_) are the first positions of those runs.
-  void invalidate_from(size_t r) const { valid_ = std::min(valid_, r); }
-  // Makes starts_ known through run r and gives its first position.
-  size_t start_of(size_t r) const {
-    if (valid_ == 0) {
-      starts_[0] = 0;
-      valid_ = 1;
-    }
-    for (; valid_ <= r; ++valid_) starts_[valid_] = starts_[valid_ - 1] + lens_[valid_ - 1];
-    return starts_[r];
+  // ---- positions. starts_[0, valid_) are the first positions of those runs, filled in as
+  // the runs are asked for in order; sums_ is a binary indexed tree of the run lengths, for
+  // the first position of any run and the run of any position in a few steps, kept through
+  // edits and built again when runs come or go.
+  void invalidate_from(size_t r) const {
+    valid_ = std::min(valid_, r);
+    if (finger_ != npos && finger_ >= r) finger_ = npos;
   }
-  // The run holding position `pos` (< size()); its first position is known afterwards.
-  size_t locate(size_t pos) const {
-    const size_t f = finger_;
-    if (f < valid_ && starts_[f] <= pos) {
-      const size_t end = starts_[f] + lens_[f];
-      if (pos < end) return f;
-      if (f + 1 < runs_.size() && pos < end + lens_[f + 1]) {
-        if (f + 1 == valid_) starts_[valid_++] = end;
-        return finger_ = f + 1;
+  // Run r now holds `len` values.
+  void set_len(size_t r, size_t len) {
+    if (!sums_stale_)
+      for (size_t i = r + 1; i < sums_.size(); i += i & (~i + 1)) sums_[i] += len - lens_[r];
+    lens_[r] = len;
+    invalidate_from(r + 1);
+  }
+  void build_sums() const {
+    if (!sums_stale_) return;
+    const size_t n = lens_.size();
+    sums_.assign(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) {
+      sums_[i] += lens_[i - 1];
+      const size_t up = i + (i & (~i + 1));
+      if (up <= n) sums_[up] += sums_[i];
+    }
+    sums_stale_ = false;
+  }
+  // The first position of run r.
+  size_t start_of(size_t r) const {
+    if (r < valid_) return starts_[r];
+    if (r < valid_ + 32) {  // the next runs in order: the known starts grow
+      if (valid_ == 0) {
+        starts_[0] = 0;
+        valid_ = 1;
       }
+      for (; valid_ <= r; ++valid_) starts_[valid_] = starts_[valid_ - 1] + lens_[valid_ - 1];
+      return starts_[r];
     }
-    if (valid_ == 0) {
-      starts_[0] = 0;
-      valid_ = 1;
+    build_sums();
+    size_t sum = 0;
+    for (size_t i = r; i > 0; i -= i & (~i + 1)) sum += sums_[i];
+    return sum;
+  }
+  // The run holding position `pos` (< size()); its first position is left in located_.
+  size_t locate(size_t pos) const {
+    if (finger_ != npos) {
+      const size_t f = finger_, end = finger_first_ + lens_[f];
+      if (finger_first_ <= pos && pos < end) return found(f, finger_first_);
+      if (pos >= end && f + 1 < runs_.size() && pos < end + lens_[f + 1]) return found(f + 1, end);
     }
-    while (valid_ < runs_.size() && starts_[valid_ - 1] + lens_[valid_ - 1] <= pos) {
-      starts_[valid_] = starts_[valid_ - 1] + lens_[valid_ - 1];
-      ++valid_;
+    if (valid_ > 0 && pos < starts_[valid_ - 1] + lens_[valid_ - 1]) {
+      const auto known = starts_.begin() + static_cast<std::ptrdiff_t>(valid_);
+      const size_t r =
+          static_cast<size_t>(std::upper_bound(starts_.begin(), known, pos) - starts_.begin()) - 1;
+      return found(r, starts_[r]);
     }
-    const auto known = starts_.begin() + static_cast<std::ptrdiff_t>(valid_);
-    finger_ =
-        static_cast<size_t>(std::upper_bound(starts_.begin(), known, pos) - starts_.begin()) - 1;
-    return finger_;
+    build_sums();
+    const size_t n = lens_.size();
+    size_t step = 1, at = 0, rest = pos;
+    while (step * 2 <= n) step *= 2;
+    for (; step > 0; step /= 2)
+      if (at + step <= n && sums_[at + step] <= rest) {
+        at += step;
+        rest -= sums_[at];
+      }
+    return found(at, pos - rest);
+  }
+  size_t found(size_t r, size_t first) const {
+    finger_ = r;
+    finger_first_ = first;
+    located_ = first;
+    return r;
   }
   const T& at(size_t k) const {
     const size_t r = locate(k);
-    return runs_[r]->vals[k - starts_[r]];
+    return runs_[r]->vals[k - located_];
   }
   T& at(size_t k) {
     const size_t r = locate(k);
-    return runs_[r]->vals[k - starts_[r]];
+    return runs_[r]->vals[k - located_];
   }
 
   // ---- runs
   // Run r gained or lost `n` values.
   void grew(size_t r, size_t n) {
-    lens_[r] += n;
+    set_len(r, lens_[r] + n);
     size_ += n;
     versions_[r] = ++run_seq_;
     invalidate_from(r + 1);
   }
   void shrank(size_t r, size_t n) {
-    lens_[r] -= n;
+    set_len(r, lens_[r] - n);
     versions_[r] = ++run_seq_;
     invalidate_from(r + 1);
   }
@@ -386,7 +425,7 @@ class GapStore {
     starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(r), n, 0);
     invalidate_from(r);
     renumber(r);
-    if (finger_ >= r) finger_ += n;
+    sums_stale_ = true;
   }
   // Takes away the runs [a, b); what they hold is out of the index already.
   void remove_runs(size_t a, size_t b) {
@@ -403,7 +442,7 @@ class GapStore {
                  memos_.begin() + static_cast<std::ptrdiff_t>(b));
     invalidate_from(a);
     renumber(a);
-    finger_ = 0;
+    sums_stale_ = true;
   }
   // Cuts run r before its slot h into two runs.
   void split(size_t r, size_t h) {
@@ -421,8 +460,8 @@ class GapStore {
       for (const KeySlot& k : b.keys)
         if (k.has) drop_if_gone(a, k.key);
     }
-    lens_[r] = h;
-    lens_[r + 1] = len - h;
+    set_len(r, h);
+    set_len(r + 1, len - h);
     versions_[r] = ++run_seq_;
     invalidate_from(r + 1);
   }
@@ -442,7 +481,7 @@ class GapStore {
     }
     a.vals.insert(a.vals.end(), std::make_move_iterator(b.vals.begin()),
                   std::make_move_iterator(b.vals.end()));
-    lens_[r] = a.vals.size();
+    set_len(r, a.vals.size());
     versions_[r] = ++run_seq_;
     remove_runs(r + 1, r + 2);
   }
@@ -520,7 +559,11 @@ class GapStore {
   std::vector<uint64_t> versions_;
   mutable std::vector<std::unique_ptr<RunMemo>> memos_;  // what a user keeps of each run
   mutable size_t valid_ = 0;                             // starts_[0, valid_) are known
-  mutable size_t finger_ = 0;                            // the run of the last look-up
+  mutable size_t finger_ = npos;      // the run of the last look-up, while its start holds
+  mutable size_t finger_first_ = 0;   // and its first position
+  mutable size_t located_ = 0;        // the first position of the run locate found
+  mutable std::vector<size_t> sums_;  // binary indexed tree of lens_
+  mutable bool sums_stale_ = true;
   size_t size_ = 0;
   std::unordered_map<uint64_t, std::vector<Run*>> index_;  // key: the runs holding it
   uint64_t run_seq_ = 0;
