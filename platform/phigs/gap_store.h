@@ -1,9 +1,10 @@
 // A sequence kept in runs: the values lie in runs of at most a bounded count of
 // consecutive values, each run a small array of its own, so an edit moves only values of the
-// run it falls in, wherever that is. The runs are held in order with their lengths; the first
-// position of each run is worked out from the lengths when asked for and kept until an edit in
-// front of it, so a look-up near the last one and edits in one place cost no walk of the runs.
-// Two neighbouring runs never fit in one, so the runs stay more than half full on average.
+// run it falls in, wherever that is. The runs are held in order with their lengths: the first
+// positions of runs asked for in order are kept until an edit in front of them, and a binary
+// indexed tree of the lengths gives the run of any other position in a few steps, so no edit
+// or look-up walks the runs between it and the last one. Two neighbouring runs never fit in
+// one, so the runs stay more than half full on average.
 //
 // A store given a Keys type also indexes the values that have a key, so that the next value of
 // a key from a position is found without walking the values between: each run keeps the keys
@@ -124,6 +125,24 @@ class GapStore {
       s = pos - located_;
       if (s == 0 && r > 0) s = lens_[--r];  // the end of the run in front, not the start of this
     }
+    // A value put at either end of a full run starts a run of its own (so values added one
+    // after another fill their runs); anywhere else the full run is cut in half first.
+    size_t cut = npos;
+    if (lens_[r] == kRun) {
+      if (s == kRun) {
+        new_runs(++r, 1);
+        s = 0;
+      } else if (s == 0) {
+        new_runs(r, 1);
+      } else {
+        cut = r;
+        split(r, kRun / 2);
+        if (s > kRun / 2) {
+          ++r;
+          s -= kRun / 2;
+        }
+      }
+    }
     Run& run = *runs_[r];
     if constexpr (kKeyed) {
       const KeySlot k = key_of(v);
@@ -132,14 +151,12 @@ class GapStore {
     }
     run.vals.insert(run.vals.begin() + static_cast<std::ptrdiff_t>(s), std::move(v));
     grew(r, 1);
-    if (run.vals.size() > kRun) {
-      // A value put at either end of a full run starts a run of its own (so values added one
-      // after another fill their runs); anywhere else the run is cut in half.
-      const size_t len = run.vals.size();
-      split(r, s == len - 1 ? len - 1 : s == 0 ? 1 : len / 2);
-      settle(r + 1);
+    if (cut != npos) {
+      settle(cut + 1);
+      settle(cut);
+    } else {
+      settle(r);
     }
-    settle(r);
   }
 
   // Inserts copies of `items` before position `pos`.

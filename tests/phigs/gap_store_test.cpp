@@ -1,4 +1,4 @@
-// The gap-buffer element store against a plain vector: the same edits at scattered and at
+// The element store against a plain vector: the same edits at scattered and at
 // repeated places must leave the same sequence, indexing and iteration included. The values
 // are vectors, which a move onto themselves would empty.
 #include "phigs/gap_store.h"
