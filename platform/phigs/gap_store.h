@@ -56,14 +56,18 @@ class GapStore {
   static constexpr size_t kRun = run_length();
   static_assert(kRun >= 2, "a run holds at least two values");
 
+  struct KeyAt {
+    size_t slot;
+    uint64_t key;
+  };
   struct KeySlot {
     uint64_t key = 0;
     bool has = false;
   };
   struct Run {
     std::vector<T> vals;
-    std::vector<KeySlot> keys;  // of vals, in a keyed store
-    size_t index = 0;           // in runs_
+    std::vector<KeyAt> keys;  // the slots of its values that have a key, in order
+    size_t index = 0;         // in runs_
   };
 
  public:
@@ -147,7 +151,9 @@ class GapStore {
     if constexpr (kKeyed) {
       const KeySlot k = key_of(v);
       if (k.has && !holds(run, k.key)) add_holder(k.key, &run);
-      run.keys.insert(run.keys.begin() + static_cast<std::ptrdiff_t>(s), k);
+      auto at = lower(run, s);
+      for (auto p = at; p != run.keys.end(); ++p) ++p->slot;
+      if (k.has) run.keys.insert(at, KeyAt{s, k.key});
     }
     run.vals.insert(run.vals.begin() + static_cast<std::ptrdiff_t>(s), std::move(v));
     grew(r, 1);
@@ -207,7 +213,8 @@ class GapStore {
       from += len;
       if constexpr (kKeyed) {
         run.keys.clear();
-        for (const T& x : run.vals) run.keys.push_back(key_of(x));
+        for (size_t j = 0; j < len; ++j)
+          if (const KeySlot x = key_of(run.vals[j]); x.has) run.keys.push_back(KeyAt{j, x.key});
         hold_all(run);
       }
     }
@@ -222,8 +229,18 @@ class GapStore {
     const size_t s = pos - located_;
     Run& run = *runs_[r];
     if constexpr (kKeyed) {
-      const KeySlot was = run.keys[s], k = key_of(v);
-      run.keys[s] = k;
+      const KeySlot k = key_of(v);
+      KeySlot was;
+      auto at = lower(run, s);
+      if (at != run.keys.end() && at->slot == s) {
+        was = KeySlot{at->key, true};
+        if (k.has)
+          at->key = k.key;
+        else
+          run.keys.erase(at);
+      } else if (k.has) {
+        run.keys.insert(at, KeyAt{s, k.key});
+      }
       if (was.has) drop_if_gone(run, was.key);
       if (k.has) add_holder(k.key, &run);
     }
@@ -309,15 +326,15 @@ class GapStore {
     if (it == index_.end()) return npos;
     const size_t r = locate(from), first = located_;
     const Run& run = *runs_[r];
-    for (size_t j = from - first; j < run.keys.size(); ++j)
-      if (run.keys[j].has && run.keys[j].key == k) return first + j;
+    for (auto p = lower(run, from - first); p != run.keys.end(); ++p)
+      if (p->key == k) return first + p->slot;
     const std::vector<Run*>& list = it->second;
     auto p = std::upper_bound(list.begin(), list.end(), r,
                               [](size_t at, const Run* x) { return at < x->index; });
     if (p == list.end()) return npos;
     const Run& next = **p;
-    for (size_t j = 0; j < next.keys.size(); ++j)
-      if (next.keys[j].has && next.keys[j].key == k) return start_of(next.index) + j;
+    for (const KeyAt& x : next.keys)
+      if (x.key == k) return start_of(next.index) + x.slot;
     return npos;
   }
 
@@ -471,11 +488,11 @@ class GapStore {
                   std::make_move_iterator(a.vals.end()));
     a.vals.erase(a.vals.begin() + static_cast<std::ptrdiff_t>(h), a.vals.end());
     if constexpr (kKeyed) {
-      b.keys.assign(a.keys.begin() + static_cast<std::ptrdiff_t>(h), a.keys.end());
-      a.keys.erase(a.keys.begin() + static_cast<std::ptrdiff_t>(h), a.keys.end());
+      const auto at = lower(a, h);
+      for (auto p = at; p != a.keys.end(); ++p) b.keys.push_back(KeyAt{p->slot - h, p->key});
+      a.keys.erase(at, a.keys.end());
       hold_all(b);
-      for (const KeySlot& k : b.keys)
-        if (k.has) drop_if_gone(a, k.key);
+      for (const KeyAt& k : b.keys) drop_if_gone(a, k.key);
     }
     set_len(r, h);
     set_len(r + 1, len - h);
@@ -487,14 +504,14 @@ class GapStore {
     Run& a = *runs_[r];
     Run& b = *runs_[r + 1];
     if constexpr (kKeyed) {
-      for (const KeySlot& k : b.keys)
-        if (k.has) {
-          if (holds(a, k.key))
-            drop_holder(k.key, &b);
-          else
-            swap_holder(k.key, &b, &a);
-        }
-      a.keys.insert(a.keys.end(), b.keys.begin(), b.keys.end());
+      const size_t la = a.vals.size();
+      for (const KeyAt& k : b.keys) {
+        if (holds(a, k.key))
+          drop_holder(k.key, &b);
+        else
+          swap_holder(k.key, &b, &a);
+      }
+      for (const KeyAt& k : b.keys) a.keys.push_back(KeyAt{k.slot + la, k.key});
     }
     a.vals.insert(a.vals.end(), std::make_move_iterator(b.vals.begin()),
                   std::make_move_iterator(b.vals.end()));
@@ -515,9 +532,18 @@ class GapStore {
     k.has = Keys::key(v, k.key);
     return k;
   }
+  // The first of a run's keyed slots at `slot` or after it.
+  static auto lower(Run& run, size_t slot) {
+    return std::lower_bound(run.keys.begin(), run.keys.end(), slot,
+                            [](const KeyAt& x, size_t at) { return x.slot < at; });
+  }
+  static auto lower(const Run& run, size_t slot) {
+    return std::lower_bound(run.keys.begin(), run.keys.end(), slot,
+                            [](const KeyAt& x, size_t at) { return x.slot < at; });
+  }
   static bool holds(const Run& run, uint64_t k) {
-    for (const KeySlot& x : run.keys)
-      if (x.has && x.key == k) return true;
+    for (const KeyAt& x : run.keys)
+      if (x.key == k) return true;
     return false;
   }
   static bool before(const Run* a, const Run* b) { return a->index < b->index; }
@@ -546,22 +572,20 @@ class GapStore {
     if (!holds(run, k)) drop_holder(k, &run);
   }
   void hold_all(Run& run) {
-    for (const KeySlot& k : run.keys)
-      if (k.has) add_holder(k.key, &run);
+    for (const KeyAt& k : run.keys) add_holder(k.key, &run);
   }
   void release_all(Run& run) {
     if constexpr (kKeyed)
-      for (const KeySlot& k : run.keys)
-        if (k.has) drop_holder(k.key, &run);
+      for (const KeyAt& k : run.keys) drop_holder(k.key, &run);
   }
   // Takes the slots [a, b) out of a run (its length and version are the caller's).
   void cut(Run& run, size_t a, size_t b) {
     if constexpr (kKeyed) {
       std::vector<uint64_t> gone;
-      for (size_t j = a; j < b; ++j)
-        if (run.keys[j].has) gone.push_back(run.keys[j].key);
-      run.keys.erase(run.keys.begin() + static_cast<std::ptrdiff_t>(a),
-                     run.keys.begin() + static_cast<std::ptrdiff_t>(b));
+      const auto from = lower(run, a), to = lower(run, b);
+      for (auto p = from; p != to; ++p) gone.push_back(p->key);
+      for (auto p = to; p != run.keys.end(); ++p) p->slot -= b - a;
+      run.keys.erase(from, to);
       std::sort(gone.begin(), gone.end());
       gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
       for (uint64_t k : gone) drop_if_gone(run, k);
