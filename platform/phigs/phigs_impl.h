@@ -228,8 +228,8 @@ class Structure {
  private:
   void changed();
   void note_exec(const Elem& e, int32_t by);
-  // Edits at the element pointer move only the gap; labels, pick identifiers and executions
-  // are indexed.
+  // An edit moves only the elements of the run it falls in; labels, pick identifiers and
+  // executions are indexed.
   ElemStore elems_;
 };
 

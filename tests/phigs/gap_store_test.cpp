@@ -1,4 +1,4 @@
-// The gap-buffer element store against a plain vector: the same edits at scattered and at
+// The element store against a plain vector: the same edits at scattered and at
 // repeated places must leave the same sequence, indexing and iteration included. The values
 // are vectors, which a move onto themselves would empty.
 #include "phigs/gap_store.h"
@@ -395,6 +395,168 @@ TEST(GapStoreTest, RunVersionsChangeWithTheirValues) {
   g.clear();
   v.clear();
   expect_runs(g, v, seen);
+}
+
+// Runs of at most kRun values, for the tables below.
+template <size_t N>
+struct SmallRuns : TagKeys {
+  static constexpr size_t kRun = N;
+};
+
+// One sequence of edits: how far apart its edits fall and how large they are.
+struct EditPlan {
+  const char* name;
+  uint32_t seed;
+  int steps;
+  uint32_t jump;     // 1 in `jump` edits moves the element pointer to a random place
+  uint32_t batch;    // largest count of values inserted at once
+  uint32_t span;     // largest count of values erased at once
+  uint32_t inserts;  // of 10 edits, how many insert (the others erase or replace)
+};
+
+const EditPlan kPlans[] = {
+    {"far apart, single values", 21, 4000, 1, 1, 1, 6},
+    {"far apart, batches and ranges", 22, 3000, 1, 40, 40, 5},
+    {"at one place, then far", 23, 4000, 30, 3, 3, 6},
+    {"growing by appends", 24, 3000, 1000000, 1, 1, 9},
+    {"shrinking in ranges", 25, 3000, 2, 90, 30, 4},
+    {"one value at a time, ends", 26, 4000, 1, 1, 1, 5},
+};
+
+// A model of a structure: the values in a plain vector and an element pointer (the position
+// after which the next value goes in). The store takes the same edits; after each the value
+// at the pointer, a sample of positions, every label search from the pointer and the runs'
+// first and last positions are compared with the model's.
+template <size_t N>
+void play(const EditPlan& plan) {
+  using Store = GapStore<Val, SmallRuns<N>>;
+  SCOPED_TRACE(plan.name);
+  SCOPED_TRACE(N);
+  Store g;
+  std::vector<Val> v;
+  size_t ep = 0;  // values [0, ep) lie before the pointer
+  uint32_t seed = plan.seed;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return n == 0 ? 0u : (seed >> 8) % n;
+  };
+  constexpr int kKeys = 5;
+  auto value = [&](int step, int k) {
+    return next(3) == 0 ? Val{0, step, k} : Val{1, static_cast<int>(next(kKeys)), step, k};
+  };
+  for (int step = 0; step < plan.steps; ++step) {
+    if (next(plan.jump) == 0) ep = next(static_cast<uint32_t>(v.size() + 1));
+    const uint32_t what = next(10);
+    if (what < plan.inserts || v.empty()) {
+      const size_t count = 1 + next(plan.batch);
+      if (count == 1) {
+        const Val x = value(step, 0);
+        g.insert(ep, x);
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(ep), x);
+      } else {
+        std::vector<Val> items;
+        for (size_t k = 0; k < count; ++k) items.push_back(value(step, static_cast<int>(k)));
+        g.insert(ep, items);
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(ep), items.begin(), items.end());
+      }
+      ep += count;
+    } else if (what < 9 && ep > 0) {  // the values before the pointer go
+      const size_t count = std::min<size_t>(ep, 1 + next(plan.span));
+      g.erase(ep - count, ep);
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(ep - count),
+              v.begin() + static_cast<std::ptrdiff_t>(ep));
+      ep -= count;
+    } else if (ep > 0) {
+      const Val x = value(step, -1);
+      g.replace(ep - 1, x);
+      v[ep - 1] = x;
+    }
+    ASSERT_EQ(g.size(), v.size()) << "step " << step;
+    if (ep > 0) {
+      ASSERT_EQ(g[ep - 1], v[ep - 1]) << "step " << step;
+    }
+    for (int k = 0; k < 3 && !v.empty(); ++k) {
+      const size_t p = next(static_cast<uint32_t>(v.size()));
+      ASSERT_EQ(g[p], v[p]) << "step " << step << " at " << p;
+    }
+    for (int k = 0; k < kKeys; ++k)
+      ASSERT_EQ(g.find(static_cast<uint64_t>(k), ep), scan(v, k, ep))
+          << "step " << step << " key " << k;
+    if (step % 16 == 0) {
+      // The runs: a partition of the positions, none longer than N, no two neighbours that
+      // would fit in one.
+      size_t at = 0;
+      for (size_t k = 0; k < g.run_count(); ++k) {
+        const auto r = g.run(k);
+        ASSERT_EQ(r.first, at) << "step " << step << " run " << k;
+        ASSERT_GT(r.last, r.first);
+        ASSERT_LE(r.last - r.first, N);
+        if (k > 0) {
+          ASSERT_GT(r.last - g.run(k - 1).first, N) << "step " << step << " run " << k;
+        }
+        at = r.last;
+      }
+      ASSERT_EQ(at, v.size());
+    }
+    if (step % 256 == 0) {
+      for (size_t p = 0; p < v.size(); ++p) ASSERT_EQ(g[p], v[p]) << "step " << step;
+      ASSERT_EQ(g.to_vector(), v);
+      std::vector<Val> walked;
+      for (const Val& x : g) walked.push_back(x);
+      ASSERT_EQ(walked, v);
+      for (int k = 0; k < kKeys; ++k)
+        for (size_t from = 0; from <= v.size(); from += 1 + v.size() / 64)
+          ASSERT_EQ(g.find(static_cast<uint64_t>(k), from), scan(v, k, from));
+    }
+  }
+  ASSERT_EQ(g.to_vector(), v);
+}
+
+// Edits far apart and near, single and in batches, against the model, for several run
+// lengths (so that runs are cut and joined at every size).
+TEST(GapStoreTest, RunsOfEditsMatchAVectorModel) {
+  for (const EditPlan& plan : kPlans) {
+    play<2>(plan);
+    play<3>(plan);
+    play<4>(plan);
+    play<16>(plan);
+    play<128>(plan);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Many values of one key spread over runs that are cut and joined: every search from every
+// position finds the next of them.
+TEST(GapStoreTest, OneKeyAcrossManyRuns) {
+  GapStore<Val, SmallRuns<4>> g;
+  std::vector<Val> v;
+  for (int k = 0; k < 300; ++k) {
+    const size_t at = (static_cast<size_t>(k) * 7919u) % (v.size() + 1);
+    const Val x = k % 3 == 0 ? Val{1, 0, k} : Val{0, k};
+    g.insert(at, x);
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), x);
+  }
+  auto check = [&] {
+    ASSERT_EQ(g.to_vector(), v);
+    for (size_t from = 0; from <= v.size() + 1; ++from)
+      ASSERT_EQ(g.find(0, from), scan(v, 0, from));
+  };
+  check();
+  // Every other value erased, from the back, so that the runs shrink and join.
+  for (size_t p = v.size(); p-- > 0;)
+    if (p % 2 == 1) {
+      g.erase(p, p + 1);
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(p));
+    }
+  check();
+  // A batch of the key's values in the middle of a run, then a range across many runs.
+  const std::vector<Val> items(23, Val{1, 0, -1});
+  g.insert(v.size() / 2 + 1, items);
+  v.insert(v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2 + 1), items.begin(), items.end());
+  check();
+  g.erase(5, v.size() - 5);
+  v.erase(v.begin() + 5, v.end() - 5);
+  check();
 }
 
 }  // namespace
