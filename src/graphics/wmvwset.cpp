@@ -140,6 +140,12 @@ void WMSETVW2(const int32_t& wdoid, const float* view, const int32_t& count, con
   int32_t st = 0;
   if (w->scale > 0.0f) wm_saveview(w, st);
   const int32_t wps = w->flags & WDO_WPS;
+  // What the window's display was generated for: the scale and the first parameter (the
+  // curve tolerance).
+  const bool rescaled =
+      w->scale != view[0] || (count > 0 && parms != nullptr &&
+                              (w->app_wdo_parm_p == nullptr || w->app_wdo_parm_size < 1 ||
+                               w->app_wdo_parm_p[0] != parms[0]));
   w->wdo_vsby = 1;
   w->scale = view[0];
   w->angle_z = snap(view[1]);
@@ -176,6 +182,13 @@ void WMSETVW2(const int32_t& wdoid, const float* view, const int32_t& count, con
               w->bg_colori, flag01(w->bdr_flag), wm_colr(w->pal_p, 3), flag01(w->wdo_vsby));
   setparms(w, count, parms, status);
   if (wps != 0) wm_rdrwmdl();
+  // Marker sizes, view-placement crosses and curve tolerance follow the scale: a shown window
+  // at a new scale has its models generated again; a pan keeps them.
+  if (wps != 0 && rescaled) {
+    int32_t id = w->hdr.id, token = 0, code = 3;
+    TAVRIN_DPFN none = nullptr;
+    wmdprq(&id, &token, &none, &code, &st);
+  }
   if (w->icon_root != 0) WMDRWICN(w);
   if (wmca.curwdo == w->hdr.id) {
     wm_setvwctx(1, w->hdr.id, w->scale, w->angle_z, st);

@@ -198,6 +198,40 @@ TEST_F(WmViewSet, CurrentWindowViewQueuesTheOverviewFrame) {
   wmca.ovwdo = 0;
 }
 
+// A shown window's models are generated again when its scale or its curve tolerance (the
+// first parameter) changes; a first view and a pan (a new centre alone) queue nothing.
+TEST_F(WmViewSet, ANewScaleRegeneratesTheWindowsModels) {
+  const int32_t a = window(0.1f, 0.1f, 0.5f, 0.5f, 1);
+  int32_t st = -1;
+  WMADDMDL(a, 7, dp_a, pp_x, st);
+  ASSERT_EQ(st, 0);
+  wm_droppending();
+  const std::string regen = std::to_string(a) + " 7 3";
+  const int32_t tol1[2] = {fb(0.01f), fb(1.0f)}, tol2[2] = {fb(0.02f), fb(1.0f)};
+  struct Case {
+    const char* what;
+    float scale, cx;
+    const int32_t* parms;
+    bool regenerated;
+  } cases[] = {
+      {"the first view", 1.0f, 0.0f, tol1, false},
+      {"a pan", 1.0f, 5.0f, tol1, false},
+      {"a zoom", 0.5f, 5.0f, tol1, true},
+      {"the same view again", 0.5f, 5.0f, tol1, false},
+      {"a new curve tolerance", 0.5f, 5.0f, tol2, true},
+      {"a zoom and a pan", 2.0f, -3.0f, tol2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float v[6] = {c.scale, 0, c.cx, 0, 10, 8};
+    WMSETVW2(a, v, 2, c.parms, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(pending(),
+              c.regenerated ? std::vector<std::string>{regen} : std::vector<std::string>{});
+    wm_droppending();
+  }
+}
+
 TEST_F(WmViewSet, ThreeDViewAndReadBack) {
   const int32_t id = window(0.1f, 0.1f, 0.5f, 0.5f, 2);
   const float v[9] = {2.0f, 0.0001f, 0.5f, -0.0001f, 1, 2, 3, 10, 8};

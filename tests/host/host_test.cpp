@@ -538,6 +538,66 @@ TEST_F(HostTest, MenuItemsArePickedByTheirTextAndTheScreenIsChecked) {
   }
 }
 
+namespace {
+
+// Pixels that differ between two pictures of one size below their first top rows (-1 when
+// one cannot be read or the sizes differ).
+int pixels_apart(const std::string& a_png, const std::string& b_png, int top) {
+  cairo_surface_t* a = cairo_image_surface_create_from_png(a_png.c_str());
+  cairo_surface_t* b = cairo_image_surface_create_from_png(b_png.c_str());
+  int bad = -1;
+  if (cairo_surface_status(a) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_status(b) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
+    if (w == cairo_image_surface_get_width(b) && h == cairo_image_surface_get_height(b) && h > top)
+      bad = golden_differing(cairo_image_surface_get_data(a) + top * sa, sa,
+                             cairo_image_surface_get_data(b) + top * sb, sb, w, h - top, 0);
+  }
+  cairo_surface_destroy(a);
+  cairo_surface_destroy(b);
+  return bad;
+}
+
+}  // namespace
+
+// A view at a new scale is drawn at that scale at once: switching the Overview on and off,
+// which draws the window's models again, changes nothing in the windows (the message lines
+// above them show other texts).
+TEST_F(HostTest, AViewAtANewScaleIsTheSameBeforeAndAfterAnOverview) {
+  const std::string open = "--open '" + (root / "Drawings/sample.rvd") + "'";
+  const std::string zoom = "menu-pick \"Zoom\"\nlocate-press 540 200\nlocate-release 540 200\n";
+  const std::string four = "menu-pick \"Layouts\"\npick-press 956 581\npick-release 956 581\n";
+  struct Case {
+    const char* what;
+    std::string steps;
+  } cases[] = {
+      {"a zoom", zoom},
+      {"a reduce", "menu-pick \"Zoom\"\nlocate-press 540 600\nlocate-release 540 600\n"},
+      {"the named view", "menu-pick \"Named\"\nstring \"pv\"\n"},
+      {"a zoom in four windows", four + zoom},
+      {"a pan and a zoom",
+       "menu-pick \"Pan\"\nlocate-press 400 300\nlocate-release 400 300\n" + zoom},
+  };
+  // The rows of the message lines above the windows.
+  constexpr int kBand = 47;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HostRun r = run("expect state 2\nkey 29\nexpect key 29\n" + c.steps +
+                              "picture before.png\nmenu-pick \"Overview\"\n"
+                              "menu-pick \"Overview\"\npicture after.png\nkey 34\n"
+                              "expect state 3\n",
+                          open);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(session_errors(r.err), "");
+    EXPECT_EQ(pixels_apart(outdir.path + "/pictures/before.png",
+                           outdir.path + "/pictures/after.png", kBand),
+              0);
+  }
+}
+
 // ---- journeys ---------------------------------------------------------------------------
 
 namespace {
