@@ -53,13 +53,14 @@ void mf_upg_freelist(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
 void mf_oldwalk(const int32_t& handle, std::vector<std::pair<int32_t, bool>>& out) {
   out.clear();
   const int32_t n = mf_slotcount(handle);
-  std::vector<bool> seen(static_cast<std::size_t>(n) + 1, false);
+  std::vector<uint8_t> seen(static_cast<std::size_t>(n) + 1, 0);
+  // Reading the two lists moves no array: the record is looked up once.
+  const int32_t* rec = md_recptr(handle);
   auto take = [&](int32_t off, bool named) {
-    const int32_t* rec = md_recptr(handle);
     if (!mf_slotok(rec, off)) return;
     std::size_t k = static_cast<std::size_t>((off - 1) / EL_HDRWORDS);
-    if (seen[k]) return;
-    seen[k] = true;
+    if (seen[k] != 0) return;
+    seen[k] = 1;
     out.emplace_back(off, named);
   };
   // The name directory in pair order and then root entry 1 in list order, each once
