@@ -19,12 +19,6 @@ namespace {
 constexpr int32_t kRootTypes[17] = {3002, 3003, 3004, 4501, 4502, 2003, 4504, 0,   4505,
                                     4503, 4001, 2004, 3011, 4001, 3011, 0,    3100};
 
-// Views, type-2000 elements, texts, arcs and dimensions: the types the step changes.
-bool changed_type(int32_t t) {
-  return t == 3006 || t == 2000 || t == 2 || t == 3 || t == 3015 || t == 3016 || t == 3020 ||
-         t == 3021 || t == 3022;
-}
-
 }  // namespace
 
 void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
@@ -54,12 +48,9 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   rec = md_recptr(handle);
   std::vector<int32_t> offs;
   int64_t grow = 0;
-  // Only the types the step changes are taken: nothing below makes, frees or retypes a
-  // header, so a type seen here is the type the step finds.
   for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    const int32_t t = el_hdrp(rec, off)[EH_TYPE] & 0xFFFF;
-    if (!changed_type(t)) continue;
     offs.push_back(off);
+    const int32_t t = el_hdrp(rec, off)[EH_TYPE] & 0xFFFF;
     if (t != 3006 && t != 2000) continue;
     const ELEM_REF e{handle, off};
     if (el_isdouble(e) == 0) grow += 2 * int64_t{el_datlen(e)} + 2;
@@ -72,7 +63,9 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
     const ELEM_REF e{handle, off};
     // The type from the header word; the arrays may have moved since the last element.
     const int32_t t = el_hdrp(md_recptr(handle), off)[EH_TYPE] & 0xFFFF;
-    if (!changed_type(t)) continue;
+    if (t != 3006 && t != 2000 && t != 2 && t != 3 && t != 3015 && t != 3016 && t != 3020 &&
+        t != 3021 && t != 3022)
+      continue;
     if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022) dims.push_back(off);
     if ((t == 3006 || t == 2000) && el_isdouble(e) == 0 && el_datlen(e) > 0) {
       const int32_t nv = el_datlen(e);
