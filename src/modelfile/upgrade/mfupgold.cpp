@@ -26,6 +26,12 @@ void own(const ELEM_REF& cont, int32_t member) {
   if (member != 0 && member != cont.off && mf_liveref(m)) el_setlink(cont.off, m);
 }
 
+// The value count of the header h of the model of rec (its block's length less the two
+// block words), read in place: the walks over every element ask it once per element.
+int32_t value_count(const int32_t* rec, const int32_t* h) {
+  return h[EH_DATA] == 0 ? 0 : md_datw(rec, h[EH_DATA])[0] - 2;
+}
+
 }  // namespace
 
 void mf_upg_freelist(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
@@ -129,7 +135,7 @@ void mf_upg_links3(const int32_t& handle, int32_t& status) {
     h[EH_BREF] = h[EH_REL] = h[EH_PREV] = h[EH_NEXT] = 0;
     // Only a block of all 18 group words holds link groups: the values of a shorter
     // element (the coordinates of a line) are not rewritten as ring ends.
-    if (el_datlen(E) < kGroupWords) continue;
+    if (value_count(rec, h) < kGroupWords) continue;
     for (int32_t g = 1; g <= 6; ++g) {
       const int32_t k = 3 * g - 2;  // value word of the group's first ring end
       int32_t F = 0, B = 0, broken = 0;
@@ -265,7 +271,8 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     const ELEM_REF E{handle, off};
     if (off == 1) continue;
     el_setlink(named ? e0 : e1, E);
-    if (el_datlen(E) < kGroupWords) continue;
+    rec = md_recptr(handle);
+    if (value_count(rec, el_hdrp(rec, off)) < kGroupWords) continue;
     // A ring end that lies inside the element array but names no header is a damaged
     // file: its members would keep a chain that no walk can follow.
     for (int32_t v = 0; v < kGroupWords; v += 3)
