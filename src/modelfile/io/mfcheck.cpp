@@ -1,5 +1,6 @@
 #include "modelfile/io/mfcheck.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "model/elarray.h"
@@ -23,38 +24,43 @@ bool check(const int32_t* rec) {
   if (eend < 1 + EL_HDRWORDS || (eend - 1) % EL_HDRWORDS != 0 || eend > int64_t{rec[MR_ELEMALLOC]} + 1)
     return false;
   if (dend < 1 || dend > int64_t{rec[MR_DATAALLOC]} + 1) return false;
+  // Data word p (from 1) is dat[p - 1]; the header slot at off starts at hdr + off - 1.
+  const int32_t* dat = md_datw(rec, 1);
+  const int32_t* hdr = el_hdrp(rec, 1);
   // Blocks of length 1 or more tile the data array up to its end mark.
-  std::vector<bool> start(static_cast<std::size_t>(dend), false);
+  std::vector<uint8_t> start(static_cast<std::size_t>(dend), 0);
   for (int64_t p = 1; p < dend;) {
-    int64_t L = md_datw(rec, static_cast<int32_t>(p))[0];
+    int64_t L = dat[p - 1];
     if (L < 1 || p + L > dend) return false;
-    if (L >= 2) start[static_cast<std::size_t>(p)] = true;
+    if (L >= 2) start[static_cast<std::size_t>(p)] = 1;
     p += L;
   }
   auto block_ok = [&](int32_t w) {
-    return w == 0 || (w >= 1 && w < dend && start[static_cast<std::size_t>(w)]);
+    return w == 0 || (w >= 1 && w < dend && start[static_cast<std::size_t>(w)] != 0);
   };
-  auto slot_ok = [&](int32_t w) { return el_slotok(rec, w); };
+  auto slot_ok = [eend](int64_t w) {
+    return w >= 1 && (w - 1) % EL_HDRWORDS == 0 && w + EL_HDRWORDS <= eend;
+  };
   // The free chain runs over cleared slots to the end mark, without a cycle. Below level 8
   // it is chained through word 0 and ends at any offset outside the array or at a slot
   // with a data block; the upgrade moves it to word 10.
   const int32_t level = rec[MR_LEVEL];
   const bool oldfree = level >= 1 && level < 8;
   const int64_t nslots = (eend - 1) / EL_HDRWORDS;
-  std::vector<bool> freed(static_cast<std::size_t>(nslots), false);
+  std::vector<uint8_t> freed(static_cast<std::size_t>(nslots), 0);
   int32_t f = rec[MR_FREE];
   while (oldfree ? (f >= 1 && f < eend) : f != eend) {
     if (!slot_ok(f)) return false;
     std::size_t k = static_cast<std::size_t>((f - 1) / EL_HDRWORDS);
-    if (freed[k]) return false;
-    const int32_t* h = el_hdrp(rec, f);
+    if (freed[k] != 0) return false;
+    const int32_t* h = hdr + (f - 1);
     if (oldfree) {
       if (h[EH_DATA] != 0) break;
-      freed[k] = true;
+      freed[k] = 1;
       f = h[0];
       continue;
     }
-    freed[k] = true;
+    freed[k] = 1;
     for (int w = 0; w < EH_NEXT; ++w)
       if (h[w] != 0) return false;
     f = h[EH_NEXT];
@@ -65,17 +71,17 @@ bool check(const int32_t* rec) {
   // Each block belongs to the one header word that names it, and its owner word names
   // that header: compaction moves a block by the header word that holds its offset and
   // drops one whose owner does not name it, so any other block would be lost on a save.
-  std::vector<bool> claimed(static_cast<std::size_t>(dend), false);
+  std::vector<uint8_t> claimed(static_cast<std::size_t>(dend), 0);
   auto owned = [&](int32_t w, int32_t off) {
     if (w == 0) return true;
-    if (claimed[static_cast<std::size_t>(w)] || md_datw(rec, w)[1] != off) return false;
-    claimed[static_cast<std::size_t>(w)] = true;
+    if (claimed[static_cast<std::size_t>(w)] != 0 || dat[w] != off) return false;
+    claimed[static_cast<std::size_t>(w)] = 1;
     return true;
   };
   for (int64_t s = 0; s < nslots; ++s) {
     const int32_t off = static_cast<int32_t>(1 + s * EL_HDRWORDS);
-    const int32_t* h = el_hdrp(rec, off);
-    if (freed[static_cast<std::size_t>(s)]) continue;  // checked with the chain
+    const int32_t* h = hdr + (off - 1);
+    if (freed[static_cast<std::size_t>(s)] != 0) continue;  // checked with the chain
     const uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]);
     const bool relation = relation_type(static_cast<int32_t>(w0 & 0xFFFFu));
     const bool property = !olddir && ((w0 >> 30) & 1u) != 0;
@@ -92,7 +98,7 @@ bool check(const int32_t* rec) {
         return false;
       // The member words of a container name header slots or are empty.
       if (member_list(static_cast<int32_t>(w0 & 0xFFFFu))) {
-        const int32_t* b = md_datw(rec, h[EH_DATA]);
+        const int32_t* b = dat + (h[EH_DATA] - 1);
         for (int32_t i = 2; i < b[0]; ++i)
           if (b[i] != 0 && !slot_ok(b[i])) return false;
       }
@@ -103,11 +109,12 @@ bool check(const int32_t* rec) {
     for (int w : ws) {
       if (h[w] == 0 || (olddir && w == EH_OWNER)) continue;
       if (!slot_ok(h[w])) return false;
-      if (h[EH_DATA] != 0 && freed[static_cast<std::size_t>((h[w] - 1) / EL_HDRWORDS)]) return false;
+      if (h[EH_DATA] != 0 && freed[static_cast<std::size_t>((h[w] - 1) / EL_HDRWORDS)] != 0)
+        return false;
     }
   }
   // The root element is live and has a data block.
-  return !freed[0] && el_hdrp(rec, 1)[EH_DATA] != 0;
+  return freed[0] == 0 && hdr[EH_DATA] != 0;
 }
 
 }  // namespace

@@ -48,9 +48,11 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   rec = md_recptr(handle);
   std::vector<int32_t> offs;
   int64_t grow = 0;
+  // The headers are read through one base pointer: this walk changes nothing.
+  const int32_t* hdr = mf_slotok(rec, 1) ? el_hdrp(rec, 1) : nullptr;
   for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
     offs.push_back(off);
-    const int32_t t = el_hdrp(rec, off)[EH_TYPE] & 0xFFFF;
+    const int32_t t = hdr[off - 1 + EH_TYPE] & 0xFFFF;
     if (t != 3006 && t != 2000) continue;
     const ELEM_REF e{handle, off};
     if (el_isdouble(e) == 0) grow += 2 * int64_t{el_datlen(e)} + 2;

@@ -1,6 +1,7 @@
 #include "modelfile/upgrade/mfupgold.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/packword.h"
 #include "model/create.h"
@@ -23,6 +24,12 @@ constexpr int32_t kGroupWords = 18;
 void own(const ELEM_REF& cont, int32_t member) {
   ELEM_REF m{cont.hdl, member};
   if (member != 0 && member != cont.off && mf_liveref(m)) el_setlink(cont.off, m);
+}
+
+// The value count of the header h of the model of rec (its block's length less the two
+// block words), read in place: the walks over every element ask it once per element.
+int32_t value_count(const int32_t* rec, const int32_t* h) {
+  return h[EH_DATA] == 0 ? 0 : md_datw(rec, h[EH_DATA])[0] - 2;
 }
 
 }  // namespace
@@ -50,18 +57,24 @@ void mf_upg_freelist(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   if (last == nullptr && !mf_slotok(rec, rec[MR_FREE])) rec[MR_FREE] = rec[MR_ELEMEND];
 }
 
+namespace {
+
+// The last walk and what it was made from: the walk depends on nothing but the words of
+// the directory and of the list and on which of the offsets they name are header slots,
+// so a later walk over the same words reuses it while every offset keeps its answer.
+struct OldWalk {
+  int32_t handle = 0;
+  int32_t elemend = 0;
+  std::vector<int32_t> dir, list;
+  std::vector<int32_t> refused;  // offsets that named no header slot
+  std::vector<std::pair<int32_t, bool>> out;
+};
+OldWalk last_walk;
+
+}  // namespace
+
 void mf_oldwalk(const int32_t& handle, std::vector<std::pair<int32_t, bool>>& out) {
   out.clear();
-  const int32_t n = mf_slotcount(handle);
-  std::vector<bool> seen(static_cast<std::size_t>(n) + 1, false);
-  auto take = [&](int32_t off, bool named) {
-    const int32_t* rec = md_recptr(handle);
-    if (!mf_slotok(rec, off)) return;
-    std::size_t k = static_cast<std::size_t>((off - 1) / EL_HDRWORDS);
-    if (seen[k]) return;
-    seen[k] = true;
-    out.emplace_back(off, named);
-  };
   // The name directory in pair order and then root entry 1 in list order, each once
   // round: the walks of mf_nametblnext and el_rootpos, read in one pass each so that a
   // long directory or list costs no more than its length.
@@ -74,11 +87,40 @@ void mf_oldwalk(const int32_t& handle, std::vector<std::pair<int32_t, bool>>& ou
     if (len > 0) el_getwords(e, len, 0, w.data());
     return w;
   };
-  const std::vector<int32_t> dir = words(0);
+  std::vector<int32_t> dir = words(0), list = words(1);
+  // Reading the two lists moves no array: the record is looked up once.
+  const int32_t* rec = md_recptr(handle);
+  const int32_t elemend = rec != nullptr ? rec[MR_ELEMEND] : 0;
+  OldWalk& w = last_walk;
+  // A slot stays a slot while the array does not shrink; a refused offset is asked again.
+  bool same = w.handle == handle && elemend >= w.elemend && w.dir == dir && w.list == list;
+  for (std::size_t i = 0; same && i < w.refused.size(); ++i) same = !mf_slotok(rec, w.refused[i]);
+  if (same) {
+    out = w.out;
+    return;
+  }
+  w = OldWalk{};
+  const int32_t n = mf_slotcount(handle);
+  std::vector<uint8_t> seen(static_cast<std::size_t>(n) + 1, 0);
+  auto take = [&](int32_t off, bool named) {
+    if (!mf_slotok(rec, off)) {
+      w.refused.push_back(off);
+      return;
+    }
+    std::size_t k = static_cast<std::size_t>((off - 1) / EL_HDRWORDS);
+    if (seen[k] != 0) return;
+    seen[k] = 1;
+    out.emplace_back(off, named);
+  };
   for (std::size_t i = 1; i < dir.size(); i += 2)
     if (dir[i] != 0) take(dir[i], true);
-  for (int32_t off : words(1))
+  for (int32_t off : list)
     if (off != 0) take(off, false);
+  w.handle = handle;
+  w.elemend = elemend;
+  w.dir = std::move(dir);
+  w.list = std::move(list);
+  w.out = out;
 }
 
 void mf_upg_links3(const int32_t& handle, int32_t& status) {
@@ -93,7 +135,7 @@ void mf_upg_links3(const int32_t& handle, int32_t& status) {
     h[EH_BREF] = h[EH_REL] = h[EH_PREV] = h[EH_NEXT] = 0;
     // Only a block of all 18 group words holds link groups: the values of a shorter
     // element (the coordinates of a line) are not rewritten as ring ends.
-    if (el_datlen(E) < kGroupWords) continue;
+    if (value_count(rec, h) < kGroupWords) continue;
     for (int32_t g = 1; g <= 6; ++g) {
       const int32_t k = 3 * g - 2;  // value word of the group's first ring end
       int32_t F = 0, B = 0, broken = 0;
@@ -223,12 +265,14 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   // Owner links and group numbers of every element reached.
   std::vector<std::pair<int32_t, bool>> els;
   mf_oldwalk(handle, els);
+  last_walk = OldWalk{};  // no later step walks the old lists
   const int32_t e0 = mf_valword(root, 0), e1 = mf_valword(root, 1);
   for (const auto& [off, named] : els) {
     const ELEM_REF E{handle, off};
     if (off == 1) continue;
     el_setlink(named ? e0 : e1, E);
-    if (el_datlen(E) < kGroupWords) continue;
+    rec = md_recptr(handle);
+    if (value_count(rec, el_hdrp(rec, off)) < kGroupWords) continue;
     // A ring end that lies inside the element array but names no header is a damaged
     // file: its members would keep a chain that no walk can follow.
     for (int32_t v = 0; v < kGroupWords; v += 3)

@@ -41,9 +41,13 @@ Csets csets_of(int32_t h) {
 std::vector<int32_t> offsets_of(int32_t h, int32_t type) {
   std::vector<int32_t> out;
   const int32_t* rec = md_recptr(h);
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS)
-    if ((el_hdrp(rec, off)[EH_TYPE] & 0xFFFF) == type && el_hdrp(rec, off)[EH_DATA] != 0)
-      out.push_back(off);
+  if (!mf_slotok(rec, 1)) return out;
+  // The headers are read through one base pointer: the walk changes nothing.
+  const int32_t* hdr = el_hdrp(rec, 1);
+  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
+    const int32_t* hd = hdr + (off - 1);
+    if ((hd[EH_TYPE] & 0xFFFF) == type && hd[EH_DATA] != 0) out.push_back(off);
+  }
   return out;
 }
 
