@@ -275,9 +275,13 @@ void plt_reqedit(const char* model, int32_t& status) {
     vw_pltrec(v, fname, kind, nosheet);
     wk.fromrec = nosheet == 0 ? 1 : 0;
     for (int round = 0; round < 1000; ++round) {
+      const int32_t sescur = phstat.ses_curwdo;
       const int32_t win = editor_window(wk.fromrec != 0, v, fname, kind);
+      // The session's window commands work on the editor's window while it is open.
+      if (win != 0) phstat.ses_curwdo = win;
       plt_prvedit(wk.fromrec, v, fname, kind, result);
       if (win != 0) WMDELWDO(win, st);
+      phstat.ses_curwdo = sescur;
       WMACTWDO(notedwin, st);
       if (result != 2) break;
       wk.fromrec = 0;

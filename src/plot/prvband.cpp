@@ -39,8 +39,9 @@ constexpr double kZoomMax = 1000.0;
 constexpr int32_t kBandStr = 8;  // the message-area structure set aside for the band
 constexpr int32_t kTextRoom = 4 * MP_RESULT;
 
-// The placement window and the window that was current when it was opened; the band area.
-int32_t g_window = 0, g_previous = 0, g_area = 0;
+// The placement window and the window that was current when it was opened; the session's
+// current window of that time; the band area.
+int32_t g_window = 0, g_previous = 0, g_sescur = 0, g_area = 0;
 
 // Frame coordinates: model coordinates turned by minus the angle about the origin.
 void to_frame(double c, double s, const double* m, double* f) {
@@ -158,7 +159,7 @@ void plt_prvstart() {
     prvband[1].text[k][1] = ysmall[k];
     prvband[0].text[k][1] = ysmall[k] - 0.02f;
   }
-  g_window = g_previous = g_area = 0;
+  g_window = g_previous = g_sescur = g_area = 0;
 }
 
 PRV_GEOM plt_prvgeom(const PLACE_REC& pl, const double* values, double w, double h, double b,
@@ -239,8 +240,9 @@ void plt_plcwin(const int32_t& mode, const float centre[2], const float& scale,
     int32_t st = 0, cur = 0;
     WMQCURWD(cur, st);
     if (cur != 0) WMDELWDO(cur, st);
+    if (g_window != 0) phstat.ses_curwdo = g_sescur;
     if (g_previous != 0) WMACTWDO(g_previous, st);
-    g_window = g_previous = 0;
+    g_window = g_previous = g_sescur = 0;
     return;
   }
   if (mode != 1 && mode != 2) {
@@ -274,6 +276,10 @@ void plt_plcwin(const int32_t& mode, const float centre[2], const float& scale,
   WMSETVW2(cur, view, 2, parms, st);
   if (mode == 1) {
     WMACTWDO(cur, st);
+    // The session's window commands (the pop-up bar's fit and zoom) work on the placement
+    // window while it is open, not on the user's window beneath it.
+    g_sescur = phstat.ses_curwdo;
+    phstat.ses_curwdo = cur;
   } else {
     wm_rdrwmdl();
   }

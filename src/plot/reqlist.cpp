@@ -477,6 +477,17 @@ void plt_reqlist(int32_t& status) {
   st = 0;
   ld_draw(page, word, plt_mdlcb, nullptr, plt_rowpick, iclass, st);
   status = iclass == 6 ? 1 : 0;
+  if (st != 0 && iclass == 0) {
+    // A list whose rows could not be built (no current group, an unreadable library) ends
+    // before any input: it says why.
+    // The message stays until the user's next function key: the task's next round would
+    // clear it at once.
+    int32_t severity = 0;
+    dmmsg(&st, &severity);
+    status = 1;
+    int32_t state = 0;
+    ev_reqinput("000001", state);
+  }
   if (iclass == 5) {
     int32_t m = 0, item = 0;
     ev_getchoice(m, item);

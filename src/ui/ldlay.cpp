@@ -37,36 +37,61 @@ void recount_rows(LST_REC* r) {
   if (r->rows < 1) r->rows = 1;
 }
 
-// Draws width bytes of a text of the list's code set at (x, y).
-void drawtext(const LST_REC* r, float x, float y, const char* text, int32_t width) {
+// Writes the units of a text from (x, y). With a cell width, the text's columns are kept in
+// the proportional font: each run of it that two or more blanks set apart starts at its own
+// column's cell, so that rows and their header line up column by column; a run keeps its
+// single blanks, so that a phrase stays one text.
+void writeunits(const TEXT16* u, int32_t n, float x, float y, float cell) {
+  TEXT16 run[CV_MAXUNITS + 1];
+  int32_t bytes = 0;
+  int32_t k = 0;
+  while (k < n) {
+    if (cell > 0)
+      while (k < n && u[k] == TX_BLANK) ++k;
+    const int32_t from = k;
+    int32_t end = k;  // one past the run's last non-blank unit
+    if (cell > 0) {
+      while (k < n && !(u[k] == TX_BLANK && (k + 1 >= n || u[k + 1] == TX_BLANK))) {
+        if (!(u[k] == TX_BLANK)) end = k + 1;
+        ++k;
+      }
+    } else {
+      end = k = n;
+    }
+    if (end == from) break;
+    std::memcpy(run, u + from, sizeof(TEXT16) * static_cast<size_t>(end - from));
+    run[end - from] = TX_END;
+    tx_bytes(run, bytes);
+    gi_pxwtx(x + static_cast<float>(from) * cell, y, run, bytes);
+  }
+}
+
+// Draws width bytes of a text of the list's code set at (x, y), its columns kept in cells of
+// the given width (none: 0).
+void drawtext(const LST_REC* r, float x, float y, const char* text, int32_t width, float cell = 0) {
   if (width <= 0 || text == nullptr) return;
   int32_t out = 0, other = 0;
   cs_langcset(out, other);
   TEXT16 u[CV_MAXUNITS + 1];
+  int32_t n = 0;
   if (r->cset == out) {
     // 16-bit text as it stands, up to its terminator within the width.
     const int32_t units = width / 2;
-    int32_t n = 0;
     while (n < units && n < CV_MAXUNITS) {
       std::memcpy(&u[n], text + 2 * n, 2);
       if (u[n].is_end()) break;
       ++n;
     }
-    u[n] = TX_END;
-    int32_t bytes = 0;
-    tx_bytes(u, bytes);
-    gi_pxwtx(x, y, u, bytes);
-    return;
+  } else {
+    char buf[LD_WIDTHMAX + 2];
+    const int32_t w = width > LD_WIDTHMAX ? LD_WIDTHMAX : width;
+    std::memcpy(buf, text, static_cast<size_t>(w));
+    buf[w] = '\0';
+    int32_t st = 0;
+    cs_nat2ucs(3, r->cset, buf, u, st);
+    while (n < CV_MAXUNITS && !u[n].is_end()) ++n;
   }
-  char buf[LD_WIDTHMAX + 2];
-  const int32_t n = width > LD_WIDTHMAX ? LD_WIDTHMAX : width;
-  std::memcpy(buf, text, static_cast<size_t>(n));
-  buf[n] = '\0';
-  int32_t st = 0;
-  cs_nat2ucs(3, r->cset, buf, u, st);
-  int32_t bytes = 0;
-  tx_bytes(u, bytes);
-  gi_pxwtx(x, y, u, bytes);
+  writeunits(u, n, x, y, cell);
 }
 
 void translation(float dy, GiMx3 m) {
@@ -200,13 +225,18 @@ void ld_drawtitle(LST_REC* rec, int32_t& status) {
   gi_pstxfn(phstat.wkid, font);
   gi_pstxci(colr(6));
   gi_pstxpr(1);
-  gi_pstxal(2, 3);
+  gi_pstxal(1, 3);
   gi_pschh(rec->tch);
   gi_pschsp(0.0f);
   gi_pschxp(1.0f);
+  // The title's cells are its characters' size, in the rows' proportion: a header's columns
+  // then stand over the columns of its rows, the block starting at the rows' margin. Without
+  // rows it is centred in the list.
+  const float cell = rec->ch > 0 ? rec->cw * rec->tch / rec->ch : rec->cw;
+  const float x0 = rec->width > 0 ? rec->left : t->x - static_cast<float>(t->width) * cell / 2.0f;
   for (int32_t i = 0; i < t->lines; ++i)
-    drawtext(rec, t->x, t->y - static_cast<float>(i) * rec->tpitch,
-             t->text + static_cast<size_t>(i) * static_cast<size_t>(t->width), t->width);
+    drawtext(rec, x0, t->y - static_cast<float>(i) * rec->tpitch,
+             t->text + static_cast<size_t>(i) * static_cast<size_t>(t->width), t->width, cell);
   gi_clsst();
   gi_pxpostv(gica.wkid, rec->vpid, t->strid, 0.5f);
 }
@@ -296,7 +326,8 @@ void ld_drawrows(LST_REC* rec, int32_t& status) {
       gi_plb(i);
       gi_pstxci(a == -1 ? colr(5) : colr(6));
       if (a != -2)
-        drawtext(rec, x, y, rec->items + static_cast<size_t>(i - 1) * rec->width, rec->width);
+        drawtext(rec, x, y, rec->items + static_cast<size_t>(i - 1) * rec->width, rec->width,
+                 rec->cw);
       gi_plb(-i);
       if (++row >= rec->rows) {
         x += colw;
@@ -404,13 +435,17 @@ void ld_settexts(const int32_t& n, const int32_t* indexes, const char* texts, in
     const bool shown = r->attrs == nullptr || r->attrs[i - 1] != -2;
     const bool drawn = r->vis == nullptr || i > r->vissize || r->vis[i - 1] != 0;
     if (r->itemstr == 0 || !shown || !drawn) continue;
+    // The item's elements between its labels (its colour and its runs of text) are written
+    // anew.
+    const int32_t a = r->attrs != nullptr ? r->attrs[i - 1] : 0;
+    gi_psep(0);
+    gi_pdellb(i, -i);
     gi_psep(0);
     gi_pseplb(i);
-    gi_posep(2);
-    gi_pdel();
+    gi_pstxci(a == -1 ? colr(5) : colr(6));
     float x = 0, y = 0;
     ld_itempos(r, i, x, y);
-    drawtext(r, x, y, dst, r->width);
+    drawtext(r, x, y, dst, r->width, r->cw);
   }
   if (r->itemstr != 0) gi_clsst();
 }
@@ -450,7 +485,7 @@ void ld_setattr(const int32_t& n, const int32_t* indexes, const int32_t* values,
       gi_pstxci(v == -1 ? colr(5) : colr(6));
       float x = 0, y = 0;
       ld_itempos(r, i, x, y);
-      drawtext(r, x, y, r->items + static_cast<size_t>(i - 1) * r->width, r->width);
+      drawtext(r, x, y, r->items + static_cast<size_t>(i - 1) * r->width, r->width, r->cw);
       continue;
     }
     gi_posep(1);

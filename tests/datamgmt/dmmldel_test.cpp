@@ -205,10 +205,10 @@ TEST_F(MlList, ReplacementRedrawsTheShownRow) {
     EXPECT_EQ(s, 0);
     const MLENV* e = dm_mlcur();
     row.assign(ldca.current->items + 2 * e->rowlen, 20);
+    // The row is drawn as its runs of text, each at its column.
     const auto shown = texts(ldca.current->itemstr);
-    EXPECT_NE(std::find_if(shown.begin(), shown.end(),
-                           [](const std::string& t) { return t.rfind("  O new", 0) == 0; }),
-              shown.end());
+    for (const char* run : {"O new", "LK"})
+      EXPECT_NE(std::find(shown.begin(), shown.end(), run), shown.end()) << run;
   });
   EXPECT_EQ(row, "  O new         LK  ");
   EXPECT_STREQ(ents[2].name, "new");

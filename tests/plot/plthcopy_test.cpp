@@ -8,12 +8,14 @@
 
 #include <dirent.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "nutc/nutc.h"
+#include "plot/pltstlist.h"
 #include "plot/pltt.h"
 #include "tavrin.h"
 #include "plt_stfixture.h"
@@ -267,6 +269,62 @@ TEST_F(PltHcopyRun, TheUpdateOfTheOutputWorkstationLeavesTheDirectory) {
   char dir[512];
   ASSERT_TRUE(plt_tmpdir(dir, sizeof dir));
   EXPECT_EQ(std::string(dir), root.path + "/TMP");
+}
+
+// The sample installation's plot script writes the plot file and ends the plot in the status
+// file it is given: the queue's row, read again from the file, shows the plot done.
+TEST_F(PltHcopyRun, TheSamplePlotScriptEndsItsStatusFile) {
+  script = std::string(TAVRIN_SOURCE_DIR) + "/installation/BIN/plotscript";
+  add("SAMPLE-PLOTTER");
+  EXPECT_EQ(hcopy("SAMPLE-PLOTTER", "sample"), 0);
+  // The script runs on its own: its last step is the state column.
+  std::string c;
+  for (int i = 0; i < 500; ++i) {
+    c = content(0);
+    if (c.size() >= 99 && c.compare(88, 4, "Plot") != 0) break;
+    usleep(10000);
+  }
+  ASSERT_GE(c.size(), 100u);
+  EXPECT_EQ(c.substr(76, 23), "Buffer Plot Done...    ") << c;
+  const std::size_t buffer = c.find("    ***   Buffer Plot   *** \n");
+  const std::size_t line = c.find("Plot output filename = ");
+  ASSERT_NE(buffer, std::string::npos) << c;
+  ASSERT_NE(line, std::string::npos) << c;
+  EXPECT_LT(buffer, line);
+  const std::size_t eol = c.find("\r\n", line);
+  ASSERT_NE(eol, std::string::npos);
+  const std::string out = c.substr(line + 23, eol - line - 23);
+  EXPECT_EQ(c.substr(eol), "\r\nDone.\r\n");
+  std::ifstream plot(out);
+  std::string text;
+  std::getline(plot, text);
+  EXPECT_EQ(text, "SAMPLE-PLOTTER plot sample_bp, 2 copies");
+  // The queue's rows are the status lines as the file holds them.
+  PLT_STLIST list;
+  int32_t st = -1;
+  plt_stload(stdir().c_str(), list, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(list.count, 1);
+  EXPECT_EQ(std::string(list.rows.data() + 88, 11), "Done...    ");
+  // A plot that warned ends "Done(W)...", a failed one stays failed.
+  for (const auto& [code, state] :
+       {std::pair<int32_t, const char*>{0x3001, "Done(W)... "}, {0x1001, "Failed...  "}}) {
+    SCOPED_TRACE(state);
+    plt_ststart();
+    PLT_HCJOB job{};
+    std::snprintf(job.plotter, sizeof job.plotter, "SAMPLE-PLOTTER");
+    plt_status(&job, 0, nullptr, nullptr, 0xf011);
+    plt_status(&job, 0, "KEY", nullptr, code);
+    char path[512], win[512];
+    ASSERT_TRUE(plt_stpath(path, sizeof path));
+    ASSERT_EQ(_NutPathToWin32(path, win, 0), 0);
+    const std::string cmd = "'" + script + "' 1 '" + root.path + "/TMP/p' 1 x '" + win + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(path, std::ios::binary);
+    std::string head(100, ' ');
+    in.read(head.data(), 100);
+    EXPECT_EQ(head.substr(88, 11), state);
+  }
 }
 
 }  // namespace

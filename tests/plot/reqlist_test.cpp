@@ -18,6 +18,7 @@
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmgroup.h"
 #include "datamgmt/dmmlenv.h"
+#include "datamgmt/dmmsg.h"
 #include "model/mdtab.h"
 #include "modelfile/mfstore.h"
 #include "plot/pltcom.h"
@@ -255,6 +256,30 @@ TEST_F(ReqList, OneModelGivesOneRowAndTheStyleWordComesBack) {
   EXPECT_EQ(FLDLAYSW, 1);
   EXPECT_EQ(dm_mlcur(), nullptr) << "the end routine dropped the environment";
   EXPECT_EQ(ldca.current, nullptr);
+}
+
+// A library list that cannot be built ends the request list at once, and the user reads
+// why: no current group (540) or no current subgroup (541) both give the data management's
+// failure message, and no list or model-list environment is left behind.
+TEST_F(ReqList, AListThatCannotBeBuiltSaysWhy) {
+  struct Case {
+    bool group, subgroup;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}}) {
+    SCOPED_TRACE(c.group ? "no current subgroup" : "no current group");
+    model("a");
+    if (!c.group) std::memset(dmca.grpname, 0, sizeof dmca.grpname);
+    if (!c.subgroup) std::memset(dmca.sgpname, 0, sizeof dmca.sgpname);
+    dm_msgrec = DM_MSGREC{};
+    g_seen.clear();
+    EXPECT_EQ(run({}, false), 1);
+    EXPECT_TRUE(g_seen.empty()) << "the list waited for input";
+    ASSERT_EQ(dm_msgrec.count, 1);
+    EXPECT_EQ(dm_msgrec.numbers[0], 9015);
+    EXPECT_NE(names_shown().find("DMFAIL"), std::string::npos) << names_shown();
+    EXPECT_EQ(dm_mlcur(), nullptr);
+    EXPECT_EQ(ldca.current, nullptr);
+  }
 }
 
 TEST_F(ReqList, OnlyAccessCodesOneAndThreeAreListed) {

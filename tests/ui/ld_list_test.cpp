@@ -779,3 +779,76 @@ TEST_F(LdList, HostLocatorOnAnItemRunsThePickHandler) {
 }
 
 }  // namespace
+
+// The runs of a row (texts two or more blanks apart) start at their columns' cells whatever
+// the font's widths, a run keeping its single blanks; the header's runs start at the cells of
+// its own character size from the rows' margin, so that a header whose columns are those of
+// its rows in that proportion stands over them. An edited row's runs are all replaced.
+TEST_F(LdList, RowsAndTheirHeaderKeepTheirColumns) {
+  struct Run {
+    std::string text;
+    float x;
+  };
+  auto runs = [](int32_t id) {
+    std::vector<Run> r;
+    StructElement el;
+    for (int32_t e = 1; struct_element(id, e, el); ++e)
+      if (el.type == PHIGS_EL_X_TEXT16 && !el.reals.empty())
+        r.push_back({struct_text16(el), el.reals[0]});
+    return r;
+  };
+  const int32_t w = 24;
+  tab.width = w;
+  tab.text.assign(2 * w, ' ');
+  const std::string row1 = "00001 root   PLOTTER A", row2 = "  7    x";
+  std::copy(row1.begin(), row1.end(), tab.text.begin());
+  std::copy(row2.begin(), row2.end(), tab.text.begin() + w);
+  tab.attr.assign(2, 0);
+  LST_REC* r = init();
+  static const char head[] = "REQ   USER    KIND   ";
+  int32_t st = -1;
+  ld_mktitle(1, 21, head, st);
+  ASSERT_EQ(st, 0);
+  r->items = tab.text.data();
+  r->attrs = tab.attr.data();
+  r->count = 2;
+  r->width = w;
+  r->flags |= LD_ATEND;
+  ld_drawrows(r, st);
+  ASSERT_EQ(st, 0);
+  ld_drawtitle(r, st);
+  ASSERT_EQ(st, 0);
+  // Where each run must start: its first column's cell from the margin.
+  auto at = [&](int32_t column, float cell) { return r->left + static_cast<float>(column) * cell; };
+  const float tcell = r->cw * r->tch / r->ch;
+  const std::vector<std::pair<std::string, float>> want_rows = {{"00001 root", at(0, r->cw)},
+                                                                {"PLOTTER A", at(13, r->cw)},
+                                                                {"7", at(2, r->cw)},
+                                                                {"x", at(7, r->cw)}};
+  const std::vector<std::pair<std::string, float>> want_head = {
+      {"REQ", at(0, tcell)}, {"USER", at(6, tcell)}, {"KIND", at(14, tcell)}};
+  auto check = [](const std::vector<Run>& got,
+                  const std::vector<std::pair<std::string, float>>& want) {
+    for (const auto& [text, x] : want) {
+      const auto it =
+          std::find_if(got.begin(), got.end(), [&](const Run& g) { return g.text == text; });
+      ASSERT_NE(it, got.end()) << text;
+      EXPECT_NEAR(it->x, x, 1e-4f) << text;
+    }
+  };
+  check(runs(r->itemstr), want_rows);
+  check(runs(r->title->strid), want_head);
+  // An edit writes the row's runs anew: none of the old ones is left.
+  const int32_t one = 1;
+  std::string edit = "9  y";
+  edit.resize(w, ' ');
+  ld_settexts(1, &one, edit.c_str(), st);
+  ASSERT_EQ(st, 0);
+  const auto after = runs(r->itemstr);
+  for (const char* gone : {"00001 root", "PLOTTER A"})
+    EXPECT_EQ(
+        std::find_if(after.begin(), after.end(), [&](const Run& g) { return g.text == gone; }),
+        after.end())
+        << gone;
+  check(after, {{"9", at(0, r->cw)}, {"y", at(3, r->cw)}, {"7", at(2, r->cw)}});
+}
