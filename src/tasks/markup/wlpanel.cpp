@@ -107,13 +107,14 @@ void wl_panelmsg(const int32_t& n) {
 
 void wl_paneldel(const int32_t& popup) {
   if (popup == 0) {
-    // The group that ev_popdel clears with 0 is the one of the current key, which need not
-    // be the group of the task's switches: each switch is closed by its number first.
+    // Every pop-up the task shows is one of its switches, so each is closed by its number.
+    // The group that ev_popdel clears with 0 is chosen by the current key: under this task's
+    // key it is the file task's own group (its fit, zoom and hard-copy titles), which the
+    // task never showed and must leave on the bar.
     for (auto& e : wl_panel.pop) {
       if (e[0] != 0) ev_popdel(e[0]);
       put(e, 0, 0, 0);
     }
-    ev_popdel(0);
     return;
   }
   for (int32_t i = 0; i < 4; ++i) {
@@ -128,12 +129,13 @@ void wl_paneldel(const int32_t& popup) {
 
 void wl_panelreset(const int32_t& k) {
   if (k != 1 && k != 2) return;
+  // The switches are closed while the table still names them.
+  if (k == 2) wl_paneldel(0);
   wl_panelstart();
   if (k == 2) {
     ms_clrline(2);
     ms_clrline(3);
     mn_remove(0);
-    ev_popdel(0);
   }
 }
 

@@ -185,6 +185,35 @@ TEST_F(WlPanel, PopupSwitchesAndTheirRemoval) {
   }
 }
 
+TEST_F(WlPanel, ClosingTheSwitchesLeavesTheFileTasksPopups) {
+  // The fit and zoom titles that start-up puts on the bar, where they were found.
+  const int32_t standard[2] = {10003010, 10003011};
+  int32_t before[2][2] = {}, idx = 0, grp = 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    ev_popindex(standard[i], before[i][0], before[i][1]);
+    ASSERT_NE(before[i][0], 0) << standard[i] << " is not on the bar after start-up";
+  }
+  const int32_t words[3] = {ev_popwords[0], ev_popwords[1], ev_popwords[2]};
+  for (int32_t k : {0, 2}) {
+    wl_togcode(10600002, 1);
+    wl_togcode(10600004, 0);
+    if (k == 0)
+      wl_paneldel(0);
+    else
+      wl_panelreset(2);
+    for (int32_t p : {10600002, 10600004}) {
+      ev_popindex(p, idx, grp);
+      EXPECT_EQ(idx, 0) << p << " is still shown after clearing with " << k;
+    }
+    for (int32_t i = 0; i < 2; ++i) {
+      ev_popindex(standard[i], idx, grp);
+      EXPECT_EQ(idx, before[i][0]) << standard[i] << " after clearing with " << k;
+      EXPECT_EQ(grp, before[i][1]) << standard[i] << " after clearing with " << k;
+    }
+    for (int32_t g = 0; g < 3; ++g) EXPECT_EQ(ev_popwords[g], words[g]) << "group " << g + 1;
+  }
+}
+
 TEST_F(WlPanel, PanelResetClearsTablesAndWithTwoTheScreen) {
   wl_field(1, 600017, 1);
   wl_msgline(2, 600000);
