@@ -415,6 +415,23 @@ void el_puthdr(const ELEM_REF& e, const ELEM_INFO& info) {
   store(e, 2, 0, 8, static_cast<uint32_t>(info.w[7]), false, false);
 }
 
+void el_putdisp(const ELEM_REF& e, const int32_t& disp) {
+  int32_t* rec = nullptr;
+  int32_t* h = el_hdrw(e, &rec);
+  if (h == nullptr) return;
+  uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]);
+  const bool hold = word_bits(w0, 27, 1) != 0;
+  const bool toggle = (disp & 8) != 0;
+  if (toggle) w0 = word_setbits(w0, 27, 1, hold ? 0u : 1u);
+  if (!(hold && !toggle)) w0 = word_setbits(w0, 24, 3, static_cast<uint32_t>(disp & 7));
+  h[EH_TYPE] = static_cast<int32_t>(w0);
+  // The element's own font, width and colours written back change only these: a negative
+  // font's class bits, and the model's mark where el_setwidth sets it.
+  if (el_fontof(e) < 0) store(e, 1, 30, 2, 3u, false, false);
+  const uint32_t w1 = static_cast<uint32_t>(h[EH_ATTR]);
+  if (!(static_cast<int32_t>(w1 & 255u) == el_getwidth(e) && word_bits(w1, 8, 1) == 0)) mark(rec);
+}
+
 // ---- Setters with a type test ------------------------------------------------
 
 void el_setfont_chk(const int32_t& v, const ELEM_REF& e, int32_t& status) {

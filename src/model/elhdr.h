@@ -175,6 +175,9 @@ void el_setpatwidth(const int32_t& v, const ELEM_REF& e);
 void el_setpatval(const double& v, const ELEM_REF& e, int32_t& status);
 void el_setattrs(const int32_t& a, const ELEM_REF& e);
 void el_puthdr(const ELEM_REF& e, const ELEM_INFO& info);
+// el_puthdr of the element's own header with display state disp (bit 8: toggle bit 27),
+// without unpacking it first.
+void el_putdisp(const ELEM_REF& e, const int32_t& disp);
 
 // Setters with a type test (status 12: the element does not carry the field).
 void el_setfont_chk(const int32_t& v, const ELEM_REF& e, int32_t& status);

@@ -12,6 +12,7 @@
 #include "datatran/export/dtprop.h"
 #include "datatran/export/dtputtext.h"
 #include "model/elarray.h"
+#include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/names.h"
 #include "model/propblk.h"
@@ -98,12 +99,11 @@ bool dt_hasvalues(const ELEM_REF& elem, const int32_t& need, int32_t& status) {
 }
 
 void dt_markdone(const ELEM_REF& elem, const int32_t& recno) {
-  ELEM_INFO info{};
-  int32_t count = 0, st = 0;
-  el_unpack(elem, info, count);
+  // The record number as property sub-record 5, then the handled display state written
+  // into the header as it stands (no unpack and rewrite of its other fields).
+  int32_t st = 0;
   el_putsub(elem, 5, 0, 0, 1, &recno, st);
-  info.w[2] = recno != 0 ? 15 : 14;
-  el_puthdr(elem, info);
+  el_putdisp(elem, recno != 0 ? 15 : 14);
 }
 
 void dt_elemcount(const ELEM_REF& elem, const int32_t& recno) {

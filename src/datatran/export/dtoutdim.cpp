@@ -139,12 +139,10 @@ bool linked_points(const ELEM_REF& elem, std::vector<double>& pts, int32_t& n) {
   return st == 0 && n >= 0;
 }
 
-// The display flag of an element's header: 1 unless its display state reads 8.
+// The display flag of an element's header: 1 unless its display state reads 8 (state 0
+// with the hold bit), read from the header word without unpacking it.
 int32_t disp_flag(const ELEM_REF& e) {
-  ELEM_INFO x{};
-  int32_t count = 0;
-  el_unpackx(e, x, count);
-  return x.w[2] == 8 ? 0 : 1;
+  return el_getdisp(e) == 0 && el_getbit27(e) != 0 ? 0 : 1;
 }
 
 // The approximation layer's name blank-padded to 40 characters.

@@ -208,12 +208,18 @@ void dimension(int32_t code, const int32_t& msg, const ELEM_REF& elem, const ELE
 
 void dt_outelem(const ELEM_REF& elem, int32_t& status) {
   status = 0;
-  int32_t recno = 0, count = 0;
+  int32_t recno = 0, count = 0, type = 0, sub = 0;
+  el_gettypes(elem, type, sub);
+  const Row* row = find_row(type, sub);
+  if (row == nullptr || row->act == Act::skip) return;
+  // An element that is only marked needs no more of its header than its type.
+  if (row->act == Act::mark) {
+    dt_markdone(elem, recno);
+    return;
+  }
   ELEM_INFO info{};
   el_unpack(elem, info, count);
   replace_font(elem, info);
-  const Row* row = find_row(info.w[0], info.w[1]);
-  if (row == nullptr || row->act == Act::skip) return;
   int32_t msg = row->msg;
   if (row->act == Act::layers) {
     // Counted for the layer table; the layer pass writes its record.

@@ -103,10 +103,9 @@ void dt_outusage(int32_t& status) {
 
 void dt_outlayer(const ELEM_REF& elem, int32_t& status) {
   status = 0;
-  ELEM_INFO info{};
-  int32_t count = 0;
-  el_unpack(elem, info, count);
-  const int32_t type = info.w[0], sub = info.w[1];
+  // Most elements are not layers: their type alone is read.
+  int32_t type = 0, sub = 0;
+  el_gettypes(elem, type, sub);
   int32_t kind = 0, msg = 0;
   if ((type == 3012 || type == 17000) && (sub == 0 || sub == 1)) {
     kind = sub == 0 ? 108 : 109;
@@ -126,7 +125,9 @@ void dt_outlayer(const ELEM_REF& elem, int32_t& status) {
   int32_t code = 0;
   dt_getrec(kind, msg, code, status);
   if (status != 0) return;
-  int32_t recno = 0;
+  ELEM_INFO info{};
+  int32_t count = 0, recno = 0;
+  el_unpack(elem, info, count);
   dt_outlyrrec(code, msg, elem, info, count, recno, status);
 }
 

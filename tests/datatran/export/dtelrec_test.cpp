@@ -428,3 +428,69 @@ TEST_F(DtElRecTest, ViewNameWordFromTheFirstNonBlankCharacter) {
 }
 
 }  // namespace
+
+// The handled mark as the unpack-and-rewrite sequence wrote it: the header and the property
+// sub-record read back word for word the same from twin elements, and the model's modified
+// flag the same, over types, fonts (negative and patterned), width forms, the hold bit, a
+// second mark, and both record numbers.
+TEST_F(DtElRecTest, HandledMarkMatchesTheUnpackAndRewrite) {
+  auto old_mark = [](const ELEM_REF& e, int32_t rec) {
+    ELEM_INFO info{};
+    int32_t count = 0, st = 0;
+    el_unpack(e, info, count);
+    el_putsub(e, 5, 0, 0, 1, &rec, st);
+    info.w[2] = rec != 0 ? 15 : 14;
+    el_puthdr(e, info);
+  };
+  struct Case {
+    int32_t type, sub, font, width, colour, b2, b3;
+    bool hold, pattern, twice;
+    bool noclass = false;  // font class bits cleared under a negative font
+  };
+  const std::vector<Case> cases = {
+      {1, 0, 0, 0, 0, 0, 0, false, false, false},    {2, 0, 7, 3, 5, 1, 2, false, false, false},
+      {2, 0, -3, 1, -2, 0, 0, false, false, false},  {2, 0, 25, 2, 0, 0, 0, false, false, false},
+      {2, 0, 0, 0, 0, 0, 0, true, false, false},     {2, 0, 4, 2, 0, 0, 0, false, true, false},
+      {1002, 0, 0, 7, 0, 0, 0, false, false, false}, {3014, 2, 0, 0, 0, 0, 0, false, false, true},
+      {3, 2, 2, 4, 7, 3, 4, true, false, true},
+      {2, 0, -5, 2, 0, 0, 0, false, false, false, true},
+  };
+  const std::vector<double> v = {1, 2, 3, 4, 5};
+  int32_t* rec = md_recptr(md_curhdl());
+  ASSERT_NE(rec, nullptr);
+  for (const int32_t number : {0, 4711}) {
+    for (size_t k = 0; k < cases.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "case " << k << " record " << number);
+      const Case& c = cases[k];
+      ELEM_REF twin[2];
+      for (ELEM_REF& e : twin) {
+        e = make(c.type, c.sub, v, c.font, c.width, c.colour, c.b2, c.b3);
+        if (c.hold) el_setbit27(1, e);
+        if (c.pattern) el_setpatwidth(3, e);
+        if (c.noclass) el_hdrw(e)[EH_ATTR] &= 0x3FFFFFFF;
+      }
+      uint32_t flags[2];
+      for (int t = 0; t < 2; ++t) {
+        for (int n = 0; n < (c.twice ? 2 : 1); ++n) {
+          rec[MR_FLAGS] = static_cast<int32_t>(static_cast<uint32_t>(rec[MR_FLAGS]) & 0xFFFF00FFu);
+          if (t == 0)
+            old_mark(twin[t], number + n);
+          else
+            dt_markdone(twin[t], number + n);
+        }
+        flags[t] = static_cast<uint32_t>(rec[MR_FLAGS]) & 0xFF00u;
+      }
+      EXPECT_EQ(flags[0], flags[1]);
+      for (const int w : {EH_TYPE, EH_ATTR, EH_COLR})
+        EXPECT_EQ(el_hdrc(twin[0])[w], el_hdrc(twin[1])[w]) << "header word " << w;
+      const int32_t* a = el_datablk(twin[0]);
+      const int32_t* b = el_datablk(twin[1]);
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(b, nullptr);
+      ASSERT_EQ(a[0], b[0]);
+      // A word naming the element itself names each twin.
+      for (int32_t i = 1; i < a[0]; ++i)
+        if (a[i] != twin[0].off || b[i] != twin[1].off) EXPECT_EQ(a[i], b[i]) << "data word " << i;
+    }
+  }
+}

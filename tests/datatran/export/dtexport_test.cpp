@@ -424,4 +424,56 @@ TEST_F(DtExportStream, LayersAndAPatternListPart) {
   EXPECT_TRUE(table);
 }
 
+// A mixed model of points, attributed lines, marked-only elements, layers and a second main
+// view, exported twice (the second run meets elements marked by the first): the words of both
+// runs equal those the export wrote when the handled mark was an unpack and rewrite of the
+// whole header, kept in golden/mixed_export.words (the actual words are left in the test
+// temporary directory when they differ).
+TEST_F(DtExportStream, AMixedModelWritesTheWordsOfTheRewritingMark) {
+  int32_t st = 0, id = 0;
+  auto make = [&](int32_t type, int32_t sub, std::vector<double> v, int32_t font = 0,
+                  int32_t width = 0, int32_t colour = 0) {
+    const int32_t d[8] = {type, sub, 0, font, width, colour, 0, 0};
+    ELEM_REF e{0, 0};
+    el_newrec(d, static_cast<int32_t>(v.size()), v.empty() ? nullptr : v.data(), id, e, st);
+    EXPECT_EQ(st, 0);
+    return e;
+  };
+  for (int32_t k = 0; k < 6; ++k) point(1.0 + k);
+  const ELEM_REF l1 = make(2, 0, {0, 1, 0, 0, 1}, 7, 3, 5);
+  make(2, 0, {1, 2, 3, 4, 5}, 25, 2, -2);
+  make(2, 0, {2, 2, 3, 3, 1}, 0, 1, 3);
+  for (int32_t k = 0; k < 4; ++k) make(3014, 2, {1.0 + k, 2.0});
+  make(1, 1, {7.5, 8.5});
+  const ELEM_REF layer = make(3012, 0, {});
+  el_insrels(layer, 1, 10000, &l1, st);
+  ASSERT_EQ(st, 0);
+  int32_t vals[5];
+  std::memcpy(vals, "WALLS               ", 20);
+  el_putsub(layer, 3, 0, 0, 5, vals, st);
+  const ELEM_REF a = main_view("A", 100);
+  md_setview(a);
+  point(50.0);
+  make(2, 0, {5, 6, 7, 8, 9}, 3, 4, 1);
+  std::vector<uint32_t> got;
+  for (int pass = 0; pass < 2; ++pass) {
+    const Run r = run(2100);
+    ASSERT_TRUE(r.status == 104 || r.status == 103) << report_text();
+    ASSERT_GT(r.nwords, 0);
+    got.push_back(static_cast<uint32_t>(r.nwords));
+    for (int32_t k = 1; k <= r.nwords; ++k) got.push_back(word(k));
+  }
+  std::vector<uint32_t> want;
+  std::ifstream in(std::string(TAVRIN_SOURCE_DIR) +
+                   "/tests/datatran/export/golden/mixed_export.words");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) want.push_back(static_cast<uint32_t>(std::stoul(line, nullptr, 16)));
+  if (got != want) {
+    std::ofstream out(::testing::TempDir() + "mixed_export.words");
+    for (const uint32_t w : got) out << std::hex << w << '\n';
+  }
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], want[k]) << "word " << k;
+}
+
 }  // namespace

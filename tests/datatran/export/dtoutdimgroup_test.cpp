@@ -135,6 +135,31 @@ TEST_F(DtOutDimGroup, Mode0GroupHoldsFixedWordsComponentsAndClosingWord) {
   EXPECT_EQ(rn, start + 8 + dlen);
 }
 
+// The group's display flag over every display state with and without the hold bit: 0 only
+// where the unpacked header's display word reads 8.
+TEST_F(DtOutDimGroup, DisplayFlagOfTheGroupFollowsTheUnpackedState) {
+  DTEXP.view = 3;
+  for (int32_t disp = 0; disp < 8; ++disp) {
+    for (int32_t hold = 0; hold < 2; ++hold) {
+      SCOPED_TRACE(testing::Message() << "state " << disp << " hold " << hold);
+      const ELEM_REF d = horizontal(3015, 1);
+      int32_t* h = el_hdrw(d);
+      ASSERT_NE(h, nullptr);
+      uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]) & ~(15u << 24);
+      h[EH_TYPE] = static_cast<int32_t>(w0 | (static_cast<uint32_t>(disp) << 24) |
+                                        (static_cast<uint32_t>(hold) << 27));
+      ELEM_INFO x{};
+      int32_t count = 0;
+      el_unpackx(d, x, count);
+      const int32_t flag = x.w[2] == 8 ? 0 : 1;
+      const int32_t start = DTREC.fill;
+      int32_t recno = -1;
+      ASSERT_EQ(run(0, d, recno), 0);
+      EXPECT_EQ(dtimp_test::word(start), hdrw(flag, 5, 8, 3, length(start)));
+    }
+  }
+}
+
 TEST_F(DtOutDimGroup, DatumKindsTakeForm4UnlessTheRecordCodeIs2) {
   for (int32_t code : {0, 1, 2}) {
     for (int32_t kind : {4, 5}) {
