@@ -1340,7 +1340,7 @@ bool background_cover(const Workstation& w, double& x0, double& y0, double& x1, 
 void paint_screen(const Workstation& w, cairo_t* cr) {
   const auto& bg = w.colours[0];
   cairo_set_source_rgb(cr, bg[0], bg[1], bg[2]);
-  double x0, y0, x1, y1;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (!background_cover(w, x0, y0, x1, y1)) {
     cairo_paint(cr);
     return;
