@@ -489,8 +489,11 @@ TEST_F(DtElRecTest, HandledMarkMatchesTheUnpackAndRewrite) {
       ASSERT_NE(b, nullptr);
       ASSERT_EQ(a[0], b[0]);
       // A word naming the element itself names each twin.
-      for (int32_t i = 1; i < a[0]; ++i)
-        if (a[i] != twin[0].off || b[i] != twin[1].off) EXPECT_EQ(a[i], b[i]) << "data word " << i;
+      for (int32_t i = 1; i < a[0]; ++i) {
+        if (a[i] != twin[0].off || b[i] != twin[1].off) {
+          EXPECT_EQ(a[i], b[i]) << "data word " << i;
+        }
+      }
     }
   }
 }
