@@ -869,7 +869,61 @@ void el_setfont_grp(const ELEM_REF& e, const int32_t& font, int32_t& old, int32_
   status = last == -3 ? -3 : seen3 ? 3 : last;
 }
 
+// The copy of a plain element made from its raw header already holds the source's colour,
+// display, font and width words; the full transfer then rewrites each with the value it
+// holds and charges nothing when the types and the three words agree (but for the precision
+// bit), the display state is not 3, the font is a plain one, and the width code is 0 or names
+// a table entry whose value the copy's model finds first at the same entry, in a model that
+// keeps no size count. Only the font class bits are then left to write.
+bool el_attrsheld(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst) {
+  const int32_t* hs = el_hdrc(src);
+  const int32_t* hd = el_hdrc(dst);
+  constexpr uint32_t kNoPrec = 0x7FFFFFFFu;
+  if (((u(hs[EH_TYPE]) ^ u(hd[EH_TYPE])) & kNoPrec) != 0 || hs[EH_ATTR] != hd[EH_ATTR] ||
+      hs[EH_COLR] != hd[EH_COLR])
+    return false;
+  const int32_t type = el_gettype(src);
+  if (type == 0 || type >= 3000 || type == 1002 || type == 2001 || type == 2002) return false;
+  if (el_getdisp(src) == 3) return false;
+  const int32_t font = el_fontof(src);
+  if (font < 0 || font >= 20) return false;
+  int32_t mt = 0, comps = 0, groups = 0;
+  el_getmembers(src, mt, comps, groups);
+  if (mt != 0) return false;
+  el_getmembers(dst, mt, comps, groups);
+  if (mt != 0) return false;
+  const int32_t code = el_getwidthx(src);
+  if (code == 0) return true;
+  const int32_t b2 = el_getbyte2(src), b3 = el_getbyte3(src);
+  if (!((b2 == 0 && b3 == 0) || (b2 == 59 && b3 == 59) || (b2 == 60 && b3 == 60))) return false;
+  if ((flags & 128) != 0 && el_getlink(src) != 0) return false;
+  const int32_t saved = saved_model();
+  int32_t t = 0, entry = 0, c = 0, flag = 0, st = 0;
+  double value = 0.0;
+  md_select(model_of(src));
+  el_widthcode(1, src, t, entry, c, st);
+  if (st == 0) at_entry(1, t, entry, flag, value, st);
+  md_select(model_of(dst));
+  bool same = false;
+  if (st == 0) {
+    int32_t kb = 0, found = 0;
+    mf_kindbit(1, kb);
+    at_getval(1, t, value, found, st);
+    same = kb == 0 && st == 0 && found == entry;
+  }
+  md_select(saved);
+  return same;
+}
+
 void el_copyattr(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst, int32_t& status) {
+  status = 0;
+  if (el_attrsheld(flags, src, dst))
+    el_setw1top(el_fontclass(src) & 3, dst);
+  else
+    el_transattr(flags, src, dst, status);
+}
+
+void el_transattr(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst, int32_t& status) {
   status = 0;
   const int32_t colour = el_getcolor(src);
   const int32_t font = el_getfont(src);

@@ -78,5 +78,9 @@ void el_setwpair(const int32_t& mode, const ELEM_REF& e, const double& value, co
                  const int32_t& b3, int32_t& entry, int32_t& status);
 void el_setfont_grp(const ELEM_REF& e, const int32_t& font, int32_t& old, int32_t& status);
 void el_copyattr(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst, int32_t& status);
+// The full transfer of colour, display, font and width from src onto dst; el_copyattr skips
+// it when el_attrsheld finds that dst already holds all it would write but the font class.
+void el_transattr(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst, int32_t& status);
+bool el_attrsheld(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst);
 
 // Exported in tavrin.h: pccpri, pccsws.

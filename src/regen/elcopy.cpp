@@ -115,12 +115,16 @@ void rg_copytext(const int32_t& desc, const ELEM_REF& src, const ELEM_REF& copy,
     ELEM_REF conv{0, 0};
     mf_txtfix2(copy.hdl, rec, conv, st);
     if (st == -1) {
+      if ((desc & RG_CPTEXTLATE) != 0) from_w29();
       status = -1;
       return;
     }
     number = mf_txtlen(conv);
   }
   mf_txtfix(copy, number, st);
+  // A copy whose body left it no text record takes the current one when the source's is
+  // not in the copy's model, as the body's step would have given it.
+  if (st == 201 && (desc & RG_CPTEXTLATE) != 0) from_w29();
 }
 
 namespace {
@@ -145,10 +149,12 @@ void el_copyrec(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32_
   const ELEM_REF s{src.hdl == 0 ? entry : src.hdl, src.off};
   ELEM_REF owner{0, 0};
   int32_t otype[2] = {0, 0};
+  bool plain = false;
   if (s.off == 0 || !el_reflive(s) || el_gettype(s) == 0) {
     status = 1;
   } else {
-    if (!bare(s)) txt_owner(s, owner, otype);
+    plain = bare(s);
+    if (!plain) txt_owner(s, owner, otype);
     if ((otype[0] != 0 && otype[0] != 3011 && (desc & RG_CPOWNED) == 0) || rg_copybusy(s))
       status = 10;
   }
@@ -157,9 +163,15 @@ void el_copyrec(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32_
     int32_t ov = 0;
     gtovmd(&ov);
     if ((desc & RG_CPSRCMDL) != 0 || ((desc & RG_CPOVMODE) != 0 && ov == 2)) md_select(s.hdl);
-    switch (el_refkindof(el_gettype(s))) {
+    // A plain source outside the overlay mode: nothing follows the body's text step, and
+    // that step makes no record in the copy's model, so the one text step below gives the
+    // copy its record.
+    const int32_t kind = el_refkindof(el_gettype(s));
+    const bool late = plain && kind == 0 && md_ctl.ovmode == 0;
+    const int32_t body = late ? desc | RG_CPTEXTLATE : desc & ~RG_CPTEXTLATE;
+    switch (kind) {
       case 0:
-        el_copybody(desc, s, copy, status);
+        el_copybody(body, s, copy, status);
         break;
       case 1:
         el_copydeep(desc, s, copy, status);
@@ -168,8 +180,7 @@ void el_copyrec(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32_
         el_copycont(s, copy, status);
         break;
     }
-    if (status == 0 && copy.off != 0) rg_copytext(desc, s, copy, status);
-    const bool plain = bare(s);
+    if (status == 0 && copy.off != 0) rg_copytext(body, s, copy, status);
     if (status == 0 && copy.off != 0 && !plain) {
       int32_t code = 0, sub = 0, st = 0;
       mf_dvrec1(3, s, copy, code, sub, st);

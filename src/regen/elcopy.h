@@ -16,6 +16,8 @@ constexpr int32_t RG_CPSRCMDL = 8;   // source model current during the copy
 constexpr int32_t RG_CPRELS = 16;    // the copy joins the relation lists of the source's relations
 constexpr int32_t RG_CPATTR = 128;   // kept in the copy flag word for the attribute transfer
 constexpr int32_t RG_CPTEXT29 = 256; // the copy takes the text record of model record word 29
+// The body leaves the text record to the copy's own text step.
+constexpr int32_t RG_CPTEXTLATE = 512;
 
 // The copy flag word: the descriptor's bit 128 for the duration of a copy.
 extern int32_t rg_copyflag;
@@ -37,7 +39,9 @@ void el_copyrec5(const ELEM_REF& src, int32_t& owner, ELEM_REF& copy, int32_t& s
 
 // The text-record step of a copy: with bit 256 (or when the source has no record of its
 // own) the record that model record word 29 designates, else the source's record (converted
-// when either model is a symbol model). Status 0, or -1 when the conversion fails.
+// when either model is a symbol model); with bit 512 the copy has no record yet, and one
+// of the source's that is not in the copy's model gives way to word 29's. Status 0, or -1
+// when the conversion fails.
 void rg_copytext(const int32_t& desc, const ELEM_REF& src, const ELEM_REF& copy, int32_t& status);
 
 // The sources whose copy is under way: a copy of an element that is already being copied

@@ -412,7 +412,8 @@ void el_copybody(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32
       if (st == 1) status = 401;
     }
   }
-  if (status == 0 && made.off != 0) rg_copytext(RG_CPTEXT29, src, made, status);
+  if (status == 0 && made.off != 0 && (desc & RG_CPTEXTLATE) == 0)
+    rg_copytext(RG_CPTEXT29, src, made, status);
   if (status == 0 && made.off != 0 && el_hasprop(src) != 0) {
     int32_t code = 0, sub = 0, st = 0;
     mf_dvrec1(3, src, made, code, sub, st);

@@ -16,13 +16,15 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/mdrec.h"
 #include "model/mkrec.h"
 #include "model/names.h"
 #include "model/propblk.h"
 #include "model/vsrel.h"
+#include "modelfile/copy/mfrelink.h"
+#include "modelfile/mflayer.h"
 #include "modelfile/mfnames.h"
 #include "modelfile/mfrectbl.h"
-#include "modelfile/copy/mfrelink.h"
 #include "modelfile/mfstore.h"
 #include "modelfile/pattern_fixture.h"
 #include "regen/afrec.h"
@@ -570,4 +572,80 @@ TEST_F(ElCopy, TheDisplayStepMovesACopyToTheTemporaryKind) {
   int32_t mode = 2;
   update(&mode);
   EXPECT_FALSE(alive(a)) << "the next update pass deletes it";
+}
+
+namespace {
+
+// A layer record of this name in the current model; its list index.
+int32_t new_layer(const char* name) {
+  std::vector<TEXT16> t;
+  for (const char* p = name; *p != 0; ++p) t.push_back(TEXT16::of(static_cast<unsigned char>(*p)));
+  t.push_back(TX_END);
+  int32_t out = -1, st = 0;
+  mf_txtnew(0, t.data(), out, st);
+  EXPECT_EQ(st, 0) << name;
+  return out;
+}
+
+}  // namespace
+
+// A plain element's copy runs one text step: its layer is the one that the body's step and
+// then the copy's own step gave it, for sources on each layer (or none) and each current
+// layer, into the same model and into one that lacks the source's layer.
+TEST_F(ElCopy, APlainCopyTakesItsLayerInOneStep) {
+  md_ctl.ovmode = 0;
+  int32_t st = 0;
+  mf_txtmklist(st);
+  ASSERT_EQ(st, 0);
+  const int32_t a = new_layer("WALLS"), b = new_layer("PIPES");
+  const int32_t other = single_model();
+  ASSERT_NE(other, 0);
+  mf_txtmklist(st);
+  ASSERT_EQ(st, 0);
+  md_select(h);
+  int32_t cases = 0;
+  for (int32_t target : {h, other}) {
+    for (int32_t on : {-1, 0, a, b}) {
+      for (int32_t cur : {0, a, b}) {
+        for (int32_t desc : {0, RG_CPOWNED}) {
+          md_select(h);
+          const ELEM_REF e = mk(2, 0, {0.0, 1.0, 2.0, -3.0, 4.0});
+          if (on >= 0) {
+            mf_txtfix(e, on, st);
+            ASSERT_EQ(st, 0);
+          } else {
+            const ELEM_REF rec = mf_txtlink(e);
+            if (rec.off != 0) el_unlinkpair(70, e, rec, st);
+          }
+          md_select(target);
+          ELEM_REF now{0, 0};
+          mf_txtcur(cur, now);
+          if (now.off == 0) mf_txtcur(0, now);
+          int32_t idx = now.off == 0 ? 0 : mf_txtlen(now);
+          md_setw29(idx, now, st);
+          const std::string what = "target " + std::to_string(target) + " layer " +
+                                   std::to_string(on) + " current " + std::to_string(cur);
+          // The old sequence: the body with its own text step, then the copy's step.
+          ELEM_REF old{0, 0};
+          int32_t so = -1;
+          el_copybody(desc, e, old, so);
+          ASSERT_EQ(so, 0) << what;
+          rg_copytext(desc, e, old, so);
+          ELEM_REF c{0, 0};
+          int32_t sc = -1;
+          el_copyrec(desc, e, c, sc);
+          ASSERT_EQ(sc, so) << what;
+          ASSERT_NE(c.off, 0) << what;
+          const ELEM_REF lo = mf_txtlink(old), lc = mf_txtlink(c);
+          EXPECT_EQ(lc.off, lo.off) << what;
+          EXPECT_EQ(el_getbits28(c), el_getbits28(old)) << what;
+          ++cases;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(cases, 48);
+  md_select(h);
+  EXPECT_EQ(md_check(h), "");
+  EXPECT_EQ(md_check(other), "");
 }
