@@ -26,6 +26,13 @@ void expect_same(const GapStore<Val>& g, const std::vector<Val>& v) {
   for (const Val& s : g) walked.push_back(s);
   EXPECT_EQ(walked, v);
   EXPECT_EQ(g.to_vector(), v);
+  std::vector<Val> by_runs;
+  for (size_t k = 0; k < g.run_count(); ++k) {
+    const auto vals = g.values(k);
+    EXPECT_FALSE(vals.empty()) << "run " << k;
+    by_runs.insert(by_runs.end(), vals.begin(), vals.end());
+  }
+  EXPECT_EQ(by_runs, v);
 }
 
 TEST(GapStoreTest, MixedEditsMatchAVector) {
@@ -299,8 +306,13 @@ void for_each_run(const Cut& g, F f) {
 void expect_runs(const Cut& g, const std::vector<Val>& v,
                  std::map<uint64_t, std::vector<Val>>& seen) {
   size_t at = 0, runs = 0;
+  size_t run = 0;
   for_each_run(g, [&](size_t first, size_t last, uint64_t version) {
     ASSERT_EQ(first, at);
+    const auto vals = g.values(run++);
+    ASSERT_TRUE(std::equal(vals.begin(), vals.end(), v.begin() + static_cast<std::ptrdiff_t>(first),
+                           v.begin() + static_cast<std::ptrdiff_t>(last)))
+        << "run at " << first;
     ASSERT_GT(last, first);
     ASSERT_LE(last - first, RunKeys::kRun);
     const std::vector<Val> values(v.begin() + static_cast<std::ptrdiff_t>(first),
@@ -491,6 +503,12 @@ void play(const EditPlan& plan) {
         ASSERT_EQ(r.first, at) << "step " << step << " run " << k;
         ASSERT_GT(r.last, r.first);
         ASSERT_LE(r.last - r.first, N);
+        // The run's values are the model's at its positions.
+        const auto vals = g.values(k);
+        ASSERT_TRUE(std::equal(vals.begin(), vals.end(),
+                               v.begin() + static_cast<std::ptrdiff_t>(r.first),
+                               v.begin() + static_cast<std::ptrdiff_t>(r.last)))
+            << "step " << step << " run " << k;
         if (k > 0) {
           ASSERT_GT(r.last - g.run(k - 1).first, N) << "step " << step << " run " << k;
         }
