@@ -195,7 +195,7 @@ class GapStore {
     Run& run = *runs_[r];
     if constexpr (kKeyed) {
       const KeySlot k = key_of(v);
-      if (k.has && !holds(run, k.key)) add_holder(k.key, &run);
+      if (k.has) add_holder(k.key, &run);
       auto at = lower(run, s);
       for (auto p = at; p != run.keys.end(); ++p) ++p->slot;
       if (k.has) run.keys.insert(at, KeyAt{s, k.key});

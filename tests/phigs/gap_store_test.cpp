@@ -577,5 +577,50 @@ TEST(GapStoreTest, OneKeyAcrossManyRuns) {
   check();
 }
 
+// Many keys, most held once, entered and removed in a scattered order, so that the index's
+// table grows and its entries are taken out between others: every key is still found where
+// a walk finds it.
+TEST(GapStoreTest, ManyKeysEnteredAndRemoved) {
+  Keyed g;
+  std::vector<Val> v;
+  constexpr int kKeys = 3000;
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  auto check = [&] {
+    ASSERT_EQ(g.to_vector(), v);
+    for (int k = 0; k < kKeys; ++k) {
+      ASSERT_EQ(g.find(static_cast<uint64_t>(k), 0), scan(v, k, 0)) << "key " << k;
+      const size_t from = next(static_cast<uint32_t>(v.size() + 1));
+      ASSERT_EQ(g.find(static_cast<uint64_t>(k), from), scan(v, k, from))
+          << "key " << k << " from " << from;
+    }
+  };
+  for (int k = 0; k < 2 * kKeys; ++k) {
+    const size_t at = next(static_cast<uint32_t>(v.size() + 1));
+    const Val x = k % 5 == 4 ? Val{0, k} : Val{1, static_cast<int>(next(kKeys)), k};
+    g.insert(at, x);
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), x);
+  }
+  check();
+  for (int step = 0; step < kKeys; ++step) {  // about a third of the values go
+    const size_t at = next(static_cast<uint32_t>(v.size()));
+    const size_t count = std::min<size_t>(v.size() - at, 1 + next(2) * next(2));
+    g.erase(at, at + count);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(at),
+            v.begin() + static_cast<std::ptrdiff_t>(at + count));
+    if (step % 500 == 0) check();
+  }
+  check();
+  for (size_t p = 0; p < v.size(); p += 3) {
+    const Val x{1, static_cast<int>(next(kKeys)), -1};
+    g.replace(p, x);
+    v[p] = x;
+  }
+  check();
+}
+
 }  // namespace
 }  // namespace phigs_test
