@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -68,6 +69,48 @@ class GapStore {
     std::vector<T> vals;
     std::vector<KeyAt> keys;  // the slots of its values that have a key, in order
     size_t index = 0;         // in runs_
+    uint64_t version = 0;
+    mutable std::unique_ptr<RunMemo> memo;  // what a user keeps of the run
+  };
+  // The runs holding a value of one key, in position order: the first in place, more only in
+  // a list of their own, so a key that one run holds costs nothing beyond its entry.
+  class Holders {
+   public:
+    Run* const* begin() const { return more_ ? more_->data() : &one_; }
+    Run* const* end() const {
+      return more_ ? more_->data() + more_->size() : &one_ + (one_ != nullptr ? 1 : 0);
+    }
+    size_t size() const { return static_cast<size_t>(end() - begin()); }
+    bool empty() const { return size() == 0; }
+    void insert(size_t at, Run* run) {
+      if (!more_ && one_ == nullptr) {
+        one_ = run;
+        return;
+      }
+      if (!more_) more_ = std::make_unique<std::vector<Run*>>(1, one_);
+      more_->insert(more_->begin() + static_cast<std::ptrdiff_t>(at), run);
+    }
+    void erase(size_t at) {
+      if (!more_) {
+        one_ = nullptr;
+        return;
+      }
+      more_->erase(more_->begin() + static_cast<std::ptrdiff_t>(at));
+      if (more_->size() == 1) {
+        one_ = more_->front();
+        more_.reset();
+      }
+    }
+    void set(size_t at, Run* run) {
+      if (more_)
+        (*more_)[at] = run;
+      else
+        one_ = run;
+    }
+
+   private:
+    Run* one_ = nullptr;
+    std::unique_ptr<std::vector<Run*>> more_;  // all of them, when more than one
   };
 
  public:
@@ -136,6 +179,8 @@ class GapStore {
       if (s == kRun) {
         new_runs(++r, 1);
         s = 0;
+        // Values added one after another at the end fill this run too.
+        if (r + 1 == runs_.size()) runs_[r]->vals.reserve(kRun);
       } else if (s == 0) {
         new_runs(r, 1);
       } else {
@@ -150,7 +195,7 @@ class GapStore {
     Run& run = *runs_[r];
     if constexpr (kKeyed) {
       const KeySlot k = key_of(v);
-      if (k.has && !holds(run, k.key)) add_holder(k.key, &run);
+      if (k.has) add_holder(k.key, &run);
       auto at = lower(run, s);
       for (auto p = at; p != run.keys.end(); ++p) ++p->slot;
       if (k.has) run.keys.insert(at, KeyAt{s, k.key});
@@ -245,13 +290,13 @@ class GapStore {
       if (k.has) add_holder(k.key, &run);
     }
     run.vals[s] = std::move(v);
-    versions_[r] = ++run_seq_;
+    runs_[r]->version = ++run_seq_;
   }
 
   // Gives the run holding position `pos` a new version, as if its values had changed.
   void touch(size_t pos) {
     if (pos >= size_) return;
-    versions_[locate(pos)] = ++run_seq_;
+    runs_[locate(pos)]->version = ++run_seq_;
   }
 
   // Number of runs, and run k (0..run_count()-1) in position order: its positions
@@ -263,9 +308,11 @@ class GapStore {
     std::unique_ptr<RunMemo>& memo;
   };
   size_t run_count() const { return runs_.size(); }
+  // The values of run k, in position order; good until the next edit.
+  std::span<const T> values(size_t k) const { return runs_[k]->vals; }
   RunRef run(size_t k) const {
     const size_t first = start_of(k);
-    return RunRef{first, first + lens_[k], versions_[k], memos_[k]};
+    return RunRef{first, first + lens_[k], runs_[k]->version, runs_[k]->memo};
   }
 
   // Removes the positions [first, last).
@@ -289,8 +336,8 @@ class GapStore {
     for (size_t r = r1 + 1; r < r2; ++r) release_all(*runs_[r]);
     cut(head, s1, head.vals.size());
     cut(tail, 0, e2);
-    versions_[r1] = ++run_seq_;
-    versions_[r2] = ++run_seq_;
+    runs_[r1]->version = ++run_seq_;
+    runs_[r2]->version = ++run_seq_;
     set_len(r1, head.vals.size());
     set_len(r2, tail.vals.size());
     // The runs between go whole, and so do the two ends when nothing is left of them.
@@ -309,8 +356,6 @@ class GapStore {
     runs_.clear();
     lens_.clear();
     starts_.clear();
-    versions_.clear();
-    memos_.clear();
     valid_ = 0;
     finger_ = npos;
     sums_.clear();
@@ -328,7 +373,7 @@ class GapStore {
     const Run& run = *runs_[r];
     for (auto p = lower(run, from - first); p != run.keys.end(); ++p)
       if (p->key == k) return first + p->slot;
-    const std::vector<Run*>& list = it->second;
+    const Holders& list = it->second;
     auto p = std::upper_bound(list.begin(), list.end(), r,
                               [](size_t at, const Run* x) { return at < x->index; });
     if (p == list.end()) return npos;
@@ -432,12 +477,12 @@ class GapStore {
   void grew(size_t r, size_t n) {
     set_len(r, lens_[r] + n);
     size_ += n;
-    versions_[r] = ++run_seq_;
+    runs_[r]->version = ++run_seq_;
     invalidate_from(r + 1);
   }
   void shrank(size_t r, size_t n) {
     set_len(r, lens_[r] - n);
-    versions_[r] = ++run_seq_;
+    runs_[r]->version = ++run_seq_;
     invalidate_from(r + 1);
   }
   // Gives the runs from r on their indices.
@@ -450,11 +495,7 @@ class GapStore {
     for (auto& run : fresh) run = std::make_unique<Run>();
     runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(r),
                  std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    std::vector<std::unique_ptr<RunMemo>> memos(n);
-    memos_.insert(memos_.begin() + static_cast<std::ptrdiff_t>(r),
-                  std::make_move_iterator(memos.begin()), std::make_move_iterator(memos.end()));
-    versions_.insert(versions_.begin() + static_cast<std::ptrdiff_t>(r), n, 0);
-    for (size_t k = r; k < r + n; ++k) versions_[k] = ++run_seq_;
+    for (size_t k = r; k < r + n; ++k) runs_[k]->version = ++run_seq_;
     lens_.insert(lens_.begin() + static_cast<std::ptrdiff_t>(r), n, 0);
     starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(r), n, 0);
     invalidate_from(r);
@@ -470,10 +511,6 @@ class GapStore {
                 lens_.begin() + static_cast<std::ptrdiff_t>(b));
     starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(a),
                   starts_.begin() + static_cast<std::ptrdiff_t>(b));
-    versions_.erase(versions_.begin() + static_cast<std::ptrdiff_t>(a),
-                    versions_.begin() + static_cast<std::ptrdiff_t>(b));
-    memos_.erase(memos_.begin() + static_cast<std::ptrdiff_t>(a),
-                 memos_.begin() + static_cast<std::ptrdiff_t>(b));
     invalidate_from(a);
     renumber(a);
     sums_stale_ = true;
@@ -496,7 +533,7 @@ class GapStore {
     }
     set_len(r, h);
     set_len(r + 1, len - h);
-    versions_[r] = ++run_seq_;
+    runs_[r]->version = ++run_seq_;
     invalidate_from(r + 1);
   }
   // Run r takes in run r + 1.
@@ -516,7 +553,7 @@ class GapStore {
     a.vals.insert(a.vals.end(), std::make_move_iterator(b.vals.begin()),
                   std::make_move_iterator(b.vals.end()));
     set_len(r, a.vals.size());
-    versions_[r] = ++run_seq_;
+    runs_[r]->version = ++run_seq_;
     remove_runs(r + 1, r + 2);
   }
   // Joins run r with its neighbours while two of them fit in one.
@@ -548,25 +585,25 @@ class GapStore {
   }
   static bool before(const Run* a, const Run* b) { return a->index < b->index; }
   void add_holder(uint64_t k, Run* run) {
-    std::vector<Run*>& list = index_[k];
+    Holders& list = index_[k];
     auto p = std::lower_bound(list.begin(), list.end(), run, before);
-    if (p == list.end() || *p != run) list.insert(p, run);
+    if (p == list.end() || *p != run) list.insert(static_cast<size_t>(p - list.begin()), run);
   }
   void drop_holder(uint64_t k, Run* run) {
     auto it = index_.find(k);
     if (it == index_.end()) return;
-    std::vector<Run*>& list = it->second;
+    Holders& list = it->second;
     auto p = std::lower_bound(list.begin(), list.end(), run, before);
-    if (p != list.end() && *p == run) list.erase(p);
+    if (p != list.end() && *p == run) list.erase(static_cast<size_t>(p - list.begin()));
     if (list.empty()) index_.erase(it);
   }
   // Run `to`, which holds no value of key k and lies next to `from`, takes its place.
   void swap_holder(uint64_t k, Run* from, Run* to) {
     auto it = index_.find(k);
     if (it == index_.end()) return;
-    std::vector<Run*>& list = it->second;
+    Holders& list = it->second;
     auto p = std::lower_bound(list.begin(), list.end(), from, before);
-    if (p != list.end() && *p == from) *p = to;
+    if (p != list.end() && *p == from) list.set(static_cast<size_t>(p - list.begin()), to);
   }
   void drop_if_gone(Run& run, uint64_t k) {
     if (!holds(run, k)) drop_holder(k, &run);
@@ -597,16 +634,14 @@ class GapStore {
   std::vector<std::unique_ptr<Run>> runs_;
   std::vector<size_t> lens_;
   mutable std::vector<size_t> starts_;
-  std::vector<uint64_t> versions_;
-  mutable std::vector<std::unique_ptr<RunMemo>> memos_;  // what a user keeps of each run
-  mutable size_t valid_ = 0;                             // starts_[0, valid_) are known
+  mutable size_t valid_ = 0;          // starts_[0, valid_) are known
   mutable size_t finger_ = npos;      // the run of the last look-up, while its start holds
   mutable size_t finger_first_ = 0;   // and its first position
   mutable size_t located_ = 0;        // the first position of the run locate found
   mutable std::vector<size_t> sums_;  // binary indexed tree of lens_
   mutable bool sums_stale_ = true;
   size_t size_ = 0;
-  std::unordered_map<uint64_t, std::vector<Run*>> index_;  // key: the runs holding it
+  std::unordered_map<uint64_t, Holders> index_;  // key: the runs holding it
   uint64_t run_seq_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "phigs/phigs_impl.h"
 
@@ -376,7 +377,12 @@ class Traverser {
     flags(a);
     const ElemStore& el = s->elems();
     if (!runs_on || el.size() <= kPlainWalk) {
-      elements(el, 0, el.size(), a, depth);
+      size_t first = 0;
+      for (size_t i = 0; i < el.run_count(); ++i) {
+        const auto vals = el.values(i);
+        elements(vals, first, a, depth);
+        first += vals.size();
+      }
     } else {
       const size_t count = el.run_count();
       for (size_t i = 0; i < count;) {
@@ -389,10 +395,11 @@ class Traverser {
     path_.pop_back();
   }
 
-  void elements(const ElemStore& el, size_t first, size_t last, Attr& a, int depth) {
-    for (size_t k = first; k < last; ++k) {
-      path_.back().elem = static_cast<int32_t>(k) + 1;
-      element(a, el[k], depth);
+  // The elements of one run, the first of them at position `first`.
+  void elements(std::span<const Elem> run, size_t first, Attr& a, int depth) {
+    for (size_t k = 0; k < run.size(); ++k) {
+      path_.back().elem = static_cast<int32_t>(first + k) + 1;
+      element(a, run[k], depth);
     }
   }
 
@@ -445,7 +452,7 @@ class Traverser {
     held_ = Extent{};
     Attr entry;
     if (!kept) entry = a;
-    elements(el, r.first, r.last, a, depth);
+    elements(el.values(index), r.first, a, depth);
     if (!kept) {
       if (m == nullptr) {
         r.memo = std::make_unique<RunExtent>();

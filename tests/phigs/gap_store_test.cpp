@@ -26,6 +26,13 @@ void expect_same(const GapStore<Val>& g, const std::vector<Val>& v) {
   for (const Val& s : g) walked.push_back(s);
   EXPECT_EQ(walked, v);
   EXPECT_EQ(g.to_vector(), v);
+  std::vector<Val> by_runs;
+  for (size_t k = 0; k < g.run_count(); ++k) {
+    const auto vals = g.values(k);
+    EXPECT_FALSE(vals.empty()) << "run " << k;
+    by_runs.insert(by_runs.end(), vals.begin(), vals.end());
+  }
+  EXPECT_EQ(by_runs, v);
 }
 
 TEST(GapStoreTest, MixedEditsMatchAVector) {
@@ -299,8 +306,13 @@ void for_each_run(const Cut& g, F f) {
 void expect_runs(const Cut& g, const std::vector<Val>& v,
                  std::map<uint64_t, std::vector<Val>>& seen) {
   size_t at = 0, runs = 0;
+  size_t run = 0;
   for_each_run(g, [&](size_t first, size_t last, uint64_t version) {
     ASSERT_EQ(first, at);
+    const auto vals = g.values(run++);
+    ASSERT_TRUE(std::equal(vals.begin(), vals.end(), v.begin() + static_cast<std::ptrdiff_t>(first),
+                           v.begin() + static_cast<std::ptrdiff_t>(last)))
+        << "run at " << first;
     ASSERT_GT(last, first);
     ASSERT_LE(last - first, RunKeys::kRun);
     const std::vector<Val> values(v.begin() + static_cast<std::ptrdiff_t>(first),
@@ -491,6 +503,12 @@ void play(const EditPlan& plan) {
         ASSERT_EQ(r.first, at) << "step " << step << " run " << k;
         ASSERT_GT(r.last, r.first);
         ASSERT_LE(r.last - r.first, N);
+        // The run's values are the model's at its positions.
+        const auto vals = g.values(k);
+        ASSERT_TRUE(std::equal(vals.begin(), vals.end(),
+                               v.begin() + static_cast<std::ptrdiff_t>(r.first),
+                               v.begin() + static_cast<std::ptrdiff_t>(r.last)))
+            << "step " << step << " run " << k;
         if (k > 0) {
           ASSERT_GT(r.last - g.run(k - 1).first, N) << "step " << step << " run " << k;
         }
@@ -556,6 +574,51 @@ TEST(GapStoreTest, OneKeyAcrossManyRuns) {
   check();
   g.erase(5, v.size() - 5);
   v.erase(v.begin() + 5, v.end() - 5);
+  check();
+}
+
+// Many keys, most held once, entered and removed in a scattered order, so that the index's
+// table grows and its entries are taken out between others: every key is still found where
+// a walk finds it.
+TEST(GapStoreTest, ManyKeysEnteredAndRemoved) {
+  Keyed g;
+  std::vector<Val> v;
+  constexpr int kKeys = 3000;
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  auto check = [&] {
+    ASSERT_EQ(g.to_vector(), v);
+    for (int k = 0; k < kKeys; ++k) {
+      ASSERT_EQ(g.find(static_cast<uint64_t>(k), 0), scan(v, k, 0)) << "key " << k;
+      const size_t from = next(static_cast<uint32_t>(v.size() + 1));
+      ASSERT_EQ(g.find(static_cast<uint64_t>(k), from), scan(v, k, from))
+          << "key " << k << " from " << from;
+    }
+  };
+  for (int k = 0; k < 2 * kKeys; ++k) {
+    const size_t at = next(static_cast<uint32_t>(v.size() + 1));
+    const Val x = k % 5 == 4 ? Val{0, k} : Val{1, static_cast<int>(next(kKeys)), k};
+    g.insert(at, x);
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), x);
+  }
+  check();
+  for (int step = 0; step < kKeys; ++step) {  // about a third of the values go
+    const size_t at = next(static_cast<uint32_t>(v.size()));
+    const size_t count = std::min<size_t>(v.size() - at, 1 + next(2) * next(2));
+    g.erase(at, at + count);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(at),
+            v.begin() + static_cast<std::ptrdiff_t>(at + count));
+    if (step % 500 == 0) check();
+  }
+  check();
+  for (size_t p = 0; p < v.size(); p += 3) {
+    const Val x{1, static_cast<int>(next(kKeys)), -1};
+    g.replace(p, x);
+    v[p] = x;
+  }
   check();
 }
 
