@@ -85,7 +85,9 @@ int32_t write_units(const ELEM_REF& e, int32_t pos, std::vector<TEXT16> u, int32
   u.push_back(TX_END);
   const int32_t words = (bytes + 3) / 4;
   std::vector<int32_t> w(static_cast<std::size_t>(words > 0 ? words : 0), 0);
-  std::memcpy(w.data(), u.data(), std::min<std::size_t>(4 * w.size(), sizeof(TEXT16) * u.size()));
+  if (!w.empty()) {
+    std::memcpy(w.data(), u.data(), std::min<std::size_t>(4 * w.size(), sizeof(TEXT16) * u.size()));
+  }
   el_datresize(1, e, pos + words, status);
   if (status == 0 && words > 0) el_putwords(e, words, pos, w.data());
   return bytes;
