@@ -20,6 +20,7 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -163,15 +164,9 @@ class GapStore {
   void insert(size_t pos, T v) {
     if (pos > size_) pos = size_;
     if (runs_.empty()) new_runs(0, 1);
-    size_t r = 0, s = 0;
-    if (pos == size_) {
-      r = runs_.size() - 1;
-      s = lens_[r];
-    } else {
-      r = locate(pos);
-      s = pos - located_;
-      if (s == 0 && r > 0) s = lens_[--r];  // the end of the run in front, not the start of this
-    }
+    auto [r, s] = place(pos);
+    // The end of the run in front, not the start of this one.
+    if (s == 0 && r > 0 && pos < size_) s = lens_[--r];
     // A value put at either end of a full run starts a run of its own (so values added one
     // after another fill their runs); anywhere else the full run is cut in half first.
     size_t cut = npos;
@@ -221,13 +216,7 @@ class GapStore {
     seq.reserve(items.size() + kRun);
     size_t r = runs_.size(), s = 0;
     if (!runs_.empty()) {
-      if (pos == size_) {
-        r = runs_.size() - 1;
-        s = lens_[r];
-      } else {
-        r = locate(pos);
-        s = pos - located_;
-      }
+      std::tie(r, s) = place(pos);
       Run& run = *runs_[r];
       release_all(run);
       seq.insert(seq.end(), std::make_move_iterator(run.vals.begin()),
@@ -432,6 +421,13 @@ class GapStore {
     size_t sum = 0;
     for (size_t i = r; i > 0; i -= i & (~i + 1)) sum += sums_[i];
     return sum;
+  }
+  // The run and slot of position `pos` (0..size(), the end being the last run's end); the
+  // store holds a run.
+  std::pair<size_t, size_t> place(size_t pos) const {
+    if (pos == size_) return {runs_.size() - 1, lens_.back()};
+    const size_t r = locate(pos);
+    return {r, pos - located_};
   }
   // The run holding position `pos` (< size()); its first position is left in located_.
   size_t locate(size_t pos) const {
