@@ -1,4 +1,5 @@
 // End to end: the built host program and libTAVRIN.so on a temporary installation.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ipc.h>
 #include <sys/msg.h>
@@ -64,6 +65,12 @@ class HostTest : public ::testing::Test {
     if (const int q = msgget(kKey, 0); q >= 0) msgctl(q, IPC_RMID, nullptr);
     std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/installation", root.path,
                           std::filesystem::copy_options::recursive);
+    // The copy's time stamps are fixed, as the journeys' scripts fix them, so that a list
+    // showing a model's time shows what the golden pictures show.
+    const time_t stamp = 1767355200;  // 2 January 2026, 12:00 UTC
+    const struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root.path))
+      utimensat(AT_FDCWD, e.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
     std::filesystem::create_directory(outdir.path + "/pictures");
   }
 
@@ -128,7 +135,7 @@ TEST_F(HostTest, ASampleDrawingOpenedAtStartUpIsInThePicture) {
   const HostRun plain = run(script, "--fbo 2");
   ASSERT_EQ(plain.status, 0) << plain.err;
   const std::string empty = read_file(outdir.path + "/pictures/drawing.png");
-  const HostRun opened = run(script, "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
+  const HostRun opened = run(script, "--fbo 2 --open '" + (root / "Drawings/draft/parts/sample.rvd") + "'");
   ASSERT_EQ(opened.status, 0) << opened.err;
   const std::string shown = read_file(outdir.path + "/pictures/drawing.png");
   ASSERT_FALSE(shown.empty());
@@ -142,7 +149,7 @@ TEST_F(HostTest, ASampleDrawingOpenedAtStartUpIsInThePicture) {
 // status and the text of the message the engine showed; the script still runs, and the
 // host ends with status 1 unless the script expects that status.
 TEST_F(HostTest, AFailedOpenSaysSo) {
-  const std::string sample = read_file(root / "Drawings/sample.rvd");
+  const std::string sample = read_file(root / "Drawings/draft/parts/sample.rvd");
   ASSERT_GT(sample.size(), 1000u);
   std::string damaged = sample;
   for (std::size_t i = 112; i < damaged.size(); ++i) damaged[i] = static_cast<char>(0xA5);
@@ -210,7 +217,7 @@ TEST_F(HostTest, AFailedOpenSaysSo) {
   }
   // A file that is read: no line, and "expect open 0" holds.
   const HostRun good =
-      run("expect open 0\n" + script, "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
+      run("expect open 0\n" + script, "--fbo 2 --open '" + (root / "Drawings/draft/parts/sample.rvd") + "'");
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(good.err.find("cannot open"), std::string::npos) << good.err;
   EXPECT_FALSE(ipc_left());
@@ -390,7 +397,7 @@ TEST_F(HostTest, TheDialogsOfKey23RunOnTheSampleInstallation) {
       read_file(std::string(TAVRIN_SOURCE_DIR) + "/tests/host/dialogs.script");
   ASSERT_FALSE(script.empty());
   const HostRun r =
-      run_as("timeout 300 ", script, "--open '" + (root / "Drawings/sample.rvd") + "'");
+      run_as("timeout 300 ", script, "--open '" + (root / "Drawings/draft/parts/sample.rvd") + "'");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(session_errors(r.err), "") << "the session writes no error line";
   for (const std::string& name : picture_names(script))
@@ -491,7 +498,7 @@ TEST_F(HostTest, MenuItemsArePickedByTheirTextAndTheScreenIsChecked) {
   ASSERT_GT(zoom, 0);
   ASSERT_GT(pan, 0);
   ASSERT_GT(words, 0);
-  const std::string open = "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'";
+  const std::string open = "--fbo 2 --open '" + (root / "Drawings/draft/parts/sample.rvd") + "'";
   const std::string view =
       "# the view task's \"mode menu\n  # \"\n"
       "key 29\nmotion 120 240\n";
@@ -567,7 +574,7 @@ int pixels_apart(const std::string& a_png, const std::string& b_png, int top) {
 // which draws the window's models again, changes nothing in the windows (the message lines
 // above them show other texts).
 TEST_F(HostTest, AViewAtANewScaleIsTheSameBeforeAndAfterAnOverview) {
-  const std::string open = "--open '" + (root / "Drawings/sample.rvd") + "'";
+  const std::string open = "--open '" + (root / "Drawings/draft/parts/sample.rvd") + "'";
   const std::string zoom = "menu-pick \"Zoom\"\nlocate-press 540 200\nlocate-release 540 200\n";
   const std::string four = "menu-pick \"Layouts\"\npick-press 956 581\npick-release 956 581\n";
   struct Case {
@@ -699,7 +706,7 @@ TEST_P(JourneyTest, PlaysAndMatchesItsGoldenPictures) {
   const std::string cmd =
       "cd '" + root.path + "' && ZLD_ROOT='" + root.path + "' ZLD_IPCKEY=" + std::to_string(kKey) +
       " timeout 300 '" + std::string(TAVRIN_BINARY_DIR) +
-      "/host/tavrin-host' --open Drawings/sample.rvd --out '" + outdir.path + "/pictures' '" +
+      "/host/tavrin-host' --open Drawings/draft/parts/sample.rvd --out '" + outdir.path + "/pictures' '" +
       script + "' >'" + (outdir / "out.txt") + "' 2>'" + (outdir / "err.txt") + "'";
   const int rc = std::system(cmd.c_str());
   const std::string out = read_file(outdir / "out.txt"), err = read_file(outdir / "err.txt");
