@@ -598,6 +598,48 @@ TEST_F(HostTest, AViewAtANewScaleIsTheSameBeforeAndAfterAnOverview) {
   }
 }
 
+// The dot grid of the sample drawing lies above the middle of the sheet. A view moved at its
+// scale (panned, turned or recalled) brings dots into the window that its last full draw did
+// not make: they are there at once, as switching the Overview on and off (which draws the
+// window's models again) shows them.
+TEST_F(HostTest, AViewMovedAtItsScaleShowsTheWholeGridAsAFreshDrawDoes) {
+  const std::string open = "--open '" + (root / "Drawings/sample.rvd") + "'";
+  const std::string zoom = "menu-pick \"Zoom\"\nlocate-press 540 200\nlocate-release 540 200\n";
+  const std::string four = "menu-pick \"Layouts\"\npick-press 956 581\npick-release 956 581\n";
+  const auto pan = [](int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    return "menu-pick \"Pan\"\nlocate-press " + at + "\nlocate-release " + at + "\n";
+  };
+  struct Case {
+    const char* what;
+    std::string steps;
+  } cases[] = {
+      {"a pan up", zoom + pan(540, 100)},
+      {"a pan to the right", zoom + pan(900, 300)},
+      {"two pans", zoom + pan(300, 600) + pan(700, 100)},
+      {"a turn", zoom + "menu-pick \"Rotate\"\nlocate-press 900 250\nlocate-release 900 250\n"},
+      {"a stored view recalled",
+       zoom + pan(540, 100) + "menu-pick \"Store\"\nmenu-pick \"2\"\n" + pan(540, 700) +
+           "menu-pick \"2\"\n"},
+      {"a pan in four windows", four + zoom + pan(540, 100)},
+  };
+  // The rows of the message lines above the windows.
+  constexpr int kBand = 47;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HostRun r = run("expect state 2\nkey 29\nexpect key 29\n" + c.steps +
+                              "picture before.png\nmenu-pick \"Overview\"\n"
+                              "menu-pick \"Overview\"\npicture after.png\nkey 34\n"
+                              "expect state 3\n",
+                          open);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(session_errors(r.err), "");
+    EXPECT_EQ(pixels_apart(outdir.path + "/pictures/before.png",
+                           outdir.path + "/pictures/after.png", kBand),
+              0);
+  }
+}
+
 // ---- journeys ---------------------------------------------------------------------------
 
 namespace {
