@@ -56,6 +56,31 @@ std::string session_errors(const std::string& err) {
 #endif
 }
 
+// Pixels that differ between two pictures of one size below their first top rows (-1 when
+// one cannot be read or the sizes differ).
+int pixels_apart(const std::string& a_png, const std::string& b_png, int top) {
+  cairo_surface_t* a = cairo_image_surface_create_from_png(a_png.c_str());
+  cairo_surface_t* b = cairo_image_surface_create_from_png(b_png.c_str());
+  int bad = -1;
+  if (cairo_surface_status(a) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_status(b) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
+    if (w == cairo_image_surface_get_width(b) && h == cairo_image_surface_get_height(b) && h > top)
+      bad = golden_differing(cairo_image_surface_get_data(a) + top * sa, sa,
+                             cairo_image_surface_get_data(b) + top * sb, sb, w, h - top, 0);
+  }
+  cairo_surface_destroy(a);
+  cairo_surface_destroy(b);
+  return bad;
+}
+
+// The view task's zoom by a position above the middle, and the layout of four windows.
+const std::string kZoom = "menu-pick \"Zoom\"\nlocate-press 540 200\nlocate-release 540 200\n";
+const std::string kFour = "menu-pick \"Layouts\"\npick-press 956 581\npick-release 956 581\n";
+
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,6 +101,23 @@ class HostTest : public ::testing::Test {
 
   HostRun run(const std::string& script, const std::string& options = "") {
     return run_as("", script, options);
+  }
+
+  // Pixels of the windows that differ between the picture after the view task's steps on the
+  // sample drawing and the one after the Overview is switched on and off (which draws the
+  // windows' models again); the message lines above the windows show other texts.
+  int apart_after_overview(const std::string& steps) {
+    const HostRun r = run("expect state 2\nkey 29\nexpect key 29\n" + steps +
+                              "picture before.png\nmenu-pick \"Overview\"\n"
+                              "menu-pick \"Overview\"\npicture after.png\nkey 34\n"
+                              "expect state 3\n",
+                          "--open '" + (root / "Drawings/draft/parts/sample.rvd") + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(session_errors(r.err), "");
+    // The rows of the message lines above the windows.
+    constexpr int kBand = 47;
+    return pixels_apart(outdir.path + "/pictures/before.png", outdir.path + "/pictures/after.png",
+                        kBand);
   }
 
   // prefix: a command that runs the host (empty: the host itself).
@@ -545,63 +587,50 @@ TEST_F(HostTest, MenuItemsArePickedByTheirTextAndTheScreenIsChecked) {
   }
 }
 
-namespace {
-
-// Pixels that differ between two pictures of one size below their first top rows (-1 when
-// one cannot be read or the sizes differ).
-int pixels_apart(const std::string& a_png, const std::string& b_png, int top) {
-  cairo_surface_t* a = cairo_image_surface_create_from_png(a_png.c_str());
-  cairo_surface_t* b = cairo_image_surface_create_from_png(b_png.c_str());
-  int bad = -1;
-  if (cairo_surface_status(a) == CAIRO_STATUS_SUCCESS &&
-      cairo_surface_status(b) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
-    if (w == cairo_image_surface_get_width(b) && h == cairo_image_surface_get_height(b) && h > top)
-      bad = golden_differing(cairo_image_surface_get_data(a) + top * sa, sa,
-                             cairo_image_surface_get_data(b) + top * sb, sb, w, h - top, 0);
-  }
-  cairo_surface_destroy(a);
-  cairo_surface_destroy(b);
-  return bad;
-}
-
-}  // namespace
-
 // A view at a new scale is drawn at that scale at once: switching the Overview on and off,
 // which draws the window's models again, changes nothing in the windows (the message lines
 // above them show other texts).
 TEST_F(HostTest, AViewAtANewScaleIsTheSameBeforeAndAfterAnOverview) {
-  const std::string open = "--open '" + (root / "Drawings/draft/parts/sample.rvd") + "'";
-  const std::string zoom = "menu-pick \"Zoom\"\nlocate-press 540 200\nlocate-release 540 200\n";
-  const std::string four = "menu-pick \"Layouts\"\npick-press 956 581\npick-release 956 581\n";
   struct Case {
     const char* what;
     std::string steps;
   } cases[] = {
-      {"a zoom", zoom},
+      {"a zoom", kZoom},
       {"a reduce", "menu-pick \"Zoom\"\nlocate-press 540 600\nlocate-release 540 600\n"},
       {"the named view", "menu-pick \"Named\"\nstring \"pv\"\n"},
-      {"a zoom in four windows", four + zoom},
+      {"a zoom in four windows", kFour + kZoom},
       {"a pan and a zoom",
-       "menu-pick \"Pan\"\nlocate-press 400 300\nlocate-release 400 300\n" + zoom},
+       "menu-pick \"Pan\"\nlocate-press 400 300\nlocate-release 400 300\n" + kZoom},
   };
-  // The rows of the message lines above the windows.
-  constexpr int kBand = 47;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const HostRun r = run("expect state 2\nkey 29\nexpect key 29\n" + c.steps +
-                              "picture before.png\nmenu-pick \"Overview\"\n"
-                              "menu-pick \"Overview\"\npicture after.png\nkey 34\n"
-                              "expect state 3\n",
-                          open);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(session_errors(r.err), "");
-    EXPECT_EQ(pixels_apart(outdir.path + "/pictures/before.png",
-                           outdir.path + "/pictures/after.png", kBand),
-              0);
+    EXPECT_EQ(apart_after_overview(c.steps), 0);
+  }
+}
+
+// The dot grid of the sample drawing lies above the middle of the sheet. A view moved at its
+// scale (panned, turned or recalled) brings dots into the window that its last full draw did
+// not make: they are there at once, as a fresh draw of the windows' models shows them.
+TEST_F(HostTest, AViewMovedAtItsScaleShowsTheWholeGridAsAFreshDrawDoes) {
+  const auto pan = [](int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    return "menu-pick \"Pan\"\nlocate-press " + at + "\nlocate-release " + at + "\n";
+  };
+  struct Case {
+    const char* what;
+    std::string steps;
+  } cases[] = {
+      {"a pan up", kZoom + pan(540, 100)},
+      {"a pan to the right", kZoom + pan(900, 300)},
+      {"two pans", kZoom + pan(300, 600) + pan(700, 100)},
+      {"a turn", kZoom + "menu-pick \"Rotate\"\nlocate-press 900 250\nlocate-release 900 250\n"},
+      {"a stored view recalled", kZoom + pan(540, 100) + "menu-pick \"Store\"\nmenu-pick \"2\"\n" +
+                                     pan(540, 700) + "menu-pick \"2\"\n"},
+      {"a pan in four windows", kFour + kZoom + pan(540, 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(apart_after_overview(c.steps), 0);
   }
 }
 
