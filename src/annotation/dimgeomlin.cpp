@@ -106,27 +106,6 @@ bool onto(const double* p, const ELEM_REF& conic, const double* q, double* r) {
   return st == 0;
 }
 
-// The four quarter pieces of an associative conic, their coefficients read once: the
-// repeated projections of the two-conic measurement evaluate them in place.
-struct Quarters {
-  double c[4][12];
-};
-
-bool quarters_of(const ELEM_REF& e, Quarters& qs) {
-  int32_t n = 0, k1 = 0, k2 = 0;
-  double t1 = 0, t2 = 0, d = 0;
-  el_geomcurve(e, n, k1, t1, k2, t2, d);
-  if (n != 4 || d != 0.0) return false;
-  for (int32_t k = 1; k <= 4; ++k) {
-    double* c = qs.c[k - 1];
-    el_geom3011(e, k, c);
-    el_geom3011c(c, c);
-    for (int i = 0; i < 12; ++i)
-      if (!std::isfinite(c[i])) return false;
-  }
-  return true;
-}
-
 // Point C and derivative D of the piece at t (power form, x y w each), and the second
 // derivative when dd is given.
 inline void piece_at(const double* co, double t, double* p, double* d, double* dd) {
@@ -151,96 +130,353 @@ inline void piece_at(const double* co, double t, double* p, double* d, double* d
   }
 }
 
+// The sample parameter i of the nine equal sub-intervals of a piece.
+inline double sample_t(int i) {
+  return i == 9 ? 1.0 : i / 9.0;
+}
+
+// The four quarter pieces of an associative conic, their coefficients read once: the
+// repeated projections of the two-conic measurement evaluate them in place. When every
+// piece is the first one turned by its quarter turns about the centre C (as the pieces of
+// an ellipse are), the samples of the search are also kept in the frame of C and the
+// semi-diameters U and V: sample n (piece n / 10, parameter n % 10 of nine) is the point
+// C + a U + b V with the derivative da U + db V, and k = D . (aU + bV), m = |aU + bV|^2 and
+// lim = 4e-12 (|D| + errd)^2 are the parts of the foot test that do not depend on the
+// projected point. There the test of a sample costs a few products, and only the
+// sub-intervals it cannot clear are searched on the pieces.
+constexpr int kSamples = 40;
+struct Quarters {
+  double c[4][12];
+  bool framed = false;
+  double C[2] = {0, 0}, U[2] = {0, 0}, V[2] = {0, 0};
+  double size = 0.0;              // |C| + |U| + |V|
+  double errp = 0.0, errd = 0.0;  // bounds of the frame's error in a point and a derivative
+  double rmax = 0.0, lmax = 0.0;  // the largest |aU + bV| and |D| at the samples
+  double reach = 0.0;  // every point of a sub-interval lies this near one of its ends
+  double a[kSamples], b[kSamples], da[kSamples], db[kSamples];
+  double k[kSamples], m[kSamples], lim[kSamples];
+};
+
+// The frame of the pieces and their samples; false (no frame) unless every piece is the
+// first one turned about the centre, to 1e-5 of the scale (the stored values may be single
+// precision): the largest departure of a coefficient bounds the frame's error.
+bool frame_of(Quarters& qs) {
+  for (const double* co : qs.c)
+    if (co[11] != 1.0) return false;
+  const double* s1 = qs.c[0] + 9;
+  const double* s2 = qs.c[1] + 9;
+  const double* s3 = qs.c[2] + 9;
+  double* C = qs.C;
+  double* U = qs.U;
+  double* V = qs.V;
+  C[0] = 0.5 * (s1[0] + s3[0]), C[1] = 0.5 * (s1[1] + s3[1]);
+  U[0] = s1[0] - C[0], U[1] = s1[1] - C[1];
+  V[0] = s2[0] - C[0], V[1] = s2[1] - C[1];
+  const double uu = U[0] * U[0] + U[1] * U[1], vv = V[0] * V[0] + V[1] * V[1];
+  const double uv = U[0] * V[0] + U[1] * V[1], det = U[0] * V[1] - U[1] * V[0];
+  const double lu = std::sqrt(uu), lv = std::sqrt(vv);
+  qs.size = std::fabs(C[0]) + std::fabs(C[1]) + lu + lv;
+  const double S = qs.size;
+  if (!std::isfinite(S) || !(S < 1e100) || !(std::fabs(det) > 1e-6 * (uu + vv))) return false;
+  // The first piece in the frame: a(t) U + b(t) V, the weight as it is.
+  double tm[12];
+  const double* q1 = qs.c[0];
+  for (int j = 0; j < 4; ++j) {
+    const double w = q1[3 * j + 2];
+    const double n[2] = {q1[3 * j] - w * C[0], q1[3 * j + 1] - w * C[1]};
+    tm[3 * j] = (n[0] * V[1] - n[1] * V[0]) / det;
+    tm[3 * j + 1] = (U[0] * n[1] - U[1] * n[0]) / det;
+    tm[3 * j + 2] = w;
+  }
+  // The weight 1 + r t (1 - t) stays positive on the piece.
+  const double r = q1[8];
+  if (!(q1[11] + 0.25 * r > 0.0) || q1[2] != 0.0 || q1[5] != -r) return false;
+  // Quarter k turns (U, V) to (V, -U), (-U, -V), (-V, U): a U_k + b V_k in the frame.
+  auto turn = [](int k, double a, double b, double& x, double& y) {
+    const double xs[4] = {a, -b, -a, b}, ys[4] = {b, a, -b, -a};
+    x = xs[k], y = ys[k];
+  };
+  double err = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    const double* co = qs.c[k];
+    for (int j = 0; j < 4; ++j) {
+      double a = 0, b = 0;
+      turn(k, tm[3 * j], tm[3 * j + 1], a, b);
+      const double w = tm[3 * j + 2];
+      if (co[3 * j + 2] != w) return false;
+      for (int x = 0; x < 2; ++x)
+        err = std::max(err, std::fabs(w * C[x] + a * U[x] + b * V[x] - co[3 * j + x]));
+    }
+  }
+  if (!(err <= 1e-5 * S)) return false;
+  // Power coefficients off by at most err give a point off by 4 err / w and a derivative off
+  // by (6 err + |w'| 4 err / w) / w, w >= min(1, 1 + r / 4) and |w'| <= |r| on the piece;
+  // doubled, with a margin for the rounding of the frame's own products.
+  const double wmin = std::min(1.0, 1.0 + 0.25 * r);
+  qs.errp = 2.0 * 4.0 * err / wmin + 1e-13 * S;
+  qs.errd = 2.0 * (6.0 * err + std::fabs(r) * 4.0 * err / wmin) / wmin + 1e-13 * S;
+  // |aU + bV| and |D| on the whole piece from the frame's power coefficients: a point of a
+  // sub-interval lies within half its length times the largest |D| of one of its ends.
+  double rb = 0.0, db = 0.0;
+  for (int j = 0; j < 4; ++j) {
+    const double n = std::fabs(tm[3 * j]) * lu + std::fabs(tm[3 * j + 1]) * lv;
+    rb += n, db += (3 - j) * n;
+  }
+  rb /= wmin;
+  qs.reach = (db + rb * std::fabs(r)) / wmin / 18.0 + qs.errp;
+  const double minlen = 2.0 * (5e-06 + qs.errd);
+  double m2 = 0.0, l2 = 0.0;
+  for (int i = 0; i <= 9; ++i) {
+    double ab[2], dab[2];
+    piece_at(tm, sample_t(i), ab, dab, nullptr);
+    for (int k = 0; k < 4; ++k) {
+      const int n = 10 * k + i;
+      double a = 0, b = 0, da = 0, dbv = 0;
+      turn(k, ab[0], ab[1], a, b);
+      turn(k, dab[0], dab[1], da, dbv);
+      qs.a[n] = a, qs.b[n] = b, qs.da[n] = da, qs.db[n] = dbv;
+      qs.k[n] = da * a * uu + (da * b + dbv * a) * uv + dbv * b * vv;
+      qs.m[n] = a * a * uu + 2.0 * a * b * uv + b * b * vv;
+      const double l = da * da * uu + 2.0 * da * dbv * uv + dbv * dbv * vv;
+      // A short derivative never clears its sample.
+      qs.lim[n] = l > minlen * minlen ? 4e-12 * (l + qs.errd * qs.errd) : INFINITY;
+      if (!std::isfinite(qs.k[n]) || !std::isfinite(qs.m[n]) || !std::isfinite(l)) return false;
+      m2 = std::max(m2, qs.m[n]), l2 = std::max(l2, l);
+    }
+  }
+  qs.rmax = std::sqrt(m2), qs.lmax = std::sqrt(l2);
+  return std::isfinite(qs.rmax) && std::isfinite(qs.lmax) && std::isfinite(qs.reach);
+}
+
+// The pieces of a conic of subtype 1, read in one step: its four pieces follow the four
+// range values, ten values each, the last piece's end point after them.
+bool quarters_of(const ELEM_REF& e, Quarters& qs) {
+  int32_t type = 0, sub = 0, disp = 0, count = 0;
+  el_gethdr(e, type, sub, disp, count);
+  constexpr int32_t kValues = 4 + 4 * 10 + 2;
+  if (count < kValues || (count - 6) / 10 != 4) return false;
+  double v[kValues];
+  el_getpts(e, kValues, 0, v);
+  for (int32_t k = 0; k < 4; ++k) {
+    double* c = qs.c[k];
+    el_geom3011c(v + 4 + 10 * k, c);
+    for (int i = 0; i < 12; ++i)
+      if (!std::isfinite(c[i])) return false;
+  }
+  qs.framed = frame_of(qs);
+  return true;
+}
+
+// The search for a foot of x on one piece: h = D . (C - x) and its slope, the zero of h in a
+// bracket, and the test of a sample point that is a foot.
+struct PieceFoot {
+  const double* co;
+  const double* x;
+
+  double h(double t, double& dh, double* p) const {
+    double d[2], dd[2];
+    piece_at(co, t, p, d, dd);
+    const double ex = p[0] - x[0], ey = p[1] - x[1];
+    dh = dd[0] * ex + dd[1] * ey + d[0] * d[0] + d[1] * d[1];
+    return d[0] * ex + d[1] * ey;
+  }
+  // h at t without its slope: point p and derivative d.
+  double probe(double t, double* p, double* d) const {
+    piece_at(co, t, p, d, nullptr);
+    return d[0] * (p[0] - x[0]) + d[1] * (p[1] - x[1]);
+  }
+  // The zero of h in [lo, hi] when h changes sign there (Newton's method kept inside the
+  // bracket), else t. A Newton step below 1e-11 leaves the zero at rounding: the search
+  // ends with it.
+  double bracket(double lo, double hi, double hlo, double hhi, double t) const {
+    double dh = 0.0, p[2];
+    if (!std::isfinite(hlo) || !std::isfinite(hhi) || hlo * hhi > 0.0) return t;
+    if (hlo == 0.0) return lo;
+    if (hhi == 0.0) return hi;
+    double s = (hlo * hi - hhi * lo) / (hlo - hhi);
+    if (!(s > lo && s < hi)) s = 0.5 * (lo + hi);
+    for (int it = 0; it < 100; ++it) {
+      const double hs = h(s, dh, p);
+      if (hs == 0.0 || !std::isfinite(hs)) break;
+      if ((hs < 0.0) == (hlo < 0.0)) {
+        lo = s, hlo = hs;
+      } else {
+        hi = s;
+      }
+      double sn = s - hs / dh;
+      if (std::fabs(sn - s) <= 1e-11) {
+        if (sn > lo && sn < hi) s = sn;
+        break;
+      }
+      if (!(sn > lo && sn < hi)) sn = 0.5 * (lo + hi);
+      if (sn == s || !(hi - lo > 0.0)) break;
+      s = sn;
+    }
+    return s;
+  }
+  double refine(double lo, double hi, double t) const {
+    double dh = 0.0, p[2];
+    const double hlo = h(lo, dh, p), hhi = h(hi, dh, p);
+    return bracket(lo, hi, hlo, hhi, t);
+  }
+  // A sample point is a foot when the tangent is perpendicular to within 1e-6 (as a
+  // cosine) or x lies on the curve there.
+  bool near_root(double hv, const double* p, const double* d) const {
+    constexpr double kTol = 0.000001;
+    const double dist2 = (p[0] - x[0]) * (p[0] - x[0]) + (p[1] - x[1]) * (p[1] - x[1]);
+    double len2 = d[0] * d[0] + d[1] * d[1];
+    if (!(len2 >= 5e-06 * 5e-06)) len2 = 1.0;
+    return dist2 < kTol * kTol || hv * hv < kTol * kTol * dist2 * len2;
+  }
+  // The foot in the sub-interval [ta, tb], given h, the point and the derivative at both
+  // ends: the zero of h next to an end that is a foot, else the zero of a sign change.
+  bool foot(double ta, double ha, const double* pa, const double* da, double tb, double hb,
+            const double* pb, const double* db, double& t) const {
+    constexpr double kReach = 4e-6;
+    if (near_root(ha, pa, da)) {
+      t = refine(std::max(ta, ta - kReach), std::min(tb, ta + kReach), ta);
+    } else if (near_root(hb, pb, db)) {
+      t = refine(std::max(ta, tb - kReach), std::min(tb, tb + kReach), tb);
+    } else if (ha * hb < 0.0) {
+      t = bracket(ta, tb, ha, hb, 0.5 * (ta + tb));
+    } else {
+      return false;
+    }
+    return true;
+  }
+};
+
+inline double dist2(const double* a, const double* b) {
+  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]);
+}
+
 // The foot of x on the quarters nearest q, as the search of the pieces finds it: the zeros
 // of h = D . (C - x) bracketed on nine equal sub-intervals of every piece in order, each
 // refined by Newton's method kept inside its bracket; a foot within 0.001 of the one before
 // is the same foot, and ties in distance go to the first. False when there is none.
+//
+// With the ellipse's frame, a sub-interval whose two ends are clearly no foot and show the
+// same sign of h there, whatever the frame's error, holds no foot and is passed without
+// evaluating the piece. A sub-interval whose ends clearly differ in sign holds a foot; when
+// all of it lies farther from q than such a foot elsewhere by more than the repeat and tie
+// tolerances, its foot cannot be the answer and is not refined, unless the next foot found
+// may be a repeat of it (then it is refined after all, for the repeat test).
 bool quarters_foot(const Quarters& qs, const double* x, const double* q, double* r) {
-  constexpr double kTie = 1e-12, kRepeat = 1e-6;
+  constexpr double kTie = 1e-12, kRepeat = 1e-6, kMargin = 0.01;
   bool have = false, haslast = false;
   double best = 0.0, bp[2] = {0, 0}, last[2] = {0, 0};
-  for (int k = 0; k < 4; ++k) {
-    const double* co = qs.c[k];
-    auto h = [&](double t, double& dh, double* p) {
-      double d[2], dd[2];
-      piece_at(co, t, p, d, dd);
-      const double ex = p[0] - x[0], ey = p[1] - x[1];
-      dh = dd[0] * ex + dd[1] * ey + d[0] * d[0] + d[1] * d[1];
-      return d[0] * ex + d[1] * ey;
-    };
-    // The zero of h in [lo, hi] when h changes sign there (Newton's method kept inside the
-    // bracket), else t.
-    auto bracket = [&](double lo, double hi, double hlo, double hhi, double t) {
-      double dh = 0.0, p[2];
-      if (!std::isfinite(hlo) || !std::isfinite(hhi) || hlo * hhi > 0.0) return t;
-      if (hlo == 0.0) return lo;
-      if (hhi == 0.0) return hi;
-      double s = (hlo * hi - hhi * lo) / (hlo - hhi);
-      if (!(s > lo && s < hi)) s = 0.5 * (lo + hi);
-      for (int it = 0; it < 100; ++it) {
-        const double hs = h(s, dh, p);
-        if (hs == 0.0 || !std::isfinite(hs)) break;
-        if ((hs < 0.0) == (hlo < 0.0)) {
-          lo = s, hlo = hs;
-        } else {
-          hi = s;
-        }
-        double sn = s - hs / dh;
-        if (!(sn > lo && sn < hi)) sn = 0.5 * (lo + hi);
-        if (sn == s || !(hi - lo > 0.0)) break;
-        s = sn;
-      }
-      return s;
-    };
-    auto refine = [&](double lo, double hi, double t) {
-      double dh = 0.0, p[2];
-      const double hlo = h(lo, dh, p), hhi = h(hi, dh, p);
-      return bracket(lo, hi, hlo, hhi, t);
-    };
-    // A sample point is a foot when the tangent is perpendicular to within 1e-6 (as a
-    // cosine) or x lies on the curve there; the zero of h next to it is taken.
-    constexpr double kTol = 0.000001, kReach = 4e-6;
-    auto near_root = [&](double hv, const double* p, const double* d) {
-      const double dist2 = (p[0] - x[0]) * (p[0] - x[0]) + (p[1] - x[1]) * (p[1] - x[1]);
-      double len2 = d[0] * d[0] + d[1] * d[1];
-      if (!(len2 >= 5e-06 * 5e-06)) len2 = 1.0;
-      return dist2 < kTol * kTol || hv * hv < kTol * kTol * dist2 * len2;
-    };
-    double pa[2], da[2];
-    piece_at(co, 0.0, pa, da, nullptr);
-    double ta = 0.0, ha = da[0] * (pa[0] - x[0]) + da[1] * (pa[1] - x[1]);
-    for (int i = 1; i <= 9; ++i) {
-      const double tb = i == 9 ? 1.0 : i / 9.0;
-      double pb[2], db[2];
-      piece_at(co, tb, pb, db, nullptr);
-      const double hb = db[0] * (pb[0] - x[0]) + db[1] * (pb[1] - x[1]);
-      if (!std::isfinite(ha) || !std::isfinite(hb)) return false;
-      double t = 0.0;
-      bool found = true;
-      if (near_root(ha, pa, da)) {
-        t = refine(std::max(ta, ta - kReach), std::min(tb, ta + kReach), ta);
-      } else if (near_root(hb, pb, db)) {
-        t = refine(std::max(ta, tb - kReach), std::min(tb, tb + kReach), tb);
-      } else if (ha * hb < 0.0) {
-        t = bracket(ta, tb, ha, hb, 0.5 * (ta + tb));
-      } else {
-        found = false;
-      }
-      if (found) {
-        double p[2], dh = 0.0;
-        h(t, dh, p);
-        const double rx = p[0] - last[0], ry = p[1] - last[1];
-        if (!haslast || rx * rx + ry * ry >= kRepeat) {
-          const double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
-          if (!have || (std::fabs(d2 - best) > kTie && d2 < best)) {
-            best = d2, bp[0] = p[0], bp[1] = p[1], have = true;
-          }
-          last[0] = p[0], last[1] = p[1], haslast = true;
-        }
-      }
-      ta = tb, ha = hb;
-      pa[0] = pb[0], pa[1] = pb[1], da[0] = db[0], da[1] = db[1];
+  // The sub-intervals to search, in chain order, and which of them surely hold a foot.
+  int todo[36], ntodo = 0;
+  bool sure[36];
+  double pt[kSamples][2];  // frame points of the sub-intervals to search
+  double bound = INFINITY;  // the distance of some foot that is kept, or of its repeat
+  if (qs.framed) {
+    const double e[2] = {qs.C[0] - x[0], qs.C[1] - x[1]};
+    const double eu = e[0] * qs.U[0] + e[1] * qs.U[1], ev = e[0] * qs.V[0] + e[1] * qs.V[1];
+    const double ee = e[0] * e[0] + e[1] * e[1];
+    // The frame's h at a sample is off from the piece's by at most dh, the point by errp.
+    const double ep = qs.errp, el = std::sqrt(ee);
+    const double dh =
+        qs.errd * (el + qs.rmax + ep) + qs.lmax * ep + 1e-13 * qs.lmax * (el + qs.size);
+    const double far2 = (1e-6 + ep) * (1e-6 + ep), ep2 = ep * ep;
+    // A sample clearly no foot: the point off x, the derivative not short, and the cosine of
+    // h above the foot tolerance and of known sign whatever the frame's error.
+    // hv: the frame's h at a sample clearly no foot, else 0.
+    double hv[kSamples];
+    for (int n = 0; n < kSamples; ++n) {
+      const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
+      const double d2 = ee + 2.0 * (qs.a[n] * eu + qs.b[n] * ev) + qs.m[n];
+      const double ha = std::fabs(h) - dh;
+      const bool clear = (d2 > far2) & (ha > 0.0) & (ha * ha > qs.lim[n] * (d2 + ep2));
+      hv[n] = clear ? h : 0.0;
     }
+    for (int n = 1; n < kSamples; ++n) {
+      const double s = hv[n - 1] * hv[n];
+      if (s > 0.0 || n % 10 == 0) continue;
+      sure[ntodo] = s < 0.0;
+      todo[ntodo++] = n;
+    }
+    // The frame points of the sure sub-intervals, and the farthest a sure foot can be.
+    for (int j = 0; j < ntodo; ++j) {
+      if (!sure[j]) continue;
+      for (int n = todo[j] - 1; n <= todo[j]; ++n) {
+        pt[n][0] = qs.C[0] + qs.a[n] * qs.U[0] + qs.b[n] * qs.V[0];
+        pt[n][1] = qs.C[1] + qs.a[n] * qs.U[1] + qs.b[n] * qs.V[1];
+      }
+      const int n = todo[j];
+      bound = std::min(bound, std::sqrt(std::max(dist2(pt[n - 1], q), dist2(pt[n], q))) +
+                                  qs.reach + 0.001);
+    }
+  } else {
+    for (int n = 0; n < kSamples; ++n)
+      if (n % 10 != 0) sure[ntodo] = false, todo[ntodo++] = n;
+  }
+  // Least distance from y to the points of sub-interval n.
+  auto gap = [&](int n, const double* y) {
+    return std::sqrt(std::min(dist2(pt[n - 1], y), dist2(pt[n], y))) - qs.reach;
+  };
+  // The search of sub-interval n on its piece: 1 with the foot in p, 0 for none, -1 when the
+  // piece is not finite there. The probe at an end shared with the sub-interval before is
+  // carried over.
+  int carried = -1;
+  double ta = 0.0, pa[2] = {0, 0}, da[2] = {0, 0}, ha = 0.0;
+  auto search = [&](int n, double* p) {
+    const PieceFoot pf{qs.c[n / 10], x};
+    if (carried != n - 1) ta = sample_t(n % 10 - 1), ha = pf.probe(ta, pa, da);
+    const double tb = sample_t(n % 10);
+    double pb[2], db[2];
+    const double hb = pf.probe(tb, pb, db);
+    if (!std::isfinite(ha) || !std::isfinite(hb)) return -1;
+    double t = 0.0;
+    const bool found = pf.foot(ta, ha, pa, da, tb, hb, pb, db, t);
+    carried = n, ta = tb, ha = hb;
+    pa[0] = pb[0], pa[1] = pb[1], da[0] = db[0], da[1] = db[1];
+    if (!found) return 0;
+    double d[2];
+    pf.probe(t, p, d);
+    return 1;
+  };
+  auto take = [&](const double* p) {
+    const double rx = p[0] - last[0], ry = p[1] - last[1];
+    if (haslast && rx * rx + ry * ry < kRepeat) return;
+    const double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+    if (!have || (std::fabs(d2 - best) > kTie && d2 < best)) {
+      best = d2, bp[0] = p[0], bp[1] = p[1], have = true;
+    }
+    last[0] = p[0], last[1] = p[1], haslast = true;
+  };
+  // A passed sure foot, not yet refined: it would have been kept (it is no repeat of the
+  // foot before it) and so stands for the last foot in the repeat test.
+  int pending = -1;
+  auto settle = [&]() {
+    if (pending < 0) return true;
+    double p[2];
+    const int n = pending;
+    pending = -1;
+    if (search(n, p) < 0) return false;
+    take(p);
+    return true;
+  };
+  constexpr double kNotRepeat = 0.001 + 1e-9;
+  for (int j = 0; j < ntodo; ++j) {
+    const int n = todo[j];
+    if (sure[j] && gap(n, q) > bound + kMargin) {
+      if (!settle()) return false;
+      if (!haslast || gap(n, last) > kNotRepeat) {
+        pending = n;
+        continue;
+      }
+    }
+    double p[2];
+    const int got = search(n, p);
+    if (got < 0) return false;
+    if (got == 0) continue;
+    if (pending >= 0 && gap(pending, p) > kNotRepeat) {
+      // No repeat of the passed foot, which was the last one: kept as a new foot.
+      pending = -1, haslast = false;
+    }
+    if (!settle()) return false;
+    take(p);
   }
   if (!have) return false;
   r[0] = bp[0], r[1] = bp[1];
