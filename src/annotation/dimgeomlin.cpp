@@ -32,15 +32,20 @@ struct Item {
   int32_t seg = 0;  // piece A's segment code
 };
 
+// The squared distance of two points.
+inline double dist2(const double* a, const double* b) {
+  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]);
+}
+
 LINE2N line_of(const ELEM_REF& e) {
   double v[5];
   el_getpts(e, 5, 0, v);
   return LINE2N{v[0], v[1], v[2], v[3], v[4]};
 }
 
-// Puts the element into its class; false for a type the table does not hold.
+// Puts the element of the type and subtype read into its class; false for a type the
+// table does not hold.
 bool classify(Item& it) {
-  el_gettypes(it.e, it.type, it.sub);
   const int32_t T = it.type, S = it.sub;
   if (T == 1 || T == 2001 || T == 2002 || T == 2005 || (T == 3018 && S == 5)) {
     ELEM_REF src = it.e;
@@ -192,20 +197,15 @@ bool frame_of(Quarters& qs) {
   const double r = q1[8];
   if (!(q1[11] + 0.25 * r > 0.0) || q1[2] != 0.0 || q1[5] != -r) return false;
   // Quarter k turns (U, V) to (V, -U), (-U, -V), (-V, U): a U_k + b V_k in the frame.
-  auto turn = [](int k, double a, double b, double& x, double& y) {
-    const double xs[4] = {a, -b, -a, b}, ys[4] = {b, a, -b, -a};
-    x = xs[k], y = ys[k];
-  };
   double err = 0.0;
-  for (int k = 0; k < 4; ++k) {
-    const double* co = qs.c[k];
-    for (int j = 0; j < 4; ++j) {
-      double a = 0, b = 0;
-      turn(k, tm[3 * j], tm[3 * j + 1], a, b);
-      const double w = tm[3 * j + 2];
-      if (co[3 * j + 2] != w) return false;
+  for (int j = 0; j < 4; ++j) {
+    const double a = tm[3 * j], b = tm[3 * j + 1], w = tm[3 * j + 2];
+    const double xs[4] = {a, -b, -a, b}, ys[4] = {b, a, -b, -a};
+    for (int k = 0; k < 4; ++k) {
+      const double* co = qs.c[k] + 3 * j;
+      if (co[2] != w) return false;
       for (int x = 0; x < 2; ++x)
-        err = std::max(err, std::fabs(w * C[x] + a * U[x] + b * V[x] - co[3 * j + x]));
+        err = std::max(err, std::fabs(w * C[x] + xs[k] * U[x] + ys[k] * V[x] - co[x]));
     }
   }
   if (!(err <= 1e-5 * S)) return false;
@@ -224,26 +224,36 @@ bool frame_of(Quarters& qs) {
   }
   rb /= wmin;
   qs.reach = (db + rb * std::fabs(r)) / wmin / 18.0 + qs.errp;
-  const double minlen = 2.0 * (5e-06 + qs.errd);
-  double m2 = 0.0, l2 = 0.0;
+  const double minlen2 = 4.0 * (5e-06 + qs.errd) * (5e-06 + qs.errd), ed2 = qs.errd * qs.errd;
+  double m2 = 0.0, l2 = 0.0, all = 0.0;
   for (int i = 0; i <= 9; ++i) {
     double ab[2], dab[2];
     piece_at(tm, sample_t(i), ab, dab, nullptr);
+    const double a = ab[0], b = ab[1], da = dab[0], dbv = dab[1];
+    // Quarters 1 and 3 (a, b and their derivatives negated) share the products, as do
+    // quarters 2 and 4, where (a, b) is (-b, a).
+    const double k0 = da * a * uu + (da * b + dbv * a) * uv + dbv * b * vv;
+    const double k1 = dbv * b * uu - (dbv * a + da * b) * uv + da * a * vv;
+    const double m0 = a * a * uu + 2.0 * a * b * uv + b * b * vv;
+    const double m1 = b * b * uu - 2.0 * a * b * uv + a * a * vv;
+    const double l0 = da * da * uu + 2.0 * da * dbv * uv + dbv * dbv * vv;
+    const double l1 = dbv * dbv * uu - 2.0 * da * dbv * uv + da * da * vv;
+    const double xs[4] = {a, -b, -a, b}, ys[4] = {b, a, -b, -a};
+    const double dxs[4] = {da, -dbv, -da, dbv}, dys[4] = {dbv, da, -dbv, -da};
     for (int k = 0; k < 4; ++k) {
       const int n = 10 * k + i;
-      double a = 0, b = 0, da = 0, dbv = 0;
-      turn(k, ab[0], ab[1], a, b);
-      turn(k, dab[0], dab[1], da, dbv);
-      qs.a[n] = a, qs.b[n] = b, qs.da[n] = da, qs.db[n] = dbv;
-      qs.k[n] = da * a * uu + (da * b + dbv * a) * uv + dbv * b * vv;
-      qs.m[n] = a * a * uu + 2.0 * a * b * uv + b * b * vv;
-      const double l = da * da * uu + 2.0 * da * dbv * uv + dbv * dbv * vv;
+      const bool odd = (k & 1) != 0;
+      const double l = odd ? l1 : l0;
+      qs.a[n] = xs[k], qs.b[n] = ys[k], qs.da[n] = dxs[k], qs.db[n] = dys[k];
+      qs.k[n] = odd ? k1 : k0;
+      qs.m[n] = odd ? m1 : m0;
       // A short derivative never clears its sample.
-      qs.lim[n] = l > minlen * minlen ? 4e-12 * (l + qs.errd * qs.errd) : INFINITY;
-      if (!std::isfinite(qs.k[n]) || !std::isfinite(qs.m[n]) || !std::isfinite(l)) return false;
-      m2 = std::max(m2, qs.m[n]), l2 = std::max(l2, l);
+      qs.lim[n] = l > minlen2 ? 4e-12 * (l + ed2) : INFINITY;
     }
+    m2 = std::max(m2, std::max(m0, m1)), l2 = std::max(l2, std::max(l0, l1));
+    all += k0 + k1 + m0 + m1 + l0 + l1;
   }
+  if (!std::isfinite(all)) return false;
   qs.rmax = std::sqrt(m2), qs.lmax = std::sqrt(l2);
   return std::isfinite(qs.rmax) && std::isfinite(qs.lmax) && std::isfinite(qs.reach);
 }
@@ -286,10 +296,11 @@ struct PieceFoot {
     return d[0] * (p[0] - x[0]) + d[1] * (p[1] - x[1]);
   }
   // The zero of h in [lo, hi] when h changes sign there (Newton's method kept inside the
-  // bracket), else t. A Newton step below 1e-11 leaves the zero at rounding: the search
-  // ends with it.
-  double bracket(double lo, double hi, double hlo, double hhi, double t) const {
-    double dh = 0.0, p[2];
+  // bracket), else t; p is the point there when known (else p[0] is left not finite). A
+  // Newton step below 1e-11 leaves the zero at rounding: the search ends before it.
+  double bracket(double lo, double hi, double hlo, double hhi, double t, double* p) const {
+    double dh = 0.0;
+    p[0] = NAN;
     if (!std::isfinite(hlo) || !std::isfinite(hhi) || hlo * hhi > 0.0) return t;
     if (hlo == 0.0) return lo;
     if (hhi == 0.0) return hi;
@@ -304,20 +315,18 @@ struct PieceFoot {
         hi = s;
       }
       double sn = s - hs / dh;
-      if (std::fabs(sn - s) <= 1e-11) {
-        if (sn > lo && sn < hi) s = sn;
-        break;
-      }
+      if (std::fabs(sn - s) <= 1e-11) break;
       if (!(sn > lo && sn < hi)) sn = 0.5 * (lo + hi);
       if (sn == s || !(hi - lo > 0.0)) break;
       s = sn;
+      p[0] = NAN;
     }
     return s;
   }
-  double refine(double lo, double hi, double t) const {
-    double dh = 0.0, p[2];
+  double refine(double lo, double hi, double t, double* p) const {
+    double dh = 0.0;
     const double hlo = h(lo, dh, p), hhi = h(hi, dh, p);
-    return bracket(lo, hi, hlo, hhi, t);
+    return bracket(lo, hi, hlo, hhi, t, p);
   }
   // A sample point is a foot when the tangent is perpendicular to within 1e-6 (as a
   // cosine) or x lies on the curve there.
@@ -329,26 +338,23 @@ struct PieceFoot {
     return dist2 < kTol * kTol || hv * hv < kTol * kTol * dist2 * len2;
   }
   // The foot in the sub-interval [ta, tb], given h, the point and the derivative at both
-  // ends: the zero of h next to an end that is a foot, else the zero of a sign change.
+  // ends: the zero of h next to an end that is a foot, else the zero of a sign change; p
+  // the point there when known.
   bool foot(double ta, double ha, const double* pa, const double* da, double tb, double hb,
-            const double* pb, const double* db, double& t) const {
+            const double* pb, const double* db, double& t, double* p) const {
     constexpr double kReach = 4e-6;
     if (near_root(ha, pa, da)) {
-      t = refine(std::max(ta, ta - kReach), std::min(tb, ta + kReach), ta);
+      t = refine(std::max(ta, ta - kReach), std::min(tb, ta + kReach), ta, p);
     } else if (near_root(hb, pb, db)) {
-      t = refine(std::max(ta, tb - kReach), std::min(tb, tb + kReach), tb);
+      t = refine(std::max(ta, tb - kReach), std::min(tb, tb + kReach), tb, p);
     } else if (ha * hb < 0.0) {
-      t = bracket(ta, tb, ha, hb, 0.5 * (ta + tb));
+      t = bracket(ta, tb, ha, hb, 0.5 * (ta + tb), p);
     } else {
       return false;
     }
     return true;
   }
 };
-
-inline double dist2(const double* a, const double* b) {
-  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]);
-}
 
 // The foot of x on the quarters nearest q, as the search of the pieces finds it: the zeros
 // of h = D . (C - x) bracketed on nine equal sub-intervals of every piece in order, each
@@ -370,6 +376,7 @@ bool quarters_foot(const Quarters& qs, const double* x, const double* q, double*
   bool sure[36];
   double pt[kSamples][2];  // frame points of the sub-intervals to search
   double bound = INFINITY;  // the distance of some foot that is kept, or of its repeat
+  double hv[kSamples];      // the frame's h at a sample clearly no foot, else 0
   if (qs.framed) {
     const double e[2] = {qs.C[0] - x[0], qs.C[1] - x[1]};
     const double eu = e[0] * qs.U[0] + e[1] * qs.U[1], ev = e[0] * qs.V[0] + e[1] * qs.V[1];
@@ -380,21 +387,39 @@ bool quarters_foot(const Quarters& qs, const double* x, const double* q, double*
         qs.errd * (el + qs.rmax + ep) + qs.lmax * ep + 1e-13 * qs.lmax * (el + qs.size);
     const double far2 = (1e-6 + ep) * (1e-6 + ep), ep2 = ep * ep;
     // A sample clearly no foot: the point off x, the derivative not short, and the cosine of
-    // h above the foot tolerance and of known sign whatever the frame's error.
-    // hv: the frame's h at a sample clearly no foot, else 0.
-    double hv[kSamples];
-    for (int n = 0; n < kSamples; ++n) {
-      const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
-      const double d2 = ee + 2.0 * (qs.a[n] * eu + qs.b[n] * ev) + qs.m[n];
-      const double ha = std::fabs(h) - dh;
-      const bool clear = (d2 > far2) & (ha > 0.0) & (ha * ha > qs.lim[n] * (d2 + ep2));
-      hv[n] = clear ? h : 0.0;
+    // h above the foot tolerance and of known sign whatever the frame's error. When x lies
+    // off every sample by more than the foot tolerance, the largest distance to a sample
+    // stands for each one's.
+    const double off = el - qs.rmax;
+    if (off > 0.0 && off * off > far2) {
+      const double dmax = (el + qs.rmax) * (el + qs.rmax) + ep2;
+      for (int n = 0; n < kSamples; ++n) {
+        const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
+        const double ha = std::fabs(h) - dh;
+        const bool clear = (ha > 0.0) & (ha * ha > qs.lim[n] * dmax);
+        hv[n] = clear ? h : 0.0;
+      }
+    } else {
+      for (int n = 0; n < kSamples; ++n) {
+        const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
+        const double d2 = ee + 2.0 * (qs.a[n] * eu + qs.b[n] * ev) + qs.m[n];
+        const double ha = std::fabs(h) - dh;
+        const bool clear = (d2 > far2) & (ha > 0.0) & (ha * ha > qs.lim[n] * (d2 + ep2));
+        hv[n] = clear ? h : 0.0;
+      }
     }
-    for (int n = 1; n < kSamples; ++n) {
-      const double s = hv[n - 1] * hv[n];
-      if (s > 0.0 || n % 10 == 0) continue;
-      sure[ntodo] = s < 0.0;
-      todo[ntodo++] = n;
+    // A piece whose samples are all clear and of one sign holds no foot.
+    for (int k = 0; k < 4; ++k) {
+      const double* hk = hv + 10 * k;
+      double lo = hk[0], hi = hk[0];
+      for (int i = 1; i < 10; ++i) lo = hk[i] < lo ? hk[i] : lo, hi = hk[i] > hi ? hk[i] : hi;
+      if (lo > 0.0 || hi < 0.0) continue;
+      for (int i = 1; i < 10; ++i) {
+        const double s = hk[i - 1] * hk[i];
+        if (s > 0.0) continue;
+        sure[ntodo] = s < 0.0;
+        todo[ntodo++] = 10 * k + i;
+      }
     }
     // The frame points of the sure sub-intervals, and the farthest a sure foot can be.
     for (int j = 0; j < ntodo; ++j) {
@@ -420,20 +445,31 @@ bool quarters_foot(const Quarters& qs, const double* x, const double* q, double*
   // carried over.
   int carried = -1;
   double ta = 0.0, pa[2] = {0, 0}, da[2] = {0, 0}, ha = 0.0;
-  auto search = [&](int n, double* p) {
+  // A sure sub-interval needs no probe at its ends: neither is a foot, and the frame's h
+  // there, of the piece's sign, gives the first secant point.
+  auto search = [&](int n, bool sure_n, double* p) {
     const PieceFoot pf{qs.c[n / 10], x};
-    if (carried != n - 1) ta = sample_t(n % 10 - 1), ha = pf.probe(ta, pa, da);
     const double tb = sample_t(n % 10);
-    double pb[2], db[2];
-    const double hb = pf.probe(tb, pb, db);
-    if (!std::isfinite(ha) || !std::isfinite(hb)) return -1;
     double t = 0.0;
-    const bool found = pf.foot(ta, ha, pa, da, tb, hb, pb, db, t);
-    carried = n, ta = tb, ha = hb;
-    pa[0] = pb[0], pa[1] = pb[1], da[0] = db[0], da[1] = db[1];
+    bool found = true;
+    if (sure_n) {
+      const double t0 = sample_t(n % 10 - 1);
+      t = pf.bracket(t0, tb, hv[n - 1], hv[n], 0.5 * (t0 + tb), p);
+      carried = -1;
+    } else {
+      if (carried != n - 1) ta = sample_t(n % 10 - 1), ha = pf.probe(ta, pa, da);
+      double pb[2], db[2];
+      const double hb = pf.probe(tb, pb, db);
+      if (!std::isfinite(ha) || !std::isfinite(hb)) return -1;
+      found = pf.foot(ta, ha, pa, da, tb, hb, pb, db, t, p);
+      carried = n, ta = tb, ha = hb;
+      pa[0] = pb[0], pa[1] = pb[1], da[0] = db[0], da[1] = db[1];
+    }
     if (!found) return 0;
-    double d[2];
-    pf.probe(t, p, d);
+    if (!std::isfinite(p[0])) {
+      double d[2];
+      pf.probe(t, p, d);
+    }
     return 1;
   };
   auto take = [&](const double* p) {
@@ -453,7 +489,7 @@ bool quarters_foot(const Quarters& qs, const double* x, const double* q, double*
     double p[2];
     const int n = pending;
     pending = -1;
-    if (search(n, p) < 0) return false;
+    if (search(n, true, p) < 0) return false;
     take(p);
     return true;
   };
@@ -468,7 +504,7 @@ bool quarters_foot(const Quarters& qs, const double* x, const double* q, double*
       }
     }
     double p[2];
-    const int got = search(n, p);
+    const int got = search(n, sure[j], p);
     if (got < 0) return false;
     if (got == 0) continue;
     if (pending >= 0 && gap(pending, p) > kNotRepeat) {
@@ -545,7 +581,7 @@ int32_t measure(const Item& A, const Item& B, double& result, double* p1, double
     case 4: {
       const double c[2] = {B.circle.cx, B.circle.cy};
       foot(c, A.line, p1);
-      if (std::hypot(c[0] - p1[0], c[1] - p1[1]) < kOnCircle) {
+      if (dist2(c, p1) < kOnCircle * kOnCircle) {
         const double nx = -A.line.b, ny = A.line.a;
         const LINE2N across{nx, ny, nx * c[0] + ny * c[1], -20000.0, 20000.0};
         int32_t st = 0;
@@ -608,7 +644,7 @@ int32_t measure(const Item& A, const Item& B, double& result, double* p1, double
       double prev = 1e20;
       const double tol = DIMSET::lentol();
       // Each conic's pieces are read once and evaluated in place in every round.
-      Quarters qa{}, qb{};
+      Quarters qa, qb;
       const bool direct = quarters_of(A.e, qa) && quarters_of(B.e, qb);
       for (int round = 1; round <= kRounds; ++round) {
         if (direct) {
@@ -656,12 +692,13 @@ void dim_geomlin(const ELEM_REF& element1, const ELEM_REF& element2, const doubl
   a.e = element1, b.e = element2;
   a.pick[0] = pick1[0], a.pick[1] = pick1[1];
   b.pick[0] = pick2[0], b.pick[1] = pick2[1];
-  int32_t t = 0, s = 0;
-  el_gettypes(element1, t, s);
+  el_gettypes(element1, a.type, a.sub);
+  const int32_t t = a.type, s = a.sub;
   if (element1.hdl == element2.hdl && element1.off == element2.off && !(t == 21 && s == 0)) {
     status = 3;
     return;
   }
+  el_gettypes(element2, b.type, b.sub);
   if (!classify(a) || !classify(b)) {
     status = 2;
     return;

@@ -418,11 +418,13 @@ TEST_F(DimGeomlin, EllipsePairsMatchTheFullSampleSearch) {
     ASSERT_EQ(st, want) << k;
     if (want != 0) continue;
     ++compared;
-    const double scale = 1.0 + std::fabs(ox) + std::fabs(oy);
-    EXPECT_NEAR(f1[0], w1[0], 1e-9 * scale) << k;
-    EXPECT_NEAR(f1[1], w1[1], 1e-9 * scale) << k;
-    EXPECT_NEAR(f2[0], w2[0], 1e-9 * scale) << k;
-    EXPECT_NEAR(f2[1], w2[1], 1e-9 * scale) << k;
+    // Feet to rounding; where the conics cross, the rounds creep towards a crossing point
+    // and end on the length tolerance, so that rounding moves the last points further.
+    const double tol = d < 1e-3 ? 1e-6 : 1e-9 * (1.0 + std::fabs(ox) + std::fabs(oy));
+    EXPECT_NEAR(f1[0], w1[0], tol) << k << " " << d;
+    EXPECT_NEAR(f1[1], w1[1], tol) << k << " " << d;
+    EXPECT_NEAR(f2[0], w2[0], tol) << k << " " << d;
+    EXPECT_NEAR(f2[1], w2[1], tol) << k << " " << d;
   }
   EXPECT_GT(compared, 500);
 }
