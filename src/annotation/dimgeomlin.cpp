@@ -367,13 +367,27 @@ struct PieceFoot {
 // all of it lies farther from q than such a foot elsewhere by more than the repeat and tie
 // tolerances, its foot cannot be the answer and is not refined, unless the next foot found
 // may be a repeat of it (then it is refined after all, for the repeat test).
-bool quarters_foot(const Quarters& qs, const double* x, const double* q, double* r) {
+// The sub-intervals that the frame's samples left to search for one projected point x0, kept
+// for the next rounds: for a point within stay of x0 every sample clear for x0 is clear with
+// the same sign, so the same sub-intervals are searched.
+struct Scan {
+  bool valid = false;
+  double x0[2] = {0, 0};
+  double stay = 0.0;
+  int todo[36];
+  bool sure[36];
+  int ntodo = 0;
+};
+
+bool quarters_foot(const Quarters& qs, Scan& scan, const double* x, const double* q,
+                   double* r) {
   constexpr double kTie = 1e-12, kRepeat = 1e-6, kMargin = 0.01;
   bool have = false, haslast = false;
   double best = 0.0, bp[2] = {0, 0}, last[2] = {0, 0};
   // The sub-intervals to search, in chain order, and which of them surely hold a foot.
-  int todo[36], ntodo = 0;
-  bool sure[36];
+  int* todo = scan.todo;
+  bool* sure = scan.sure;
+  int& ntodo = scan.ntodo;
   double pt[kSamples][2];  // frame points of the sub-intervals to search
   double bound = INFINITY;  // the distance of some foot that is kept, or of its repeat
   double hv[kSamples];      // the frame's h at a sample clearly no foot, else 0
@@ -381,44 +395,72 @@ bool quarters_foot(const Quarters& qs, const double* x, const double* q, double*
     const double e[2] = {qs.C[0] - x[0], qs.C[1] - x[1]};
     const double eu = e[0] * qs.U[0] + e[1] * qs.U[1], ev = e[0] * qs.V[0] + e[1] * qs.V[1];
     const double ee = e[0] * e[0] + e[1] * e[1];
-    // The frame's h at a sample is off from the piece's by at most dh, the point by errp.
-    const double ep = qs.errp, el = std::sqrt(ee);
-    const double dh =
-        qs.errd * (el + qs.rmax + ep) + qs.lmax * ep + 1e-13 * qs.lmax * (el + qs.size);
-    const double far2 = (1e-6 + ep) * (1e-6 + ep), ep2 = ep * ep;
-    // A sample clearly no foot: the point off x, the derivative not short, and the cosine of
-    // h above the foot tolerance and of known sign whatever the frame's error. When x lies
-    // off every sample by more than the foot tolerance, the largest distance to a sample
-    // stands for each one's.
-    const double off = el - qs.rmax;
-    if (off > 0.0 && off * off > far2) {
-      const double dmax = (el + qs.rmax) * (el + qs.rmax) + ep2;
-      for (int n = 0; n < kSamples; ++n) {
-        const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
-        const double ha = std::fabs(h) - dh;
-        const bool clear = (ha > 0.0) & (ha * ha > qs.lim[n] * dmax);
-        hv[n] = clear ? h : 0.0;
-      }
+    const double mx = x[0] - scan.x0[0], my = x[1] - scan.x0[1];
+    if (scan.valid && mx * mx + my * my < scan.stay * scan.stay) {
+      for (int j = 0; j < ntodo; ++j)
+        for (int n = todo[j] - 1; sure[j] && n <= todo[j]; ++n)
+          hv[n] = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
     } else {
-      for (int n = 0; n < kSamples; ++n) {
-        const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
-        const double d2 = ee + 2.0 * (qs.a[n] * eu + qs.b[n] * ev) + qs.m[n];
-        const double ha = std::fabs(h) - dh;
-        const bool clear = (d2 > far2) & (ha > 0.0) & (ha * ha > qs.lim[n] * (d2 + ep2));
-        hv[n] = clear ? h : 0.0;
+      ntodo = 0;
+      // The frame's h at a sample is off from the piece's by at most dh, the point by errp.
+      const double ep = qs.errp, el = std::sqrt(ee);
+      const double dh =
+          qs.errd * (el + qs.rmax + ep) + qs.lmax * ep + 1e-13 * qs.lmax * (el + qs.size);
+      const double far2 = (1e-6 + ep) * (1e-6 + ep), ep2 = ep * ep;
+      // A sample clearly no foot: the point off x, the derivative not short, and the cosine
+      // of h above the foot tolerance and of known sign whatever the frame's error. When x
+      // lies off every sample by more than the foot tolerance, the largest distance to a
+      // sample stands for each one's.
+      const double off = el - qs.rmax;
+      const bool away = off > 0.0 && off * off > far2;
+      const double dmax = (el + qs.rmax) * (el + qs.rmax) + ep2;
+      double habs[kSamples];  // |h| at a clear sample, else infinite
+      if (away) {
+        for (int n = 0; n < kSamples; ++n) {
+          const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
+          const double ha = std::fabs(h) - dh;
+          const bool clear = (ha > 0.0) & (ha * ha > qs.lim[n] * dmax);
+          hv[n] = clear ? h : 0.0;
+          habs[n] = clear ? std::fabs(h) : INFINITY;
+        }
+      } else {
+        for (int n = 0; n < kSamples; ++n) {
+          const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
+          const double d2 = ee + 2.0 * (qs.a[n] * eu + qs.b[n] * ev) + qs.m[n];
+          const double ha = std::fabs(h) - dh;
+          const bool clear = (d2 > far2) & (ha > 0.0) & (ha * ha > qs.lim[n] * (d2 + ep2));
+          hv[n] = clear ? h : 0.0;
+        }
       }
-    }
-    // A piece whose samples are all clear and of one sign holds no foot.
-    for (int k = 0; k < 4; ++k) {
-      const double* hk = hv + 10 * k;
-      double lo = hk[0], hi = hk[0];
-      for (int i = 1; i < 10; ++i) lo = hk[i] < lo ? hk[i] : lo, hi = hk[i] > hi ? hk[i] : hi;
-      if (lo > 0.0 || hi < 0.0) continue;
-      for (int i = 1; i < 10; ++i) {
-        const double s = hk[i - 1] * hk[i];
-        if (s > 0.0) continue;
-        sure[ntodo] = s < 0.0;
-        todo[ntodo++] = 10 * k + i;
+      // A piece whose samples are all clear and of one sign holds no foot.
+      for (int k = 0; k < 4; ++k) {
+        const double* hk = hv + 10 * k;
+        double lo = hk[0], hi = hk[0];
+        for (int i = 1; i < 10; ++i) lo = hk[i] < lo ? hk[i] : lo, hi = hk[i] > hi ? hk[i] : hi;
+        if (lo > 0.0 || hi < 0.0) continue;
+        for (int i = 1; i < 10; ++i) {
+          const double s = hk[i - 1] * hk[i];
+          if (s > 0.0) continue;
+          sure[ntodo] = s < 0.0;
+          todo[ntodo++] = 10 * k + i;
+        }
+      }
+      // How far x may move with every clear sample staying clear: h moves by at most
+      // |D| |dx|, dh by (errd + 1e-13 |D|) |dx|, the distance to a sample by |dx|, and the
+      // foot tolerance's share of h is below sl = 2e-6 (|D| + errd) times that distance.
+      scan.valid = false;
+      if (away) {
+        double least = INFINITY;
+        for (int n = 0; n < kSamples; ++n) least = habs[n] < least ? habs[n] : least;
+        const double sl = 2e-6 * (qs.lmax + qs.errd);
+        const double slack = least - dh - sl * std::sqrt(dmax);
+        const double rate = qs.lmax + qs.errd + 1e-13 * qs.lmax + sl;
+        const double stay = std::min(slack / rate, off - (1e-6 + ep));
+        if (stay > 0.0 && std::isfinite(stay)) {
+          scan.valid = true;
+          scan.x0[0] = x[0], scan.x0[1] = x[1];
+          scan.stay = stay;
+        }
       }
     }
     // The frame points of the sure sub-intervals, and the farthest a sure foot can be.
@@ -433,6 +475,7 @@ bool quarters_foot(const Quarters& qs, const double* x, const double* q, double*
                                   qs.reach + 0.001);
     }
   } else {
+    ntodo = 0;
     for (int n = 0; n < kSamples; ++n)
       if (n % 10 != 0) sure[ntodo] = false, todo[ntodo++] = n;
   }
@@ -645,11 +688,12 @@ int32_t measure(const Item& A, const Item& B, double& result, double* p1, double
       const double tol = DIMSET::lentol();
       // Each conic's pieces are read once and evaluated in place in every round.
       Quarters qa, qb;
+      Scan sa, sb;
       const bool direct = quarters_of(A.e, qa) && quarters_of(B.e, qb);
       for (int round = 1; round <= kRounds; ++round) {
         if (direct) {
-          quarters_foot(qa, q2, pk1, p1);
-          quarters_foot(qb, q1, pk2, p2);
+          quarters_foot(qa, sa, q2, pk1, p1);
+          quarters_foot(qb, sb, q1, pk2, p2);
         } else {
           onto(q2, A.e, pk1, p1);
           onto(q1, B.e, pk2, p2);
