@@ -10,6 +10,7 @@
 #include "model/elhdr.h"
 #include "model/geom.h"
 #include "model/propblk.h"
+#include "modelfile/mfconic.h"
 #include "regen/rgconic.h"
 #include "tasks/geometry/edinqconic.h"
 #include "tasks/edptonel.h"
@@ -140,16 +141,54 @@ inline double sample_t(int i) {
   return i == 9 ? 1.0 : i / 9.0;
 }
 
+// The frame shared by every ellipse: the first quarter piece of the unit circle as a conic
+// of subtype 1 holds it (power coefficients x y w), its samples turned onto the four
+// quarters, and the products of each sample from which an ellipse's parts of the foot test
+// are made. Sample n (piece n / 10, parameter n % 10 of nine) is the point a U + b V from
+// the centre, its derivative da U + db V; quarter k turns (U, V) to (V, -U), (-U, -V),
+// (-V, U).
+constexpr int kSamples = 40;
+struct UnitFrame {
+  double tm[12];
+  double a[kSamples], b[kSamples], da[kSamples], db[kSamples];
+  // k = D . (aU + bV), m = |aU + bV|^2 and l = |D|^2, each as its share of uu, uv and vv.
+  double k[3][kSamples], m[3][kSamples], l[3][kSamples];
+};
+
+const UnitFrame& unit_frame() {
+  static const UnitFrame f = [] {
+    UnitFrame u{};
+    const double O[2] = {0.0, 0.0}, X[2] = {1.0, 0.0}, Y[2] = {0.0, 1.0};
+    double q[12];
+    mf_conicquarter(O, X, Y, 1, q);
+    el_geom3011c(q, u.tm);
+    for (int i = 0; i <= 9; ++i) {
+      double ab[2], dab[2];
+      piece_at(u.tm, sample_t(i), ab, dab, nullptr);
+      const double a = ab[0], b = ab[1], da = dab[0], db = dab[1];
+      const double xs[4] = {a, -b, -a, b}, ys[4] = {b, a, -b, -a};
+      const double dxs[4] = {da, -db, -da, db}, dys[4] = {db, da, -db, -da};
+      for (int k = 0; k < 4; ++k) {
+        const int n = 10 * k + i;
+        const double x = xs[k], y = ys[k], dx = dxs[k], dy = dys[k];
+        u.a[n] = x, u.b[n] = y, u.da[n] = dx, u.db[n] = dy;
+        u.k[0][n] = dx * x, u.k[1][n] = dx * y + dy * x, u.k[2][n] = dy * y;
+        u.m[0][n] = x * x, u.m[1][n] = 2.0 * x * y, u.m[2][n] = y * y;
+        u.l[0][n] = dx * dx, u.l[1][n] = 2.0 * dx * dy, u.l[2][n] = dy * dy;
+      }
+    }
+    return u;
+  }();
+  return f;
+}
+
 // The four quarter pieces of an associative conic, their coefficients read once: the
 // repeated projections of the two-conic measurement evaluate them in place. When every
-// piece is the first one turned by its quarter turns about the centre C (as the pieces of
-// an ellipse are), the samples of the search are also kept in the frame of C and the
-// semi-diameters U and V: sample n (piece n / 10, parameter n % 10 of nine) is the point
-// C + a U + b V with the derivative da U + db V, and k = D . (aU + bV), m = |aU + bV|^2 and
-// lim = 4e-12 (|D| + errd)^2 are the parts of the foot test that do not depend on the
-// projected point. There the test of a sample costs a few products, and only the
-// sub-intervals it cannot clear are searched on the pieces.
-constexpr int kSamples = 40;
+// piece is the unit frame's piece in the ellipse's frame (centre C, semi-diameters U and V,
+// turned by its quarter), the samples of the search are kept in that frame, with the parts
+// of the foot test that do not depend on the projected point: k, m and lim = 4e-12 (|D|^2 +
+// errd^2), no derivative being short. There the test of a sample costs a few products, and only the sub-intervals it
+// cannot clear are searched on the pieces.
 struct Quarters {
   double c[4][12];
   bool framed = false;
@@ -158,14 +197,21 @@ struct Quarters {
   double errp = 0.0, errd = 0.0;  // bounds of the frame's error in a point and a derivative
   double rmax = 0.0, lmax = 0.0;  // the largest |aU + bV| and |D| at the samples
   double reach = 0.0;  // every point of a sub-interval lies this near one of its ends
-  double a[kSamples], b[kSamples], da[kSamples], db[kSamples];
   double k[kSamples], m[kSamples], lim[kSamples];
 };
 
+// The largest of the samples' values (not below 0), taken pairwise.
+double largest(const double* v) {
+  double a = 0.0, b = 0.0;
+  for (int n = 0; n < kSamples; n += 2) a = v[n] > a ? v[n] : a, b = v[n + 1] > b ? v[n + 1] : b;
+  return a > b ? a : b;
+}
+
 // The frame of the pieces and their samples; false (no frame) unless every piece is the
-// first one turned about the centre, to 1e-5 of the scale (the stored values may be single
-// precision): the largest departure of a coefficient bounds the frame's error.
+// unit frame's in the ellipse's frame to 1e-5 of the scale (the stored values may be single
+// precision): the largest departures of a coefficient and of a weight bound the error.
 bool frame_of(Quarters& qs) {
+  const UnitFrame& f = unit_frame();
   for (const double* co : qs.c)
     if (co[11] != 1.0) return false;
   const double* s1 = qs.c[0] + 9;
@@ -183,79 +229,62 @@ bool frame_of(Quarters& qs) {
   qs.size = std::fabs(C[0]) + std::fabs(C[1]) + lu + lv;
   const double S = qs.size;
   if (!std::isfinite(S) || !(S < 1e100) || !(std::fabs(det) > 1e-6 * (uu + vv))) return false;
-  // The first piece in the frame: a(t) U + b(t) V, the weight as it is.
-  double tm[12];
+  // The weight 1 + r t (1 - t), the same on every piece, stays positive.
   const double* q1 = qs.c[0];
-  for (int j = 0; j < 4; ++j) {
-    const double w = q1[3 * j + 2];
-    const double n[2] = {q1[3 * j] - w * C[0], q1[3 * j + 1] - w * C[1]};
-    tm[3 * j] = (n[0] * V[1] - n[1] * V[0]) / det;
-    tm[3 * j + 1] = (U[0] * n[1] - U[1] * n[0]) / det;
-    tm[3 * j + 2] = w;
-  }
-  // The weight 1 + r t (1 - t) stays positive on the piece.
   const double r = q1[8];
   if (!(q1[11] + 0.25 * r > 0.0) || q1[2] != 0.0 || q1[5] != -r) return false;
-  // Quarter k turns (U, V) to (V, -U), (-U, -V), (-V, U): a U_k + b V_k in the frame.
-  double err = 0.0;
+  double err = 0.0, ew = 0.0;
   for (int j = 0; j < 4; ++j) {
-    const double a = tm[3 * j], b = tm[3 * j + 1], w = tm[3 * j + 2];
+    const double a = f.tm[3 * j], b = f.tm[3 * j + 1], w = q1[3 * j + 2];
     const double xs[4] = {a, -b, -a, b}, ys[4] = {b, a, -b, -a};
+    ew += std::fabs(w - f.tm[3 * j + 2]);
     for (int k = 0; k < 4; ++k) {
       const double* co = qs.c[k] + 3 * j;
       if (co[2] != w) return false;
       for (int x = 0; x < 2; ++x)
-        err = std::max(err, std::fabs(w * C[x] + xs[k] * U[x] + ys[k] * V[x] - co[x]));
+        err = std::max(err, std::fabs(co[x] - w * C[x] - (xs[k] * U[x] + ys[k] * V[x])));
     }
   }
-  if (!(err <= 1e-5 * S)) return false;
-  // Power coefficients off by at most err give a point off by 4 err / w and a derivative off
-  // by (6 err + |w'| 4 err / w) / w, w >= min(1, 1 + r / 4) and |w'| <= |r| on the piece;
-  // doubled, with a margin for the rounding of the frame's own products.
-  const double wmin = std::min(1.0, 1.0 + 0.25 * r);
-  qs.errp = 2.0 * 4.0 * err / wmin + 1e-13 * S;
-  qs.errd = 2.0 * (6.0 * err + std::fabs(r) * 4.0 * err / wmin) / wmin + 1e-13 * S;
-  // |aU + bV| and |D| on the whole piece from the frame's power coefficients: a point of a
-  // sub-interval lies within half its length times the largest |D| of one of its ends.
+  if (!(err <= 1e-5 * S) || !(ew <= 1e-5)) return false;
+  // Bounds on the frame's piece: |aU + bV| <= rb and |D| <= dmax from its power
+  // coefficients, its weight at least wu.
+  const double ru = f.tm[8], wu = std::min(1.0, 1.0 + 0.25 * ru);
+  const double wc = std::min(1.0, 1.0 + 0.25 * r), wmin = std::min(wu, wc);
   double rb = 0.0, db = 0.0;
   for (int j = 0; j < 4; ++j) {
-    const double n = std::fabs(tm[3 * j]) * lu + std::fabs(tm[3 * j + 1]) * lv;
+    const double n = std::fabs(f.tm[3 * j]) * lu + std::fabs(f.tm[3 * j + 1]) * lv;
     rb += n, db += (3 - j) * n;
   }
   rb /= wmin;
-  qs.reach = (db + rb * std::fabs(r)) / wmin / 18.0 + qs.errp;
+  const double dmax = (db + rb * std::fabs(ru)) / wmin;
+  // Numerators off by at most err and weights by at most ew (3 ew in the slope) move the
+  // point by (4 err + rb ew) / w and the derivative by (6 err + |r| errp + 3 rb ew + dmax ew)
+  // / w; doubled, with a margin for the rounding of the frame's own products.
+  qs.errp = 2.0 * (4.0 * err + rb * ew) / wc + 1e-13 * S;
+  qs.errd = 2.0 * (6.0 * err + std::fabs(r) * qs.errp + 3.0 * rb * ew + dmax * ew) / wc +
+            1e-13 * S;
+  // A point of a sub-interval lies within half its length times dmax of one of its ends.
+  qs.reach = dmax / 18.0 + qs.errp;
+  if (!std::isfinite(qs.errd) || !std::isfinite(qs.reach)) return false;
+  // The samples' parts, finite with the frame.
   const double minlen2 = 4.0 * (5e-06 + qs.errd) * (5e-06 + qs.errd), ed2 = qs.errd * qs.errd;
-  double m2 = 0.0, l2 = 0.0, all = 0.0;
-  for (int i = 0; i <= 9; ++i) {
-    double ab[2], dab[2];
-    piece_at(tm, sample_t(i), ab, dab, nullptr);
-    const double a = ab[0], b = ab[1], da = dab[0], dbv = dab[1];
-    // Quarters 1 and 3 (a, b and their derivatives negated) share the products, as do
-    // quarters 2 and 4, where (a, b) is (-b, a).
-    const double k0 = da * a * uu + (da * b + dbv * a) * uv + dbv * b * vv;
-    const double k1 = dbv * b * uu - (dbv * a + da * b) * uv + da * a * vv;
-    const double m0 = a * a * uu + 2.0 * a * b * uv + b * b * vv;
-    const double m1 = b * b * uu - 2.0 * a * b * uv + a * a * vv;
-    const double l0 = da * da * uu + 2.0 * da * dbv * uv + dbv * dbv * vv;
-    const double l1 = dbv * dbv * uu - 2.0 * da * dbv * uv + da * da * vv;
-    const double xs[4] = {a, -b, -a, b}, ys[4] = {b, a, -b, -a};
-    const double dxs[4] = {da, -dbv, -da, dbv}, dys[4] = {dbv, da, -dbv, -da};
-    for (int k = 0; k < 4; ++k) {
-      const int n = 10 * k + i;
-      const bool odd = (k & 1) != 0;
-      const double l = odd ? l1 : l0;
-      qs.a[n] = xs[k], qs.b[n] = ys[k], qs.da[n] = dxs[k], qs.db[n] = dys[k];
-      qs.k[n] = odd ? k1 : k0;
-      qs.m[n] = odd ? m1 : m0;
-      // A short derivative never clears its sample.
-      qs.lim[n] = l > minlen2 ? 4e-12 * (l + ed2) : INFINITY;
-    }
-    m2 = std::max(m2, std::max(m0, m1)), l2 = std::max(l2, std::max(l0, l1));
-    all += k0 + k1 + m0 + m1 + l0 + l1;
+  double ks[kSamples], ms[kSamples], ls[kSamples], lims[kSamples];
+  for (int n = 0; n < kSamples; ++n) {
+    ks[n] = f.k[0][n] * uu + f.k[1][n] * uv + f.k[2][n] * vv;
+    ms[n] = f.m[0][n] * uu + f.m[1][n] * uv + f.m[2][n] * vv;
+    ls[n] = f.l[0][n] * uu + f.l[1][n] * uv + f.l[2][n] * vv;
+    lims[n] = 4e-12 * (ls[n] + ed2);
   }
-  if (!std::isfinite(all)) return false;
-  qs.rmax = std::sqrt(m2), qs.lmax = std::sqrt(l2);
-  return std::isfinite(qs.rmax) && std::isfinite(qs.lmax) && std::isfinite(qs.reach);
+  // A derivative too short for the foot test's length rule: no frame.
+  double la = INFINITY, lb = INFINITY;
+  for (int n = 0; n < kSamples; n += 2)
+    la = ls[n] < la ? ls[n] : la, lb = ls[n + 1] < lb ? ls[n + 1] : lb;
+  if (!(la > minlen2 && lb > minlen2)) return false;
+  std::copy(ks, ks + kSamples, qs.k);
+  std::copy(ms, ms + kSamples, qs.m);
+  std::copy(lims, lims + kSamples, qs.lim);
+  qs.rmax = std::sqrt(largest(ms)), qs.lmax = std::sqrt(largest(ls));
+  return true;
 }
 
 // The pieces of a conic of subtype 1, read in one step: its four pieces follow the four
@@ -382,6 +411,7 @@ struct Scan {
 bool quarters_foot(const Quarters& qs, Scan& scan, const double* x, const double* q,
                    double* r) {
   constexpr double kTie = 1e-12, kRepeat = 1e-6, kMargin = 0.01;
+  const UnitFrame& f = unit_frame();
   bool have = false, haslast = false;
   double best = 0.0, bp[2] = {0, 0}, last[2] = {0, 0};
   // The sub-intervals to search, in chain order, and which of them surely hold a foot.
@@ -399,7 +429,7 @@ bool quarters_foot(const Quarters& qs, Scan& scan, const double* x, const double
     if (scan.valid && mx * mx + my * my < scan.stay * scan.stay) {
       for (int j = 0; j < ntodo; ++j)
         for (int n = todo[j] - 1; sure[j] && n <= todo[j]; ++n)
-          hv[n] = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
+          hv[n] = f.da[n] * eu + f.db[n] * ev + qs.k[n];
     } else {
       ntodo = 0;
       // The frame's h at a sample is off from the piece's by at most dh, the point by errp.
@@ -417,7 +447,7 @@ bool quarters_foot(const Quarters& qs, Scan& scan, const double* x, const double
       double habs[kSamples];  // |h| at a clear sample, else infinite
       if (away) {
         for (int n = 0; n < kSamples; ++n) {
-          const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
+          const double h = f.da[n] * eu + f.db[n] * ev + qs.k[n];
           const double ha = std::fabs(h) - dh;
           const bool clear = (ha > 0.0) & (ha * ha > qs.lim[n] * dmax);
           hv[n] = clear ? h : 0.0;
@@ -425,8 +455,8 @@ bool quarters_foot(const Quarters& qs, Scan& scan, const double* x, const double
         }
       } else {
         for (int n = 0; n < kSamples; ++n) {
-          const double h = qs.da[n] * eu + qs.db[n] * ev + qs.k[n];
-          const double d2 = ee + 2.0 * (qs.a[n] * eu + qs.b[n] * ev) + qs.m[n];
+          const double h = f.da[n] * eu + f.db[n] * ev + qs.k[n];
+          const double d2 = ee + 2.0 * (f.a[n] * eu + f.b[n] * ev) + qs.m[n];
           const double ha = std::fabs(h) - dh;
           const bool clear = (d2 > far2) & (ha > 0.0) & (ha * ha > qs.lim[n] * (d2 + ep2));
           hv[n] = clear ? h : 0.0;
@@ -450,8 +480,10 @@ bool quarters_foot(const Quarters& qs, Scan& scan, const double* x, const double
       // foot tolerance's share of h is below sl = 2e-6 (|D| + errd) times that distance.
       scan.valid = false;
       if (away) {
-        double least = INFINITY;
-        for (int n = 0; n < kSamples; ++n) least = habs[n] < least ? habs[n] : least;
+        double la = INFINITY, lb = INFINITY;
+        for (int n = 0; n < kSamples; n += 2)
+          la = habs[n] < la ? habs[n] : la, lb = habs[n + 1] < lb ? habs[n + 1] : lb;
+        const double least = la < lb ? la : lb;
         const double sl = 2e-6 * (qs.lmax + qs.errd);
         const double slack = least - dh - sl * std::sqrt(dmax);
         const double rate = qs.lmax + qs.errd + 1e-13 * qs.lmax + sl;
@@ -467,8 +499,8 @@ bool quarters_foot(const Quarters& qs, Scan& scan, const double* x, const double
     for (int j = 0; j < ntodo; ++j) {
       if (!sure[j]) continue;
       for (int n = todo[j] - 1; n <= todo[j]; ++n) {
-        pt[n][0] = qs.C[0] + qs.a[n] * qs.U[0] + qs.b[n] * qs.V[0];
-        pt[n][1] = qs.C[1] + qs.a[n] * qs.U[1] + qs.b[n] * qs.V[1];
+        pt[n][0] = qs.C[0] + f.a[n] * qs.U[0] + f.b[n] * qs.V[0];
+        pt[n][1] = qs.C[1] + f.a[n] * qs.U[1] + f.b[n] * qs.V[1];
       }
       const int n = todo[j];
       bound = std::min(bound, std::sqrt(std::max(dist2(pt[n - 1], q), dist2(pt[n], q))) +
