@@ -153,6 +153,8 @@ struct UnitFrame {
   double a[kSamples], b[kSamples], da[kSamples], db[kSamples];
   // k = D . (aU + bV), m = |aU + bV|^2 and l = |D|^2, each as its share of uu, uv and vv.
   double k[3][kSamples], m[3][kSamples], l[3][kSamples];
+  // The largest a^2 + b^2, and the least and largest da^2 + db^2, over the samples.
+  double ab2 = 0.0, dab2lo = INFINITY, dab2hi = 0.0;
 };
 
 const UnitFrame& unit_frame() {
@@ -176,6 +178,9 @@ const UnitFrame& unit_frame() {
         u.m[0][n] = x * x, u.m[1][n] = 2.0 * x * y, u.m[2][n] = y * y;
         u.l[0][n] = dx * dx, u.l[1][n] = 2.0 * dx * dy, u.l[2][n] = dy * dy;
       }
+      u.ab2 = std::max(u.ab2, a * a + b * b);
+      u.dab2lo = std::min(u.dab2lo, da * da + db * db);
+      u.dab2hi = std::max(u.dab2hi, da * da + db * db);
     }
     return u;
   }();
@@ -195,17 +200,10 @@ struct Quarters {
   double C[2] = {0, 0}, U[2] = {0, 0}, V[2] = {0, 0};
   double size = 0.0;              // |C| + |U| + |V|
   double errp = 0.0, errd = 0.0;  // bounds of the frame's error in a point and a derivative
-  double rmax = 0.0, lmax = 0.0;  // the largest |aU + bV| and |D| at the samples
+  double rmax = 0.0, lmax = 0.0;  // bounds of |aU + bV| and |D| at the samples
   double reach = 0.0;  // every point of a sub-interval lies this near one of its ends
   double k[kSamples], m[kSamples], lim[kSamples];
 };
-
-// The largest of the samples' values (not below 0), taken pairwise.
-double largest(const double* v) {
-  double a = 0.0, b = 0.0;
-  for (int n = 0; n < kSamples; n += 2) a = v[n] > a ? v[n] : a, b = v[n + 1] > b ? v[n + 1] : b;
-  return a > b ? a : b;
-}
 
 // The frame of the pieces and their samples; false (no frame) unless every piece is the
 // unit frame's in the ellipse's frame to 1e-5 of the scale (the stored values may be single
@@ -268,22 +266,19 @@ bool frame_of(Quarters& qs) {
   if (!std::isfinite(qs.errd) || !std::isfinite(qs.reach)) return false;
   // The samples' parts, finite with the frame.
   const double minlen2 = 4.0 * (5e-06 + qs.errd) * (5e-06 + qs.errd), ed2 = qs.errd * qs.errd;
-  double ks[kSamples], ms[kSamples], ls[kSamples], lims[kSamples];
+  // |aU + bV|^2 lies between (a^2 + b^2) times the least and the largest eigenvalue of the
+  // frame's Gram matrix, and so does |D|^2 with da, db. A derivative too short for the foot
+  // test's length rule: no frame.
+  const double half = 0.5 * (uu + vv), root = std::hypot(0.5 * (uu - vv), uv);
+  const double gmax = half + root, gmin = det * det / gmax;
+  if (!(gmin * f.dab2lo > minlen2)) return false;
+  qs.rmax = std::sqrt(gmax * f.ab2), qs.lmax = std::sqrt(gmax * f.dab2hi);
   for (int n = 0; n < kSamples; ++n) {
-    ks[n] = f.k[0][n] * uu + f.k[1][n] * uv + f.k[2][n] * vv;
-    ms[n] = f.m[0][n] * uu + f.m[1][n] * uv + f.m[2][n] * vv;
-    ls[n] = f.l[0][n] * uu + f.l[1][n] * uv + f.l[2][n] * vv;
-    lims[n] = 4e-12 * (ls[n] + ed2);
+    qs.k[n] = f.k[0][n] * uu + f.k[1][n] * uv + f.k[2][n] * vv;
+    qs.m[n] = f.m[0][n] * uu + f.m[1][n] * uv + f.m[2][n] * vv;
+    const double l = f.l[0][n] * uu + f.l[1][n] * uv + f.l[2][n] * vv;
+    qs.lim[n] = 4e-12 * (l + ed2);
   }
-  // A derivative too short for the foot test's length rule: no frame.
-  double la = INFINITY, lb = INFINITY;
-  for (int n = 0; n < kSamples; n += 2)
-    la = ls[n] < la ? ls[n] : la, lb = ls[n + 1] < lb ? ls[n + 1] : lb;
-  if (!(la > minlen2 && lb > minlen2)) return false;
-  std::copy(ks, ks + kSamples, qs.k);
-  std::copy(ms, ms + kSamples, qs.m);
-  std::copy(lims, lims + kSamples, qs.lim);
-  qs.rmax = std::sqrt(largest(ms)), qs.lmax = std::sqrt(largest(ls));
   return true;
 }
 
@@ -296,12 +291,14 @@ bool quarters_of(const ELEM_REF& e, Quarters& qs) {
   if (count < kValues || (count - 6) / 10 != 4) return false;
   double v[kValues];
   el_getpts(e, kValues, 0, v);
+  // Any value not finite makes the sum of the coefficients times 0 not a number.
+  double nan = 0.0;
   for (int32_t k = 0; k < 4; ++k) {
     double* c = qs.c[k];
     el_geom3011c(v + 4 + 10 * k, c);
-    for (int i = 0; i < 12; ++i)
-      if (!std::isfinite(c[i])) return false;
+    for (int i = 0; i < 12; ++i) nan += 0.0 * c[i];
   }
+  if (nan != 0.0) return false;
   qs.framed = frame_of(qs);
   return true;
 }
