@@ -22,6 +22,39 @@ void set_bits(int32_t* h, bool precise) {
   h[0] = static_cast<int32_t>(w);
 }
 
+// The running number k into the property block of element E, as el_setprop writes it: in
+// place when E has a block that holds the number, else a new block of four words at the
+// data array's end (length, owner, the header's former word 5, the number) named by word 5.
+// Every element of the directory and the list is numbered, so the common cases are written
+// here through one record pointer; a short array is left to el_setprop, which makes room.
+void number(const ELEM_REF& e, int32_t k, int32_t& status) {
+  int32_t* rec = md_recptr(e.hdl);
+  if (rec == nullptr || !el_slotok(rec, e.off)) {
+    el_setprop(e, k, status);
+    return;
+  }
+  int32_t* h = el_hdrp(rec, e.off);
+  const int32_t end = rec[MR_DATAEND];
+  status = 0;
+  if (((static_cast<uint32_t>(h[EH_TYPE]) >> 30) & 1u) != 0 && h[EH_ID] >= 1 &&
+      h[EH_ID] + PB_PROPNO < end) {
+    md_datw(rec, h[EH_ID])[PB_PROPNO] = k;
+  } else if (int64_t{rec[MR_DATAALLOC]} - end - 1 >= 4) {
+    int32_t* b = md_datw(rec, end);
+    b[PB_LEN] = 4;
+    b[PB_OWNER] = e.off;
+    b[PB_ID] = h[EH_ID];
+    b[PB_PROPNO] = k;
+    h[EH_ID] = end;
+    h[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_TYPE]) | (1u << 30));
+    rec[MR_DATAEND] = end + 4;
+  } else {
+    el_setprop(e, k, status);
+    return;
+  }
+  md_markrec(rec);
+}
+
 std::vector<int32_t> values_of(const ELEM_REF& e) {
   std::vector<int32_t> v(static_cast<std::size_t>(el_datlen(e) > 0 ? el_datlen(e) : 0));
   if (!v.empty()) el_getwords(e, static_cast<int32_t>(v.size()), 0, v.data());
@@ -91,13 +124,13 @@ void mf_upg_names6(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
         continue;
       }
       el_putsub(E, 3, 0, 0, 1, &name, st);
-      el_setprop(E, k, status);
+      number(E, k, status);
       ++k;
     }
     if (!v.empty()) el_putwords(D, static_cast<int32_t>(v.size()), 0, v.data());
     mf_datpack(D);
     el_setsubtype(1, D);
-    el_setprop(D, k, status);
+    number(D, k, status);
   }
   // The list of root entry 1 numbers its elements from 1, then itself.
   ELEM_REF L{handle, 0};
@@ -108,9 +141,9 @@ void mf_upg_names6(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
       if (off == 0) break;
       const ELEM_REF E{handle, off};
       if (E.off == L.off || !mf_liveref(E)) continue;
-      el_setprop(E, k++, status);
+      number(E, k++, status);
     }
-    el_setprop(L, k, status);
+    number(L, k, status);
   }
   (void)root;
 }
