@@ -66,17 +66,23 @@ void mf_upgstart() {
 
 namespace {
 
-// Element headers of a model of a type, in array order.
+// Element headers of a model of a type, in array order. Only a call of f may move or
+// shrink the arrays, so the record and the header base are looked up again after each.
 template <typename F>
 void each_of_type(int32_t handle, int32_t type, F&& f) {
   const int32_t* rec = md_recptr(handle);
   if (rec == nullptr) return;
   const int32_t end = rec[MR_ELEMEND];
+  int32_t last = end;
+  const int32_t* hdr = el_hdrp(rec, 1);
   for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
-    rec = md_recptr(handle);
-    if (rec == nullptr || off + EL_HDRWORDS - 1 >= rec[MR_ELEMEND]) return;
-    if ((el_hdrp(rec, off)[EH_TYPE] & 0xFFFF) != type) continue;
+    if (off + EL_HDRWORDS - 1 >= last) return;
+    if ((hdr[off - 1 + EH_TYPE] & 0xFFFF) != type) continue;
     if (!f(ELEM_REF{handle, off})) return;
+    rec = md_recptr(handle);
+    if (rec == nullptr) return;
+    last = rec[MR_ELEMEND];
+    hdr = el_hdrp(rec, 1);
   }
 }
 
