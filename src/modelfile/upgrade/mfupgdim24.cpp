@@ -228,7 +228,12 @@ void dim_textswap(const int32_t& mode, const ELEM_REF& dim, int32_t& status) {
     return;
   }
   const int32_t h = md_curhdl();
+  MfTypeScan scan(h);
+  bool touched = false;
   for (int32_t off : mf_liveslots(h, true)) {
+    if (touched) scan.look();
+    touched = is_dimtype(scan.type(off));
+    if (!touched) continue;
     int32_t sub = 0;
     if (!is_dimtype(mf_slottype(h, off, sub))) continue;
     const ELEM_REF d{h, off};
