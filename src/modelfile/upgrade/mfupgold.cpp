@@ -270,9 +270,14 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   for (const auto& [off, named] : els) {
     const ELEM_REF E{handle, off};
     if (off == 1) continue;
-    el_setlink(named ? e0 : e1, E);
+    // The owner link written in place (the walk's offsets are header slots), marking the
+    // model when it changes, as el_setlink does.
     rec = md_recptr(handle);
-    if (value_count(rec, el_hdrp(rec, off)) < kGroupWords) continue;
+    int32_t* h = el_hdrp(rec, off);
+    const int32_t link = named ? e0 : e1;
+    if (h[EH_OWNER] != link) md_markrec(rec);
+    h[EH_OWNER] = link;
+    if (value_count(rec, h) < kGroupWords) continue;
     // A ring end that lies inside the element array but names no header is a damaged
     // file: its members would keep a chain that no walk can follow.
     for (int32_t v = 0; v < kGroupWords; v += 3)
