@@ -84,13 +84,17 @@ void mf_upg_names6(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     return;
   }
   const bool precise = hdr.w[MH_PREC] == 1;
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    int32_t* h = el_hdrp(rec, off);
+  // The slots from offset 1 in steps of a header, read through one base pointer.
+  const int32_t used = rec[MR_ELEMEND];
+  int32_t* base = int64_t{1} + EL_HDRWORDS <= used ? el_hdrp(rec, 1) : nullptr;
+  for (int32_t off = 1; int64_t{off} + EL_HDRWORDS <= used; off += EL_HDRWORDS) {
+    int32_t* h = base + (off - 1);
     const uint32_t w0 = static_cast<uint32_t>(h[0]);
     if ((w0 & 0xFFFFu) == 0) continue;  // a free slot stays cleared
-    const int32_t cls =
-        mf_precls(static_cast<int32_t>(w0 & 0xFFFFu), static_cast<int32_t>((w0 >> 16) & 0xFFu));
-    set_bits(h, precise && (cls == 0 || cls == 2));
+    const int32_t cls = precise ? mf_precls(static_cast<int32_t>(w0 & 0xFFFFu),
+                                            static_cast<int32_t>((w0 >> 16) & 0xFFu))
+                                : 1;
+    set_bits(h, cls == 0 || cls == 2);
   }
   const ELEM_REF root{handle, 1};
   if (precise)

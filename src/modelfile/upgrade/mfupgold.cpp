@@ -169,10 +169,15 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     status = -1;
     return;
   }
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    int32_t* h = el_hdrp(rec, off);
-    ut_packfld(0, 0, 4, h[0], 28);
-    h[EH_OWNER] = h[EH_KIND] = 0;
+  // The slots from offset 1 in steps of a header, read through one base pointer.
+  const int32_t used = rec[MR_ELEMEND];
+  if (int64_t{1} + EL_HDRWORDS <= used) {
+    int32_t* base = el_hdrp(rec, 1);
+    for (int32_t off = 1; int64_t{off} + EL_HDRWORDS <= used; off += EL_HDRWORDS) {
+      int32_t* h = base + (off - 1);
+      ut_packfld(0, 0, 4, h[0], 28);
+      h[EH_OWNER] = h[EH_KIND] = 0;
+    }
   }
   const ELEM_REF root{handle, 1};
   el_settype(4000, root);
@@ -293,8 +298,10 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   }
   // Elements that nothing reaches are deleted.
   rec = md_recptr(handle);
-  for (int32_t off = 1 + EL_HDRWORDS; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    int32_t* h = el_hdrp(rec, off);
+  int32_t* base = rec != nullptr && rec[MR_ELEM] != 0 ? el_hdrp(rec, 1) : nullptr;
+  for (int32_t off = 1 + EL_HDRWORDS;
+       rec != nullptr && int64_t{off} + EL_HDRWORDS <= rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    int32_t* h = base + (off - 1);
     if (h[EH_OWNER] != 0 || h[EH_DATA] == 0) continue;
     const int32_t dend = rec[MR_DATAEND];
     auto in = [&](int32_t w) { return w >= 1 && w < dend; };
@@ -307,7 +314,8 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
       else
         el_delete(E, st);
       rec = md_recptr(handle);
-      h = el_hdrp(rec, off);
+      base = el_hdrp(rec, 1);
+      h = base + (off - 1);
     }
     // Blocks still owned by the dropped header become free fragments, so that no live
     // block names a free slot.
@@ -322,8 +330,9 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   const int32_t end = rec[MR_ELEMEND];
   int32_t head = end;
   int32_t* tail = nullptr;
-  for (int32_t off = 1 + EL_HDRWORDS; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    int32_t* h = el_hdrp(rec, off);
+  base = int64_t{1} + 2 * EL_HDRWORDS <= end ? el_hdrp(rec, 1) : nullptr;
+  for (int32_t off = 1 + EL_HDRWORDS; int64_t{off} + EL_HDRWORDS <= end; off += EL_HDRWORDS) {
+    int32_t* h = base + (off - 1);
     if (h[EH_OWNER] != 0) continue;
     std::memset(h, 0, 4 * EL_HDRWORDS);
     h[EH_NEXT] = end;
