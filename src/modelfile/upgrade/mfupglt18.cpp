@@ -49,9 +49,10 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   int64_t grow = 0;
   // The slots of the array as it stands: the walk below makes no slot and frees none.
   int32_t end = 1;
+  const int32_t used = rec != nullptr ? rec[MR_ELEMEND] : 0;
   // The headers are read through one base pointer: this walk changes nothing.
   const int32_t* hdr = mf_slotok(rec, 1) ? el_hdrp(rec, 1) : nullptr;
-  for (; mf_slotok(rec, end); end += EL_HDRWORDS) {
+  for (; int64_t{end} + EL_HDRWORDS <= used; end += EL_HDRWORDS) {
     const int32_t t = hdr[end - 1 + EH_TYPE] & 0xFFFF;
     if (t != 3006 && t != 2000) continue;
     const ELEM_REF e{handle, end};
@@ -67,10 +68,18 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
     const ELEM_REF e{handle, off};
     const uint32_t w0 = static_cast<uint32_t>(hdr[off - 1 + EH_TYPE]);
     const int32_t t = static_cast<int32_t>(w0 & 0xFFFFu);
-    if (t != 3006 && t != 2000 && t != 2 && t != 3 && t != 3015 && t != 3016 && t != 3020 &&
-        t != 3021 && t != 3022)
-      continue;
-    if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022) dims.push_back(off);
+    switch (t) {
+      case 3015: case 3016: case 3020: case 3021: case 3022:
+        dims.push_back(off);
+        continue;
+      case 2:
+        if (((w0 >> 16) & 0xFFu) != 8) continue;  // only subtype 8 changes
+        break;
+      case 3006: case 2000: case 3:
+        break;
+      default:
+        continue;
+    }
     if ((t == 3006 || t == 2000) && (w0 >> 31) == 0 && el_datlen(e) > 0) {
       const int32_t nv = el_datlen(e);
       std::vector<double> v(static_cast<std::size_t>(nv));
