@@ -22,16 +22,17 @@ void set_bits(int32_t* h, bool precise) {
   h[0] = static_cast<int32_t>(w);
 }
 
-// The running number k into the property block of element E, as el_setprop writes it: in
-// place when E has a block that holds the number, else a new block of four words at the
-// data array's end (length, owner, the header's former word 5, the number) named by word 5.
-// Every element of the directory and the list is numbered, so the common cases are written
-// here through one record pointer; a short array is left to el_setprop, which makes room.
-void number(const ELEM_REF& e, int32_t k, int32_t& status) {
-  int32_t* rec = md_recptr(e.hdl);
-  if (rec == nullptr || !el_slotok(rec, e.off)) {
+// The running number k into the property block of element E, a live slot of the model of
+// record rec, as el_setprop writes it: in place when E has a block that holds the number,
+// else a new block of four words at the data array's end (length, owner, the header's
+// former word 5, the number) named by word 5. Every element of the directory and the list
+// is numbered, so the common cases are written here through the record pointer; a short
+// array is left to el_setprop, which makes room and may move the arrays: false then, and
+// the caller looks the record up again.
+bool number_in(int32_t* rec, const ELEM_REF& e, int32_t k, int32_t& status) {
+  if (rec == nullptr) {
     el_setprop(e, k, status);
-    return;
+    return false;
   }
   int32_t* h = el_hdrp(rec, e.off);
   const int32_t end = rec[MR_DATAEND];
@@ -50,9 +51,20 @@ void number(const ELEM_REF& e, int32_t k, int32_t& status) {
     rec[MR_DATAEND] = end + 4;
   } else {
     el_setprop(e, k, status);
-    return;
+    return false;
   }
   md_markrec(rec);
+  return true;
+}
+
+void number(const ELEM_REF& e, int32_t k, int32_t& status) {
+  number_in(md_recptr(e.hdl), e, k, status);
+}
+
+// mf_liveref with the record looked up by the caller.
+bool live_in(const int32_t* rec, int32_t off) {
+  return rec != nullptr && rec[MR_ELEM] != 0 && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
+         int64_t{off} + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
 }
 
 std::vector<int32_t> values_of(const ELEM_REF& e) {
@@ -141,11 +153,13 @@ void mf_upg_names6(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   md_rootent(handle, 1, L, st);
   if (L.off != 0 && mf_liveref(L)) {
     k = 1;
-    for (int32_t off : values_of(L)) {
+    const std::vector<int32_t> listed = values_of(L);
+    int32_t* lrec = md_recptr(handle);
+    for (int32_t off : listed) {
       if (off == 0) break;
       const ELEM_REF E{handle, off};
-      if (E.off == L.off || !mf_liveref(E)) continue;
-      number(E, k++, status);
+      if (E.off == L.off || !live_in(lrec, off)) continue;
+      if (!number_in(lrec, E, k++, status)) lrec = md_recptr(handle);
     }
     number(L, k, status);
   }
