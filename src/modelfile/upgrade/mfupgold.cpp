@@ -126,10 +126,11 @@ void mf_oldwalk(const int32_t& handle, std::vector<std::pair<int32_t, bool>>& ou
 void mf_upg_links3(const int32_t& handle, int32_t& status) {
   std::vector<std::pair<int32_t, bool>> els;
   mf_oldwalk(handle, els);
+  // The record is looked up again after each owner whose groups were walked.
+  int32_t* rec = md_recptr(handle);
   for (const auto& [off, named] : els) {
     (void)named;
     const ELEM_REF E{handle, off};
-    int32_t* rec = md_recptr(handle);
     if (!mf_slotok(rec, off)) continue;
     int32_t* h = el_hdrp(rec, off);
     h[EH_BREF] = h[EH_REL] = h[EH_PREV] = h[EH_NEXT] = 0;
@@ -158,6 +159,7 @@ void mf_upg_links3(const int32_t& handle, int32_t& status) {
       if (F == 0 && B != 0 && mf_liveslot(handle, B)) el_hdrp(rec, B)[EH_PREV] = off;
       if (B == 0 && F != 0 && mf_liveslot(handle, F)) el_hdrp(rec, F)[EH_NEXT] = off;
     }
+    rec = md_recptr(handle);
   }
   status = 0;
 }
