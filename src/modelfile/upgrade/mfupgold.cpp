@@ -278,11 +278,11 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     const ELEM_REF E{handle, off};
     if (off == 1) continue;
     // The owner link written in place (the walk's offsets are header slots), marking the
-    // model when it changes, as el_setlink does.
+    // model as el_setlink does: when the stored word, read unsigned, differs.
     rec = md_recptr(handle);
     int32_t* h = el_hdrp(rec, off);
     const int32_t link = named ? e0 : e1;
-    if (h[EH_OWNER] != link) md_markrec(rec);
+    if (int64_t{static_cast<uint32_t>(h[EH_OWNER])} != link) md_markrec(rec);
     h[EH_OWNER] = link;
     if (value_count(rec, h) < kGroupWords) continue;
     // A ring end that lies inside the element array but names no header is a damaged
