@@ -175,7 +175,8 @@ void mf_upg_hdr8(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     const ELEM_REF e{handle, off};
     // The type class straight from the header word: most slots are no referencing kind.
     const int32_t t = base != nullptr ? base[off - 1 + EH_TYPE] & 0xFFFF : 0;
-    if (t == 0 || el_refkindof(t) != 1) continue;
+    // No type below 3010 is of a referencing kind.
+    if (t < 3010 || el_refkindof(t) != 1) continue;
     int32_t pair[2] = {0, 0}, kind = 0;
     el_typeclass3(0, e, pair, kind);
     if (kind != 1) continue;

@@ -15,6 +15,7 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/eltype.h"
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "modelfile/mfstore.h"
@@ -248,4 +249,10 @@ TEST_F(MfUpgWords, EveryKindAsTheStepByStepUpgrade) {
     const uint64_t d = digest(mf_oldkinds(c.level, c.n));
     EXPECT_EQ(d, c.expect) << std::hex << "0x" << d;
   }
+}
+
+// The colour step passes the types below 3010 without asking their reference kind: none
+// of them has one.
+TEST(MfUpgKinds, NoTypeBelow3010RefersToElements) {
+  for (int32_t t = 0; t < 3010; ++t) EXPECT_EQ(el_refkindof(t), 0) << t;
 }
