@@ -107,16 +107,15 @@ bool check(const int32_t* rec) {
     // Member and owner links name live headers: a link to a freed header would thread a
     // live element onto the free list when its neighbour is deleted.
     if ((h[EH_OWNER] | h[EH_PREV] | h[EH_NEXT]) == 0) continue;
-    // One division gives both the slot test and the slot's index.
     const bool live = h[EH_DATA] != 0;
-    auto link_ok = [&](int64_t w) {
-      if (w == 0) return true;
+    const int32_t links[3] = {olddir ? 0 : h[EH_OWNER], h[EH_PREV], h[EH_NEXT]};
+    for (const int64_t w : links) {
+      if (w == 0) continue;
+      // One division gives both the slot test and the slot's index.
       const int64_t k = (w - 1) / EL_HDRWORDS;
       if (w < 1 || w - 1 != k * EL_HDRWORDS || w + EL_HDRWORDS > eend) return false;
-      return !live || freed[static_cast<std::size_t>(k)] == 0;
-    };
-    if ((!olddir && !link_ok(h[EH_OWNER])) || !link_ok(h[EH_PREV]) || !link_ok(h[EH_NEXT]))
-      return false;
+      if (live && freed[static_cast<std::size_t>(k)] != 0) return false;
+    }
   }
   // The root element is live and has a data block.
   return freed[0] == 0 && hdr[EH_DATA] != 0;
