@@ -163,7 +163,7 @@ int32_t el_unpack(const ELEM_REF& e, ELEM_INFO& info, int32_t& count) {
   info.w[2] = static_cast<int32_t>(word_bits(w0, 24, 3));
   info.w[3] = el_sext(word_bits(w1, 16, 14), 14);
   const int32_t wb = static_cast<int32_t>(w1 & 0xFFu);
-  info.w[4] = word_bits(w1, 8, 1) != 0          ? 0
+  info.w[4] = word_bits(w1, 8, 1) != 0                    ? 0
               : info.w[0] == 1002 && wb >= 1 && wb <= 240 ? wb + 256
                                                           : wb;
   info.w[5] = el_sext(word_bits(w2, 16, 8), 8);

@@ -672,7 +672,8 @@ void values_by_buffer(const ELEM_REF& src, const ELEM_REF& dst, int32_t ints, in
   if (sd == dd) {
     std::memcpy(out.data(), in.data(), 4u * static_cast<std::size_t>((ints + n) * sper));
   } else {
-    for (int32_t k = 0; k < ints; ++k) out[static_cast<std::size_t>(k * dper)] = in[static_cast<std::size_t>(k * sper)];
+    for (int32_t k = 0; k < ints; ++k)
+      out[static_cast<std::size_t>(k * dper)] = in[static_cast<std::size_t>(k * sper)];
     std::vector<double> sdv(static_cast<std::size_t>(n) + 1), ddv(static_cast<std::size_t>(n) + 1);
     int32_t* sv = in.data() + ints * sper;
     int32_t* dv = out.data() + ints * dper;
@@ -764,8 +765,8 @@ TEST_F(ElCopy, PlainCopiesKeepTheWordsOfTheBufferedSteps) {
     int32_t colour, font, width, disp;
   };
   const Look looks[] = {
-      {"plain", 0, 0, 0, 1},       {"coloured", 5, 3, 0, 1},  {"patterned font", 2, 25, 0, 1},
-      {"width byte", 1, 2, 7, 1},  {"highlighted", 0, 0, 0, 3}, {"hidden", 3, 1, 0, 0},
+      {"plain", 0, 0, 0, 1},      {"coloured", 5, 3, 0, 1},    {"patterned font", 2, 25, 0, 1},
+      {"width byte", 1, 2, 7, 1}, {"highlighted", 0, 0, 0, 3}, {"hidden", 3, 1, 0, 0},
   };
   int32_t cases = 0;
   for (int32_t from : {h, single}) {
@@ -776,8 +777,8 @@ TEST_F(ElCopy, PlainCopiesKeepTheWordsOfTheBufferedSteps) {
             for (int32_t desc : {0, RG_CPOWNED | RG_CPATTR}) {
               md_select(from);
               int32_t st = 0;
-              ELEM_REF e = tm_newelem(from, k.type, k.sub, static_cast<int32_t>(k.v.size()),
-                                      from == h);
+              ELEM_REF e =
+                  tm_newelem(from, k.type, k.sub, static_cast<int32_t>(k.v.size()), from == h);
               ASSERT_NE(e.off, 0);
               el_putpts(e, static_cast<int32_t>(k.v.size()), 0, k.v.data());
               el_setcolor(l.colour, e);
@@ -799,9 +800,9 @@ TEST_F(ElCopy, PlainCopiesKeepTheWordsOfTheBufferedSteps) {
                 ASSERT_NE(r.off, 0);
               }
               const std::string what = std::string(k.what) + ", " + l.what + ", extra " +
-                                       std::to_string(extra) + ", from " +
-                                       std::to_string(from) + " into " + std::to_string(into) +
-                                       ", descriptor " + std::to_string(desc);
+                                       std::to_string(extra) + ", from " + std::to_string(from) +
+                                       " into " + std::to_string(into) + ", descriptor " +
+                                       std::to_string(desc);
               md_select(into);
               ELEM_REF c{0, 0};
               el_copyrec(desc, e, c, st);
@@ -961,9 +962,11 @@ TEST_F(ElCopy, ShowingLeavesTheWordsOfTheMove) {
 TEST_F(ElCopy, HeaderReadersAgreeWithTheGetters) {
   const ELEM_REF e = tm_newelem(h, 2, 0, 5, true);
   ASSERT_NE(e.off, 0);
-  const uint32_t type_words[] = {2u, 0x00030002u, 0x83020002u, 0x05000001u, 1002u, 0x07321002u,
-                                 0x40000003u, 2001u, 2002u, 3014u, 0xFFFFFFFFu};
-  const uint32_t attr_words[] = {0u, 7u, 0x107u, 0x0019F0A5u, 0xC0050003u, 0xFFFFFFFFu, 0x0000FF00u};
+  const uint32_t type_words[] = {2u,    0x00030002u, 0x83020002u, 0x05000001u,
+                                 1002u, 0x07321002u, 0x40000003u, 2001u,
+                                 2002u, 3014u,       0xFFFFFFFFu};
+  const uint32_t attr_words[] = {0u,          7u,          0x107u,     0x0019F0A5u,
+                                 0xC0050003u, 0xFFFFFFFFu, 0x0000FF00u};
   const uint32_t colr_words[] = {0u, 0x00050000u, 0xFF803A07u, 0x80FFFFFFu};
   const int32_t kinds[] = {0, 2, 4, 6, 15, 23, 31, -1};
   int32_t* hd = el_hdrw(e);
@@ -1008,7 +1011,9 @@ TEST_F(ElCopy, HeaderReadersAgreeWithTheGetters) {
           if (k == 0 || k == 6 || k == 23 || k >= 31)
             want = 0;
           else if (k == 4)
-            want = t == 2000 || t == 2001 ? 0 : t == 2002 ? (s == 2 || s == 3 || s == 4 ? -1 : 0) : -1;
+            want = t == 2000 || t == 2001 ? 0
+                   : t == 2002            ? (s == 2 || s == 3 || s == 4 ? -1 : 0)
+                                          : -1;
           else if (k == 15)
             want = el_refkindof(t) == 1 ? -1 : 0;
           EXPECT_EQ(mf_txttest(e), want) << what;
