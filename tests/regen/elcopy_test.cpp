@@ -842,6 +842,18 @@ TEST_F(ElCopy, PlainCopiesKeepTheWordsOfTheBufferedSteps) {
     }
   }
   EXPECT_EQ(cases, 2 * 2 * 6 * 6 * 3 * 2);
+  // Texts take the full transfer: the attribute test refuses them by either form.
+  md_select(h);
+  for (int32_t desc : {0, RG_CPOWNED | RG_CPATTR}) {
+    const ELEM_REF t = text(0, 1.0, 2.0, u"DOOR");
+    ELEM_REF c{0, 0};
+    int32_t st = 0;
+    el_copyrec(desc | RG_CPOWNED, t, c, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_NE(c.off, 0);
+    EXPECT_FALSE(el_attrsheld(desc & RG_CPATTR, t, c));
+    EXPECT_FALSE(held_by_getters(desc & RG_CPATTR, t, c));
+  }
   md_select(h);
   EXPECT_EQ(md_check(h), "");
   EXPECT_EQ(md_check(single), "");
@@ -921,6 +933,15 @@ TEST_F(ElCopy, ShowingLeavesTheWordsOfTheMove) {
   into(lone, 1005);
   const ELEM_REF high = tm_newelem(h, 2, 0, 5, true);
   into(high, 60);
+  // A text's copy, made as a construction copy and as a plain one.
+  const ELEM_REF words = text(0, 1.0, 2.0, u"WALL");
+  ELEM_REF tcopy{0, 0}, ttemp{0, 0};
+  el_copyrec(RG_CPOWNED, words, tcopy, st);
+  ASSERT_EQ(st, 0);
+  el_copyrec(RG_CPTEMP | RG_CPOWNED, words, ttemp, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(tcopy.off, 0);
+  ASSERT_NE(ttemp.off, 0);
   struct Row {
     const char* what;
     ELEM_REF e;
@@ -937,6 +958,9 @@ TEST_F(ElCopy, ShowingLeavesTheWordsOfTheMove) {
       {"a lone element of the high kind, current", lone, 1005, lone.off},
       {"a lone element of the high kind, a stray current", lone, 1005, b.off},
       {"an element of a kind above 49", high, 0, 0},
+      {"a text's copy", tcopy, 0, 0},
+      {"a text's construction copy", ttemp, 0, 0},
+      {"a text's construction copy, current", ttemp, 6, ttemp.off},
   };
   for (const Row& r : rows) {
     for (bool marked : {true, false}) {
