@@ -30,7 +30,9 @@ bool live(const ELEM_REF& e) {
 int32_t* propblk(const ELEM_REF& e) {
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);
-  if (h == nullptr || !el_slotok(rec, e.off) || el_hasprop(e) == 0) return nullptr;
+  if (h == nullptr || !el_slotok(rec, e.off) ||
+      word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) == 0)
+    return nullptr;
   int32_t off = h[EH_ID];
   if (off < 1 || off >= rec[MR_DATAEND]) return nullptr;
   int32_t* b = md_datw(rec, off);
