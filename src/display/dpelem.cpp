@@ -1,5 +1,6 @@
 #include "display/dpelem.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "base/memory.h"
@@ -256,6 +257,10 @@ void dp_elshow(const int32_t& kind, const int32_t& action, const ELEM_REF& elref
 }
 
 void dp_elem(const int32_t& kind, const int32_t& action, const ELEM_REF& elref, int32_t& result) {
+  // The log keeps the latest calls only: a session calls dp_elem for every element it shows.
+  constexpr std::size_t kLogCap = std::size_t{1} << 16;
+  if (dp_elemlog.size() >= kLogCap)
+    dp_elemlog.erase(dp_elemlog.begin(), dp_elemlog.begin() + kLogCap / 2);
   dp_elemlog.emplace_back(kind, action);
   DSPSTAT& d = dspstat;
   if (d.disp_off != 0) return;

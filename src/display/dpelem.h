@@ -10,7 +10,8 @@
 #include "model/mdtab.h"
 
 void dp_elem(const int32_t& kind, const int32_t& action, const ELEM_REF& elref, int32_t& result);
-// (kind, action) of every dp_elem call since the start values, for the callers' checks.
+// (kind, action) of the dp_elem calls since the start values, for the callers' checks: the
+// latest 32768 at least, at most 65536.
 extern std::vector<std::pair<int32_t, int32_t>> dp_elemlog;
 void dp_elshow(const int32_t& kind, const int32_t& action, const ELEM_REF& elref, int32_t& result);
 void dp_updmode(const int32_t& which, const int32_t& limit);

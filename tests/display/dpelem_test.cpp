@@ -76,6 +76,24 @@ TEST_F(DpElem, DispOffDoesNothingAtAll) {
   EXPECT_EQ(dp_elbegin_calls, 0);
 }
 
+// The call log keeps the latest calls in order and stays bounded over a long session.
+TEST_F(DpElem, TheCallLogKeepsTheLatestCallsOnly) {
+  dspstat.disp_off = 1;
+  dp_elemlog.clear();
+  constexpr int32_t kCalls = 200000;
+  for (int32_t k = 0; k < kCalls; ++k) {
+    int32_t result = 0;
+    dp_elem(k % 9, k, ELEM_REF{0, 0}, result);
+    ASSERT_LE(dp_elemlog.size(), std::size_t{1} << 16);
+  }
+  ASSERT_GE(dp_elemlog.size(), std::size_t{1} << 15);
+  const int32_t n = static_cast<int32_t>(dp_elemlog.size());
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t k = kCalls - n + i;
+    ASSERT_EQ(dp_elemlog[static_cast<std::size_t>(i)], std::make_pair(k % 9, k));
+  }
+}
+
 TEST_F(DpElem, KindsTwoAndSevenOnlyStart) {
   for (int32_t kind : {2, 7, -1}) {
     int32_t result = 9;
