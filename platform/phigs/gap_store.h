@@ -525,7 +525,7 @@ class GapStore {
       for (auto p = at; p != a.keys.end(); ++p) b.keys.push_back(KeyAt{p->slot - h, p->key});
       a.keys.erase(at, a.keys.end());
       hold_all(b);
-      for (const KeyAt& k : b.keys) drop_if_gone(a, k.key);
+      drop_gone(a, keys_of(b));
     }
     set_len(r, h);
     set_len(r + 1, len - h);
@@ -538,11 +538,12 @@ class GapStore {
     Run& b = *runs_[r + 1];
     if constexpr (kKeyed) {
       const size_t la = a.vals.size();
-      for (const KeyAt& k : b.keys) {
-        if (holds(a, k.key))
-          drop_holder(k.key, &b);
+      const std::vector<uint64_t> held = keys_of(a);
+      for (const uint64_t k : keys_of(b)) {
+        if (std::binary_search(held.begin(), held.end(), k))
+          drop_holder(k, &b);
         else
-          swap_holder(k.key, &b, &a);
+          swap_holder(k, &b, &a);
       }
       for (const KeyAt& k : b.keys) a.keys.push_back(KeyAt{k.slot + la, k.key});
     }
@@ -574,6 +575,15 @@ class GapStore {
     return std::lower_bound(run.keys.begin(), run.keys.end(), slot,
                             [](const KeyAt& x, size_t at) { return x.slot < at; });
   }
+  // The keys a run holds, sorted, each once.
+  static std::vector<uint64_t> keys_of(const Run& run) {
+    std::vector<uint64_t> out;
+    out.reserve(run.keys.size());
+    for (const KeyAt& x : run.keys) out.push_back(x.key);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
   static bool holds(const Run& run, uint64_t k) {
     for (const KeyAt& x : run.keys)
       if (x.key == k) return true;
@@ -604,6 +614,17 @@ class GapStore {
   void drop_if_gone(Run& run, uint64_t k) {
     if (!holds(run, k)) drop_holder(k, &run);
   }
+  // Of the sorted keys `gone`, those the run no longer holds leave its place in the index:
+  // for more than a few, one sort of the run's keys, not a walk of them per key.
+  void drop_gone(Run& run, const std::vector<uint64_t>& gone) {
+    if (gone.size() <= 4) {
+      for (const uint64_t k : gone) drop_if_gone(run, k);
+      return;
+    }
+    const std::vector<uint64_t> held = keys_of(run);
+    for (const uint64_t k : gone)
+      if (!std::binary_search(held.begin(), held.end(), k)) drop_holder(k, &run);
+  }
   void hold_all(Run& run) {
     for (const KeyAt& k : run.keys) add_holder(k.key, &run);
   }
@@ -621,7 +642,7 @@ class GapStore {
       run.keys.erase(from, to);
       std::sort(gone.begin(), gone.end());
       gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-      for (uint64_t k : gone) drop_if_gone(run, k);
+      drop_gone(run, gone);
     }
     run.vals.erase(run.vals.begin() + static_cast<std::ptrdiff_t>(a),
                    run.vals.begin() + static_cast<std::ptrdiff_t>(b));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -444,4 +445,51 @@ TEST_F(TxtFrame, PastTheEndOfAnOpenCurveTheTextGoesStraightOn) {
   txt_getattr(o, rec, bytes, s, t[0], st);
   EXPECT_EQ(rec[11], 4) << "direction to the right, side flag 0";
   EXPECT_EQ(el_gettype(frame), 12) << "the frame copy of a curve";
+}
+
+// Characters along a bent open curve of straight segments (3 along x, 4 up, 3 back): the
+// i-th lies at arc length s0 + i * pitch from the start, on the polyline, turned the way of
+// its segment. The polyline's own point at each length is the expectation.
+TEST_F(TxtFrame, CharactersAlongABentCurveLieAtTheirArcLengths) {
+  const ELEM_REF curve = straight_curve({{0, 0}, {3, 0}, {3, 4}, {0, 4}}, 4);
+  struct Case {
+    float height;  // the pitch is 1.1 x the height
+    double s0;     // the reference point's arc length
+  };
+  const Case cases[] = {{0.5f, 0.25}, {0.3f, 1.0}, {0.7f, 0.1}, {0.2f, 2.9}};
+  auto at = [](double s, double& x, double& y, int32_t& angle) {
+    if (s <= 3.0) {
+      x = s, y = 0.0, angle = 0;
+    } else if (s <= 7.0) {
+      x = 3.0, y = s - 3.0, angle = 900;
+    } else {
+      x = 3.0 - (s - 7.0), y = 4.0, angle = 1800;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    const TXT_ATTRW a = attrs(c.height, 0.8f * c.height);
+    const double pitch = static_cast<double>(txt_real(a.data(), 2));
+    const int n = std::min(20, static_cast<int>((10.0 - c.s0) / pitch));
+    double x0 = 0, y0 = 0;
+    int32_t a0 = 0;
+    at(c.s0, x0, y0, a0);
+    const double pt[2] = {x0, y0}, dir[2] = {1, 0};
+    int32_t st = -1;
+    const ELEM_REF g = build(std::string(static_cast<std::size_t>(n), 'x'), pt, 1, 0, dir, curve, st, a);
+    ASSERT_EQ(st, 0);
+    const std::vector<Char> ch = chars(g);
+    ASSERT_EQ(ch.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const double s = c.s0 + i * pitch;
+      double x = 0, y = 0;
+      int32_t angle = 0;
+      at(s, x, y, angle);
+      EXPECT_NEAR(ch[static_cast<std::size_t>(i)].x, x, 1e-4) << i;
+      EXPECT_NEAR(ch[static_cast<std::size_t>(i)].y, y, 1e-4) << i;
+      if (std::fabs(s - 3.0) > 1e-3 && std::fabs(s - 7.0) > 1e-3) {
+        EXPECT_EQ(ch[static_cast<std::size_t>(i)].angle, angle) << i;
+      }
+    }
+  }
 }
