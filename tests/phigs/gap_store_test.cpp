@@ -503,6 +503,7 @@ void play(const EditPlan& plan) {
         ASSERT_EQ(r.first, at) << "step " << step << " run " << k;
         ASSERT_GT(r.last, r.first);
         ASSERT_LE(r.last - r.first, N);
+        ASSERT_EQ(g.version(k), r.version) << "step " << step << " run " << k;
         // The run's values are the model's at its positions.
         const auto vals = g.values(k);
         ASSERT_TRUE(std::equal(vals.begin(), vals.end(),
