@@ -493,3 +493,44 @@ TEST_F(TxtFrame, CharactersAlongABentCurveLieAtTheirArcLengths) {
     }
   }
 }
+
+// A curve's length between two places against the segment lengths summed one by one, as
+// the length was summed before it read the curve once: the same value to the last bit, for
+// runs inside one segment, across segments, round the seam of a closed curve and past either
+// end.
+TEST_F(TxtFrame, CurveLengthsAreTheirSegmentLengthsSummed) {
+  auto summed = [](const ELEM_REF& e, int32_t seg1, double t1, int32_t seg2, double t2) {
+    const bool wrap = el_getsubtype(e) == 1 && (seg1 > seg2 || (seg1 == seg2 && t1 > t2));
+    double total = 0.0;
+    auto run = [&](int32_t from, int32_t to, bool first_from, bool last_to) {
+      for (int32_t k = from; k <= to && k - from < 4096; ++k)
+        total += mf_upg_w17(e, k, first_from && k == from ? t1 : 0.0,
+                            last_to && k == to ? t2 : 1.0);
+    };
+    if (!wrap) {
+      run(seg1, seg2, true, true);
+    } else {
+      run(seg1, 4, true, false);
+      run(1, seg2, false, true);
+    }
+    return total;
+  };
+  const ELEM_REF bent = straight_curve({{0, 0}, {3, 0}, {3, 4}, {0, 4}, {-1, 1.5}}, 4);
+  const ELEM_REF closed = straight_curve({{0, 0}, {2, 0}, {2.5, 2}, {0, 2}, {0, 0}}, 1);
+  struct Case {
+    int32_t seg1;
+    double t1;
+    int32_t seg2;
+    double t2;
+  };
+  const Case cases[] = {{1, 0.0, 4, 1.0}, {1, 0.25, 1, 0.75}, {2, 0.5, 3, 0.1},
+                        {3, 0.9, 1, 0.2}, {4, 0.6, 4, 0.3},  {1, 0.0, 1, 0.0},
+                        {0, 0.0, 2, 1.0}, {2, 0.0, 9, 1.0},  {3, 0.3, 2, 0.7}};
+  for (const ELEM_REF& e : {bent, closed})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << el_getsubtype(e) << ": " << c.seg1 << " " << c.t1
+                                      << " " << c.seg2 << " " << c.t2);
+      EXPECT_EQ(mf_upg_w15(e, c.seg1, c.t1, c.seg2, c.t2), summed(e, c.seg1, c.t1, c.seg2, c.t2));
+    }
+  EXPECT_NEAR(mf_upg_w15(bent, 1, 0.0, 4, 1.0), 10.0 + std::hypot(1.0, 2.5), 1e-6);
+}
