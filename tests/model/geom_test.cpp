@@ -354,7 +354,7 @@ TEST_F(Geom, ViewsPlanesAndFills) {
 
 // The values of all segments read at once against el_geom3011 segment by segment: the same
 // to the last bit, for curves holding their segments (subtypes 1 and 4, in single and double
-// precision, and one whose last values are missing), a conic of straight pieces (subtype 3)
+// precision, and one whose last values are missing), a conic of straight segments (subtype 3)
 // and a composite curve reading its group.
 TEST_F(Geom, AllSegmentValuesAreThoseReadOneByOne) {
   std::mt19937 rng(5);
