@@ -646,9 +646,13 @@ bool el_purgelist(const ELEM_REF& first) {
   int32_t* const hdrs = el_hdrp(rec, 1);  // hdrs + off - 1: the header at off
   int32_t* const data = md_datw(rec, 1);  // data + off - 1: the data word at off
   const int32_t bound = (end - 1) / EL_HDRWORDS;
-  // el_slotok in 32 bits: end > first.off + EL_HDRWORDS here, so nothing overflows.
+  // el_slotok in 32 bits (end > first.off + EL_HDRWORDS here, so nothing overflows), x - 1
+  // tested for a multiple of 11 by its product with the inverse of 11 modulo 2^32: a
+  // multiple maps onto 0 .. (2^32 - 1) / 11, anything else above (no division in the walk).
+  static_assert(EL_HDRWORDS == 11);
   const auto slot = [end](int32_t x) {
-    return x >= 1 && x <= end - EL_HDRWORDS && (static_cast<uint32_t>(x) - 1u) % EL_HDRWORDS == 0;
+    return x >= 1 && x <= end - EL_HDRWORDS &&
+           (static_cast<uint32_t>(x) - 1u) * 0xBA2E8BA3u <= 0xFFFFFFFFu / 11u;
   };
   int32_t n = 0, last = 0;
   for (int32_t x = first.off; x != o; ++n) {
@@ -675,8 +679,9 @@ bool el_purgelist(const ELEM_REF& first) {
         data[id] == x)
       data[id] = 0;
     if (dat >= 1 && dat < dend && data[dat] == x) data[dat] = 0;
-    // Cleared by a copy of fixed size: a fill loop would become a string store, slow to start.
-    std::memcpy(h, elhdr_detail::kZeroHdr, sizeof elhdr_detail::kZeroHdr);
+    // Cleared word by word: a fill or a copy here becomes a string instruction, slow to start.
+    h[EH_TYPE] = h[EH_ATTR] = h[EH_COLR] = h[EH_OWNER] = h[EH_KIND] = h[EH_ID] = 0;
+    h[EH_DATA] = h[EH_BREF] = h[EH_REL] = h[EH_PREV] = 0;
     h[EH_NEXT] = freed;
     freed = x;
     if (selected) sel_remove(ELEM_REF{first.hdl, x});
