@@ -70,7 +70,6 @@ class GapStore {
     std::vector<T> vals;
     std::vector<KeyAt> keys;  // the slots of its values that have a key, in order
     size_t index = 0;         // in runs_
-    uint64_t version = 0;
     mutable std::unique_ptr<RunMemo> memo;  // what a user keeps of the run
   };
   // The runs holding a value of one key, in position order: the first in place, more only in
@@ -279,13 +278,13 @@ class GapStore {
       if (k.has) add_holder(k.key, &run);
     }
     run.vals[s] = std::move(v);
-    runs_[r]->version = ++run_seq_;
+    versions_[r] = ++run_seq_;
   }
 
   // Gives the run holding position `pos` a new version, as if its values had changed.
   void touch(size_t pos) {
     if (pos >= size_) return;
-    runs_[locate(pos)]->version = ++run_seq_;
+    versions_[locate(pos)] = ++run_seq_;
   }
 
   // Number of runs, and run k (0..run_count()-1) in position order: its positions
@@ -299,9 +298,12 @@ class GapStore {
   size_t run_count() const { return runs_.size(); }
   // The values of run k, in position order; good until the next edit.
   std::span<const T> values(size_t k) const { return runs_[k]->vals; }
+  // The version of run k alone: the versions lie side by side, so a walk over many runs that
+  // reads only their versions touches no run.
+  uint64_t version(size_t k) const { return versions_[k]; }
   RunRef run(size_t k) const {
     const size_t first = start_of(k);
-    return RunRef{first, first + lens_[k], runs_[k]->version, runs_[k]->memo};
+    return RunRef{first, first + lens_[k], versions_[k], runs_[k]->memo};
   }
 
   // Removes the positions [first, last).
@@ -325,8 +327,8 @@ class GapStore {
     for (size_t r = r1 + 1; r < r2; ++r) release_all(*runs_[r]);
     cut(head, s1, head.vals.size());
     cut(tail, 0, e2);
-    runs_[r1]->version = ++run_seq_;
-    runs_[r2]->version = ++run_seq_;
+    versions_[r1] = ++run_seq_;
+    versions_[r2] = ++run_seq_;
     set_len(r1, head.vals.size());
     set_len(r2, tail.vals.size());
     // The runs between go whole, and so do the two ends when nothing is left of them.
@@ -345,6 +347,7 @@ class GapStore {
     runs_.clear();
     lens_.clear();
     starts_.clear();
+    versions_.clear();
     valid_ = 0;
     finger_ = npos;
     sums_.clear();
@@ -473,12 +476,12 @@ class GapStore {
   void grew(size_t r, size_t n) {
     set_len(r, lens_[r] + n);
     size_ += n;
-    runs_[r]->version = ++run_seq_;
+    versions_[r] = ++run_seq_;
     invalidate_from(r + 1);
   }
   void shrank(size_t r, size_t n) {
     set_len(r, lens_[r] - n);
-    runs_[r]->version = ++run_seq_;
+    versions_[r] = ++run_seq_;
     invalidate_from(r + 1);
   }
   // Gives the runs from r on their indices.
@@ -491,7 +494,8 @@ class GapStore {
     for (auto& run : fresh) run = std::make_unique<Run>();
     runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(r),
                  std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    for (size_t k = r; k < r + n; ++k) runs_[k]->version = ++run_seq_;
+    versions_.insert(versions_.begin() + static_cast<std::ptrdiff_t>(r), n, 0);
+    for (size_t k = r; k < r + n; ++k) versions_[k] = ++run_seq_;
     lens_.insert(lens_.begin() + static_cast<std::ptrdiff_t>(r), n, 0);
     starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(r), n, 0);
     invalidate_from(r);
@@ -507,6 +511,8 @@ class GapStore {
                 lens_.begin() + static_cast<std::ptrdiff_t>(b));
     starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(a),
                   starts_.begin() + static_cast<std::ptrdiff_t>(b));
+    versions_.erase(versions_.begin() + static_cast<std::ptrdiff_t>(a),
+                    versions_.begin() + static_cast<std::ptrdiff_t>(b));
     invalidate_from(a);
     renumber(a);
     sums_stale_ = true;
@@ -525,11 +531,11 @@ class GapStore {
       for (auto p = at; p != a.keys.end(); ++p) b.keys.push_back(KeyAt{p->slot - h, p->key});
       a.keys.erase(at, a.keys.end());
       hold_all(b);
-      for (const KeyAt& k : b.keys) drop_if_gone(a, k.key);
+      drop_gone(a, keys_of(b));
     }
     set_len(r, h);
     set_len(r + 1, len - h);
-    runs_[r]->version = ++run_seq_;
+    versions_[r] = ++run_seq_;
     invalidate_from(r + 1);
   }
   // Run r takes in run r + 1.
@@ -538,18 +544,19 @@ class GapStore {
     Run& b = *runs_[r + 1];
     if constexpr (kKeyed) {
       const size_t la = a.vals.size();
-      for (const KeyAt& k : b.keys) {
-        if (holds(a, k.key))
-          drop_holder(k.key, &b);
+      const std::vector<uint64_t> held = keys_of(a);
+      for (const uint64_t k : keys_of(b)) {
+        if (std::binary_search(held.begin(), held.end(), k))
+          drop_holder(k, &b);
         else
-          swap_holder(k.key, &b, &a);
+          swap_holder(k, &b, &a);
       }
       for (const KeyAt& k : b.keys) a.keys.push_back(KeyAt{k.slot + la, k.key});
     }
     a.vals.insert(a.vals.end(), std::make_move_iterator(b.vals.begin()),
                   std::make_move_iterator(b.vals.end()));
     set_len(r, a.vals.size());
-    runs_[r]->version = ++run_seq_;
+    versions_[r] = ++run_seq_;
     remove_runs(r + 1, r + 2);
   }
   // Joins run r with its neighbours while two of them fit in one.
@@ -573,6 +580,15 @@ class GapStore {
   static auto lower(const Run& run, size_t slot) {
     return std::lower_bound(run.keys.begin(), run.keys.end(), slot,
                             [](const KeyAt& x, size_t at) { return x.slot < at; });
+  }
+  // The keys a run holds, sorted, each once.
+  static std::vector<uint64_t> keys_of(const Run& run) {
+    std::vector<uint64_t> out;
+    out.reserve(run.keys.size());
+    for (const KeyAt& x : run.keys) out.push_back(x.key);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
   }
   static bool holds(const Run& run, uint64_t k) {
     for (const KeyAt& x : run.keys)
@@ -604,6 +620,17 @@ class GapStore {
   void drop_if_gone(Run& run, uint64_t k) {
     if (!holds(run, k)) drop_holder(k, &run);
   }
+  // Of the sorted keys `gone`, those the run no longer holds leave its place in the index:
+  // for more than a few, one sort of the run's keys, not a walk of them per key.
+  void drop_gone(Run& run, const std::vector<uint64_t>& gone) {
+    if (gone.size() <= 4) {
+      for (const uint64_t k : gone) drop_if_gone(run, k);
+      return;
+    }
+    const std::vector<uint64_t> held = keys_of(run);
+    for (const uint64_t k : gone)
+      if (!std::binary_search(held.begin(), held.end(), k)) drop_holder(k, &run);
+  }
   void hold_all(Run& run) {
     for (const KeyAt& k : run.keys) add_holder(k.key, &run);
   }
@@ -621,7 +648,7 @@ class GapStore {
       run.keys.erase(from, to);
       std::sort(gone.begin(), gone.end());
       gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-      for (uint64_t k : gone) drop_if_gone(run, k);
+      drop_gone(run, gone);
     }
     run.vals.erase(run.vals.begin() + static_cast<std::ptrdiff_t>(a),
                    run.vals.begin() + static_cast<std::ptrdiff_t>(b));
@@ -630,6 +657,7 @@ class GapStore {
   std::vector<std::unique_ptr<Run>> runs_;
   std::vector<size_t> lens_;
   mutable std::vector<size_t> starts_;
+  std::vector<uint64_t> versions_;  // of each run
   mutable size_t valid_ = 0;          // starts_[0, valid_) are known
   mutable size_t finger_ = npos;      // the run of the last look-up, while its start holds
   mutable size_t finger_first_ = 0;   // and its first position

@@ -387,7 +387,7 @@ class Traverser {
       const size_t count = el.run_count();
       for (size_t i = 0; i < count;) {
         size_t j = i + 1;
-        while (j < count && !leads(el.run(j).version)) ++j;
+        while (j < count && !leads(el.version(j))) ++j;
         group(el, i, j, a, depth);
         i = j;
       }
@@ -471,7 +471,7 @@ class Traverser {
     auto* m = static_cast<RunExtent*>(el.run(first).memo.get());
     bool kept =
         m != nullptr && m->over != nullptr && m->group.size() == last - first && holds(*m->over, a);
-    for (size_t k = first; kept && k < last; ++k) kept = m->group[k - first] == el.run(k).version;
+    for (size_t k = first; kept && k < last; ++k) kept = m->group[k - first] == el.version(k);
     if (kept && pass(*m->over, a)) return;
     Extent outer = held_;
     held_ = Extent{};
@@ -481,7 +481,7 @@ class Traverser {
     if (!kept) {
       m = static_cast<RunExtent*>(el.run(first).memo.get());  // the first run keeps one now
       m->group.clear();
-      for (size_t k = first; k < last; ++k) m->group.push_back(el.run(k).version);
+      for (size_t k = first; k < last; ++k) m->group.push_back(el.version(k));
       if (m->over == nullptr) m->over = std::make_unique<Kept>();
       keep(*m->over, std::move(entry), a);
     }

@@ -51,15 +51,24 @@ int32_t tenths(double dx, double dy, int32_t add) {
   return a;
 }
 
-// The point and tangent of a curve at (segment, parameter).
-void curve_at(const ELEM_REF& e, int32_t k, double t, double* p, double* tan) {
+// The curve's parameter d (el_geomcurve), which every point of it is evaluated with.
+double curve_d(const ELEM_REF& e) {
   int32_t count = 0, k1 = 0, k2 = 0;
   double t1 = 0, t2 = 0, d = 0;
   el_geomcurve(e, count, k1, t1, k2, t2, d);
+  return d;
+}
+
+// The point and tangent of a curve of parameter d at (segment, parameter).
+void curve_at(const ELEM_REF& e, double d, int32_t k, double t, double* p, double* tan) {
   double c[12];
   el_geom3011(e, k, c);
   el_geom3011c(c, c);
   el_geom3011b(t, c, d, p, tan);
+}
+
+void curve_at(const ELEM_REF& e, int32_t k, double t, double* p, double* tan) {
+  curve_at(e, curve_d(e), k, t, p, tan);
 }
 
 int32_t segments_of(const ELEM_REF& e) {
@@ -323,6 +332,7 @@ void txt_mkframe(const int32_t& mode, const double* point, const int32_t& code,
   const double step = ft == 3 ? sigma_ahead * pitch / r : 0.0;
   int32_t k = kQ;
   double t = tQ, P[2] = {Q[0], Q[1]}, T[2] = {D[0], D[1]};
+  const double d = ft == 12 ? curve_d(frame) : 0.0;
   bool straight = false;
   int32_t angle = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -333,7 +343,7 @@ void txt_mkframe(const int32_t& mode, const double* point, const int32_t& code,
       theta += step;
     } else if (i == 0) {
       double tan[2];
-      curve_at(frame, k, t, P, tan);
+      curve_at(frame, d, k, t, P, tan);
       angle = tenths(tan[0], tan[1], sigma_ahead == -1 ? 1800 : 0);
     } else if (!straight) {
       int32_t kn = 0, st = 0;
@@ -343,12 +353,12 @@ void txt_mkframe(const int32_t& mode, const double* point, const int32_t& code,
         k = kn;
         t = tn;
         double tan[2];
-        curve_at(frame, k, t, P, tan);
+        curve_at(frame, d, k, t, P, tan);
         angle = tenths(tan[0], tan[1], sigma_ahead == -1 ? 1800 : 0);
       } else if (!closed) {
         // Past the end of an open curve: straight on along the last tangent.
         double tan[2], end[2];
-        curve_at(frame, k, t, end, tan);
+        curve_at(frame, d, k, t, end, tan);
         const float tx = static_cast<float>(tan[0] * sigma_ahead),
                     ty = static_cast<float>(tan[1] * sigma_ahead);
         const float tl = std::hypot(tx, ty);

@@ -586,17 +586,31 @@ namespace {
 // member list and free it: no relations or back references, no view-set notice, no
 // type-specific step, no component list of its own.
 bool plain_member(const int32_t* h) {
-  if (h[EH_BREF] != 0 || h[EH_REL] != 0 || word_bits(static_cast<uint32_t>(h[1]), 12, 1) != 0)
+  if ((h[EH_BREF] | h[EH_REL]) != 0 || word_bits(static_cast<uint32_t>(h[1]), 12, 1) != 0)
     return false;
   const uint32_t w = static_cast<uint32_t>(h[EH_TYPE]);
   const int32_t type = static_cast<int32_t>(w & 0xFFFFu);
-  const int32_t sub = static_cast<int32_t>((w >> 16) & 0xFFu);
-  // The types el_delete gives a step of their own.
-  constexpr int32_t kOwnStep[] = {2001, 2002,  2005,  2050,  3100, 3102,
-                                  4001, 12000, 12005, 14000, 14010};
-  for (int32_t t : kOwnStep)
-    if (type == t) return false;
-  if (type == 1002 && sub >= 50 && sub <= 52) return false;
+  switch (type) {  // the types el_delete gives a step of their own
+    case 2001:
+    case 2002:
+    case 2005:
+    case 2050:
+    case 3100:
+    case 3102:
+    case 4001:
+    case 12000:
+    case 12005:
+    case 14000:
+    case 14010:
+      return false;
+    case 1002: {
+      const int32_t sub = static_cast<int32_t>((w >> 16) & 0xFFu);
+      if (sub >= 50 && sub <= 52) return false;
+      break;
+    }
+    default:
+      break;
+  }
   return el_refkindof(type) == 0;
 }
 
@@ -626,12 +640,24 @@ bool el_purgelist(const ELEM_REF& first) {
   if (ent[ME_FIRST] != first.off) return false;
 
   // The whole list is checked before anything changes: one member that needs more than
-  // unlinking leaves the list to the one-by-one deletion.
-  const int32_t bound = (rec[MR_ELEMEND] - 1) / EL_HDRWORDS;
+  // unlinking leaves the list to the one-by-one deletion. Headers and data words are
+  // reached from the arrays' first words: nothing here moves the arrays.
+  const int32_t end = rec[MR_ELEMEND], dend = rec[MR_DATAEND];
+  int32_t* const hdrs = el_hdrp(rec, 1);  // hdrs + off - 1: the header at off
+  int32_t* const data = md_datw(rec, 1);  // data + off - 1: the data word at off
+  const int32_t bound = (end - 1) / EL_HDRWORDS;
+  // el_slotok in 32 bits (end > first.off + EL_HDRWORDS here, so nothing overflows), x - 1
+  // tested for a multiple of 11 by its product with the inverse of 11 modulo 2^32: a
+  // multiple maps onto 0 .. (2^32 - 1) / 11, anything else above (no division in the walk).
+  static_assert(EL_HDRWORDS == 11);
+  const auto slot = [end](int32_t x) {
+    return x >= 1 && x <= end - EL_HDRWORDS &&
+           (static_cast<uint32_t>(x) - 1u) * 0xBA2E8BA3u <= 0xFFFFFFFFu / 11u;
+  };
   int32_t n = 0, last = 0;
   for (int32_t x = first.off; x != o; ++n) {
-    if (n >= bound || !el_slotok(rec, x)) return false;
-    const int32_t* h = el_hdrp(rec, x);
+    if (n >= bound || !slot(x)) return false;
+    const int32_t* h = hdrs + (x - 1);
     if (h[EH_DATA] == 0 || h[EH_OWNER] != o || member_key(h) != key || !plain_member(h))
       return false;
     last = x;
@@ -641,24 +667,27 @@ bool el_purgelist(const ELEM_REF& first) {
 
   ent[ME_FIRST] = ent[ME_CUR] = ent[ME_LAST] = 0;
   el_putwords(owner, ME_WORDS, pos, ent);
-  rec = md_recptr(first.hdl);
   const bool selected = sel_list.count != 0;
   // Freed in list order, as deleting them one by one from the front does, so the free
   // list comes out the same.
+  int32_t freed = rec[MR_FREE];
   for (int32_t x = first.off; x != o;) {
-    int32_t* h = el_hdrp(rec, x);
+    int32_t* h = hdrs + (x - 1);
     const int32_t next = h[EH_NEXT];
-    if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && h[EH_ID] >= 1 &&
-        h[EH_ID] < rec[MR_DATAEND] && md_datw(rec, h[EH_ID])[1] == x)
-      md_datw(rec, h[EH_ID])[1] = 0;
-    if (h[EH_DATA] >= 1 && h[EH_DATA] < rec[MR_DATAEND] && md_datw(rec, h[EH_DATA])[1] == x)
-      md_datw(rec, h[EH_DATA])[1] = 0;
-    std::memset(h, 0, sizeof(int32_t) * EL_HDRWORDS);
-    h[EH_NEXT] = rec[MR_FREE];
-    rec[MR_FREE] = x;
+    const int32_t id = h[EH_ID], dat = h[EH_DATA];
+    if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0 && id >= 1 && id < dend &&
+        data[id] == x)
+      data[id] = 0;
+    if (dat >= 1 && dat < dend && data[dat] == x) data[dat] = 0;
+    // Cleared word by word: a fill or a copy here becomes a string instruction, slow to start.
+    h[EH_TYPE] = h[EH_ATTR] = h[EH_COLR] = h[EH_OWNER] = h[EH_KIND] = h[EH_ID] = 0;
+    h[EH_DATA] = h[EH_BREF] = h[EH_REL] = h[EH_PREV] = 0;
+    h[EH_NEXT] = freed;
+    freed = x;
     if (selected) sel_remove(ELEM_REF{first.hdl, x});
     x = next;
   }
+  rec[MR_FREE] = freed;
   md_markrec(rec);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/units.h"
 #include "base/vec2.h"
@@ -168,6 +169,23 @@ void el_geom3011(const ELEM_REF& e, const int32_t& k, double* values) {
   } else if (type == 3011 && sub == 1) {
     el_grouppts(e, 12, base, values);
   }
+}
+
+void el_geom3011all(const ELEM_REF& e, const int32_t& n, double* values) {
+  if (n < 1) return;
+  int32_t type = 0, sub = 0;
+  el_gettypes(e, type, sub);
+  if (type != 12 || (sub != 1 && sub != 4)) {
+    for (int32_t k = 1; k <= n; ++k) el_geom3011(e, k, values + 12 * static_cast<std::size_t>(k - 1));
+    return;
+  }
+  // Segment k's 12 values start at value 10 (k - 1) + 4: neighbours share a point and its
+  // tangent, so the 10 n + 2 values from 4 on hold them all.
+  std::vector<double> all(10 * static_cast<std::size_t>(n) + 2);
+  rdvals(e, 4, static_cast<int32_t>(all.size()), all.data());
+  for (int32_t k = 0; k < n; ++k)
+    std::memcpy(values + 12 * static_cast<std::size_t>(k), all.data() + 10 * static_cast<std::size_t>(k),
+                12 * sizeof(double));
 }
 
 void el_geom3011c(const double* values, double* coef) {

@@ -17,6 +17,9 @@ void el_geomspl(const ELEM_REF& e, double* sp, double* ep, double* st, double* e
 void el_geomcurve(const ELEM_REF& e, int32_t& count, int32_t& k1, double& t1, int32_t& k2,
                   double& t2, double& d);
 void el_geom3011(const ELEM_REF& e, const int32_t& k, double* values);
+// The values of segments 1..n of a curve, 12 for each in turn (12 n values), as el_geom3011
+// gives them one segment at a time; a curve holding its segments itself is read in one step.
+void el_geom3011all(const ELEM_REF& e, const int32_t& n, double* values);
 void el_geom3011c(const double* values, double* coef);
 void el_geom3011b(const double& t, const double* coef, const double& d, double* pt, double* tan);
 // line: 5 values in the line form of type 2.

@@ -315,32 +315,6 @@ void mf_openel9(const double* arc, ELEM_REF& conic, int32_t& status) {
 
 // ---- Curve length ------------------------------------------------------------------------
 
-double mf_upg_w15(const ELEM_REF& e, const int32_t& seg1, const double& t1, const int32_t& seg2,
-                  const double& t2) {
-  int32_t type = 0, sub = 0;
-  el_gettypes(e, type, sub);
-  if (type != 12 && type != 3011) return 0.0;
-  int32_t n = 0, k1 = 0, k2 = 0;
-  double c1 = 0, c2 = 0, d = 0;
-  el_geomcurve(e, n, k1, c1, k2, c2, d);
-  const bool wrap = sub == 1 && (seg1 > seg2 || (seg1 == seg2 && t1 > t2));
-  double total = 0.0;
-  auto run = [&](int32_t from_seg, int32_t to_seg, bool first_from, bool last_to) {
-    for (int32_t k = from_seg; k <= to_seg && k - from_seg < 4096; ++k) {
-      const double a = (first_from && k == from_seg) ? t1 : 0.0;
-      const double b = (last_to && k == to_seg) ? t2 : 1.0;
-      total += mf_upg_w17(e, k, a, b);
-    }
-  };
-  if (!wrap) {
-    run(seg1, seg2, true, true);
-  } else {
-    run(seg1, 4, true, false);
-    run(1, seg2, false, true);
-  }
-  return total;
-}
-
 namespace {
 
 struct Interval {
@@ -359,12 +333,9 @@ const double kNodes[5] = {0.046910081058740616, 0.23076534271240234, 0.5, 0.7692
 const double kWeights[5] = {0.11846344918012619, 0.23931433260440826, 0.2844444513320923,
                             0.23931433260440826, 0.11846344918012619};
 
-}  // namespace
-
-double mf_upg_w17(const ELEM_REF& e, const int32_t& seg, const double& from, const double& to) {
-  int32_t n = 0, k1 = 0, k2 = 0;
-  double t1 = 0, t2 = 0, d = 0;
-  el_geomcurve(e, n, k1, t1, k2, t2, d);
+// The length of segment seg of a curve of n segments and parameter d, from `from` to `to`.
+double segment_length(const ELEM_REF& e, int32_t n, double d, int32_t seg, double from,
+                      double to) {
   if (seg < 1 || seg > n) return 0.0;
   double coef[12];
   el_geom3011(e, seg, coef);
@@ -435,6 +406,43 @@ double mf_upg_w17(const ELEM_REF& e, const int32_t& seg, const double& from, con
     st[top++] = Interval{iv.a, c, {iv.A[0], iv.A[1]}, {C[0], C[1]}, iv.depth + 1};
   }
   return total;
+}
+
+}  // namespace
+
+double mf_upg_w15(const ELEM_REF& e, const int32_t& seg1, const double& t1, const int32_t& seg2,
+                  const double& t2) {
+  int32_t type = 0, sub = 0;
+  el_gettypes(e, type, sub);
+  if (type != 12 && type != 3011) return 0.0;
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double c1 = 0, c2 = 0, d = 0;
+  el_geomcurve(e, n, k1, c1, k2, c2, d);
+  const bool wrap = sub == 1 && (seg1 > seg2 || (seg1 == seg2 && t1 > t2));
+  double total = 0.0;
+  // Each segment measured as mf_upg_w17 measures it, with the curve's count and parameter
+  // read once for all of them.
+  auto run = [&](int32_t from_seg, int32_t to_seg, bool first_from, bool last_to) {
+    for (int32_t k = from_seg; k <= to_seg && k - from_seg < 4096; ++k) {
+      const double a = (first_from && k == from_seg) ? t1 : 0.0;
+      const double b = (last_to && k == to_seg) ? t2 : 1.0;
+      total += segment_length(e, n, d, k, a, b);
+    }
+  };
+  if (!wrap) {
+    run(seg1, seg2, true, true);
+  } else {
+    run(seg1, 4, true, false);
+    run(1, seg2, false, true);
+  }
+  return total;
+}
+
+double mf_upg_w17(const ELEM_REF& e, const int32_t& seg, const double& from, const double& to) {
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double t1 = 0, t2 = 0, d = 0;
+  el_geomcurve(e, n, k1, t1, k2, t2, d);
+  return segment_length(e, n, d, seg, from, to);
 }
 
 void mf_upg_txtel(const ELEM_REF& e, const int32_t& n, const double* values, int32_t& status) {

@@ -132,12 +132,12 @@ struct Seg {
   bool boxed;
 };
 
-// The segment's coefficients and box. For a polynomial segment the box is that of its Bezier
-// points; a rational one (weight 1 + r t (1 - t)) lies in the hull of its Bezier points
-// while every Bezier weight, 1 and 1 + r / 3, is positive.
-void load_seg(const ELEM_REF& e, int32_t k, double offset, Seg& s) {
-  el_geom3011(e, k, s.c);
-  el_geom3011c(s.c, s.c);
+// The coefficients and box of the segment of `values` (as el_geom3011 gives them). For a
+// polynomial segment the box is that of its Bezier points; a rational one (weight
+// 1 + r t (1 - t)) lies in the hull of its Bezier points while every Bezier weight, 1 and
+// 1 + r / 3, is positive.
+void load_seg(const double* values, double offset, Seg& s) {
+  el_geom3011c(values, s.c);
   const double* C3 = s.c;
   const double* C2 = s.c + 3;
   const double* C1 = s.c + 6;
@@ -422,7 +422,11 @@ void ed_ptonelem(const int32_t& mask, const double* p, const ELEM_REF& e, const 
   // Each segment read once; the feet on the segment whose box lies nearest Q bound the
   // distance of the answer before the run is searched.
   std::vector<Seg> segs(static_cast<std::size_t>(n));
-  for (int32_t k = 1; k <= n; ++k) load_seg(e, k, off, segs[static_cast<std::size_t>(k - 1)]);
+  {
+    std::vector<double> values(12 * static_cast<std::size_t>(n));
+    el_geom3011all(e, n, values.data());
+    for (std::size_t k = 0; k < segs.size(); ++k) load_seg(values.data() + 12 * k, off, segs[k]);
+  }
   Nearest near;
   near.q = q;
   near.segs = segs.data();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -444,4 +445,92 @@ TEST_F(TxtFrame, PastTheEndOfAnOpenCurveTheTextGoesStraightOn) {
   txt_getattr(o, rec, bytes, s, t[0], st);
   EXPECT_EQ(rec[11], 4) << "direction to the right, side flag 0";
   EXPECT_EQ(el_gettype(frame), 12) << "the frame copy of a curve";
+}
+
+// Characters along a bent open curve of straight segments (3 along x, 4 up, 3 back): the
+// i-th lies at arc length s0 + i * pitch from the start, on the polyline, turned the way of
+// its segment. The polyline's own point at each length is the expectation.
+TEST_F(TxtFrame, CharactersAlongABentCurveLieAtTheirArcLengths) {
+  const ELEM_REF curve = straight_curve({{0, 0}, {3, 0}, {3, 4}, {0, 4}}, 4);
+  struct Case {
+    float height;  // the pitch is 1.1 x the height
+    double s0;     // the reference point's arc length
+  };
+  const Case cases[] = {{0.5f, 0.25}, {0.3f, 1.0}, {0.7f, 0.1}, {0.2f, 2.9}};
+  auto at = [](double s, double& x, double& y, int32_t& angle) {
+    if (s <= 3.0) {
+      x = s, y = 0.0, angle = 0;
+    } else if (s <= 7.0) {
+      x = 3.0, y = s - 3.0, angle = 900;
+    } else {
+      x = 3.0 - (s - 7.0), y = 4.0, angle = 1800;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    const TXT_ATTRW a = attrs(c.height, 0.8f * c.height);
+    const double pitch = static_cast<double>(txt_real(a.data(), 2));
+    const int n = std::min(20, static_cast<int>((10.0 - c.s0) / pitch));
+    double x0 = 0, y0 = 0;
+    int32_t a0 = 0;
+    at(c.s0, x0, y0, a0);
+    const double pt[2] = {x0, y0}, dir[2] = {1, 0};
+    int32_t st = -1;
+    const ELEM_REF g = build(std::string(static_cast<std::size_t>(n), 'x'), pt, 1, 0, dir, curve, st, a);
+    ASSERT_EQ(st, 0);
+    const std::vector<Char> ch = chars(g);
+    ASSERT_EQ(ch.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const double s = c.s0 + i * pitch;
+      double x = 0, y = 0;
+      int32_t angle = 0;
+      at(s, x, y, angle);
+      EXPECT_NEAR(ch[static_cast<std::size_t>(i)].x, x, 1e-4) << i;
+      EXPECT_NEAR(ch[static_cast<std::size_t>(i)].y, y, 1e-4) << i;
+      if (std::fabs(s - 3.0) > 1e-3 && std::fabs(s - 7.0) > 1e-3) {
+        EXPECT_EQ(ch[static_cast<std::size_t>(i)].angle, angle) << i;
+      }
+    }
+  }
+}
+
+// A curve's length between two places against the segment lengths summed one by one, as
+// the length was summed before it read the curve once: the same value to the last bit, for
+// runs inside one segment, across segments, round the seam of a closed curve and past either
+// end.
+TEST_F(TxtFrame, CurveLengthsAreTheirSegmentLengthsSummed) {
+  auto summed = [](const ELEM_REF& e, int32_t seg1, double t1, int32_t seg2, double t2) {
+    const bool wrap = el_getsubtype(e) == 1 && (seg1 > seg2 || (seg1 == seg2 && t1 > t2));
+    double total = 0.0;
+    auto run = [&](int32_t from, int32_t to, bool first_from, bool last_to) {
+      for (int32_t k = from; k <= to && k - from < 4096; ++k)
+        total += mf_upg_w17(e, k, first_from && k == from ? t1 : 0.0,
+                            last_to && k == to ? t2 : 1.0);
+    };
+    if (!wrap) {
+      run(seg1, seg2, true, true);
+    } else {
+      run(seg1, 4, true, false);
+      run(1, seg2, false, true);
+    }
+    return total;
+  };
+  const ELEM_REF bent = straight_curve({{0, 0}, {3, 0}, {3, 4}, {0, 4}, {-1, 1.5}}, 4);
+  const ELEM_REF closed = straight_curve({{0, 0}, {2, 0}, {2.5, 2}, {0, 2}, {0, 0}}, 1);
+  struct Case {
+    int32_t seg1;
+    double t1;
+    int32_t seg2;
+    double t2;
+  };
+  const Case cases[] = {{1, 0.0, 4, 1.0}, {1, 0.25, 1, 0.75}, {2, 0.5, 3, 0.1},
+                        {3, 0.9, 1, 0.2}, {4, 0.6, 4, 0.3},  {1, 0.0, 1, 0.0},
+                        {0, 0.0, 2, 1.0}, {2, 0.0, 9, 1.0},  {3, 0.3, 2, 0.7}};
+  for (const ELEM_REF& e : {bent, closed})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << el_getsubtype(e) << ": " << c.seg1 << " " << c.t1
+                                      << " " << c.seg2 << " " << c.t2);
+      EXPECT_EQ(mf_upg_w15(e, c.seg1, c.t1, c.seg2, c.t2), summed(e, c.seg1, c.t1, c.seg2, c.t2));
+    }
+  EXPECT_NEAR(mf_upg_w15(bent, 1, 0.0, 4, 1.0), 10.0 + std::hypot(1.0, 2.5), 1e-6);
 }

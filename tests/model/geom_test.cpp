@@ -351,3 +351,54 @@ TEST_F(Geom, ViewsPlanesAndFills) {
 }
 
 }  // namespace
+
+// The values of all segments read at once against el_geom3011 segment by segment: the same
+// to the last bit, for curves holding their segments (subtypes 1 and 4, in single and double
+// precision, and one whose last values are missing), a conic of straight segments (subtype 3)
+// and a composite curve reading its group.
+TEST_F(Geom, AllSegmentValuesAreThoseReadOneByOne) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-3.0, 3.0);
+  auto values = [&](int32_t n, int32_t extra) {
+    std::vector<double> v = {1, 0, static_cast<double>(n), 1};
+    for (int32_t i = 0; i < 10 * n + 2 + extra; ++i) v.push_back(u(rng));
+    return v;
+  };
+  struct Case {
+    int32_t type, sub, n;
+    bool dbl;
+    int32_t extra;  // values past the last segment's end point (negative: missing)
+  };
+  const Case cases[] = {{12, 4, 1, true, 0},  {12, 4, 7, true, 0},  {12, 1, 4, true, 0},
+                        {12, 4, 5, false, 0}, {12, 4, 6, true, -5}, {12, 4, 3, true, 9}};
+  auto compare = [](const ELEM_REF& e, int32_t n) {
+    std::vector<double> all(12 * static_cast<std::size_t>(n), -1.0);
+    el_geom3011all(e, n, all.data());
+    for (int32_t k = 1; k <= n; ++k) {
+      double one[12];
+      el_geom3011(e, k, one);
+      for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(all[12 * static_cast<std::size_t>(k - 1) + static_cast<std::size_t>(i)], one[i])
+            << "segment " << k << " value " << i;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sub << " n " << c.n << " " << c.dbl << " " << c.extra);
+    const std::vector<double> v = values(c.n, c.extra);
+    ELEM_REF e = tm_newelem(h, c.type, c.sub, static_cast<int32_t>(v.size()), c.dbl);
+    el_putpts(e, static_cast<int32_t>(v.size()), 0, v.data());
+    compare(e, c.n);
+  }
+  {
+    SCOPED_TRACE("subtype 3");
+    compare(elem(12, 3, {1, 0.5, 3, 1.0, 0, 0, 4, 0, 4, 3, 1, 3}), 3);
+  }
+  {
+    SCOPED_TRACE("composite");
+    std::vector<double> seg = {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1};
+    ELEM_REF g = elem(3009, 0, seg);
+    ELEM_REF c = tm_newelem(h, 3011, 1, 0, true);
+    tm_addcomp(c, g);
+    compare(c, 2);
+  }
+}

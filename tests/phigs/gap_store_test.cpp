@@ -503,6 +503,7 @@ void play(const EditPlan& plan) {
         ASSERT_EQ(r.first, at) << "step " << step << " run " << k;
         ASSERT_GT(r.last, r.first);
         ASSERT_LE(r.last - r.first, N);
+        ASSERT_EQ(g.version(k), r.version) << "step " << step << " run " << k;
         // The run's values are the model's at its positions.
         const auto vals = g.values(k);
         ASSERT_TRUE(std::equal(vals.begin(), vals.end(),
@@ -620,6 +621,45 @@ TEST(GapStoreTest, ManyKeysEnteredAndRemoved) {
     v[p] = x;
   }
   check();
+}
+
+// Full runs of many keys, most of them distinct and some held twice in one run, cut by
+// values put into their middles and joined again by erased ranges: the keys that go with
+// each half, and those a join finds in both runs, are found where a walk finds them.
+TEST(GapStoreTest, RunsOfManyKeysCutAndJoined) {
+  Keyed g;
+  std::vector<Val> v;
+  constexpr int kKeys = 1200;
+  auto value = [](int k) { return Val{1, k % 7 == 6 ? k - 3 : k, k}; };
+  for (int k = 0; k < kKeys; ++k) {
+    g.insert(v.size(), value(k));
+    v.push_back(value(k));
+  }
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(g.to_vector(), v);
+    for (int k = 0; k < kKeys + 40; ++k)
+      for (size_t from : {size_t{0}, v.size() / 3, v.size() / 2 + 7, v.size() - 1})
+        ASSERT_EQ(g.find(static_cast<uint64_t>(k), from), scan(v, k, from))
+            << "key " << k << " from " << from;
+  };
+  check("appended");
+  // Into the middle of every full run, from the back: each is cut in two.
+  for (size_t k = g.run_count(); k-- > 0;) {
+    const auto r = g.run(k);
+    const size_t at = r.first + (r.last - r.first) / 2 + 1;
+    const Val x = value(kKeys + static_cast<int>(k));
+    g.insert(at, x);
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), x);
+  }
+  check("cut");
+  // Ranges erased across the cuts, so that the halves left join their neighbours.
+  for (size_t at = 40; at + 60 < v.size(); at += 150) {
+    g.erase(at, at + 60);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(at),
+            v.begin() + static_cast<std::ptrdiff_t>(at + 60));
+  }
+  check("joined");
 }
 
 }  // namespace

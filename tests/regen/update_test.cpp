@@ -408,3 +408,40 @@ TEST_F(Update, PurgeMatchesDeletionOneByOne) {
     EXPECT_EQ(selected_oracle, selected_after);
   }
 }
+
+// A list whose last member's next word is damaged: the whole-list purge takes the list only
+// when the word leads back to the owner, and otherwise refuses it and leaves the model as it
+// was (to the deletion one by one): a word past either end of the array in use, inside a
+// header, naming another element's slot or the list's own first member (a cycle).
+TEST_F(Update, WholeListPurgeTakesOnlyAListThatEndsAtItsOwner) {
+  store_start();
+  Fixture probe = build();
+  const int32_t end = md_recptr(probe.m.h)[MR_ELEMEND];
+  const int32_t owner = -1, first = -2;  // stand-ins for the owner's and first member's offsets
+  const int32_t nexts[] = {owner, first, 0, 1, 2, 11, 12, 13, end - EL_HDRWORDS,
+                           end - EL_HDRWORDS + 1, end, end + 1, -10, 2147483647,
+                           -2147483647 - 1};
+  for (const int32_t next : nexts) {
+    SCOPED_TRACE(next);
+    store_start();
+    Fixture f = build_purge(PurgeCase{3, -1, -1, false});
+    const int32_t v = f.m.mains[1];
+    int32_t kind = 0, w[3] = {0, 0, 0}, st = 0;
+    el_typeinfo(ELEM_REF{f.m.h, v}, 6, kind, w, st);
+    ASSERT_EQ(st, 0);
+    std::vector<int32_t> chain;
+    for (int32_t e = w[0]; e != 0 && e != v; e = el_hdrp(md_recptr(f.m.h), e)[EH_NEXT])
+      chain.push_back(e);
+    ASSERT_GE(chain.size(), 2u);
+    const int32_t word = next == owner ? v : next == first ? chain.front() : next;
+    el_hdrp(md_recptr(f.m.h), chain.back())[EH_NEXT] = word;
+    const std::vector<int32_t> before = model_words(f.m.h);
+    const bool taken = el_purgelist(ELEM_REF{f.m.h, chain.front()});
+    EXPECT_EQ(taken, next == owner);
+    if (next != owner) {
+      EXPECT_EQ(model_words(f.m.h), before);
+    } else {
+      for (int32_t e : chain) EXPECT_FALSE(alive(f.m.h, e));
+    }
+  }
+}

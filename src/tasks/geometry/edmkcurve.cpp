@@ -3,6 +3,7 @@
 #include "tasks/geometry/edmkcurve.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "datatran/import/dtingeom.h"
@@ -288,9 +289,11 @@ void ed_mkcurve(const int32_t& flag, const ELEM_REF& source, const double& offse
   const double none = 0.0;
   double P[2] = {0, 0};
   std::vector<double> vals;
+  std::vector<double> segs(12 * static_cast<std::size_t>(n));
+  el_geom3011all(source, n, segs.data());
   for (int32_t k = 1; k <= n; ++k) {
     double s[12], c[12];
-    el_geom3011(source, k, s);
+    std::memcpy(s, segs.data() + 12 * static_cast<std::size_t>(k - 1), sizeof s);
     el_geom3011c(s, c);
     const int32_t m = piece_count(ellipse, s);
     const double h = 1.0 / m;
