@@ -572,6 +572,11 @@ class DpTextSame : public DpText {
 TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
   std::u16string longtext;
   for (int k = 0; k < 600; ++k) longtext += static_cast<char16_t>(u'a' + k % 26);
+  std::u16string zeros = u"ab";  // 0 units inside a text are passed over
+  for (const char16_t* part : {u"cd", u"\uF708e", u"f\uF709", u"  "}) {
+    zeros += u'\0';
+    zeros += part;
+  }
   std::u16string manyruns;
   for (int k = 0; k < 60; ++k) manyruns += u"x\uF708y\uF709";
   const std::u16string texts[] = {
@@ -589,6 +594,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
       u"",
       u"\uF716abc",
       longtext,
+      zeros,
       manyruns,
       u"trail   ",
       u"a\uF701b\uF716c",
@@ -605,7 +611,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
     uint64_t digest;
   };
   const Setting settings[] = {
-      {1.0f, 0.8f, 1.0f, 1.5f, {}, 1, 1, 1, 0, 0, 0, 0, 0.0001f, 0xb2edb0abf5993c3dull},
+      {1.0f, 0.8f, 1.0f, 1.5f, {}, 1, 1, 1, 0, 0, 0, 0, 0.0001f, 0x8c6198f64a55ec25ull},
       {1.0f,
        0.8f,
        1.0f,
@@ -619,7 +625,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        3,
        -2,
        0.0001f,
-       0x559d1eedbb723364ull},
+       0x946ae99876a2bce7ull},
       {2.5f,
        1.7f,
        3.0f,
@@ -633,7 +639,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        1,
        1,
        0.0001f,
-       0x6c9162ee2b04244bull},
+       0x825612b5fe00f649ull},
       {1.0f,
        0.8f,
        1.0f,
@@ -647,7 +653,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        0,
        0,
        0.0001f,
-       0x2a1363a31782d168ull},
+       0x3c91f9bfdb52a82ull},
       {1.0f,
        0.8f,
        1.0f,
@@ -661,7 +667,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        0,
        0,
        0.0001f,
-       0x376183a05f3144b8ull},
+       0x8c5c644b299e9e82ull},
       {1.0f,
        0.8f,
        1.0f,
@@ -675,7 +681,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        0,
        0,
        0.0001f,
-       0xb5c40a903d0dd6d3ull},
+       0xe23243c4da45caddull},
       {1.0f,
        0.8f,
        1.0f,
@@ -689,7 +695,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        5,
        5,
        0.0001f,
-       0x2fa722a00ca79a43ull},
+       0xc5b7613de551e077ull},
       {1.0f,
        0.8f,
        -1.0f,
@@ -703,7 +709,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        0,
        0,
        0.0001f,
-       0x30918533931daaeull},
+       0x57776b06f9b3c1a6ull},
       {1.0f,
        0.8f,
        1.2f,
@@ -717,7 +723,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        0,
        0,
        0.0001f,
-       0x7a62c550741e0962ull},
+       0xd7f82254354ee2a9ull},
       {-1.5f,
        1.0f,
        -1.2f,
@@ -731,7 +737,7 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        0,
        0,
        0.0001f,
-       0x55e8381ad45b7581ull},
+       0x90b09f06972bdc76ull},
       {1.0f,
        0.8f,
        1.0f,
@@ -745,8 +751,8 @@ TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
        0,
        0,
        0.5f,
-       0x74b1c239ce4bb15ull},
-      {0.0f, 0.8f, 1.0f, 1.5f, {}, 1, 1, 1, 0, 0, 0, 0, 0.0001f, 0xb667055da87b1f63ull},
+       0x94076616015f1e8aull},
+      {0.0f, 0.8f, 1.0f, 1.5f, {}, 1, 1, 1, 0, 0, 0, 0, 0.0001f, 0xf5eba83f159efa6full},
   };
   for (const Setting& st : settings) {
     sizes(st.h, st.w, st.p, st.lp);
