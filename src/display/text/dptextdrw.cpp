@@ -1,6 +1,7 @@
 // The text display kernel: parsing into layout records, measuring, placement, drawing.
 #include "display/text/dptextdrw.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -51,6 +52,15 @@ bool is_box(int32_t k) {
 }
 bool is_open_box(int32_t k) {
   return k == TXR_BOX || k == TXR_BOXFLAT || k == TXR_BOXHALF;
+}
+
+// A word of four units v, as they lie in memory.
+constexpr uint64_t lanes(uint16_t v) {
+  struct Four {
+    TEXT16 u[4];
+  };
+  const TEXT16 u = TEXT16::of(v);
+  return std::bit_cast<uint64_t>(Four{{u, u, u, u}});
 }
 
 // Parser and measurer over one pool.
@@ -145,25 +155,24 @@ class Parser {
   static bool plain(uint16_t u) { return u != 0 && (u & 0xFF00u) != 0xF700u; }
 
   // The first unit from k on that is 0 or a structure code, or units. Four units are tested
-  // at a time as the 16-bit lanes of a word: a lane stops when it is 0 or, its high byte
-  // masked out, equal to U+F700 (both patterns in memory order, so any byte order works).
+  // at a time as the 16-bit lanes of a word: a lane stops when it is 0 or, its low byte
+  // masked out, equal to U+F700 (both patterns in memory order). A borrow can mark only lanes
+  // after a stopping one, so on a little-endian machine the lowest mark is the first stop.
   static int32_t plain_end(const TEXT16* t, int32_t k, int32_t units) {
-    static const uint64_t kHigh = lanes(0xFF00), kCode = lanes(0xF700);
+    constexpr uint64_t kHigh = lanes(0xFF00), kCode = lanes(0xF700);
     constexpr uint64_t kOne = 0x0001000100010001ull, kTop = 0x8000800080008000ull;
     for (; k + 4 <= units; k += 4) {
       uint64_t w;
       std::memcpy(&w, t + k, sizeof w);
       const uint64_t c = (w & kHigh) ^ kCode;
-      if ((((w - kOne) & ~w) | ((c - kOne) & ~c)) & kTop) break;
+      const uint64_t stop = (((w - kOne) & ~w) | ((c - kOne) & ~c)) & kTop;
+      if (stop == 0) continue;
+      if constexpr (std::endian::native == std::endian::little)
+        return k + std::countr_zero(stop) / 16;
+      break;
     }
     while (k < units && plain(t[k].value())) ++k;
     return k;
-  }
-  static uint64_t lanes(uint16_t v) {
-    const TEXT16 u[4] = {TEXT16::of(v), TEXT16::of(v), TEXT16::of(v), TEXT16::of(v)};
-    uint64_t w;
-    std::memcpy(&w, u, sizeof w);
-    return w;
   }
 
   // Appends n characters to the open run (opened when none is); false when the buffer
