@@ -394,29 +394,27 @@ class Parser {
     }
     float w = 0, rh = 0, ab = 0;
     int32_t rc = -1, ac = -1;
+    int32_t fl = 0;  // the block children's flags, gathered in the same walk
+    bool blk = false;
     const int32_t self = static_cast<int32_t>(&r - p_.rec);
     align(
         self,
-        [&m](const TXTREC& c, bool first) {
+        [&m, &fl, &blk](const TXTREC& c, bool first) {
           if (is_box(c.kind)) {
             const float e = (m.L3 - m.L5) * c.scale;
             return e > 0.0f ? e : 0.0f;
           }
-          if (c.kind == TXR_BLOCK) return first ? 0.0f : m.L3 * c.scale;
+          if (c.kind == TXR_BLOCK) {
+            fl |= c.flags;
+            blk = true;
+            return first ? 0.0f : m.L3 * c.scale;
+          }
           return m.L3 * c.scale;
         },
         w, rh, ab, rc, ac);
     r.width = r.natw = w;
     r.refh = rh;
     r.height = rh + ab;
-    int32_t fl = 0;
-    bool blk = false;
-    for (int32_t c = r.child; c >= 0; c = R(c).next) {
-      if (R(c).kind == TXR_BLOCK) {
-        fl |= R(c).flags;
-        blk = true;
-      }
-    }
     auto framing = [this](int32_t c) {
       return c >= 0 && (R(c).kind == TXR_BOX || R(c).kind == TXR_HEXAGON);
     };
