@@ -1,6 +1,7 @@
 // The text display kernel: parsing into layout records, measuring, placement, drawing.
 #include "display/text/dptextdrw.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -53,6 +54,15 @@ bool is_open_box(int32_t k) {
   return k == TXR_BOX || k == TXR_BOXFLAT || k == TXR_BOXHALF;
 }
 
+// A word of four units v, as they lie in memory.
+constexpr uint64_t lanes(uint16_t v) {
+  struct Four {
+    TEXT16 u[4];
+  };
+  const TEXT16 u = TEXT16::of(v);
+  return std::bit_cast<uint64_t>(Four{{u, u, u, u}});
+}
+
 // Parser and measurer over one pool.
 class Parser {
  public:
@@ -75,15 +85,22 @@ class Parser {
 
   void run(const TEXT16* text, int32_t units) {
     bool ok = true;
-    for (int32_t k = 0; k < units && ok; ++k) {
+    for (int32_t k = 0; k < units && ok;) {
       const uint16_t u = text[k].value();
-      if (u == 0) continue;
+      if (u == 0) {
+        ++k;
+        continue;
+      }
       if ((u & 0xFF00u) != 0xF700u) {
-        ok = character(text[k]);
+        // The characters up to the next 0 unit or structure code go into the run at once.
+        const int32_t e = plain_end(text, k + 1, units);
+        ok = characters(text + k, e - k);
+        k = e;
         continue;
       }
       close_run();
       ok = code(u);
+      ++k;
     }
     if (!ok) p_.truncated = true;
     close_run();
@@ -95,8 +112,10 @@ class Parser {
  private:
   TXTPOOL& p_;
   Metrics m_;
-  int32_t stack_[TXT_PARENTMAX] = {};
-  int32_t last_[TXT_POOLMAX] = {};
+  // Written before they are read: a parent when it is stacked, a last child when its record
+  // is created.
+  int32_t stack_[TXT_PARENTMAX];
+  int32_t last_[TXT_POOLMAX];
   int32_t depth_ = 0;
   int32_t cur_ = 0;
   int32_t run_ = -1;
@@ -133,7 +152,32 @@ class Parser {
     cur_ = stack_[--depth_];
   }
 
-  bool character(TEXT16 c) {
+  static bool plain(uint16_t u) { return u != 0 && (u & 0xFF00u) != 0xF700u; }
+
+  // The first unit from k on that is 0 or a structure code, or units. Four units are tested
+  // at a time as the 16-bit lanes of a word: a lane stops when it is 0 or, its low byte
+  // masked out, equal to U+F700 (both patterns in memory order). A borrow can mark only lanes
+  // after a stopping one, so on a little-endian machine the lowest mark is the first stop.
+  static int32_t plain_end(const TEXT16* t, int32_t k, int32_t units) {
+    constexpr uint64_t kHigh = lanes(0xFF00), kCode = lanes(0xF700);
+    constexpr uint64_t kOne = 0x0001000100010001ull, kTop = 0x8000800080008000ull;
+    for (; k + 4 <= units; k += 4) {
+      uint64_t w;
+      std::memcpy(&w, t + k, sizeof w);
+      const uint64_t c = (w & kHigh) ^ kCode;
+      const uint64_t stop = (((w - kOne) & ~w) | ((c - kOne) & ~c)) & kTop;
+      if (stop == 0) continue;
+      if constexpr (std::endian::native == std::endian::little)
+        return k + std::countr_zero(stop) / 16;
+      break;
+    }
+    while (k < units && plain(t[k].value())) ++k;
+    return k;
+  }
+
+  // Appends n characters to the open run (opened when none is); false when the buffer
+  // filled before all of them fitted.
+  bool characters(const TEXT16* c, int32_t n) {
     if (run_ < 0) {
       const int32_t start = lastrun_ < 0 ? 0 : (p_.bufend + 4 + 3) / 4 * 4;
       if (start + 2 > TXT_CHARMAX) return false;
@@ -143,11 +187,12 @@ class Parser {
       p_.bufend = start;
       run_ = lastrun_ = i;
     }
-    if (p_.bufend + 2 > TXT_CHARMAX) return false;
-    p_.buf[p_.bufend / 2] = c;
-    p_.bufend += 2;
-    ++R(run_).count;
-    return true;
+    const int32_t room = (TXT_CHARMAX - p_.bufend) / 2;
+    const int32_t take = n < room ? n : room;
+    std::memcpy(p_.buf + p_.bufend / 2, c, sizeof(TEXT16) * static_cast<std::size_t>(take));
+    p_.bufend += 2 * take;
+    R(run_).count += take;
+    return take == n;
   }
 
   void close_run() {
@@ -349,29 +394,27 @@ class Parser {
     }
     float w = 0, rh = 0, ab = 0;
     int32_t rc = -1, ac = -1;
+    int32_t fl = 0;  // the block children's flags, gathered in the same walk
+    bool blk = false;
     const int32_t self = static_cast<int32_t>(&r - p_.rec);
     align(
         self,
-        [&m](const TXTREC& c, bool first) {
+        [&m, &fl, &blk](const TXTREC& c, bool first) {
           if (is_box(c.kind)) {
             const float e = (m.L3 - m.L5) * c.scale;
             return e > 0.0f ? e : 0.0f;
           }
-          if (c.kind == TXR_BLOCK) return first ? 0.0f : m.L3 * c.scale;
+          if (c.kind == TXR_BLOCK) {
+            fl |= c.flags;
+            blk = true;
+            return first ? 0.0f : m.L3 * c.scale;
+          }
           return m.L3 * c.scale;
         },
         w, rh, ab, rc, ac);
     r.width = r.natw = w;
     r.refh = rh;
     r.height = rh + ab;
-    int32_t fl = 0;
-    bool blk = false;
-    for (int32_t c = r.child; c >= 0; c = R(c).next) {
-      if (R(c).kind == TXR_BLOCK) {
-        fl |= R(c).flags;
-        blk = true;
-      }
-    }
     auto framing = [this](int32_t c) {
       return c >= 0 && (R(c).kind == TXR_BOX || R(c).kind == TXR_HEXAGON);
     };
@@ -437,9 +480,14 @@ class Drawer {
   Drawer(const TXTPOOL& pool, const Metrics& m, const int32_t* attrs, int32_t mode, float x,
          float y, float tol, int32_t& drawn)
       : p_(pool), m_(m), attrs_(attrs), mode_(mode), x_(x), y_(y), tol_(tol), drawn_(drawn) {
-    const double a = attrs[0] * kPi / 1800.0;
-    c_ = static_cast<float>(std::cos(a));
-    s_ = static_cast<float>(std::sin(a));
+    const DSPSTAT& d = dspstat;  // the font words hold for the whole text
+    fz_ = d.fnt_base + d.fnt_top - (d.fnt_top - d.fnt_base) * d.fnt_wfac;
+    e_ = std::fabs(1.0f - d.fnt_hfac);
+    if (attrs[0] != 0) {  // angle 0 keeps c_ = 1, s_ = 0, its cosine and sine
+      const double a = attrs[0] * kPi / 1800.0;
+      c_ = static_cast<float>(std::cos(a));
+      s_ = static_cast<float>(std::sin(a));
+    }
     const double sl = attrs[7] * kPi / 1800.0;
     if (attrs[7] != 0 && std::fabs(std::cos(sl)) >= 1e-6) {
       t_ = static_cast<float>(std::tan(sl));
@@ -550,6 +598,7 @@ class Drawer {
   float x_, y_, tol_;
   int32_t& drawn_;
   float c_ = 1.0f, s_ = 0.0f, t_ = 0.0f, cosl_ = 1.0f;
+  float fz_ = 0.0f, e_ = 0.0f;  // the font's start offset factor and height excess
   bool slant_ = false;
   bool stop_ = false;
   int32_t depth_ = 0;
@@ -764,8 +813,8 @@ class Drawer {
     const bool own = s != 1.0f || attrs_[8] != 0 || r.just == 3;
     if (own) set_chattr(hp, wp, pp);
     const float w = std::fabs(wp) * d.fnt_wfac;
-    const float fz = d.fnt_base + d.fnt_top - (d.fnt_top - d.fnt_base) * d.fnt_wfac;
-    float e = std::fabs(1.0f - d.fnt_hfac);
+    const float fz = fz_;
+    float e = e_;
     if (hp < 0.0f) e = -e;
     if (slant_) e *= cosl_;
     const float along = pp > 0.0f ? -0.5f * (1.0f + fz) * w : 0.5f * (1.0f - fz) * w;
@@ -787,13 +836,21 @@ class Drawer {
 
 }  // namespace
 
-void dp_txtparse(const TEXT16* text, const int32_t& bytes, const int32_t* metrics,
-                 const int32_t* attrs, TXTPOOL& pool) {
-  const Metrics m = metrics_of(metrics);
+namespace {
+
+void parse(const TEXT16* text, int32_t bytes, const Metrics& m, const int32_t* attrs,
+           TXTPOOL& pool) {
   Parser ps(pool, m, attrs);
   int32_t units = bytes / 2;
   if (units < 0 || text == nullptr) units = 0;
   ps.run(text, units);
+}
+
+}  // namespace
+
+void dp_txtparse(const TEXT16* text, const int32_t& bytes, const int32_t* metrics,
+                 const int32_t* attrs, TXTPOOL& pool) {
+  parse(text, bytes, metrics_of(metrics), attrs, pool);
 }
 
 void dp_textdraw(const int32_t& mode, const float& x, const float& y, const TEXT16* text,
@@ -818,14 +875,12 @@ void dp_textdraw(const int32_t& mode, const float& x, const float& y, const TEXT
   // A text without height has nothing to show; its attributes would not be finite.
   if (mode != 4 && !(m.L2 > 0.0f)) return;
   static thread_local TXTPOOL pool;
-  dp_txtparse(text, bytes, metrics, attrs, pool);
+  parse(text, bytes, m, attrs, pool);
   Drawer dr(pool, m, attrs, mode, x, y, tol, drawn);
   const Frame root = dr.place();
   if (mode == 4) {
     float out[8];
-    int32_t dummy = 0;
-    Drawer bx(pool, m, attrs, 4, x, y, tol, dummy);
-    bx.corners(root, 1.0f, 4, out);
+    dr.corners(root, 1.0f, 4, out);  // kind 4 leaves drawn alone
     if (box != nullptr) std::memcpy(box, out, sizeof out);
     return;
   }

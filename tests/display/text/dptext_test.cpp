@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "annotation/txtattr.h"
 #include "datatran/common/dtcom.h"
+#include "display/dp_fixture.h"
 #include "display/dpcollect.h"
 #include "display/text/dptextdrw.h"
-#include "display/dp_fixture.h"
 #include "graphics/giscreen.h"
 #include "model/complist.h"
 
@@ -522,4 +524,158 @@ TEST_F(DpText, SkewIsTheAngleBetweenUpAndBaseNormalInOneTurn) {
   dp_txskew(NAN, 1.0f, 1.0f, 0.0f);
   dp_txskew(0.0f, 1.0f, NAN, 0.0f);
   EXPECT_EQ(open_elements().size(), before);
+}
+
+// Every element the kernel writes, in all four modes, over a table of texts and settings,
+// against digests recorded from the straightforward kernel: mark-ups, scaled blocks, boxes,
+// rows, an upper part, fonts, slants, angles, sizes, justifications with and without a fixed
+// line length, alignments, negative pitches, the empty text and a text that fills the buffer.
+class DpTextSame : public DpText {
+ protected:
+  uint64_t digest_ = 1469598103934665603ull;
+  void mix(uint32_t v) {
+    for (int k = 0; k < 4; ++k) {
+      digest_ ^= (v >> (8 * k)) & 0xFFu;
+      digest_ *= 1099511628211ull;
+    }
+  }
+  void mix(float f) {
+    uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    mix(b);
+  }
+  // Draws s in each mode at (x, y) into a fresh structure and mixes what came out.
+  void run(const std::u16string& s, float x, float y, float tol) {
+    const auto u = units(s);
+    const int32_t bytes = static_cast<int32_t>(2 * s.size());
+    for (int32_t mode = 1; mode <= 4; ++mode) {
+      gi_pemst(5);
+      phstat.elcntsw = 1;
+      phstat.elcount = 0;
+      int32_t drawn = 0;
+      float box[8] = {};
+      dp_textdraw(mode, x, y, u.data(), bytes, metrics, attrs, tol, box, drawn);
+      mix(static_cast<uint32_t>(drawn));
+      mix(static_cast<uint32_t>(phstat.elcount));
+      for (float b : box) mix(b);
+      for (const El& e : open_elements()) {
+        mix(static_cast<uint32_t>(e.type));
+        mix(static_cast<uint32_t>(e.ints.size()));
+        for (int32_t i : e.ints) mix(static_cast<uint32_t>(i));
+        mix(static_cast<uint32_t>(e.reals.size()));
+        for (float r : e.reals) mix(r);
+      }
+    }
+  }
+};
+
+TEST_F(DpTextSame, ElementsMatchTheRecordedOnes) {
+  std::u16string longtext;
+  for (int k = 0; k < 600; ++k) longtext += static_cast<char16_t>(u'a' + k % 26);
+  std::u16string zeros = u"ab";  // 0 units inside a text are passed over
+  for (const char16_t* part : {u"cd", u"\uF708e", u"f\uF709", u"  "}) {
+    zeros += u'\0';
+    zeros += part;
+  }
+  std::u16string manyruns;
+  for (int k = 0; k < 60; ++k) manyruns += u"x\uF708y\uF709";
+  const std::u16string texts[] = {
+      u"ab",
+      u"ab\uF708cd\uF709ef",
+      u"x\uF70Ayz\uF70B",
+      u"\uF704ab\uF702cd\uF703ef",
+      u"\uF705ab\uF702c\uF703",
+      u"\uF706ab\uF702c\uF703 d",
+      u"\uF70Cabc\uF70D",
+      u"first\uF700second line\uF700x",
+      u"1\uF7072\uF7003\uF713 rest",
+      u"a\uF710b\uF711c\uF712d\uF700e\uF713f\uF714g\uF715",
+      u"up\uF70Emain\uF700two",
+      u"",
+      u"\uF716abc",
+      longtext,
+      zeros,
+      manyruns,
+      u"trail   ",
+      u"a\uF701b\uF716c",
+      u"ab\uF703cd",
+      u"\uF704\uF704\uF704\uF704\uF704\uF704\uF704a\uF703b",
+      u"\uF700\uF700",
+      u"\uF704\uF703x\uF708\uF709y",
+  };
+  struct Setting {
+    float size[4];  // height, width, pitch, line pitch
+    int32_t attrs[9];
+    float font[5];  // fnt_hfac, fnt_xfac, fnt_wfac, fnt_base, fnt_top
+    float at[3];    // reference point, tolerance
+    uint64_t digest;
+  };
+  const Setting settings[] = {
+      {{1.0f, 0.8f, 1.0f, 1.5f}, {}, {1, 1, 1, 0, 0}, {0, 0, 0.0001f}, 0x8c6198f64a55ec25ull},
+      {{1.0f, 0.8f, 1.0f, 1.5f},
+       {},
+       {0.8f, 0.9f, 0.7f, -0.2f, 0.9f},
+       {3, -2, 0.0001f},
+       0x946ae99876a2bce7ull},
+      {{2.5f, 1.7f, 3.0f, 4.0f},
+       {300, 0, 0, 0, 1, 2, 2, 150, 0},
+       {0.8f, 0.9f, 0.7f, 0.1f, 0.8f},
+       {1, 1, 0.0001f},
+       0x825612b5fe00f649ull},
+      {{1.0f, 0.8f, 1.0f, 1.5f},
+       {0, 0, 0, 0, 3, 0, 0, 0, 20},
+       {1, 1, 1, 0, 0},
+       {0, 0, 0.0001f},
+       0x3c91f9bfdb52a82ull},
+      {{1.0f, 0.8f, 1.0f, 1.5f},
+       {0, 0, 0, 0, 3, 1, 3, 0, 0},
+       {1, 1, 1, 0, 0},
+       {0, 0, 0.0001f},
+       0x8c5c644b299e9e82ull},
+      {{1.0f, 0.8f, 1.0f, 1.5f},
+       {0, 0, 0, 0, 1, 3, 1, 0, 30},
+       {1, 1, 1, 0, 0},
+       {0, 0, 0.0001f},
+       0xe23243c4da45caddull},
+      {{1.0f, 0.8f, 1.0f, 1.5f},
+       {0, 0, 0, 0, 2, 4, 5, 0, 4},
+       {1, 1, 1, 0, 0},
+       {5, 5, 0.0001f},
+       0xc5b7613de551e077ull},
+      {{1.0f, 0.8f, -1.0f, 1.5f},
+       {0, 0, 0, 0, 0, 0, 6, -200, 0},
+       {0.8f, 0.9f, 0.7f, -0.2f, 0.9f},
+       {0, 0, 0.0001f},
+       0x57776b06f9b3c1a6ull},
+      {{1.0f, 0.8f, 1.2f, -1.5f},
+       {-450, 0, 0, 0, 2, 2, 4, 0, 0},
+       {1, 1, 1, 0, 0},
+       {0, 0, 0.0001f},
+       0xd7f82254354ee2a9ull},
+      {{-1.5f, 1.0f, -1.2f, -2.0f},
+       {1800, 0, 0, 0, 3, 4, 0, 300, 25},
+       {0.8f, 0.9f, 0.7f, 0.1f, 0.8f},
+       {0, 0, 0.0001f},
+       0x90b09f06972bdc76ull},
+      {{1.0f, 0.8f, 1.0f, 1.5f},
+       {0, 0, 0, 0, 3, 0, 2, 0, 12},
+       {1, 1, 1, 0, 0},
+       {0, 0, 0.5f},
+       0x94076616015f1e8aull},
+      {{0.0f, 0.8f, 1.0f, 1.5f}, {}, {1, 1, 1, 0, 0}, {0, 0, 0.0001f}, 0xf5eba83f159efa6full},
+  };
+  for (const Setting& st : settings) {
+    sizes(st.size[0], st.size[1], st.size[2], st.size[3]);
+    std::memcpy(attrs, st.attrs, sizeof attrs);
+    DSPSTAT& d = dspstat;
+    d.fnt_hfac = st.font[0];
+    d.fnt_xfac = st.font[1];
+    d.fnt_wfac = st.font[2];
+    d.fnt_base = st.font[3];
+    d.fnt_top = st.font[4];
+    digest_ = 1469598103934665603ull;
+    for (const std::u16string& s : texts) run(s, st.at[0], st.at[1], st.at[2]);
+    EXPECT_EQ(digest_, st.digest) << std::hex << "0x" << digest_ << std::dec << " setting "
+                                  << (&st - settings);
+  }
 }
