@@ -210,7 +210,7 @@ void el_putsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
     status = 2;
     return;
   }
-  el_putsubx(e, code, sub, form, n, values, -1, status);
+  el_putsubnew(e, code, sub, form, n, values, status);
 }
 
 void el_putsub_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
