@@ -144,14 +144,21 @@ void el_gethdr(const ELEM_REF& e, int32_t& type, int32_t& sub, int32_t& disp, in
 }
 
 int32_t el_unpack(const ELEM_REF& e, ELEM_INFO& info, int32_t& count) {
+  // Every field from one fetch of the header, as the single getters read them.
   const int32_t* h = el_hdrc(e);
-  el_gettypes(e, info.w[0], info.w[1]);
-  info.w[2] = el_getdisp(e);
-  info.w[3] = el_fontof(e);
-  info.w[4] = el_getwidth(e);
-  info.w[5] = el_getcolor(e);
-  info.w[6] = static_cast<int32_t>(field(e, 2, 8, 8));
-  info.w[7] = static_cast<int32_t>(field(e, 2, 0, 8));
+  const uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]), w1 = static_cast<uint32_t>(h[EH_ATTR]),
+                 w2 = static_cast<uint32_t>(h[EH_COLR]);
+  info.w[0] = static_cast<int32_t>(w0 & 0xFFFFu);
+  info.w[1] = static_cast<int32_t>((w0 >> 16) & 0xFFu);
+  info.w[2] = static_cast<int32_t>(word_bits(w0, 24, 3));
+  info.w[3] = el_sext(word_bits(w1, 16, 14), 14);
+  const int32_t wb = static_cast<int32_t>(w1 & 0xFFu);
+  info.w[4] = word_bits(w1, 8, 1) != 0                        ? 0
+              : info.w[0] == 1002 && wb >= 1 && wb <= 240 ? wb + 256
+                                                            : wb;
+  info.w[5] = el_sext(word_bits(w2, 16, 8), 8);
+  info.w[6] = static_cast<int32_t>(word_bits(w2, 8, 8));
+  info.w[7] = static_cast<int32_t>(word_bits(w2, 0, 8));
   info.w[8] = h[EH_OWNER];
   info.w[9] = 0;
   count = value_count(e);
