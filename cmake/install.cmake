@@ -23,7 +23,9 @@ if(TARGET tavrin-host)
   install(TARGETS tavrin-host tavrin-mksample RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 # The sample installation (what ZLD_ROOT may point at), its demo script with it.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/installation/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavrin/installation)
+# The plot programs under BIN keep their execute rights.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/installation/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tavrin/installation
+        USE_SOURCE_PERMISSIONS)
 
 set(_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/TAVRIN)
 install(EXPORT TAVRINTargets NAMESPACE TAVRIN:: DESTINATION ${_cmakedir})

@@ -161,6 +161,16 @@ bool parse_script_line(const std::string& line, ScriptLine& out, std::string& er
     out.text = args[0];
     return true;
   }
+  if (head == "wait-children") {
+    // Waits until the programs the session started (a plot scheduler, a plot script) end.
+    if (args.size() != 1 || aq[0] || !number(args[0], out.value) || out.value < 1 ||
+        out.value > 600) {
+      error = "wait-children takes a number of seconds from 1 to 600";
+      return false;
+    }
+    out.kind = ScriptLine::kWaitChildren;
+    return true;
+  }
   if (head == "filechoice") {
     // The answer of the next file choice dialog: a status and, for status 0, the path.
     if (args.empty() || args.size() > 2 || aq[0] || !number(args[0], out.value) ||

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct ScriptLine {
-  enum Kind { kNone, kEvent, kPicture, kExpect, kFileChoice, kMenuPick } kind = kNone;
+  enum Kind { kNone, kEvent, kPicture, kExpect, kFileChoice, kMenuPick, kWaitChildren } kind = kNone;
   uint32_t type = 0;         // kEvent: event type 0-18
   int32_t data[2] = {0, 0};  // kEvent: payload words
   std::string text;          // kEvent type 14: the string; kPicture: the file name;
@@ -15,7 +15,8 @@ struct ScriptLine {
   std::string what;          // kExpect: state, key, button, locked, log, open, text,
                              // message, elements
   int32_t value = 0;         // kExpect: the value (log: the ordinal; message: its number);
-                             // kFileChoice: status; kMenuPick: which item of that text (1 on)
+                             // kFileChoice: status; kMenuPick: which item of that text (1 on);
+                             // kWaitChildren: the most seconds to wait
 };
 
 // Parses one line; false with a message for a malformed line. Blank lines and lines whose

@@ -20,10 +20,13 @@
 // parts of catalogue message N (its parameter fields left out); `expect elements N` when
 // the views in the graphics area draw N elements (distinct pick identifiers of the model
 // structures posted there). A line that does not hold names itself and what was found.
+// `wait-children S` waits, at most S seconds, until the programs the session started (the
+// plot scheduler, a plot script) have ended, so that what they write can be looked at.
 //
 // Exit status: 0 the script ran and the session ended; 1 a start-up step, the open or an
 // expectation failed, a menu item was not found, or the script ended before the session;
 // 2 a malformed script line, a bad option or a library that cannot be loaded.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -184,6 +187,40 @@ std::vector<std::string> fixed_pieces(const std::string& text) {
 
 // Checks an expectation on what the screen shows now: empty when it holds, else what was
 // found.
+// Whether a process that this one started is still running (not yet ended: a child that
+// has ended and waits to be collected does not count).
+bool children_running() {
+  DIR* dir = opendir("/proc/self/task");
+  if (dir == nullptr) return false;
+  std::vector<std::string> pids;
+  while (const dirent* t = readdir(dir)) {
+    if (t->d_name[0] == '.') continue;
+    std::ifstream tasks(std::string("/proc/self/task/") + t->d_name + "/children");
+    std::string pid;
+    while (tasks >> pid) pids.push_back(pid);
+  }
+  closedir(dir);
+  for (const std::string& pid : pids) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) continue;
+    const char state = line[close + 2];
+    if (state != 'Z' && state != 'X') return true;
+  }
+  return false;
+}
+
+// Waits until no process that this one started runs, at most the given seconds.
+bool wait_children(int32_t seconds) {
+  for (int32_t k = 0; k < seconds * 50; ++k) {
+    if (!children_running()) return true;
+    usleep(20000);
+  }
+  return !children_running();
+}
+
 std::string expect_screen(const ScriptLine& s) {
   std::vector<PhigsShown> shown;
   if (!phigs_shown(1, shown)) return "no screen to look at";
@@ -393,6 +430,13 @@ int main(int argc, char** argv) {
       }
       case ScriptLine::kFileChoice:
         winlib_queue_file_choice(s.value, s.text);
+        break;
+      case ScriptLine::kWaitChildren:
+        if (!wait_children(s.value)) {
+          std::fprintf(stderr, "%s:%d: a program the session started still runs after %d s\n",
+                       script.c_str(), lineno, s.value);
+          return stop_early(1);
+        }
         break;
       case ScriptLine::kPicture: {
         std::string path;

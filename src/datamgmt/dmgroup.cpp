@@ -354,6 +354,32 @@ void dmsgpn(const char* subgroup, int32_t& status) {
   dmca.sgprights = rights;
 }
 
+void dm_grpofdir(const char* dir, int32_t& status) {
+  status = 0;
+  if (dmca.initialised == 0) {
+    status = DM_ST_NOINIT;
+    return;
+  }
+  status = DM_ST_NOGROUP;
+  if (dir == nullptr || dir[0] == '\0' || strnlen(dir, PATH_MAX) >= PATH_MAX) return;
+  // Model paths are kept in the host's form: its separators become the system's.
+  std::string posix(dir);
+  for (char& c : posix)
+    if (c == '\\') c = '/';
+  char folder[PATH_MAX], root[PATH_MAX];
+  if (realpath(posix.c_str(), folder) == nullptr || realpath(dmca.root, root) == nullptr) return;
+  // ROOT/GROUP/SUBGROUP: exactly two directories below the root.
+  const std::size_t rn = std::strlen(root);
+  if (std::strncmp(folder, root, rn) != 0 || folder[rn] != '/') return;
+  const char* group = folder + rn + 1;
+  const char* slash = std::strchr(group, '/');
+  if (slash == nullptr || std::strchr(slash + 1, '/') != nullptr) return;
+  const std::string g(group, slash), sg(slash + 1);
+  if (g.empty() || sg.empty() || g.size() > DM_GRPMAX || sg.size() > DM_GRPMAX) return;
+  dmgrpn(g.c_str(), status);
+  if (status == 0) dmsgpn(sg.c_str(), status);
+}
+
 void dmqgrp(const char* group, DM_GRPINFO& info, int32_t& status) {
   std::memset(&info, 0, sizeof info);
   if (dmca.initialised == 0) {

@@ -62,6 +62,9 @@ void dm_chksgdir(const char* group, const char* subgroup, int32_t required, stru
 // changes into it. A failure leaves the current names and the working directory.
 void dmgrpn(const char* group, int32_t& status);
 void dmsgpn(const char* subgroup, int32_t& status);
+// Selects the group and subgroup of a model's directory (a subgroup directory of the
+// library, in the host's or the system's form); 514 when it is no subgroup of the library.
+void dm_grpofdir(const char* dir, int32_t& status);
 
 // Queries a group (the subgroup of a group); empty names mean the current ones.
 void dmqgrp(const char* group, DM_GRPINFO& info, int32_t& status);

@@ -10,6 +10,7 @@
 #include "graphics/giview.h"
 #include "graphics/wm.h"
 #include "graphics/wmlayout.h"
+#include "model/scopekey.h"
 #include "session/fkbox.h"
 #include "tavrin.h"
 #include "ui/angfmt.h"
@@ -92,6 +93,19 @@ void setparms(WDO_REC* w, const int32_t& count, const int32_t* parms, int32_t& s
   w->app_wdo_parm_size = count;
 }
 
+// A grid's dots are generated only for the extent each window showing it sees: a window
+// that shows a new extent at the same scale has its grid records (the tokens of the grid
+// element's scope key) generated again, and no other model.
+void queue_grids(WDO_REC* w) {
+  for (SLLQEL* q = w->models.head; q != nullptr; q = q->next) {
+    auto* m = reinterpret_cast<MDLINFO*>(q);
+    if ((static_cast<uint32_t>(m->token) & SK_CURVIEW) == 0) continue;
+    int32_t id = w->hdr.id, token = m->token, code = 3, st = 0;
+    TAVRIN_DPFN dp = m->dp;
+    wmdprq(&id, &token, &dp, &code, &st);
+  }
+}
+
 void queue_overview() {
   if (wmca.ovwdo == 0) return;
   int32_t ov = wmca.ovwdo, token = 0, code = 3, st = 0;
@@ -146,6 +160,10 @@ void WMSETVW2(const int32_t& wdoid, const float* view, const int32_t& count, con
       w->scale != view[0] || (count > 0 && parms != nullptr &&
                               (w->app_wdo_parm_p == nullptr || w->app_wdo_parm_size < 1 ||
                                w->app_wdo_parm_p[0] != parms[0]));
+  // The extent shown: centre, angle, width and height.
+  const bool moved = w->wdo_center[0] != view[2] || w->wdo_center[1] != view[3] ||
+                     w->angle_z != snap(view[1]) || w->wdo_width != view[4] ||
+                     w->wdo_height != view[5];
   w->wdo_vsby = 1;
   w->scale = view[0];
   w->angle_z = snap(view[1]);
@@ -183,11 +201,13 @@ void WMSETVW2(const int32_t& wdoid, const float* view, const int32_t& count, con
   setparms(w, count, parms, status);
   if (wps != 0) wm_rdrwmdl();
   // Marker sizes, view-placement crosses and curve tolerance follow the scale: a shown window
-  // at a new scale has its models generated again; a pan keeps them.
+  // at a new scale has its models generated again; a pan keeps them but for the grid.
   if (wps != 0 && rescaled) {
     int32_t id = w->hdr.id, token = 0, code = 3;
     TAVRIN_DPFN none = nullptr;
     wmdprq(&id, &token, &none, &code, &st);
+  } else if (wps != 0 && moved) {
+    queue_grids(w);
   }
   if (w->icon_root != 0) WMDRWICN(w);
   if (wmca.curwdo == w->hdr.id) {

@@ -15,6 +15,7 @@
 #include "model/delete.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/eltype.h"
 #include "model/filter.h"
 #include "model/geom.h"
 #include "model/propblk.h"
@@ -882,17 +883,17 @@ bool el_attrsheld(const int32_t& flags, const ELEM_REF& src, const ELEM_REF& dst
   if (((u(hs[EH_TYPE]) ^ u(hd[EH_TYPE])) & kNoPrec) != 0 || hs[EH_ATTR] != hd[EH_ATTR] ||
       hs[EH_COLR] != hd[EH_COLR])
     return false;
-  const int32_t type = el_gettype(src);
+  // The fields are read from the source's header words; both elements are of one type.
+  const uint32_t w0 = u(hs[EH_TYPE]), w1 = u(hs[EH_ATTR]);
+  const int32_t type = static_cast<int32_t>(w0 & 0xFFFFu);
   if (type == 0 || type >= 3000 || type == 1002 || type == 2001 || type == 2002) return false;
-  if (el_getdisp(src) == 3) return false;
-  const int32_t font = el_fontof(src);
+  if (word_bits(w0, 24, 3) == 3) return false;
+  const int32_t font = el_sext(word_bits(w1, 16, 14), 14);
   if (font < 0 || font >= 20) return false;
-  int32_t mt = 0, comps = 0, groups = 0;
-  el_getmembers(src, mt, comps, groups);
-  if (mt != 0) return false;
-  el_getmembers(dst, mt, comps, groups);
-  if (mt != 0) return false;
-  const int32_t code = el_getwidthx(src);
+  // Neither element may refer to members.
+  if (el_refkindof(type) != 0) return false;
+  // The width code: below type 3000 no group stands for another element.
+  const int32_t code = word_bits(w1, 8, 1) != 0 ? 0 : static_cast<int32_t>(w1 & 0xFFu);
   if (code == 0) return true;
   const int32_t b2 = el_getbyte2(src), b3 = el_getbyte3(src);
   if (!((b2 == 0 && b3 == 0) || (b2 == 59 && b3 == 59) || (b2 == 60 && b3 == 60))) return false;

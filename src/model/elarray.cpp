@@ -347,14 +347,23 @@ int32_t el_datlen(const ELEM_REF& e) {
 }
 
 void el_datcount(const int32_t& mode, const ELEM_REF& e, int32_t& n) {
-  n = el_datlen(e);
-  if (mode == 2 && is_double(e)) n /= 2;
+  // The header is found once for the block and the precision bit.
+  n = 0;
+  const int32_t* r = md_recptr(e.hdl);
+  if (r == nullptr || e.off <= 0) return;
+  const int32_t* h = el_hdrp(r, e.off);
+  if (h[EH_DATA] != 0) n = md_datw(r, h[EH_DATA])[0] - 2;
+  if (mode == 2 && (static_cast<uint32_t>(h[EH_TYPE]) >> 31) != 0) n /= 2;
 }
 
 void el_getpts(const ELEM_REF& e, const int32_t& n, const int32_t& i, double* values) {
-  int32_t* b = el_datablk(e);
-  if (b == nullptr) return;
-  const bool dbl = is_double(e);
+  // The header is found once for the block and the precision bit.
+  const int32_t* r = md_recptr(e.hdl);
+  if (r == nullptr || e.off <= 0) return;
+  const int32_t* h = el_hdrp(r, e.off);
+  if (h[EH_DATA] == 0) return;
+  int32_t* b = md_datw(r, h[EH_DATA]);
+  const bool dbl = (static_cast<uint32_t>(h[EH_TYPE]) >> 31) != 0;
   const int32_t m = fitting(b, n, i, dbl ? 2 : 1);
   if (dbl) {
     for (int32_t k = 0; k < m; ++k) values[k] = word_getdbl(vword(b, 2 * (i + k)));
@@ -381,8 +390,21 @@ void el_getdbls(const ELEM_REF& e, const int32_t& n, const int32_t& i, double* v
   for (int32_t k = m; k < n; ++k) values[k] = 0.0;
 }
 
+namespace {
+
+// The data block of e and the record of its model, found once; nullptr when there is none.
+int32_t* held_block(const ELEM_REF& e, int32_t*& rec) {
+  rec = md_recptr(e.hdl);
+  if (rec == nullptr || e.off <= 0) return nullptr;
+  const int32_t d = el_hdrp(rec, e.off)[EH_DATA];
+  return d == 0 ? nullptr : md_datw(rec, d);
+}
+
+}  // namespace
+
 void el_getwords(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* values) {
-  int32_t* b = el_datablk(e);
+  int32_t* rec = nullptr;
+  int32_t* b = held_block(e, rec);
   if (b == nullptr || n <= 0) return;
   const int32_t m = fitting(b, n, i, 1);
   if (m > 0) std::memcpy(values, vword(b, i), 4u * static_cast<uint32_t>(m));
@@ -392,18 +414,21 @@ void el_getwords(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t*
 void el_putpts(const ELEM_REF& e, const int32_t& n, const int32_t& i, const double* values) {
   int32_t st = 0;
   el_prechange(1, e, st);
-  int32_t* rec = nullptr;
-  if (el_hdrw(e, &rec) == nullptr) return;
-  int32_t* b = el_datablk(e);
-  if (b == nullptr) return;
-  const bool dbl = is_double(e);
+  // After the change notices the header is found once for the block, the precision bit and
+  // the element's kind.
+  int32_t* rec = md_recptr(e.hdl);
+  if (rec == nullptr || e.off <= 0) return;
+  const int32_t* h = el_hdrp(rec, e.off);
+  if (h[EH_DATA] == 0) return;
+  int32_t* b = md_datw(rec, h[EH_DATA]);
+  const bool dbl = (static_cast<uint32_t>(h[EH_TYPE]) >> 31) != 0;
   const int32_t m = fitting(b, n, i, dbl ? 2 : 1);
   if (dbl) {
     for (int32_t k = 0; k < m; ++k) word_putdbl(vword(b, 2 * (i + k)), values[k]);
   } else {
     for (int32_t k = 0; k < m; ++k) word_putflt(vword(b, i + k), static_cast<float>(values[k]));
   }
-  if (el_getw4hi(e) != 6) mark(rec);
+  if (el_sext(word_bits(static_cast<uint32_t>(h[EH_KIND]), 16, 16), 16) != 6) mark(rec);
 }
 
 void el_putints(const ELEM_REF& e, const int32_t& n, const int32_t& i, const int32_t* values) {
@@ -440,8 +465,7 @@ void el_putdbls(const ELEM_REF& e, const int32_t& n, const int32_t& i, const dou
 
 void el_putwords(const ELEM_REF& e, const int32_t& n, const int32_t& i, const int32_t* values) {
   int32_t* rec = nullptr;
-  if (el_hdrw(e, &rec) == nullptr) return;
-  int32_t* b = el_datablk(e);
+  int32_t* b = held_block(e, rec);
   if (b == nullptr) return;
   const int32_t m = fitting(b, n, i, 1);
   if (m > 0) std::memmove(vword(b, i), values, 4u * static_cast<uint32_t>(m));

@@ -37,10 +37,11 @@ void plain(const ELEM_REF& e, int w, int pos, int width, int32_t v, bool do_mark
 }
 
 int32_t value_count(const ELEM_REF& e) {
-  const int32_t* h = el_hdrc(e);
+  const int32_t* r = md_recptr(e.hdl);
+  if (r == nullptr || e.off <= 0) return 0;
+  const int32_t* h = el_hdrp(r, e.off);
   if (h[EH_DATA] == 0) return 0;
-  int32_t* b = el_datablk(e);
-  if (b == nullptr) return 0;
+  const int32_t* b = md_datw(r, h[EH_DATA]);
   int32_t n = b[0] - 2;
   if (word_bits(static_cast<uint32_t>(h[EH_TYPE]), 31, 1) != 0) n /= 2;
   return n;
@@ -101,8 +102,9 @@ void el_getbit(const ELEM_REF& e, const int32_t& k, int32_t& value) {
 }
 
 int32_t el_getlinkref(const ELEM_REF& e, ELEM_REF& owner, int32_t& key) {
-  owner = ELEM_REF{e.hdl, el_getlink(e)};
-  key = el_getw4hi(e);
+  const int32_t* h = el_hdrc(e);
+  owner = ELEM_REF{e.hdl, h[EH_OWNER]};
+  key = el_sext(word_bits(static_cast<uint32_t>(h[EH_KIND]), 16, 16), 16);
   return owner.off;
 }
 
@@ -138,13 +140,21 @@ int32_t el_fontclass(const ELEM_REF& e) {
 }
 
 void el_gethdr(const ELEM_REF& e, int32_t& type, int32_t& sub, int32_t& disp, int32_t& count) {
-  el_gettypes(e, type, sub);
-  disp = el_getdisp(e);
-  count = value_count(e);
+  // The header is found once for its fields and the value count.
+  const int32_t* r = md_recptr(e.hdl);
+  const int32_t* h = r == nullptr || e.off <= 0 ? elhdr_detail::kZeroHdr : el_hdrp(r, e.off);
+  const uint32_t w = static_cast<uint32_t>(h[EH_TYPE]);
+  type = static_cast<int32_t>(w & 0xFFFFu);
+  sub = static_cast<int32_t>((w >> 16) & 0xFFu);
+  disp = static_cast<int32_t>(word_bits(w, 24, 3));
+  count = 0;
+  if (h[EH_DATA] == 0) return;
+  const int32_t n = md_datw(r, h[EH_DATA])[0] - 2;
+  count = (w >> 31) != 0 ? n / 2 : n;
 }
 
 int32_t el_unpack(const ELEM_REF& e, ELEM_INFO& info, int32_t& count) {
-  // Every field from one fetch of the header, as the single getters read them.
+  // The header is found once; its words give the fields as the single getters do.
   const int32_t* h = el_hdrc(e);
   const uint32_t w0 = static_cast<uint32_t>(h[EH_TYPE]), w1 = static_cast<uint32_t>(h[EH_ATTR]),
                  w2 = static_cast<uint32_t>(h[EH_COLR]);
@@ -153,9 +163,9 @@ int32_t el_unpack(const ELEM_REF& e, ELEM_INFO& info, int32_t& count) {
   info.w[2] = static_cast<int32_t>(word_bits(w0, 24, 3));
   info.w[3] = el_sext(word_bits(w1, 16, 14), 14);
   const int32_t wb = static_cast<int32_t>(w1 & 0xFFu);
-  info.w[4] = word_bits(w1, 8, 1) != 0                        ? 0
+  info.w[4] = word_bits(w1, 8, 1) != 0                    ? 0
               : info.w[0] == 1002 && wb >= 1 && wb <= 240 ? wb + 256
-                                                            : wb;
+                                                          : wb;
   info.w[5] = el_sext(word_bits(w2, 16, 8), 8);
   info.w[6] = static_cast<int32_t>(word_bits(w2, 8, 8));
   info.w[7] = static_cast<int32_t>(word_bits(w2, 0, 8));
@@ -273,7 +283,13 @@ void el_setbit14(const int32_t& v, const ELEM_REF& e) {
 }
 
 void el_setw1top(const int32_t& v, const ELEM_REF& e) {
-  store(e, 1, 30, 2, static_cast<uint32_t>(v), true, static_cast<int32_t>(field(e, 1, 30, 2)) != v);
+  // The header is found once for the comparison and the write.
+  int32_t* rec = nullptr;
+  int32_t* h = el_hdrw(e, &rec);
+  if (h == nullptr) return;
+  const uint32_t w1 = static_cast<uint32_t>(h[EH_ATTR]);
+  if (static_cast<int32_t>(word_bits(w1, 30, 2)) != v) mark(rec);
+  h[EH_ATTR] = static_cast<int32_t>(word_setbits(w1, 30, 2, static_cast<uint32_t>(v)));
 }
 
 void el_setfont(const int32_t& v, const ELEM_REF& e) {

@@ -33,9 +33,11 @@ bool live(const ELEM_REF& e) {
 // The member words of a list element (its data values), nullptr when it has none.
 int32_t* words_of(const ELEM_REF& e, int32_t& n) {
   n = 0;
-  if (!live(e)) return nullptr;
-  int32_t* b = el_datablk(e);
-  if (b == nullptr) return nullptr;
+  int32_t* rec = md_recptr(e.hdl);
+  if (!el_slotok(rec, e.off)) return nullptr;
+  const int32_t d = el_hdrp(rec, e.off)[EH_DATA];
+  if (d == 0) return nullptr;
+  int32_t* b = md_datw(rec, d);
   n = b[0] - 2;
   return b + 2;
 }

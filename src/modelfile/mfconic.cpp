@@ -220,6 +220,35 @@ void header_for(int32_t p, double* h) {
 
 }  // namespace
 
+namespace {
+
+// The point C + cos t U + sin t V.
+void ellipse_pt(const double* C, const double* U, const double* V, double t, double* p) {
+  p[0] = C[0] + std::cos(t) * U[0] + std::sin(t) * V[0];
+  p[1] = C[1] + std::cos(t) * U[1] + std::sin(t) * V[1];
+}
+
+}  // namespace
+
+void mf_conicquarter(const double* C, const double* U, const double* V, const int32_t& k,
+                     double* q) {
+  const double c = std::cos(kPi / 4.0);
+  const double w = 2.0 / (c + 1.0), h = 4.0 * (1.0 - w);
+  double P0[2], P1[2];
+  ellipse_pt(C, U, V, (k - 1) * kPi / 2.0, P0);
+  ellipse_pt(C, U, V, k * kPi / 2.0, P1);
+  const double M[2] = {(P0[0] + P1[0]) * 0.5, (P0[1] + P1[1]) * 0.5};
+  const double A[2] = {C[0] + (M[0] - C[0]) / (c * c), C[1] + (M[1] - C[1]) / (c * c)};
+  const double T0[2] = {2 * c * (A[0] - P0[0]), 2 * c * (A[1] - P0[1])};
+  const double T1[2] = {2 * c * (P1[0] - A[0]), 2 * c * (P1[1] - A[1])};
+  // Piece layout as the segment reader takes it: P0, T0, the weight and its slope at both
+  // ends (w, h at the start; w, -h at the end of the symmetric quarter), T1, and P1 as the
+  // next piece's start point (the last one after the fourth piece).
+  q[0] = P0[0], q[1] = P0[1], q[2] = T0[0], q[3] = T0[1], q[4] = w, q[5] = h;
+  q[6] = w, q[7] = -h, q[8] = T1[0], q[9] = T1[1];
+  q[10] = P1[0], q[11] = P1[1];
+}
+
 void mf_openel9(const double* arc, ELEM_REF& conic, int32_t& status) {
   conic = ELEM_REF{0, 0};
   double C[2] = {arc[0], arc[1]}, U[2] = {arc[2], arc[3]}, V[2] = {arc[4], arc[5]};
@@ -235,32 +264,13 @@ void mf_openel9(const double* arc, ELEM_REF& conic, int32_t& status) {
   }
   a0 = norm_angle(a0);
   a1 = norm_angle(a1);
-  auto P = [&](double t, double* p) {
-    p[0] = C[0] + std::cos(t) * U[0] + std::sin(t) * V[0];
-    p[1] = C[1] + std::cos(t) * U[1] + std::sin(t) * V[1];
-  };
+  auto P = [&](double t, double* p) { ellipse_pt(C, U, V, t, p); };
   double S[2], E[2];
   P(a0, S);
   P(a1, E);
   std::vector<double> v(46, 0.0);
-  const double c = std::cos(kPi / 4.0);
-  const double w = 2.0 / (c + 1.0), h = 4.0 * (1.0 - w);
-  for (int32_t k = 1; k <= 4; ++k) {
-    double P0[2], P1[2];
-    P((k - 1) * kPi / 2.0, P0);
-    P(k * kPi / 2.0, P1);
-    const double M[2] = {(P0[0] + P1[0]) * 0.5, (P0[1] + P1[1]) * 0.5};
-    const double A[2] = {C[0] + (M[0] - C[0]) / (c * c), C[1] + (M[1] - C[1]) / (c * c)};
-    const double T0[2] = {2 * c * (A[0] - P0[0]), 2 * c * (A[1] - P0[1])};
-    const double T1[2] = {2 * c * (P1[0] - A[0]), 2 * c * (P1[1] - A[1])};
-    // Piece layout as the segment reader takes it: P0, T0, the weight and its slope at both
-    // ends (w, h at the start; w, -h at the end of the symmetric quarter), T1, and P1 as the
-    // next piece's start point (the last one after the fourth piece).
-    double* q = &v[static_cast<std::size_t>(4 + 10 * (k - 1))];
-    q[0] = P0[0], q[1] = P0[1], q[2] = T0[0], q[3] = T0[1], q[4] = w, q[5] = h;
-    q[6] = w, q[7] = -h, q[8] = T1[0], q[9] = T1[1];
-    q[10] = P1[0], q[11] = P1[1];
-  }
+  for (int32_t k = 1; k <= 4; ++k)
+    mf_conicquarter(C, U, V, k, &v[static_cast<std::size_t>(4 + 10 * (k - 1))]);
   const int32_t ps = piece_of(a0, 1), pe = piece_of(a1, 4);
   header_for(ps, v.data());
   const int32_t desc[8] = {12, 1, 1, 0, 0, 0, 0, 0};

@@ -10,6 +10,11 @@
 // arc: centre (x, y), semi-diameters U and V, start and end angle in the ellipse's own
 // parameter. Creates the conic (or a line when it is straight) in the current model.
 void mf_openel9(const double* arc, ELEM_REF& conic, int32_t& status);
+// The twelve values of quarter piece k (1..4) of the ellipse C + cos t U + sin t V, from
+// t = (k - 1) pi / 2 to k pi / 2, as a conic of subtype 1 stores them: start point, start
+// tangent, the weight and its slope at both ends, end tangent, end point.
+void mf_conicquarter(const double* C, const double* U, const double* V, const int32_t& k,
+                     double* q);
 // Kind codes 1200-1214 (see the tables of the curve kinds); curve: the element that
 // carries the table; count: its entries. Status 12 no table, 15 another element.
 void mf_openel12(const ELEM_REF& e, ELEM_REF& curve, int32_t& kind, int32_t& count,

@@ -88,6 +88,8 @@ struct Select {
 // The record an element is linked to (offset 0 when none).
 ELEM_REF member_record(const ELEM_REF& e) {
   ELEM_REF r{0, 0};
+  // The link lives in the element's property block.
+  if (el_hasprop(e) == 0) return r;
   int32_t st = 0;
   el_getviewsub(kDrv, 70, e, 1, 0, &r, st);
   if (st != 0) r = ELEM_REF{0, 0};

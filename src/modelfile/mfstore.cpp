@@ -55,10 +55,6 @@ void append_sec4(const ELEM_REF& e, const std::vector<int32_t>& sub, int32_t& st
   setcount(e, 4, count + 1);
 }
 
-bool member(const ELEM_REF& e) {
-  return el_slotok(md_recptr(e.hdl), e.off);
-}
-
 }  // namespace
 
 void el_datins(const int32_t& mode, const ELEM_REF& e, const int32_t& n, const int32_t& p,
@@ -233,12 +229,14 @@ void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, in
   int32_t pos = el_tabfind(1, owner, key, index, count);
   int32_t* rec = nullptr;
   int32_t* h = el_hdrw(e, &rec);
-  if (pos == 0 || h == nullptr || !member(e)) {
+  if (pos == 0 || h == nullptr || !el_slotok(rec, e.off)) {
     status = 1;
     return;
   }
-  int32_t ent[ME_WORDS];
-  el_getwords(owner, ME_WORDS, pos, ent);
+  // The entry lies whole inside the owner's block (the table search bounds it there); it is
+  // changed in place.
+  int32_t* orec = md_recptr(owner.hdl);
+  int32_t* ent = el_datablk(owner) + 2 + pos;
   const int32_t o = owner.off;
   h[EH_OWNER] = o;
   h[EH_KIND] = static_cast<int32_t>(
@@ -252,7 +250,7 @@ void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, in
     where = link[4] == 0 ? 0 : 1;
   else if (mode == 2) {
     x = link[3];
-    if (x != 0 && member(ELEM_REF{e.hdl, x}) && el_hdrp(rec, x)[EH_OWNER] == o)
+    if (x != 0 && el_slotok(rec, x) && el_hdrp(rec, x)[EH_OWNER] == o)
       where = link[4] == -1 ? 2 : 3;
   }
   if (ent[ME_FIRST] == 0) {
@@ -263,13 +261,13 @@ void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, in
     int32_t f = ent[ME_FIRST];
     h[EH_PREV] = o;
     h[EH_NEXT] = f;
-    if (member(ELEM_REF{e.hdl, f})) el_hdrp(rec, f)[EH_PREV] = e.off;
+    if (el_slotok(rec, f)) el_hdrp(rec, f)[EH_PREV] = e.off;
     ent[ME_FIRST] = e.off;
   } else if (where == 1) {
     int32_t l = ent[ME_LAST];
     h[EH_PREV] = l;
     h[EH_NEXT] = o;
-    if (member(ELEM_REF{e.hdl, l})) el_hdrp(rec, l)[EH_NEXT] = e.off;
+    if (el_slotok(rec, l)) el_hdrp(rec, l)[EH_NEXT] = e.off;
     ent[ME_LAST] = e.off;
   } else if (where == 2) {
     int32_t* xh = el_hdrp(rec, x);
@@ -278,7 +276,7 @@ void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, in
     h[EH_NEXT] = nx;
     if (nx == o)
       ent[ME_LAST] = e.off;
-    else if (member(ELEM_REF{e.hdl, nx}))
+    else if (el_slotok(rec, nx))
       el_hdrp(rec, nx)[EH_PREV] = e.off;
     xh[EH_NEXT] = e.off;
   } else {
@@ -288,11 +286,11 @@ void mf_upg_view(const int32_t& mode, const ELEM_REF& e, const int32_t* link, in
     h[EH_PREV] = pv;
     if (pv == o)
       ent[ME_FIRST] = e.off;
-    else if (member(ELEM_REF{e.hdl, pv}))
+    else if (el_slotok(rec, pv))
       el_hdrp(rec, pv)[EH_NEXT] = e.off;
     xh[EH_PREV] = e.off;
   }
-  el_putwords(owner, ME_WORDS, pos, ent);
+  md_markrec(orec);
   status = 0;
 }
 
@@ -308,9 +306,10 @@ void mf_kindbit(const int32_t& k, int32_t& n) {
 }
 
 int32_t mf_txttest(const ELEM_REF& e) {
-  int32_t kind = el_getw4hi(e);
-  int32_t t = 0, s = 0;
-  el_gettypes(e, t, s);
+  const int32_t* h = el_hdrc(e);
+  const int32_t kind = el_sext(word_bits(static_cast<uint32_t>(h[EH_KIND]), 16, 16), 16);
+  const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(h[EH_TYPE]) & 0xFFFFu);
+  const int32_t s = static_cast<int32_t>((static_cast<uint32_t>(h[EH_TYPE]) >> 16) & 0xFFu);
   if (kind == 0 || kind == 6 || kind == 23 || kind >= 31) return 0;
   if (kind == 4) {
     if (t == 2000 || t == 2001) return 0;

@@ -1,5 +1,7 @@
 #include "plot/pltedit.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +9,8 @@
 #include <vector>
 
 #include "base/words.h"
+#include "datamgmt/dmlist.h"
+#include "datamgmt/dmtmpl.h"
 #include "display/screen/dparea.h"
 #include "graphics/bd_graphics.h"
 #include "graphics/wm.h"
@@ -232,7 +236,15 @@ void plt_reqedit(const char* model, int32_t& status) {
   int32_t page = 0, pst = 0;
   md_scratch(page, pst);
   // The model designation up to its first zero byte, without trailing blanks.
-  const std::string path = model != nullptr ? ctext(model, PRQ_NAMELEN) : std::string();
+  std::string path = model != nullptr ? ctext(model, PRQ_NAMELEN) : std::string();
+  // A bare model name is a model of the list's group and subgroup: its file is found there.
+  if (!path.empty() && path.find_first_of("/\\") == std::string::npos && wk.group[0] != '\0') {
+    char found[PAT_RESULT + 1] = {};
+    struct stat sb {};
+    int32_t nfiles = 0, ftype = 0, pbit = 0, err = 0, fst = 0;
+    dm_mdlpath(wk.group, wk.subgroup, path.c_str(), found, sb, nfiles, ftype, pbit, err, fst);
+    if (fst == 0 && err == 0 && nfiles == 1) path = found;
+  }
   char name[21];
   std::memset(name, ' ', 20);
   name[20] = '\0';

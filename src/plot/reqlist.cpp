@@ -10,8 +10,11 @@
 #include "base/arena.h"
 #include "datamgmt/dialogs/dmremdlg.h"
 #include "datamgmt/dmca.h"
+#include "datamgmt/dmgroup.h"
 #include "datamgmt/dmmlenv.h"
 #include "datamgmt/dmtmpl.h"
+#include "model/mdrec.h"
+#include "model/mdtab.h"
 #include "modelfile/mfhdr.h"
 #include "plot/pltcom.h"
 #include "plot/pltedit.h"
@@ -394,6 +397,16 @@ void plt_rplrow(int32_t* op, int32_t* row, char* name) {
 
 void plt_reqlist(int32_t& status) {
   PLTWORK& wk = pltwork;
+  // No group chosen yet: the list is that of the library subgroup the drawing came from.
+  if (dmca.grpname[0] == '\0') {
+    int32_t handle = md_curhdl(), gst = 0;
+    char path[MR_PATHLEN] = {};
+    if (gtpath(&handle, path) == 0) {
+      std::size_t n = std::strlen(path);
+      while (n > 0 && path[n - 1] == ' ') path[--n] = '\0';
+      dm_grpofdir(path, gst);
+    }
+  }
   take_name(wk.group, dmca.grpname, sizeof dmca.grpname);
   take_name(wk.subgroup, dmca.sgpname, sizeof dmca.sgpname);
   const int32_t style = DM_LSTSTYLE;

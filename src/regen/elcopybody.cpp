@@ -92,14 +92,43 @@ class Scratch {
   std::vector<T> heap_;
 };
 
+// An element's model record, data block and precision, found once.
+struct Held {
+  int32_t* rec = nullptr;
+  int32_t* blk = nullptr;  // word 0 of the data block; nullptr when there is none
+  int32_t words = 0;       // value words of the block
+  int32_t dbl = 0;
+  explicit Held(const ELEM_REF& e) : rec(md_recptr(e.hdl)) {
+    if (rec == nullptr || e.off <= 0) return;
+    const int32_t* h = el_hdrp(rec, e.off);
+    dbl = static_cast<int32_t>(static_cast<uint32_t>(h[EH_TYPE]) >> 31);
+    if (h[EH_DATA] == 0) return;
+    blk = md_datw(rec, h[EH_DATA]);
+    words = blk[0] - 2;
+  }
+};
+
 // The values of src (in its precision) into dst (in dst's precision): the first `ints`
 // values are integers, copied unchanged (the word of a single-precision value, the first
 // word of a double-precision one), then n values converted. Of one precision the blocks'
 // words are copied as they are.
 void convert_values(const ELEM_REF& src, const ELEM_REF& dst, int32_t ints, int32_t n) {
-  const int32_t sd = el_isdouble(src), dd = el_isdouble(dst);
-  const int32_t sw = el_datlen(src), dw = el_datlen(dst);
+  const Held sh(src), dh(dst);
+  const int32_t sd = sh.dbl, dd = dh.dbl;
+  const int32_t sw = sh.words, dw = dh.words;
   const int32_t sper = sd != 0 ? 2 : 1, dper = dd != 0 ? 2 : 1;
+  if (sd == dd) {
+    // One precision: the words go from block to block as they are, and the rest of the
+    // copy's block is cleared, as a write of the whole block from a cleared buffer leaves it.
+    if (dw <= 0) return;
+    const int32_t vals = std::min(sw > 0 ? sw / sper : 0, dw / dper);
+    const int32_t k = std::clamp(ints, 0, vals);
+    const int32_t words = (k + std::clamp(n, 0, vals - k)) * sper;
+    if (words > 0) std::memcpy(dh.blk + 2, sh.blk + 2, 4u * static_cast<std::size_t>(words));
+    std::fill(dh.blk + 2 + words, dh.blk + 2 + dw, 0);
+    md_markrec(dh.rec);
+    return;
+  }
   Scratch<int32_t> in_buf(static_cast<std::size_t>(sw > 0 ? sw : 0) + 2);
   Scratch<int32_t> out_buf(static_cast<std::size_t>(dw > 0 ? dw : 0) + 2);
   int32_t* in = in_buf.data();
@@ -109,19 +138,15 @@ void convert_values(const ELEM_REF& src, const ELEM_REF& dst, int32_t ints, int3
   const int32_t svals = sw > 0 ? sw / sper : 0, dvals = dw > 0 ? dw / dper : 0;
   ints = std::clamp(ints, 0, std::min(svals, dvals));
   n = std::clamp(n, 0, std::min(svals, dvals) - ints);
-  if (sd == dd) {
-    std::memcpy(out, in, 4u * static_cast<std::size_t>((ints + n) * sper));
-  } else {
-    for (int32_t k = 0; k < ints; ++k) out[k * dper] = in[k * sper];
-    if (n > 0) {
-      Scratch<double> sdv(static_cast<std::size_t>(n)), ddv(static_cast<std::size_t>(n));
-      int32_t* sv = in + ints * sper;
-      int32_t* dv = out + ints * dper;
-      if (sd != 0) std::memcpy(sdv.data(), sv, 8u * static_cast<std::size_t>(n));
-      const int32_t flags = (sd != 0 ? 1 : 0) | (dd != 0 ? 2 : 0);
-      el_cvtprec(flags, n, sdv.data(), sv, ddv.data(), dv);
-      if (dd != 0) std::memcpy(dv, ddv.data(), 8u * static_cast<std::size_t>(n));
-    }
+  for (int32_t k = 0; k < ints; ++k) out[k * dper] = in[k * sper];
+  if (n > 0) {
+    Scratch<double> sdv(static_cast<std::size_t>(n)), ddv(static_cast<std::size_t>(n));
+    int32_t* sv = in + ints * sper;
+    int32_t* dv = out + ints * dper;
+    if (sd != 0) std::memcpy(sdv.data(), sv, 8u * static_cast<std::size_t>(n));
+    const int32_t flags = (sd != 0 ? 1 : 0) | (dd != 0 ? 2 : 0);
+    el_cvtprec(flags, n, sdv.data(), sv, ddv.data(), dv);
+    if (dd != 0) std::memcpy(dv, ddv.data(), 8u * static_cast<std::size_t>(n));
   }
   if (dw > 0) el_putwords(dst, dw, 0, out);
 }
@@ -207,7 +232,8 @@ void el_copybody(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32
     status = 10;
     return;
   }
-  const int32_t t = el_gettype(src), s = el_getsubtype(src);
+  int32_t t = 0, s = 0;
+  el_gettypes(src, t, s);
   const bool temp = (desc & RG_CPTEMP) != 0;
   int32_t dd = 0;
   md_getflag88r(dst, dd);
@@ -402,7 +428,9 @@ void el_copybody(const int32_t& desc, const ELEM_REF& src, ELEM_REF& copy, int32
       int32_t kb = 0;
       mf_kindbit(1, kb);
       if (kb != 0) md_addelsize(made, status);
-      el_reckind(el_gettype(made), el_getsubtype(made), kind);
+      int32_t mt = 0, ms = 0;
+      el_gettypes(made, mt, ms);
+      el_reckind(mt, ms, kind);
     }
     if (status == 0) {
       int32_t vk = 0, view[2] = {0, 0}, st = 0;

@@ -101,14 +101,48 @@ void copy_member(const int32_t& flags, const ELEM_REF& m, ELEM_REF& c, int32_t& 
   }
 }
 
+// The kind of chain that showing e moves it into.
+int32_t shown_kind(int32_t kind) {
+  return kind < 50 ? 6 : 1005;
+}
+
+// Whether showing e would leave its view's chains as they are: e is the last element of the
+// chain of the kind it would be moved into, the one before it (when any) leads to it, and the
+// chain's current element is not e (taking e out would move that mark), or, when e is alone
+// in its chain, the chain has no current element.
+bool shown_already(const ELEM_REF& e) {
+  int32_t* rec = nullptr;
+  const int32_t* h = el_hdrw(e, &rec);
+  if (h == nullptr || !el_slotok(rec, e.off)) return false;
+  const int32_t o = h[EH_OWNER], k = el_getw4hi(e), prev = h[EH_PREV];
+  if (o == 0 || shown_kind(k) != k || h[EH_NEXT] != o) return false;
+  const ELEM_REF owner{e.hdl, o};
+  int32_t index = 0, count = 0;
+  const int32_t pos = el_tabfind(1, owner, k, index, count);
+  if (pos == 0) return false;
+  int32_t ent[ME_WORDS];
+  el_getwords(owner, ME_WORDS, pos, ent);
+  if (ent[ME_LAST] != e.off) return false;
+  if (prev == o) return ent[ME_FIRST] == e.off && ent[ME_CUR] == 0;
+  if (ent[ME_FIRST] == 0 || ent[ME_CUR] == e.off) return false;
+  return !el_slotok(rec, prev) || el_hdrp(rec, prev)[EH_NEXT] == e.off;
+}
+
 }  // namespace
 
 void rg_showel(const ELEM_REF& e) {
   if (e.off == 0 || !el_reflive(e)) return;
+  // A copy that its body has just put at the end of its view's chain of temporary elements
+  // is where the move would put it again; the move's write of the chain's entry would only
+  // mark the model changed.
+  if (shown_already(e)) {
+    md_markrec(md_recptr(e.hdl));
+    return;
+  }
   int32_t code = 0, rec[6] = {0, 0, 0, 0, 0, 0}, st = 0;
   el_unlinktab(e, code, rec, st);
   if (st != 0) return;
-  const int32_t link[5] = {rec[0], rec[1], rec[2] < 50 ? 6 : 1005, -1, 0};
+  const int32_t link[5] = {rec[0], rec[1], shown_kind(rec[2]), -1, 0};
   mf_upg_view(1, e, link, st);
 }
 

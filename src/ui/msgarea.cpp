@@ -207,7 +207,11 @@ void ms_coordltr(const TEXT16* in, TEXT16* out) {
   }
 }
 
-int32_t ms_display(const int32_t& n, const int32_t& count, const int32_t& kind) {
+namespace {
+
+// ms_display; a tail (16-bit text, 0-ended) is appended to the message's text as the second
+// message of kind 6 is.
+int32_t display(const int32_t& n, const int32_t& count, int32_t kind, const TEXT16* tail) {
   int32_t line = 0, format = 0, field = 0, flag = 0, len = 0, st = 0;
   TEXT16 text[CV_MAXUNITS + 1];
   char name[MS_NAMELEN + 1] = {};
@@ -221,6 +225,12 @@ int32_t ms_display(const int32_t& n, const int32_t& count, const int32_t& kind) 
     char nm2[MS_NAMELEN + 1];
     ms_getmsg(count, a2, a3, a1, a4, slen, second, nm2, s2);
     if (s2 != 0) return 0;
+  } else if (tail != nullptr) {
+    while (slen < CV_MAXUNITS && !tail[slen].is_end()) {
+      second[slen] = tail[slen];
+      ++slen;
+    }
+    kind = 6;
   }
   int32_t first = 0, last = 0, just = 0, fst = 0;
   ms_getfmt(format, field, first, last, just, fst);
@@ -283,6 +293,16 @@ int32_t ms_display(const int32_t& n, const int32_t& count, const int32_t& kind) 
     return first - 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int32_t ms_display(const int32_t& n, const int32_t& count, const int32_t& kind) {
+  return display(n, count, kind, nullptr);
+}
+
+void ms_displaytail(const int32_t& n, const TEXT16* tail) {
+  display(n, 0, 0, tail);
 }
 
 void ms_clearmsg(const int32_t& n) {

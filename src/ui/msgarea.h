@@ -56,6 +56,8 @@ void ms_areastart();
 void ms_areaids(int32_t& status);
 void ms_areainit(int32_t& status);
 int32_t ms_display(const int32_t& n, const int32_t& count, const int32_t& kind);
+// Shows message n with a 16-bit text (0-ended) after its own text.
+void ms_displaytail(const int32_t& n, const TEXT16* tail);
 void ms_fieldpos(const int32_t& first, const int32_t& last, const int32_t& just,
                  const int32_t& length, int32_t& start, int32_t& end);
 // out needs room for the text and its terminator.

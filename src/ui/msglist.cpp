@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tavrin.h"
+#include "ui/msgarea.h"
 
 MSGLIST msglist;
 
@@ -25,6 +25,17 @@ void ml_list10a(const int32_t& n, const int32_t& length, const int32_t& count, c
     msglist.items[i][k] = TX_END;
   }
   msglist.count = c;
-  int32_t number = n;
-  pcmsg(&number);
+  // The message is shown with its texts after it, a blank before each.
+  TEXT16 tail[ML_ITEMS * ML_UNITS + 1];
+  int32_t t = 0;
+  for (int32_t i = 0; i < c; ++i) {
+    if (msglist.items[i][0].is_end()) continue;
+    tail[t++] = TX_BLANK;
+    for (int32_t k = 0; !msglist.items[i][k].is_end(); ++k) tail[t++] = msglist.items[i][k];
+  }
+  tail[t] = TX_END;
+  try {
+    ms_displaytail(n, tail);
+  } catch (...) {
+  }
 }

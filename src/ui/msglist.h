@@ -18,6 +18,6 @@ extern MSGLIST msglist;
 
 // Start values: an empty list.
 void ml_start();
-// Shows message n and puts count texts of length bytes each (16-bit text, at most 100
-// units kept of each, a 0 unit ending one earlier) into the list.
+// Puts count texts of length bytes each (16-bit text, at most 100 units kept of each, a 0
+// unit ending one earlier) into the list and shows message n with them after its text.
 void ml_list10a(const int32_t& n, const int32_t& length, const int32_t& count, const TEXT16* text);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "annotation/dimca.h"
+#include "model/geom.h"
 #include "modelfile/mfconic.h"
 #include "tasks/ed_fixture.h"
 #include "tasks/edptonel.h"
@@ -35,6 +36,151 @@ ELEM_REF ellipse(double cx, double cy, double ux, double uy, double vx, double v
   EXPECT_EQ(st, 0);
   return c;
 }
+
+// The two-conic measurement as it was first built, kept to compare with: each projection
+// reads the four pieces through the element's segment services and searches nine equal
+// sub-intervals of every piece, evaluating the piece at every sample.
+namespace first {
+
+void piece_at(const double* co, double t, double* p, double* d, double* dd) {
+  const double* C3 = co;
+  const double* C2 = co + 3;
+  const double* C1 = co + 6;
+  const double* C0 = co + 9;
+  const double w = ((C3[2] * t + C2[2]) * t + C1[2]) * t + C0[2];
+  const double w1 = (3.0 * C3[2] * t + 2.0 * C2[2]) * t + C1[2];
+  const double iw = 1.0 / w;
+  for (int a = 0; a < 2; ++a) {
+    const double x = ((C3[a] * t + C2[a]) * t + C1[a]) * t + C0[a];
+    const double x1 = (3.0 * C3[a] * t + 2.0 * C2[a]) * t + C1[a];
+    p[a] = x * iw;
+    d[a] = (x1 - p[a] * w1) * iw;
+  }
+  if (dd == nullptr) return;
+  const double w2 = 6.0 * C3[2] * t + 2.0 * C2[2];
+  for (int a = 0; a < 2; ++a) {
+    const double x2 = 6.0 * C3[a] * t + 2.0 * C2[a];
+    dd[a] = (x2 - 2.0 * d[a] * w1 - p[a] * w2) * iw;
+  }
+}
+
+bool pieces(const ELEM_REF& e, double (*c)[12]) {
+  int32_t n = 0, k1 = 0, k2 = 0;
+  double t1 = 0, t2 = 0, d = 0;
+  el_geomcurve(e, n, k1, t1, k2, t2, d);
+  if (n != 4 || d != 0.0) return false;
+  for (int32_t k = 1; k <= 4; ++k) {
+    el_geom3011(e, k, c[k - 1]);
+    el_geom3011c(c[k - 1], c[k - 1]);
+    for (int i = 0; i < 12; ++i)
+      if (!std::isfinite(c[k - 1][i])) return false;
+  }
+  return true;
+}
+
+bool foot(const double (*c)[12], const double* x, const double* q, double* r) {
+  bool have = false, haslast = false;
+  double best = 0.0, bp[2] = {0, 0}, last[2] = {0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const double* co = c[k];
+    auto h = [&](double t, double& dh, double* p) {
+      double d[2], dd[2];
+      piece_at(co, t, p, d, dd);
+      const double ex = p[0] - x[0], ey = p[1] - x[1];
+      dh = dd[0] * ex + dd[1] * ey + d[0] * d[0] + d[1] * d[1];
+      return d[0] * ex + d[1] * ey;
+    };
+    auto bracket = [&](double lo, double hi, double hlo, double hhi, double t) {
+      double dh = 0.0, p[2];
+      if (!std::isfinite(hlo) || !std::isfinite(hhi) || hlo * hhi > 0.0) return t;
+      if (hlo == 0.0) return lo;
+      if (hhi == 0.0) return hi;
+      double s = (hlo * hi - hhi * lo) / (hlo - hhi);
+      if (!(s > lo && s < hi)) s = 0.5 * (lo + hi);
+      for (int it = 0; it < 100; ++it) {
+        const double hs = h(s, dh, p);
+        if (hs == 0.0 || !std::isfinite(hs)) break;
+        if ((hs < 0.0) == (hlo < 0.0)) {
+          lo = s, hlo = hs;
+        } else {
+          hi = s;
+        }
+        double sn = s - hs / dh;
+        if (!(sn > lo && sn < hi)) sn = 0.5 * (lo + hi);
+        if (sn == s || !(hi - lo > 0.0)) break;
+        s = sn;
+      }
+      return s;
+    };
+    auto refine = [&](double lo, double hi, double t) {
+      double dh = 0.0, p[2];
+      return bracket(lo, hi, h(lo, dh, p), h(hi, dh, p), t);
+    };
+    auto near_root = [&](double hv, const double* p, const double* d) {
+      const double dist2 = (p[0] - x[0]) * (p[0] - x[0]) + (p[1] - x[1]) * (p[1] - x[1]);
+      double len2 = d[0] * d[0] + d[1] * d[1];
+      if (!(len2 >= 5e-06 * 5e-06)) len2 = 1.0;
+      return dist2 < 1e-12 || hv * hv < 1e-12 * dist2 * len2;
+    };
+    double pa[2], da[2];
+    piece_at(co, 0.0, pa, da, nullptr);
+    double ta = 0.0, ha = da[0] * (pa[0] - x[0]) + da[1] * (pa[1] - x[1]);
+    for (int i = 1; i <= 9; ++i) {
+      const double tb = i == 9 ? 1.0 : i / 9.0;
+      double pb[2], db[2];
+      piece_at(co, tb, pb, db, nullptr);
+      const double hb = db[0] * (pb[0] - x[0]) + db[1] * (pb[1] - x[1]);
+      if (!std::isfinite(ha) || !std::isfinite(hb)) return false;
+      double t = 0.0;
+      bool found = true;
+      if (near_root(ha, pa, da)) {
+        t = refine(ta, std::min(tb, ta + 4e-6), ta);
+      } else if (near_root(hb, pb, db)) {
+        t = refine(std::max(ta, tb - 4e-6), tb, tb);
+      } else if (ha * hb < 0.0) {
+        t = bracket(ta, tb, ha, hb, 0.5 * (ta + tb));
+      } else {
+        found = false;
+      }
+      if (found) {
+        double p[2], dh = 0.0;
+        h(t, dh, p);
+        const double rx = p[0] - last[0], ry = p[1] - last[1];
+        if (!haslast || rx * rx + ry * ry >= 1e-6) {
+          const double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]);
+          if (!have || (std::fabs(d2 - best) > 1e-12 && d2 < best)) {
+            best = d2, bp[0] = p[0], bp[1] = p[1], have = true;
+          }
+          last[0] = p[0], last[1] = p[1], haslast = true;
+        }
+      }
+      ta = tb, ha = hb;
+      pa[0] = pb[0], pa[1] = pb[1], da[0] = db[0], da[1] = db[1];
+    }
+  }
+  if (!have) return false;
+  r[0] = bp[0], r[1] = bp[1];
+  return true;
+}
+
+// The alternating projection of two conics of subtype 1: status 0 with the two points, or 3.
+int32_t measure(const ELEM_REF& a, const ELEM_REF& b, const double* pk1, const double* pk2,
+                double* p1, double* p2) {
+  double ca[4][12], cb[4][12];
+  if (!pieces(a, ca) || !pieces(b, cb)) return -1;
+  double q1[2] = {pk1[0], pk1[1]}, q2[2] = {pk2[0], pk2[1]}, prev = 1e20;
+  for (int round = 1; round <= 151; ++round) {
+    foot(ca, q2, pk1, p1);
+    foot(cb, q1, pk2, p2);
+    const double d = std::hypot(p1[0] - p2[0], p1[1] - p2[1]);
+    if (std::fabs(d - prev) <= std::max(d * 1e-6, DIMSET::lentol())) return 0;
+    prev = d;
+    q1[0] = p1[0], q1[1] = p1[1], q2[0] = p2[0], q2[1] = p2[1];
+  }
+  return 3;
+}
+
+}  // namespace first
 
 }  // namespace
 
@@ -215,6 +361,72 @@ TEST_F(DimGeomlin, EllipsePairsMatchTheAlternatingFootSearch) {
   }
   EXPECT_GT(compared, 200);
   EXPECT_GE(same, compared - compared / 20);
+}
+
+// The measurement of two ellipses passes the sub-intervals that its ellipse frame shows to
+// hold no foot and ends each refinement once Newton's step is below rounding: on a dense
+// table of pairs (apart, crossing, nested, nearly touching, circles, thin ellipses, arcs of
+// ellipses, feet at the pieces' ends, far from the origin, picks anywhere, pieces that are
+// not one piece turned) its status and points are those of the search that evaluates every
+// sample, to rounding.
+TEST_F(DimGeomlin, EllipsePairsMatchTheFullSampleSearch) {
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> u(0.3, 2.5), ang(0.0, 2 * kPi), off(-3.0, 3.0);
+  int compared = 0;
+  for (int k = 0; k < 600; ++k) {
+    const int kind = k % 10;
+    const bool aligned = kind == 1, thin = kind == 2, far = kind == 3, circle = kind == 4;
+    const double a1 = u(rng), b1 = circle ? a1 : thin ? 0.02 * u(rng) : u(rng);
+    const double a2 = u(rng), b2 = thin ? 0.05 * u(rng) : u(rng);
+    const double r1 = aligned ? 0.0 : ang(rng), r2 = aligned ? kPi / 2 : ang(rng);
+    // Centre distances from well apart to overlapping and nested; every fifth pair nearly
+    // touching along the x axis.
+    double sep = k < 300 ? 4.0 + 0.02 * k : 0.01 * (k - 300);
+    if (kind == 5) sep = a1 + a2 + 1e-4 * (k % 7);
+    const double th = aligned || kind == 5 ? 0.0 : ang(rng);
+    const double ox = far ? 5000.0 : 0.0, oy = far ? -3000.0 : 0.0;
+    const double cx = ox + sep * std::cos(th), cy = oy + sep * std::sin(th);
+    // Every seventh first conic is an arc of a quarter turn and a half: its pieces are those
+    // of the whole ellipse.
+    const double s1 = k % 7 == 0 ? ang(rng) : 0.0, e1a = k % 7 == 0 ? s1 + 1.5 * kPi : 2 * kPi;
+    const double in1[8] = {ox,  oy,  a1 * std::cos(r1), a1 * std::sin(r1), -b1 * std::sin(r1),
+                           b1 * std::cos(r1), s1, e1a};
+    const double in2[8] = {cx, cy, a2 * std::cos(r2), a2 * std::sin(r2), -b2 * std::sin(r2),
+                           b2 * std::cos(r2), 0.0, 2 * kPi};
+    ELEM_REF e1{0, 0}, e2{0, 0};
+    int32_t st1 = -1, st2 = -1;
+    mf_openel9(in1, e1, st1);
+    mf_openel9(in2, e2, st2);
+    ASSERT_EQ(st1, 0) << k;
+    ASSERT_EQ(st2, 0) << k;
+    if (k % 13 == 0) {
+      // A third piece's end tangent bent: the pieces are no longer one piece turned.
+      double v[46];
+      el_getpts(e2, 46, 0, v);
+      v[4 + 20 + 8] += 0.05, v[4 + 20 + 9] -= 0.03;
+      el_putpts(e2, 46, 0, v);
+    }
+    double pk1[2] = {ox + off(rng), oy + off(rng)}, pk2[2] = {cx + off(rng), cy + off(rng)};
+    if (k % 11 == 0) pk1[0] = pk1[1] = pk2[0] = pk2[1] = 0.0;
+    if (aligned) pk1[0] = ox + a1, pk1[1] = oy, pk2[0] = cx - b2, pk2[1] = cy;
+    double w1[2] = {0, 0}, w2[2] = {0, 0};
+    const int32_t want = first::measure(e1, e2, pk1, pk2, w1, w2);
+    ASSERT_GE(want, 0) << k;
+    double d = 0, f1[2] = {0, 0}, f2[2] = {0, 0};
+    int32_t st = -1;
+    dim_geomlin(e1, e2, pk1, pk2, d, f1, f2, st);
+    ASSERT_EQ(st, want) << k;
+    if (want != 0) continue;
+    ++compared;
+    // Feet to rounding; where the conics cross, the rounds creep towards a crossing point
+    // and end on the length tolerance, so that rounding moves the last points further.
+    const double tol = d < 1e-3 ? 1e-6 : 1e-9 * (1.0 + std::fabs(ox) + std::fabs(oy));
+    EXPECT_NEAR(f1[0], w1[0], tol) << k << " " << d;
+    EXPECT_NEAR(f1[1], w1[1], tol) << k << " " << d;
+    EXPECT_NEAR(f2[0], w2[0], tol) << k << " " << d;
+    EXPECT_NEAR(f2[1], w2[1], tol) << k << " " << d;
+  }
+  EXPECT_GT(compared, 500);
 }
 
 // A line whose stored values are not finite (a damaged element) gives no measurement with

@@ -13,7 +13,7 @@ int main(void) {
     return 2;
   }
   char path[256];
-  if (snprintf(path, sizeof path, "%s/Drawings/sample.rvd", root) >= (int)sizeof path) {
+  if (snprintf(path, sizeof path, "%s/Drawings/draft/parts/sample.rvd", root) >= (int)sizeof path) {
     fputs("consumer: ZLD_ROOT is too long\n", stderr);
     return 2;
   }

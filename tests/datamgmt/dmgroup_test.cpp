@@ -132,6 +132,58 @@ TEST_F(DmGroup, SelectionChangesTheWorkingDirectory) {
   EXPECT_STREQ(dmca.sgpname, "");
 }
 
+// A model's directory names its group and subgroup only when it is a subgroup directory of
+// the library; paths come in the host's form (backslashes) or the system's.
+TEST_F(DmGroup, AModelsDirectorySelectsItsGroupAndSubgroup) {
+  dir("grp");
+  dir("grp/sub");
+  dir("grp/sub/deeper");
+  dir("UPPER");
+  dir("UPPER/SUB");
+  const std::string outside = root + "-outside";
+  mkdir(outside.c_str(), 0755);
+  mkdir((outside + "/sub").c_str(), 0755);
+  symlink(outside.c_str(), (root + "/link").c_str());
+  std::string host = root + "/grp/sub";
+  for (char& c : host)
+    if (c == '/') c = '\\';
+  struct Case {
+    std::string dir;
+    int32_t status;
+    const char* group;  // the current names afterwards ("" none)
+    const char* subgroup;
+  };
+  const Case cases[] = {
+      {root + "/grp/sub", 0, "grp", "sub"},
+      {host, 0, "grp", "sub"},
+      {root + "/grp/../grp/sub/", 0, "grp", "sub"},
+      {root + "/grp", 514, "", ""},
+      {root + "/grp/sub/deeper", 514, "", ""},
+      {root, 514, "", ""},
+      {root + "/grp/missing", 514, "", ""},
+      {outside + "/sub", 514, "", ""},
+      {root + "/link/sub", 514, "", ""},  // leads out of the library
+      {root + "/UPPER/SUB", 514, "", ""},  // names are lower case: no such group
+      {"", 514, "", ""},
+  };
+  for (const Case& c : cases) {
+    dmca.grpname[0] = '\0';
+    dmca.sgpname[0] = '\0';
+    ASSERT_EQ(chdir(start_dir.c_str()), 0);
+    int32_t st = -1;
+    dm_grpofdir(c.dir.c_str(), st);
+    EXPECT_EQ(st, c.status) << c.dir;
+    EXPECT_STREQ(dmca.grpname, c.group) << c.dir;
+    EXPECT_STREQ(dmca.sgpname, c.subgroup) << c.dir;
+    if (st == 0) {
+      EXPECT_EQ(cwd(), root + "/grp/sub");
+    }
+  }
+  unlink((root + "/link").c_str());
+  rmdir((outside + "/sub").c_str());
+  rmdir(outside.c_str());
+}
+
 TEST_F(DmGroup, DirectoriesWithoutSearchRight) {
   if (geteuid() == 0) GTEST_SKIP() << "the super-user has every right";
   dir("grp");

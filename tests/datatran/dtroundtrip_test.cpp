@@ -143,7 +143,7 @@ class DtRoundTrip : public DtImpTest {
     return s;
   }
   static void read_sample(int32_t h) {
-    const std::string path = std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd";
+    const std::string path = std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/draft/parts/sample.rvd";
     MF_HDR hdr{};
     int32_t slot = 0, st = -1;
     mf_newdrw(h, 0, "sample", st);

@@ -55,7 +55,7 @@ class DpSample : public WmTest {
   // The committed file read into slot 2 (a slot the drawing was not written from), current.
   static void read_sample(const std::string& file = "", int32_t h = 2) {
     const std::string path =
-        !file.empty() ? file : std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd";
+        !file.empty() ? file : std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/draft/parts/sample.rvd";
     MF_HDR hdr{};
     int32_t slot = 0, st = -1;
     // The reader's upgrade steps work on the current model: the slot is made current first.
@@ -150,7 +150,7 @@ TEST_F(DpSample, TheCommittedDrawingIsWhatTheGeneratorBuilds) {
   int32_t f1 = 0, f2 = 0;
   mf_arrays(3, e1, d1, f1);
   mf_arrays(2, e2, d2, f2);
-  EXPECT_EQ(e1, e2) << "regenerate installation/Drawings/sample.rvd with tavrin-mksample";
+  EXPECT_EQ(e1, e2) << "regenerate installation/Drawings/draft/parts/sample.rvd with tavrin-mksample";
   EXPECT_EQ(d1, d2);
 }
 

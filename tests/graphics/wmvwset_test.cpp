@@ -7,6 +7,7 @@
 #include "base/instroot.h"
 #include "base/units.h"
 #include "graphics/wmlayout.h"
+#include "model/scopekey.h"
 #include "support/tempdir.h"
 #include "ui/cstab.h"
 #include "ui/cvmap.h"
@@ -199,35 +200,46 @@ TEST_F(WmViewSet, CurrentWindowViewQueuesTheOverviewFrame) {
 }
 
 // A shown window's models are generated again when its scale or its curve tolerance (the
-// first parameter) changes; a first view and a pan (a new centre alone) queue nothing.
-TEST_F(WmViewSet, ANewScaleRegeneratesTheWindowsModels) {
+// first parameter) changes; a first view queues nothing; a new extent at the same scale (a
+// pan, a turn, a new size) generates its grid records again (a token of the grid's scope
+// key), and nothing else.
+TEST_F(WmViewSet, ANewScaleRegeneratesTheWindowsModelsAndANewExtentItsGrid) {
   const int32_t a = window(0.1f, 0.1f, 0.5f, 0.5f, 1);
+  const int32_t grid = 0x05000000 | SK_CURVIEW;
   int32_t st = -1;
   WMADDMDL(a, 7, dp_a, pp_x, st);
   ASSERT_EQ(st, 0);
+  WMADDMDL(a, grid, dp_a, pp_x, st);
+  ASSERT_EQ(st, 0);
   wm_droppending();
   const std::string regen = std::to_string(a) + " 7 3";
+  const std::string regrid = std::to_string(a) + " " + std::to_string(grid) + " 3";
+  // The records in the window's order: the one added last first.
+  const std::vector<std::string> none, all{regrid, regen}, grid_only{regrid};
   const int32_t tol1[2] = {fb(0.01f), fb(1.0f)}, tol2[2] = {fb(0.02f), fb(1.0f)};
   struct Case {
     const char* what;
-    float scale, cx;
+    float scale, angle, cx, width;
     const int32_t* parms;
-    bool regenerated;
+    const std::vector<std::string>& queued;
   } cases[] = {
-      {"the first view", 1.0f, 0.0f, tol1, false},
-      {"a pan", 1.0f, 5.0f, tol1, false},
-      {"a zoom", 0.5f, 5.0f, tol1, true},
-      {"the same view again", 0.5f, 5.0f, tol1, false},
-      {"a new curve tolerance", 0.5f, 5.0f, tol2, true},
-      {"a zoom and a pan", 2.0f, -3.0f, tol2, true},
+      {"the first view", 1.0f, 0.0f, 0.0f, 10.0f, tol1, none},
+      {"a pan", 1.0f, 0.0f, 5.0f, 10.0f, tol1, grid_only},
+      {"a zoom", 0.5f, 0.0f, 5.0f, 10.0f, tol1, all},
+      {"the same view again", 0.5f, 0.0f, 5.0f, 10.0f, tol1, none},
+      {"a new curve tolerance", 0.5f, 0.0f, 5.0f, 10.0f, tol2, all},
+      {"a zoom and a pan", 2.0f, 0.0f, -3.0f, 10.0f, tol2, all},
+      {"a turn", 2.0f, 0.5f, -3.0f, 10.0f, tol2, grid_only},
+      {"a turn below the snap", 2.0f, 0.0001f, -3.0f, 10.0f, tol2, grid_only},
+      {"the snapped angle again", 2.0f, 0.0f, -3.0f, 10.0f, tol2, none},
+      {"a wider view", 2.0f, 0.0f, -3.0f, 12.0f, tol2, grid_only},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const float v[6] = {c.scale, 0, c.cx, 0, 10, 8};
+    const float v[6] = {c.scale, c.angle, c.cx, 0, c.width, 8};
     WMSETVW2(a, v, 2, c.parms, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(pending(),
-              c.regenerated ? std::vector<std::string>{regen} : std::vector<std::string>{});
+    EXPECT_EQ(pending(), c.queued);
     wm_droppending();
   }
 }

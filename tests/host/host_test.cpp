@@ -1,4 +1,5 @@
 // End to end: the built host program and libTAVRIN.so on a temporary installation.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ipc.h>
 #include <sys/msg.h>
@@ -55,6 +56,31 @@ std::string session_errors(const std::string& err) {
 #endif
 }
 
+// Pixels that differ between two pictures of one size below their first top rows (-1 when
+// one cannot be read or the sizes differ).
+int pixels_apart(const std::string& a_png, const std::string& b_png, int top) {
+  cairo_surface_t* a = cairo_image_surface_create_from_png(a_png.c_str());
+  cairo_surface_t* b = cairo_image_surface_create_from_png(b_png.c_str());
+  int bad = -1;
+  if (cairo_surface_status(a) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_status(b) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
+    if (w == cairo_image_surface_get_width(b) && h == cairo_image_surface_get_height(b) && h > top)
+      bad = golden_differing(cairo_image_surface_get_data(a) + top * sa, sa,
+                             cairo_image_surface_get_data(b) + top * sb, sb, w, h - top, 0);
+  }
+  cairo_surface_destroy(a);
+  cairo_surface_destroy(b);
+  return bad;
+}
+
+// The view task's zoom by a position above the middle, and the layout of four windows.
+const std::string kZoom = "menu-pick \"Zoom\"\nlocate-press 540 200\nlocate-release 540 200\n";
+const std::string kFour = "menu-pick \"Layouts\"\npick-press 956 581\npick-release 956 581\n";
+
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,11 +90,34 @@ class HostTest : public ::testing::Test {
     if (const int q = msgget(kKey, 0); q >= 0) msgctl(q, IPC_RMID, nullptr);
     std::filesystem::copy(std::string(TAVRIN_SOURCE_DIR) + "/installation", root.path,
                           std::filesystem::copy_options::recursive);
+    // The copy's time stamps are fixed, as the journeys' scripts fix them, so that a list
+    // showing a model's time shows what the golden pictures show.
+    const time_t stamp = 1767355200;  // 2 January 2026, 12:00 UTC
+    const struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root.path))
+      utimensat(AT_FDCWD, e.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
     std::filesystem::create_directory(outdir.path + "/pictures");
   }
 
   HostRun run(const std::string& script, const std::string& options = "") {
     return run_as("", script, options);
+  }
+
+  // Pixels of the windows that differ between the picture after the view task's steps on the
+  // sample drawing and the one after the Overview is switched on and off (which draws the
+  // windows' models again); the message lines above the windows show other texts.
+  int apart_after_overview(const std::string& steps) {
+    const HostRun r = run("expect state 2\nkey 29\nexpect key 29\n" + steps +
+                              "picture before.png\nmenu-pick \"Overview\"\n"
+                              "menu-pick \"Overview\"\npicture after.png\nkey 34\n"
+                              "expect state 3\n",
+                          "--open '" + (root / "Drawings/draft/parts/sample.rvd") + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(session_errors(r.err), "");
+    // The rows of the message lines above the windows.
+    constexpr int kBand = 47;
+    return pixels_apart(outdir.path + "/pictures/before.png", outdir.path + "/pictures/after.png",
+                        kBand);
   }
 
   // prefix: a command that runs the host (empty: the host itself).
@@ -128,7 +177,7 @@ TEST_F(HostTest, ASampleDrawingOpenedAtStartUpIsInThePicture) {
   const HostRun plain = run(script, "--fbo 2");
   ASSERT_EQ(plain.status, 0) << plain.err;
   const std::string empty = read_file(outdir.path + "/pictures/drawing.png");
-  const HostRun opened = run(script, "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
+  const HostRun opened = run(script, "--fbo 2 --open '" + (root / "Drawings/draft/parts/sample.rvd") + "'");
   ASSERT_EQ(opened.status, 0) << opened.err;
   const std::string shown = read_file(outdir.path + "/pictures/drawing.png");
   ASSERT_FALSE(shown.empty());
@@ -142,7 +191,7 @@ TEST_F(HostTest, ASampleDrawingOpenedAtStartUpIsInThePicture) {
 // status and the text of the message the engine showed; the script still runs, and the
 // host ends with status 1 unless the script expects that status.
 TEST_F(HostTest, AFailedOpenSaysSo) {
-  const std::string sample = read_file(root / "Drawings/sample.rvd");
+  const std::string sample = read_file(root / "Drawings/draft/parts/sample.rvd");
   ASSERT_GT(sample.size(), 1000u);
   std::string damaged = sample;
   for (std::size_t i = 112; i < damaged.size(); ++i) damaged[i] = static_cast<char>(0xA5);
@@ -210,7 +259,7 @@ TEST_F(HostTest, AFailedOpenSaysSo) {
   }
   // A file that is read: no line, and "expect open 0" holds.
   const HostRun good =
-      run("expect open 0\n" + script, "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'");
+      run("expect open 0\n" + script, "--fbo 2 --open '" + (root / "Drawings/draft/parts/sample.rvd") + "'");
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(good.err.find("cannot open"), std::string::npos) << good.err;
   EXPECT_FALSE(ipc_left());
@@ -322,6 +371,11 @@ TEST(HostScript, CommentsAndScreenLines) {
       {"menu-pick \"Chain\" 0", false, ScriptLine::kNone, "", "", 0},
       {"menu-pick \"Chain\" 1 2", false, ScriptLine::kNone, "", "", 0},
       {"menu-pick", false, ScriptLine::kNone, "", "", 0},
+      {"wait-children 60", true, ScriptLine::kWaitChildren, "", "", 60},
+      {"wait-children 0", false, ScriptLine::kNone, "", "", 0},
+      {"wait-children 601", false, ScriptLine::kNone, "", "", 0},
+      {"wait-children", false, ScriptLine::kNone, "", "", 0},
+      {"wait-children \"5\"", false, ScriptLine::kNone, "", "", 0},
       {"expect text \"2.70000\"", true, ScriptLine::kExpect, "text", "2.70000", 0},
       {"expect text 2.7", false, ScriptLine::kNone, "", "", 0},
       {"expect text \"\"", false, ScriptLine::kNone, "", "", 0},
@@ -390,7 +444,7 @@ TEST_F(HostTest, TheDialogsOfKey23RunOnTheSampleInstallation) {
       read_file(std::string(TAVRIN_SOURCE_DIR) + "/tests/host/dialogs.script");
   ASSERT_FALSE(script.empty());
   const HostRun r =
-      run_as("timeout 300 ", script, "--open '" + (root / "Drawings/sample.rvd") + "'");
+      run_as("timeout 300 ", script, "--open '" + (root / "Drawings/draft/parts/sample.rvd") + "'");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(session_errors(r.err), "") << "the session writes no error line";
   for (const std::string& name : picture_names(script))
@@ -491,7 +545,7 @@ TEST_F(HostTest, MenuItemsArePickedByTheirTextAndTheScreenIsChecked) {
   ASSERT_GT(zoom, 0);
   ASSERT_GT(pan, 0);
   ASSERT_GT(words, 0);
-  const std::string open = "--fbo 2 --open '" + (root / "Drawings/sample.rvd") + "'";
+  const std::string open = "--fbo 2 --open '" + (root / "Drawings/draft/parts/sample.rvd") + "'";
   const std::string view =
       "# the view task's \"mode menu\n  # \"\n"
       "key 29\nmotion 120 240\n";
@@ -538,63 +592,50 @@ TEST_F(HostTest, MenuItemsArePickedByTheirTextAndTheScreenIsChecked) {
   }
 }
 
-namespace {
-
-// Pixels that differ between two pictures of one size below their first top rows (-1 when
-// one cannot be read or the sizes differ).
-int pixels_apart(const std::string& a_png, const std::string& b_png, int top) {
-  cairo_surface_t* a = cairo_image_surface_create_from_png(a_png.c_str());
-  cairo_surface_t* b = cairo_image_surface_create_from_png(b_png.c_str());
-  int bad = -1;
-  if (cairo_surface_status(a) == CAIRO_STATUS_SUCCESS &&
-      cairo_surface_status(b) == CAIRO_STATUS_SUCCESS) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-    const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
-    if (w == cairo_image_surface_get_width(b) && h == cairo_image_surface_get_height(b) && h > top)
-      bad = golden_differing(cairo_image_surface_get_data(a) + top * sa, sa,
-                             cairo_image_surface_get_data(b) + top * sb, sb, w, h - top, 0);
-  }
-  cairo_surface_destroy(a);
-  cairo_surface_destroy(b);
-  return bad;
-}
-
-}  // namespace
-
 // A view at a new scale is drawn at that scale at once: switching the Overview on and off,
 // which draws the window's models again, changes nothing in the windows (the message lines
 // above them show other texts).
 TEST_F(HostTest, AViewAtANewScaleIsTheSameBeforeAndAfterAnOverview) {
-  const std::string open = "--open '" + (root / "Drawings/sample.rvd") + "'";
-  const std::string zoom = "menu-pick \"Zoom\"\nlocate-press 540 200\nlocate-release 540 200\n";
-  const std::string four = "menu-pick \"Layouts\"\npick-press 956 581\npick-release 956 581\n";
   struct Case {
     const char* what;
     std::string steps;
   } cases[] = {
-      {"a zoom", zoom},
+      {"a zoom", kZoom},
       {"a reduce", "menu-pick \"Zoom\"\nlocate-press 540 600\nlocate-release 540 600\n"},
       {"the named view", "menu-pick \"Named\"\nstring \"pv\"\n"},
-      {"a zoom in four windows", four + zoom},
+      {"a zoom in four windows", kFour + kZoom},
       {"a pan and a zoom",
-       "menu-pick \"Pan\"\nlocate-press 400 300\nlocate-release 400 300\n" + zoom},
+       "menu-pick \"Pan\"\nlocate-press 400 300\nlocate-release 400 300\n" + kZoom},
   };
-  // The rows of the message lines above the windows.
-  constexpr int kBand = 47;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const HostRun r = run("expect state 2\nkey 29\nexpect key 29\n" + c.steps +
-                              "picture before.png\nmenu-pick \"Overview\"\n"
-                              "menu-pick \"Overview\"\npicture after.png\nkey 34\n"
-                              "expect state 3\n",
-                          open);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(session_errors(r.err), "");
-    EXPECT_EQ(pixels_apart(outdir.path + "/pictures/before.png",
-                           outdir.path + "/pictures/after.png", kBand),
-              0);
+    EXPECT_EQ(apart_after_overview(c.steps), 0);
+  }
+}
+
+// The dot grid of the sample drawing lies above the middle of the sheet. A view moved at its
+// scale (panned, turned or recalled) brings dots into the window that its last full draw did
+// not make: they are there at once, as a fresh draw of the windows' models shows them.
+TEST_F(HostTest, AViewMovedAtItsScaleShowsTheWholeGridAsAFreshDrawDoes) {
+  const auto pan = [](int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    return "menu-pick \"Pan\"\nlocate-press " + at + "\nlocate-release " + at + "\n";
+  };
+  struct Case {
+    const char* what;
+    std::string steps;
+  } cases[] = {
+      {"a pan up", kZoom + pan(540, 100)},
+      {"a pan to the right", kZoom + pan(900, 300)},
+      {"two pans", kZoom + pan(300, 600) + pan(700, 100)},
+      {"a turn", kZoom + "menu-pick \"Rotate\"\nlocate-press 900 250\nlocate-release 900 250\n"},
+      {"a stored view recalled", kZoom + pan(540, 100) + "menu-pick \"Store\"\nmenu-pick \"2\"\n" +
+                                     pan(540, 700) + "menu-pick \"2\"\n"},
+      {"a pan in four windows", kFour + kZoom + pan(540, 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(apart_after_overview(c.steps), 0);
   }
 }
 
@@ -699,7 +740,7 @@ TEST_P(JourneyTest, PlaysAndMatchesItsGoldenPictures) {
   const std::string cmd =
       "cd '" + root.path + "' && ZLD_ROOT='" + root.path + "' ZLD_IPCKEY=" + std::to_string(kKey) +
       " timeout 300 '" + std::string(TAVRIN_BINARY_DIR) +
-      "/host/tavrin-host' --open Drawings/sample.rvd --out '" + outdir.path + "/pictures' '" +
+      "/host/tavrin-host' --open Drawings/draft/parts/sample.rvd --out '" + outdir.path + "/pictures' '" +
       script + "' >'" + (outdir / "out.txt") + "' 2>'" + (outdir / "err.txt") + "'";
   const int rc = std::system(cmd.c_str());
   const std::string out = read_file(outdir / "out.txt"), err = read_file(outdir / "err.txt");

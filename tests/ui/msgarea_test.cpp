@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "base/packword.h"
 #include "model/colrtab.h"
@@ -16,6 +18,7 @@
 #include "session/popup.h"
 #include "session/profgroups.h"
 #include "ui/menuline.h"
+#include "ui/msglist.h"
 #include "ui/msgparm.h"
 
 namespace {
@@ -226,6 +229,36 @@ TEST_F(Display, ParametersCoordinatesAndAppendedText) {
   EXPECT_STREQ(native, "Value 7");
   ms_showtxt(25006, 1, "ab  \0zz", 7);
   EXPECT_EQ(row(3), "Value ab");
+}
+
+// The message list shows its message with the list's texts after it, each after a blank;
+// an empty text adds nothing and no text leaves the message alone.
+TEST_F(Display, TheMessageListShowsItsTextsAfterTheMessage) {
+  auto texts = [](const std::vector<std::string>& items, int32_t units) {
+    std::vector<TEXT16> t(items.size() * static_cast<std::size_t>(units), TX_END);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      for (std::size_t k = 0; k < items[i].size(); ++k)
+        t[i * static_cast<std::size_t>(units) + k] = TEXT16::of(static_cast<uint16_t>(items[i][k]));
+    return t;
+  };
+  struct Case {
+    std::vector<std::string> items;
+    std::string row;
+  };
+  const Case cases[] = {
+      {{"New plots in F (1 requests)"}, "Go !X !Y !Z New plots in F (1 requests)"},
+      {{"first", "second"}, "Go !X !Y !Z first second"},
+      {{"", "only"}, "Go !X !Y !Z only"},
+      {{}, "Go !X !Y !Z"},
+  };
+  for (const Case& c : cases) {
+    const int32_t units = 40;
+    const std::vector<TEXT16> t = texts(c.items, units);
+    ml_list10a(25005, 2 * units, static_cast<int32_t>(c.items.size()), t.data());
+    EXPECT_EQ(row(3), c.row);
+    EXPECT_EQ(msglist.message, 25005);
+    EXPECT_EQ(msglist.count, static_cast<int32_t>(c.items.size()));
+  }
 }
 
 TEST_F(Display, AreaStructuresElementByElement) {

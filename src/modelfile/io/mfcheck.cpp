@@ -27,16 +27,17 @@ bool check(const int32_t* rec) {
   // Data word p (from 1) is dat[p - 1]; the header slot at off starts at hdr + off - 1.
   const int32_t* dat = md_datw(rec, 1);
   const int32_t* hdr = el_hdrp(rec, 1);
-  // Blocks of length 1 or more tile the data array up to its end mark.
-  std::vector<uint8_t> start(static_cast<std::size_t>(dend), 0);
+  // Blocks of length 1 or more tile the data array up to its end mark. One byte a data
+  // word: bit 0 marks the start of a block of two words or more, bit 1 a claimed block.
+  std::vector<uint8_t> marks(static_cast<std::size_t>(dend), 0);
   for (int64_t p = 1; p < dend;) {
     int64_t L = dat[p - 1];
     if (L < 1 || p + L > dend) return false;
-    if (L >= 2) start[static_cast<std::size_t>(p)] = 1;
+    if (L >= 2) marks[static_cast<std::size_t>(p)] = 1;
     p += L;
   }
   auto block_ok = [&](int32_t w) {
-    return w == 0 || (w >= 1 && w < dend && start[static_cast<std::size_t>(w)] != 0);
+    return w == 0 || (w >= 1 && w < dend && (marks[static_cast<std::size_t>(w)] & 1u) != 0);
   };
   auto slot_ok = [eend](int64_t w) {
     return w >= 1 && (w - 1) % EL_HDRWORDS == 0 && w + EL_HDRWORDS <= eend;
@@ -71,11 +72,11 @@ bool check(const int32_t* rec) {
   // Each block belongs to the one header word that names it, and its owner word names
   // that header: compaction moves a block by the header word that holds its offset and
   // drops one whose owner does not name it, so any other block would be lost on a save.
-  std::vector<uint8_t> claimed(static_cast<std::size_t>(dend), 0);
   auto owned = [&](int32_t w, int32_t off) {
     if (w == 0) return true;
-    if (claimed[static_cast<std::size_t>(w)] != 0 || dat[w] != off) return false;
-    claimed[static_cast<std::size_t>(w)] = 1;
+    uint8_t& m = marks[static_cast<std::size_t>(w)];
+    if ((m & 2u) != 0 || dat[w] != off) return false;
+    m = static_cast<uint8_t>(m | 2u);
     return true;
   };
   for (int64_t s = 0; s < nslots; ++s) {
@@ -105,12 +106,15 @@ bool check(const int32_t* rec) {
     }
     // Member and owner links name live headers: a link to a freed header would thread a
     // live element onto the free list when its neighbour is deleted.
-    const int ws[3] = {EH_OWNER, EH_PREV, EH_NEXT};
-    for (int w : ws) {
-      if (h[w] == 0 || (olddir && w == EH_OWNER)) continue;
-      if (!slot_ok(h[w])) return false;
-      if (h[EH_DATA] != 0 && freed[static_cast<std::size_t>((h[w] - 1) / EL_HDRWORDS)] != 0)
-        return false;
+    if ((h[EH_OWNER] | h[EH_PREV] | h[EH_NEXT]) == 0) continue;
+    const bool live = h[EH_DATA] != 0;
+    const int32_t links[3] = {olddir ? 0 : h[EH_OWNER], h[EH_PREV], h[EH_NEXT]};
+    for (const int64_t w : links) {
+      if (w == 0) continue;
+      // One division gives both the slot test and the slot's index.
+      const int64_t k = (w - 1) / EL_HDRWORDS;
+      if (w < 1 || w - 1 != k * EL_HDRWORDS || w + EL_HDRWORDS > eend) return false;
+      if (live && freed[static_cast<std::size_t>(k)] != 0) return false;
     }
   }
   // The root element is live and has a data block.

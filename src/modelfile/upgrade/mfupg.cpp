@@ -66,17 +66,43 @@ void mf_upgstart() {
 
 namespace {
 
-// Element headers of a model of a type, in array order.
+// Element headers of a model of a type, in array order. Only a call of f may move or
+// shrink the arrays, so the record and the header base are looked up again after each.
 template <typename F>
 void each_of_type(int32_t handle, int32_t type, F&& f) {
   const int32_t* rec = md_recptr(handle);
   if (rec == nullptr) return;
   const int32_t end = rec[MR_ELEMEND];
+  int32_t last = end;
+  const int32_t* hdr = el_hdrp(rec, 1);
   for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
-    rec = md_recptr(handle);
-    if (rec == nullptr || off + EL_HDRWORDS - 1 >= rec[MR_ELEMEND]) return;
-    if ((el_hdrp(rec, off)[EH_TYPE] & 0xFFFF) != type) continue;
+    if (off + EL_HDRWORDS - 1 >= last) return;
+    if ((hdr[off - 1 + EH_TYPE] & 0xFFFF) != type) continue;
     if (!f(ELEM_REF{handle, off})) return;
+    rec = md_recptr(handle);
+    if (rec == nullptr) return;
+    last = rec[MR_ELEMEND];
+    hdr = el_hdrp(rec, 1);
+  }
+}
+
+// The slots of types t1 and t2, each in array order, from one walk of the headers: for two
+// walks in a row whose changes to the elements of the first type make, free or retype no
+// element, so that the second walk would find the same slots.
+void slots_of2(int32_t handle, int32_t t1, int32_t t2, std::vector<int32_t>& a,
+               std::vector<int32_t>& b) {
+  a.clear();
+  b.clear();
+  const int32_t* rec = md_recptr(handle);
+  if (rec == nullptr) return;
+  const int32_t end = rec[MR_ELEMEND];
+  const int32_t* hdr = el_hdrp(rec, 1);
+  for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
+    const int32_t t = hdr[off - 1 + EH_TYPE] & 0xFFFF;
+    if (t == t1)
+      a.push_back(off);
+    else if (t == t2)
+      b.push_back(off);
   }
 }
 
@@ -254,18 +280,24 @@ void mf_upgrade(MF_HDR& hdr, int32_t& status) {
   }
   if (S == 0) {
     suppress(4);
-    each_of_type(H, 2000, [&](const ELEM_REF& e) {
+    // Both walks from one: the attributes of a tree are header bits, so the 2050 slots
+    // stay what they were.
+    std::vector<int32_t> views, places;
+    slots_of2(H, 2000, 2050, views, places);
+    for (int32_t off : views) {
+      const ELEM_REF e{H, off};
+      if (el_gettype(e) != 2000) continue;
       if (el_getdisp(e) == 1) F = true;
       el_setattrs_tree(0, e);
-      return true;
-    });
-    each_of_type(H, 2050, [&](const ELEM_REF& e) {
+    }
+    for (int32_t off : places) {
+      const ELEM_REF e{H, off};
+      if (el_gettype(e) != 2050) continue;
       if (el_datlen(e) >= 7) {
         int32_t z = 0;
         el_putwords(e, 1, 6, &z);
       }
-      return true;
-    });
+    }
     if (F && C.off != 0) el_setattrs_tree(1, C);
     suppress(5);
   }
@@ -384,19 +416,26 @@ void mf_upg_lt26(const int32_t& handle, const int32_t& /*level*/, int32_t& statu
 void mf_upg_lt28(const int32_t& handle, const int32_t& /*level*/, int32_t& status) {
   status = 0;
   const int32_t W = writer_level(handle);
+  auto mark3025 = [&](const ELEM_REF& e) {
+    int32_t form = 0, v[2] = {0, 0}, nread = 0, st = 0;
+    el_propget(e, 38000, 0, 2, 0, form, v, nread, st);
+    if (st == 0 && nread >= 2) el_setbit9_pair(1, e);
+    return true;
+  };
+  auto sub3012 = [&](const ELEM_REF& e) {
+    if (el_getsubtype(e) == 2) el_setsubtype(0, e);
+    return true;
+  };
   if (W < 27) {
-    each_of_type(handle, 3025, [&](const ELEM_REF& e) {
-      int32_t form = 0, v[2] = {0, 0}, nread = 0, st = 0;
-      el_propget(e, 38000, 0, 2, 0, form, v, nread, st);
-      if (st == 0 && nread >= 2) el_setbit9_pair(1, e);
-      return true;
-    });
-  }
-  if (W < 28) {
-    each_of_type(handle, 3012, [&](const ELEM_REF& e) {
-      if (el_getsubtype(e) == 2) el_setsubtype(0, e);
-      return true;
-    });
+    // Both walks from one: marking a 3025 and its owner sets header bits only.
+    std::vector<int32_t> marks, subs;
+    slots_of2(handle, 3025, 3012, marks, subs);
+    for (int32_t off : marks)
+      if (el_gettype(ELEM_REF{handle, off}) == 3025) mark3025(ELEM_REF{handle, off});
+    for (int32_t off : subs)
+      if (el_gettype(ELEM_REF{handle, off}) == 3012) sub3012(ELEM_REF{handle, off});
+  } else if (W < 28) {
+    each_of_type(handle, 3012, sub3012);
   }
 }
 

@@ -219,7 +219,13 @@ void mf_upg_comp6(MF_HDR& hdr, int32_t& status) {
   // One walk: composites and dimensions, and the associative conics whose ellipse cannot
   // be recomputed, which become lines (the two sets of elements are disjoint).
   const int32_t end = mf_slotend(h);
+  MfTypeScan scan(h);
+  bool touched = false;
   for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
+    if (touched) scan.look();
+    const int32_t pt = scan.type(off);
+    touched = pt == 3012 || pt == 3013 || pt == 3018 || pt == 12 || is_dim(pt);
+    if (!touched) continue;
     int32_t s = 0;
     const int32_t t = mf_slottype(h, off, s);
     if (t == 0) continue;
@@ -278,7 +284,19 @@ void mf_upg_old3(const int32_t& handle, int32_t& status) {
   int32_t vk = 0, view[2] = {0, 0};
   getvdt(&vk, view);
   const int32_t end = mf_slotend(handle);
+  MfTypeScan scan(handle);
+  bool touched = false;
   for (int32_t off = 1; off + EL_HDRWORDS - 1 < end; off += EL_HDRWORDS) {
+    if (touched) scan.look();
+    switch (scan.type(off)) {
+      case 12: case 3011: case 3012: case 1002: case 3998: case 3008: case 3009: case 1:
+      case 4504: case 4503: case 3019: case 3017: case 2003:
+        touched = true;
+        break;
+      default:
+        touched = false;
+        continue;  // a type that no rule changes
+    }
     int32_t s = 0;
     const int32_t t = mf_slottype(handle, off, s);
     if (t == 0) continue;

@@ -119,8 +119,10 @@ void mf_upg_dim24(const int32_t& handle, const int32_t& level, int32_t& status) 
     // first, then the dimensions are looked at (a slot freed meanwhile is skipped).
     std::vector<int32_t> conics, dims;
     const int32_t* rec = md_recptr(handle);
-    for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
-      const int32_t w0 = el_hdrp(rec, off)[EH_TYPE];
+    const int32_t used = rec != nullptr ? rec[MR_ELEMEND] : 0;
+    const int32_t* base = int64_t{1} + EL_HDRWORDS <= used ? el_hdrp(rec, 1) : nullptr;
+    for (int32_t off = 1; int64_t{off} + EL_HDRWORDS <= used; off += EL_HDRWORDS) {
+      const int32_t w0 = base[off - 1 + EH_TYPE];
       const int32_t t = w0 & 0xFFFF;
       if (t == 12 && ((w0 >> 16) & 0xFF) == 2)
         conics.push_back(off);
@@ -228,7 +230,12 @@ void dim_textswap(const int32_t& mode, const ELEM_REF& dim, int32_t& status) {
     return;
   }
   const int32_t h = md_curhdl();
+  MfTypeScan scan(h);
+  bool touched = false;
   for (int32_t off : mf_liveslots(h, true)) {
+    if (touched) scan.look();
+    touched = is_dimtype(scan.type(off));
+    if (!touched) continue;
     int32_t sub = 0;
     if (!is_dimtype(mf_slottype(h, off, sub))) continue;
     const ELEM_REF d{h, off};

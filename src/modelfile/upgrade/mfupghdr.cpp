@@ -168,13 +168,15 @@ void mf_upg_hdr8(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   }
   // A referencing element takes the colour of the first element it refers to.
   const int32_t* rec = md_recptr(handle);
+  // The headers through one base pointer, looked up again with the record after a change.
+  const int32_t* base = rec != nullptr && rec[MR_ELEM] != 0 ? el_hdrp(rec, 1) : nullptr;
   for (int32_t off = 1; rec != nullptr && off + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
        off += EL_HDRWORDS) {
     const ELEM_REF e{handle, off};
     // The type class straight from the header word: most slots are no referencing kind.
-    const int32_t t =
-        mf_slotok(rec, off) && rec[MR_ELEM] != 0 ? el_hdrp(rec, off)[EH_TYPE] & 0xFFFF : 0;
-    if (t == 0 || el_refkindof(t) != 1) continue;
+    const int32_t t = base != nullptr ? base[off - 1 + EH_TYPE] & 0xFFFF : 0;
+    // No type below 3010 is of a referencing kind.
+    if (t < 3010 || el_refkindof(t) != 1) continue;
     int32_t pair[2] = {0, 0}, kind = 0;
     el_typeclass3(0, e, pair, kind);
     if (kind != 1) continue;
@@ -183,6 +185,7 @@ void mf_upg_hdr8(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     if (first.off != 0 && mf_liveref(ELEM_REF{handle, first.off}))
       el_setcolor(el_getcolor(ELEM_REF{handle, first.off}), e);
     rec = md_recptr(handle);
+    base = rec != nullptr && rec[MR_ELEM] != 0 ? el_hdrp(rec, 1) : nullptr;
   }
   ELEM_REF e17{handle, 0}, e18{handle, 0};
   int32_t st = 0;

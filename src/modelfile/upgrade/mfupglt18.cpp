@@ -46,30 +46,41 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
   }
   // Views and type-2000 elements of 4-byte values are widened to 8 bytes.
   rec = md_recptr(handle);
-  std::vector<int32_t> offs;
   int64_t grow = 0;
+  // The slots of the array as it stands: the walk below makes no slot and frees none.
+  int32_t end = 1;
+  const int32_t used = rec != nullptr ? rec[MR_ELEMEND] : 0;
   // The headers are read through one base pointer: this walk changes nothing.
   const int32_t* hdr = mf_slotok(rec, 1) ? el_hdrp(rec, 1) : nullptr;
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    offs.push_back(off);
-    const int32_t t = hdr[off - 1 + EH_TYPE] & 0xFFFF;
+  for (; int64_t{end} + EL_HDRWORDS <= used; end += EL_HDRWORDS) {
+    const int32_t t = hdr[end - 1 + EH_TYPE] & 0xFFFF;
     if (t != 3006 && t != 2000) continue;
-    const ELEM_REF e{handle, off};
+    const ELEM_REF e{handle, end};
     if (el_isdouble(e) == 0) grow += 2 * int64_t{el_datlen(e)} + 2;
   }
   // Room for the widened blocks at once, so that the data array is not compacted for each.
   int32_t st = 0;
   if (grow > 0 && grow < (int64_t{1} << 28)) el_reserve(handle, 0, static_cast<int32_t>(grow), st);
   std::vector<int32_t> dims;
-  for (int32_t off : offs) {
+  // The header base is looked up again after every change that may move the arrays.
+  hdr = end > 1 ? el_hdrp(md_recptr(handle), 1) : nullptr;
+  for (int32_t off = 1; off < end; off += EL_HDRWORDS) {
     const ELEM_REF e{handle, off};
-    // The type from the header word; the arrays may have moved since the last element.
-    const int32_t t = el_hdrp(md_recptr(handle), off)[EH_TYPE] & 0xFFFF;
-    if (t != 3006 && t != 2000 && t != 2 && t != 3 && t != 3015 && t != 3016 && t != 3020 &&
-        t != 3021 && t != 3022)
-      continue;
-    if (t == 3015 || t == 3016 || t == 3020 || t == 3021 || t == 3022) dims.push_back(off);
-    if ((t == 3006 || t == 2000) && el_isdouble(e) == 0 && el_datlen(e) > 0) {
+    const uint32_t w0 = static_cast<uint32_t>(hdr[off - 1 + EH_TYPE]);
+    const int32_t t = static_cast<int32_t>(w0 & 0xFFFFu);
+    switch (t) {
+      case 3015: case 3016: case 3020: case 3021: case 3022:
+        dims.push_back(off);
+        continue;
+      case 2:
+        if (((w0 >> 16) & 0xFFu) != 8) continue;  // only subtype 8 changes
+        break;
+      case 3006: case 2000: case 3:
+        break;
+      default:
+        continue;
+    }
+    if ((t == 3006 || t == 2000) && (w0 >> 31) == 0 && el_datlen(e) > 0) {
       const int32_t nv = el_datlen(e);
       std::vector<double> v(static_cast<std::size_t>(nv));
       el_getpts(e, nv, 0, v.data());
@@ -82,7 +93,7 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
         return;
       }
       el_putpts(e, nv, 0, v.data());
-    } else if (t == 2 && el_getsubtype(e) == 8) {
+    } else if (t == 2 && ((w0 >> 16) & 0xFFu) == 8) {
       el_setfontx(2, e);
     } else if (t == 3) {
       // Arc angles come into their range (start in -pi..pi, end after it, equal angles a
@@ -91,7 +102,10 @@ void mf_upg_lt18(const int32_t& handle, const int32_t& level, int32_t& status) {
       el_gethdr(e, ty, sub, d, nv);
       int32_t ast = 0;
       if (nv >= 5) mf_upg_arc(e, ast);
+    } else {
+      continue;
     }
+    hdr = el_hdrp(md_recptr(handle), 1);
   }
   // Every dimension (taken in the walk above; the widening changes none) moves its old
   // record into its sub-records; one without a text part goes.

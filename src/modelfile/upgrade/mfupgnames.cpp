@@ -22,6 +22,51 @@ void set_bits(int32_t* h, bool precise) {
   h[0] = static_cast<int32_t>(w);
 }
 
+// The running number k into the property block of element E, a live slot of the model of
+// record rec, as el_setprop writes it: in place when E has a block that holds the number,
+// else a new block of four words at the data array's end (length, owner, the header's
+// former word 5, the number) named by word 5. Every element of the directory and the list
+// is numbered, so the common cases are written here through the record pointer; a short
+// array is left to el_setprop, which makes room and may move the arrays: false then, and
+// the caller looks the record up again.
+bool number_in(int32_t* rec, const ELEM_REF& e, int32_t k, int32_t& status) {
+  if (rec == nullptr) {
+    el_setprop(e, k, status);
+    return false;
+  }
+  int32_t* h = el_hdrp(rec, e.off);
+  const int32_t end = rec[MR_DATAEND];
+  status = 0;
+  if (((static_cast<uint32_t>(h[EH_TYPE]) >> 30) & 1u) != 0 && h[EH_ID] >= 1 &&
+      h[EH_ID] + PB_PROPNO < end) {
+    md_datw(rec, h[EH_ID])[PB_PROPNO] = k;
+  } else if (int64_t{rec[MR_DATAALLOC]} - end - 1 >= 4) {
+    int32_t* b = md_datw(rec, end);
+    b[PB_LEN] = 4;
+    b[PB_OWNER] = e.off;
+    b[PB_ID] = h[EH_ID];
+    b[PB_PROPNO] = k;
+    h[EH_ID] = end;
+    h[EH_TYPE] = static_cast<int32_t>(static_cast<uint32_t>(h[EH_TYPE]) | (1u << 30));
+    rec[MR_DATAEND] = end + 4;
+  } else {
+    el_setprop(e, k, status);
+    return false;
+  }
+  md_markrec(rec);
+  return true;
+}
+
+void number(const ELEM_REF& e, int32_t k, int32_t& status) {
+  number_in(md_recptr(e.hdl), e, k, status);
+}
+
+// mf_liveref with the record looked up by the caller.
+bool live_in(const int32_t* rec, int32_t off) {
+  return rec != nullptr && rec[MR_ELEM] != 0 && off >= 1 && (off - 1) % EL_HDRWORDS == 0 &&
+         int64_t{off} + EL_HDRWORDS - 1 < rec[MR_ELEMEND];
+}
+
 std::vector<int32_t> values_of(const ELEM_REF& e) {
   std::vector<int32_t> v(static_cast<std::size_t>(el_datlen(e) > 0 ? el_datlen(e) : 0));
   if (!v.empty()) el_getwords(e, static_cast<int32_t>(v.size()), 0, v.data());
@@ -51,13 +96,17 @@ void mf_upg_names6(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     return;
   }
   const bool precise = hdr.w[MH_PREC] == 1;
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    int32_t* h = el_hdrp(rec, off);
+  // The slots from offset 1 in steps of a header, read through one base pointer.
+  const int32_t used = rec[MR_ELEMEND];
+  int32_t* base = int64_t{1} + EL_HDRWORDS <= used ? el_hdrp(rec, 1) : nullptr;
+  for (int32_t off = 1; int64_t{off} + EL_HDRWORDS <= used; off += EL_HDRWORDS) {
+    int32_t* h = base + (off - 1);
     const uint32_t w0 = static_cast<uint32_t>(h[0]);
     if ((w0 & 0xFFFFu) == 0) continue;  // a free slot stays cleared
-    const int32_t cls =
-        mf_precls(static_cast<int32_t>(w0 & 0xFFFFu), static_cast<int32_t>((w0 >> 16) & 0xFFu));
-    set_bits(h, precise && (cls == 0 || cls == 2));
+    const int32_t cls = precise ? mf_precls(static_cast<int32_t>(w0 & 0xFFFFu),
+                                            static_cast<int32_t>((w0 >> 16) & 0xFFu))
+                                : 1;
+    set_bits(h, cls == 0 || cls == 2);
   }
   const ELEM_REF root{handle, 1};
   if (precise)
@@ -91,26 +140,28 @@ void mf_upg_names6(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
         continue;
       }
       el_putsub(E, 3, 0, 0, 1, &name, st);
-      el_setprop(E, k, status);
+      number(E, k, status);
       ++k;
     }
     if (!v.empty()) el_putwords(D, static_cast<int32_t>(v.size()), 0, v.data());
     mf_datpack(D);
     el_setsubtype(1, D);
-    el_setprop(D, k, status);
+    number(D, k, status);
   }
   // The list of root entry 1 numbers its elements from 1, then itself.
   ELEM_REF L{handle, 0};
   md_rootent(handle, 1, L, st);
   if (L.off != 0 && mf_liveref(L)) {
     k = 1;
-    for (int32_t off : values_of(L)) {
+    const std::vector<int32_t> listed = values_of(L);
+    int32_t* lrec = md_recptr(handle);
+    for (int32_t off : listed) {
       if (off == 0) break;
       const ELEM_REF E{handle, off};
-      if (E.off == L.off || !mf_liveref(E)) continue;
-      el_setprop(E, k++, status);
+      if (E.off == L.off || !live_in(lrec, off)) continue;
+      if (!number_in(lrec, E, k++, status)) lrec = md_recptr(handle);
     }
-    el_setprop(L, k, status);
+    number(L, k, status);
   }
   (void)root;
 }

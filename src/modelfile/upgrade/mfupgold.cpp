@@ -126,10 +126,11 @@ void mf_oldwalk(const int32_t& handle, std::vector<std::pair<int32_t, bool>>& ou
 void mf_upg_links3(const int32_t& handle, int32_t& status) {
   std::vector<std::pair<int32_t, bool>> els;
   mf_oldwalk(handle, els);
+  // The record is looked up again after each owner whose groups were walked.
+  int32_t* rec = md_recptr(handle);
   for (const auto& [off, named] : els) {
     (void)named;
     const ELEM_REF E{handle, off};
-    int32_t* rec = md_recptr(handle);
     if (!mf_slotok(rec, off)) continue;
     int32_t* h = el_hdrp(rec, off);
     h[EH_BREF] = h[EH_REL] = h[EH_PREV] = h[EH_NEXT] = 0;
@@ -158,6 +159,7 @@ void mf_upg_links3(const int32_t& handle, int32_t& status) {
       if (F == 0 && B != 0 && mf_liveslot(handle, B)) el_hdrp(rec, B)[EH_PREV] = off;
       if (B == 0 && F != 0 && mf_liveslot(handle, F)) el_hdrp(rec, F)[EH_NEXT] = off;
     }
+    rec = md_recptr(handle);
   }
   status = 0;
 }
@@ -169,10 +171,15 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
     status = -1;
     return;
   }
-  for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    int32_t* h = el_hdrp(rec, off);
-    ut_packfld(0, 0, 4, h[0], 28);
-    h[EH_OWNER] = h[EH_KIND] = 0;
+  // The slots from offset 1 in steps of a header, read through one base pointer.
+  const int32_t used = rec[MR_ELEMEND];
+  if (int64_t{1} + EL_HDRWORDS <= used) {
+    int32_t* base = el_hdrp(rec, 1);
+    for (int32_t off = 1; int64_t{off} + EL_HDRWORDS <= used; off += EL_HDRWORDS) {
+      int32_t* h = base + (off - 1);
+      ut_packfld(0, 0, 4, h[0], 28);
+      h[EH_OWNER] = h[EH_KIND] = 0;
+    }
   }
   const ELEM_REF root{handle, 1};
   el_settype(4000, root);
@@ -270,9 +277,14 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   for (const auto& [off, named] : els) {
     const ELEM_REF E{handle, off};
     if (off == 1) continue;
-    el_setlink(named ? e0 : e1, E);
+    // The owner link written in place (the walk's offsets are header slots), marking the
+    // model as el_setlink does: when the stored word, read unsigned, differs.
     rec = md_recptr(handle);
-    if (value_count(rec, el_hdrp(rec, off)) < kGroupWords) continue;
+    int32_t* h = el_hdrp(rec, off);
+    const int32_t link = named ? e0 : e1;
+    if (int64_t{static_cast<uint32_t>(h[EH_OWNER])} != link) md_markrec(rec);
+    h[EH_OWNER] = link;
+    if (value_count(rec, h) < kGroupWords) continue;
     // A ring end that lies inside the element array but names no header is a damaged
     // file: its members would keep a chain that no walk can follow.
     for (int32_t v = 0; v < kGroupWords; v += 3)
@@ -288,8 +300,10 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   }
   // Elements that nothing reaches are deleted.
   rec = md_recptr(handle);
-  for (int32_t off = 1 + EL_HDRWORDS; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    int32_t* h = el_hdrp(rec, off);
+  int32_t* base = rec != nullptr && rec[MR_ELEM] != 0 ? el_hdrp(rec, 1) : nullptr;
+  for (int32_t off = 1 + EL_HDRWORDS;
+       rec != nullptr && int64_t{off} + EL_HDRWORDS <= rec[MR_ELEMEND]; off += EL_HDRWORDS) {
+    int32_t* h = base + (off - 1);
     if (h[EH_OWNER] != 0 || h[EH_DATA] == 0) continue;
     const int32_t dend = rec[MR_DATAEND];
     auto in = [&](int32_t w) { return w >= 1 && w < dend; };
@@ -302,7 +316,8 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
       else
         el_delete(E, st);
       rec = md_recptr(handle);
-      h = el_hdrp(rec, off);
+      base = el_hdrp(rec, 1);
+      h = base + (off - 1);
     }
     // Blocks still owned by the dropped header become free fragments, so that no live
     // block names a free slot.
@@ -317,8 +332,9 @@ void mf_upg_rootdir(const int32_t& handle, MF_HDR& hdr, int32_t& status) {
   const int32_t end = rec[MR_ELEMEND];
   int32_t head = end;
   int32_t* tail = nullptr;
-  for (int32_t off = 1 + EL_HDRWORDS; mf_slotok(rec, off); off += EL_HDRWORDS) {
-    int32_t* h = el_hdrp(rec, off);
+  base = int64_t{1} + 2 * EL_HDRWORDS <= end ? el_hdrp(rec, 1) : nullptr;
+  for (int32_t off = 1 + EL_HDRWORDS; int64_t{off} + EL_HDRWORDS <= end; off += EL_HDRWORDS) {
+    int32_t* h = base + (off - 1);
     if (h[EH_OWNER] != 0) continue;
     std::memset(h, 0, 4 * EL_HDRWORDS);
     h[EH_NEXT] = end;

@@ -38,18 +38,29 @@ Csets csets_of(int32_t h) {
   return c;
 }
 
-std::vector<int32_t> offsets_of(int32_t h, int32_t type) {
-  std::vector<int32_t> out;
+// The slots in use with a data block of each of n types, in slot order, from one walk.
+void offsets_of(int32_t h, int32_t n, const int32_t* types, std::vector<int32_t>* out) {
+  for (int32_t k = 0; k < n; ++k) out[k].clear();
   const int32_t* rec = md_recptr(h);
-  if (!mf_slotok(rec, 1)) return out;
+  if (!mf_slotok(rec, 1)) return;
   // The headers are read through one base pointer: the walk changes nothing.
   const int32_t* hdr = el_hdrp(rec, 1);
   for (int32_t off = 1; mf_slotok(rec, off); off += EL_HDRWORDS) {
     const int32_t* hd = hdr + (off - 1);
-    if ((hd[EH_TYPE] & 0xFFFF) == type && hd[EH_DATA] != 0) out.push_back(off);
+    const int32_t t = hd[EH_TYPE] & 0xFFFF;
+    for (int32_t k = 0; k < n; ++k)
+      if (t == types[k] && hd[EH_DATA] != 0) out[k].push_back(off);
   }
+}
+
+std::vector<int32_t> offsets_of(int32_t h, int32_t type) {
+  std::vector<int32_t> out;
+  offsets_of(h, 1, &type, &out);
   return out;
 }
+
+// The texts of the records of one type at the offsets offs of model h.
+void rectxt16_at(int32_t opt, int32_t h, const std::vector<int32_t>& offs, int32_t& status);
 
 // Bytes to 16-bit text: a leading code 11 and 0 selects the secondary code set. False when
 // the text cannot be converted whole; the caller then keeps the 8-bit text.
@@ -98,7 +109,16 @@ int32_t write_units(const ELEM_REF& e, int32_t pos, std::vector<TEXT16> u, int32
 void mf_upg_txt16(const int32_t& handle, const int32_t& /*level*/, int32_t& status) {
   status = 0;
   const Csets c = csets_of(handle);
-  for (int32_t off : c.open ? offsets_of(handle, 1002) : std::vector<int32_t>{}) {
+  // The texts and both record types from one walk: converting a text changes no header
+  // type and takes no data block away, so the record slots are those a later walk finds.
+  std::vector<int32_t> offs[3];
+  const int32_t types[3] = {1002, 3008, 17040};
+  const bool together = md_curhdl() == handle;
+  if (together)
+    offsets_of(handle, 3, types, offs);
+  else if (c.open)
+    offs[0] = offsets_of(handle, 1002);
+  for (int32_t off : c.open ? offs[0] : std::vector<int32_t>{}) {
     const ELEM_REF e{handle, off};
     const int32_t n = el_datlen(e) - 9;
     if (n <= 0 || el_isdouble(e) != 0) continue;
@@ -126,8 +146,13 @@ void mf_upg_txt16(const int32_t& handle, const int32_t& /*level*/, int32_t& stat
     if (status != 0) return;
   }
   const int32_t opt = pf_gettxtopt();
-  mf_upg_rectxt16(opt, 3008, status);
-  if (status == 0) mf_upg_rectxt16(opt, 17040, status);
+  if (together) {
+    rectxt16_at(opt, handle, offs[1], status);
+    if (status == 0) rectxt16_at(opt, handle, offs[2], status);
+  } else {
+    mf_upg_rectxt16(opt, 3008, status);
+    if (status == 0) mf_upg_rectxt16(opt, 17040, status);
+  }
   if (c.main == 101) {
     mf_upg_w8(handle, 6);
     mf_upg_w7(handle, 128);
@@ -137,9 +162,14 @@ void mf_upg_txt16(const int32_t& handle, const int32_t& /*level*/, int32_t& stat
 }
 
 void mf_upg_rectxt16(const int32_t& opt, const int32_t& type, int32_t& status) {
-  status = 0;
   const int32_t h = md_curhdl();
-  const std::vector<int32_t> offs = offsets_of(h, type);
+  rectxt16_at(opt, h, offsets_of(h, type), status);
+}
+
+namespace {
+
+void rectxt16_at(int32_t opt, int32_t h, const std::vector<int32_t>& offs, int32_t& status) {
+  status = 0;
   if (offs.empty()) return;
   const Csets c = csets_of(h);
   for (int32_t off : offs) {
@@ -169,3 +199,5 @@ void mf_upg_rectxt16(const int32_t& opt, const int32_t& type, int32_t& status) {
     el_putwords(e, 1, 0, &v0);
   }
 }
+
+}  // namespace

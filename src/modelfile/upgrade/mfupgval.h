@@ -50,6 +50,25 @@ inline int32_t mf_slotend(int32_t h) {
   const int32_t* rec = md_recptr(h);
   return rec == nullptr ? 0 : rec[MR_ELEMEND];
 }
+// The types of the header slots read through one base pointer, so that a walk filtering
+// by type passes the slots of other types without looking the record up. A walk looks the
+// base up again (look) after every element it changed, as a change may move the arrays.
+struct MfTypeScan {
+  int32_t h = 0;
+  const int32_t* base = nullptr;
+  int32_t end = 0;
+  explicit MfTypeScan(int32_t handle) : h(handle) { look(); }
+  void look() {
+    const int32_t* rec = md_recptr(h);
+    const bool ok = rec != nullptr && rec[MR_ELEM] != 0;
+    base = ok ? el_hdrp(rec, 1) : nullptr;
+    end = ok ? rec[MR_ELEMEND] : 0;
+  }
+  // Bits 0 to 15 of word 0 of slot off (a slot from the walk's offsets); 0 past the array.
+  int32_t type(int32_t off) const {
+    return off >= 1 && int64_t{off} + EL_HDRWORDS <= end ? base[off - 1] & 0xFFFF : 0;
+  }
+};
 // Header slots of the model, 0 for an empty slot.
 inline int32_t mf_slotcount(int32_t h) {
   const int32_t* rec = md_recptr(h);

@@ -100,8 +100,14 @@ void mf_upg_viewlist(const ELEM_REF& dir, const int32_t& level, int32_t& status)
   if (n > 0) el_getwords(dir, n, 0, vals.data());
   const int32_t* rec = md_recptr(dir.hdl);
   const int32_t used = rec != nullptr ? rec[MR_ELEMEND] : 0;
+  // Only views change below level 15: the other elements are passed by their header type.
+  MfTypeScan scan(dir.hdl);
+  bool touched = false;
   for (int32_t v : vals) {
     if (status != 0) return;
+    if (touched) scan.look();
+    touched = level == 15 || scan.type(v) == 3007 || scan.type(v) == 3005;
+    if (!touched) continue;
     const ELEM_REF E{dir.hdl, v};
     if (v == 0 || !mf_liveref(E)) continue;
     const int32_t t = el_gettype(E);

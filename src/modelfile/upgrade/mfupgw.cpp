@@ -30,12 +30,19 @@ int32_t value_word(const ELEM_REF& e, int32_t k) {
   return v;
 }
 
+// Header of a live slot of the used array of the model record rec, else nullptr. The ring
+// walks move no array, so they look the record up once.
+int32_t* live_hdr_in(int32_t* rec, int32_t off) {
+  if (rec == nullptr || rec[MR_ELEM] == 0 || off < 1 || (off - 1) % EL_HDRWORDS != 0 ||
+      int64_t{off} + EL_HDRWORDS - 1 >= rec[MR_ELEMEND])
+    return nullptr;
+  int32_t* hd = el_hdrp(rec, off);
+  return (hd[0] & 0xFFFF) != 0 ? hd : nullptr;
+}
+
 // Header of a live slot of the model's used array, else nullptr.
 int32_t* live_hdr(int32_t h, int32_t off) {
-  ELEM_REF e{h, off};
-  if (!mf_liveref(e)) return nullptr;
-  int32_t* hd = el_hdrw(e);
-  return hd != nullptr && (hd[0] & 0xFFFF) != 0 ? hd : nullptr;
+  return live_hdr_in(md_recptr(h), off);
 }
 
 int32_t slot_count(int32_t h) {
@@ -131,7 +138,8 @@ void mf_chaincheck(const int32_t& dir, const int32_t& k, const ELEM_REF& owner, 
     return;
   }
   int32_t m = start;
-  int32_t* hm = live_hdr(o.hdl, m);
+  int32_t* rec = md_recptr(o.hdl);
+  int32_t* hm = live_hdr_in(rec, m);
   if (hm == nullptr || hm[bw] != O) {
     broken = 1;
     return;
@@ -151,7 +159,7 @@ void mf_chaincheck(const int32_t& dir, const int32_t& k, const ELEM_REF& owner, 
       }
       return;
     }
-    int32_t* hn = live_hdr(o.hdl, nx);
+    int32_t* hn = live_hdr_in(rec, nx);
     if (hn == nullptr || hn[bw] != m) {
       broken = 1;
       bad = m;
@@ -173,8 +181,10 @@ void mf_chainown(const int32_t& k, const ELEM_REF& owner, int32_t& status) {
   int32_t m = value_word(o, k);
   if (m == O) return;
   const int32_t bound = slot_count(o.hdl);
+  // Setting the owner words and value 19 moves no array: the record is looked up once.
+  int32_t* rec = md_recptr(o.hdl);
   for (int32_t steps = 0; m != O; ++steps) {
-    int32_t* hm = live_hdr(o.hdl, m);
+    int32_t* hm = live_hdr_in(rec, m);
     if (hm == nullptr || steps > bound) {
       status = 1;
       return;

@@ -514,7 +514,7 @@ TEST_F(MfDamage, FixtureModelsAndTheSampleRoundTrip) {
   for (bool packed : {false, true})
     round_trip(file_of(h, [](auto&, auto&) {}, packed), 2 | 16 | 32, "fixture");
   SCOPED_TRACE("sample");
-  round_trip_file(std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd", 2 | 16);
+  round_trip_file(std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/draft/parts/sample.rvd", 2 | 16);
 }
 
 // A file whose main-view list has a type the upgrade does not keep in root entry 0 loads

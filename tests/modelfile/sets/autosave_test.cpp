@@ -143,9 +143,14 @@ TEST_F(Autosave, NoLocation) {
     if (variant == 1) winlib_script(12, 0, true);     // no path at all
     if (variant == 2) winlib_set_checkpoint_dir("relative");
     if (variant == 2) {
-      // "relative\checkpoint" has a directory; not refused.
+      // "relative\checkpoint" has a directory; not refused. It lies below the working
+      // directory, which is the test's own for this step.
+      char here[4096];
+      ASSERT_NE(getcwd(here, sizeof here), nullptr);
+      ASSERT_EQ(chdir(dir.path.c_str()), 0);
       run();
       EXPECT_EQ(winlib_host_state().last_request, 8);
+      ASSERT_EQ(chdir(here), 0);
       continue;
     }
     run();

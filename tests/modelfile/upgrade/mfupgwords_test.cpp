@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "model/create.h"
 #include "model/elarray.h"
 #include "model/elhdr.h"
+#include "model/eltype.h"
 #include "model/mdrec.h"
 #include "model/root.h"
 #include "modelfile/mfstore.h"
@@ -182,4 +184,75 @@ TEST_F(MfUpgWords, OldWalkFollowsChangedLists) {
   EXPECT_EQ(got, want);
   EXPECT_NE(std::find(want.begin(), want.end(), std::make_pair(next, true)), want.end());
   md_free(h, st);
+}
+
+namespace {
+
+// mf_oldmodel with one element of each kind that a step of the oldest levels changes, all
+// in a new list of root entry 1: a 3006 with a ring of three lines, lines of subtype 8, an
+// arc, a text, two records of texts of kind 1, a composite and a curve point list that
+// nothing relates, a point of subtype 1 and a view of type 3007. The named line "AB  " is
+// listed too and one line is listed twice, so both are numbered twice; a list of n more
+// lines makes the data array grow while the numbers are written.
+MfFile mf_oldkinds(int32_t level, int32_t n) {
+  OldModel m = mf_oldmodel(level);
+  std::vector<int32_t> listed = {78};  // the fixture's text
+  const std::vector<int32_t> line = {0, 0, 0, 0, 0};
+  std::vector<int32_t> ring;
+  for (int k = 0; k < 3; ++k) ring.push_back(m.add(2, 0, line));
+  const int32_t owner = m.add(3006, 0, std::vector<int32_t>(18, 0));
+  for (int g = 1; g <= 6; ++g) m.group(owner, g, {});
+  m.group(owner, 1, ring);
+  listed.push_back(owner);
+  const int32_t twice = m.add(2, 8, line);
+  listed.push_back(twice);
+  listed.push_back(m.add(2, 8, line));
+  const float arc[5] = {1.0f, 2.0f, 3.0f, 7.0f, -1.0f};
+  std::vector<int32_t> av(5);
+  std::memcpy(av.data(), arc, sizeof arc);
+  listed.push_back(m.add(3, 0, av));
+  listed.push_back(m.add(1002, 0, mf_textwords("         KIND TEXT", 12)));
+  for (int k = 0; k < 2; ++k) {
+    std::vector<int32_t> rv = {static_cast<int32_t>((4u << 24) | (1u << 16))};
+    const std::vector<int32_t> t = mf_textwords("RECORD", 3);
+    rv.insert(rv.end(), t.begin(), t.end());
+    listed.push_back(m.add(3008, 0, rv));
+  }
+  listed.push_back(m.add(3012, 0, std::vector<int32_t>(4, 0)));
+  listed.push_back(m.add(3009, 0, std::vector<int32_t>(12, 0)));
+  listed.push_back(m.add(1, 1, {0, 0}));
+  listed.push_back(m.add(3007, 0, std::vector<int32_t>(21, 0)));
+  listed.push_back(1 + 11 * 4);  // the named line "AB  "
+  listed.push_back(twice);
+  for (int32_t k = 0; k < n; ++k) listed.push_back(m.add(2, 0, line));
+  const int32_t list = m.add(3003, 0, listed);
+  m.val(1, 1) = list;
+  return m.file();
+}
+
+}  // namespace
+
+// Digests recorded from the step-by-step upgrade, as for the table above.
+TEST_F(MfUpgWords, EveryKindAsTheStepByStepUpgrade) {
+  const struct {
+    int32_t level, n;
+    uint64_t expect;
+  } cases[] = {
+      {1, 0, 0x9687a2c0432bd2f5ull}, {1, 3000, 0x6741552d42b5d4f8ull},
+      {2, 0, 0xa02bf73149a12b7full}, {2, 3000, 0x1487618b501614eaull},
+      {3, 0, 0x641df80e3fccbe13ull}, {3, 3000, 0xa0c9a8b5ef81492aull},
+      {4, 0, 0x74f5771e22fe0765ull}, {4, 3000, 0x1b91e99ebf849322ull},
+      {5, 0, 0x1217154f75a13195ull}, {5, 3000, 0xe789c0ca70bb2ebeull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.n) + " lines");
+    const uint64_t d = digest(mf_oldkinds(c.level, c.n));
+    EXPECT_EQ(d, c.expect) << std::hex << "0x" << d;
+  }
+}
+
+// The colour step passes the types below 3010 without asking their reference kind: none
+// of them has one.
+TEST(MfUpgKinds, NoTypeBelow3010RefersToElements) {
+  for (int32_t t = 0; t < 3010; ++t) EXPECT_EQ(el_refkindof(t), 0) << t;
 }

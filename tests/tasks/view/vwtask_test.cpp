@@ -404,7 +404,7 @@ TEST_F(VwTask, NamedViewAfterStoreRefusedInASecondaryView) {
 // again; the end of the task leaves nothing shown.
 TEST_F(VwTask, ReferenceItemAgainRemovesTheModel) {
   // The sample drawing of the installation, read only.
-  const std::string path = std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/sample.rvd";
+  const std::string path = std::string(TAVRIN_SOURCE_DIR) + "/installation/Drawings/draft/parts/sample.rvd";
   winlib_queue_file_choice(0, path);
   ASSERT_TRUE(run({choice(24000, 8), plain(4), choice(24000, 8), fkey()}));
   ASSERT_EQ(looks.size(), 4u);
