@@ -19,6 +19,14 @@ bool live(const ELEM_REF& e) {
   return el_slotok(rec, e.off) && el_hdrp(rec, e.off)[EH_DATA] != 0;
 }
 
+// The type of the element at off in the model of record rec when it is in use (as live
+// tells), else -1: for the members of one element, whose model is resolved once.
+int32_t live_type(const int32_t* rec, int32_t off) {
+  if (off == 0 || !el_slotok(rec, off)) return -1;
+  const int32_t* h = el_hdrp(rec, off);
+  return h[EH_DATA] != 0 ? static_cast<int32_t>(static_cast<uint32_t>(h[EH_TYPE]) & 0xFFFFu) : -1;
+}
+
 // Word 0 of the list block that header word w names, nullptr when absent or unusable.
 int32_t* list_block(const ELEM_REF& e, int w) {
   int32_t* rec = md_recptr(e.hdl);
@@ -117,9 +125,10 @@ void el_refkind(const ELEM_REF& e, int32_t& kind, int32_t& groups) {
   if (kind == 0) return;
   int32_t n = el_datlen(e);
   int32_t* b = el_datablk(e);
+  const int32_t* rec = md_recptr(e.hdl);
   for (int32_t k = 0; k < n; ++k) {
-    ELEM_REF r{e.hdl, b[2 + k]};
-    if (r.off == 0 || !live(r) || !el_isgroupkind(el_gettype(r))) break;
+    const int32_t t = live_type(rec, b[2 + k]);
+    if (t < 0 || !el_isgroupkind(t)) break;
     ++groups;
   }
 }
@@ -131,10 +140,11 @@ void el_getmembers(const ELEM_REF& e, int32_t& type, int32_t& comps, int32_t& gr
   type = t;
   int32_t n = el_datlen(e);
   int32_t* b = el_datablk(e);
+  const int32_t* rec = md_recptr(e.hdl);
   for (int32_t k = 0; k < n; ++k) {
-    ELEM_REF r{e.hdl, b[2 + k]};
-    if (r.off == 0) continue;
-    if (live(r) && el_isgroupkind(el_gettype(r)))
+    if (b[2 + k] == 0) continue;
+    const int32_t t = live_type(rec, b[2 + k]);
+    if (t >= 0 && el_isgroupkind(t))
       ++groups;
     else
       ++comps;

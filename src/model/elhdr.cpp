@@ -449,10 +449,15 @@ void el_putdisp(const ELEM_REF& e, const int32_t& disp) {
   if (!(hold && !toggle)) w0 = word_setbits(w0, 24, 3, static_cast<uint32_t>(disp & 7));
   h[EH_TYPE] = static_cast<int32_t>(w0);
   // The element's own font, width and colours written back change only these: a negative
-  // font's class bits, and the model's mark where el_setwidth sets it.
-  if (el_fontof(e) < 0) store(e, 1, 30, 2, 3u, false, false);
-  const uint32_t w1 = static_cast<uint32_t>(h[EH_ATTR]);
-  if (!(static_cast<int32_t>(w1 & 255u) == el_getwidth(e) && word_bits(w1, 8, 1) == 0)) mark(rec);
+  // font's class bits, and the model's mark where el_setwidth sets it (a width that is not
+  // the width byte as it stands: the pattern flag set, or a text's byte of 1 to 240).
+  uint32_t w1 = static_cast<uint32_t>(h[EH_ATTR]);
+  if (el_sext(word_bits(w1, 16, 14), 14) < 0) {
+    w1 = word_setbits(w1, 30, 2, 3u);
+    h[EH_ATTR] = static_cast<int32_t>(w1);
+  }
+  const uint32_t wb = w1 & 255u;
+  if (word_bits(w1, 8, 1) != 0 || ((w0 & 0xFFFFu) == 1002 && wb >= 1 && wb <= 240)) mark(rec);
 }
 
 // ---- Setters with a type test ------------------------------------------------

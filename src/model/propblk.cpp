@@ -158,15 +158,17 @@ void el_propget_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, co
     status = 3;
     return;
   }
+  // The block is found once, for the search and the copy.
   int32_t count = 0, fsub = 0;
-  int32_t pos = el_findsub(e, code, sub, form, count, fsub, status);
+  int32_t* b = propblk(e);
+  const int32_t pos = b != nullptr ? el_subfind(b, code, sub, form, count, fsub) : 0;
+  status = pos != 0 ? 0 : 1;
   if (status != 0) return;
   if (start < 0 || start >= count) {
     status = 3;
     return;
   }
   int32_t k = n < count - start ? n : count - start;
-  int32_t* b = propblk(e);
   std::memcpy(values, b + pos + hdrsize(static_cast<uint32_t>(code)) + start,
               4u * static_cast<uint32_t>(k));
   nread = k;
@@ -210,7 +212,7 @@ void el_putsub(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const
     status = 2;
     return;
   }
-  el_putsubx(e, code, sub, form, n, values, -1, status);
+  el_putsubnew(e, code, sub, form, n, values, status);
 }
 
 void el_putsub_v(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,

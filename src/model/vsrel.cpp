@@ -49,41 +49,49 @@ struct VSub {
   int32_t count = 0;
 };
 
-// Every view-set relation sub-record of the block, in block order; the walk stops at a
-// damaged sub-record.
-std::vector<VSub> vsubs(const int32_t* b) {
-  std::vector<VSub> out;
-  if (b == nullptr) return out;
+// Calls f with every view-set relation sub-record of the block, in block order, until f
+// returns true; the walk stops at a damaged sub-record.
+template <typename F>
+void each_vsub(const int32_t* b, F&& f) {
+  if (b == nullptr) return;
   int32_t end = b[PB_LEN];
   for (int32_t p = PB_FIRST; p < end;) {
     uint32_t w0 = static_cast<uint32_t>(b[p]);
     int32_t c = static_cast<int32_t>(w0 >> 16), len = static_cast<int32_t>(w0 & 0xFFFFu);
     int hs = c >= 11 ? 2 : 1;
     if (c < 2 || len < hs || static_cast<int64_t>(p) + len > end) break;
-    if (c == kDep || c == kDrv)
-      out.push_back(
-          VSub{p, c, static_cast<int32_t>(static_cast<uint32_t>(b[p + 1]) >> 16), len - 2});
+    if ((c == kDep || c == kDrv) &&
+        f(VSub{p, c, static_cast<int32_t>(static_cast<uint32_t>(b[p + 1]) >> 16), len - 2}))
+      return;
     p += len;
   }
+}
+
+// Every view-set relation sub-record of the block, in block order.
+std::vector<VSub> vsubs(const int32_t* b) {
+  std::vector<VSub> out;
+  each_vsub(b, [&](const VSub& s) {
+    out.push_back(s);
+    return false;
+  });
   return out;
 }
 
 // The sub-record of a code (34000, 34001, or -34000 for either) and link kind; with
 // partner x not 0, the first such sub-record that lists x.
 bool find_vsub(const int32_t* b, int32_t code, int32_t kind, int32_t x, VSub& out) {
-  for (const VSub& s : vsubs(b)) {
-    if (s.kind != kind || (code != -kDep && s.code != code)) continue;
-    if (x == 0) {
+  bool found = false;
+  each_vsub(b, [&](const VSub& s) {
+    if (s.kind != kind || (code != -kDep && s.code != code)) return false;
+    bool hit = x == 0;
+    for (int32_t i = 0; i < s.count && !hit; ++i) hit = b[s.pos + 2 + i] == x;
+    if (hit) {
       out = s;
-      return true;
+      found = true;
     }
-    for (int32_t i = 0; i < s.count; ++i)
-      if (b[s.pos + 2 + i] == x) {
-        out = s;
-        return true;
-      }
-  }
-  return false;
+    return hit;
+  });
+  return found;
 }
 
 int32_t index_of(const int32_t* b, const VSub& s, int32_t x) {
@@ -141,6 +149,65 @@ void vsmark_list(const std::vector<ELEM_REF>& v) {
 
 }  // namespace
 
+namespace {
+
+// The n values copied out of the model's arrays, which a growth can move.
+struct ValueCopy {
+  int32_t small[64];
+  int32_t* p = nullptr;
+  ValueCopy(const int32_t* values, int32_t n) {
+    if (n <= 0) return;
+    p = n <= 64 ? small : new int32_t[static_cast<std::size_t>(n)];
+    std::memcpy(p, values, 4u * static_cast<uint32_t>(n));
+  }
+  ~ValueCopy() {
+    if (p != small) delete[] p;
+  }
+  ValueCopy(const ValueCopy&) = delete;
+  ValueCopy& operator=(const ValueCopy&) = delete;
+};
+
+// Appends sub-record (code, sub) with the n values to the element's property block, making
+// the block when there is none. The code and count are checked by the caller.
+void append_sub(const ELEM_REF& e, int32_t* rec, int32_t* h, int32_t code, int32_t sub,
+                int32_t form, int32_t n, const int32_t* vals, int32_t& status) {
+  const int hs = code >= 11 ? 2 : 1;
+  const bool hasblk = word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0;
+  int32_t at = 0;
+  int32_t* b = nullptr;
+  if (hasblk && h[EH_ID] >= 1 && h[EH_ID] < rec[MR_DATAEND]) {
+    int32_t cur = h[EH_ID], out = cur;
+    int32_t blen = md_datw(rec, cur)[0];
+    el_blkaddr(3, e, cur, blen - 2 + n + hs, out, status);
+    if (status != 0) return;
+    h = el_hdrw(e, &rec);
+    h[EH_ID] = out;
+    b = md_datw(rec, out);
+    at = blen;
+  } else {
+    int32_t out = 0;
+    el_blkaddr(2, e, 0, n + hs + 2, out, status);
+    if (status != 0) return;
+    h = el_hdrw(e, &rec);
+    b = md_datw(rec, out);
+    b[PB_ID] = h[EH_ID];
+    b[PB_PROPNO] = 0;
+    h[EH_ID] = out;
+    h[EH_TYPE] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1, 1));
+    at = PB_FIRST;
+  }
+  b[at] = static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(n + hs));
+  if (hs == 2)
+    b[at + 1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) |
+                                     (static_cast<uint32_t>(form) & 0xFFFFu));
+  if (n > 0) std::memcpy(b + at + hs, vals, 4u * static_cast<uint32_t>(n));
+  if (form == 10 || form == 11)
+    h[EH_ATTR] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_ATTR]), 12, 1, 1));
+  status = 0;
+}
+
+}  // namespace
+
 void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
                 const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status) {
   int32_t* rec = nullptr;
@@ -154,78 +221,52 @@ void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, cons
     status = 3;
     return;
   }
-  // The values may lie in the model's own arrays, which a growth can move.
-  int32_t* tmp = nullptr;
-  int32_t small[64];
-  if (n > 0) {
-    tmp = n <= 64 ? small : new int32_t[static_cast<std::size_t>(n)];
-    std::memcpy(tmp, values, 4u * static_cast<uint32_t>(n));
-  }
-  struct Guard {
-    int32_t* p;
-    int32_t* s;
-    ~Guard() {
-      if (p != s) delete[] p;
-    }
-  } guard{tmp, small};
+  const ValueCopy tmp(values, n);
   int32_t form0 = 0, count = 0, fsub = 0, st = 0;
   int32_t pos = el_findsub(e, code, sub, form0, count, fsub, st);
-  bool hasblk = word_bits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1) != 0;
-  if (pos != 0) {
-    if (p < -1 || p > count || (code > 10 && form0 != (form & 0xFFFF)) || count + n + hs > 0xFFFF) {
-      status = 3;
-      return;
-    }
-    int32_t* b = md_datw(rec, h[EH_ID]);
-    int32_t blen = b[0];
-    int32_t cur = h[EH_ID], out = cur;
-    el_blkaddr(3, e, cur, blen - 2 + n, out, status);
-    if (status != 0) return;
-    h = el_hdrw(e, &rec);
-    h[EH_ID] = out;
-    b = md_datw(rec, out);
-    int32_t at = pos + hs + (p == -1 ? count : p);
-    std::memmove(b + at + n, b + at, 4u * static_cast<uint32_t>(blen - at));
-    if (n > 0) std::memcpy(b + at, tmp, 4u * static_cast<uint32_t>(n));
-    b[pos] = static_cast<int32_t>(static_cast<uint32_t>(b[pos]) + static_cast<uint32_t>(n));
-  } else {
+  if (pos == 0) {
     if (p != -1 && p != 0) {
       status = 3;
       return;
     }
-    int32_t at = 0;
-    int32_t* b = nullptr;
-    if (hasblk && h[EH_ID] >= 1 && h[EH_ID] < rec[MR_DATAEND]) {
-      int32_t cur = h[EH_ID], out = cur;
-      int32_t blen = md_datw(rec, cur)[0];
-      el_blkaddr(3, e, cur, blen - 2 + n + hs, out, status);
-      if (status != 0) return;
-      h = el_hdrw(e, &rec);
-      h[EH_ID] = out;
-      b = md_datw(rec, out);
-      at = blen;
-    } else {
-      int32_t out = 0;
-      el_blkaddr(2, e, 0, n + hs + 2, out, status);
-      if (status != 0) return;
-      h = el_hdrw(e, &rec);
-      b = md_datw(rec, out);
-      b[PB_ID] = h[EH_ID];
-      b[PB_PROPNO] = 0;
-      h[EH_ID] = out;
-      h[EH_TYPE] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_TYPE]), 30, 1, 1));
-      at = PB_FIRST;
-    }
-    b[at] =
-        static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(n + hs));
-    if (hs == 2)
-      b[at + 1] = static_cast<int32_t>((static_cast<uint32_t>(sub) << 16) |
-                                       (static_cast<uint32_t>(form) & 0xFFFFu));
-    if (n > 0) std::memcpy(b + at + hs, tmp, 4u * static_cast<uint32_t>(n));
+    append_sub(e, rec, h, code, sub, form, n, tmp.p, status);
+    return;
   }
+  if (p < -1 || p > count || (code > 10 && form0 != (form & 0xFFFF)) || count + n + hs > 0xFFFF) {
+    status = 3;
+    return;
+  }
+  int32_t* b = md_datw(rec, h[EH_ID]);
+  int32_t blen = b[0];
+  int32_t cur = h[EH_ID], out = cur;
+  el_blkaddr(3, e, cur, blen - 2 + n, out, status);
+  if (status != 0) return;
+  h = el_hdrw(e, &rec);
+  h[EH_ID] = out;
+  b = md_datw(rec, out);
+  int32_t at = pos + hs + (p == -1 ? count : p);
+  std::memmove(b + at + n, b + at, 4u * static_cast<uint32_t>(blen - at));
+  if (n > 0) std::memcpy(b + at, tmp.p, 4u * static_cast<uint32_t>(n));
+  b[pos] = static_cast<int32_t>(static_cast<uint32_t>(b[pos]) + static_cast<uint32_t>(n));
   if (form == 10 || form == 11)
     h[EH_ATTR] = static_cast<int32_t>(word_setbits(static_cast<uint32_t>(h[EH_ATTR]), 12, 1, 1));
   status = 0;
+}
+
+void el_putsubnew(const ELEM_REF& e, const int32_t& code, const int32_t& sub,
+                  const int32_t& form, const int32_t& n, const int32_t* values, int32_t& status) {
+  int32_t* rec = nullptr;
+  int32_t* h = el_hdrw(e, &rec);
+  if (h == nullptr) {
+    status = 1;
+    return;
+  }
+  if (code < 2 || n < 0 || n > 0xFFFF - (code >= 11 ? 2 : 1)) {
+    status = 3;
+    return;
+  }
+  const ValueCopy tmp(values, n);
+  append_sub(e, rec, h, code, sub, form, n, tmp.p, status);
 }
 
 void el_putsubx_e(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
@@ -265,13 +306,16 @@ void el_getviewsub(const int32_t& code, const int32_t& kind, const ELEM_REF& e, 
 
 void el_viewsubs(const ELEM_REF& e, const int32_t& m, int32_t& count, int32_t* codes,
                  int32_t* kinds, int32_t* counts) {
-  std::vector<VSub> v = vsubs(propblk(e));
-  count = static_cast<int32_t>(v.size());
-  for (int32_t i = 0; i < count && i < m; ++i) {
-    codes[i] = v[static_cast<std::size_t>(i)].code;
-    kinds[i] = v[static_cast<std::size_t>(i)].kind;
-    counts[i] = v[static_cast<std::size_t>(i)].count;
-  }
+  count = 0;
+  each_vsub(propblk(e), [&](const VSub& s) {
+    if (count < m) {
+      codes[count] = s.code;
+      kinds[count] = s.kind;
+      counts[count] = s.count;
+    }
+    ++count;
+    return false;
+  });
 }
 
 void el_linkvset(const int32_t& mode, const int32_t& kind, const ELEM_REF& e, const int32_t& n,

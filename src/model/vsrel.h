@@ -8,6 +8,11 @@
 
 void el_putsubx(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
                 const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status);
+// Adds sub-record (code, sub) with the n values at the end of the element's property block
+// (made when there is none), without looking for one of that code first: for a caller that
+// has found none. Status 0, 1 no element, 3 bad code or count, or the block allocation's.
+void el_putsubnew(const ELEM_REF& e, const int32_t& code, const int32_t& sub,
+                  const int32_t& form, const int32_t& n, const int32_t* values, int32_t& status);
 void el_putsubx_e(const ELEM_REF& e, const int32_t& code, const int32_t& sub, const int32_t& form,
                   const int32_t& n, const int32_t* values, const int32_t& p, int32_t& status);
 // block: word 0 of a property block. Returns the 0-based word position of the sub-record.

@@ -541,7 +541,7 @@ class DtOracle : public DtImpTest {
     txt_setreal(a.data(), 3, 0.75f);
     return dtexp_test::make_text(sub, s, x, y, a);
   }
-  void layer(const std::string& name, const std::vector<ELEM_REF>& m) {
+  ELEM_REF layer(const std::string& name, const std::vector<ELEM_REF>& m) {
     ELEM_REF g = make(3012, 0, {0.0});
     char field[72];
     std::memset(field, ' ', sizeof field);
@@ -551,6 +551,7 @@ class DtOracle : public DtImpTest {
     EXPECT_EQ(st, 0);
     el_insrels(g, static_cast<int32_t>(m.size()), 0, m.data(), st);
     EXPECT_EQ(st, 0);
+    return g;
   }
   ELEM_REF dimension(int32_t type, int32_t kind, std::vector<double> desc) {
     desc.resize(DIM_DESCLEN, 0.0);
@@ -1077,6 +1078,50 @@ void DtOracle::run_oracle() {
     if (drawn) {
       EXPECT_EQ(seen.count(&k), 1u) << "prescribed loss not seen: " << k.item << " | " << k.field;
     }
+  }
+}
+
+// The bytes the export writes, as FNV-1a digests recorded from an earlier build: the
+// drawing of every kind with a layer nested in another, and the drawing of views of both
+// kinds, for each host release and both real lengths. A change of the export's walk, its
+// marks or its record writers must leave them as they are.
+TEST_F(DtOracle, TheTransferBytesStayAsTheyWere) {
+  auto fnv = [](const std::vector<uint8_t>& b) {
+    uint64_t d = 14695981039346656037ull;
+    for (const uint8_t c : b) d = (d ^ c) * 1099511628211ull;
+    return d;
+  };
+  // Release, long reals, views of both kinds; the digest and the length.
+  struct Case {
+    int32_t rel;
+    bool lr;
+    int32_t views;
+    uint64_t digest;
+    size_t length;
+  };
+  const Case cases[] = {
+      {2010, false, 0, 0xf47eb5f124c23b2dull, 6096}, {2010, true, 0, 0x0d13af1c7bd77ea4ull, 7108},
+      {2100, false, 0, 0xa60a269007bae893ull, 6096}, {2100, true, 0, 0x102057353454d12aull, 7108},
+      {3300, false, 0, 0x430000e9f13fab80ull, 4428}, {3300, true, 0, 0x02a824b3d3cb821aull, 4892},
+      {2100, false, 2, 0xc4870b683f25ef93ull, 1768}, {3300, true, 2, 0x12eb1f00ae1e5d9aull, 1108},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rel) + (c.lr ? " long" : " short") +
+                 (c.views != 0 ? " views" : ""));
+    views = c.views;
+    host(c.rel, c.lr);
+    build(c.lr);
+    if (c.views == 0) {
+      // A layer within a layer, beside the layers of the drawing.
+      const ELEM_REF l = make(2, 0, {0.0, 1.0, 7.0, 0.0, 9.0}, 1, 2, 3);
+      layer("OUTER", {layer("INNER", {l})});
+    }
+    int32_t st = 0;
+    const std::vector<uint8_t> rec = put(src, st);
+    ASSERT_TRUE(st == 0 || st == 103 || st == 104) << st << report_text();
+    EXPECT_EQ(rec.size(), c.length);
+    EXPECT_EQ(fnv(rec), c.digest) << std::hex << "0x" << fnv(rec) << std::dec << " " << rec.size();
+    clear_report();
   }
 }
 

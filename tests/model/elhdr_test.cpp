@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "support/model_checker.h"
 
@@ -323,4 +324,99 @@ TEST(ElSlot, WholeSlotsBeforeTheEndMarkOnly) {
       }
   }
   EXPECT_FALSE(el_slotok(nullptr, 1));
+}
+
+// Headers of every field pattern the readers and the handled-state writer tell apart: text
+// and other types, width bytes inside and outside 1 to 240, the pattern flag, negative and
+// positive fonts, signed colours and both hold states.
+class ElHdrWords : public ElHdr {
+ protected:
+  struct Words {
+    uint32_t w0, w1, w2;
+  };
+  static std::vector<Words> headers() {
+    std::vector<Words> out;
+    for (const uint32_t type : {2u, 1002u, 3014u})
+      for (const uint32_t wb : {0u, 1u, 17u, 240u, 241u, 255u})
+        for (const uint32_t pat : {0u, 1u})
+          for (const int32_t font : {0, 7, 25, -1, -8191})
+            for (const uint32_t w2 : {0u, 0x00FB1234u, 0xFF05ABCDu})
+              for (const uint32_t hold : {0u, 1u}) {
+                const uint32_t w0 = type | (3u << 16) | (5u << 24) | (hold << 27) | (1u << 31);
+                const uint32_t w1 = wb | (pat << 8) | (1u << 12) |
+                                    ((static_cast<uint32_t>(font) & 0x3FFFu) << 16) | (1u << 30);
+                out.push_back({w0, w1, w2});
+              }
+    return out;
+  }
+  void put(const Words& w) {
+    int32_t* hd = el_hdrw(e);
+    hd[EH_TYPE] = static_cast<int32_t>(w.w0);
+    hd[EH_ATTR] = static_cast<int32_t>(w.w1);
+    hd[EH_COLR] = static_cast<int32_t>(w.w2);
+  }
+};
+
+// The unpacked header holds what the single getters read, field by field.
+TEST_F(ElHdrWords, UnpackGivesTheGettersFields) {
+  for (const Words& w : headers()) {
+    put(w);
+    ELEM_INFO got{};
+    int32_t n = -1;
+    el_unpack(e, got, n);
+    int32_t t = 0, s = 0;
+    el_gettypes(e, t, s);
+    const int32_t want[10] = {t,
+                              s,
+                              el_getdisp(e),
+                              el_fontof(e),
+                              el_getwidth(e),
+                              el_getcolor(e),
+                              static_cast<int32_t>(word_bits(el_hw(e, 2), 8, 8)),
+                              static_cast<int32_t>(word_bits(el_hw(e, 2), 0, 8)),
+                              el_hdrc(e)[EH_OWNER],
+                              0};
+    for (int k = 0; k < 10; ++k)
+      EXPECT_EQ(got.w[k], want[k]) << std::hex << w.w0 << " " << w.w1 << " " << w.w2 << " " << k;
+    int32_t values = -1;
+    el_datcount(2, e, values);
+    EXPECT_EQ(n, values);
+  }
+}
+
+// The handled display state: the header words and the model's mark as the writer that read
+// each field through the getters left them.
+TEST_F(ElHdrWords, DisplayStateAsTheGetterWriterLeftIt) {
+  // The earlier writer: the display state and hold bit, then a negative font's class bits,
+  // and the mark where the width as read differs from the width byte or the pattern flag
+  // is set.
+  auto old_putdisp = [&](int32_t disp, bool& marks) {
+    int32_t* hd = el_hdrw(e);
+    uint32_t w0 = static_cast<uint32_t>(hd[EH_TYPE]);
+    const bool hold = word_bits(w0, 27, 1) != 0;
+    const bool toggle = (disp & 8) != 0;
+    if (toggle) w0 = word_setbits(w0, 27, 1, hold ? 0u : 1u);
+    if (!(hold && !toggle)) w0 = word_setbits(w0, 24, 3, static_cast<uint32_t>(disp & 7));
+    hd[EH_TYPE] = static_cast<int32_t>(w0);
+    if (el_fontof(e) < 0)
+      hd[EH_ATTR] =
+          static_cast<int32_t>(word_setbits(static_cast<uint32_t>(hd[EH_ATTR]), 30, 2, 3u));
+    const uint32_t w1 = static_cast<uint32_t>(hd[EH_ATTR]);
+    marks = !(static_cast<int32_t>(w1 & 255u) == el_getwidth(e) && word_bits(w1, 8, 1) == 0);
+  };
+  for (const Words& w : headers())
+    for (const int32_t disp : {14, 15, 6, 7}) {
+      put(w);
+      bool want_mark = false;
+      old_putdisp(disp, want_mark);
+      const int32_t* hd = el_hdrw(e);
+      const uint32_t want0 = static_cast<uint32_t>(hd[EH_TYPE]),
+                     want1 = static_cast<uint32_t>(hd[EH_ATTR]);
+      put(w);
+      clear();
+      el_putdisp(e, disp);
+      EXPECT_EQ(static_cast<uint32_t>(hd[EH_TYPE]), want0) << std::hex << w.w0 << " " << disp;
+      EXPECT_EQ(static_cast<uint32_t>(hd[EH_ATTR]), want1) << std::hex << w.w1 << " " << disp;
+      EXPECT_EQ(marked(), want_mark) << std::hex << w.w0 << " " << w.w1 << " " << disp;
+    }
 }

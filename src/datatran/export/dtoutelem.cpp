@@ -133,11 +133,49 @@ constexpr bool ordered() {
 }
 static_assert(ordered(), "the dispatch table stands in order of its types");
 
-// The rows stand in order of their types: the first row whose range ends at or after the
-// type is found by halving, then the type's rows are read in order.
+// The first row of every type below kDirect (kNoRow: none), so that the common types need
+// no search.
+constexpr int32_t kDirect = 4506;
+constexpr uint8_t kNoRow = 0xFF;
+static_assert(std::size(kRows) < kNoRow, "a row index fits a byte");
+struct FirstRows {
+  uint8_t at[kDirect];
+};
+constexpr FirstRows first_rows() {
+  FirstRows f{};
+  for (int32_t t = 0; t < kDirect; ++t) f.at[t] = kNoRow;
+  for (size_t i = std::size(kRows); i-- > 0;)
+    for (int32_t t = kRows[i].type; t <= kRows[i].last && t < kDirect; ++t)
+      f.at[t] = static_cast<uint8_t>(i);
+  return f;
+}
+constexpr FirstRows kFirstRows = first_rows();
+
+// The table gives what the halving search gives: the first row whose range ends at or after
+// the type, when that row's range holds it.
+constexpr bool first_rows_agree() {
+  for (int32_t t = 0; t < kDirect; ++t) {
+    size_t i = 0;
+    while (i < std::size(kRows) && kRows[i].last < t) ++i;
+    const bool holds = i < std::size(kRows) && kRows[i].type <= t;
+    if (kFirstRows.at[t] != (holds ? i : kNoRow)) return false;
+  }
+  return true;
+}
+static_assert(first_rows_agree(), "the type table agrees with the search of the rows");
+
+// The rows stand in order of their types: the first row whose range holds the type (from the
+// table below kDirect, else found by halving), then the type's rows are read in order.
 const Row* find_row(int32_t type, int32_t sub) {
-  const Row* r = std::lower_bound(std::begin(kRows), std::end(kRows), type,
-                                  [](const Row& row, int32_t t) { return row.last < t; });
+  const Row* r = nullptr;
+  if (type >= 0 && type < kDirect) {
+    const uint8_t i = kFirstRows.at[type];
+    if (i == kNoRow) return nullptr;
+    r = &kRows[i];
+  } else {
+    r = std::lower_bound(std::begin(kRows), std::end(kRows), type,
+                         [](const Row& row, int32_t t) { return row.last < t; });
+  }
   for (; r != std::end(kRows) && r->type <= type; ++r)
     if (type <= r->last && (r->sub == kAny || r->sub == sub)) return r;
   return nullptr;

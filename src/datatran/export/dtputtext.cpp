@@ -29,18 +29,28 @@ struct HostBytes {
   }
 };
 
-// The host bytes of one 16-bit unit in code set cset; false when the set lacks it (or its
-// converter cannot be opened).
-bool convert(int32_t cset, TEXT16 unit, HostBytes& bytes) {
+// The host bytes of one 16-bit unit in code set cset, added to bytes unless it is null (a
+// test only); false when the set lacks it (or its converter cannot be opened).
+bool convert(int32_t cset, TEXT16 unit, HostBytes* bytes) {
   if (cset == 0) return false;
   uint8_t res[CV_MAXBYTES + 2];
   int32_t left = 2, len = 0, st = 0;
   cs_ucs2natn(4, cset, &unit, left, res, len, st);
   if (st == 3 || left != 0 || len < 1 || len > CV_MAXBYTES) return false;
-  bytes.add(res, len);
-  bytes.close();
+  if (bytes != nullptr) {
+    bytes->add(res, len);
+    bytes->close();
+  }
   return true;
 }
+
+// The working lists of one call, kept from call to call so that their room is made once.
+struct Work {
+  std::vector<TEXT16> src, units, wide;
+  HostBytes bytes;
+  std::vector<std::size_t> lacking;
+};
+Work work;
 
 void list_code(TEXT16 unit) {
   char code[8];
@@ -68,18 +78,19 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
   int32_t nb = std::clamp(nbytes, 0, mode == 1 ? 2 * DT_PUTUNITS : CV_MAXBYTES);
   const int32_t w = (nb + 3) / 4;
   for (int32_t k = 0; k < std::min(w, cap); ++k) std::memset(out + k, 0x40, 4);
-  std::vector<TEXT16> units;
+  std::vector<TEXT16>& units = work.units;
+  units.clear();
   static char native[CV_MAXBYTES + 2];
   bool replaced = false;  // a character the native set lacks was replaced by its default
   if (mode == 1 && upper == 1) {
     // 16-bit text to native, so that it is put into upper case as native text; a character
     // the native set lacks becomes the set's default character and is listed.
-    std::vector<TEXT16> src;
+    std::vector<TEXT16>& src = work.src;
+    src.clear();
     const auto* t = static_cast<const TEXT16*>(text);
     for (int32_t k = 0; k < std::min(nb / 2, CV_MAXBYTES / 2) && !t[k].is_end(); ++k) {
       src.push_back(t[k]);
-      HostBytes probe;
-      if (langwords.native != 0 && !convert(langwords.native, t[k], probe)) {
+      if (langwords.native != 0 && !convert(langwords.native, t[k], nullptr)) {
         list_code(t[k]);
         replaced = true;
       }
@@ -109,7 +120,8 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
       lc2uc(native, &l, up);
       std::memcpy(native, up, static_cast<std::size_t>(len));
     }
-    std::vector<TEXT16> u(static_cast<std::size_t>(len) + 1, TX_END);
+    std::vector<TEXT16>& u = work.wide;
+    u.assign(static_cast<std::size_t>(len) + 1, TX_END);
     int32_t st = 0;
     cs_nat2ucsn(2, 0, native, u.data(), len, st);
     if (st != 0) {
@@ -122,19 +134,20 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
   }
   const int32_t sbcs = DTCOM.hcset != 0 ? DTCOM.hcset : kHostSbcs;
   const int32_t dbcs = DTCOM.hcset2;
-  HostBytes bytes;
-  std::vector<std::size_t> lacking;  // the characters the single-byte set lacks
+  HostBytes& bytes = work.bytes;
+  bytes.clear();
+  std::vector<std::size_t>& lacking = work.lacking;  // the characters the single-byte set lacks
+  lacking.clear();
   for (std::size_t k = 0; k < units.size(); ++k)
-    if (!convert(sbcs, units[k], bytes)) {
+    if (!convert(sbcs, units[k], &bytes)) {
       lacking.push_back(k);
       bytes.add({0x40});  // its place, filled below
       bytes.close();
     }
   bool dbform = false;
   if (!lacking.empty() && mode == 1) {
-    HostBytes probe;
     for (std::size_t k : lacking)
-      if (convert(dbcs, units[k], probe)) {
+      if (convert(dbcs, units[k], nullptr)) {
         dbform = true;
         break;
       }
@@ -151,7 +164,7 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
     bytes.add({0x39, 0x00});
     bytes.close();
     for (const TEXT16 u : units) {
-      if (convert(dbcs, u, bytes)) continue;
+      if (convert(dbcs, u, &bytes)) continue;
       status = -3;
       list_code(u);
       bytes.add({0x40, 0x40});

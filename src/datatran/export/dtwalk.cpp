@@ -91,7 +91,9 @@ int32_t element_loop(bool vstest) {
       el_relfind(cur, rel);
       int32_t rt = 0, rs = 0;
       if (rel.off != 0) el_gettypes(rel, rt, rs);
-      if ((rel.off == 0 || (rt == 3014 && rs == 2)) && !set_plane(cur)) dt_outelem(cur, st);
+      if ((rel.off == 0 || (rt == 3014 && rs == 2)) &&
+          !(el_gettype(cur) == 16000 && set_plane(cur)))
+        dt_outelem(cur, st);
     }
     status = outcome(st);
     if (status == DTREC.stop) break;
