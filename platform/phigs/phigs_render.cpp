@@ -1387,6 +1387,29 @@ bool npc_to_pixel(const Workstation& w, double nx, double ny, double& px, double
   return true;
 }
 
+namespace {
+
+// Whether a view drawn after the one at it (higher priority) fills its background over the
+// whole pixel rectangle (x0, y0)-(x1, y1): what a view clipped to that rectangle draws there
+// is painted over and never shows.
+bool covered_above(const Workstation& w, std::vector<int32_t>::const_reverse_iterator it,
+                   double x0, double y0, double x1, double y1) {
+  const double rx0 = std::round(x0), ry0 = std::round(y0), rx1 = std::round(x1),
+               ry1 = std::round(y1);
+  for (auto up = std::next(it); up != w.out_prio.rend(); ++up) {
+    const View& u = w.views[*up];
+    if (!u.active || u.bgflag != 1) continue;
+    double ux0, uy0, ux1, uy1;
+    if (!view_rect(w, *up, ux0, uy0, ux1, uy1)) continue;
+    if (std::round(ux0) <= rx0 && std::round(uy0) <= ry0 && std::round(ux1) >= rx1 &&
+        std::round(uy1) >= ry1)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void render(Workstation& w) {
   cairo_t* cr = cairo_create(w.image);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -1405,6 +1428,7 @@ void render(Workstation& w) {
     if (!vw.active) continue;
     double x0, y0, x1, y1;
     bool has_rect = view_rect(w, v, x0, y0, x1, y1);
+    const bool hidden = covered_above(w, it, x0, y0, x1, y1);
     cairo_save(cr);
     ws_clip(w, cr);
     if (has_rect && vw.bgflag == 1) {
@@ -1420,7 +1444,7 @@ void render(Workstation& w) {
       cairo_clip(cr);
     }
     sink.invalidate();
-    if (!w.posted[v].empty()) {
+    if (!w.posted[v].empty() && !(vw.xyclip == 1 && has_rect && hidden)) {
       Traverser t(w, sink);
       t.view(v);
     }

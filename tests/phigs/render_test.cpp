@@ -118,6 +118,39 @@ TEST_F(RenderTest, ClippingOnAndOffBackgroundAndBorder) {
   }
 }
 
+// A view under another whose background covers it: what the lower view draws shows only
+// where it is not painted over (outside the upper rectangle, or beyond its own rectangle
+// when it does not clip).
+TEST_F(RenderTest, ViewUnderAFilledViewShowsOnlyWhereUncovered) {
+  struct Case {
+    int32_t clip;   // the lower view's clipping
+    int32_t fill;   // the upper view's background
+    float upper_x;  // the upper view's right edge in NPC (left edge 0)
+  };
+  const Case cases[] = {{1, 1, 0.5f}, {1, 1, 1.0f}, {1, 1, 0.25f}, {0, 1, 0.5f},
+                        {0, 1, 1.0f}, {1, 0, 1.0f}, {0, 0, 0.5f}};
+  int32_t blue = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.clip << " " << c.fill << " " << c.upper_x);
+    start(64, 48);
+    // View 1 lies above view 2. View 2 covers pixels x 0..32; its line crosses the screen.
+    const float upper_px = 64 * c.upper_x;
+    view(1, 0, upper_px, 0, 48, 0, c.upper_x, 0, 0.75f, 1, c.fill, blue);
+    view(2, 0, 32, 0, 48, 0, 0.5f, 0, 0.75f, c.clip, 0, 0);
+    open(2);
+    line({0, 64}, {20.5f, 20.5f});
+    close();
+    post(2, 2);
+    for (int x = 0; x < 64; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      int32_t want = kBlack;
+      if (c.clip == 0 || px < 32) want = kWhite;
+      if (c.fill == 1 && px < upper_px) want = kBlue;
+      EXPECT_EQ(at(px, 20.5f), want) << "x " << x;
+    }
+  }
+}
+
 TEST_F(RenderTest, HardcopyFlagsDrawNoBackgroundOrBorder) {
   view(1, 0, 64, 0, 48, 0, 1, 0, 0.75f);
   int32_t ws = kWs, v = 1, a = 0, b = 1, c = 1, four = 4, red = 2, blue = 4, flag, col, bf, bc, err;
