@@ -443,8 +443,7 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
       } else {
         double m[2] = {0.0, 1.0};
         if (live[DIMP_LINE] && (kind == DIMK_ANGLE || kind == DIMK_CURVE)) {
-          double a[5];
-          el_getpts(p1, 5, 0, a);
+          const double* a = r.line;
           const double mid = 0.5 * (a[3] + a[4]);
           m[0] = std::cos(mid), m[1] = std::sin(mid);
         } else if (live[DIMP_LINE] && kind == DIMK_SPLINE) {
@@ -452,7 +451,7 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
           dim_curvept(p1, q, tg, st);
           if (st == 0) m[0] = tg[0], m[1] = tg[1];
         } else if (live[DIMP_LINE]) {
-          const LINE2N l1 = line_of(p1);
+          const LINE2N l1 = r.line_form();
           m[0] = l1.a, m[1] = l1.b;
         }
         const double n7[2] = {l7.a, l7.b};
@@ -491,7 +490,7 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
     c.radline = radial_line ? 1 : 0;
   }
   if (live[DIMP_LINE]) {
-    const LINE2N l1 = line_of(p1);
+    const LINE2N l1 = r.line_form();
     c.dir[0] = l1.a, c.dir[1] = l1.b;
   }
 
@@ -507,7 +506,7 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
       el_getpts(ELEM_REF{view[0], view[1]}, 2, 0, o);
     }
     if (!live[DIMP_WIT1] || !live[DIMP_LINE]) return;
-    const LINE2N l1 = line_of(p1), l4 = line_of(p4);
+    const LINE2N l1 = r.line_form(), l4 = line_of(p4);
     double s4[2], e1[2];
     point_at(l4, l4.t1, s4);
     point_at(l1, l1.t2, e1);
@@ -524,7 +523,7 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
       const double lo = std::fmin(l7.t1, l7.t2), hi = std::fmax(l7.t1, l7.t2);
       if (s > lo && s < hi) c.radrev = 1;
     } else if (live[DIMP_LINE]) {
-      const LINE2N l1 = line_of(p1);
+      const LINE2N l1 = r.line_form();
       const float s = static_cast<float>(l1.b * centre[0] - l1.a * centre[1]);
       if (std::fabs(s - static_cast<float>(l1.t1)) > 0.0001f) c.radrev = 1;
       if (el_findsub(d, DIMSR_TERM, 0, form, count, fsub, st) != 0 && st == 0) c.radrev = 0;

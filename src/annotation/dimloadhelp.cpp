@@ -86,15 +86,16 @@ void witness_ends(const ELEM_REF& dim, WitnessEnds& w2, WitnessEnds& w3) {
   }
 }
 
-// The overshoot of the witness pieces w past the dimension line; ref is the point of an
-// arc dimension line the witness is measured from.
-bool witness_gap(const WitnessEnds& w, const ELEM_REF& line, const double* ref, double& gap) {
+// The overshoot of the witness pieces w past the dimension line l (a line when straight);
+// ref is the point of an arc dimension line the witness is measured from.
+bool witness_gap(const WitnessEnds& w, bool straight, const LINE2N& l, const double* ref,
+                 double& gap) {
   if (!w.any) return false;
   double p[2];
   point_at(w.last, w.smax, p);
-  if (el_gettype(line) == 2) {
+  if (straight) {
     double f[2];
-    vec_ptonln2(p, line_of(line), f);
+    vec_ptonln2(p, l, f);
     gap = w.smax - param(w.last, f);
   } else {
     gap = w.smax - param(w.last, ref);
@@ -159,6 +160,7 @@ void dim_readparts(const ELEM_REF& dim, DIM_READ& r) {
   int32_t st = 0;
   el_dimparts(dim, r.parts, st);
   for (int k = 0; k < DIMP_COUNT; ++k) r.live[k] = present(r.parts[k]);
+  if (r.live[DIMP_LINE]) el_getpts(r.parts[DIMP_LINE], 5, 0, r.line);
   r.has_origin = false;
 }
 
@@ -218,19 +220,23 @@ void dim_extgaps(const DIM_READ& r, double& gap1, double& gap2, int32_t& status)
     status = 2;
     return;
   }
+  // A straight dimension line gives the feet of the witness ends; an arc its start and end
+  // points, the end of part 2 for the gapped types.
+  const bool straight = el_gettype(line) == 2;
+  const LINE2N l = r.line_form();
   double sp[3] = {}, ep[3] = {}, st3[3] = {}, et[3] = {};
   int32_t gst = 0;
-  el_geom(line, sp, ep, st3, et, gst);
+  if (!straight) el_geom(line, sp, ep, st3, et, gst);
   WitnessEnds w2, w3;
   witness_ends(r.dim, w2, w3);
   double g = 0.0;
-  if (witness_gap(w2, line, sp, g)) gap1 = g;
+  if (witness_gap(w2, straight, l, sp, g)) gap1 = g;
   if (r.live[DIMP_WIT2]) {
     const bool gapped =
         type == 3016 || type == 3022 || (type == 3021 && (kind == 8 || kind == 11 || kind == 12));
-    // The end point of the line itself was read with its start.
-    if (gapped && r.live[DIMP_END1]) el_geom(r.parts[DIMP_END1], sp, ep, st3, et, gst);
-    if (witness_gap(w3, line, ep, g)) gap2 = g;
+    if (!straight && gapped && r.live[DIMP_END1])
+      el_geom(r.parts[DIMP_END1], sp, ep, st3, et, gst);
+    if (witness_gap(w3, straight, l, ep, g)) gap2 = g;
   }
   status = 0;
 }
@@ -245,7 +251,7 @@ void dim_textdist(const DIM_READ& r, double& dist) {
   dist = 0.0;
   if (!r.live[DIMP_LINE] || !r.has_origin) return;
   const double* o = r.origin;
-  const LINE2N l = line_of(r.parts[DIMP_LINE]);
+  const LINE2N l = r.line_form();
   dist = l.a * o[0] + l.b * o[1] - l.c;
 }
 
@@ -314,7 +320,7 @@ void dim_textparm(const DIM_READ& r, int32_t& outside, double& frac, int32_t& wi
           status = 1;
           return;
         }
-        L = line_of(line);
+        L = r.line_form();
       }
       vec_xlincir2(L, circle, T, Q, st);
       ok = st == 0;
@@ -334,7 +340,7 @@ void dim_textparm(const DIM_READ& r, int32_t& outside, double& frac, int32_t& wi
       status = 1;
       return;
     }
-    LINE2N L = line_of(line);
+    LINE2N L = r.line_form();
     if (r.live[DIMP_LEADER1]) L.c = L.a * T[0] + L.b * T[1];
     double s1 = 0.0, s2 = 0.0;
     const bool c1 = cross_param(L, parts[DIMP_WIT1], s1);
@@ -354,7 +360,7 @@ void dim_textparm(const DIM_READ& r, int32_t& outside, double& frac, int32_t& wi
       status = 1;
       return;
     }
-    const LINE2N L = line_of(line);
+    const LINE2N L = r.line_form();
     double sX = 0.0;
     cross_param(L, parts[DIMP_WIT1], sX);
     outside = 1;

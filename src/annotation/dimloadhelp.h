@@ -8,21 +8,26 @@
 #include <span>
 
 #include "annotation/dimelem.h"
+#include "base/vec2.h"
 #include "model/mdtab.h"
 #include "ui/text16.h"
 
 // A dimension as its loading reads it once for all its steps: its type and subtype, its
-// parts (el_dimparts), which of them name live elements, and the origin of its value
-// text when that could be read.
+// parts (el_dimparts), which of them name live elements, the five values of a live
+// dimension line, and the origin of its value text when that could be read.
 struct DIM_READ {
   ELEM_REF dim{0, 0};
   int32_t type = 0, kind = 0;
   ELEM_REF parts[DIMP_COUNT];
   bool live[DIMP_COUNT] = {};
+  double line[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
   bool has_origin = false;
   double origin[2] = {0.0, 0.0};
+  // The dimension line's values as a line in normal form.
+  LINE2N line_form() const { return LINE2N{line[0], line[1], line[2], line[3], line[4]}; }
 };
-// Fills r from dim: type, subtype, parts and their liveness; the origin is left unread.
+// Fills r from dim: type, subtype, parts and their liveness, the dimension line's values;
+// the origin is left unread.
 void dim_readparts(const ELEM_REF& dim, DIM_READ& r);
 
 // The value text's units before the first value mark (prefix), between the second and
