@@ -159,7 +159,8 @@ void dim_readparts(const ELEM_REF& dim, DIM_READ& r) {
   el_gettypes(dim, r.type, r.kind);
   int32_t st = 0;
   el_dimparts(dim, r.parts, st);
-  for (int k = 0; k < DIMP_COUNT; ++k) r.live[k] = present(r.parts[k]);
+  // The sorting takes only members that name live elements of the dimension's model.
+  for (int k = 0; k < DIMP_COUNT; ++k) r.live[k] = r.parts[k].off != 0;
   if (r.live[DIMP_LINE]) el_getpts(r.parts[DIMP_LINE], 5, 0, r.line);
   r.has_origin = false;
 }
