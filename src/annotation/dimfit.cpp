@@ -245,9 +245,8 @@ void dim_update(const int32_t& mode, const ELEM_REF& d, int32_t& status) {
   f.view = el_getlink(d);
   el_gettypes(d, f.type, f.kind);
   int32_t st = 0;
+  // The sorting takes only members that name live elements: a stale slot is no part.
   el_dimparts(d, f.parts, st);
-  for (ELEM_REF& r : f.parts)
-    if (r.off != 0 && !present(r)) r.off = 0;  // a stale slot counts as absent
 
   ELEM_REF text = f.parts[DIMP_TEXT];
   if (text.off == 0) {  // no box without a value text: nothing to fit

@@ -506,7 +506,7 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
       el_getpts(ELEM_REF{view[0], view[1]}, 2, 0, o);
     }
     if (!live[DIMP_WIT1] || !live[DIMP_LINE]) return;
-    const LINE2N l1 = r.line_form(), l4 = line_of(p4);
+    const LINE2N l1 = r.line_form(), l4 = r.wit_form(0);
     double s4[2], e1[2];
     point_at(l4, l4.t1, s4);
     point_at(l1, l1.t2, e1);

@@ -71,7 +71,8 @@ struct WitnessEnds {
   double smax = -100000.0;
   LINE2N last{};
 };
-void witness_ends(const ELEM_REF& dim, WitnessEnds& w2, WitnessEnds& w3) {
+void witness_ends(const DIM_READ& r, WitnessEnds& w2, WitnessEnds& w3) {
+  const ELEM_REF& dim = r.dim;
   const DIM_MEMBERS m = dim_members(dim);
   for (int32_t i = 0; i < m.count; ++i) {
     const ELEM_REF e{dim.hdl, m.slot[i]};
@@ -80,7 +81,10 @@ void witness_ends(const ELEM_REF& dim, WitnessEnds& w2, WitnessEnds& w3) {
     el_gettypes(e, t, s);
     if (t != 2 || (s != 2 && s != 3)) continue;
     WitnessEnds& w = s == 2 ? w2 : w3;
-    w.last = line_of(e);
+    // The witness parts were read with the parts.
+    w.last = e.off == r.parts[DIMP_WIT1].off   ? r.wit_form(0)
+             : e.off == r.parts[DIMP_WIT2].off ? r.wit_form(1)
+                                               : line_of(e);
     if (w.last.t2 > w.smax) w.smax = w.last.t2;
     w.any = true;
   }
@@ -104,10 +108,10 @@ bool witness_gap(const WitnessEnds& w, bool straight, const LINE2N& l, const dou
 }
 
 // The parameters of witness line w's crossing with the line (a, b, c) of l.
-bool cross_param(const LINE2N& l, const ELEM_REF& w, double& s) {
+bool cross_param(const LINE2N& l, const LINE2N& w, double& s) {
   double x[2];
   int32_t st = 0;
-  vec_xline2(l, line_of(w), x, st);
+  vec_xline2(l, w, x, st);
   if (st != 0) return false;
   s = param(l, x);
   return true;
@@ -162,6 +166,8 @@ void dim_readparts(const ELEM_REF& dim, DIM_READ& r) {
   // The sorting takes only members that name live elements of the dimension's model.
   for (int k = 0; k < DIMP_COUNT; ++k) r.live[k] = r.parts[k].off != 0;
   if (r.live[DIMP_LINE]) el_getpts(r.parts[DIMP_LINE], 5, 0, r.line);
+  if (r.live[DIMP_WIT1]) el_getpts(r.parts[DIMP_WIT1], 5, 0, r.wit[0]);
+  if (r.live[DIMP_WIT2]) el_getpts(r.parts[DIMP_WIT2], 5, 0, r.wit[1]);
   r.has_origin = false;
 }
 
@@ -229,7 +235,7 @@ void dim_extgaps(const DIM_READ& r, double& gap1, double& gap2, int32_t& status)
   int32_t gst = 0;
   if (!straight) el_geom(line, sp, ep, st3, et, gst);
   WitnessEnds w2, w3;
-  witness_ends(r.dim, w2, w3);
+  witness_ends(r, w2, w3);
   double g = 0.0;
   if (witness_gap(w2, straight, l, sp, g)) gap1 = g;
   if (r.live[DIMP_WIT2]) {
@@ -344,8 +350,8 @@ void dim_textparm(const DIM_READ& r, int32_t& outside, double& frac, int32_t& wi
     LINE2N L = r.line_form();
     if (r.live[DIMP_LEADER1]) L.c = L.a * T[0] + L.b * T[1];
     double s1 = 0.0, s2 = 0.0;
-    const bool c1 = cross_param(L, parts[DIMP_WIT1], s1);
-    const bool c2 = r.live[DIMP_WIT2] && cross_param(L, parts[DIMP_WIT2], s2);
+    const bool c1 = cross_param(L, r.wit_form(0), s1);
+    const bool c2 = r.live[DIMP_WIT2] && cross_param(L, r.wit_form(1), s2);
     const double sT = param(L, T);
     if (c1 && c2 && s2 - s1 >= 0.000001) {
       if (sT > s2) {
@@ -363,7 +369,7 @@ void dim_textparm(const DIM_READ& r, int32_t& outside, double& frac, int32_t& wi
     }
     const LINE2N L = r.line_form();
     double sX = 0.0;
-    cross_param(L, parts[DIMP_WIT1], sX);
+    cross_param(L, r.wit_form(0), sX);
     outside = 1;
     frac = param(L, T) - sX;
   } else if (kind == DIMK_ANGLE || kind == DIMK_CURVE) {

@@ -14,20 +14,27 @@
 
 // A dimension as its loading reads it once for all its steps: its type and subtype, its
 // parts (el_dimparts), which of them name live elements, the five values of a live
-// dimension line, and the origin of its value text when that could be read.
+// dimension line and of the live witness lines 1 and 2, and the origin of its value text
+// when that could be read.
 struct DIM_READ {
   ELEM_REF dim{0, 0};
   int32_t type = 0, kind = 0;
   ELEM_REF parts[DIMP_COUNT];
   bool live[DIMP_COUNT] = {};
   double line[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  double wit[2][5] = {};
   bool has_origin = false;
   double origin[2] = {0.0, 0.0};
   // The dimension line's values as a line in normal form.
   LINE2N line_form() const { return LINE2N{line[0], line[1], line[2], line[3], line[4]}; }
+  // Witness line 1 (i = 0) or 2 (i = 1) as a line in normal form.
+  LINE2N wit_form(int i) const {
+    const double* v = wit[i];
+    return LINE2N{v[0], v[1], v[2], v[3], v[4]};
+  }
 };
-// Fills r from dim: type, subtype, parts and their liveness, the dimension line's values;
-// the origin is left unread.
+// Fills r from dim: type, subtype, parts and their liveness, the values of the dimension
+// line and the witness lines; the origin is left unread.
 void dim_readparts(const ELEM_REF& dim, DIM_READ& r);
 
 // The value text's units before the first value mark (prefix), between the second and
