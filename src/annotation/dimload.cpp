@@ -1,8 +1,8 @@
 #include "annotation/dimload.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <span>
 #include <vector>
 

@@ -181,8 +181,7 @@ void read_with_origin(const ELEM_REF& dim, DIM_READ& r) {
 
 }  // namespace
 
-void dim_splitunits(std::span<const TEXT16> text, TEXT16* prefix, TEXT16* middle,
-                    TEXT16* suffix) {
+void dim_splitunits(std::span<const TEXT16> text, TEXT16* prefix, TEXT16* middle, TEXT16* suffix) {
   prefix[0] = middle[0] = suffix[0] = TX_END;
   const TEXT16 mark = TXTCODES.second[TXC_DROP];
   std::size_t marks[5] = {}, n = 0, end = 0;
@@ -241,8 +240,7 @@ void dim_extgaps(const DIM_READ& r, double& gap1, double& gap2, int32_t& status)
   if (r.live[DIMP_WIT2]) {
     const bool gapped =
         type == 3016 || type == 3022 || (type == 3021 && (kind == 8 || kind == 11 || kind == 12));
-    if (!straight && gapped && r.live[DIMP_END1])
-      el_geom(r.parts[DIMP_END1], sp, ep, st3, et, gst);
+    if (!straight && gapped && r.live[DIMP_END1]) el_geom(r.parts[DIMP_END1], sp, ep, st3, et, gst);
     if (witness_gap(w3, straight, l, ep, g)) gap2 = g;
   }
   status = 0;

@@ -44,8 +44,7 @@ void dim_readparts(const ELEM_REF& dim, DIM_READ& r);
 void dim_splittext(const ELEM_REF& dim, TEXT16* prefix, TEXT16* middle, TEXT16* suffix,
                    int32_t& status);
 // The same split of a value text already read (its units up to its end unit).
-void dim_splitunits(std::span<const TEXT16> text, TEXT16* prefix, TEXT16* middle,
-                    TEXT16* suffix);
+void dim_splitunits(std::span<const TEXT16> text, TEXT16* prefix, TEXT16* middle, TEXT16* suffix);
 // How far witness lines 1 and 2 run past the dimension line (may be negative); kind 8
 // scales the given values by the units per inch. Status 0; 2 a part needed is missing.
 void dim_extgaps(const ELEM_REF& dim, double& gap1, double& gap2, int32_t& status);

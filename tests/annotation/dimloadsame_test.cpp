@@ -71,13 +71,84 @@ std::vector<double> desc_of(Shape s) {
 struct Case {
   int32_t type, kind;
   Shape shape;
-  int32_t tol;       // tolerance mode of the primary value (0 none, 1 upper and lower, 4 +-)
-  bool second;       // a secondary value with a plus-minus tolerance
-  double dx, dy;     // the value text moved by this much before loading (not fitted)
-  bool leader;       // a leader built to the text first
-  const char* load;  // digest of DIMCA after the first loading
-  const char* fit;   // digest of the model's words after dim_update(0)
-  const char* again; // digest of DIMCA loaded from the fitted dimension
+  int32_t tol;        // tolerance mode of the primary value (0 none, 1 upper and lower, 4 +-)
+  bool second;        // a secondary value with a plus-minus tolerance
+  double dx, dy;      // the value text moved by this much before loading (not fitted)
+  bool leader;        // a leader built to the text first
+  const char* load;   // digest of DIMCA after the first loading
+  const char* fit;    // digest of the model's words after dim_update(0)
+  const char* again;  // digest of DIMCA loaded from the fitted dimension
+  // The same three in a model turned by 30 degrees.
+  const char* rload;
+  const char* rfit;
+  const char* ragain;
+};
+
+const Case kCases[] = {
+    {3015, 1, LIN, 0, false, 0, 0, false, "0 5360c65b88b6ceab", "0 64a87c671f5ec65a",
+     "0 5360c65b88b6ceab", "0 69c170acf973bf62", "0 8d8c8fc1ac68a1b1", "0 69c170acf973bf62"},
+    {3016, 1, LIN, 0, false, 0, 0, false, "0 f7086714a68c3d8c", "0 a52231c22fba78be",
+     "0 f7086714a68c3d8c", "0 ca5b4a89e156a48d", "0 cbdbb497bd4d6717", "0 ca5b4a89e156a48d"},
+    {3020, 3, LIN, 0, false, 0, 0, false, "0 9089eb37c4f1459e", "0 c34623715b97227c",
+     "0 9089eb37c4f1459e", "0 485aba96ba99ba0f", "0 232391bab9e118f6", "0 485aba96ba99ba0f"},
+    {3021, 3, LIN, 0, false, 0, 0, false, "0 4831414de3029283", "0 fcafca6378e6c5b8",
+     "0 4831414de3029283", "0 f84b8976941d902a", "0 bd453f6ea1f1c6a3", "0 f84b8976941d902a"},
+    {3022, 1, LIN, 0, false, 0, 0, false, "0 79b0afcae1591ebe", "0 d15d0680e0b15511",
+     "0 79b0afcae1591ebe", "0 2c31d2cb986f042f", "0 6554dbf25164aca3", "0 2c31d2cb986f042f"},
+    {3016, 3, LIN, 1, false, 0, 0, false, "0 0e526a408a6791c4", "0 537b286a9f71c672",
+     "0 0e526a408a6791c4", "0 50f1c540b8ee7b25", "0 c8480940d7bafe16", "0 50f1c540b8ee7b25"},
+    {3015, 3, LIN, 4, true, 0, 0, false, "0 c1e4d776f690ed0e", "0 09bee42b0f7ac4a6",
+     "0 c1e4d776f690ed0e", "0 c97806b4c423ffbf", "0 2f8995b4f6ef5ed9", "0 c97806b4c423ffbf"},
+    {3022, 3, LIN, 4, false, 0, 0, false, "0 8692a2cf776efe37", "0 804b28e2f4a7ef20",
+     "0 8692a2cf776efe37", "0 ce88e42d9c62b3de", "0 f1dfc93736c23bf5", "0 ce88e42d9c62b3de"},
+    {3021, 1, LIN, 1, true, 0, 0, false, "0 4f80f4bf363beb05", "0 c07702e7267c5236",
+     "0 4f80f4bf363beb05", "0 17327506a5241acc", "0 bda49bd828fd12f3", "0 17327506a5241acc"},
+    {3016, 3, LIN, 0, false, 7, 0.5, false, "0 5929501d7f208dee", "0 dc099e64826623b3",
+     "0 5929501d7f208dee", "0 aa75470594e55c7f", "0 970f48efde96e1e8", "0 aa75470594e55c7f"},
+    {3016, 3, LIN, 0, false, -8, 0, false, "0 b5588bbfc509f2ca", "0 61fdf5e7942b3e5f",
+     "0 b5588bbfc509f2ca", "0 b7b3e8c26ec07ebb", "0 f4b2d0588a43c085", "0 b7b3e8c26ec07ebb"},
+    {3015, 3, LIN, 1, false, 9, 0, false, "0 11c5795624d478e2", "0 e26c386c186ddaab",
+     "0 11c5795624d478e2", "0 96f59b92e9380daf", "0 8ec8cc085ea2848f", "0 96f59b92e9380daf"},
+    {3022, 1, LIN, 0, false, -3, 1, false, "0 63f113eeb5472723", "0 8cbef493dc6b031a",
+     "0 63f113eeb5472723", "0 b16d217827a7ff1a", "0 eab2624fa128d957", "0 b16d217827a7ff1a"},
+    {3016, 3, LIN, 0, false, 0, 0, true, "0 65601040e2b6855b", "0 ae73712bd33a853d",
+     "0 65601040e2b6855b", "0 71cbbd482e71ef81", "0 eeafa28554fca2e7", "0 71cbbd482e71ef81"},
+    {3015, 1, LIN, 0, false, 0, 0, true, "0 11cef29d9cd9eb93", "0 640ebe8c4353a578",
+     "0 11cef29d9cd9eb93", "0 3c489821509e5d82", "0 bc4b307342e57825", "0 3c489821509e5d82"},
+    {3022, 3, LIN, 4, false, 0, 0, true, "0 08041da59909531b", "0 bbcbc76be8de0bdb",
+     "0 08041da59909531b", "0 9442a83cc55112c7", "0 b98ce4569e55c6e7", "0 9442a83cc55112c7"},
+    {3015, 4, LIN, 0, false, 0, 0, false, "0 d6474f258b4cbd1f", "0 35c8cf76ae726e12",
+     "0 d6474f258b4cbd1f", "0 38eb836f5c874713", "0 52e89df764c4ad21", "0 38eb836f5c874713"},
+    {3016, 5, LIN, 0, false, 2, 0, false, "0 b91287a16dce1cdc", "0 a939ab9613b23f1c",
+     "0 40fc192f7e50f254", "0 1c846e42ae0a448a", "0 e689c8419da36cd6", "0 0309229b2c67da34"},
+    {3021, 4, LIN, 0, false, 0, 0, false, "0 57ee78af8c4d7ce4", "0 79e66088a8337e21",
+     "0 57ee78af8c4d7ce4", "0 e83307f4c6a653f0", "0 b3e4ee28b93656a4", "0 e83307f4c6a653f0"},
+    {3015, 8, ANG, 0, false, 0, 0, false, "0 bd631f36ea6a1570", "0 2f7df746cdd12646",
+     "0 bd631f36ea6a1570", "0 1653fbf0ddce8004", "0 2c90db80538c54d4", "0 1653fbf0ddce8004"},
+    {3016, 8, ANG, 1, false, 0, 0, false, "0 768217f62afbb6d6", "0 16120607b9bf48a4",
+     "0 768217f62afbb6d6", "0 4edf567b9317100e", "0 01df836196e2b5ee", "0 4edf567b9317100e"},
+    {3021, 8, ANG, 0, false, 1, 1, false, "0 44ad1fcf6698c640", "0 ff20fbe9dc5a105e",
+     "0 44ad1fcf6698c640", "0 ed8d183f65008704", "0 1d57a66911625728", "0 ed8d183f65008704"},
+    {3022, 8, ANG, 4, false, 0, 0, false, "0 6410c3151f1fd235", "0 de7e98a8f2b050b2",
+     "0 6410c3151f1fd235", "0 f9be9dbf9881cf91", "0 486292a6d462bce0", "0 f9be9dbf9881cf91"},
+    {3016, 9, RADLDR, 0, false, 0, 0, false, "0 41b838fb741baef2", "0 ed39600a898de731",
+     "0 41b838fb741baef2", "0 1f7368c36ebb9298", "0 0ca34d63e14a0ed3", "0 a9e767c6c6849fb9"},
+    {3021, 10, RADLDR, 1, false, 0, 0, false, "0 2cd55a9b3a2697c3", "0 5cfc4be01d7a98e7",
+     "0 2cd55a9b3a2697c3", "0 2a09111cdd84a95c", "0 81912a874b1b6261", "0 3130858e9a704871"},
+    {3015, 9, RAD, 0, false, 0, 0, false, "0 b150cddf658503c5", "0 1436200774ea0d2f",
+     "0 b150cddf658503c5", "0 682386a546ae1425", "0 e58d55fa18b25c23", "0 682386a546ae1425"},
+    {3022, 10, RAD, 4, false, 0, 0, false, "0 15698b0e7fa93df0", "0 89ab739c916c5128",
+     "0 15698b0e7fa93df0", "0 2e9ac6bd48482cd0", "0 34d4e5206cd16bae", "0 2e9ac6bd48482cd0"},
+    {3020, 9, RAD, 0, false, 1, 0, false, "0 c45807c64bd57200", "0 5f4c52a7f6947c6b",
+     "0 c45807c64bd57200", "0 66ee3bc4357b54e8", "0 bf560036778e995c", "0 66ee3bc4357b54e8"},
+    {3015, 11, CURVE, 0, false, 0, 0, false, "0 3e754fff995c8142", "0 19ec03202ca52af2",
+     "0 3e754fff995c8142", "0 1dec5ee3743dcad2", "0 79cec0a280216456", "0 1dec5ee3743dcad2"},
+    {3016, 11, CURVE, 0, false, 0, 0, false, "0 95fd6156e99418a1", "0 5f306970bba3b0be",
+     "0 95fd6156e99418a1", "0 7fdf7ff132d4a831", "0 f701f4d02f9c14f4", "0 7fdf7ff132d4a831"},
+    {3015, 13, CHAMF, 0, false, 0, 0, false, "0 13ee209152088267", "0 39c546997360e321",
+     "0 13ee209152088267", "0 26fc0020ea7692b7", "0 0ea477ee26cc3bcb", "0 26fc0020ea7692b7"},
+    {3016, 13, CHAMF, 0, false, 0, 0, false, "0 94ed5d479a4a148c", "0 2528cbd49586f955",
+     "0 94ed5d479a4a148c", "0 48ebea5a93cbf05e", "0 41f7b78fbdf4fe8a", "0 48ebea5a93cbf05e"},
 };
 
 class DimLoadSame : public DimLangModel {
@@ -99,77 +170,15 @@ class DimLoadSame : public DimLangModel {
     }
     return d.h;
   }
+  void run(bool rotated);
 };
 
-TEST_F(DimLoadSame, VariedDimensionsLoadAndFitAsBefore) {
-  const Case cases[] = {
-      {3015, 1, LIN, 0, false, 0, 0, false,
-       "0 5360c65b88b6ceab", "0 64a87c671f5ec65a", "0 5360c65b88b6ceab"},
-      {3016, 1, LIN, 0, false, 0, 0, false,
-       "0 f7086714a68c3d8c", "0 a52231c22fba78be", "0 f7086714a68c3d8c"},
-      {3020, 3, LIN, 0, false, 0, 0, false,
-       "0 9089eb37c4f1459e", "0 c34623715b97227c", "0 9089eb37c4f1459e"},
-      {3021, 3, LIN, 0, false, 0, 0, false,
-       "0 4831414de3029283", "0 fcafca6378e6c5b8", "0 4831414de3029283"},
-      {3022, 1, LIN, 0, false, 0, 0, false,
-       "0 79b0afcae1591ebe", "0 d15d0680e0b15511", "0 79b0afcae1591ebe"},
-      {3016, 3, LIN, 1, false, 0, 0, false,
-       "0 0e526a408a6791c4", "0 537b286a9f71c672", "0 0e526a408a6791c4"},
-      {3015, 3, LIN, 4, true, 0, 0, false,
-       "0 c1e4d776f690ed0e", "0 09bee42b0f7ac4a6", "0 c1e4d776f690ed0e"},
-      {3022, 3, LIN, 4, false, 0, 0, false,
-       "0 8692a2cf776efe37", "0 804b28e2f4a7ef20", "0 8692a2cf776efe37"},
-      {3021, 1, LIN, 1, true, 0, 0, false,
-       "0 4f80f4bf363beb05", "0 c07702e7267c5236", "0 4f80f4bf363beb05"},
-      {3016, 3, LIN, 0, false, 7, 0.5, false,
-       "0 5929501d7f208dee", "0 dc099e64826623b3", "0 5929501d7f208dee"},
-      {3016, 3, LIN, 0, false, -8, 0, false,
-       "0 b5588bbfc509f2ca", "0 61fdf5e7942b3e5f", "0 b5588bbfc509f2ca"},
-      {3015, 3, LIN, 1, false, 9, 0, false,
-       "0 11c5795624d478e2", "0 e26c386c186ddaab", "0 11c5795624d478e2"},
-      {3022, 1, LIN, 0, false, -3, 1, false,
-       "0 63f113eeb5472723", "0 8cbef493dc6b031a", "0 63f113eeb5472723"},
-      {3016, 3, LIN, 0, false, 0, 0, true,
-       "0 65601040e2b6855b", "0 ae73712bd33a853d", "0 65601040e2b6855b"},
-      {3015, 1, LIN, 0, false, 0, 0, true,
-       "0 11cef29d9cd9eb93", "0 640ebe8c4353a578", "0 11cef29d9cd9eb93"},
-      {3022, 3, LIN, 4, false, 0, 0, true,
-       "0 08041da59909531b", "0 bbcbc76be8de0bdb", "0 08041da59909531b"},
-      {3015, 4, LIN, 0, false, 0, 0, false,
-       "0 d6474f258b4cbd1f", "0 35c8cf76ae726e12", "0 d6474f258b4cbd1f"},
-      {3016, 5, LIN, 0, false, 2, 0, false,
-       "0 b91287a16dce1cdc", "0 a939ab9613b23f1c", "0 40fc192f7e50f254"},
-      {3021, 4, LIN, 0, false, 0, 0, false,
-       "0 57ee78af8c4d7ce4", "0 79e66088a8337e21", "0 57ee78af8c4d7ce4"},
-      {3015, 8, ANG, 0, false, 0, 0, false,
-       "0 bd631f36ea6a1570", "0 2f7df746cdd12646", "0 bd631f36ea6a1570"},
-      {3016, 8, ANG, 1, false, 0, 0, false,
-       "0 768217f62afbb6d6", "0 16120607b9bf48a4", "0 768217f62afbb6d6"},
-      {3021, 8, ANG, 0, false, 1, 1, false,
-       "0 44ad1fcf6698c640", "0 ff20fbe9dc5a105e", "0 44ad1fcf6698c640"},
-      {3022, 8, ANG, 4, false, 0, 0, false,
-       "0 6410c3151f1fd235", "0 de7e98a8f2b050b2", "0 6410c3151f1fd235"},
-      {3016, 9, RADLDR, 0, false, 0, 0, false,
-       "0 41b838fb741baef2", "0 ed39600a898de731", "0 41b838fb741baef2"},
-      {3021, 10, RADLDR, 1, false, 0, 0, false,
-       "0 2cd55a9b3a2697c3", "0 5cfc4be01d7a98e7", "0 2cd55a9b3a2697c3"},
-      {3015, 9, RAD, 0, false, 0, 0, false,
-       "0 b150cddf658503c5", "0 1436200774ea0d2f", "0 b150cddf658503c5"},
-      {3022, 10, RAD, 4, false, 0, 0, false,
-       "0 15698b0e7fa93df0", "0 89ab739c916c5128", "0 15698b0e7fa93df0"},
-      {3020, 9, RAD, 0, false, 1, 0, false,
-       "0 c45807c64bd57200", "0 5f4c52a7f6947c6b", "0 c45807c64bd57200"},
-      {3015, 11, CURVE, 0, false, 0, 0, false,
-       "0 3e754fff995c8142", "0 19ec03202ca52af2", "0 3e754fff995c8142"},
-      {3016, 11, CURVE, 0, false, 0, 0, false,
-       "0 95fd6156e99418a1", "0 5f306970bba3b0be", "0 95fd6156e99418a1"},
-      {3015, 13, CHAMF, 0, false, 0, 0, false,
-       "0 13ee209152088267", "0 39c546997360e321", "0 13ee209152088267"},
-      {3016, 13, CHAMF, 0, false, 0, 0, false,
-       "0 94ed5d479a4a148c", "0 2528cbd49586f955", "0 94ed5d479a4a148c"},
-  };
+void DimLoadSame::run(bool rotated) {
+  if (rotated) rotate(kPi / 6);
   const std::u16string sep(1, mf_tolsep()), open(1, mf_tolopen(2)), close(1, mf_tolclose(2));
-  for (const Case& c : cases) {
+  for (const Case& c : kCases) {
+    const char* want[3] = {rotated ? c.rload : c.load, rotated ? c.rfit : c.fit,
+                           rotated ? c.ragain : c.again};
     const std::string what = std::to_string(c.type) + "/" + std::to_string(c.kind) + " tol " +
                              std::to_string(c.tol) + (c.second ? " second" : "") + " moved " +
                              std::to_string(c.dx) + "," + std::to_string(c.dy) +
@@ -228,14 +237,22 @@ TEST_F(DimLoadSame, VariedDimensionsLoadAndFitAsBefore) {
     const uint64_t fit = model();
     dim_loadtext(d, s3);
     const uint64_t again = area();
-    EXPECT_EQ(std::to_string(s1) + " " + hex(load), c.load);
-    EXPECT_EQ(std::to_string(s2) + " " + hex(fit), c.fit);
-    EXPECT_EQ(std::to_string(s3) + " " + hex(again), c.again);
+    EXPECT_EQ(std::to_string(s1) + " " + hex(load), want[0]);
+    EXPECT_EQ(std::to_string(s2) + " " + hex(fit), want[1]);
+    EXPECT_EQ(std::to_string(s3) + " " + hex(again), want[2]);
   }
   put(u"", DIMSET::pictup1());
   put(u"", DIMSET::pictlo1());
   put(u"", DIMSET::pictsym1());
   put(u"", DIMSET::pictsym2());
+}
+
+TEST_F(DimLoadSame, VariedDimensionsLoadAndFitAsBefore) {
+  run(false);
+}
+
+TEST_F(DimLoadSame, VariedDimensionsInATurnedModelLoadAndFitAsBefore) {
+  run(true);
 }
 
 }  // namespace

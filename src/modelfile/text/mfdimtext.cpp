@@ -105,8 +105,8 @@ void mf_upg_w10at(const TEXT16* t, const int32_t& bytes, int32_t* starts, int32_
     if (t[static_cast<size_t>(k)] == d) at[found++] = k;
   // Piece boundaries: [0, d1) [d1, d2] (d2, d3) [d3, d4] (d4, n).
   const auto pos = [&](size_t i, int32_t dflt) { return i < found ? at[i] : dflt; };
-  const int32_t b[6] = {0, pos(0, n), found >= 2 ? at[1] + 1 : n, pos(2, n),
-                        found >= 4 ? at[3] + 1 : n, n};
+  const int32_t b[6] = {
+      0, pos(0, n), found >= 2 ? at[1] + 1 : n, pos(2, n), found >= 4 ? at[3] + 1 : n, n};
   for (int i = 0; i < 5; ++i) {
     int32_t c = b[i + 1] - b[i];
     if (c < 0) c = 0;

@@ -17,5 +17,4 @@ void txt_boxpts(const ELEM_REF& e, double corners[8]);
 // The same box from the text record of e already read (txt_getattr: its status, origin,
 // attribute record, byte count and units).
 void txt_boxfrom(const ELEM_REF& e, const int32_t& status, const double* origin,
-                 const int32_t* attrs, const int32_t& bytes, const TEXT16* text,
-                 double corners[8]);
+                 const int32_t* attrs, const int32_t& bytes, const TEXT16* text, double corners[8]);
