@@ -75,6 +75,13 @@ double view_rotation(const ELEM_REF& model) {
   return st == 0 ? r : 0.0;
 }
 
+// view_rotation of the current model, its rotation already looked up.
+double current_view_rotation(double rotation) {
+  int32_t vk = 0, view[2] = {0, 0};
+  getvdt(&vk, view);
+  return vk == 1 ? 0.0 : rotation;
+}
+
 // A short text of units (at most DIM_TOLTEXTMAX).
 struct Short {
   TEXT16 u[DIM_TOLTEXTMAX + 1];
@@ -146,7 +153,10 @@ struct TolSet {
   TEXT16* tsymt;
   int32_t mode;
   int32_t dec;
-  std::array<TEXT16, DM_TEXTLEN> pictup, pictlo, pictsym;
+  // The settings' default texts, taken only when a tolerance line leaves a text empty.
+  const uint16_t (*pictup)[DM_TEXTLEN];
+  const uint16_t (*pictlo)[DM_TEXTLEN];
+  const uint16_t (*pictsym)[DM_TEXTLEN];
 };
 
 // The tolerances of one value (code 0 primary, 1 secondary) from sub-record 101 and the
@@ -185,8 +195,8 @@ void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type, const TolCode
     const bool up_empty = up.empty(), lo_empty = lo.empty();
     if (up_empty) {
       if (lo_empty) {
-        if (!s.pictup[0].is_end())
-          up.set(s.pictup);
+        if (const auto pic = DIMSET::units(*s.pictup); !pic[0].is_end())
+          up.set(pic);
         else
           up.set(*s.up < 0.0 ? u"-0.0" : u"+0.0");
       } else {
@@ -195,8 +205,8 @@ void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type, const TolCode
     }
     if (lo_empty) {
       if (up_empty) {
-        if (!s.pictlo[0].is_end())
-          lo.set(s.pictlo);
+        if (const auto pic = DIMSET::units(*s.pictlo); !pic[0].is_end())
+          lo.set(pic);
         else
           lo.set(*s.lo > 0.0 ? u"+0.0" : u"-0.0");
       } else {
@@ -224,8 +234,8 @@ void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type, const TolCode
         for (std::size_t i = 1; i <= q - cut; ++i) pm.push(line[p + i]);
     }
     if (pm.empty()) {
-      if (!s.pictsym[0].is_end())
-        pm.set(s.pictsym);
+      if (const auto pic = DIMSET::units(*s.pictsym); !pic[0].is_end())
+        pm.set(pic);
       else
         pm.set(u"0.0");
     }
@@ -318,7 +328,10 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
   r.origin[0] = pts[0];
   r.origin[1] = pts[1];
   c.txheight = txt_real(attr.data(), 0) / upi;
-  c.rotangle = view_rotation(d);
+  // The start values hold the rotation of the current model: the same look-up when the
+  // dimension lies in it.
+  c.rotangle =
+      d.hdl == 0 || d.hdl == md_curhdl() ? current_view_rotation(c.rotangle) : view_rotation(d);
 
   int32_t f[5] = {0, 0, 0, 0, 0};
   st = 0;
@@ -367,9 +380,9 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
             c.tsymt1,
             c.tolfmt1,
             c.dec1,
-            DIMSET::units(DIMSET::pictup1()),
-            DIMSET::units(DIMSET::pictlo1()),
-            DIMSET::units(DIMSET::pictsym1())};
+            &DIMSET::pictup1(),
+            &DIMSET::pictlo1(),
+            &DIMSET::pictsym1()};
   load_tolerance(d, 0, type, codes, line1, t1);
   TolSet t2{&c.tolup2,
             &c.tollo2,
@@ -379,9 +392,9 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
             c.tsymt2,
             c.tolfmt2,
             c.dec2,
-            DIMSET::units(DIMSET::pictup2()),
-            DIMSET::units(DIMSET::pictlo2()),
-            DIMSET::units(DIMSET::pictsym2())};
+            &DIMSET::pictup2(),
+            &DIMSET::pictlo2(),
+            &DIMSET::pictsym2()};
   load_tolerance(d, 1, type, codes, line2, t2);
 
   c.prefix[0] = c.midtext[0] = c.suftext[0] = TX_END;
@@ -435,7 +448,9 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
     c.ldrmode = live[DIMP_LEADER1] ? 1 : live[DIMP_LEADER2] && type == 3016 ? 2 : 0;
     if (c.ldrmode == 1) {
       if (!live[DIMP_LEADER2]) return;
-      const double ref = view_rotation(ELEM_REF{0, 0});
+      // The reference angle is the current model's, as rotangle is for a dimension in it.
+      const double ref =
+          d.hdl == 0 || d.hdl == md_curhdl() ? c.rotangle : view_rotation(ELEM_REF{0, 0});
       const LINE2N l7 = line_of(p7);
       if (type == 3016 || type == 3022) {
         c.ldrang1 = fold(direction_angle(l7, true) - ref);
