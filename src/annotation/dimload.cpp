@@ -113,18 +113,30 @@ struct TolCodes {
   bool is_close(char16_t c) const { return c == close[0] || c == close[1] || c == close[2]; }
 };
 
-// The units of a piece of the value text up to an end unit, at most its room.
-struct Units {
-  char16_t u[MF_PIECEROOM];
-  std::size_t n = 0;
-  Units(const TEXT16* t, int32_t count) {
-    for (int32_t i = 0; i < count && i < MF_PIECEROOM - 1 && !t[i].is_end(); ++i)
-      u[n++] = t[i].value();
+// The units of a piece of the value text up to an end unit, at most its room: a view
+// into the text read.
+class Units {
+ public:
+  struct It {
+    const TEXT16* p;
+    char16_t operator*() const { return p->value(); }
+    It& operator++() {
+      ++p;
+      return *this;
+    }
+    bool operator!=(const It& o) const { return p != o.p; }
+  };
+  Units(const TEXT16* t, int32_t count) : t_(t) {
+    while (static_cast<int32_t>(n_) < count && n_ < MF_PIECEROOM - 1 && !t[n_].is_end()) ++n_;
   }
-  std::size_t size() const { return n; }
-  char16_t operator[](std::size_t i) const { return u[i]; }
-  const char16_t* begin() const { return u; }
-  const char16_t* end() const { return u + n; }
+  std::size_t size() const { return n_; }
+  char16_t operator[](std::size_t i) const { return t_[i].value(); }
+  It begin() const { return It{t_}; }
+  It end() const { return It{t_ + n_}; }
+
+ private:
+  const TEXT16* t_;
+  std::size_t n_ = 0;
 };
 
 bool holds_tolerance(const TolCodes& k, const Units& v) {
