@@ -227,7 +227,7 @@ void dim_extgaps(const DIM_READ& r, double& gap1, double& gap2, int32_t& status)
     return;
   }
   // A straight dimension line gives the feet of the witness ends; an arc its start and end
-  // points, the end of part 2 for the gapped types.
+  // points, the end of the first end piece for the gapped types.
   const bool straight = el_gettype(line) == 2;
   const LINE2N l = r.line_form();
   double sp[3] = {}, ep[3] = {}, st3[3] = {}, et[3] = {};
