@@ -31,24 +31,29 @@ bool present(const ELEM_REF& r) {
   return r.off != 0 && el_reflive(r);
 }
 
-// The box of the value text, adjusted once for an empty and for a framed text.
+// The box of the value text, adjusted once for an empty and for a framed text. The text
+// is read once for its box and for what the query of a text element gives (a text
+// element is its own text; the byte count is 0 and the record empty when it holds none;
+// the model's rotation changes only its angle word, which is not used here).
 void fit_box(DIM_FIT& f, const ELEM_REF& text) {
+  double origin[2] = {0.0, 0.0};
+  TXT_ATTRW attr{};
+  int32_t bytes = 0, st = 0;
+  std::array<TEXT16, TXT_TEXTMAX + 1> t;  // filled by the reading up to its end unit
+  t[0] = TX_END;
+  txt_getattr(origin, attr, bytes, t, text, st);
   double c[8] = {};
-  txt_boxpts(text, c);
+  txt_boxfrom(text, st, origin, attr.data(), bytes, t.data(), c);
   for (int k = 0; k < 4; ++k) {
     f.box[k][0] = c[2 * k];
     f.box[k][1] = c[2 * k + 1];
   }
   f.box[4][0] = f.box[0][0];
   f.box[4][1] = f.box[0][1];
-
-  int32_t types[2] = {0, 0}, bytes = 0, st = 0;
-  double pts[TXT_QPOINTS] = {};
-  TXT_ATTRW attr{};
-  std::array<TEXT16, TXT_TEXTMAX + 1> t;  // filled by the query up to its end unit
-  t[0] = TX_END;
-  txt_query(0, text, types, pts, attr.data(), bytes, t, st);  // outcome not checked
-  if (st != 0 && st != 4) bytes = 0;
+  if (st != 0) {
+    bytes = 0;
+    attr = TXT_ATTRW{};
+  }
   if (bytes < 0) bytes = 0;
   if (bytes == 0) {
     const double g = f.upi * 0.0002;
@@ -240,9 +245,8 @@ void dim_update(const int32_t& mode, const ELEM_REF& d, int32_t& status) {
   f.view = el_getlink(d);
   el_gettypes(d, f.type, f.kind);
   int32_t st = 0;
+  // The sorting takes only members that name live elements: a stale slot is no part.
   el_dimparts(d, f.parts, st);
-  for (ELEM_REF& r : f.parts)
-    if (r.off != 0 && !present(r)) r.off = 0;  // a stale slot counts as absent
 
   ELEM_REF text = f.parts[DIMP_TEXT];
   if (text.off == 0) {  // no box without a value text: nothing to fit

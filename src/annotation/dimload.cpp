@@ -1,8 +1,8 @@
 #include "annotation/dimload.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,17 +33,12 @@ bool present(const ELEM_REF& r) {
   return r.off != 0 && el_reflive(r);
 }
 
+// The terminator codes of a piece: byte 2 (header word 2 bits 8-15) and byte 3 (bits 0-7).
 int32_t byte2_of(const ELEM_REF& e) {
-  ELEM_INFO i{};
-  int32_t n = 0;
-  el_unpack(e, i, n);
-  return i.w[6];
+  return static_cast<int32_t>((el_hw(e, EH_COLR) >> 8) & 0xFFu);
 }
 int32_t byte3_of(const ELEM_REF& e) {
-  ELEM_INFO i{};
-  int32_t n = 0;
-  el_unpack(e, i, n);
-  return i.w[7];
+  return static_cast<int32_t>(el_hw(e, EH_COLR) & 0xFFu);
 }
 
 LINE2N line_of(const ELEM_REF& e) {
@@ -80,6 +75,13 @@ double view_rotation(const ELEM_REF& model) {
   return st == 0 ? r : 0.0;
 }
 
+// view_rotation of the current model, its rotation already looked up.
+double current_view_rotation(double rotation) {
+  int32_t vk = 0, view[2] = {0, 0};
+  getvdt(&vk, view);
+  return vk == 1 ? 0.0 : rotation;
+}
+
 // A short text of units (at most DIM_TOLTEXTMAX).
 struct Short {
   TEXT16 u[DIM_TOLTEXTMAX + 1];
@@ -101,31 +103,53 @@ struct Short {
   bool empty() const { return n == 0; }
 };
 
-bool is_open(char16_t c) {
-  return c == mf_tolopen(0) || c == mf_tolopen(1) || c == mf_tolopen(2);
-}
-bool is_close(char16_t c) {
-  return c == mf_tolclose(0) || c == mf_tolclose(1) || c == mf_tolclose(2);
-}
+// The tolerance codes of the current model's table, looked up once for a loading.
+struct TolCodes {
+  char16_t open[3], close[3], sep;
+  TolCodes() : sep(mf_tolsep()) {
+    for (int32_t k = 0; k < 3; ++k) open[k] = mf_tolopen(k), close[k] = mf_tolclose(k);
+  }
+  bool is_open(char16_t c) const { return c == open[0] || c == open[1] || c == open[2]; }
+  bool is_close(char16_t c) const { return c == close[0] || c == close[1] || c == close[2]; }
+};
 
-// Units of a piece of the value text up to its end, at most its room.
-std::vector<char16_t> units_of(const TEXT16* t) {
-  std::vector<char16_t> v;
-  for (int32_t i = 0; i < MF_PIECEROOM - 1 && !t[i].is_end(); ++i) v.push_back(t[i].value());
-  return v;
-}
+// The units of a piece of the value text up to an end unit, at most its room: a view
+// into the text read.
+class Units {
+ public:
+  struct It {
+    const TEXT16* p;
+    char16_t operator*() const { return p->value(); }
+    It& operator++() {
+      ++p;
+      return *this;
+    }
+    bool operator!=(const It& o) const { return p != o.p; }
+  };
+  Units(const TEXT16* t, int32_t count) : t_(t) {
+    while (static_cast<int32_t>(n_) < count && n_ < MF_PIECEROOM - 1 && !t[n_].is_end()) ++n_;
+  }
+  std::size_t size() const { return n_; }
+  char16_t operator[](std::size_t i) const { return t_[i].value(); }
+  It begin() const { return It{t_}; }
+  It end() const { return It{t_ + n_}; }
 
-bool holds_tolerance(const std::vector<char16_t>& v) {
+ private:
+  const TEXT16* t_;
+  std::size_t n_ = 0;
+};
+
+bool holds_tolerance(const TolCodes& k, const Units& v) {
   for (char16_t c : v)
-    if (is_open(c) || c == kPlusMinus) return true;
+    if (k.is_open(c) || c == kPlusMinus) return true;
   return false;
 }
 
 // Removes the tolerance part (a start code through its end code) that text begins with.
-void drop_tolerance(TEXT16* text) {
-  if (text[0].is_end() || !is_open(text[0].value())) return;
+void drop_tolerance(const TolCodes& tc, TEXT16* text) {
+  if (text[0].is_end() || !tc.is_open(text[0].value())) return;
   int32_t e = 1;
-  while (e < DIM_TEXTLEN - 1 && !text[e].is_end() && !is_close(text[e].value())) ++e;
+  while (e < DIM_TEXTLEN - 1 && !text[e].is_end() && !tc.is_close(text[e].value())) ++e;
   if (text[e].is_end() || e >= DIM_TEXTLEN - 1) return;
   int32_t k = 0;
   for (int32_t i = e + 1; i < DIM_TEXTLEN && !text[i].is_end(); ++i) text[k++] = text[i];
@@ -141,13 +165,16 @@ struct TolSet {
   TEXT16* tsymt;
   int32_t mode;
   int32_t dec;
-  std::array<TEXT16, DM_TEXTLEN> pictup, pictlo, pictsym;
+  // The settings' default texts, taken only when a tolerance line leaves a text empty.
+  const uint16_t (*pictup)[DM_TEXTLEN];
+  const uint16_t (*pictlo)[DM_TEXTLEN];
+  const uint16_t (*pictsym)[DM_TEXTLEN];
 };
 
 // The tolerances of one value (code 0 primary, 1 secondary) from sub-record 101 and the
 // tolerance line of the value text.
-void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type,
-                    const std::vector<char16_t>& line, TolSet& s) {
+void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type, const TolCodes& k,
+                    const Units& line, TolSet& s) {
   double t[2] = {0.0, 0.0};
   int32_t form = 0, nread = 0, st = 0;
   el_propget_v(d, DIMSR_TOL, code, 4, 0, form, t, nread, st);
@@ -164,24 +191,24 @@ void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type,
     for (char16_t c : line) {
       if (c == kPlusMinus) break;
       if (state == 0) {
-        if (is_open(c)) state = 1;
+        if (k.is_open(c)) state = 1;
       } else if (state == 1) {
-        if (c == mf_tolsep())
+        if (c == k.sep)
           state = 2;
-        else if (is_close(c))
+        else if (k.is_close(c))
           break;
         else
           up.push(c);
       } else {
-        if (is_close(c)) break;
+        if (k.is_close(c)) break;
         lo.push(c);
       }
     }
     const bool up_empty = up.empty(), lo_empty = lo.empty();
     if (up_empty) {
       if (lo_empty) {
-        if (!s.pictup[0].is_end())
-          up.set(s.pictup);
+        if (const auto pic = DIMSET::units(*s.pictup); !pic[0].is_end())
+          up.set(pic);
         else
           up.set(*s.up < 0.0 ? u"-0.0" : u"+0.0");
       } else {
@@ -190,8 +217,8 @@ void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type,
     }
     if (lo_empty) {
       if (up_empty) {
-        if (!s.pictlo[0].is_end())
-          lo.set(s.pictlo);
+        if (const auto pic = DIMSET::units(*s.pictlo); !pic[0].is_end())
+          lo.set(pic);
         else
           lo.set(*s.lo > 0.0 ? u"+0.0" : u"-0.0");
       } else {
@@ -210,7 +237,7 @@ void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type,
       // q: the 1-based position of the end code in the rest from the sign on.
       std::size_t q = 0;
       for (std::size_t i = p; i < line.size(); ++i)
-        if (is_close(line[i])) {
+        if (k.is_close(line[i])) {
           q = i - p + 1;
           break;
         }
@@ -219,8 +246,8 @@ void load_tolerance(const ELEM_REF& d, int32_t code, int32_t type,
         for (std::size_t i = 1; i <= q - cut; ++i) pm.push(line[p + i]);
     }
     if (pm.empty()) {
-      if (!s.pictsym[0].is_end())
-        pm.set(s.pictsym);
+      if (const auto pic = DIMSET::units(*s.pictsym); !pic[0].is_end())
+        pm.set(pic);
       else
         pm.set(u"0.0");
     }
@@ -268,8 +295,12 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
     status = 1;
     return;
   }
-  ELEM_REF parts[DIMP_COUNT];
-  el_dimparts(d, parts, status);
+  // The parts are sorted once; every step below and the helpers it calls share them.
+  DIM_READ r;
+  dim_readparts(d, r);
+  status = 0;
+  const ELEM_REF* parts = r.parts;
+  const bool* live = r.live;
   const ELEM_REF& p1 = parts[DIMP_LINE];
   const ELEM_REF& p2 = parts[DIMP_END1];
   const ELEM_REF& p4 = parts[DIMP_WIT1];
@@ -278,7 +309,7 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
   const ELEM_REF& p7 = parts[DIMP_LEADER1];
   const ELEM_REF& p8 = parts[DIMP_LEADER2];
   const bool radial = (type == 3016 || type == 3021) && (kind == 9 || kind == 10);
-  const bool radial_line = radial && present(p1);
+  const bool radial_line = radial && live[DIMP_LINE];
   const double upi = curupi();
 
   int32_t form = 0, count = 0, fsub = 0, st = 0;
@@ -287,15 +318,32 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
   c.colour2 = el_gettop(d);
 
   status = 2;
-  if (!present(p6)) return;
+  if (!live[DIMP_TEXT]) return;
   int32_t types[2] = {0, 0}, bytes = 0;
   double pts[TXT_QPOINTS] = {};
   TXT_ATTRW attr{};
-  TEXT16 room[1];  // the text itself is read by the split below
-  txt_query(0, p6, types, pts, attr.data(), bytes, room, st);
+  // The value text is read once, with its units, for the placement, the tolerance lines
+  // and the split of the user's texts: in a room kept from one loading to the next that
+  // grows until the text ends inside it.
+  constexpr std::size_t kUnitsMax = 2u * 0xFFFFu;
+  thread_local std::vector<TEXT16> text(64, TX_END);
+  txt_query(0, p6, types, pts, attr.data(), bytes, text, st);
+  while (st == 0 && static_cast<std::size_t>(bytes / 2) + 1 >= text.size() &&
+         text.size() < kUnitsMax) {
+    text.assign(2 * text.size(), TX_END);
+    txt_query(0, p6, types, pts, attr.data(), bytes, text, st);
+  }
   if (st != 0) return;
+  const auto units = static_cast<std::size_t>(bytes / 2);
+  const bool text_whole = units < text.size();
+  r.has_origin = true;
+  r.origin[0] = pts[0];
+  r.origin[1] = pts[1];
   c.txheight = txt_real(attr.data(), 0) / upi;
-  c.rotangle = view_rotation(d);
+  // The start values hold the rotation of the current model: the same look-up when the
+  // dimension lies in it.
+  c.rotangle =
+      d.hdl == 0 || d.hdl == md_curhdl() ? current_view_rotation(c.rotangle) : view_rotation(d);
 
   int32_t f[5] = {0, 0, 0, 0, 0};
   st = 0;
@@ -319,20 +367,22 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
 
   // The tolerance lines of the two values: the groups of the value text, or, where the
   // tolerance follows the closing mark, the text after the group.
-  std::unique_ptr<TEXT16[][MF_PIECEROOM]> pieces_room(new TEXT16[5][MF_PIECEROOM]);
-  TEXT16(*pieces)[MF_PIECEROOM] = pieces_room.get();
-  for (int k = 0; k < 5; ++k) pieces[k][0] = TX_END;
-  int32_t counts[5] = {0, 0, 0, 0, 0};
-  mf_upg_w10(1, p6, counts, pieces, st);
-  std::vector<char16_t> line1 = units_of(pieces[1]), line2 = units_of(pieces[3]);
+  // The five texts of the conversion step, split from the text read above as far as the
+  // conversion's room (the longest text) reaches.
+  const TolCodes codes;
+  int32_t starts[5] = {0, 0, 0, 0, 0}, counts[5] = {0, 0, 0, 0, 0};
+  const int32_t held = 2 * static_cast<int32_t>(std::min<std::size_t>(units, TXT_TEXTMAX));
+  mf_upg_w10at(text.data(), held, starts, counts);
+  const auto piece = [&](int i) { return Units(text.data() + starts[i], counts[i]); };
+  Units line1 = piece(1), line2 = piece(3);
   bool after1 = false, after2 = false;
-  if (!holds_tolerance(line1)) {
-    line1 = units_of(pieces[2]);
-    after1 = holds_tolerance(line1);
+  if (!holds_tolerance(codes, line1)) {
+    line1 = piece(2);
+    after1 = holds_tolerance(codes, line1);
   }
-  if (!holds_tolerance(line2)) {
-    line2 = units_of(pieces[4]);
-    after2 = holds_tolerance(line2);
+  if (!holds_tolerance(codes, line2)) {
+    line2 = piece(4);
+    after2 = holds_tolerance(codes, line2);
   }
   TolSet t1{&c.tolup1,
             &c.tollo1,
@@ -342,10 +392,10 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
             c.tsymt1,
             c.tolfmt1,
             c.dec1,
-            DIMSET::units(DIMSET::pictup1()),
-            DIMSET::units(DIMSET::pictlo1()),
-            DIMSET::units(DIMSET::pictsym1())};
-  load_tolerance(d, 0, type, line1, t1);
+            &DIMSET::pictup1(),
+            &DIMSET::pictlo1(),
+            &DIMSET::pictsym1()};
+  load_tolerance(d, 0, type, codes, line1, t1);
   TolSet t2{&c.tolup2,
             &c.tollo2,
             &c.tolsym2,
@@ -354,39 +404,41 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
             c.tsymt2,
             c.tolfmt2,
             c.dec2,
-            DIMSET::units(DIMSET::pictup2()),
-            DIMSET::units(DIMSET::pictlo2()),
-            DIMSET::units(DIMSET::pictsym2())};
-  load_tolerance(d, 1, type, line2, t2);
+            &DIMSET::pictup2(),
+            &DIMSET::pictlo2(),
+            &DIMSET::pictsym2()};
+  load_tolerance(d, 1, type, codes, line2, t2);
 
-  dim_splittext(d, c.prefix, c.midtext, c.suftext, st);
-  if (st != 0) return;
+  c.prefix[0] = c.midtext[0] = c.suftext[0] = TX_END;
+  if (!text_whole) return;
+  text[units] = TX_END;
+  dim_splitunits(std::span<const TEXT16>(text.data(), units + 1), c.prefix, c.midtext, c.suftext);
   // A tolerance written after its value's closing mark is the value's, not the user's
   // text: left in the middle or suffix text, a rebuild would show it twice.
-  if (after1) drop_tolerance(c.midtext);
-  if (after2) drop_tolerance(c.suftext);
+  if (after1) drop_tolerance(codes, c.midtext);
+  if (after2) drop_tolerance(codes, c.suftext);
 
-  if (!present(p1)) {
-    if (present(p7)) c.arrow1 = byte2_of(p7);
+  if (!live[DIMP_LINE]) {
+    if (live[DIMP_LEADER1]) c.arrow1 = byte2_of(p7);
     c.arrow2 = c.arrow1;
   } else {
     c.arrow1 = kind == DIMK_HDATUM || kind == DIMK_VDATUM ? byte3_of(p1) : byte2_of(p1);
     const bool gapped =
         type == 3016 || type == 3022 || (type == 3021 && (kind == 8 || kind == 11 || kind == 12));
-    c.arrow2 = present(p2) && gapped ? byte3_of(p2) : byte3_of(p1);
-    if (present(p7)) c.ldrbyte = byte2_of(p7);
+    c.arrow2 = live[DIMP_END1] && gapped ? byte3_of(p2) : byte3_of(p1);
+    if (live[DIMP_LEADER1]) c.ldrbyte = byte2_of(p7);
   }
-  if (present(p4)) {
+  if (live[DIMP_WIT1]) {
     c.wbyte1 = byte2_of(p4);
     c.wdisp1 = el_getdisp(p4) + (el_getbit27(p4) != 0 ? 8 : 0);
   }
-  if (present(p5)) {
+  if (live[DIMP_WIT2]) {
     c.wbyte2 = byte2_of(p5);
     c.wdisp2 = el_getdisp(p5) + (el_getbit27(p5) != 0 ? 8 : 0);
   }
   if (kind != DIMK_RADIUS && kind != DIMK_DIAMETER && kind != DIMK_CHAMFER) {
     double g1 = c.wgap1, g2 = c.wgap2;
-    dim_extgaps(d, g1, g2, st);
+    dim_extgaps(r, g1, g2, st);
     if (st != 0) return;
     c.wgap1 = g1 / upi;
     c.wgap2 = g2 / upi;
@@ -405,27 +457,28 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
   }
 
   if (!radial) {
-    c.ldrmode = present(p7) ? 1 : present(p8) && type == 3016 ? 2 : 0;
+    c.ldrmode = live[DIMP_LEADER1] ? 1 : live[DIMP_LEADER2] && type == 3016 ? 2 : 0;
     if (c.ldrmode == 1) {
-      if (!present(p8)) return;
-      const double ref = view_rotation(ELEM_REF{0, 0});
+      if (!live[DIMP_LEADER2]) return;
+      // The reference angle is the current model's, as rotangle is for a dimension in it.
+      const double ref =
+          d.hdl == 0 || d.hdl == md_curhdl() ? c.rotangle : view_rotation(ELEM_REF{0, 0});
       const LINE2N l7 = line_of(p7);
       if (type == 3016 || type == 3022) {
         c.ldrang1 = fold(direction_angle(l7, true) - ref);
         c.ldrang2 = fold(ref - direction_angle(line_of(p8), false));
       } else {
         double m[2] = {0.0, 1.0};
-        if (present(p1) && (kind == DIMK_ANGLE || kind == DIMK_CURVE)) {
-          double a[5];
-          el_getpts(p1, 5, 0, a);
+        if (live[DIMP_LINE] && (kind == DIMK_ANGLE || kind == DIMK_CURVE)) {
+          const double* a = r.line;
           const double mid = 0.5 * (a[3] + a[4]);
           m[0] = std::cos(mid), m[1] = std::sin(mid);
-        } else if (present(p1) && kind == DIMK_SPLINE) {
+        } else if (live[DIMP_LINE] && kind == DIMK_SPLINE) {
           double q[2], tg[2];
           dim_curvept(p1, q, tg, st);
           if (st == 0) m[0] = tg[0], m[1] = tg[1];
-        } else if (present(p1)) {
-          const LINE2N l1 = line_of(p1);
+        } else if (live[DIMP_LINE]) {
+          const LINE2N l1 = r.line_form();
           m[0] = l1.a, m[1] = l1.b;
         }
         const double n7[2] = {l7.a, l7.b};
@@ -437,12 +490,12 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
       double e7[2];
       point_at(l7, l7.t2, e7);
       c.ldrlen = std::hypot(c.pos[0] - e7[0], c.pos[1] - e7[1]) / upi;
-      if (kind != DIMK_CHAMFER) dim_textdist(d, c.txoff);
+      if (kind != DIMK_CHAMFER) dim_textdist(r, c.txoff);
     } else if (c.ldrmode == 2) {
-      dim_textdist(d, c.txoff);
+      dim_textdist(r, c.txoff);
     }
   } else {
-    if (!present(p7) || !present(p8)) return;
+    if (!live[DIMP_LEADER1] || !live[DIMP_LEADER2]) return;
     const LINE2N l7 = line_of(p7), l8 = line_of(p8);
     c.ldrdir = direction_angle(l7, true);
     c.dir[0] = l7.a, c.dir[1] = l7.b;
@@ -463,8 +516,8 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
     c.shoulder /= upi;
     c.radline = radial_line ? 1 : 0;
   }
-  if (present(p1)) {
-    const LINE2N l1 = line_of(p1);
+  if (live[DIMP_LINE]) {
+    const LINE2N l1 = r.line_form();
     c.dir[0] = l1.a, c.dir[1] = l1.b;
   }
 
@@ -479,8 +532,8 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
       getvdt(&vk, view);
       el_getpts(ELEM_REF{view[0], view[1]}, 2, 0, o);
     }
-    if (!present(p4) || !present(p1)) return;
-    const LINE2N l1 = line_of(p1), l4 = line_of(p4);
+    if (!live[DIMP_WIT1] || !live[DIMP_LINE]) return;
+    const LINE2N l1 = r.line_form(), l4 = r.wit_form(0);
     double s4[2], e1[2];
     point_at(l4, l4.t1, s4);
     point_at(l1, l1.t2, e1);
@@ -496,15 +549,15 @@ void dim_loadtext(const ELEM_REF& d, int32_t& status) {
       const double s = l7.b * centre[0] - l7.a * centre[1];
       const double lo = std::fmin(l7.t1, l7.t2), hi = std::fmax(l7.t1, l7.t2);
       if (s > lo && s < hi) c.radrev = 1;
-    } else if (present(p1)) {
-      const LINE2N l1 = line_of(p1);
+    } else if (live[DIMP_LINE]) {
+      const LINE2N l1 = r.line_form();
       const float s = static_cast<float>(l1.b * centre[0] - l1.a * centre[1]);
       if (std::fabs(s - static_cast<float>(l1.t1)) > 0.0001f) c.radrev = 1;
       if (el_findsub(d, DIMSR_TERM, 0, form, count, fsub, st) != 0 && st == 0) c.radrev = 0;
     }
   }
 
-  dim_textparm(d, c.outside, c.txfrac, c.witsel, c.txdist, c.radfrac, st);
+  dim_textparm(r, c.outside, c.txfrac, c.witsel, c.txdist, c.radfrac, st);
   if (st != 0) return;
   if (c.outside == 1) c.txfrac0 = c.txfrac;
   c.dispst = el_getdisp(d);

@@ -57,49 +57,61 @@ bool text_origin(const ELEM_REF& text, double* t) {
 }
 
 // Copies units [from, to) of text into out (room DIM_TEXTLEN), cut at the room.
-void copy_piece(const std::vector<TEXT16>& text, std::size_t from, std::size_t to, TEXT16* out) {
+void copy_piece(std::span<const TEXT16> text, std::size_t from, std::size_t to, TEXT16* out) {
   std::size_t k = 0;
   for (std::size_t i = from; i < to && k + 1 < static_cast<std::size_t>(DIM_TEXTLEN); ++i)
     out[k++] = text[i];
   out[k] = TX_END;
 }
 
-// The overshoot of the witness pieces of subtype sub past the dimension line; ref is the
-// point of an arc dimension line the witness is measured from.
-bool witness_gap(const ELEM_REF& dim, int32_t sub, const ELEM_REF& line, const double* ref,
-                 double& gap) {
-  const DIM_MEMBERS m = dim_members(dim);
+// The witness pieces of subtypes 2 and 3 in one walk of the member list: the last of
+// each subtype in member order and the largest end parameter among them.
+struct WitnessEnds {
+  bool any = false;
   double smax = -100000.0;
   LINE2N last{};
-  bool any = false;
+};
+void witness_ends(const DIM_READ& r, WitnessEnds& w2, WitnessEnds& w3) {
+  const ELEM_REF& dim = r.dim;
+  const DIM_MEMBERS m = dim_members(dim);
   for (int32_t i = 0; i < m.count; ++i) {
     const ELEM_REF e{dim.hdl, m.slot[i]};
     if (!present(e)) continue;
     int32_t t = 0, s = 0;
     el_gettypes(e, t, s);
-    if (t != 2 || s != sub) continue;
-    last = line_of(e);
-    if (last.t2 > smax) smax = last.t2;
-    any = true;
+    if (t != 2 || (s != 2 && s != 3)) continue;
+    WitnessEnds& w = s == 2 ? w2 : w3;
+    // The witness parts were read with the parts.
+    w.last = e.off == r.parts[DIMP_WIT1].off   ? r.wit_form(0)
+             : e.off == r.parts[DIMP_WIT2].off ? r.wit_form(1)
+                                               : line_of(e);
+    if (w.last.t2 > w.smax) w.smax = w.last.t2;
+    w.any = true;
   }
-  if (!any) return false;
+}
+
+// The overshoot of the witness pieces w past the dimension line l (a line when straight);
+// ref is the point of an arc dimension line the witness is measured from.
+bool witness_gap(const WitnessEnds& w, bool straight, const LINE2N& l, const double* ref,
+                 double& gap) {
+  if (!w.any) return false;
   double p[2];
-  point_at(last, smax, p);
-  if (el_gettype(line) == 2) {
+  point_at(w.last, w.smax, p);
+  if (straight) {
     double f[2];
-    vec_ptonln2(p, line_of(line), f);
-    gap = smax - param(last, f);
+    vec_ptonln2(p, l, f);
+    gap = w.smax - param(w.last, f);
   } else {
-    gap = smax - param(last, ref);
+    gap = w.smax - param(w.last, ref);
   }
   return true;
 }
 
 // The parameters of witness line w's crossing with the line (a, b, c) of l.
-bool cross_param(const LINE2N& l, const ELEM_REF& w, double& s) {
+bool cross_param(const LINE2N& l, const LINE2N& w, double& s) {
   double x[2];
   int32_t st = 0;
-  vec_xline2(l, line_of(w), x, st);
+  vec_xline2(l, w, x, st);
   if (st != 0) return false;
   s = param(l, x);
   return true;
@@ -146,6 +158,42 @@ double search(const ELEM_REF& c, int32_t k, double ts, double te, double l, doub
 
 }  // namespace
 
+void dim_readparts(const ELEM_REF& dim, DIM_READ& r) {
+  r.dim = dim;
+  el_gettypes(dim, r.type, r.kind);
+  int32_t st = 0;
+  el_dimparts(dim, r.parts, st);
+  // The sorting takes only members that name live elements of the dimension's model.
+  for (int k = 0; k < DIMP_COUNT; ++k) r.live[k] = r.parts[k].off != 0;
+  if (r.live[DIMP_LINE]) el_getpts(r.parts[DIMP_LINE], 5, 0, r.line);
+  if (r.live[DIMP_WIT1]) el_getpts(r.parts[DIMP_WIT1], 5, 0, r.wit[0]);
+  if (r.live[DIMP_WIT2]) el_getpts(r.parts[DIMP_WIT2], 5, 0, r.wit[1]);
+  r.has_origin = false;
+}
+
+namespace {
+
+// The parts of dim with the origin of its value text.
+void read_with_origin(const ELEM_REF& dim, DIM_READ& r) {
+  dim_readparts(dim, r);
+  r.has_origin = r.live[DIMP_TEXT] && text_origin(r.parts[DIMP_TEXT], r.origin);
+}
+
+}  // namespace
+
+void dim_splitunits(std::span<const TEXT16> text, TEXT16* prefix, TEXT16* middle, TEXT16* suffix) {
+  prefix[0] = middle[0] = suffix[0] = TX_END;
+  const TEXT16 mark = TXTCODES.second[TXC_DROP];
+  std::size_t marks[5] = {}, n = 0, end = 0;
+  while (end < text.size() && !text[end].is_end()) {
+    if (text[end] == mark && n < 5) marks[n++] = end;
+    ++end;
+  }
+  copy_piece(text, 0, n >= 1 ? marks[0] : end, prefix);
+  if (n >= 2) copy_piece(text, marks[1] + 1, n >= 3 ? marks[2] : end, middle);
+  if (n >= 4) copy_piece(text, marks[3] + 1, n >= 5 ? marks[4] : end, suffix);
+}
+
 void dim_splittext(const ELEM_REF& dim, TEXT16* prefix, TEXT16* middle, TEXT16* suffix,
                    int32_t& status) {
   prefix[0] = middle[0] = suffix[0] = TX_END;
@@ -156,28 +204,17 @@ void dim_splittext(const ELEM_REF& dim, TEXT16* prefix, TEXT16* middle, TEXT16* 
     status = 2;
     return;
   }
-  const TEXT16 mark = TXTCODES.second[TXC_DROP];
-  std::size_t marks[5] = {}, n = 0, end = 0;
-  while (end < text.size() && !text[end].is_end()) {
-    if (text[end] == mark && n < 5) marks[n++] = end;
-    ++end;
-  }
-  copy_piece(text, 0, n >= 1 ? marks[0] : end, prefix);
-  if (n >= 2) copy_piece(text, marks[1] + 1, n >= 3 ? marks[2] : end, middle);
-  if (n >= 4) copy_piece(text, marks[3] + 1, n >= 5 ? marks[4] : end, suffix);
+  dim_splitunits(text, prefix, middle, suffix);
   status = 0;
 }
 
-void dim_extgaps(const ELEM_REF& dim, double& gap1, double& gap2, int32_t& status) {
-  ELEM_REF parts[DIMP_COUNT];
-  el_dimparts(dim, parts, status);
-  const ELEM_REF& line = parts[DIMP_LINE];
-  if (!present(line) || !present(parts[DIMP_WIT1])) {
+void dim_extgaps(const DIM_READ& r, double& gap1, double& gap2, int32_t& status) {
+  const ELEM_REF& line = r.parts[DIMP_LINE];
+  if (!r.live[DIMP_LINE] || !r.live[DIMP_WIT1]) {
     status = 2;
     return;
   }
-  int32_t type = 0, kind = 0;
-  el_gettypes(dim, type, kind);
+  const int32_t type = r.type, kind = r.kind;
   const double upi = DIMSET::upi();
   if (kind == DIMK_ANGLE) {
     gap1 *= upi;
@@ -185,46 +222,66 @@ void dim_extgaps(const ELEM_REF& dim, double& gap1, double& gap2, int32_t& statu
     status = 0;
     return;
   }
-  if (dim_members(dim).count == 0) {
+  if (dim_members(r.dim).count == 0) {
     status = 2;
     return;
   }
+  // A straight dimension line gives the feet of the witness ends; an arc its start and end
+  // points, the end of the first end piece for the gapped types.
+  const bool straight = el_gettype(line) == 2;
+  const LINE2N l = r.line_form();
   double sp[3] = {}, ep[3] = {}, st3[3] = {}, et[3] = {};
   int32_t gst = 0;
-  el_geom(line, sp, ep, st3, et, gst);
+  if (!straight) el_geom(line, sp, ep, st3, et, gst);
+  WitnessEnds w2, w3;
+  witness_ends(r, w2, w3);
   double g = 0.0;
-  if (witness_gap(dim, 2, line, sp, g)) gap1 = g;
-  if (present(parts[DIMP_WIT2])) {
+  if (witness_gap(w2, straight, l, sp, g)) gap1 = g;
+  if (r.live[DIMP_WIT2]) {
     const bool gapped =
         type == 3016 || type == 3022 || (type == 3021 && (kind == 8 || kind == 11 || kind == 12));
-    const ELEM_REF from = gapped && present(parts[DIMP_END1]) ? parts[DIMP_END1] : line;
-    el_geom(from, sp, ep, st3, et, gst);
-    if (witness_gap(dim, 3, line, ep, g)) gap2 = g;
+    if (!straight && gapped && r.live[DIMP_END1]) el_geom(r.parts[DIMP_END1], sp, ep, st3, et, gst);
+    if (witness_gap(w3, straight, l, ep, g)) gap2 = g;
   }
   status = 0;
 }
 
-void dim_textdist(const ELEM_REF& dim, double& dist) {
-  ELEM_REF parts[DIMP_COUNT];
-  int32_t st = 0;
-  el_dimparts(dim, parts, st);
+void dim_extgaps(const ELEM_REF& dim, double& gap1, double& gap2, int32_t& status) {
+  DIM_READ r;
+  dim_readparts(dim, r);
+  dim_extgaps(r, gap1, gap2, status);
+}
+
+void dim_textdist(const DIM_READ& r, double& dist) {
   dist = 0.0;
-  double o[2];
-  if (!present(parts[DIMP_LINE]) || !present(parts[DIMP_TEXT]) || !text_origin(parts[DIMP_TEXT], o))
-    return;
-  const LINE2N l = line_of(parts[DIMP_LINE]);
+  if (!r.live[DIMP_LINE] || !r.has_origin) return;
+  const double* o = r.origin;
+  const LINE2N l = r.line_form();
   dist = l.a * o[0] + l.b * o[1] - l.c;
+}
+
+void dim_textdist(const ELEM_REF& dim, double& dist) {
+  DIM_READ r;
+  read_with_origin(dim, r);
+  dim_textdist(r, dist);
 }
 
 void dim_textparm(const ELEM_REF& dim, int32_t& outside, double& frac, int32_t& witsel,
                   double& txdist, double& radfrac, int32_t& status) {
-  ELEM_REF parts[DIMP_COUNT];
-  el_dimparts(dim, parts, status);
-  int32_t type = 0, kind = 0;
-  el_gettypes(dim, type, kind);
+  DIM_READ r;
+  read_with_origin(dim, r);
+  dim_textparm(r, outside, frac, witsel, txdist, radfrac, status);
+}
+
+void dim_textparm(const DIM_READ& r, int32_t& outside, double& frac, int32_t& witsel,
+                  double& txdist, double& radfrac, int32_t& status) {
+  status = 0;
+  const ELEM_REF& dim = r.dim;
+  const ELEM_REF* parts = r.parts;
+  const int32_t type = r.type, kind = r.kind;
   const ELEM_REF& line = parts[DIMP_LINE];
   double T[2] = {0.0, 0.0};
-  if (present(parts[DIMP_TEXT])) text_origin(parts[DIMP_TEXT], T);
+  if (r.has_origin) T[0] = r.origin[0], T[1] = r.origin[1];
   txdist = 0.0;
   outside = 0;
   frac = 0.5;
@@ -241,13 +298,13 @@ void dim_textparm(const ELEM_REF& dim, int32_t& outside, double& frac, int32_t& 
     bool ok = true;
     if (leader) {
       const ELEM_REF& ldr = parts[DIMP_LEADER1];
-      if (!present(ldr)) {
+      if (!r.live[DIMP_LEADER1]) {
         status = 1;
         return;
       }
       L = line_of(ldr);
       point_at(L, L.t2, X);
-      if (present(parts[DIMP_LEADER2])) {
+      if (r.live[DIMP_LEADER2]) {
         int32_t st = 0;
         double x[2];
         vec_xline2(L, line_of(parts[DIMP_LEADER2]), x, st);
@@ -264,11 +321,11 @@ void dim_textparm(const ELEM_REF& dim, int32_t& outside, double& frac, int32_t& 
       int32_t st = 0;
       vec_line2n(E, T, L, st);
       if (st != 0) {
-        if (!present(line)) {
+        if (!r.live[DIMP_LINE]) {
           status = 1;
           return;
         }
-        L = line_of(line);
+        L = r.line_form();
       }
       vec_xlincir2(L, circle, T, Q, st);
       ok = st == 0;
@@ -284,15 +341,15 @@ void dim_textparm(const ELEM_REF& dim, int32_t& outside, double& frac, int32_t& 
       }
     }
   } else if (kind == 1 || kind == 2 || kind == 3 || kind == 7) {
-    if (!present(line) || !present(parts[DIMP_WIT1])) {
+    if (!r.live[DIMP_LINE] || !r.live[DIMP_WIT1]) {
       status = 1;
       return;
     }
-    LINE2N L = line_of(line);
-    if (present(parts[DIMP_LEADER1])) L.c = L.a * T[0] + L.b * T[1];
+    LINE2N L = r.line_form();
+    if (r.live[DIMP_LEADER1]) L.c = L.a * T[0] + L.b * T[1];
     double s1 = 0.0, s2 = 0.0;
-    const bool c1 = cross_param(L, parts[DIMP_WIT1], s1);
-    const bool c2 = present(parts[DIMP_WIT2]) && cross_param(L, parts[DIMP_WIT2], s2);
+    const bool c1 = cross_param(L, r.wit_form(0), s1);
+    const bool c2 = r.live[DIMP_WIT2] && cross_param(L, r.wit_form(1), s2);
     const double sT = param(L, T);
     if (c1 && c2 && s2 - s1 >= 0.000001) {
       if (sT > s2) {
@@ -304,24 +361,24 @@ void dim_textparm(const ELEM_REF& dim, int32_t& outside, double& frac, int32_t& 
       }
     }
   } else if (kind == DIMK_HDATUM || kind == DIMK_VDATUM) {
-    if (!present(line) || !present(parts[DIMP_WIT1])) {
+    if (!r.live[DIMP_LINE] || !r.live[DIMP_WIT1]) {
       status = 1;
       return;
     }
-    const LINE2N L = line_of(line);
+    const LINE2N L = r.line_form();
     double sX = 0.0;
-    cross_param(L, parts[DIMP_WIT1], sX);
+    cross_param(L, r.wit_form(0), sX);
     outside = 1;
     frac = param(L, T) - sX;
   } else if (kind == DIMK_ANGLE || kind == DIMK_CURVE) {
-    if (!present(line) || el_gettype(line) != 3) {
+    if (!r.live[DIMP_LINE] || el_gettype(line) != 3) {
       status = 1;
       return;
     }
     double a[5];
     el_getpts(line, 5, 0, a);
     double t1 = a[3], t2 = a[4];
-    if (present(parts[DIMP_END1]) && type != 3015 && type != 3020) {
+    if (r.live[DIMP_END1] && type != 3015 && type != 3020) {
       double b[5];
       el_getpts(parts[DIMP_END1], 5, 0, b);
       t2 = b[4];

@@ -87,22 +87,31 @@ void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts,
   int32_t type = 0, bytes = 0;
   txt_settext(3, e, type, nullptr, nullptr, bytes, t, status);
   if (status != 0) return;
+  int32_t starts[5] = {0, 0, 0, 0, 0};
+  mf_upg_w10at(t, bytes, starts, counts);
+  for (int i = 0; i < 5; ++i) {
+    for (int32_t k = 0; k < counts[i]; ++k) pieces[i][k] = t[static_cast<size_t>(starts[i] + k)];
+    pieces[i][counts[i]] = TX_END;
+  }
+}
+
+void mf_upg_w10at(const TEXT16* t, const int32_t& bytes, int32_t* starts, int32_t* counts) {
   int32_t n = bytes / 2;
   while (n > 0 && t[static_cast<size_t>(n - 1)] == TX_BLANK) --n;
   const TEXT16 d = mf_groupdelim();
-  std::vector<int32_t> at;
-  for (int32_t k = 0; k < n && at.size() < 4; ++k)
-    if (t[static_cast<size_t>(k)] == d) at.push_back(k);
+  int32_t at[4] = {0, 0, 0, 0};
+  std::size_t found = 0;
+  for (int32_t k = 0; k < n && found < 4; ++k)
+    if (t[static_cast<size_t>(k)] == d) at[found++] = k;
   // Piece boundaries: [0, d1) [d1, d2] (d2, d3) [d3, d4] (d4, n).
-  const auto pos = [&](size_t i, int32_t dflt) { return i < at.size() ? at[i] : dflt; };
+  const auto pos = [&](size_t i, int32_t dflt) { return i < found ? at[i] : dflt; };
   const int32_t b[6] = {
-      0, pos(0, n), at.size() >= 2 ? at[1] + 1 : n, pos(2, n), at.size() >= 4 ? at[3] + 1 : n, n};
+      0, pos(0, n), found >= 2 ? at[1] + 1 : n, pos(2, n), found >= 4 ? at[3] + 1 : n, n};
   for (int i = 0; i < 5; ++i) {
     int32_t c = b[i + 1] - b[i];
     if (c < 0) c = 0;
     if (c > MF_PIECEROOM - 1) c = MF_PIECEROOM - 1;
-    for (int32_t k = 0; k < c; ++k) pieces[i][k] = t[static_cast<size_t>(b[i] + k)];
-    pieces[i][c] = TX_END;
+    starts[i] = b[i];
     counts[i] = c;
   }
 }

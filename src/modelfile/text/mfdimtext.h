@@ -19,6 +19,10 @@ TEXT16 mf_groupdelim();
 // read or write.
 void mf_upg_w10(const int32_t& mode, const ELEM_REF& e, int32_t* counts,
                 TEXT16 (*pieces)[MF_PIECEROOM], int32_t& status);
+// Where the split of the other modes puts the five pieces of a text already read (bytes / 2
+// units of t): piece i is the counts[i] units from starts[i], each at most its room less
+// the 0 unit.
+void mf_upg_w10at(const TEXT16* t, const int32_t& bytes, int32_t* starts, int32_t* counts);
 // The four corners (eight values) of a text element's box.
 void mf_upg_w11(const ELEM_REF& e, double* box);
 // label := name, then " = " and the value when the name-display option is 2 or mode is -2.

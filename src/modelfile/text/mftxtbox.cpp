@@ -12,9 +12,15 @@ void txt_boxcorners(const ELEM_REF& e, double corners[8]) {
   // Room for the longest text, left unfilled: the reading writes the units and their end.
   TEXT16 text[TXT_TEXTMAX + 1];
   txt_getattr(origin, attr, bytes, text, e, st);
-  if (st == 0) {
+  txt_boxfrom(e, st, origin, attr.data(), bytes, text, corners);
+}
+
+void txt_boxfrom(const ELEM_REF& e, const int32_t& status, const double* origin,
+                 const int32_t* attrs, const int32_t& bytes, const TEXT16* text,
+                 double corners[8]) {
+  if (status == 0) {
     const int32_t box_mode = 1;
-    el_txtbox(&box_mode, origin, attr.data(), bytes, text, corners);
+    el_txtbox(&box_mode, origin, attrs, bytes, text, corners);
     return;
   }
   int32_t t = 0, s = 0, d = 0, n = 0;
