@@ -28,6 +28,7 @@
 #include "remotefs/kfstcp.h"
 #include "tavrin.h"
 #include "ui/msgarea.h"
+#include "../tests/support/scratch_dir.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ struct Setup {
 Setup& setup() {
   static Setup s;
   if (s.peer != nullptr) return s;
-  char tmpl[] = "/tmp/dmmgmt-bench-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  const std::string dir = scratch_dir("dmmgmt-bench");
   s.peer =
       popen(("exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " store " + dir + " 10")
                 .c_str(),

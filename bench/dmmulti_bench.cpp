@@ -22,6 +22,7 @@
 #include "remotefs/kfsobj.h"
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstcp.h"
+#include "../tests/support/scratch_dir.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ struct Setup {
 Setup& setup() {
   static Setup s;
   if (s.peer != nullptr) return s;
-  char tmpl[] = "/tmp/dmmulti-bench-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  const std::string dir = scratch_dir("dmmulti-bench");
   // Every target is free and every copy and deletion succeeds.
   std::ofstream(dir + "/library.json") << "{}";
   std::ofstream(dir + "/rules.json")

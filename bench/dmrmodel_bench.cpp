@@ -23,6 +23,7 @@
 #include "remotefs/kfssess.h"
 #include "remotefs/kfstcp.h"
 #include "tavrin.h"
+#include "../tests/support/scratch_dir.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ struct Library {
   int port = 0;
   std::string dir;
   Library() {
-    char tmpl[] = "/tmp/dmrmodel-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = scratch_dir("dmrmodel-bench");
     const std::string cmd =
         "exec python3 " + bench_source("tests/remotefs/kfs_peer.py") + " store " + dir + " 10";
     out = popen(cmd.c_str(), "r");

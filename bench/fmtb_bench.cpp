@@ -15,6 +15,7 @@
 #include "base/instroot.h"
 #include "plot/fmtb.h"
 #include "tavrin.h"
+#include "../tests/support/scratch_dir.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ struct Table {
   std::string path;
   std::vector<std::string> names;
   Table() {
-    char tmpl[] = "/tmp/fmtb-bench-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    const std::string root = tmpl;
+    const std::string root = scratch_dir("fmtb-bench");
     mkdir((root + "/PROFILE").c_str(), 0755);
     setenv("ZLD_ROOT", root.c_str(), 1);
     rootcache_start();

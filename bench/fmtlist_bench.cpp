@@ -11,6 +11,7 @@
 #include "base/instroot.h"
 #include "plot/fmtlist.h"
 #include "tavrin.h"
+#include "../tests/support/scratch_dir.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ void make_table() {
   if (done) return;
   done = true;
   blkall();
-  char tmpl[] = "/tmp/fmtlist-bench-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) std::abort();
-  const std::string root = tmpl;
+  const std::string root = scratch_dir("fmtlist-bench");
   mkdir((root + "/PROFILE").c_str(), 0755);
   setenv("ZLD_ROOT", root.c_str(), 1);
   rootcache_start();

@@ -17,6 +17,7 @@
 
 // By its path from here: the benchmarks include this file from outside the test tree.
 #include "../support/fstable_file.h"
+#include "../support/scratch_dir.h"
 
 namespace kfstcp {
 
@@ -69,8 +70,7 @@ inline int free_port(const std::string& address) {
 // A new installation directory under /tmp whose PROFILE/FSTABLE holds the table, pointed
 // at by ZLD_ROOT (for the benchmarks, which keep it for the whole run).
 inline std::string fs_installation(const std::string& table) {
-  char tmpl[] = "/tmp/kfs_benchXXXXXX";
-  const std::string root = mkdtemp(tmpl);
+  const std::string root = scratch_dir("kfs_bench");
   mkdir((root + "/PROFILE").c_str(), 0755);
   std::FILE* f = std::fopen((root + "/PROFILE/FSTABLE").c_str(), "wb");
   if (f != nullptr) {
