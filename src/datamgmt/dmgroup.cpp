@@ -12,6 +12,7 @@
 #include "base/syserr.h"
 #include "datamgmt/dmca.h"
 #include "datamgmt/dmpath.h"
+#include "tavrin.h"
 
 DM_CURDIR dm_curdir;
 
@@ -362,12 +363,11 @@ void dm_grpofdir(const char* dir, int32_t& status) {
   }
   status = DM_ST_NOGROUP;
   if (dir == nullptr || dir[0] == '\0' || strnlen(dir, PATH_MAX) >= PATH_MAX) return;
-  // Model paths are kept in the host's form: its separators become the system's.
-  std::string posix(dir);
-  for (char& c : posix)
-    if (c == '\\') c = '/';
+  // Model paths are kept in the host's form.
+  char posix[260];
+  const char* d = std::strlen(dir) < sizeof posix && nutpathtonutc(dir, posix) == 0 ? posix : dir;
   char folder[PATH_MAX], root[PATH_MAX];
-  if (realpath(posix.c_str(), folder) == nullptr || realpath(dmca.root, root) == nullptr) return;
+  if (realpath(d, folder) == nullptr || realpath(dmca.root, root) == nullptr) return;
   // ROOT/GROUP/SUBGROUP: exactly two directories below the root.
   const std::size_t rn = std::strlen(root);
   if (std::strncmp(folder, root, rn) != 0 || folder[rn] != '/') return;
