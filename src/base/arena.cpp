@@ -130,6 +130,9 @@ class Arena {
       std::fputs("engine arena: cannot reserve address space\n", stderr);
       std::abort();
     }
+    // Large pages where the system offers them: a model of 10^6 elements spans hundreds of
+    // megabytes, and a walk in element order then misses the translation cache far less.
+    madvise(p, kReserve, MADV_HUGEPAGE);
     base_ = static_cast<unsigned char*>(p);
     top_ = kFirst;
     limit_ = kReserve;

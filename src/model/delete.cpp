@@ -640,7 +640,9 @@ bool el_purgelist(const ELEM_REF& first) {
   if (ent[ME_FIRST] != first.off) return false;
 
   // The whole list is checked before anything changes: one member that needs more than
-  // unlinking leaves the list to the one-by-one deletion. Headers and data words are
+  // unlinking leaves the list to the one-by-one deletion. A plain member has no
+  // back-references and no view-set bit, so the change notice el_delete sends first has
+  // nothing to reach for it and is not sent. Headers and data words are
   // reached from the arrays' first words: nothing here moves the arrays.
   const int32_t end = rec[MR_ELEMEND], dend = rec[MR_DATAEND];
   int32_t* const hdrs = el_hdrp(rec, 1);  // hdrs + off - 1: the header at off
