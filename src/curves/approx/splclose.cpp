@@ -145,18 +145,34 @@ void spl_segclose(const double* p1, const double* p2, const double* q1, const do
                   double* cp, double* cq, double& dist, int32_t& par) {
   const double u[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
   const double v[3] = {q2[0] - q1[0], q2[1] - q1[1], q2[2] - q1[2]};
-  bool overlap = false;
-  for (int32_t c = 0; c < 3; ++c) {
-    const double plo = std::min(p1[c], p2[c]), phi = std::max(p1[c], p2[c]);
-    const double qlo = std::min(q1[c], q2[c]), qhi = std::max(q1[c], q2[c]);
-    auto in = [](double x, double lo, double hi) { return x >= lo && x <= hi; };
-    if (in(qlo, plo, phi) || in(qhi, plo, phi) || in(plo, qlo, qhi) || in(phi, qlo, qhi))
-      overlap = true;
-  }
-  double w[3];
-  vec_cross3(u, v, w);
-  const bool parallel = std::sqrt(vec_dot3(w, w)) < 1e-7;
+  // Parallel when |u x v| < 1e-7: its square is compared with the least square whose root
+  // reaches 1e-7, which decides alike without the root.
+  constexpr double kParallel2 = 0x1.6849b86a12b9ap-47;
+  const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  const bool parallel = w[0] * w[0] + w[1] * w[1] + w[2] * w[2] < kParallel2;
   par = parallel ? 1 : 0;
+  // Not parallel: the closest points inside both segments when they lie there, whatever
+  // the extents (segments apart in every coordinate can still come closest inside both).
+  if (!parallel) {
+    const double a = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+    const double b = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    const double e = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    const double det = e * a - b * b;
+    if (std::fabs(det) >= 1e-7) {
+      const double wv[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
+      const double p = u[0] * wv[0] + u[1] * wv[1] + u[2] * wv[2];
+      const double q = v[0] * wv[0] + v[1] * wv[1] + v[2] * wv[2];
+      const double s = (p * e - q * b) / det, t = (p * b - q * a) / det;
+      if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0) {
+        const double x[3] = {p1[0] + s * u[0], p1[1] + s * u[1], p1[2] + s * u[2]};
+        const double y[3] = {q1[0] + t * v[0], q1[1] + t * v[1], q1[2] + t * v[2]};
+        cp[0] = x[0], cp[1] = x[1], cp[2] = x[2];
+        cq[0] = y[0], cq[1] = y[1], cq[2] = y[2];
+        dist = dist3(x, y);
+        return;
+      }
+    }
+  }
   auto set = [&](const double* a, const double* b) {
     std::memcpy(cp, a, sizeof(double) * 3);
     std::memcpy(cq, b, sizeof(double) * 3);
@@ -180,38 +196,25 @@ void spl_segclose(const double* p1, const double* p2, const double* q1, const do
     if (onfirst) keep(f, x, dist3(f, x));
     else keep(x, f, dist3(f, x));
   };
-  auto projections = [&]() {
+  // Parallel segments whose extents are disjoint in every coordinate take the end points
+  // only; the others the nearest of the end points' projections and the end-point pairs (a
+  // projection that applies is not always nearer than a pair of end points).
+  bool overlap = !parallel;
+  for (int32_t c = 0; c < 3 && !overlap; ++c) {
+    const double plo = std::min(p1[c], p2[c]), phi = std::max(p1[c], p2[c]);
+    const double qlo = std::min(q1[c], q2[c]), qhi = std::max(q1[c], q2[c]);
+    auto in = [](double x, double lo, double hi) { return x >= lo && x <= hi; };
+    if (in(qlo, plo, phi) || in(qhi, plo, phi) || in(plo, qlo, qhi) || in(phi, qlo, qhi))
+      overlap = true;
+  }
+  if (overlap) {
     foot(q1, p1, u, true);
     foot(q2, p1, u, true);
     foot(p1, q1, v, false);
     foot(p2, q1, v, false);
-  };
-  auto ends = [&]() {
-    const double* pairs[4][2] = {{p1, q1}, {p1, q2}, {p2, q1}, {p2, q2}};
-    for (auto& pr : pairs) keep(pr[0], pr[1], dist3(pr[0], pr[1]));
-  };
-  // The closest points inside both segments, when they lie there.
-  auto interior = [&]() {
-    const double a = vec_dot3(u, u), b = vec_dot3(u, v), e = vec_dot3(v, v);
-    const double det = e * a - b * b;
-    if (!(std::fabs(det) >= 1e-7)) return false;
-    const double wv[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
-    const double p = vec_dot3(u, wv), q = vec_dot3(v, wv);
-    const double s = (p * e - q * b) / det, t = (p * b - q * a) / det;
-    if (!(s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)) return false;
-    const double x[3] = {p1[0] + s * u[0], p1[1] + s * u[1], p1[2] + s * u[2]};
-    const double y[3] = {q1[0] + t * v[0], q1[1] + t * v[1], q1[2] + t * v[2]};
-    set(x, y);
-    return true;
-  };
-  // Not parallel: the interior solution, whatever the extents (segments apart in every
-  // coordinate can still come closest inside both). Otherwise the nearest of the end
-  // points' projections and the end-point pairs: a projection that applies is not always
-  // nearer than a pair of end points. Parallel segments with disjoint extents take the end
-  // points only.
-  if (!parallel && interior()) return;
-  if (!parallel || overlap) projections();
-  ends();
+  }
+  const double* pairs[4][2] = {{p1, q1}, {p1, q2}, {p2, q1}, {p2, q2}};
+  for (auto& pr : pairs) keep(pr[0], pr[1], dist3(pr[0], pr[1]));
 }
 
 namespace {
