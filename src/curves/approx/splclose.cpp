@@ -141,38 +141,14 @@ void spl_spansample(const int32_t& mode, const double& s0, const double& s1, con
   }
 }
 
-void spl_segclose(const double* p1, const double* p2, const double* q1, const double* q2,
-                  double* cp, double* cq, double& dist, int32_t& par) {
-  const double u[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-  const double v[3] = {q2[0] - q1[0], q2[1] - q1[1], q2[2] - q1[2]};
-  // Parallel when |u x v| < 1e-7: its square is compared with the least square whose root
-  // reaches 1e-7, which decides alike without the root.
-  constexpr double kParallel2 = 0x1.6849b86a12b9ap-47;
-  const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-  const bool parallel = w[0] * w[0] + w[1] * w[1] + w[2] * w[2] < kParallel2;
-  par = parallel ? 1 : 0;
-  // Not parallel: the closest points inside both segments when they lie there, whatever
-  // the extents (segments apart in every coordinate can still come closest inside both).
-  if (!parallel) {
-    const double a = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
-    const double b = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
-    const double e = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    const double det = e * a - b * b;
-    if (std::fabs(det) >= 1e-7) {
-      const double wv[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
-      const double p = u[0] * wv[0] + u[1] * wv[1] + u[2] * wv[2];
-      const double q = v[0] * wv[0] + v[1] * wv[1] + v[2] * wv[2];
-      const double s = (p * e - q * b) / det, t = (p * b - q * a) / det;
-      if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0) {
-        const double x[3] = {p1[0] + s * u[0], p1[1] + s * u[1], p1[2] + s * u[2]};
-        const double y[3] = {q1[0] + t * v[0], q1[1] + t * v[1], q1[2] + t * v[2]};
-        cp[0] = x[0], cp[1] = x[1], cp[2] = x[2];
-        cq[0] = y[0], cq[1] = y[1], cq[2] = y[2];
-        dist = dist3(x, y);
-        return;
-      }
-    }
-  }
+namespace {
+
+// The chord pair's closest points when they do not lie inside both segments (or the
+// segments are parallel): the end points' projections and the end-point pairs. Kept out of
+// line so that the interior case stays short.
+[[gnu::noinline]] void segends(const double* p1, const double* p2, const double* q1,
+                               const double* q2, const double* u, const double* v,
+                               bool parallel, double* cp, double* cq, double& dist) {
   auto set = [&](const double* a, const double* b) {
     std::memcpy(cp, a, sizeof(double) * 3);
     std::memcpy(cq, b, sizeof(double) * 3);
@@ -215,6 +191,43 @@ void spl_segclose(const double* p1, const double* p2, const double* q1, const do
   }
   const double* pairs[4][2] = {{p1, q1}, {p1, q2}, {p2, q1}, {p2, q2}};
   for (auto& pr : pairs) keep(pr[0], pr[1], dist3(pr[0], pr[1]));
+}
+
+}  // namespace
+
+void spl_segclose(const double* p1, const double* p2, const double* q1, const double* q2,
+                  double* cp, double* cq, double& dist, int32_t& par) {
+  const double u[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  const double v[3] = {q2[0] - q1[0], q2[1] - q1[1], q2[2] - q1[2]};
+  // Parallel when |u x v| < 1e-7: its square is compared with the least square whose root
+  // reaches 1e-7, which decides alike without the root.
+  constexpr double kParallel2 = 0x1.6849b86a12b9ap-47;
+  const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  const bool parallel = w[0] * w[0] + w[1] * w[1] + w[2] * w[2] < kParallel2;
+  par = parallel ? 1 : 0;
+  // Not parallel: the closest points inside both segments when they lie there, whatever
+  // the extents (segments apart in every coordinate can still come closest inside both).
+  if (!parallel) {
+    const double a = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+    const double b = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    const double e = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    const double det = e * a - b * b;
+    if (std::fabs(det) >= 1e-7) {
+      const double wv[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
+      const double p = u[0] * wv[0] + u[1] * wv[1] + u[2] * wv[2];
+      const double q = v[0] * wv[0] + v[1] * wv[1] + v[2] * wv[2];
+      const double s = (p * e - q * b) / det, t = (p * b - q * a) / det;
+      if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0) {
+        const double x[3] = {p1[0] + s * u[0], p1[1] + s * u[1], p1[2] + s * u[2]};
+        const double y[3] = {q1[0] + t * v[0], q1[1] + t * v[1], q1[2] + t * v[2]};
+        cp[0] = x[0], cp[1] = x[1], cp[2] = x[2];
+        cq[0] = y[0], cq[1] = y[1], cq[2] = y[2];
+        dist = dist3(x, y);
+        return;
+      }
+    }
+  }
+  segends(p1, p2, q1, q2, u, v, parallel, cp, cq, dist);
 }
 
 namespace {
