@@ -38,21 +38,18 @@ int32_t coords(const int32_t* hold) {
   return r.kind != 0 ? r.dim - 1 : r.dim;
 }
 
-// One span's Bezier polygon with its power-basis table, gathered for the sampling.
+// One span's Bezier polygon, gathered from the resolved record (its first k points; room
+// for the 2k - 1 points and 3k - 3 knots the gathering may write).
 struct SpanData {
   int32_t k = 0, kind = 0, dim = 0, n = 0;
-  std::vector<double> knots, pts, table;
-  bool get(const int32_t* hold, int32_t s) {
-    crv_gethdr(hold, k, kind, dim, n);
-    if (k < 1 || dim < 1 || k > SPL_MAXORDER) return false;
-    knots.assign(static_cast<std::size_t>(3 * k), 0.0);
-    pts.assign(static_cast<std::size_t>((2 * k) * dim), 0.0);
-    table.assign(static_cast<std::size_t>(k * dim), 0.0);
+  double knots[3 * SPL_MAXORDER];
+  double pts[2 * BSP_MAXSPAN];
+  bool get(const SPLREC& rr, int32_t s) {
+    k = rr.k, kind = rr.kind, dim = rr.dim, n = rr.n;
+    if (k < 1 || dim < 1 || k > SPL_MAXORDER || k * dim > BSP_MAXSPAN) return false;
     int32_t prev = 0, count = 0;
-    spl_getdata(hold, s, prev, count, knots.data(), pts.data());
-    if (count < k) return false;
-    bsp_cubeval(k, dim, pts.data(), nullptr, table.data());
-    return true;
+    spl_getdataof(rr, s, prev, count, knots, pts);
+    return count >= k;
   }
 };
 
@@ -74,9 +71,11 @@ bool known(const double* rec, const double* list, int32_t n, int32_t d, double t
 
 }  // namespace
 
-void spl_spansample(const int32_t& mode, const double& s0, const double& s1, const double* poly,
-                    const int32_t& r, const int32_t& k, const int32_t& kind, const double* table,
-                    const double& tol, double* samples, int32_t& cap, double* work) {
+namespace {
+
+// The piece count of spl_spansample (work: the polygon cut to [s0, s1] when it fits).
+int32_t piece_count(int32_t mode, double s0, double s1, const double* poly, int32_t r, int32_t k,
+                    int32_t kind, double tol, int32_t cap, double* work) {
   const int32_t limit = std::max(cap, 1);
   const bool fits = k >= 1 && k <= 25 && r >= 1 && r <= 4;
   // The polygon over [s0, s1].
@@ -120,11 +119,18 @@ void spl_spansample(const int32_t& mode, const double& s0, const double& s1, con
   if (mode == 1) n = std::max(n, k);
   if (mode > 100) n = std::max(n, mode - 100);
   n = std::min(n, limit);
-  if (mode == 11) {
-    cap = n;
-    return;
-  }
+  return n;
+}
+
+}  // namespace
+
+void spl_spansample(const int32_t& mode, const double& s0, const double& s1, const double* poly,
+                    const int32_t& r, const int32_t& k, const int32_t& kind, const double* table,
+                    const double& tol, double* samples, int32_t& cap, double* work) {
+  const int32_t n = piece_count(mode, s0, s1, poly, r, k, kind, tol, cap, work);
   cap = n;
+  if (mode == 11) return;
+  const bool fits = k >= 1 && k <= 25 && r >= 1 && r <= 4;
   // The samples.
   const double h = (s1 - s0) / n;
   double x = s0;
@@ -386,14 +392,17 @@ struct Refine {
 };
 
 // Piece records: start and end parameter, start point, end point (d each), chord length.
-// Returns the piece count.
+// Returns the piece count. The pieces' parameters are the samples' (s0 + i h by repeated
+// addition, mapped back to the curve); their points are the curve's own.
 int32_t polyline(const int32_t* hold, int32_t d, double lo, double hi, double tol, double flat,
-                 int32_t cap, BSPCACHE& cache, double* pl, double* area) {
+                 int32_t cap, BSPCACHE& cache, double* pl) {
   double tau0 = 0, tau1 = 0;
   int32_t s = 0, code = 0;
-  crv_findspan(hold, 0.5 * (lo + hi), s, tau0, tau1, code);
+  SPLREC rr;
+  crv_resolve(hold, rr);
+  crv_spanof(rr, 0.5 * (lo + hi), s, tau0, tau1, code);
   SpanData sd;
-  if (s < 1 || !sd.get(hold, s)) return 0;
+  if (s < 1 || !sd.get(rr, s)) return 0;
   const double L = std::fabs(tau1 - tau0);
   double s0 = 0.0, s1 = 1.0;
   if (L > tol) {
@@ -401,15 +410,16 @@ int32_t polyline(const int32_t* hold, int32_t d, double lo, double hi, double to
     if (hi < tau1) s1 = (hi - tau0) / L;
   }
   if (!(s0 < s1)) s1 = s0 < 1.0 ? 1.0 : s0;
-  int32_t m = cap;
-  std::vector<double> work(static_cast<std::size_t>(sd.k * sd.dim), 0.0);
-  spl_spansample(0, s0, s1, sd.pts.data(), sd.dim, sd.k, sd.kind, sd.table.data(), flat, area, m,
-                 work.data());
+  double work[2 * BSP_MAXSPAN];
+  const int32_t m = piece_count(0, s0, s1, sd.pts, sd.dim, sd.k, sd.kind, flat, cap, work);
+  const double h = (s1 - s0) / m;
+  double x = s0;
   const int32_t rl = 2 * d + 3;
   double prevpt[3] = {};
   for (int32_t i = 0; i <= m; ++i) {
     // The polyline's ends are the interval's own ends.
-    const double u = i == 0 ? lo : i == m ? hi : area[4 * i] * L + tau0;
+    if (i > 0) x += h;
+    const double u = i == 0 ? lo : i == m ? hi : x * L + tau0;
     double v[3];
     int32_t od = 0;
     bsp_evalpt(hold, 1, u, od, v, cache);
@@ -429,13 +439,19 @@ int32_t polyline(const int32_t* hold, int32_t d, double lo, double hi, double to
   return m;
 }
 
-}  // namespace
+// The A polyline last built into the caller's A records, kept while the A interval
+// stays the same from one span pair to the next (the pairs come A span by A span).
+struct PolyMemo {
+  bool valid = false;
+  double lo = 0, hi = 0;
+  int32_t m = 0;
+};
 
-void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const int32_t& maxres,
-                   const double& tol, const double& tol2, const double* ai, const double* bi,
-                   BSPCACHE& ca, BSPCACHE& cb, const int32_t& capa, const int32_t& capb,
-                   const double& flat, double* pla, double* plb, double* area, int32_t& count,
-                   double* results, double& best, int32_t& status) {
+void spanclose_run(const int32_t* a, const int32_t* b, int32_t d, int32_t maxres, double tol,
+                   double tol2, const double* ai, const double* bi, BSPCACHE& ca, BSPCACHE& cb,
+                   int32_t capa, int32_t capb, double flat, double* pla, double* plb,
+                   double* area, int32_t& count, double* results, double& best, int32_t& status,
+                   PolyMemo* memo) {
   count = 0;
   status = 0;
   if (!(ai[1] >= ai[0]) || !(bi[1] >= bi[0])) {
@@ -447,8 +463,14 @@ void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const i
     return;
   }
   const int32_t L = 4 * d + 2, rl = 2 * d + 3;
-  const int32_t ma = polyline(a, d, ai[0], ai[1], tol, flat, capa, ca, pla, area);
-  const int32_t mb = polyline(b, d, bi[0], bi[1], tol, flat, capb, cb, plb, area);
+  int32_t ma = 0;
+  if (memo != nullptr && memo->valid && memo->lo == ai[0] && memo->hi == ai[1]) {
+    ma = memo->m;
+  } else {
+    ma = polyline(a, d, ai[0], ai[1], tol, flat, capa, ca, pla);
+    if (memo != nullptr) *memo = PolyMemo{true, ai[0], ai[1], ma};
+  }
+  const int32_t mb = polyline(b, d, bi[0], bi[1], tol, flat, capb, cb, plb);
   // The nearest chord pairs.
   double segmin = kFar;
   int32_t ne = 0;
@@ -568,6 +590,17 @@ void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const i
   }
 }
 
+}  // namespace
+
+void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const int32_t& maxres,
+                   const double& tol, const double& tol2, const double* ai, const double* bi,
+                   BSPCACHE& ca, BSPCACHE& cb, const int32_t& capa, const int32_t& capb,
+                   const double& flat, double* pla, double* plb, double* area, int32_t& count,
+                   double* results, double& best, int32_t& status) {
+  spanclose_run(a, b, d, maxres, tol, tol2, ai, bi, ca, cb, capa, capb, flat, pla, plb, area,
+                count, results, best, status, nullptr);
+}
+
 void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, const double& tol,
                    double* boxes, const int32_t& d, int32_t& best, double* list, int32_t& count) {
   best = 0;
@@ -578,16 +611,19 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
     const int32_t* h = curves[w];
     double range[2] = {0, 0}, tk = 0, tn = 0;
     if (mode == 1) crv_setrange(h, range[0], range[1], tk, tn);
+    // One resolution serves the header, the walk and the gathering: nothing here changes
+    // the record.
+    SPLREC rr;
+    crv_resolve(h, rr);
     SpanData sd;
-    int32_t k = 0, kind = 0, dim = 0, n = 0;
-    crv_gethdr(h, k, kind, dim, n);
+    const int32_t k = rr.k, kind = rr.kind, dim = rr.dim, n = rr.n;
     const int32_t c = kind != 0 ? dim - 1 : dim;
     nc[w] = std::min({c, d, 4});
     // The span's control points cut to nc[w] coordinates; each span writes the same words.
     std::vector<double> p(static_cast<std::size_t>(k * 4), 0.0);
-    int32_t s0 = 0, s = 0;
+    int32_t s0 = 0, s = 0, sdir = 0;
     double ta = 0, tb = 0;
-    bsp_knotnext(h, s0, s, ta, tb);
+    crv_nextof(rr, s0, s, sdir, ta, tb);
     // Each step moves to a later span, so the walk ends within the record's span count.
     for (int32_t guard = 0; s != 0 && guard <= n; ++guard) {
       double iv[2] = {ta, tb};
@@ -599,11 +635,11 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
         if (code == 6) break;
         keep = code != 5;
       }
-      if (keep && sd.get(h, s)) {
+      if (keep && sd.get(rr, s)) {
         double* e = boxes + SPL_SPANBOX * (2 * nspans[w] + w);
         e[0] = iv[0], e[1] = iv[1];
         for (int32_t i = 0; i < k; ++i) {
-          const double* src = sd.pts.data() + i * dim;
+          const double* src = sd.pts + i * dim;
           const double wgt = kind != 0 ? src[dim - 1] : 1.0;
           for (int32_t q = 0; q < nc[w]; ++q) p[static_cast<std::size_t>(i * nc[w] + q)] = src[q] / wgt;
         }
@@ -615,7 +651,7 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
         ++nspans[w];
       }
       s0 = s;
-      bsp_knotnext(h, s0, s, ta, tb);
+      crv_nextof(rr, s0, s, sdir, ta, tb);
     }
   }
   const int32_t dc = std::min(nc[0], nc[1]);
@@ -632,16 +668,24 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
       if (!overlap) {
         lo2 = hi2 = 0.0;
         for (int32_t c = 0; c < dc; ++c) {
-          double v[4] = {std::fabs(amin[c] - bmax[c]), std::fabs(bmin[c] - amax[c]),
-                         std::fabs(amin[c] - bmin[c]), std::fabs(amax[c] - bmax[c])};
-          for (int32_t pass = 0; pass < 3; ++pass)
-            for (int32_t q = 0; q + 1 < 4; ++q)
-              if (v[q] > v[q + 1]) std::swap(v[q], v[q + 1]);
           const bool disjoint = (bmax[c] < amax[c] && bmax[c] < amin[c]) ||
                                 (bmin[c] > amin[c] && bmin[c] > amax[c]);
           if (!disjoint) continue;
-          lo2 += v[0] * v[0];
-          hi2 += v[3] * v[3];
+          double v[4] = {std::fabs(amin[c] - bmax[c]), std::fabs(bmin[c] - amax[c]),
+                         std::fabs(amin[c] - bmin[c]), std::fabs(amax[c] - bmax[c])};
+          double least = v[0], most = v[0];
+          if (!std::isnan(v[0] + v[1] + v[2] + v[3])) {
+            // The ends of the sorted four: their least and their largest.
+            least = std::min({v[0], v[1], v[2], v[3]});
+            most = std::max({v[0], v[1], v[2], v[3]});
+          } else {
+            for (int32_t pass = 0; pass < 3; ++pass)
+              for (int32_t q = 0; q + 1 < 4; ++q)
+                if (v[q] > v[q + 1]) std::swap(v[q], v[q + 1]);
+            least = v[0], most = v[3];
+          }
+          lo2 += least * least;
+          hi2 += most * most;
         }
         if (best == 0) {
           makebest = true;
@@ -680,23 +724,20 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
 
 void spl_crvpieces(const int32_t* hold, const double& flat, int32_t& pieces) {
   pieces = 1;
-  int32_t k = 0, kind = 0, dim = 0, n = 0;
-  crv_gethdr(hold, k, kind, dim, n);
+  SPLREC rr;
+  crv_resolve(hold, rr);
+  const int32_t n = rr.n;
   SpanData sd;
-  int32_t most = 0, s0 = 0, s = 0;
+  int32_t most = 0, s0 = 0, s = 0, sdir = 0;
   double ta = 0, tb = 0;
-  std::vector<double> work;
-  bsp_knotnext(hold, s0, s, ta, tb);
+  double work[2 * BSP_MAXSPAN];
+  crv_nextof(rr, s0, s, sdir, ta, tb);
   for (int32_t guard = 0; s != 0 && guard <= n; ++guard) {
-    if (sd.get(hold, s)) {
-      int32_t cap = SPL_MAXPIECES;
-      work.assign(static_cast<std::size_t>(sd.k * sd.dim), 0.0);
-      spl_spansample(11, 0.0, 1.0, sd.pts.data(), sd.dim, sd.k, sd.kind, sd.table.data(), flat,
-                     nullptr, cap, work.data());
-      most = std::max(most, cap);
-    }
+    if (sd.get(rr, s))
+      most = std::max(most, piece_count(11, 0.0, 1.0, sd.pts, sd.dim, sd.k, sd.kind, flat,
+                                        SPL_MAXPIECES, work));
     s0 = s;
-    bsp_knotnext(hold, s0, s, ta, tb);
+    crv_nextof(rr, s0, s, sdir, ta, tb);
   }
   pieces = most + 1;
 }
@@ -769,10 +810,11 @@ void spl_crvclose(const int32_t& mode, const int32_t* a, const int32_t* b, const
   };
   // Refines candidate q into list (n results); true when the run ends there: a failure,
   // or the curves meet (that one result is the output).
+  PolyMemo memo;
   auto refine = [&](int32_t q, double* list, int32_t& n, int32_t& s) {
     const double* e = cand + SPL_SPANPAIR * (q - 1);
-    spl_spanclose(a, b, d, maxres, tol, tol * tol, e, e + 2, ca, cb, pa, pb, flat, blk + opla,
-                  blk + oplb, blk + oarea, n, list, bestd, s);
+    spanclose_run(a, b, d, maxres, tol, tol * tol, e, e + 2, ca, cb, pa, pb, flat, blk + opla,
+                  blk + oplb, blk + oarea, n, list, bestd, s, &memo);
     if (s != 0 && s != 7 && s != 21) {
       copyout(count);
       finish(s);
