@@ -26,10 +26,11 @@ double dot(const double* a, const double* b, int32_t d) {
   for (int32_t c = 0; c < d; ++c) s += a[c] * b[c];
   return s;
 }
-double dist3(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
+double sq3(const double* a, const double* b) {
+  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+         (a[2] - b[2]) * (a[2] - b[2]);
 }
+double dist3(const double* a, const double* b) { return std::sqrt(sq3(a, b)); }
 
 // The coordinates a point of the curve has (0 for no sound record).
 int32_t coords(const int32_t* hold) {
@@ -155,28 +156,33 @@ namespace {
 [[gnu::noinline]] void segends(const double* p1, const double* p2, const double* q1,
                                const double* q2, const double* u, const double* v,
                                bool parallel, double* cp, double* cq, double& dist) {
-  auto set = [&](const double* a, const double* b) {
+  auto set = [&](const double* a, const double* b, double e) {
     std::memcpy(cp, a, sizeof(double) * 3);
     std::memcpy(cq, b, sizeof(double) * 3);
-    dist = dist3(a, b);
+    dist = e;
   };
-  set(p1, q1);  // written also when no distance is finite
-  // The foot points of the end points on the other segment, then the end points.
-  double best = 1.7e38;
-  auto keep = [&](const double* a, const double* b, double e) {
+  set(p1, q1, dist3(p1, q1));  // written also when no distance is finite
+  // The foot points of the end points on the other segment, then the end points. A
+  // candidate is given by its squared distance: one above the best's square has a root no
+  // smaller than the best and is passed over without its root.
+  double best = 1.7e38, best2 = std::numeric_limits<double>::infinity();
+  auto keep = [&](const double* a, const double* b, double e2) {
+    if (e2 > best2) return;
+    const double e = std::sqrt(e2);
     if (!(e < best)) return;
     best = e;
-    set(a, b);
+    best2 = e2;
+    set(a, b, e);
   };
   auto foot = [&](const double* x, const double* start, const double* r, bool onfirst) {
-    const double rr = vec_dot3(r, r);
+    const double rr = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
     if (!(rr >= 1e-7)) return;
     const double l = ((x[0] - start[0]) * r[0] + (x[1] - start[1]) * r[1] +
                       (x[2] - start[2]) * r[2]) / rr;
     if (!(l >= 0.0 && l <= 1.0)) return;
     const double f[3] = {start[0] + l * r[0], start[1] + l * r[1], start[2] + l * r[2]};
-    if (onfirst) keep(f, x, dist3(f, x));
-    else keep(x, f, dist3(f, x));
+    if (onfirst) keep(f, x, sq3(f, x));
+    else keep(x, f, sq3(f, x));
   };
   // Parallel segments whose extents are disjoint in every coordinate take the end points
   // only; the others the nearest of the end points' projections and the end-point pairs (a
@@ -196,7 +202,7 @@ namespace {
     foot(p2, q1, v, false);
   }
   const double* pairs[4][2] = {{p1, q1}, {p1, q2}, {p2, q1}, {p2, q2}};
-  for (auto& pr : pairs) keep(pr[0], pr[1], dist3(pr[0], pr[1]));
+  for (auto& pr : pairs) keep(pr[0], pr[1], sq3(pr[0], pr[1]));
 }
 
 }  // namespace
@@ -489,10 +495,10 @@ void spanclose_run(const int32_t* a, const int32_t* b, int32_t d, int32_t maxres
       }
       if (segmin < kFar && std::sqrt(gap) > segmin + tol) continue;
       double x[3] = {}, y[3] = {}, p1[3] = {}, p2[3] = {}, q1[3] = {}, q2[3] = {};
-      std::memcpy(p1, pa + 2, sizeof(double) * d);
-      std::memcpy(p2, pa + 2 + d, sizeof(double) * d);
-      std::memcpy(q1, pb + 2, sizeof(double) * d);
-      std::memcpy(q2, pb + 2 + d, sizeof(double) * d);
+      for (int32_t c = 0; c < d; ++c) {
+        p1[c] = pa[2 + c], p2[c] = pa[2 + d + c];
+        q1[c] = pb[2 + c], q2[c] = pb[2 + d + c];
+      }
       double delta = 0.0;
       int32_t par = 0;
       spl_segclose(p1, p2, q1, q2, x, y, delta, par);
