@@ -667,7 +667,7 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
       const double* eb = boxes + SPL_SPANBOX * (2 * j + 1);
       const double *amin = ea + 2, *amax = ea + 6, *bmin = eb + 2, *bmax = eb + 6;
       bool overlap = true;
-      for (int32_t c = 0; c < dc; ++c)
+      for (int32_t c = 0; c < dc && overlap; ++c)
         if (amin[c] - bmax[c] > tol || bmin[c] - amax[c] > tol) overlap = false;
       double lo2 = -1.0, hi2 = -1.0;
       bool keep = true, makebest = false;
