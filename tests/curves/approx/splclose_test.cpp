@@ -17,6 +17,7 @@
 #include "base/vec3.h"
 #include "curves/splbasis.h"
 #include "curves/splrec.h"
+#include "curves/digest_support.h"
 #include "curves/splrec_support.h"
 #include "curves/splspan.h"
 #include "curves/srfeval.h"
@@ -667,16 +668,6 @@ TEST_F(SplClose, PiecesPerSpan) {
 }  // namespace
 
 namespace {
-
-// FNV-1a over the bytes of a value.
-struct Digest {
-  uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void add(const T& v) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&v);
-    for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
-};
 
 // A cubic of m spans with simple knots on 0 .. m, waving about the x axis; turned about z
 // by turn, lifted by lift.

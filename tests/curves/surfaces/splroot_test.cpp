@@ -11,6 +11,7 @@
 #include "base/blkall.h"
 #include "curves/curvemodel_fixture.h"
 #include "curves/splrec.h"
+#include "curves/digest_support.h"
 #include "curves/splrec_support.h"
 
 namespace {
@@ -399,16 +400,6 @@ TEST_F(SplRayCross, ParityHoldsWhateverWayTheEdgesAreStored) {
 }  // namespace raytest
 
 namespace raytest {
-
-// FNV-1a over the bytes of a value.
-struct Digest {
-  uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void add(const T& v) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&v);
-    for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
-};
 
 // Every output word of the crossings, for boundaries of cubic Bezier pieces, cubic and
 // quadratic B-splines of several spans, rational quadratics and straight edges, rays of
