@@ -122,14 +122,15 @@ void BM_CrvCloseBruteForce(benchmark::State& state) {
 }
 BENCHMARK(BM_CrvCloseBruteForce)->Unit(benchmark::kMicrosecond);
 
-// Skew segments whose closest points lie inside both.
+// Skew segments whose closest points lie inside both (the closed form's case: each of the
+// 256 has both parameters of its closest points in 0 .. 1).
 struct Segs {
   double p1[3], p2[3], q1[3], q2[3];
 };
 std::vector<Segs> segments() {
   std::vector<Segs> v;
   for (int32_t i = 0; i < 256; ++i) {
-    const double a = 0.01 * i;
+    const double a = 0.002 * i;
     v.push_back({{-1, a, 0}, {1, -a, 0.1}, {a, -1, 1 + a}, {-a, 1, 0.8}});
   }
   return v;

@@ -26,10 +26,11 @@ double dot(const double* a, const double* b, int32_t d) {
   for (int32_t c = 0; c < d; ++c) s += a[c] * b[c];
   return s;
 }
-double dist3(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
+double sq3(const double* a, const double* b) {
+  return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+         (a[2] - b[2]) * (a[2] - b[2]);
 }
+double dist3(const double* a, const double* b) { return std::sqrt(sq3(a, b)); }
 
 // The coordinates a point of the curve has (0 for no sound record).
 int32_t coords(const int32_t* hold) {
@@ -38,21 +39,18 @@ int32_t coords(const int32_t* hold) {
   return r.kind != 0 ? r.dim - 1 : r.dim;
 }
 
-// One span's Bezier polygon with its power-basis table, gathered for the sampling.
+// One span's Bezier polygon, gathered from the resolved record (its first k points; room
+// for the 2k - 1 points and 3k - 3 knots the gathering may write).
 struct SpanData {
   int32_t k = 0, kind = 0, dim = 0, n = 0;
-  std::vector<double> knots, pts, table;
-  bool get(const int32_t* hold, int32_t s) {
-    crv_gethdr(hold, k, kind, dim, n);
-    if (k < 1 || dim < 1 || k > SPL_MAXORDER) return false;
-    knots.assign(static_cast<std::size_t>(3 * k), 0.0);
-    pts.assign(static_cast<std::size_t>((2 * k) * dim), 0.0);
-    table.assign(static_cast<std::size_t>(k * dim), 0.0);
+  double knots[3 * SPL_MAXORDER];
+  double pts[2 * BSP_MAXSPAN];
+  bool get(const SPLREC& rr, int32_t s) {
+    k = rr.k, kind = rr.kind, dim = rr.dim, n = rr.n;
+    if (k < 1 || dim < 1 || k > SPL_MAXORDER || k * dim > BSP_MAXSPAN) return false;
     int32_t prev = 0, count = 0;
-    spl_getdata(hold, s, prev, count, knots.data(), pts.data());
-    if (count < k) return false;
-    bsp_cubeval(k, dim, pts.data(), nullptr, table.data());
-    return true;
+    spl_getdataof(rr, s, prev, count, knots, pts);
+    return count >= k;
   }
 };
 
@@ -74,9 +72,11 @@ bool known(const double* rec, const double* list, int32_t n, int32_t d, double t
 
 }  // namespace
 
-void spl_spansample(const int32_t& mode, const double& s0, const double& s1, const double* poly,
-                    const int32_t& r, const int32_t& k, const int32_t& kind, const double* table,
-                    const double& tol, double* samples, int32_t& cap, double* work) {
+namespace {
+
+// The piece count of spl_spansample (work: the polygon cut to [s0, s1] when it fits).
+int32_t piece_count(int32_t mode, double s0, double s1, const double* poly, int32_t r, int32_t k,
+                    int32_t kind, double tol, int32_t cap, double* work) {
   const int32_t limit = std::max(cap, 1);
   const bool fits = k >= 1 && k <= 25 && r >= 1 && r <= 4;
   // The polygon over [s0, s1].
@@ -120,11 +120,18 @@ void spl_spansample(const int32_t& mode, const double& s0, const double& s1, con
   if (mode == 1) n = std::max(n, k);
   if (mode > 100) n = std::max(n, mode - 100);
   n = std::min(n, limit);
-  if (mode == 11) {
-    cap = n;
-    return;
-  }
+  return n;
+}
+
+}  // namespace
+
+void spl_spansample(const int32_t& mode, const double& s0, const double& s1, const double* poly,
+                    const int32_t& r, const int32_t& k, const int32_t& kind, const double* table,
+                    const double& tol, double* samples, int32_t& cap, double* work) {
+  const int32_t n = piece_count(mode, s0, s1, poly, r, k, kind, tol, cap, work);
   cap = n;
+  if (mode == 11) return;
+  const bool fits = k >= 1 && k <= 25 && r >= 1 && r <= 4;
   // The samples.
   const double h = (s1 - s0) / n;
   double x = s0;
@@ -141,77 +148,98 @@ void spl_spansample(const int32_t& mode, const double& s0, const double& s1, con
   }
 }
 
-void spl_segclose(const double* p1, const double* p2, const double* q1, const double* q2,
-                  double* cp, double* cq, double& dist, int32_t& par) {
-  const double u[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-  const double v[3] = {q2[0] - q1[0], q2[1] - q1[1], q2[2] - q1[2]};
-  bool overlap = false;
-  for (int32_t c = 0; c < 3; ++c) {
+namespace {
+
+// The chord pair's closest points when they do not lie inside both segments (or the
+// segments are parallel): the end points' projections and the end-point pairs. Kept out of
+// line so that the interior case stays short.
+[[gnu::noinline]] void segends(const double* p1, const double* p2, const double* q1,
+                               const double* q2, const double* u, const double* v,
+                               bool parallel, double* cp, double* cq, double& dist) {
+  auto set = [&](const double* a, const double* b, double e) {
+    std::memcpy(cp, a, sizeof(double) * 3);
+    std::memcpy(cq, b, sizeof(double) * 3);
+    dist = e;
+  };
+  set(p1, q1, dist3(p1, q1));  // written also when no distance is finite
+  // The foot points of the end points on the other segment, then the end points. A
+  // candidate is given by its squared distance: one above the best's square has a root no
+  // smaller than the best and is passed over without its root.
+  double best = 1.7e38, best2 = std::numeric_limits<double>::infinity();
+  auto keep = [&](const double* a, const double* b, double e2) {
+    if (e2 > best2) return;
+    const double e = std::sqrt(e2);
+    if (!(e < best)) return;
+    best = e;
+    best2 = e2;
+    set(a, b, e);
+  };
+  auto foot = [&](const double* x, const double* start, const double* r, bool onfirst) {
+    const double rr = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+    if (!(rr >= 1e-7)) return;
+    const double l = ((x[0] - start[0]) * r[0] + (x[1] - start[1]) * r[1] +
+                      (x[2] - start[2]) * r[2]) / rr;
+    if (!(l >= 0.0 && l <= 1.0)) return;
+    const double f[3] = {start[0] + l * r[0], start[1] + l * r[1], start[2] + l * r[2]};
+    if (onfirst) keep(f, x, sq3(f, x));
+    else keep(x, f, sq3(f, x));
+  };
+  // Parallel segments whose extents are disjoint in every coordinate take the end points
+  // only; the others the nearest of the end points' projections and the end-point pairs (a
+  // projection that applies is not always nearer than a pair of end points).
+  bool overlap = !parallel;
+  for (int32_t c = 0; c < 3 && !overlap; ++c) {
     const double plo = std::min(p1[c], p2[c]), phi = std::max(p1[c], p2[c]);
     const double qlo = std::min(q1[c], q2[c]), qhi = std::max(q1[c], q2[c]);
     auto in = [](double x, double lo, double hi) { return x >= lo && x <= hi; };
     if (in(qlo, plo, phi) || in(qhi, plo, phi) || in(plo, qlo, qhi) || in(phi, qlo, qhi))
       overlap = true;
   }
-  double w[3];
-  vec_cross3(u, v, w);
-  const bool parallel = std::sqrt(vec_dot3(w, w)) < 1e-7;
-  par = parallel ? 1 : 0;
-  auto set = [&](const double* a, const double* b) {
-    std::memcpy(cp, a, sizeof(double) * 3);
-    std::memcpy(cq, b, sizeof(double) * 3);
-    dist = dist3(a, b);
-  };
-  set(p1, q1);  // written also when no distance is finite
-  // The foot points of the end points on the other segment, then the end points.
-  double best = 1.7e38;
-  auto keep = [&](const double* a, const double* b, double e) {
-    if (!(e < best)) return;
-    best = e;
-    set(a, b);
-  };
-  auto foot = [&](const double* x, const double* start, const double* r, bool onfirst) {
-    const double rr = vec_dot3(r, r);
-    if (!(rr >= 1e-7)) return;
-    const double l = ((x[0] - start[0]) * r[0] + (x[1] - start[1]) * r[1] +
-                      (x[2] - start[2]) * r[2]) / rr;
-    if (!(l >= 0.0 && l <= 1.0)) return;
-    const double f[3] = {start[0] + l * r[0], start[1] + l * r[1], start[2] + l * r[2]};
-    if (onfirst) keep(f, x, dist3(f, x));
-    else keep(x, f, dist3(f, x));
-  };
-  auto projections = [&]() {
+  if (overlap) {
     foot(q1, p1, u, true);
     foot(q2, p1, u, true);
     foot(p1, q1, v, false);
     foot(p2, q1, v, false);
-  };
-  auto ends = [&]() {
-    const double* pairs[4][2] = {{p1, q1}, {p1, q2}, {p2, q1}, {p2, q2}};
-    for (auto& pr : pairs) keep(pr[0], pr[1], dist3(pr[0], pr[1]));
-  };
-  // The closest points inside both segments, when they lie there.
-  auto interior = [&]() {
-    const double a = vec_dot3(u, u), b = vec_dot3(u, v), e = vec_dot3(v, v);
+  }
+  const double* pairs[4][2] = {{p1, q1}, {p1, q2}, {p2, q1}, {p2, q2}};
+  for (auto& pr : pairs) keep(pr[0], pr[1], sq3(pr[0], pr[1]));
+}
+
+}  // namespace
+
+void spl_segclose(const double* p1, const double* p2, const double* q1, const double* q2,
+                  double* cp, double* cq, double& dist, int32_t& par) {
+  const double u[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  const double v[3] = {q2[0] - q1[0], q2[1] - q1[1], q2[2] - q1[2]};
+  // Parallel when |u x v| < 1e-7: its square is compared with the least square whose root
+  // reaches 1e-7, which decides alike without the root.
+  constexpr double kParallel2 = 0x1.6849b86a12b9ap-47;
+  const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  const bool parallel = w[0] * w[0] + w[1] * w[1] + w[2] * w[2] < kParallel2;
+  par = parallel ? 1 : 0;
+  // Not parallel: the closest points inside both segments when they lie there, whatever
+  // the extents (segments apart in every coordinate can still come closest inside both).
+  if (!parallel) {
+    const double a = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+    const double b = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    const double e = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
     const double det = e * a - b * b;
-    if (!(std::fabs(det) >= 1e-7)) return false;
-    const double wv[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
-    const double p = vec_dot3(u, wv), q = vec_dot3(v, wv);
-    const double s = (p * e - q * b) / det, t = (p * b - q * a) / det;
-    if (!(s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)) return false;
-    const double x[3] = {p1[0] + s * u[0], p1[1] + s * u[1], p1[2] + s * u[2]};
-    const double y[3] = {q1[0] + t * v[0], q1[1] + t * v[1], q1[2] + t * v[2]};
-    set(x, y);
-    return true;
-  };
-  // Not parallel: the interior solution, whatever the extents (segments apart in every
-  // coordinate can still come closest inside both). Otherwise the nearest of the end
-  // points' projections and the end-point pairs: a projection that applies is not always
-  // nearer than a pair of end points. Parallel segments with disjoint extents take the end
-  // points only.
-  if (!parallel && interior()) return;
-  if (!parallel || overlap) projections();
-  ends();
+    if (std::fabs(det) >= 1e-7) {
+      const double wv[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
+      const double p = u[0] * wv[0] + u[1] * wv[1] + u[2] * wv[2];
+      const double q = v[0] * wv[0] + v[1] * wv[1] + v[2] * wv[2];
+      const double s = (p * e - q * b) / det, t = (p * b - q * a) / det;
+      if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0) {
+        const double x[3] = {p1[0] + s * u[0], p1[1] + s * u[1], p1[2] + s * u[2]};
+        const double y[3] = {q1[0] + t * v[0], q1[1] + t * v[1], q1[2] + t * v[2]};
+        cp[0] = x[0], cp[1] = x[1], cp[2] = x[2];
+        cq[0] = y[0], cq[1] = y[1], cq[2] = y[2];
+        dist = dist3(x, y);
+        return;
+      }
+    }
+  }
+  segends(p1, p2, q1, q2, u, v, parallel, cp, cq, dist);
 }
 
 namespace {
@@ -370,14 +398,17 @@ struct Refine {
 };
 
 // Piece records: start and end parameter, start point, end point (d each), chord length.
-// Returns the piece count.
+// Returns the piece count. The pieces' parameters are the samples' (s0 + i h by repeated
+// addition, mapped back to the curve); their points are the curve's own.
 int32_t polyline(const int32_t* hold, int32_t d, double lo, double hi, double tol, double flat,
-                 int32_t cap, BSPCACHE& cache, double* pl, double* area) {
+                 int32_t cap, BSPCACHE& cache, double* pl) {
   double tau0 = 0, tau1 = 0;
   int32_t s = 0, code = 0;
-  crv_findspan(hold, 0.5 * (lo + hi), s, tau0, tau1, code);
+  SPLREC rr;
+  crv_resolve(hold, rr);
+  crv_spanof(rr, 0.5 * (lo + hi), s, tau0, tau1, code);
   SpanData sd;
-  if (s < 1 || !sd.get(hold, s)) return 0;
+  if (s < 1 || !sd.get(rr, s)) return 0;
   const double L = std::fabs(tau1 - tau0);
   double s0 = 0.0, s1 = 1.0;
   if (L > tol) {
@@ -385,15 +416,16 @@ int32_t polyline(const int32_t* hold, int32_t d, double lo, double hi, double to
     if (hi < tau1) s1 = (hi - tau0) / L;
   }
   if (!(s0 < s1)) s1 = s0 < 1.0 ? 1.0 : s0;
-  int32_t m = cap;
-  std::vector<double> work(static_cast<std::size_t>(sd.k * sd.dim), 0.0);
-  spl_spansample(0, s0, s1, sd.pts.data(), sd.dim, sd.k, sd.kind, sd.table.data(), flat, area, m,
-                 work.data());
+  double work[2 * BSP_MAXSPAN];
+  const int32_t m = piece_count(0, s0, s1, sd.pts, sd.dim, sd.k, sd.kind, flat, cap, work);
+  const double h = (s1 - s0) / m;
+  double x = s0;
   const int32_t rl = 2 * d + 3;
   double prevpt[3] = {};
   for (int32_t i = 0; i <= m; ++i) {
     // The polyline's ends are the interval's own ends.
-    const double u = i == 0 ? lo : i == m ? hi : area[4 * i] * L + tau0;
+    if (i > 0) x += h;
+    const double u = i == 0 ? lo : i == m ? hi : x * L + tau0;
     double v[3];
     int32_t od = 0;
     bsp_evalpt(hold, 1, u, od, v, cache);
@@ -413,13 +445,19 @@ int32_t polyline(const int32_t* hold, int32_t d, double lo, double hi, double to
   return m;
 }
 
-}  // namespace
+// The A polyline last built into the caller's A records, kept while the A interval
+// stays the same from one span pair to the next (the pairs come A span by A span).
+struct PolyMemo {
+  bool valid = false;
+  double lo = 0, hi = 0;
+  int32_t m = 0;
+};
 
-void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const int32_t& maxres,
-                   const double& tol, const double& tol2, const double* ai, const double* bi,
-                   BSPCACHE& ca, BSPCACHE& cb, const int32_t& capa, const int32_t& capb,
-                   const double& flat, double* pla, double* plb, double* area, int32_t& count,
-                   double* results, double& best, int32_t& status) {
+void spanclose_run(const int32_t* a, const int32_t* b, int32_t d, int32_t maxres, double tol,
+                   double tol2, const double* ai, const double* bi, BSPCACHE& ca, BSPCACHE& cb,
+                   int32_t capa, int32_t capb, double flat, double* pla, double* plb,
+                   double* area, int32_t& count, double* results, double& best, int32_t& status,
+                   PolyMemo* memo) {
   count = 0;
   status = 0;
   if (!(ai[1] >= ai[0]) || !(bi[1] >= bi[0])) {
@@ -431,8 +469,14 @@ void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const i
     return;
   }
   const int32_t L = 4 * d + 2, rl = 2 * d + 3;
-  const int32_t ma = polyline(a, d, ai[0], ai[1], tol, flat, capa, ca, pla, area);
-  const int32_t mb = polyline(b, d, bi[0], bi[1], tol, flat, capb, cb, plb, area);
+  int32_t ma = 0;
+  if (memo != nullptr && memo->valid && memo->lo == ai[0] && memo->hi == ai[1]) {
+    ma = memo->m;
+  } else {
+    ma = polyline(a, d, ai[0], ai[1], tol, flat, capa, ca, pla);
+    if (memo != nullptr) *memo = PolyMemo{true, ai[0], ai[1], ma};
+  }
+  const int32_t mb = polyline(b, d, bi[0], bi[1], tol, flat, capb, cb, plb);
   // The nearest chord pairs.
   double segmin = kFar;
   int32_t ne = 0;
@@ -451,10 +495,10 @@ void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const i
       }
       if (segmin < kFar && std::sqrt(gap) > segmin + tol) continue;
       double x[3] = {}, y[3] = {}, p1[3] = {}, p2[3] = {}, q1[3] = {}, q2[3] = {};
-      std::memcpy(p1, pa + 2, sizeof(double) * d);
-      std::memcpy(p2, pa + 2 + d, sizeof(double) * d);
-      std::memcpy(q1, pb + 2, sizeof(double) * d);
-      std::memcpy(q2, pb + 2 + d, sizeof(double) * d);
+      for (int32_t c = 0; c < d; ++c) {
+        p1[c] = pa[2 + c], p2[c] = pa[2 + d + c];
+        q1[c] = pb[2 + c], q2[c] = pb[2 + d + c];
+      }
       double delta = 0.0;
       int32_t par = 0;
       spl_segclose(p1, p2, q1, q2, x, y, delta, par);
@@ -552,6 +596,17 @@ void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const i
   }
 }
 
+}  // namespace
+
+void spl_spanclose(const int32_t* a, const int32_t* b, const int32_t& d, const int32_t& maxres,
+                   const double& tol, const double& tol2, const double* ai, const double* bi,
+                   BSPCACHE& ca, BSPCACHE& cb, const int32_t& capa, const int32_t& capb,
+                   const double& flat, double* pla, double* plb, double* area, int32_t& count,
+                   double* results, double& best, int32_t& status) {
+  spanclose_run(a, b, d, maxres, tol, tol2, ai, bi, ca, cb, capa, capb, flat, pla, plb, area,
+                count, results, best, status, nullptr);
+}
+
 void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, const double& tol,
                    double* boxes, const int32_t& d, int32_t& best, double* list, int32_t& count) {
   best = 0;
@@ -562,16 +617,19 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
     const int32_t* h = curves[w];
     double range[2] = {0, 0}, tk = 0, tn = 0;
     if (mode == 1) crv_setrange(h, range[0], range[1], tk, tn);
+    // One resolution serves the header, the walk and the gathering: nothing here changes
+    // the record.
+    SPLREC rr;
+    crv_resolve(h, rr);
     SpanData sd;
-    int32_t k = 0, kind = 0, dim = 0, n = 0;
-    crv_gethdr(h, k, kind, dim, n);
+    const int32_t k = rr.k, kind = rr.kind, dim = rr.dim, n = rr.n;
     const int32_t c = kind != 0 ? dim - 1 : dim;
     nc[w] = std::min({c, d, 4});
     // The span's control points cut to nc[w] coordinates; each span writes the same words.
     std::vector<double> p(static_cast<std::size_t>(k * 4), 0.0);
-    int32_t s0 = 0, s = 0;
+    int32_t s0 = 0, s = 0, sdir = 0;
     double ta = 0, tb = 0;
-    bsp_knotnext(h, s0, s, ta, tb);
+    crv_nextof(rr, s0, s, sdir, ta, tb);
     // Each step moves to a later span, so the walk ends within the record's span count.
     for (int32_t guard = 0; s != 0 && guard <= n; ++guard) {
       double iv[2] = {ta, tb};
@@ -583,11 +641,11 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
         if (code == 6) break;
         keep = code != 5;
       }
-      if (keep && sd.get(h, s)) {
+      if (keep && sd.get(rr, s)) {
         double* e = boxes + SPL_SPANBOX * (2 * nspans[w] + w);
         e[0] = iv[0], e[1] = iv[1];
         for (int32_t i = 0; i < k; ++i) {
-          const double* src = sd.pts.data() + i * dim;
+          const double* src = sd.pts + i * dim;
           const double wgt = kind != 0 ? src[dim - 1] : 1.0;
           for (int32_t q = 0; q < nc[w]; ++q) p[static_cast<std::size_t>(i * nc[w] + q)] = src[q] / wgt;
         }
@@ -599,7 +657,7 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
         ++nspans[w];
       }
       s0 = s;
-      bsp_knotnext(h, s0, s, ta, tb);
+      crv_nextof(rr, s0, s, sdir, ta, tb);
     }
   }
   const int32_t dc = std::min(nc[0], nc[1]);
@@ -609,23 +667,31 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
       const double* eb = boxes + SPL_SPANBOX * (2 * j + 1);
       const double *amin = ea + 2, *amax = ea + 6, *bmin = eb + 2, *bmax = eb + 6;
       bool overlap = true;
-      for (int32_t c = 0; c < dc; ++c)
+      for (int32_t c = 0; c < dc && overlap; ++c)
         if (amin[c] - bmax[c] > tol || bmin[c] - amax[c] > tol) overlap = false;
       double lo2 = -1.0, hi2 = -1.0;
       bool keep = true, makebest = false;
       if (!overlap) {
         lo2 = hi2 = 0.0;
         for (int32_t c = 0; c < dc; ++c) {
-          double v[4] = {std::fabs(amin[c] - bmax[c]), std::fabs(bmin[c] - amax[c]),
-                         std::fabs(amin[c] - bmin[c]), std::fabs(amax[c] - bmax[c])};
-          for (int32_t pass = 0; pass < 3; ++pass)
-            for (int32_t q = 0; q + 1 < 4; ++q)
-              if (v[q] > v[q + 1]) std::swap(v[q], v[q + 1]);
           const bool disjoint = (bmax[c] < amax[c] && bmax[c] < amin[c]) ||
                                 (bmin[c] > amin[c] && bmin[c] > amax[c]);
           if (!disjoint) continue;
-          lo2 += v[0] * v[0];
-          hi2 += v[3] * v[3];
+          double v[4] = {std::fabs(amin[c] - bmax[c]), std::fabs(bmin[c] - amax[c]),
+                         std::fabs(amin[c] - bmin[c]), std::fabs(amax[c] - bmax[c])};
+          double least = v[0], most = v[0];
+          if (!std::isnan(v[0] + v[1] + v[2] + v[3])) {
+            // The ends of the sorted four: their least and their largest.
+            least = std::min({v[0], v[1], v[2], v[3]});
+            most = std::max({v[0], v[1], v[2], v[3]});
+          } else {
+            for (int32_t pass = 0; pass < 3; ++pass)
+              for (int32_t q = 0; q + 1 < 4; ++q)
+                if (v[q] > v[q + 1]) std::swap(v[q], v[q + 1]);
+            least = v[0], most = v[3];
+          }
+          lo2 += least * least;
+          hi2 += most * most;
         }
         if (best == 0) {
           makebest = true;
@@ -664,23 +730,20 @@ void spl_spanpairs(const int32_t& mode, const int32_t* a, const int32_t* b, cons
 
 void spl_crvpieces(const int32_t* hold, const double& flat, int32_t& pieces) {
   pieces = 1;
-  int32_t k = 0, kind = 0, dim = 0, n = 0;
-  crv_gethdr(hold, k, kind, dim, n);
+  SPLREC rr;
+  crv_resolve(hold, rr);
+  const int32_t n = rr.n;
   SpanData sd;
-  int32_t most = 0, s0 = 0, s = 0;
+  int32_t most = 0, s0 = 0, s = 0, sdir = 0;
   double ta = 0, tb = 0;
-  std::vector<double> work;
-  bsp_knotnext(hold, s0, s, ta, tb);
+  double work[2 * BSP_MAXSPAN];
+  crv_nextof(rr, s0, s, sdir, ta, tb);
   for (int32_t guard = 0; s != 0 && guard <= n; ++guard) {
-    if (sd.get(hold, s)) {
-      int32_t cap = SPL_MAXPIECES;
-      work.assign(static_cast<std::size_t>(sd.k * sd.dim), 0.0);
-      spl_spansample(11, 0.0, 1.0, sd.pts.data(), sd.dim, sd.k, sd.kind, sd.table.data(), flat,
-                     nullptr, cap, work.data());
-      most = std::max(most, cap);
-    }
+    if (sd.get(rr, s))
+      most = std::max(most, piece_count(11, 0.0, 1.0, sd.pts, sd.dim, sd.k, sd.kind, flat,
+                                        SPL_MAXPIECES, work));
     s0 = s;
-    bsp_knotnext(hold, s0, s, ta, tb);
+    crv_nextof(rr, s0, s, sdir, ta, tb);
   }
   pieces = most + 1;
 }
@@ -753,10 +816,11 @@ void spl_crvclose(const int32_t& mode, const int32_t* a, const int32_t* b, const
   };
   // Refines candidate q into list (n results); true when the run ends there: a failure,
   // or the curves meet (that one result is the output).
+  PolyMemo memo;
   auto refine = [&](int32_t q, double* list, int32_t& n, int32_t& s) {
     const double* e = cand + SPL_SPANPAIR * (q - 1);
-    spl_spanclose(a, b, d, maxres, tol, tol * tol, e, e + 2, ca, cb, pa, pb, flat, blk + opla,
-                  blk + oplb, blk + oarea, n, list, bestd, s);
+    spanclose_run(a, b, d, maxres, tol, tol * tol, e, e + 2, ca, cb, pa, pb, flat, blk + opla,
+                  blk + oplb, blk + oarea, n, list, bestd, s, &memo);
     if (s != 0 && s != 7 && s != 21) {
       copyout(count);
       finish(s);

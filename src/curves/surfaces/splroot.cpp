@@ -1,8 +1,11 @@
 #include "curves/surfaces/splroot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
+#include "base/words.h"
 #include "curves/splbasis.h"
 #include "curves/spline.h"
 #include "curves/splrec.h"
@@ -161,20 +164,37 @@ bool on_ray(int32_t code, double u, double v, double lo, double hi) {
   }
 }
 
-}  // namespace
+// True when every clamped Bezier point of every span of the polynomial curve lies farther
+// than the on-line tolerance from the line, all on one side: then no piece shows a sign
+// change nor lies on the line, and the curve gives no crossing. Each span's Bezier points
+// are convex combinations of its control points (knots in order), so it suffices that all
+// control points clear the line by the tolerance and a margin for the rounding of the
+// clamping.
+bool clear_of_line(const SPLREC& rr, int32_t ci, double c) {
+  const int32_t n = rr.n, k = rr.k, dim = rr.dim;
+  const int32_t* t = rr.rec + rr.oknot;
+  for (int32_t q = 1; q < n + k; ++q)
+    if (!(word_getdbl(t + 2 * q) >= word_getdbl(t + 2 * (q - 1)))) return false;
+  const int32_t* p = rr.rec + rr.ocoord + 2 * ci;
+  double least = word_getdbl(p), most = least;
+  for (int32_t i = 1; i < n; ++i) {
+    const double x = word_getdbl(p + 2 * static_cast<std::ptrdiff_t>(i) * dim);
+    least = x < least ? x : least;
+    most = x > most ? x : most;
+  }
+  if (!std::isfinite(least) || !std::isfinite(most) || !std::isfinite(c)) return false;
+  const double margin = 2e-7 + 1e-12 * (std::fabs(c) + std::max(std::fabs(least), std::fabs(most)));
+  return least - c > margin || c - most > margin;
+}
 
-void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, const double& lo,
-                   const double& hi, const int32_t& k, const int32_t& kind, const int32_t& r,
-                   double* stack, double* hstack, const int32_t& code, const int32_t& cap,
-                   int32_t& count, double* records, double* params, int16_t* ends,
-                   int32_t& endcount, int32_t* online, int32_t& status) {
+// spl_linecross on the record already resolved from the curve's holder.
+void linecross_of(const SPLREC& rr, const int32_t* curve, int32_t lk, double c, double lo,
+                  double hi, int32_t k, int32_t kind, int32_t r, double* stack, double* hstack,
+                  int32_t code, int32_t cap, int32_t& count, double* records, double* params,
+                  int16_t* ends, int32_t& endcount, int32_t* online, int32_t& status) {
   count = 0;
   endcount = 0;
   status = 0;
-  // The record is resolved once for its header, its range and the walk over its spans:
-  // nothing here changes it.
-  SPLREC rr;
-  crv_resolve(curve, rr);
   const int32_t hk = rr.k, hkind = rr.kind, hdim = rr.dim, hn = rr.n;
   const bool rational = kind != 0;
   const bool supported = hk == k && (hkind != 0) == rational && hdim == r && hn >= k &&
@@ -184,6 +204,7 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
     return;
   }
   const int32_t ci = lk - 1, oi = 2 - lk;  // compared and other coordinate (0-based)
+  if (!rational && clear_of_line(rr, ci, c)) return;
   double t0 = 0, t1 = 0, tk = 0, tn = 0;
   crv_rangeof(rr, t0, t1, tk, tn);
   BSPCACHE cache{};
@@ -328,6 +349,21 @@ void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, con
   }
 }
 
+}  // namespace
+
+void spl_linecross(const int32_t* curve, const int32_t& lk, const double& c, const double& lo,
+                   const double& hi, const int32_t& k, const int32_t& kind, const int32_t& r,
+                   double* stack, double* hstack, const int32_t& code, const int32_t& cap,
+                   int32_t& count, double* records, double* params, int16_t* ends,
+                   int32_t& endcount, int32_t* online, int32_t& status) {
+  // The record is resolved once for its header, its range and the walk over its spans:
+  // nothing here changes it.
+  SPLREC rr;
+  crv_resolve(curve, rr);
+  linecross_of(rr, curve, lk, c, lo, hi, k, kind, r, stack, hstack, code, cap, count, records,
+               params, ends, endcount, online, status);
+}
+
 namespace {
 
 // A crossing of the ray with its curve and, once merged, its partner.
@@ -416,7 +452,7 @@ void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, con
   };
   // The work tables of the curve crossings, made once for all the curves: each curve's
   // crossings are read back only as far as that curve wrote them.
-  std::vector<double> st(static_cast<std::size_t>(SPL_CROSSLEVELS * 16)), hs(st.size());
+  double st[SPL_CROSSLEVELS * 16], hs[SPL_CROSSLEVELS * 16];
   const std::size_t m = static_cast<std::size_t>(std::max(cap, 1));
   std::vector<double> rec(4 * m), par(m);
   std::vector<int16_t> et(m);
@@ -424,12 +460,13 @@ void spl_raycross(const int32_t& hdl, const int32_t* offs, const int32_t& n, con
   int32_t h[SH_REC];
   for (int32_t i = 0; i < n; ++i) {
     hold_of(hdl, offs[i], h);
-    int32_t k = 0, ck = 0, dim = 0, np = 0;
-    crv_gethdr(h, k, ck, dim, np);
+    // One resolution gives the header and serves the crossings.
+    SPLREC rr;
+    crv_resolve(h, rr);
     const int32_t room = cap - static_cast<int32_t>(e.size());
     int32_t got = 0, ec = 0, s = 0;
-    spl_linecross(h, kind, c, lo, hi, k, ck, dim, st.data(), hs.data(), code, room, got,
-                  rec.data(), par.data(), et.data(), ec, on.data(), s);
+    linecross_of(rr, h, kind, c, lo, hi, rr.k, rr.kind, rr.dim, st, hs, code, room, got,
+                 rec.data(), par.data(), et.data(), ec, on.data(), s);
     for (int32_t q = 0; q < got; ++q) {
       Entry x{};
       std::copy(&rec[4 * q], &rec[4 * q] + 4, x.rec);

@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "base/arena.h"
 #include "base/blkall.h"
+#include "base/vec3.h"
 #include "curves/splbasis.h"
 #include "curves/splrec.h"
+#include "curves/digest_support.h"
 #include "curves/splrec_support.h"
 #include "curves/splspan.h"
 #include "curves/srfeval.h"
@@ -86,6 +89,146 @@ TEST(SplSegClose, AgainstTheGrid) {
     const double g = grid_segdist(p1, p2, q1, q2);
     EXPECT_GT(d, g - 1e-6);
     EXPECT_NEAR(d, g, 1e-5) << n;
+  }
+}
+
+// The chord pair routine as first written (every step in full), for the bitwise check.
+double dist3r(const double* a, const double* b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
+}
+void first_segclose(const double* p1, const double* p2, const double* q1, const double* q2,
+                    double* cp, double* cq, double& dist, int32_t& par) {
+  const double u[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  const double v[3] = {q2[0] - q1[0], q2[1] - q1[1], q2[2] - q1[2]};
+  bool overlap = false;
+  for (int32_t c = 0; c < 3; ++c) {
+    const double plo = std::min(p1[c], p2[c]), phi = std::max(p1[c], p2[c]);
+    const double qlo = std::min(q1[c], q2[c]), qhi = std::max(q1[c], q2[c]);
+    auto in = [](double x, double lo, double hi) { return x >= lo && x <= hi; };
+    if (in(qlo, plo, phi) || in(qhi, plo, phi) || in(plo, qlo, qhi) || in(phi, qlo, qhi))
+      overlap = true;
+  }
+  double w[3];
+  vec_cross3(u, v, w);
+  const bool parallel = std::sqrt(vec_dot3(w, w)) < 1e-7;
+  par = parallel ? 1 : 0;
+  auto set = [&](const double* a, const double* b) {
+    std::memcpy(cp, a, sizeof(double) * 3);
+    std::memcpy(cq, b, sizeof(double) * 3);
+    dist = dist3r(a, b);
+  };
+  set(p1, q1);  // written also when no distance is finite
+  // The foot points of the end points on the other segment, then the end points.
+  double best = 1.7e38;
+  auto keep = [&](const double* a, const double* b, double e) {
+    if (!(e < best)) return;
+    best = e;
+    set(a, b);
+  };
+  auto foot = [&](const double* x, const double* start, const double* r, bool onfirst) {
+    const double rr = vec_dot3(r, r);
+    if (!(rr >= 1e-7)) return;
+    const double l = ((x[0] - start[0]) * r[0] + (x[1] - start[1]) * r[1] +
+                      (x[2] - start[2]) * r[2]) / rr;
+    if (!(l >= 0.0 && l <= 1.0)) return;
+    const double f[3] = {start[0] + l * r[0], start[1] + l * r[1], start[2] + l * r[2]};
+    if (onfirst) keep(f, x, dist3r(f, x));
+    else keep(x, f, dist3r(f, x));
+  };
+  auto projections = [&]() {
+    foot(q1, p1, u, true);
+    foot(q2, p1, u, true);
+    foot(p1, q1, v, false);
+    foot(p2, q1, v, false);
+  };
+  auto ends = [&]() {
+    const double* pairs[4][2] = {{p1, q1}, {p1, q2}, {p2, q1}, {p2, q2}};
+    for (auto& pr : pairs) keep(pr[0], pr[1], dist3r(pr[0], pr[1]));
+  };
+  // The closest points inside both segments, when they lie there.
+  auto interior = [&]() {
+    const double a = vec_dot3(u, u), b = vec_dot3(u, v), e = vec_dot3(v, v);
+    const double det = e * a - b * b;
+    if (!(std::fabs(det) >= 1e-7)) return false;
+    const double wv[3] = {q1[0] - p1[0], q1[1] - p1[1], q1[2] - p1[2]};
+    const double p = vec_dot3(u, wv), q = vec_dot3(v, wv);
+    const double s = (p * e - q * b) / det, t = (p * b - q * a) / det;
+    if (!(s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)) return false;
+    const double x[3] = {p1[0] + s * u[0], p1[1] + s * u[1], p1[2] + s * u[2]};
+    const double y[3] = {q1[0] + t * v[0], q1[1] + t * v[1], q1[2] + t * v[2]};
+    set(x, y);
+    return true;
+  };
+  // Not parallel: the interior solution, whatever the extents (segments apart in every
+  // coordinate can still come closest inside both). Otherwise the nearest of the end
+  // points' projections and the end-point pairs: a projection that applies is not always
+  // nearer than a pair of end points. Parallel segments with disjoint extents take the end
+  // points only.
+  if (!parallel && interior()) return;
+  if (!parallel || overlap) projections();
+  ends();
+}
+
+// Every output bit as the routine first written gave it: random, parallel, nearly
+// parallel, touching, collinear, degenerate and NaN segments, and cross products about
+// the parallel threshold.
+TEST(SplSegClose, SameBitsAsTheFullSteps) {
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> co(-1, 1);
+  std::uniform_int_distribution<int> pick(0, 7);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  int32_t parallel = 0, interior = 0;
+  for (int n = 0; n < 20000; ++n) {
+    P3 p1{co(rng), co(rng), co(rng)}, p2{co(rng), co(rng), co(rng)}, q1{co(rng), co(rng), co(rng)},
+        q2{co(rng), co(rng), co(rng)};
+    const int kind = pick(rng);
+    const P3 u{p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+    if (kind == 1 || kind == 2) {
+      // Parallel or nearly so: q2 - q1 along u, a tiny sideways part for kind 2.
+      const double f = co(rng) * 2, side = kind == 2 ? std::ldexp(co(rng), -20 - n % 12) : 0.0;
+      for (int c = 0; c < 3; ++c) q2[c] = q1[c] + f * u[c] + (c == n % 3 ? side : 0.0);
+    } else if (kind == 3) {
+      q1 = p2;  // touching ends
+    } else if (kind == 4) {
+      for (int c = 0; c < 3; ++c) q1[c] = p1[c] + 1.5 * u[c], q2[c] = p1[c] + (2.0 + co(rng)) * u[c];
+    } else if (kind == 5) {
+      q2 = q1;  // a point
+    } else if (kind == 6 && n % 50 == 0) {
+      p2[n % 3] = nan;
+    } else if (kind == 7) {
+      // Integer coordinates: exact ties between end points.
+      for (P3* x : {&p1, &p2, &q1, &q2})
+        for (double& c : *x) c = std::round(3 * c);
+    }
+    double x[3] = {7, 7, 7}, y[3] = {7, 7, 7}, d = 7, x0[3] = {7, 7, 7}, y0[3] = {7, 7, 7}, d0 = 7;
+    int32_t par = 7, par0 = 7;
+    spl_segclose(p1.data(), p2.data(), q1.data(), q2.data(), x, y, d, par);
+    first_segclose(p1.data(), p2.data(), q1.data(), q2.data(), x0, y0, d0, par0);
+    ASSERT_EQ(par, par0) << n;
+    ASSERT_EQ(std::memcmp(x, x0, sizeof x), 0) << n;
+    ASSERT_EQ(std::memcmp(y, y0, sizeof y), 0) << n;
+    ASSERT_EQ(std::memcmp(&d, &d0, sizeof d), 0) << n;
+    parallel += par;
+    interior += par == 0 && d0 < len(p1.data(), q1.data()) ? 1 : 0;
+  }
+  EXPECT_GT(parallel, 2000);
+  EXPECT_GT(interior, 2000);
+  // The parallel test by the square of |u x v| decides as the root does, at and about the
+  // threshold: u = (1, 0, 0) and v = (0, 0, g) give |u x v|^2 the square of g.
+  const double thr = 0x1.6849b86a12b9ap-47;
+  EXPECT_LT(std::sqrt(std::nextafter(thr, 0.0)), 1e-7);
+  EXPECT_GE(std::sqrt(thr), 1e-7);
+  double g = 1e-7;
+  for (int i = 0; i < 3000; ++i) g = std::nextafter(g, 0.0);
+  for (int i = 0; i < 6000; ++i, g = std::nextafter(g, 1.0)) {
+    const double o[3] = {0, 0, 0}, e[3] = {1, 0, 0}, a[3] = {0.5, -1, 0}, b[3] = {0.5, -1, g};
+    double x[3], y[3], d = 0, x0[3], y0[3], d0 = 0;
+    int32_t par = 7, par0 = 7;
+    spl_segclose(o, e, a, b, x, y, d, par);
+    first_segclose(o, e, a, b, x0, y0, d0, par0);
+    ASSERT_EQ(par, par0) << g;
+    ASSERT_EQ(std::memcmp(&d, &d0, sizeof d), 0) << g;
   }
 }
 
@@ -523,3 +666,63 @@ TEST_F(SplClose, PiecesPerSpan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cubic of m spans with simple knots on 0 .. m, waving about the x axis; turned about z
+// by turn, lifted by lift.
+std::vector<int32_t> wave(int32_t m, double phase, double lift, double turn, double amp) {
+  const int32_t n = m + 3;
+  Vec t, p;
+  for (int32_t i = 0; i < n + 4; ++i) t.push_back(std::clamp(i - 3.0, 0.0, double(m)));
+  for (int32_t i = 0; i < n; ++i) {
+    const double x = i * 0.4 - 2.0, y = amp * std::sin(0.9 * i + phase), z = lift + 0.2 * std::cos(0.6 * i + phase);
+    p.insert(p.end(), {x * std::cos(turn) - y * std::sin(turn), x * std::sin(turn) + y * std::cos(turn), z});
+  }
+  return inline_curve(4, 0, 3, t, p);
+}
+
+}  // namespace
+
+// Every output word of the closest approach over curve pairs that come close at one place,
+// at several, cross, or run side by side, for each mode, two tolerances and two result
+// capacities, against digests recorded before the polylines and chord pairs were reused and
+// passed over.
+TEST_F(SplClose, OutputsKeptOverModesTolerancesAndCapacities) {
+  struct Row {
+    int32_t kind;  // 0 simple-knot waves, 1 Bezier chains, 2 a line and a parallel one or a wave
+    uint32_t seed;
+    uint64_t digest;
+  } rows[] = {
+      {0, 1, 68312077078063u},       {0, 2, 16905085968391058963u}, {0, 3, 14593453136336148627u},
+      {0, 4, 10717782752952122195u}, {0, 5, 1252918488370701955u},  {0, 6, 16317507901333081971u},
+      {1, 1, 14669052753234154099u}, {1, 2, 4250104107073360831u},  {1, 3, 9490920535352098931u},
+      {2, 1, 1400504308695864387u}, {2, 2, 15522045220129781507u},
+  };
+  for (const Row& r : rows) {
+    std::vector<int32_t> ha, hb;
+    if (r.kind == 0) {
+      const double s = r.seed;
+      ha = wave(10 + r.seed, 0.3 * s, 0.0, 0.0, 0.25 + 0.05 * s);
+      hb = wave(8 + r.seed, 1.1 * s, r.seed % 3 == 0 ? 0.0 : 0.15 * s, 0.4 + 0.2 * s, 0.3);
+    } else if (r.kind == 1) {
+      const Bez A = wavy(5, {0, 0, 0}, r.seed), B = wavy(4, {0.5, 0.2, 0.7}, 50 + r.seed);
+      Bez Bt = B;
+      for (P3& p : Bt.cp) p = {2.0 + 0.3 * (p[0] - 2.0) - p[1], 0.3 * p[0] + p[1] - 1.5, p[2]};
+      ha = A.hold(), hb = Bt.hold();
+    } else {
+      ha = inline_curve(2, 0, 3, {0, 0, 1, 2, 3, 3}, {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0});
+      hb = r.seed == 1 ? inline_curve(2, 0, 3, {0, 0, 1, 2, 2}, {0.5, 1, 0, 1.5, 1, 0, 2.5, 1, 0})
+                       : wave(6, 0.5, 0.0, 1.2, 0.3);
+    }
+    Digest g;
+    for (const int32_t mode : {0, 1, 10, 11})
+      for (const double tol : {1e-6, 1e-3})
+        for (const int32_t maxres : {1, 4}) {
+          const Close c = crvclose(mode, ha.data(), hb.data(), tol, maxres, {0.5, 0.5, 0}, {0, 0, 1});
+          g.add(c.count), g.add(c.status), g.add(c.dist);
+          for (const double v : c.res) g.add(v);
+        }
+    EXPECT_EQ(g.h, r.digest) << "kind " << r.kind << " seed " << r.seed;
+  }
+}

@@ -11,6 +11,7 @@
 #include "base/blkall.h"
 #include "curves/curvemodel_fixture.h"
 #include "curves/splrec.h"
+#include "curves/digest_support.h"
 #include "curves/splrec_support.h"
 
 namespace {
@@ -394,6 +395,89 @@ TEST_F(SplRayCross, ParityHoldsWhateverWayTheEdgesAreStored) {
         }
   }
   EXPECT_GT(through, 1000) << "rays through vertices";
+}
+
+}  // namespace raytest
+
+namespace raytest {
+
+// Every output word of the crossings, for boundaries of cubic Bezier pieces, cubic and
+// quadratic B-splines of several spans, rational quadratics and straight edges, rays of
+// each code through their vertices, along their edges and past them, against digests
+// recorded before curves far from the line were passed over.
+class SplCrossDigest : public SplRayCross {
+ protected:
+  int32_t curve(int32_t k, int32_t kind, int32_t dim, const Vec& t, const Vec& p) {
+    std::vector<int32_t> hold(SH_REC, 0);
+    int32_t st = -1;
+    crv_new15100(-12, hold.data(), k, kind, dim, static_cast<int32_t>(p.size()) / dim, t.data(),
+                 p.data(), st);
+    EXPECT_EQ(st, 0);
+    made.push_back(hold);
+    return hold[SH_OFF];
+  }
+};
+
+TEST_F(SplCrossDigest, OutputsKeptForEveryCurveKindAndRay) {
+  std::vector<int32_t> offs;
+  // A closed chain of cubic Bezier pieces about (4, 4), its joints on whole numbers.
+  const std::vector<std::pair<double, double>> joint = {{2, 2}, {6, 2}, {7, 4}, {6, 6}, {3, 6}, {1, 4}};
+  for (std::size_t i = 0; i < joint.size(); ++i) {
+    const auto a = joint[i], b = joint[(i + 1) % joint.size()];
+    const double bulge = i % 2 == 0 ? 0.6 : -0.4;
+    const double du = b.first - a.first, dv = b.second - a.second;
+    Vec p = {a.first, a.second, a.first + du / 3 - bulge * dv, a.second + dv / 3 + bulge * du,
+             a.first + 2 * du / 3 - bulge * dv, a.second + 2 * dv / 3 + bulge * du, b.first, b.second};
+    if (i == 2) p = {b.first, b.second, p[4], p[5], p[2], p[3], a.first, a.second};  // stored backwards
+    offs.push_back(curve(4, 0, 2, {0, 0, 0, 0, 1, 1, 1, 1}, p));
+  }
+  // Open curves across the same ground: a cubic and a quadratic B-spline of several spans,
+  // a rational quadratic and an edge on the line v = 3.
+  offs.push_back(curve(4, 0, 2, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3},
+                       {0.5, 1, 2, 5, 3.5, 0.5, 5, 7, 6.5, 1, 8, 4}));
+  offs.push_back(curve(3, 0, 2, {0, 0, 0, 0.5, 1.5, 2, 2, 2}, {1, 7, 3, 3, 4, 7.5, 5.5, 3, 7.5, 6}));
+  offs.push_back(curve(3, 1, 3, {0, 0, 0, 1, 1, 1}, {2, 1, 1, 4 * 0.7, 5 * 0.7, 0.7, 6, 1, 1}));
+  offs.push_back(curve(2, 0, 2, {0, 0, 1, 1}, {1, 3, 6, 3}));
+  const int32_t n = static_cast<int32_t>(offs.size());
+  Digest g;
+  for (int iu = 0; iu <= 18; ++iu)
+    for (int iv = 0; iv <= 18; ++iv)
+      for (int dir = 0; dir < 6; ++dir) {
+        const bool horizontal = dir < 2 || dir == 4;
+        const double u = iu * 0.5, v = iv * 0.5;
+        const double ue = horizontal ? (dir == 0 ? 12.0 : dir == 1 ? -3.0 : 12.0) : u;
+        const double ve = horizontal ? v : (dir == 2 ? 12.0 : -3.0);
+        const int32_t code = dir == 0 ? 4 : dir == 1 ? 3 : dir == 2 ? 2 : dir == 3 ? 1 : 0;
+        Vec rec(4 * 100, -9.0);
+        int32_t count = -1, st = -1;
+        spl_raycross(h, offs.data(), n, u, v, ue, ve, code, dir == 5 ? 3 : 100, count, rec.data(), st);
+        g.add(count), g.add(st);
+        for (const double x : rec) g.add(x);
+      }
+  EXPECT_EQ(g.h, 7044004322276259118u);
+  // Each curve on its own against lines through and beside its control points.
+  Digest l;
+  for (int32_t i = 0; i < n; ++i) {
+    std::vector<int32_t> hold(SH_REC, 0);
+    hold[SH_HDL] = h, hold[SH_OFF] = offs[static_cast<std::size_t>(i)];
+    int32_t k = 0, kind = 0, dim = 0, np = 0;
+    crv_gethdr(hold.data(), k, kind, dim, np);
+    for (const int32_t lk : {1, 2})
+      for (int ic = -2; ic <= 34; ++ic)
+        for (const int32_t code : {0, 1, 2, 3, 4}) {
+          const double c = ic * 0.25 + (ic % 3 == 0 ? 1e-8 : 0.0);
+          Cross o;
+          Vec st(15 * 12), hs(15 * 12);
+          spl_linecross(hold.data(), lk, c, 3.0, 5.0, k, kind, dim, st.data(), hs.data(), code, 16,
+                        o.count, o.rec.data(), o.t.data(), o.type.data(), o.ends, o.on.data(), o.status);
+          l.add(o.count), l.add(o.ends), l.add(o.status);
+          for (const double x : o.rec) l.add(x);
+          for (const double x : o.t) l.add(x);
+          for (const int16_t x : o.type) l.add(x);
+          for (const int32_t x : o.on) l.add(x);
+        }
+  }
+  EXPECT_EQ(l.h, 18360638236772315898u);
 }
 
 }  // namespace raytest
