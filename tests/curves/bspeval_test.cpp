@@ -1,7 +1,9 @@
 // Spline curve evaluation: the cached evaluator, basis functions, span polynomials, the
 // quotient rule, the evaluator through derivative curves and one-sided values at knots.
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -265,6 +267,49 @@ TEST_F(BspEval, AgainstDefinitionOverRandomCurves) {
       }
     }
   }
+}
+
+// bsp_evalpt against the evaluator proper with the flush of tiny components, on a copy of
+// the same cache: the results, outdim and every cache word agree bit for bit, whether the
+// span is cached or not, for the cubic's point and for the cases beside it.
+TEST_F(BspEval, PointOnTheCachedSpanAsTheEvaluatorGivesIt) {
+  std::mt19937 rng(4711);
+  int trial = 0;
+  for (int32_t k : {3, 4, 5})
+    for (int32_t kind : {0, 2})
+      for (int32_t dim = 1; dim <= 4; ++dim)
+        for (int shape = 0; shape < 3; ++shape) {
+          if (kind != 0 && dim < 2) continue;
+          ++trial;
+          RandomCurve rc = random_curve(rng, k, kind, dim, shape);
+          const int32_t n = static_cast<int32_t>(rc.p.size()) / dim;
+          if (shape == 2) rc.p[0] = 1e-17;  // a component to flush at the start
+          std::vector<int32_t> h = inline_curve(k, kind, dim, rc.t, rc.p);
+          const double lo = rc.t[static_cast<std::size_t>(k - 1)],
+                       hi = rc.t[static_cast<std::size_t>(n)];
+          std::vector<double> us = {lo, hi, lo - 0.5, hi + 0.5, std::nan(""), INFINITY,
+                                    -INFINITY, lo};
+          for (int32_t q = k - 1; q <= n; ++q) us.push_back(rc.t[static_cast<std::size_t>(q)]);
+          for (int q = 0; q < 40; ++q) us.push_back(lo + (hi - lo) * q / 40.0);
+          for (int q = 0; q < 40; ++q) us.push_back(lo + (hi - lo) * (rng() % 997) / 997.0);
+          BSPCACHE fast = fresh_cache(), slow = fresh_cache();
+          for (std::size_t q = 0; q < us.size(); ++q) {
+            const int32_t nrows = q % 7 == 3 ? 2 : 1;
+            SCOPED_TRACE(::testing::Message() << "trial " << trial << " k " << k << " kind "
+                                              << kind << " dim " << dim << " u " << us[q]);
+            double r1[8], r2[8];
+            std::fill(r1, r1 + 8, -5.0);
+            std::fill(r2, r2 + 8, -5.0);
+            int32_t od1 = -1, od2 = -1;
+            bsp_evalpt(h.data(), nrows, us[q], od1, r1, fast);
+            bsp_eval(h.data(), nrows, us[q], od2, r2, slow.w);
+            for (int32_t e = 0; e < od2 * nrows; ++e)
+              if (std::fabs(r2[e]) < 1e-16) r2[e] = 0.0;
+            ASSERT_EQ(od1, od2);
+            EXPECT_EQ(std::memcmp(r1, r2, sizeof r1), 0);
+            EXPECT_EQ(std::memcmp(fast.w, slow.w, sizeof fast.w), 0);
+          }
+        }
 }
 
 TEST_F(BspEval, CacheIdentityAndStaleRecords) {
