@@ -312,6 +312,96 @@ TEST_F(BspEval, PointOnTheCachedSpanAsTheEvaluatorGivesIt) {
         }
 }
 
+// The evaluators through derivative curves as they were written on the record accessors
+// (one resolution per access): the same span, knots and points, so the same bits.
+void evbcjn_by_accessors(const int32_t* hold, int32_t side, int32_t mode, int32_t nrows,
+                         int32_t s, bool at_u, double u, int32_t& outdim, double* result) {
+  outdim = 0;
+  int32_t k = 0, kind = 0, dim = 0, n = 0;
+  crv_gethdr(hold, k, kind, dim, n);
+  if (!(k >= 1 && n >= k && nrows >= 1 && (kind == 0 || dim >= 2))) return;
+  int32_t span = s;
+  double t = u;
+  if (at_u) {
+    if (!std::isfinite(u)) return;
+    int32_t code = 0;
+    double tlo = 0, thi = 0;
+    crv_findspan(hold, u, span, tlo, thi, code);
+    if (span < 1) return;
+  } else {
+    if (s < 1 || s > n - k + 1) return;
+    double ends[2] = {0, 0};
+    crv_getknots(hold, 0, s + k - 1, 2, ends);
+    int32_t other = 0, d = 0;
+    double ta = 0, tb = 0;
+    if (side == 1) {
+      crv_knotprev(hold, s, other, d, ta, tb);
+      span = other != 0 ? other : s;
+      t = other != 0 ? tb : ends[0];
+    } else if (side == 2) {
+      t = ends[0];
+    } else if (side == 3) {
+      t = ends[1];
+    } else if (side == 4) {
+      crv_knotnext(hold, s, other, d, ta, tb);
+      span = other != 0 ? other : s;
+      t = other != 0 ? ta : ends[1];
+    } else {
+      return;
+    }
+  }
+  double knots[48] = {}, pts[96] = {}, work[96] = {}, rows[96] = {};
+  bsp_spanknots(hold, span, k, knots);
+  crv_getpts(hold, span, k, pts);
+  if (kind == 2) bsp_tohomog(dim, k, pts);
+  bspevc(nrows, k, dim, t, knots, pts, work, rows);
+  bsp_dervout(mode, kind, dim, nrows, rows, outdim, result);
+}
+
+TEST_F(BspEval, DerivativeCurveEvaluatorsAsOnTheAccessors) {
+  std::mt19937 rng(97);
+  int trial = 0;
+  for (int32_t k : {1, 2, 3, 4, 6})
+    for (int32_t kind : {0, 1, 2})
+      for (int32_t dim = 1; dim <= 4; ++dim)
+        for (int shape = 0; shape < 3; ++shape) {
+          if (kind != 0 && dim < 2) continue;
+          ++trial;
+          RandomCurve rc = random_curve(rng, k, kind, dim, shape);
+          const int32_t n = static_cast<int32_t>(rc.p.size()) / dim;
+          std::vector<int32_t> h = inline_curve(k, kind, dim, rc.t, rc.p);
+          const double lo = rc.t[static_cast<std::size_t>(k - 1)],
+                       hi = rc.t[static_cast<std::size_t>(n)];
+          for (int32_t nrows : {1, 2, 4})
+            for (int32_t mode : {0, 1, 2}) {
+              SCOPED_TRACE(::testing::Message() << "trial " << trial << " k " << k << " kind "
+                                                << kind << " dim " << dim << " nrows " << nrows
+                                                << " mode " << mode);
+              for (int32_t s = 0; s <= n - k + 2; ++s)
+                for (int32_t side = 0; side <= 5; ++side) {
+                  double r1[128], r2[128];
+                  std::fill(r1, r1 + 128, -3.0);
+                  std::fill(r2, r2 + 128, -3.0);
+                  int32_t od1 = -1, od2 = -1;
+                  evbcjn(0, h.data(), side, mode, nrows, s, od1, r1);
+                  evbcjn_by_accessors(h.data(), side, mode, nrows, s, false, 0.0, od2, r2);
+                  ASSERT_EQ(od1, od2) << "span " << s << " side " << side;
+                  EXPECT_EQ(std::memcmp(r1, r2, sizeof r1), 0) << "span " << s << " side " << side;
+                }
+              for (double u : {lo, hi, lo - 1.0, (lo + hi) / 3, hi + 2.0, std::nan("")}) {
+                double r1[128], r2[128];
+                std::fill(r1, r1 + 128, -3.0);
+                std::fill(r2, r2 + 128, -3.0);
+                int32_t od1 = -1, od2 = -1;
+                bsp_evalderv(0, h.data(), mode, nrows, u, od1, r1);
+                evbcjn_by_accessors(h.data(), 0, mode, nrows, 0, true, u, od2, r2);
+                ASSERT_EQ(od1, od2) << "u " << u;
+                EXPECT_EQ(std::memcmp(r1, r2, sizeof r1), 0) << "u " << u;
+              }
+            }
+        }
+}
+
 TEST_F(BspEval, CacheIdentityAndStaleRecords) {
   std::vector<int32_t> a = inline_curve(4, 0, 2, kBezT, kBezP);
   std::vector<int32_t> b = inline_curve(2, 0, 3, {0, 0, 1, 1}, {0, 0, 0, 2, 4, 6});
