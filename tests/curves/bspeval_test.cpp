@@ -831,6 +831,42 @@ TEST_F(BspEval, KernelHelpers) {
   EXPECT_EQ(std::vector<double>(q, q + 2), (std::vector<double>{2, 6}));
 }
 
+// de Boor's triangle as the general loop runs it, on 1-based knots.
+void deboor_general(int32_t k, int32_t dim, double u, const double* t, double* p) {
+  for (int32_t r = 2; r <= k; ++r)
+    for (int32_t j = 1; j <= k - r + 1; ++j) {
+      const double left = t[r + j - 3], right = t[k + j - 2], den = right - left;
+      if (den == 0.0) continue;
+      double* pj = p + (j - 1) * dim;
+      const double* pn = p + j * dim;
+      for (int32_t c = 0; c < dim; ++c) pj[c] = ((u - left) * pn[c] + (right - u) * pj[c]) / den;
+    }
+}
+
+TEST_F(BspEval, DeBoorOnEveryOrderAndDimensionAsTheGeneralLoop) {
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> c(-5.0, 5.0);
+  for (int32_t k = 1; k <= 6; ++k)
+    for (int32_t dim = 1; dim <= 5; ++dim)
+      for (int rep = 0; rep < 30; ++rep) {
+        std::vector<double> t(static_cast<std::size_t>(2 * k)), p(static_cast<std::size_t>(k * dim));
+        double v = 0.0;
+        for (double& x : t) {
+          v += rep % 3 == 0 && rng() % 3 == 0 ? 0.0 : 0.25 + (rng() % 7) * 0.5;  // repeated knots
+          x = v;
+        }
+        for (double& x : p) x = c(rng);
+        const double u = rep % 5 == 0   ? t[static_cast<std::size_t>(std::max(k - 2, 0))]
+                         : rep % 5 == 1 ? t[static_cast<std::size_t>(k - 1)]
+                                        : v * (rng() % 1000) / 1000.0;
+        std::vector<double> a = p, b = p;
+        bsp_deboor(k, dim, u, t.data(), a.data());
+        deboor_general(k, dim, u, t.data(), b.data());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(double) * a.size()), 0)
+            << "k " << k << " dim " << dim << " rep " << rep;
+      }
+}
+
 TEST_F(BspEval, ElementStoreCurveEnds) {
   for (int32_t type : {11000, 15100}) {
     ELEM_REF e = tm_newelem(h, type, 0, 0);
