@@ -169,36 +169,9 @@ void horner_low(const int32_t* cw, int32_t dim, double x, int32_t rows, double* 
   }
 }
 
-// The point of the cached cubic span polynomial at x by Horner's rule, components below
-// 1e-16 in magnitude made 0 (D: the dimension where it is known here, 0: dim).
-template <int D>
-inline void cubic_point(const int32_t* cw, double x, double* out, int32_t dim = D) {
-  if (D != 0) dim = D;
-  for (int32_t col = 0; col < dim; ++col) {
-    auto cf = [cw, dim, col](int32_t j) { return word_getdbl(cw + 2 * (j * dim + col)); };
-    const double v = ((cf(3) * x + cf(2)) * x + cf(1)) * x + cf(0);
-    out[col] = std::fabs(v) < 1e-16 ? 0.0 : v;
-  }
-}
-
 }  // namespace
 
 // ---- the cached evaluator ------------------------------------------------------------
-
-int32_t bsp_cachetest(const double& u, const double& tlo, const double& thi, const int32_t& code) {
-  switch (code) {
-    case 1:
-      return u < thi ? 1 : 0;
-    case 2:
-      return u >= tlo ? 1 : 0;
-    case 3:
-      return tlo <= u && u < thi ? 1 : 0;
-    case 4:
-      return 1;
-    default:
-      return 0;
-  }
-}
 
 void bsp_spanknots(const int32_t* hold, const int32_t& s, const int32_t& m, double* knots) {
   int32_t k = 0, kind = 0, dim = 0, n = 0;
@@ -288,20 +261,14 @@ void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_
   outdim = dim - 1;
 }
 
-void bsp_evalpt(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
-                double* result, BSPCACHE& cache) {
-  // A point of a polynomial cubic on the cached span: the evaluator's own steps for that
-  // case without its set-up.
+void bsp_evalpt_full(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
+                     double* result, BSPCACHE& cache) {
+  // A point of a polynomial cubic of another dimension on the cached span: the evaluator's
+  // own steps for that case without its set-up.
   const int32_t* c = cache.w;
-  if (nrows == 1 && c[BC_K] == 4 && c[BC_KIND] == 0 && c[BC_CODE] != 0 &&
-      hold[SH_HDL] == c[BC_ID0] && hold[SH_OFF] == c[BC_ID1] && std::isfinite(u) &&
-      bsp_cachetest(u, word_getdbl(c + BC_TLO), word_getdbl(c + BC_THI), c[BC_CODE]) != 0) {
+  if (nrows == 1 && bsp_cubichit(hold, u, c)) {
     const int32_t dim = c[BC_DIM];
-    const double x = u - word_getdbl(c + BC_TLO);
-    if (dim == 3)
-      cubic_point<3>(c + BC_POLY, x, result);
-    else
-      cubic_point<0>(c + BC_POLY, x, result, dim);
+    bsp_cubicpoint<0>(c + BC_POLY, u - word_getdbl(c + BC_TLO), result, dim);
     outdim = dim;
     return;
   }
