@@ -25,24 +25,27 @@ bool weight_ok(double w) {
   return w != 0.0 && std::isfinite(w);
 }
 
-// The header of a curve within the evaluators' limits (fatal beyond them); false when the
-// record is no curve.
-bool limits(const int32_t* hold, const int32_t& nrows, int32_t& k, int32_t& kind, int32_t& dim,
-            int32_t& n) {
-  crv_gethdr(hold, k, kind, dim, n);
-  if (dim >= 5 || nrows >= 25 || k >= 25) {
+// The record of a curve within the evaluators' limits (fatal beyond them); false when the
+// record is no curve. One resolution serves the whole evaluation: it only reads.
+bool limits(const int32_t* hold, const int32_t& nrows, SPLREC& r) {
+  crv_resolve(hold, r);
+  if (r.dim >= 5 || nrows >= 25 || r.k >= 25) {
     int32_t st = 0;
     blk_abort("evbcjn", 4, st);
     return false;
   }
-  return k >= 1 && n >= k && nrows >= 1 && (kind == 0 || dim >= 2);
+  return r.k >= 1 && r.n >= r.k && nrows >= 1 && (r.kind == 0 || r.dim >= 2);
 }
 
-void span_eval(const int32_t* hold, int32_t k, int32_t kind, int32_t dim, int32_t s, double t,
-               int32_t mode, int32_t nrows, int32_t& outdim, double* result) {
+// Span s of the resolved curve r at t: its 2k - 2 knots from t_(s+1) and its k points.
+void span_eval(const SPLREC& r, int32_t s, double t, int32_t mode, int32_t nrows,
+               int32_t& outdim, double* result) {
   DERVWORK& w = dervwork;
-  bsp_spanknots(hold, s, k, w.knots);
-  crv_getpts(hold, s, k, w.pts);
+  const int32_t k = r.k, kind = r.kind, dim = r.dim;
+  std::memcpy(w.knots, r.rec + r.oknot + 2 * static_cast<int64_t>(s),
+              sizeof(double) * static_cast<std::size_t>(2 * k - 2));
+  std::memcpy(w.pts, r.rec + r.ocoord + 2 * static_cast<int64_t>(s - 1) * dim,
+              sizeof(double) * static_cast<std::size_t>(k * dim));
   if (kind == 2) bsp_tohomog(dim, k, w.pts);
   bspevc(nrows, k, dim, t, w.knots, w.pts, w.work, w.rows);
   bsp_dervout(mode, kind, dim, nrows, w.rows, outdim, result);
@@ -54,28 +57,28 @@ void bsp_evalderv(const int32_t& skip, const int32_t* hold, const int32_t& mode,
                   const int32_t& nrows, const double& u, int32_t& outdim, double* result) {
   outdim = 0;
   if (skip != 0) return;
-  int32_t k = 0, kind = 0, dim = 0, n = 0;
-  if (!limits(hold, nrows, k, kind, dim, n) || !std::isfinite(u)) return;
+  SPLREC r;
+  if (!limits(hold, nrows, r) || !std::isfinite(u)) return;
   int32_t s = 0, code = 0;
   double tlo = 0, thi = 0;
-  crv_findspan(hold, u, s, tlo, thi, code);
+  crv_spanof(r, u, s, tlo, thi, code);
   if (s < 1) return;
-  span_eval(hold, k, kind, dim, s, u, mode, nrows, outdim, result);
+  span_eval(r, s, u, mode, nrows, outdim, result);
 }
 
 void evbcjn(const int32_t& /*unused*/, const int32_t* hold, const int32_t& side,
             const int32_t& mode, const int32_t& nrows, const int32_t& s, int32_t& outdim,
             double* result) {
   outdim = 0;
-  int32_t k = 0, kind = 0, dim = 0, n = 0;
-  if (!limits(hold, nrows, k, kind, dim, n) || s < 1 || s > n - k + 1) return;
+  SPLREC r;
+  if (!limits(hold, nrows, r) || s < 1 || s > r.n - r.k + 1) return;
   double ends[2] = {0, 0};  // the knots where span s begins and ends
-  crv_getknots(hold, 0, s + k - 1, 2, ends);
+  std::memcpy(ends, r.rec + r.oknot + 2 * static_cast<int64_t>(s + r.k - 2), sizeof ends);
   int32_t span = s, other = 0, d = 0;
   double t = 0, ta = 0, tb = 0;
   switch (side) {
     case 1:
-      crv_knotprev(hold, s, other, d, ta, tb);
+      crv_prevof(r, s, other, d, ta, tb);
       span = other != 0 ? other : s;
       t = other != 0 ? tb : ends[0];
       break;
@@ -86,14 +89,14 @@ void evbcjn(const int32_t& /*unused*/, const int32_t* hold, const int32_t& side,
       t = ends[1];
       break;
     case 4:
-      crv_knotnext(hold, s, other, d, ta, tb);
+      crv_nextof(r, s, other, d, ta, tb);
       span = other != 0 ? other : s;
       t = other != 0 ? ta : ends[1];
       break;
     default:
       return;
   }
-  span_eval(hold, k, kind, dim, span, t, mode, nrows, outdim, result);
+  span_eval(r, span, t, mode, nrows, outdim, result);
 }
 
 void bsp_dervout(const int32_t& mode, const int32_t& kind, const int32_t& dim, const int32_t& nrows,

@@ -186,22 +186,8 @@ constexpr PowerEval power_row(int32_t kv) {
 
 }  // namespace
 
-void spl_cubbasis(const double& h, const int32_t& /*degree*/, const int32_t& k, const double& s,
-                  const int32_t& scaling, const double* /*unused*/, const int32_t& mode,
-                  int32_t& status, double* table, double* /*w1*/, double* /*w2*/,
-                  double* /*w3*/) {
-  status = 0;
-  if (k == 4 && scaling != 1) {
-    // The cubic, the evaluators' common case, written out.
-    const double t = s, u = 1.0 - s;
-    const double f = mode == 0 ? 3.0 : 6.0, g = mode == 0 ? 1.0 : 6.0;
-    const double uu = u * u, tt = t * t, a = 1 - 3 * t, b = 2 - 3 * t;
-    table[12] = uu * u, table[13] = 3 * t * uu, table[14] = 3 * tt * u, table[15] = tt * t;
-    table[8] = -3 * uu, table[9] = 3 * u * a, table[10] = 3 * t * b, table[11] = 3 * tt;
-    table[4] = f * u, table[5] = -f * b, table[6] = f * a, table[7] = f * t;
-    table[0] = -g, table[1] = 3 * g, table[2] = -3 * g, table[3] = g;
-    return;
-  }
+void spl_cubbasis_table(double h, int32_t k, double s, int32_t scaling, int32_t mode,
+                        int32_t& status, double* table) {
   if (k < 1 || k > SPL_MAXORDER) {
     status = 1;
     return;

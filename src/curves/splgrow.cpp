@@ -97,7 +97,9 @@ void grow(int32_t* hold, SPLREC r, int32_t g, int32_t& status) {
   if (w > 0) {
     storage(hold, r, w, status);
     if (status != 0) return;
-    if (!crv_resolve(hold, r)) {
+    // An element's data may have moved; an inline record stays where it is, only its
+    // allocated length grew.
+    if (r.elem.off != 0 && !crv_resolve(hold, r)) {
       status = 11;
       return;
     }

@@ -173,21 +173,6 @@ void horner_low(const int32_t* cw, int32_t dim, double x, int32_t rows, double* 
 
 // ---- the cached evaluator ------------------------------------------------------------
 
-int32_t bsp_cachetest(const double& u, const double& tlo, const double& thi, const int32_t& code) {
-  switch (code) {
-    case 1:
-      return u < thi ? 1 : 0;
-    case 2:
-      return u >= tlo ? 1 : 0;
-    case 3:
-      return tlo <= u && u < thi ? 1 : 0;
-    case 4:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 void bsp_spanknots(const int32_t* hold, const int32_t& s, const int32_t& m, double* knots) {
   int32_t k = 0, kind = 0, dim = 0, n = 0;
   crv_gethdr(hold, k, kind, dim, n);
@@ -276,8 +261,17 @@ void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_
   outdim = dim - 1;
 }
 
-void bsp_evalpt(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
-                double* result, BSPCACHE& cache) {
+void bsp_evalpt_full(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
+                     double* result, BSPCACHE& cache) {
+  // A point of a polynomial cubic of another dimension on the cached span: the evaluator's
+  // own steps for that case without its set-up.
+  const int32_t* c = cache.w;
+  if (nrows == 1 && bsp_cubichit(hold, u, c)) {
+    const int32_t dim = c[BC_DIM];
+    bsp_cubicpoint<0>(c + BC_POLY, u - word_getdbl(c + BC_TLO), result, dim);
+    outdim = dim;
+    return;
+  }
   bsp_eval(hold, nrows, u, outdim, result, cache.w);
   const int32_t m = outdim * nrows;
   for (int32_t q = 0; q < m; ++q) {

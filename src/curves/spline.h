@@ -9,8 +9,10 @@
 // weight at the parameter is 0 or not finite gives outdim 0 and leaves the result alone.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "base/words.h"
 #include "curves/splrec.h"
 
 constexpr int32_t BSP_MAXORDER = 23;
@@ -44,14 +46,64 @@ extern BSPCACHE bspcache;
 // Start values: identity 0, 0 and 500 in word 2.
 void bsp_cachestart();
 
+// Whether u lies in the cached span by its position code: 1 below thi, 2 from tlo on, 3
+// from tlo up to thi, 4 everywhere, other codes never.
+inline int32_t bsp_cachetest(const double& u, const double& tlo, const double& thi,
+                             const int32_t& code) {
+  switch (code) {
+    case 1:
+      return u < thi ? 1 : 0;
+    case 2:
+      return u >= tlo ? 1 : 0;
+    case 3:
+      return tlo <= u && u < thi ? 1 : 0;
+    case 4:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The point at x of a cached cubic span polynomial (BC_POLY words: rows c_0 .. c_3 of dim
+// doubles) by Horner's rule, components below 1e-16 in magnitude made 0; D the dimension
+// where it is known at compile time, 0 for dim.
+template <int D>
+inline void bsp_cubicpoint(const int32_t* cw, double x, double* out, int32_t dim = D) {
+  if (D != 0) dim = D;
+  for (int32_t col = 0; col < dim; ++col) {
+    auto cf = [cw, dim, col](int32_t j) { return word_getdbl(cw + 2 * (j * dim + col)); };
+    const double v = ((cf(3) * x + cf(2)) * x + cf(1)) * x + cf(0);
+    out[col] = std::fabs(v) < 1e-16 ? 0.0 : v;
+  }
+}
+
+// Whether the cache words c hold a polynomial cubic span of the holder's curve that
+// serves u.
+inline bool bsp_cubichit(const int32_t* hold, const double& u, const int32_t* c) {
+  return c[BC_K] == 4 && c[BC_KIND] == 0 && c[BC_CODE] != 0 && hold[SH_HDL] == c[BC_ID0] &&
+         hold[SH_OFF] == c[BC_ID1] && std::isfinite(u) &&
+         bsp_cachetest(u, word_getdbl(c + BC_TLO), word_getdbl(c + BC_THI), c[BC_CODE]) != 0;
+}
+
 // Point and nrows - 1 derivatives at u: nrows rows of outdim doubles (dim, or dim - 1 for
-// a rational curve); components below 1e-16 in magnitude become 0.
-void bsp_evalpt(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
-                double* result, BSPCACHE& cache);
+// a rational curve); components below 1e-16 in magnitude become 0. The point of a
+// polynomial cubic in space on the cached span is taken here, inline (the evaluator's own
+// steps for that case); everything else goes to bsp_evalpt_full.
+void bsp_evalpt_full(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
+                     double* result, BSPCACHE& cache);
+inline void bsp_evalpt(const int32_t* hold, const int32_t& nrows, const double& u,
+                       int32_t& outdim, double* result, BSPCACHE& cache) {
+  const int32_t* c = cache.w;
+  if (nrows == 1 && c[BC_DIM] == 3 && bsp_cubichit(hold, u, c)) {
+    bsp_cubicpoint<3>(c + BC_POLY, u - word_getdbl(c + BC_TLO), result);
+    outdim = 3;
+    return;
+  }
+  bsp_evalpt_full(hold, nrows, u, outdim, result, cache);
+}
 // The evaluator proper, on the cache's words; no zeroing.
 void bsp_eval(const int32_t* hold, const int32_t& nrows, const double& u, int32_t& outdim,
               double* result, int32_t* cache);
-int32_t bsp_cachetest(const double& u, const double& tlo, const double& thi, const int32_t& code);
 // Knots t_(s+1) onward, m + k - 2 of them.
 void bsp_spanknots(const int32_t* hold, const int32_t& s, const int32_t& m, double* knots);
 void bsp_knotnext(const int32_t* hold, const int32_t& s0, int32_t& s, double& ta, double& tb);

@@ -92,7 +92,11 @@ void bsp_insknot(int32_t* hold, const int32_t& s, double& u, int32_t& news, int3
   const double first = W[0], last = W[1];
   crv_resize(hold, s + k - 1, 1, 1, status);
   if (status != 0) return;
-  crv_putknots(hold, s + k - 1, 1, 1, &v);
+  // The grown record, found once for the stores (they change neither its layout nor n
+  // beyond what they set).
+  SPLREC g;
+  const bool found = crv_resolve(hold, g);
+  if (found) crv_putknotsof(g, s + k - 1, 1, 1, &v);
   if (k == 1) {
     if (s == 1) crv_putknots(hold, 0, 1, 1, &first);
     if (s == r.n) crv_putknots(hold, s + 1, 1, 1, &last);
@@ -101,7 +105,7 @@ void bsp_insknot(int32_t* hold, const int32_t& s, double& u, int32_t& news, int3
     if (kind == 2) bsp_tohomog(dim, k, P);
     bsp_insblend(k, dim, v, W + 1, P);
     if (kind == 2) bsp_fromhomog(dim, k - 1, P + dim);
-    crv_putpts(hold, s + 1, k - 1, P + dim);
+    if (found) crv_putptsof(g, s + 1, k - 1, P + dim);
   }
   news = s + 1;
 }

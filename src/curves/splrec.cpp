@@ -360,7 +360,11 @@ void crv_getpts(const int32_t* hold, const int32_t& i, const int32_t& m, double*
 
 void crv_putpts(int32_t* hold, const int32_t& i, const int32_t& m, const double* pts) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || m <= 0) return;
+  if (crv_resolve(hold, r)) crv_putptsof(r, i, m, pts);
+}
+
+void crv_putptsof(const SPLREC& r, const int32_t& i, const int32_t& m, const double* pts) {
+  if (m <= 0) return;
   std::memcpy(r.rec + point_at(r, i), pts, 8u * static_cast<uint64_t>(m) * r.dim);
   r.rec[r.ohdr + CH_N] = std::max(r.n, i + m - 1);
   notice(r);
@@ -380,7 +384,12 @@ void crv_getknots(const int32_t* hold, const int32_t& i, const int32_t& j, const
 void crv_putknots(int32_t* hold, const int32_t& i, const int32_t& j, const int32_t& m,
                   const double* knots) {
   SPLREC r;
-  if (!crv_resolve(hold, r) || m <= 0) return;
+  if (crv_resolve(hold, r)) crv_putknotsof(r, i, j, m, knots);
+}
+
+void crv_putknotsof(const SPLREC& r, const int32_t& i, const int32_t& j, const int32_t& m,
+                    const double* knots) {
+  if (m <= 0) return;
   const int32_t q = knot_number(r, i, j);
   std::memcpy(r.rec + knot_at(r, q), knots, 8u * static_cast<uint32_t>(m));
   if (q == 2) putd(r.rec, knot_at(r, 1), knots[0]);

@@ -86,6 +86,10 @@ void crv_getknots(const int32_t* hold, const int32_t& i, const int32_t& j, const
                   double* out);
 void crv_putknots(int32_t* hold, const int32_t& i, const int32_t& j, const int32_t& m,
                   const double* knots);
+// crv_putpts and crv_putknots on a resolved record (r.rec not nullptr).
+void crv_putptsof(const SPLREC& r, const int32_t& i, const int32_t& m, const double* pts);
+void crv_putknotsof(const SPLREC& r, const int32_t& i, const int32_t& j, const int32_t& m,
+                    const double* knots);
 void crv_findspan(const int32_t* hold, const double& u, int32_t& s, double& tlo, double& thi,
                   int32_t& code);
 // crv_findspan on a resolved record (no span when r.rec is nullptr).

@@ -1,7 +1,9 @@
 // Spline curve evaluation: the cached evaluator, basis functions, span polynomials, the
 // quotient rule, the evaluator through derivative curves and one-sided values at knots.
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -265,6 +267,139 @@ TEST_F(BspEval, AgainstDefinitionOverRandomCurves) {
       }
     }
   }
+}
+
+// bsp_evalpt against the evaluator proper with the flush of tiny components, on a copy of
+// the same cache: the results, outdim and every cache word agree bit for bit, whether the
+// span is cached or not, for the cubic's point and for the cases beside it.
+TEST_F(BspEval, PointOnTheCachedSpanAsTheEvaluatorGivesIt) {
+  std::mt19937 rng(4711);
+  int trial = 0;
+  for (int32_t k : {3, 4, 5})
+    for (int32_t kind : {0, 2})
+      for (int32_t dim = 1; dim <= 4; ++dim)
+        for (int shape = 0; shape < 3; ++shape) {
+          if (kind != 0 && dim < 2) continue;
+          ++trial;
+          RandomCurve rc = random_curve(rng, k, kind, dim, shape);
+          const int32_t n = static_cast<int32_t>(rc.p.size()) / dim;
+          if (shape == 2) rc.p[0] = 1e-17;  // a component to flush at the start
+          std::vector<int32_t> h = inline_curve(k, kind, dim, rc.t, rc.p);
+          const double lo = rc.t[static_cast<std::size_t>(k - 1)],
+                       hi = rc.t[static_cast<std::size_t>(n)];
+          std::vector<double> us = {lo, hi, lo - 0.5, hi + 0.5, std::nan(""), INFINITY,
+                                    -INFINITY, lo};
+          for (int32_t q = k - 1; q <= n; ++q) us.push_back(rc.t[static_cast<std::size_t>(q)]);
+          for (int q = 0; q < 40; ++q) us.push_back(lo + (hi - lo) * q / 40.0);
+          for (int q = 0; q < 40; ++q) us.push_back(lo + (hi - lo) * (rng() % 997) / 997.0);
+          BSPCACHE fast = fresh_cache(), slow = fresh_cache();
+          for (std::size_t q = 0; q < us.size(); ++q) {
+            const int32_t nrows = q % 7 == 3 ? 2 : 1;
+            SCOPED_TRACE(::testing::Message() << "trial " << trial << " k " << k << " kind "
+                                              << kind << " dim " << dim << " u " << us[q]);
+            double r1[8], r2[8];
+            std::fill(r1, r1 + 8, -5.0);
+            std::fill(r2, r2 + 8, -5.0);
+            int32_t od1 = -1, od2 = -1;
+            bsp_evalpt(h.data(), nrows, us[q], od1, r1, fast);
+            bsp_eval(h.data(), nrows, us[q], od2, r2, slow.w);
+            for (int32_t e = 0; e < od2 * nrows; ++e)
+              if (std::fabs(r2[e]) < 1e-16) r2[e] = 0.0;
+            ASSERT_EQ(od1, od2);
+            EXPECT_EQ(std::memcmp(r1, r2, sizeof r1), 0);
+            EXPECT_EQ(std::memcmp(fast.w, slow.w, sizeof fast.w), 0);
+          }
+        }
+}
+
+// The evaluators through derivative curves as they were written on the record accessors
+// (one resolution per access): the same span, knots and points, so the same bits.
+void evbcjn_by_accessors(const int32_t* hold, int32_t side, int32_t mode, int32_t nrows,
+                         int32_t s, bool at_u, double u, int32_t& outdim, double* result) {
+  outdim = 0;
+  int32_t k = 0, kind = 0, dim = 0, n = 0;
+  crv_gethdr(hold, k, kind, dim, n);
+  if (!(k >= 1 && n >= k && nrows >= 1 && (kind == 0 || dim >= 2))) return;
+  int32_t span = s;
+  double t = u;
+  if (at_u) {
+    if (!std::isfinite(u)) return;
+    int32_t code = 0;
+    double tlo = 0, thi = 0;
+    crv_findspan(hold, u, span, tlo, thi, code);
+    if (span < 1) return;
+  } else {
+    if (s < 1 || s > n - k + 1) return;
+    double ends[2] = {0, 0};
+    crv_getknots(hold, 0, s + k - 1, 2, ends);
+    int32_t other = 0, d = 0;
+    double ta = 0, tb = 0;
+    if (side == 1) {
+      crv_knotprev(hold, s, other, d, ta, tb);
+      span = other != 0 ? other : s;
+      t = other != 0 ? tb : ends[0];
+    } else if (side == 2) {
+      t = ends[0];
+    } else if (side == 3) {
+      t = ends[1];
+    } else if (side == 4) {
+      crv_knotnext(hold, s, other, d, ta, tb);
+      span = other != 0 ? other : s;
+      t = other != 0 ? ta : ends[1];
+    } else {
+      return;
+    }
+  }
+  double knots[48] = {}, pts[96] = {}, work[96] = {}, rows[96] = {};
+  bsp_spanknots(hold, span, k, knots);
+  crv_getpts(hold, span, k, pts);
+  if (kind == 2) bsp_tohomog(dim, k, pts);
+  bspevc(nrows, k, dim, t, knots, pts, work, rows);
+  bsp_dervout(mode, kind, dim, nrows, rows, outdim, result);
+}
+
+TEST_F(BspEval, DerivativeCurveEvaluatorsAsOnTheAccessors) {
+  std::mt19937 rng(97);
+  int trial = 0;
+  for (int32_t k : {1, 2, 3, 4, 6})
+    for (int32_t kind : {0, 1, 2})
+      for (int32_t dim = 1; dim <= 4; ++dim)
+        for (int shape = 0; shape < 3; ++shape) {
+          if (kind != 0 && dim < 2) continue;
+          ++trial;
+          RandomCurve rc = random_curve(rng, k, kind, dim, shape);
+          const int32_t n = static_cast<int32_t>(rc.p.size()) / dim;
+          std::vector<int32_t> h = inline_curve(k, kind, dim, rc.t, rc.p);
+          const double lo = rc.t[static_cast<std::size_t>(k - 1)],
+                       hi = rc.t[static_cast<std::size_t>(n)];
+          for (int32_t nrows : {1, 2, 4})
+            for (int32_t mode : {0, 1, 2}) {
+              SCOPED_TRACE(::testing::Message() << "trial " << trial << " k " << k << " kind "
+                                                << kind << " dim " << dim << " nrows " << nrows
+                                                << " mode " << mode);
+              for (int32_t s = 0; s <= n - k + 2; ++s)
+                for (int32_t side = 0; side <= 5; ++side) {
+                  double r1[128], r2[128];
+                  std::fill(r1, r1 + 128, -3.0);
+                  std::fill(r2, r2 + 128, -3.0);
+                  int32_t od1 = -1, od2 = -1;
+                  evbcjn(0, h.data(), side, mode, nrows, s, od1, r1);
+                  evbcjn_by_accessors(h.data(), side, mode, nrows, s, false, 0.0, od2, r2);
+                  ASSERT_EQ(od1, od2) << "span " << s << " side " << side;
+                  EXPECT_EQ(std::memcmp(r1, r2, sizeof r1), 0) << "span " << s << " side " << side;
+                }
+              for (double u : {lo, hi, lo - 1.0, (lo + hi) / 3, hi + 2.0, std::nan("")}) {
+                double r1[128], r2[128];
+                std::fill(r1, r1 + 128, -3.0);
+                std::fill(r2, r2 + 128, -3.0);
+                int32_t od1 = -1, od2 = -1;
+                bsp_evalderv(0, h.data(), mode, nrows, u, od1, r1);
+                evbcjn_by_accessors(h.data(), 0, mode, nrows, 0, true, u, od2, r2);
+                ASSERT_EQ(od1, od2) << "u " << u;
+                EXPECT_EQ(std::memcmp(r1, r2, sizeof r1), 0) << "u " << u;
+              }
+            }
+        }
 }
 
 TEST_F(BspEval, CacheIdentityAndStaleRecords) {
@@ -694,6 +829,42 @@ TEST_F(BspEval, KernelHelpers) {
   const double k3[4] = {0, 0, 1, 1};
   spl_dcrvpts(1, 3, 1, k3, q);  // quadratic Bezier: derivative points 2 (P2 - P1)
   EXPECT_EQ(std::vector<double>(q, q + 2), (std::vector<double>{2, 6}));
+}
+
+// de Boor's triangle as the general loop runs it, on 1-based knots.
+void deboor_general(int32_t k, int32_t dim, double u, const double* t, double* p) {
+  for (int32_t r = 2; r <= k; ++r)
+    for (int32_t j = 1; j <= k - r + 1; ++j) {
+      const double left = t[r + j - 3], right = t[k + j - 2], den = right - left;
+      if (den == 0.0) continue;
+      double* pj = p + (j - 1) * dim;
+      const double* pn = p + j * dim;
+      for (int32_t c = 0; c < dim; ++c) pj[c] = ((u - left) * pn[c] + (right - u) * pj[c]) / den;
+    }
+}
+
+TEST_F(BspEval, DeBoorOnEveryOrderAndDimensionAsTheGeneralLoop) {
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> c(-5.0, 5.0);
+  for (int32_t k = 1; k <= 6; ++k)
+    for (int32_t dim = 1; dim <= 5; ++dim)
+      for (int rep = 0; rep < 30; ++rep) {
+        std::vector<double> t(static_cast<std::size_t>(2 * k)), p(static_cast<std::size_t>(k * dim));
+        double v = 0.0;
+        for (double& x : t) {
+          v += rep % 3 == 0 && rng() % 3 == 0 ? 0.0 : 0.25 + (rng() % 7) * 0.5;  // repeated knots
+          x = v;
+        }
+        for (double& x : p) x = c(rng);
+        const double u = rep % 5 == 0   ? t[static_cast<std::size_t>(std::max(k - 2, 0))]
+                         : rep % 5 == 1 ? t[static_cast<std::size_t>(k - 1)]
+                                        : v * (rng() % 1000) / 1000.0;
+        std::vector<double> a = p, b = p;
+        bsp_deboor(k, dim, u, t.data(), a.data());
+        deboor_general(k, dim, u, t.data(), b.data());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(double) * a.size()), 0)
+            << "k " << k << " dim " << dim << " rep " << rep;
+      }
 }
 
 TEST_F(BspEval, ElementStoreCurveEnds) {

@@ -3,11 +3,14 @@
 #include "curves/splknot.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "curves/spline.h"
+#include "curves/splgrow.h"
+#include "curves/splutil.h"
 #include "curves/splrec_support.h"
 #include "curves/splspan.h"
 #include "support/elstore_fixture.h"
@@ -182,6 +185,101 @@ TEST_F(SplKnot, InsertionKeepsTheShape) {
             blended |= after.p[static_cast<std::size_t>(i * dim + dim - 1)] !=
                        c.p[static_cast<std::size_t>(i * dim + dim - 1)];
           EXPECT_TRUE(blended);
+        }
+      }
+}
+
+// One insertion as it was written on the record accessors, each resolving the record.
+void insknot_by_accessors(int32_t* hold, int32_t s, double& u, int32_t& news, int32_t& status) {
+  news = s;
+  SPLREC r;
+  if (!crv_resolve(hold, r) || r.k > BSP_MAXORDER || r.k * r.dim > BSP_MAXSPAN || r.n < r.k ||
+      s < 1 || s > r.n - r.k + 1) {
+    status = 11;
+    return;
+  }
+  const int32_t k = r.k, kind = r.kind, dim = r.dim;
+  std::vector<double> W(static_cast<std::size_t>(2 * k)), P(static_cast<std::size_t>(k * dim));
+  crv_getknots(hold, 0, s, 2 * k, W.data());
+  crv_getpts(hold, s, k, P.data());
+  const double lo = W[static_cast<std::size_t>(k - 1)], hi = W[static_cast<std::size_t>(k)];
+  double v = u;
+  if (spl_releq(v, lo) != 0)
+    v = lo;
+  else if (spl_releq(v, hi) != 0)
+    v = hi;
+  bool ok = v >= lo && v <= hi;
+  for (int32_t j = 1; ok && j <= k - 1; ++j)
+    ok = W[static_cast<std::size_t>(k - 1 + j)] - W[static_cast<std::size_t>(j)] > 0.0;
+  if (!ok) {
+    status = 1;
+    return;
+  }
+  u = v;
+  const double first = W[0], last = W[1];
+  crv_resize(hold, s + k - 1, 1, 1, status);
+  if (status != 0) return;
+  crv_putknots(hold, s + k - 1, 1, 1, &v);
+  if (k == 1) {
+    if (s == 1) crv_putknots(hold, 0, 1, 1, &first);
+    if (s == r.n) crv_putknots(hold, s + 1, 1, 1, &last);
+    crv_putpts(hold, s, 1, P.data());
+  } else {
+    if (kind == 2) bsp_tohomog(dim, k, P.data());
+    bsp_insblend(k, dim, v, W.data() + 1, P.data());
+    if (kind == 2) bsp_fromhomog(dim, k - 1, P.data() + dim);
+    crv_putpts(hold, s + 1, k - 1, P.data() + dim);
+  }
+  news = s + 1;
+}
+
+// The record's words as stored (its used length).
+std::vector<int32_t> stored_words(const int32_t* hold) {
+  SPLREC r;
+  if (!crv_resolve(hold, r)) return {};
+  return std::vector<int32_t>(r.rec, r.rec + r.rec[SR_USED]);
+}
+
+TEST_F(SplKnot, RepeatedInsertionsStoreWhatTheAccessorsStored) {
+  std::mt19937 rng(211);
+  for (int32_t k = 1; k <= 5; ++k)
+    for (int32_t kind = 0; kind <= 2; ++kind)
+      for (int where = 0; where < 3; ++where) {  // inline without room, inline with room, element
+        const int32_t dim = (kind == 0 ? 1 : 2) + static_cast<int32_t>(rng() % 3);
+        Curve c = random_curve(rng, k, kind, dim);
+        std::vector<int32_t> a, b;
+        if (where < 2) {
+          a = make_curve(k, kind, dim, c.t, c.p, where == 0 ? 0 : 6);
+          b = a;
+        } else {
+          a = element_holder(h);
+          b = element_holder(h);
+          int32_t st = -7;
+          crv_newcurve(11, a.data(), k, kind, dim, c.n, c.t.data(), c.p.data(), st);
+          ASSERT_EQ(st, 0);
+          crv_newcurve(11, b.data(), k, kind, dim, c.n, c.t.data(), c.p.data(), st);
+          ASSERT_EQ(st, 0);
+        }
+        const double lo = c.t[static_cast<std::size_t>(k - 1)], hi = c.t[static_cast<std::size_t>(c.n)];
+        for (int q = 0; q < 10; ++q) {
+          SCOPED_TRACE(::testing::Message() << "k " << k << " kind " << kind << " where " << where
+                                            << " insertion " << q);
+          double u = q == 3 ? lo : q == 4 ? hi : lo + (hi - lo) * (rng() % 1000) / 1000.0;
+          int32_t s = 0, code = 0;
+          double tlo = 0, thi = 0;
+          crv_findspan(a.data(), u, s, tlo, thi, code);
+          if (q == 5) s += 1;  // a span that does not hold u
+          double ua = u, ub = u;
+          int32_t na = -1, nb = -1, sa = -9, sb = -9;
+          bsp_insknot(a.data(), s, ua, na, sa);
+          insknot_by_accessors(b.data(), s, ub, nb, sb);
+          ASSERT_EQ(sa, sb);
+          EXPECT_EQ(na, nb);
+          EXPECT_EQ(std::memcmp(&ua, &ub, sizeof ua), 0);
+          EXPECT_EQ(stored_words(a.data()), stored_words(b.data()));
+          if (where < 2) {
+            EXPECT_EQ(a, b);
+          }
         }
       }
 }

@@ -262,16 +262,20 @@ void spl_convert(const int32_t& mode, const int32_t* hold, const double& tol,
     ut_freearr(0, base, index);
     status = s;
   };
+  // The source is only read from here on: one resolution serves the range, the spans and
+  // the walk over them (the approximation path makes records and finds it again itself).
+  SPLREC src;
+  crv_resolve(hold, src);
   double u0 = 0, u1 = 0, tk = 0, tn1 = 0;
-  crv_getrange(hold, u0, u1, tk, tn1);
+  crv_rangeof(src, u0, u1, tk, tn1);
   int32_t sl = 0, sf = 0, code = 0, d = 0;
   double al = 0, bl = 0, af = 0, bf = 0;
-  crv_findspan(hold, u1, sl, al, bl, code);
+  crv_spanof(src, u1, sl, al, bl, code);
   if (sl > 0 && spl_releq(u1, al) == 1) {
     const int32_t s0 = sl;
-    crv_knotprev(hold, s0, sl, d, al, bl);
+    crv_prevof(src, s0, sl, d, al, bl);
   }
-  crv_findspan(hold, u0, sf, af, bf, code);
+  crv_spanof(src, u0, sf, af, bf, code);
   if (sl < 1 || sf < 1) {
     finish(1);
     return;
@@ -318,9 +322,9 @@ void spl_convert(const int32_t& mode, const int32_t* hold, const double& tol,
     std::memcpy(pend, b, sizeof pend);
     ++j;
     if (last) break;
-    int32_t next = 0;
+    int32_t next = 0, dn = 0;
     double ta = 0, tb = 0;
-    bsp_knotnext(hold, s, next, ta, tb);
+    crv_nextof(src, s, next, dn, ta, tb);
     s = next;
     tlo = ta;
     shi = tb;
