@@ -4,6 +4,8 @@
 // af_updrecs called directly with the same loops (255, the most one record names).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -78,19 +80,21 @@ int32_t spline_record(const std::vector<double>& reals) {
 
 void BM_InSpline100(benchmark::State& s) {
   const std::vector<double> reals = chain();
+  // Only the import of the record is timed: the fresh model and the record are made outside
+  // the time, without a pause and resume pair in the loop.
   for (auto _ : s) {
-    s.PauseTiming();
     model();
     const int32_t p = spline_record(reals);
-    s.ResumeTiming();
     const int32_t info[8] = {0, 0, 1, 0, 0, 0, 0, 0};
     ELEM_REF ref{0, 0};
     int32_t st = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     dt_inspline(0, 800318, p, info, ref, st);
+    s.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     benchmark::DoNotOptimize(ref);
   }
 }
-BENCHMARK(BM_InSpline100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InSpline100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CubApprx100(benchmark::State& s) {
   const std::vector<double> reals = chain();

@@ -4,6 +4,8 @@
 // 101 span boundary points, each pair in the same run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <vector>
 
@@ -50,16 +52,19 @@ std::vector<int32_t> cubic(int32_t s, bool rational) {
 void BM_ConvertExact10Spans(benchmark::State& state) {
   bench_curve_model();
   const std::vector<int32_t> c = cubic(10, false);
+  // Only the conversion is timed (a pause and resume pair costs about a microsecond, a tenth
+  // of the conversion); the element it made is deleted outside the time.
   for (auto _ : state) {
     ELEM_REF r{0, 0};
     int32_t st = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     spl_convert(1, c.data(), 1e-3, r, st);
-    state.PauseTiming();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     el_delete(r, st);
-    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ConvertExact10Spans);
+BENCHMARK(BM_ConvertExact10Spans)->UseManualTime();
 
 void BM_Evaluate20WithDerivative(benchmark::State& state) {
   const std::vector<int32_t> c = cubic(10, false);
