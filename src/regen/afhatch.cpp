@@ -296,6 +296,8 @@ void af_hatch(const ELEM_REF& afill, const AF_INFO& info, const double* patvals,
             status = 4;
             return;
           }
+          // The block has room for every segment: it does not move while they are written.
+          int32_t* t = out.at(wpos);
           for (std::size_t i = 0; i < ent.size();) {
             std::size_t j = i;
             while (j + 1 < ent.size() && ent[j + 1].across - ent[j].across <= taug) ++j;
@@ -309,10 +311,10 @@ void af_hatch(const ELEM_REF& afill, const AF_INFO& info, const double* patvals,
               for (std::size_t e = 1; e < along.size(); ++e) {
                 if (along[e] - along[e - 1] <= tau) continue;
                 if (open) {
-                  int32_t* t = out.at(wpos);
                   word_putflt(&t[0], across);
                   word_putflt(&t[1], static_cast<float>(start));
                   word_putflt(&t[2], static_cast<float>(along[e]));
+                  t += 3;
                   wpos += 3;
                   open = false;
                 } else {

@@ -199,17 +199,6 @@ void af_ptsclose() {
   af_ptsstart();
 }
 
-bool af_slotsin(int64_t s, int64_t n) {
-  const AFPTS& p = afpts;
-  return p.index != 0 && n >= 1 && s >= p.ptsbase &&
-         s + n - 1 <= static_cast<int64_t>(p.ptsbase) + p.cap - 1;
-}
-
-double* af_slot(int32_t s) {
-  if (!af_slotsin(s, 1)) return nullptr;
-  return reinterpret_cast<double*>(slot_bytes(s));
-}
-
 void af_gethdr(int32_t s, int32_t& level, int32_t& count) {
   level = count = 0;
   if (!af_slotsin(s, 1)) return;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "base/arena.h"
 #include "model/mdtab.h"
 
 struct AFPTS {
@@ -40,10 +41,17 @@ void af_ptsclose();
 bool af_ptsgrow(int64_t need);
 // Words of the tag array that go with a point-store capacity of cap slots.
 int32_t af_tagwords(int32_t cap);
-// Slot s of the store; null when s lies outside it.
-double* af_slot(int32_t s);
 // True when slots s .. s + n - 1 lie in the store.
-bool af_slotsin(int64_t s, int64_t n);
+inline bool af_slotsin(int64_t s, int64_t n) {
+  const AFPTS& p = afpts;
+  return p.index != 0 && n >= 1 && s >= p.ptsbase &&
+         s + n - 1 <= static_cast<int64_t>(p.ptsbase) + p.cap - 1;
+}
+// Slot s of the store; null when s lies outside it.
+inline double* af_slot(int32_t s) {
+  if (!af_slotsin(s, 1)) return nullptr;
+  return static_cast<double*>(arena_ptr(8u * (static_cast<uint32_t>(s) - 1u)));
+}
 // The two words of a header slot.
 void af_gethdr(int32_t s, int32_t& level, int32_t& count);
 void af_puthdr(int32_t s, const int32_t& level, const int32_t& count);

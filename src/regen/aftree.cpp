@@ -3,8 +3,9 @@
 // The edge tests compare every edge of one polygon with the edges of another, skipping an
 // edge whose two end points lie beyond one side of the first edge's box (outcodes). The
 // edges of the second polygon are grouped in runs of consecutive edges with the box of
-// their end points, so that a whole run beyond one side is skipped at once: every edge in
-// it would be skipped on its own.
+// their end points, and the runs in blocks with the box of their runs, so that a whole
+// block or run beyond one side is skipped at once: every edge in it would be skipped on
+// its own.
 #include "regen/aftree.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ AFLOOPS afloops;
 
 namespace {
 
-constexpr int32_t kRun = 32;            // edges of a run
+constexpr int32_t kRun = 8;             // edges of a run
+constexpr int32_t kBlock = 4;           // runs of a block
 constexpr double kStartOn = 1e-6;       // an edge starts on the ray line
 constexpr double kEndOn = 1e-5;         // an edge ends on the ray line
 constexpr double kUpper = 1.000001;     // largest edge parameter that still counts
@@ -55,6 +57,7 @@ class EdgeRuns {
  public:
   EdgeRuns(const double* p, int32_t n) : p_(p), n_(n) {
     runs_.reserve(static_cast<std::size_t>((n + kRun - 1) / kRun));
+    blocks_.reserve(static_cast<std::size_t>((n + kRun * kBlock - 1) / (kRun * kBlock)));
     for (int32_t r = 0; r * kRun < n; ++r) {
       const int32_t lo = r * kRun, hi = std::min(n, lo + kRun) - 1;
       Box b = box_of(pt(p, lo), hi - lo + 1);
@@ -64,6 +67,16 @@ class EdgeRuns {
       b.y0 = std::min(b.y0, q[1]);
       b.y1 = std::max(b.y1, q[1]);
       runs_.push_back(b);
+    }
+    for (std::size_t r = 0; r < runs_.size(); r += kBlock) {
+      Box b = runs_[r];
+      for (std::size_t k = r + 1; k < std::min(runs_.size(), r + kBlock); ++k) {
+        b.x0 = std::min(b.x0, runs_[k].x0);
+        b.x1 = std::max(b.x1, runs_[k].x1);
+        b.y0 = std::min(b.y0, runs_[k].y0);
+        b.y1 = std::max(b.y1, runs_[k].y1);
+      }
+      blocks_.push_back(b);
     }
   }
   const double* from(int32_t e) const { return pt(p_, e == 0 ? n_ - 1 : e - 1); }
@@ -75,15 +88,22 @@ class EdgeRuns {
     const Box sb{std::min(a0[0], a1[0]), std::min(a0[1], a1[1]), std::max(a0[0], a1[0]),
                  std::max(a0[1], a1[1])};
     const double da[2] = {a1[0] - a0[0], a1[1] - a0[1]};
-    for (int32_t r = lo / kRun; r <= hi / kRun; ++r) {
-      const Box& rb = runs_[static_cast<std::size_t>(r)];
-      if (rb.x0 > sb.x1 || rb.x1 < sb.x0 || rb.y0 > sb.y1 || rb.y1 < sb.y0) continue;
-      const int32_t e0 = std::max(lo, r * kRun), e1 = std::min(hi, r * kRun + kRun - 1);
-      for (int32_t e = e0; e <= e1; ++e) {
-        const double* b0 = from(e);
-        const double* b1 = to(e);
-        if ((outcode(b0, sb) & outcode(b1, sb)) != 0) continue;
-        if (edge_meet(a0, da, b0, b1, tx)) return true;
+    auto apart = [&sb](const Box& b) {
+      return b.x0 > sb.x1 || b.x1 < sb.x0 || b.y0 > sb.y1 || b.y1 < sb.y0;
+    };
+    const int32_t rlo = lo / kRun, rhi = hi / kRun;
+    for (int32_t k = rlo / kBlock; k <= rhi / kBlock; ++k) {
+      if (apart(blocks_[static_cast<std::size_t>(k)])) continue;
+      const int32_t r0 = std::max(rlo, k * kBlock), r1 = std::min(rhi, k * kBlock + kBlock - 1);
+      for (int32_t r = r0; r <= r1; ++r) {
+        if (apart(runs_[static_cast<std::size_t>(r)])) continue;
+        const int32_t e0 = std::max(lo, r * kRun), e1 = std::min(hi, r * kRun + kRun - 1);
+        for (int32_t e = e0; e <= e1; ++e) {
+          const double* b0 = from(e);
+          const double* b1 = to(e);
+          if ((outcode(b0, sb) & outcode(b1, sb)) != 0) continue;
+          if (edge_meet(a0, da, b0, b1, tx)) return true;
+        }
       }
     }
     return false;
@@ -108,6 +128,7 @@ class EdgeRuns {
   const double* p_;
   int32_t n_;
   std::vector<Box> runs_;
+  std::vector<Box> blocks_;
 };
 
 // Parity of the crossings of the ray line through R's first two points with O's edges:

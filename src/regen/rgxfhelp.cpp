@@ -162,12 +162,12 @@ void pl_mksketch(const int32_t& mode, ELEM_REF& e, const double& s, const int32_
     }
     if (status != 0) return;
   } else {
-    // Made at once with its V + 1 values (slot 0 and V empty slots): the same element as
-    // one value grown by V, without moving its data block.
+    // Made at once with its V + 1 values (slot 0 and V empty slots, the zeros a new
+    // element's values start as): the same element as one value grown by V, without moving
+    // its data block.
     const int32_t desc[8] = {21, 2, 1, 0, 0, 0, 0, 0};
-    const std::vector<double> zeros(static_cast<std::size_t>(V + 1), 0.0);
     int32_t id = 0;
-    el_newrec(desc, V + 1, zeros.data(), id, e, status);
+    el_newrec(desc, V + 1, nullptr, id, e, status);
     if (status != 0) return;
   }
 
@@ -207,31 +207,46 @@ void pl_mksketch(const int32_t& mode, ELEM_REF& e, const double& s, const int32_
   }
 
   // The points in one pass, written with one store call: the values are those the span
-  // by span writes of at most 100 values would leave.
-  std::vector<double> out(static_cast<std::size_t>(V));
-  std::size_t nb = 0;
-  out[nb++] = P[0][0];
-  out[nb++] = P[0][1];
+  // by span writes of at most 100 values would leave. The buffer is kept between calls.
+  static std::vector<double> out;
+  if (out.size() < static_cast<std::size_t>(V)) out.resize(static_cast<std::size_t>(V));
+  double* o = out.data();
+  o[0] = P[0][0];
+  o[1] = P[0][1];
+  o += 2;
+  const double ad = a;
   for (int32_t j = 0; j < m; ++j) {
-    if (q[j] <= 0) continue;
-    int32_t idx = 2;
+    const int32_t qj = q[j];
+    if (qj <= 0) continue;
+    // The polynomial segment (weight 1) and its derivative, as the segment evaluation
+    // forms them; the derivative's factors 3 A3 and 2 A2 are the same for every step.
+    const double x3 = A[j][0][0], x2 = A[j][1][0], x1 = A[j][2][0], x0 = P[j][0];
+    const double y3 = A[j][0][1], y2 = A[j][1][1], y1 = A[j][2][1], y0 = P[j][1];
+    const double dx3 = 3.0 * x3, dx2 = 2.0 * x2, dy3 = 3.0 * y3, dy2 = 2.0 * y2;
+    const double dt = 1.0 / qj;
+    auto put = [&](double t, double v) {
+      const double qx = ((x3 * t + x2) * t + x1) * t + x0;
+      const double qy = ((y3 * t + y2) * t + y1) * t + y0;
+      const double tx = (dx3 * t + dx2) * t + x1;
+      const double ty = (dy3 * t + dy2) * t + y1;
+      o[0] = qx - v * ad * ty;
+      o[1] = qy + v * ad * tx;
+      o += 2;
+    };
+    // Table index 2 for the first step, wrapping from 100 back to 1; the last step takes
+    // index 1 (value 0), so the span ends on the curve.
     double t = 0.0;
-    for (int32_t i = 1; i <= q[j]; ++i) {
-      t += 1.0 / q[j];
-      // The polynomial segment (weight 1) and its derivative, as the segment evaluation
-      // forms them.
-      double Q[2], T[2];
-      for (int c = 0; c < 2; ++c) {
-        Q[c] = ((A[j][0][c] * t + A[j][1][c]) * t + A[j][2][c]) * t + P[j][c];
-        T[c] = (3.0 * A[j][0][c] * t + 2.0 * A[j][1][c]) * t + A[j][2][c];
-      }
-      const double v = i == q[j] ? PL_JITTER[0] : PL_JITTER[idx - 1];
-      out[nb++] = Q[0] - v * a * T[1];
-      out[nb++] = Q[1] + v * a * T[0];
+    int32_t idx = 2;
+    for (int32_t i = 1; i < qj; ++i) {
+      t += dt;
+      put(t, PL_JITTER[idx - 1]);
       if (++idx > 100) idx = 1;
     }
+    t += dt;
+    put(t, PL_JITTER[0]);
   }
-  el_putpts(e, static_cast<int32_t>(nb), 1, out.data());
+  const int32_t nb = static_cast<int32_t>(o - out.data());
+  el_putpts(e, nb, 1, out.data());
   status = 0;
 }
 

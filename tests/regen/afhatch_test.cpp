@@ -379,3 +379,44 @@ TEST_F(AfHatch, EveryPatternHatchesALargeSquareAsItsDefinitionsSay) {
 }
 
 }  // namespace
+
+// Words of the hatch parts of random regions (wavy outer loops with holes, two regions, at
+// random places, angles, scales and aspects, every pattern number up to 20): one digest
+// of the statuses and words, recorded from the hatching as first written.
+TEST_F(AfHatch, RandomRegionsKeepTheirHatchWords) {
+  std::mt19937 rng(9017);
+  std::uniform_real_distribution<double> u01(0.0, 1.0);
+  uint64_t digest = 1469598103934665603ull;
+  auto mix = [&](uint32_t w) {
+    for (int b = 0; b < 4; ++b) digest = (digest ^ ((w >> (8 * b)) & 0xFFu)) * 1099511628211ull;
+  };
+  std::size_t total = 0;
+  for (int trial = 0; trial < 120; ++trial) {
+    const double sc = 0.5 + 3 * u01(rng), ox = 10 * u01(rng) - 5, oy = 10 * u01(rng) - 5;
+    auto ring = [&](double cx, double cy, double r, int n, double wave) {
+      AfPts p;
+      const double ph = 2 * kPi * u01(rng);
+      for (int i = 0; i < n; ++i) {
+        const double a = ph + 2 * kPi * i / n, rr = r * (1 + wave * std::sin(5 * a));
+        p.emplace_back(cx + rr * std::cos(a), cy + rr * std::sin(a));
+      }
+      return p;
+    };
+    std::vector<AfLoop> loops{{0, ring(ox, oy, sc, 8 + static_cast<int>(rng() % 200), 0.3)}};
+    const int holes = static_cast<int>(rng() % 3);
+    for (int h = 0; h < holes; ++h)
+      loops.push_back({1, ring(ox + 0.3 * sc * (h - 0.5), oy, 0.15 * sc, 5 + h, 0.0)});
+    if (rng() % 2 == 0) loops.push_back({0, ring(ox + 3 * sc, oy + sc, 0.7 * sc, 40, 0.2)});
+    const int32_t pattern = 1 + trial % 20;
+    const double aspect = rng() % 3 == 0 ? 0.5 + u01(rng) : 1.0;
+    ELEM_REF af = fill(loops, pattern,
+                       place(u01(rng), u01(rng), 2 * kPi * u01(rng), 0.2 + u01(rng), aspect));
+    mix(static_cast<uint32_t>(hatch(af)));
+    const std::vector<int32_t> w = words(hatch_part(af));
+    total += w.size();
+    mix(static_cast<uint32_t>(w.size()));
+    for (int32_t x : w) mix(static_cast<uint32_t>(x));
+  }
+  EXPECT_GT(total, 40000u);
+  EXPECT_EQ(digest, 14592690306050231920ull);
+}

@@ -483,4 +483,111 @@ TEST_F(AfTree, AreaAndTolerances) {
   EXPECT_EQ(afloops.nextfree, 1);
 }
 
+// The edge tests edge by edge, without grouping edges: the closing edge first, every edge
+// against the later ones not next to it; crossings of every edge of A with every edge of B.
+struct PlainEdges {
+  const double* p;
+  int32_t n;
+  const double* from(int32_t e) const { return p + 2 * (e == 0 ? n - 1 : e - 1); }
+  const double* to(int32_t e) const { return p + 2 * e; }
+  static bool meet(const double* a0, const double* a1, const double* b0, const double* b1,
+                   double tx) {
+    const double x0 = std::min(a0[0], a1[0]), x1 = std::max(a0[0], a1[0]);
+    const double y0 = std::min(a0[1], a1[1]), y1 = std::max(a0[1], a1[1]);
+    auto code = [&](const double* q) {
+      return (q[0] > x1 ? 8 : (q[0] < x0 ? 4 : 0)) + (q[1] > y1 ? 2 : (q[1] < y0 ? 1 : 0));
+    };
+    if ((code(b0) & code(b1)) != 0) return false;
+    const double dx = a1[0] - a0[0], dy = a1[1] - a0[1];
+    const double ex = b1[0] - b0[0], ey = b1[1] - b0[1];
+    const double wx = b0[0] - a0[0], wy = b0[1] - a0[1];
+    const double det = dy * ex - dx * ey;
+    if (std::fabs(det) >= tx) {
+      const double u = (wy * ex - wx * ey) / det, v = (wy * dx - wx * dy) / det;
+      return u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0;
+    }
+    return std::fabs(ex * wy - wx * ey) < tx;
+  }
+  bool meets(const double* a0, const double* a1, int32_t lo, int32_t hi, double tx) const {
+    for (int32_t e = lo; e <= hi; ++e)
+      if (meet(a0, a1, from(e), to(e), tx)) return true;
+    return false;
+  }
+};
+
+int32_t plain_loopgeom(const Poly& p) {
+  const int32_t n = npts(p);
+  const double tx = af_crosstol();
+  const PlainEdges E{p.data(), n};
+  auto at = [&](int32_t i) { return p.data() + 2 * i; };
+  auto fold = [&](const double* s0, const double* s1, const double* t1) {
+    const double sx = s1[0] - s0[0], sy = s1[1] - s0[1];
+    const double ux = t1[0] - s1[0], uy = t1[1] - s1[1];
+    return std::fabs(ux * sy - uy * sx) < tx && ux * sx + uy * sy < 0.0;
+  };
+  for (int32_t s = 0; s + 1 < n; ++s) {
+    if (fold(E.from(s), E.to(s), at(s + 1))) return 1;
+    if (s == 0 && n >= 2 && fold(at(n - 2), at(n - 1), at(0))) return 1;
+    if (E.meets(E.from(s), E.to(s), s + 2, s == 0 ? n - 2 : n - 1, tx)) return 1;
+  }
+  return 0;
+}
+
+int32_t plain_loopcross(const Poly& a, const Poly& b) {
+  const int32_t na = npts(a);
+  const PlainEdges E{b.data(), npts(b)};
+  for (int32_t i = 0; i < na; ++i)
+    if (E.meets(a.data() + 2 * i, a.data() + 2 * ((i + 1) % na), 0, npts(b) - 1, af_crosstol()))
+      return 1;
+  return 0;
+}
+
+// Random loops of 3 to 700 points (wavy circles, some with a dent that crosses the other
+// side, random walks, and loops with a vertex repeated) against the plain edge-by-edge tests.
+TEST_F(AfTree, EdgeTestsMatchThePlainEdgeByEdgeTests) {
+  std::mt19937 rng(20261229);
+  std::uniform_real_distribution<double> U(0.0, 1.0);
+  int met = 0, clear = 0;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const int32_t n = 3 + static_cast<int32_t>(U(rng) * U(rng) * 700);
+    auto make = [&](int kind, double cx, double cy, double r) {
+      Poly p;
+      double x = cx, y = cy;
+      for (int32_t i = 0; i < n; ++i) {
+        const double a = 2 * kPi * i / n;
+        if (kind == 2) {
+          x += (U(rng) - 0.5) * r;
+          y += (U(rng) - 0.5) * r;
+          p.insert(p.end(), {x, y});
+          continue;
+        }
+        double rr = r * (1 + 0.2 * std::sin(7 * a) + 0.01 * U(rng));
+        if (kind == 1 && i == n / 3) rr = -0.5 * r;  // a dent through the middle
+        p.insert(p.end(), {cx + rr * std::cos(a), cy + rr * std::sin(a)});
+      }
+      if (kind == 3 && n >= 6) {  // a vertex repeated further on
+        p[2 * (n / 2)] = p[2];
+        p[2 * (n / 2) + 1] = p[3];
+      }
+      return p;
+    };
+    const int kind = static_cast<int>(U(rng) * 4);
+    const Poly p = make(kind, 0, 0, 10);
+    int32_t flag = -1;
+    af_loopgeom(p.data(), n, flag);
+    EXPECT_EQ(flag, plain_loopgeom(p)) << "kind " << kind << ", " << n << " points";
+    (flag == 1 ? met : clear) += 1;
+    // A second loop placed apart, overlapping or inside.
+    const Poly q = make(0, U(rng) * 30 - 15, U(rng) * 30 - 15, 1 + U(rng) * 12);
+    af_loopcross(q.data(), npts(q), p.data(), n, flag);
+    EXPECT_EQ(flag, plain_loopcross(q, p));
+    af_loopcross(p.data(), n, q.data(), npts(q), flag);
+    EXPECT_EQ(flag, plain_loopcross(p, q));
+  }
+  // Both answers were given often.
+  EXPECT_GT(met, 30);
+  EXPECT_GT(clear, 30);
+}
+
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "base/units.h"
 #include "model/complist.h"
 #include "model/geom.h"
 #include "model/propblk.h"
@@ -295,6 +297,123 @@ TEST_F(RgXfHelp, SketchCountsAndValuesAreBoundedBeforeAnythingIsMade) {
   pl_getsketch(e, s, n, p, st);
   EXPECT_EQ(n, 3);
   EXPECT_NEAR(s, 1.5, 1e-6);
+}
+
+// The generator as first written: span polynomials per step index, the point buffer of 100
+// values written at the running value index whenever it is full and at each span's end.
+std::vector<double> sketch_values_span_by_span(double s, int32_t n, const double* points) {
+  const float a = static_cast<float>(s) / 500.0f;
+  double P[5][2];
+  for (int32_t i = 0; i < n; ++i) P[i][0] = points[2 * i], P[i][1] = points[2 * i + 1];
+  if (n == 4) P[4][0] = P[0][0], P[4][1] = P[0][1];
+  const int32_t m = n == 4 ? 4 : n - 1;
+  int32_t q[4] = {0, 0, 0, 0};
+  for (int32_t j = 0; j < m; ++j) {
+    const double d = std::hypot(P[j + 1][0] - P[j][0], P[j + 1][1] - P[j][1]);
+    if (d > drwunits.tol2) q[j] = static_cast<int32_t>(std::floor(std::sqrt(100.0 * d + 24.0)));
+  }
+  double A[4][3][2] = {};
+  for (int c = 0; c < 2; ++c) {
+    const double p1 = P[0][c], p2 = P[1][c], p3 = n > 2 ? P[2][c] : 0.0, p4 = n > 3 ? P[3][c] : 0.0;
+    if (n == 4) {
+      const double k[4][3][4] = {{{5, -5, 3, -3}, {-9, 6, -3, 6}},
+                                 {{-3, 5, -5, 3}, {6, -9, 6, -3}},
+                                 {{3, -3, 5, -5}, {-3, 6, -9, 6}},
+                                 {{-5, 3, -3, 5}, {6, -3, 6, -9}}};
+      for (int j = 0; j < 4; ++j)
+        for (int r = 0; r < 2; ++r)
+          A[j][r][c] = 0.25 * (k[j][r][0] * p1 + k[j][r][1] * p2 + k[j][r][2] * p3 +
+                               k[j][r][3] * p4);
+      A[0][2][c] = 0.75 * (p2 - p4);
+      A[1][2][c] = 0.75 * (p3 - p1);
+      A[2][2][c] = 0.75 * (p4 - p2);
+      A[3][2][c] = 0.75 * (p1 - p3);
+    } else if (n == 3) {
+      A[0][0][c] = 0.25 * (p1 - 2 * p2 + p3);
+      A[0][2][c] = 0.25 * (-5 * p1 + 6 * p2 - p3);
+      A[1][0][c] = -0.25 * (p1 - 2 * p2 + p3);
+      A[1][1][c] = 0.75 * (p1 - 2 * p2 + p3);
+      A[1][2][c] = 0.5 * (p3 - p1);
+    } else {
+      A[0][2][c] = p2 - p1;
+    }
+  }
+  std::vector<double> values(1, 0.0);  // slot 0
+  std::vector<double> buf{P[0][0], P[0][1]};
+  auto flush = [&] {
+    values.insert(values.end(), buf.begin(), buf.end());
+    buf.clear();
+  };
+  for (int32_t j = 0; j < m; ++j) {
+    if (q[j] <= 0) continue;
+    int32_t idx = 2;
+    double t = 0.0;
+    for (int32_t i = 1; i <= q[j]; ++i) {
+      t += 1.0 / q[j];
+      double Q[2], T[2];
+      for (int c = 0; c < 2; ++c) {
+        Q[c] = ((A[j][0][c] * t + A[j][1][c]) * t + A[j][2][c]) * t + P[j][c];
+        T[c] = (3.0 * A[j][0][c] * t + 2.0 * A[j][1][c]) * t + A[j][2][c];
+      }
+      const double v = PL_JITTER[(i == q[j] ? 1 : idx) - 1];
+      buf.push_back(Q[0] - v * a * T[1]);
+      buf.push_back(Q[1] + v * a * T[0]);
+      if (++idx > 100) idx = 1;
+      if (buf.size() == 100) flush();
+    }
+    flush();
+  }
+  flush();
+  return values;
+}
+
+// Every value of new and rewritten sketch lines, in a double- and a single-precision model,
+// against the span by span generator above: the same bits.
+TEST_F(RgXfHelp, SketchValuesAreThoseOfTheSpanBySpanGenerator) {
+  struct Row {
+    const char* what;
+    std::vector<double> p;
+    double s;
+  };
+  const Row rows[] = {
+      {"the benchmark's closed line", {0, 0, 4, 0.5, 4.5, 3, 0.2, 2.8}, 1.0},
+      {"a long straight line whose steps wrap the table", {0, 0, 150, 20}, 3.5},
+      {"three points, negative factor", {0, 0, 2, 2, 5, 1}, -2.7},
+      {"three points with an empty span", {1, 1, 1, 1, 3, -2}, 12.0},
+      {"four points, two coinciding", {0, 0, 0, 0, 3, 0, 3, 3}, 7.25},
+      {"signed zeros and no jitter", {-0.0, -0.0, 0.0, -1.0, -0.0, -2.0}, 0.0},
+      {"a wide closed line", {-80, -60, 90, -50, 70, 120, -100, 40}, 250.0},
+      {"a tiny line", {0.5, 0.25, 0.5001, 0.25}, 0.3},
+  };
+  for (const int32_t precision : {1, 0}) {
+    md_setflagbyte(md_recptr(h), 0, precision);
+    // The values as the model stores them.
+    auto stored = [&](std::vector<double> v) {
+      if (precision == 0)
+        for (double& x : v) x = static_cast<double>(static_cast<float>(x));
+      return v;
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (precision == 1 ? " (doubles)" : " (floats)"));
+      const int32_t n = static_cast<int32_t>(r.p.size() / 2);
+      const std::vector<double> want = stored(sketch_values_span_by_span(r.s, n, r.p.data()));
+      const ELEM_REF e = sketch(r.p, r.s);
+      const std::vector<double> got = vals(e);
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t k = 0; k < got.size(); ++k)
+        EXPECT_EQ(std::signbit(got[k]), std::signbit(want[k])) << k;
+      EXPECT_EQ(got, want);
+      // Rewritten from each other row's points: grown, shrunk or the same size.
+      for (const Row& o : rows) {
+        ELEM_REF w = e;
+        int32_t st = -1;
+        const int32_t m = static_cast<int32_t>(o.p.size() / 2);
+        pl_mksketch(2, w, o.s, m, o.p.data(), st);
+        ASSERT_EQ(st, 0) << o.what;
+        EXPECT_EQ(vals(e), stored(sketch_values_span_by_span(o.s, m, o.p.data()))) << o.what;
+      }
+    }
+  }
 }
 
 TEST_F(RgXfHelp, SymbolScalingSwitch) {
