@@ -29,8 +29,9 @@ void el_createraw(const int32_t* tmpl, const int32_t& n, ELEM_REF& ref, int32_t&
 void el_createv(const int32_t* desc, const int32_t& n, const double* values, const int32_t& unused,
                 ELEM_REF& ref, int32_t& status);
 // The element built from the descriptor and the current drawing attributes, with its
-// values, linked into the current view's list of the type's record kind. Status 0; 1 no
-// record kind; -3 model size limit; 401 the view has no list for the kind (ref (0, 0)).
+// values (null: all zero), linked into the current view's list of the type's record
+// kind. Status 0; 1 no record kind; -3 model size limit; 401 the view has no list for the
+// kind (ref (0, 0)).
 void el_newrec(const int32_t* desc, const int32_t& n, const double* values, int32_t& id,
                ELEM_REF& ref, int32_t& status);
 // The last steps of el_newrec for a new element: the size charge of the model file, the
