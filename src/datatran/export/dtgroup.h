@@ -4,9 +4,15 @@
 
 #include <cstdint>
 
+#include "datatran/common/dtrec.h"
+
 // Long hexadecimal floating point: high word the short form, low word the next 32 fraction
 // bits; 0x7FFFFFFF 0xFFFFFFFF above, 0x00100000 0 below the range.
-void dt_dbl2hfpl(const double& x, int32_t* w);
+inline void dt_dbl2hfpl(const double& x, int32_t* w) {
+  const uint64_t v = dt_hfplong(x);
+  w[0] = static_cast<int32_t>(static_cast<uint32_t>(v >> 32));
+  w[1] = static_cast<int32_t>(static_cast<uint32_t>(v));
+}
 void dt_dbl2hfp2(const double& x, int32_t* w);  // the same under its second name
 // 0 the long form when the option asks for it, 1 short form only, 2 long form always.
 void dt_realform(const int32_t& kind, const int32_t& font, const int32_t& length, int32_t& form);
