@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "datatran/dt_hostmap.h"
 #include "support/lang_fixture.h"
 #include "ui/cstab.h"
+#include "ui/cvtext.h"
 
 namespace {
 
@@ -295,6 +298,75 @@ TEST_F(DtPutText, LongTextsGoOutWholeUpToTheRoomAndAreCutBetweenCharacters) {
     EXPECT_EQ(bytes(out.data(), nw), want);
     EXPECT_EQ(out[129], 0x11111111) << "nothing beyond the room";
   }
+}
+
+// Texts whose characters the single-byte set holds, of one- and two-byte host forms and up
+// to past the room: the words are each character's own conversion in turn, blank-padded,
+// cut between characters at the room.
+TEST_F(DtPutText, TextsGoOutAsTheirCharactersConvertedOneByOne) {
+  std::vector<uint16_t> pool;
+  for (uint16_t c = 0x20; c < 0x7F; ++c) pool.push_back(c);
+  for (int i = 0; i < 22; ++i) pool.push_back(TXTCODES.second[i].value());
+  pool.push_back(0x2300);
+  std::mt19937 g(31);
+  for (const int32_t length : {0, 1, 2, 3, 4, 5, 40, 255, 300, 600}) {
+    for (int rep = 0; rep < 4; ++rep) {
+      std::vector<TEXT16> t;
+      for (int32_t k = 0; k < length; ++k) t.push_back(TEXT16::of(pool[g() % pool.size()]));
+      // Each unit alone, as the host set converts it.
+      std::vector<uint8_t> want;
+      bool cut = false;
+      constexpr int32_t kCap = 129;
+      for (const TEXT16& u : t) {
+        uint8_t res[CV_MAXBYTES + 2];
+        int32_t left = 2, len = 0, st = 0;
+        cs_ucs2natn(4, 1000, &u, left, res, len, st);
+        ASSERT_TRUE(st != 3 && left == 0 && len >= 1);
+        if (want.size() + static_cast<std::size_t>(len) > 4 * kCap) {
+          cut = true;
+          break;
+        }
+        want.insert(want.end(), res, res + len);
+      }
+      const int32_t words = static_cast<int32_t>((want.size() + 3) / 4);
+      while (want.size() % 4 != 0) want.push_back(0x40);
+      SCOPED_TRACE(testing::Message() << length << " " << rep);
+      dt_rptmodel();
+      std::vector<int32_t> out(kCap + 4, 0x11111111);
+      int32_t mode = 1, nw = 0, st = 9;
+      bool wascut = !cut;
+      dt_puttext(mode, 0, 2 * length, t.data(), out.data(), kCap, nw, st, &wascut);
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(nw, words);
+      EXPECT_EQ(wascut, cut);
+      EXPECT_EQ(bytes(out.data(), nw), want);
+      EXPECT_EQ(dt_unconvcount(), 0);
+    }
+  }
+}
+
+// A host table with a source of two units: neither of its units converts alone, so each is
+// replaced and listed as a character the set lacks, even where the two stand together.
+TEST_F(DtPutText, ASourceOfTwoUnitsIsNotTakenForItsCharacters) {
+  {
+    std::ofstream f(inst.tables + "/UCS-2_ZEL-037.map", std::ios::app);
+    f << "00410301 C4\n";
+  }
+  ASSERT_EQ(inst.start(1252), 0);
+  dt_rptmodel();
+  DTCOM.hcset2 = 0;
+  // The stand-in is the first such unit's conversion with the default: 'A' alone ends inside
+  // the longer source and gives nothing, so the stand-in is the blank.
+  const uint8_t sub = 0x40;
+  const TEXT16 t[4] = {TEXT16::of('x'), TEXT16::of('A'), TEXT16::of(0x0301), TEXT16::of('y')};
+  int32_t out[4] = {}, mode = 1, nw = 0, st = 9;
+  dt_puttext(mode, 0, 8, t, out, 4, nw, st);
+  EXPECT_EQ(st, -3);
+  EXPECT_EQ(nw, 1);
+  EXPECT_EQ(bytes(out, 2), (std::vector<uint8_t>{0xA7, sub, sub, 0xA8, 0x40, 0x40, 0x40, 0x40}));
+  ASSERT_EQ(dt_unconvcount(), 2);
+  EXPECT_EQ(std::string(dt_unconv.code[0], 4), "0041");
+  EXPECT_EQ(std::string(dt_unconv.code[1], 4), "0301");
 }
 
 TEST_F(DtPutText, TheCapacityIsNeverExceeded) {
