@@ -128,13 +128,6 @@ void dt_packhalf(int32_t& half, const int32_t& b1, const int32_t& b0, int32_t& w
                               (static_cast<uint32_t>(b0) & 0xFFu));
 }
 
-void dt_pack4b(const int32_t& b3, const int32_t& b2, const int32_t& b1, const int32_t& b0,
-               int32_t& word) {
-  word = static_cast<int32_t>(
-      ((static_cast<uint32_t>(b3) & 0xFFu) << 24) | ((static_cast<uint32_t>(b2) & 0xFFu) << 16) |
-      ((static_cast<uint32_t>(b1) & 0xFFu) << 8) | (static_cast<uint32_t>(b0) & 0xFFu));
-}
-
 void dt_outwords(const int32_t& hdrpos, const int32_t* words, const int32_t& n, int32_t& status) {
   if (n < 0 || int64_t{DTREC.fill} + n > DTREC.capacity) {
     full(status);

@@ -24,8 +24,12 @@ void dt_putcoords(int32_t* hdr, const int32_t& n, const double* values, int32_t&
 void dt_putgroup(const int32_t* desc, const int32_t& type, const int32_t* data, int32_t& hdrpos,
                  int32_t& status);
 void dt_packhalf(int32_t& half, const int32_t& b1, const int32_t& b0, int32_t& word);
-void dt_pack4b(const int32_t& b3, const int32_t& b2, const int32_t& b1, const int32_t& b0,
-               int32_t& word);
+inline void dt_pack4b(const int32_t& b3, const int32_t& b2, const int32_t& b1, const int32_t& b0,
+                      int32_t& word) {
+  word = static_cast<int32_t>(
+      ((static_cast<uint32_t>(b3) & 0xFFu) << 24) | ((static_cast<uint32_t>(b2) & 0xFFu) << 16) |
+      ((static_cast<uint32_t>(b1) & 0xFFu) << 8) | (static_cast<uint32_t>(b0) & 0xFFu));
+}
 void dt_outwords(const int32_t& hdrpos, const int32_t* words, const int32_t& n, int32_t& status);
 
 // The model's list of six-value items (the table of mf_upg_13c/mf_upg_13b) as one group:
