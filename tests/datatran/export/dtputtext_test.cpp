@@ -353,20 +353,35 @@ TEST_F(DtPutText, ASourceOfTwoUnitsIsNotTakenForItsCharacters) {
     f << "00410301 C4\n";
   }
   ASSERT_EQ(inst.start(1252), 0);
-  dt_rptmodel();
-  DTCOM.hcset2 = 0;
-  // The stand-in is the first such unit's conversion with the default: 'A' alone ends inside
-  // the longer source and gives nothing, so the stand-in is the blank.
-  const uint8_t sub = 0x40;
-  const TEXT16 t[4] = {TEXT16::of('x'), TEXT16::of('A'), TEXT16::of(0x0301), TEXT16::of('y')};
-  int32_t out[4] = {}, mode = 1, nw = 0, st = 9;
-  dt_puttext(mode, 0, 8, t, out, 4, nw, st);
-  EXPECT_EQ(st, -3);
-  EXPECT_EQ(nw, 1);
-  EXPECT_EQ(bytes(out, 2), (std::vector<uint8_t>{0xA7, sub, sub, 0xA8, 0x40, 0x40, 0x40, 0x40}));
-  ASSERT_EQ(dt_unconvcount(), 2);
-  EXPECT_EQ(std::string(dt_unconv.code[0], 4), "0041");
-  EXPECT_EQ(std::string(dt_unconv.code[1], 4), "0301");
+  // The stand-in is the first such unit's conversion with the table's default: 'A' alone ends
+  // inside the longer source and gives nothing, so the blank stands in; U+0301 has no mapping
+  // and gives the default 0x3F.
+  constexpr uint8_t kBlank = 0x40, kDefault = 0x3F;
+  struct Row {
+    std::vector<uint16_t> text;
+    std::vector<uint8_t> word;  // the first word
+    std::vector<std::string> listed;
+  };
+  const Row rows[] = {
+      {{'x', 'A', 0x0301, 'y'}, {0xA7, kBlank, kBlank, 0xA8}, {"0041", "0301"}},
+      {{0x0301, 'A', 'y'}, {kDefault, kDefault, 0xA8, 0x40}, {"0301", "0041"}},
+      {{'A', 'A'}, {kBlank, kBlank, 0x40, 0x40}, {"0041"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.listed.front());
+    dt_rptmodel();
+    DTCOM.hcset2 = 0;
+    std::vector<TEXT16> t;
+    for (const uint16_t u : r.text) t.push_back(TEXT16::of(u));
+    int32_t out[3] = {}, mode = 1, nw = 0, st = 9;
+    dt_puttext(mode, 0, static_cast<int32_t>(2 * t.size()), t.data(), out, 3, nw, st);
+    EXPECT_EQ(st, -3);
+    EXPECT_EQ(nw, 1);
+    EXPECT_EQ(bytes(out, 1), r.word);
+    ASSERT_EQ(dt_unconvcount(), static_cast<int32_t>(r.listed.size()));
+    for (std::size_t k = 0; k < r.listed.size(); ++k)
+      EXPECT_EQ(std::string(dt_unconv.code[k], 4), r.listed[k]);
+  }
 }
 
 TEST_F(DtPutText, TheCapacityIsNeverExceeded) {
