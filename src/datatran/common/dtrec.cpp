@@ -164,35 +164,19 @@ void dt_putblock(const int32_t& hdrpos, const int32_t* words, const int32_t& n, 
   status = 0;
 }
 
-void dt_dbl2hfp(const double& x, int32_t& w) {
+uint64_t dt_hfpedge(const double& x) {
   uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
-  if ((bits << 1) == 0) {
-    w = 0;
-    return;
-  }
-  const int32_t e = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
-  const int32_t fl = e >= 0 ? e / 4 : -((-e + 3) / 4);
-  const int32_t c = 65 + fl;
-  const uint32_t sign = static_cast<uint32_t>(bits >> 63) << 31;
+  if ((bits << 1) == 0) return 0;
   if (!std::isfinite(x)) {
     ++DTREC.nonfinite;
-    w = 0;
-    return;
+    return 0;
   }
-  if (c > 127) {
+  if (((bits >> 52) & 0x7FF) > 1023 + 251) {
     ++DTREC.clamped;
-    w = static_cast<int32_t>(sign | 0x7FFFFFFFu);
-    return;
+    return (bits & (uint64_t{1} << 63)) | 0x7FFFFFFFFFFFFFFFull;
   }
-  if (c < 0) {
-    w = 0x00100000;
-    return;
-  }
-  const int32_t s = e - 4 * fl;
-  const uint64_t mant = bits & ((uint64_t{1} << 52) - 1);
-  const uint32_t frac = (1u << (20 + s)) | static_cast<uint32_t>(mant >> (32 - s));
-  w = static_cast<int32_t>(sign | (static_cast<uint32_t>(c) << 24) | frac);
+  return uint64_t{0x00100000} << 32;
 }
 
 void dt_getrec(const int32_t& kind, const int32_t& msg, int32_t& code, int32_t& status) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "model/mdtab.h"
 
@@ -103,11 +104,29 @@ void dt_newrec(const int32_t* desc, const int32_t& n, const int32_t* words, int3
 // Refuses (800014, stop status) a block that does not fit or that would take the record's
 // length past 65,535 words.
 void dt_putblock(const int32_t& hdrpos, const int32_t* words, const int32_t& n, int32_t& status);
+// The long hexadecimal form of a value outside the band of exponent fields that the host form
+// holds (zero, below or above the range, not finite) as high word << 32 | low word, counted
+// as dt_dbl2hfp says.
+uint64_t dt_hfpedge(const double& x);
+// Long hexadecimal floating point, truncated, as high word << 32 | low word. An exponent
+// field f of 763 to 1274 gives the characteristic (f - 763) / 4 (0 to 127) and as the 56-bit
+// fraction the 53-bit significand shifted left by (f - 763) mod 4, the unbiased exponent mod 4.
+inline uint64_t dt_hfplong(const double& x) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const uint32_t band = static_cast<uint32_t>((bits >> 52) & 0x7FF) - 763u;
+  if (band > 511u) return dt_hfpedge(x);
+  const uint64_t sig = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  return (bits & (uint64_t{1} << 63)) | (static_cast<uint64_t>(band >> 2) << 56) |
+         (sig << (band & 3u));
+}
 // Short hexadecimal floating point, truncated. A finite value above the range becomes the
 // largest value of its sign (0x7FFFFFFF or 0xFFFFFFFF) and is counted in DTREC.clamped; a
 // value that is not finite becomes 0 and is counted in DTREC.nonfinite; below the range
 // 0x00100000.
-void dt_dbl2hfp(const double& x, int32_t& w);
+inline void dt_dbl2hfp(const double& x, int32_t& w) {
+  w = static_cast<int32_t>(static_cast<uint32_t>(dt_hfplong(x) >> 32));
+}
 // The status of an element converter that left its element out for a value that is not
 // finite: nothing written.
 constexpr int32_t DT_NONFINITE = 13;

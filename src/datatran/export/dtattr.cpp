@@ -74,15 +74,17 @@ void dt_putattr(const int32_t& prevst, const int32_t& type, const int32_t& subty
     el_getrefs(elem, 1, 0, &first);
     if (first.off != 0) src = first;
   }
-  // The header fields that el_unpack gives, read one by one.
-  const int32_t f = el_fontof(src);
-  const uint32_t w2 = el_hw(src, EH_COLR);
-  const int32_t b2 = static_cast<int32_t>((w2 >> 8) & 0xFFu), b3 = static_cast<int32_t>(w2 & 0xFFu);
+  // The source's header unpacked once: line font, width, colour and bytes 2 and 3.
+  ELEM_INFO hdr{};
+  int32_t values = 0;
+  el_unpack(src, hdr, values);
+  const int32_t f = hdr.w[3];
+  const int32_t b2 = hdr.w[6], b3 = hdr.w[7];
   const int32_t version = DTCOM.version;
   const bool patterned = f >= 20;
   int32_t font = patterned ? f - 20 : 0;
-  const int32_t colour = type == 2001 && version < 2100 ? 0 : el_getcolor(src);
-  int32_t width = el_getwidth(src);
+  const int32_t colour = type == 2001 && version < 2100 ? 0 : hdr.w[5];
+  int32_t width = hdr.w[4];
   if ((type == 1002 && version == 2010) || type == 2002 || (type == 3018 && subtype == 5))
     width = 0;
   const int32_t wbyte = el_getfontpat(elem);

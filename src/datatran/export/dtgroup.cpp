@@ -19,36 +19,6 @@ int32_t full(int32_t& status) {
 
 }  // namespace
 
-void dt_dbl2hfpl(const double& x, int32_t* w) {
-  w[0] = w[1] = 0;
-  uint64_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  if ((bits << 1) == 0) return;
-  const int32_t e = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
-  const int32_t fl = e >= 0 ? e / 4 : -((-e + 3) / 4);
-  const int32_t c = 65 + fl;
-  // As dt_dbl2hfp: not finite 0, beyond the range the largest value of the value's sign.
-  if (!std::isfinite(x)) {
-    ++DTREC.nonfinite;
-    return;
-  }
-  if (c > 127) {
-    ++DTREC.clamped;
-    w[0] = static_cast<int32_t>((static_cast<uint32_t>(bits >> 63) << 31) | 0x7FFFFFFFu);
-    w[1] = static_cast<int32_t>(0xFFFFFFFFu);
-    return;
-  }
-  if (c < 0) {
-    w[0] = 0x00100000;
-    return;
-  }
-  const int32_t s = e - 4 * fl;
-  const uint64_t mant = bits & ((uint64_t{1} << 52) - 1);
-  const uint32_t frac = (1u << (20 + s)) | static_cast<uint32_t>(mant >> (32 - s));
-  w[0] = static_cast<int32_t>(((bits >> 63) << 31) | (static_cast<uint32_t>(c) << 24) | frac);
-  w[1] = static_cast<int32_t>(static_cast<uint32_t>(mant << s));
-}
-
 void dt_dbl2hfp2(const double& x, int32_t* w) {
   dt_dbl2hfpl(x, w);
 }
@@ -156,13 +126,6 @@ void dt_packhalf(int32_t& half, const int32_t& b1, const int32_t& b0, int32_t& w
   word = static_cast<int32_t>(((static_cast<uint32_t>(half) & 0xFFFFu) << 16) |
                               ((static_cast<uint32_t>(b1) & 0xFFu) << 8) |
                               (static_cast<uint32_t>(b0) & 0xFFu));
-}
-
-void dt_pack4b(const int32_t& b3, const int32_t& b2, const int32_t& b1, const int32_t& b0,
-               int32_t& word) {
-  word = static_cast<int32_t>(
-      ((static_cast<uint32_t>(b3) & 0xFFu) << 24) | ((static_cast<uint32_t>(b2) & 0xFFu) << 16) |
-      ((static_cast<uint32_t>(b1) & 0xFFu) << 8) | (static_cast<uint32_t>(b0) & 0xFFu));
 }
 
 void dt_outwords(const int32_t& hdrpos, const int32_t* words, const int32_t& n, int32_t& status) {

@@ -9,6 +9,7 @@
 #include "datatran/common/dtcom.h"
 #include "tavrin.h"
 #include "ui/cstab.h"
+#include "ui/cvmap.h"
 #include "ui/cvtext.h"
 
 namespace {
@@ -42,6 +43,67 @@ bool convert(int32_t cset, TEXT16 unit, HostBytes* bytes) {
     bytes->close();
   }
   return true;
+}
+
+// The host bytes of one unit that its code set's tree converts by itself, the unit's walk
+// ending on a leaf at its last byte: their count, else 0 (the unit lacks a mapping, or it
+// begins a longer source sequence).
+int32_t alone(const CV_NODE* tree, const TEXT16& unit) {
+  const auto* s = reinterpret_cast<const uint8_t*>(&unit);
+  const auto leaf = [](const CV_ENTRY& e) { return e.kind != CV_CHILD && e.kind != CV_UNMAPPED; };
+  const CV_ENTRY& a = tree->slot[s[0]];
+  if (a.kind == CV_CHILD) {
+    const CV_ENTRY& b = cv_child(a)->slot[s[1]];
+    return leaf(b) ? b.kind : 0;
+  }
+  if (!leaf(a)) return 0;
+  const CV_ENTRY& b = tree->slot[s[1]];
+  return leaf(b) ? a.kind + b.kind : 0;
+}
+
+// The whole text in code set cset with one walk of the converter, when each of its units
+// converts by itself: a walk over the joined units then gives the units' bytes in turn, as
+// the conversion of each alone does. 1 done (bytes and their ends added); 0 nothing done;
+// -1 the converter could not be opened (an attempt that the first unit's conversion would
+// have made, and which it would have failed).
+int32_t convert_text(int32_t cset, const std::vector<TEXT16>& units, HostBytes& bytes) {
+  if (units.empty()) return 1;
+  if (cset == 0) return 0;
+  const int32_t saved = cv_getcurrent(2);
+  int32_t st = 0;
+  cs_opencv(2, cset, st);
+  if (st != 0) {
+    cv_setcurrent(2, saved);
+    return -1;
+  }
+  const CV_SLOT* c = cv_current(2);
+  if (c == nullptr || c->tree == nullptr) return 0;
+  std::vector<int32_t>& ends = bytes.ends;
+  const std::size_t first = ends.size(), start = bytes.b.size();
+  ends.resize(first + units.size());
+  int32_t end = static_cast<int32_t>(start);
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    const int32_t n = alone(c->tree, units[k]);
+    if (n == 0) {
+      ends.resize(first);
+      cv_setcurrent(2, saved);
+      return 0;
+    }
+    ends[first + k] = end += n;
+  }
+  const int32_t total = end - static_cast<int32_t>(start);
+  bytes.b.resize(start + static_cast<std::size_t>(total));
+  const auto* src = reinterpret_cast<const uint8_t*>(units.data());
+  int32_t srclen = 2 * static_cast<int32_t>(units.size()), room = total;
+  uint8_t* target = bytes.b.data() + start;
+  const int32_t rest = cs_cvbody(0, c->tree, c->deflen, c->defbytes, src, srclen, target, room);
+  cv_setcurrent(2, saved);
+  if (rest != 0 || room != 0) {
+    bytes.b.resize(start);
+    ends.resize(first);
+    return 0;
+  }
+  return 1;
 }
 
 // The working lists of one call, kept from call to call so that their room is made once.
@@ -109,7 +171,9 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
   if (mode == 1) {
     const auto* src = static_cast<const TEXT16*>(text);
     const int32_t count = std::min(nb / 2, 2 * w);
-    for (int32_t n = 0; n < count && !src[n].is_end(); ++n) units.push_back(src[n]);
+    int32_t n = 0;
+    while (n < count && !src[n].is_end()) ++n;
+    units.assign(src, src + n);
   } else {
     const int32_t len = std::min(nb, CV_MAXBYTES);
     if (text != native) std::memcpy(native, text, static_cast<std::size_t>(len));
@@ -138,8 +202,10 @@ void dt_puttext(int32_t& mode, const int32_t& upper, const int32_t& nbytes, cons
   bytes.clear();
   std::vector<std::size_t>& lacking = work.lacking;  // the characters the single-byte set lacks
   lacking.clear();
-  for (std::size_t k = 0; k < units.size(); ++k)
-    if (!convert(sbcs, units[k], &bytes)) {
+  // Unit by unit when the text does not go at once.
+  const int32_t whole = convert_text(sbcs, units, bytes);
+  for (std::size_t k = 0; whole != 1 && k < units.size(); ++k)
+    if ((whole == -1 && k == 0) || !convert(sbcs, units[k], &bytes)) {
       lacking.push_back(k);
       bytes.add({0x40});  // its place, filled below
       bytes.close();

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "datatran/dt_hostmap.h"
 #include "support/lang_fixture.h"
 #include "ui/cstab.h"
+#include "ui/cvtext.h"
 
 namespace {
 
@@ -294,6 +297,90 @@ TEST_F(DtPutText, LongTextsGoOutWholeUpToTheRoomAndAreCutBetweenCharacters) {
     while (want.size() % 4 != 0) want.push_back(0x40);
     EXPECT_EQ(bytes(out.data(), nw), want);
     EXPECT_EQ(out[129], 0x11111111) << "nothing beyond the room";
+  }
+}
+
+// Texts whose characters the single-byte set holds, of one- and two-byte host forms and up
+// to past the room: the words are each character's own conversion in turn, blank-padded,
+// cut between characters at the room.
+TEST_F(DtPutText, TextsGoOutAsTheirCharactersConvertedOneByOne) {
+  std::vector<uint16_t> pool;
+  for (uint16_t c = 0x20; c < 0x7F; ++c) pool.push_back(c);
+  for (int i = 0; i < 22; ++i) pool.push_back(TXTCODES.second[i].value());
+  pool.push_back(0x2300);
+  std::mt19937 g(31);
+  for (const int32_t length : {0, 1, 2, 3, 4, 5, 40, 255, 300, 600}) {
+    for (int rep = 0; rep < 4; ++rep) {
+      std::vector<TEXT16> t;
+      for (int32_t k = 0; k < length; ++k) t.push_back(TEXT16::of(pool[g() % pool.size()]));
+      // Each unit alone, as the host set converts it.
+      std::vector<uint8_t> want;
+      bool cut = false;
+      constexpr int32_t kCap = 129;
+      for (const TEXT16& u : t) {
+        uint8_t res[CV_MAXBYTES + 2];
+        int32_t left = 2, len = 0, st = 0;
+        cs_ucs2natn(4, 1000, &u, left, res, len, st);
+        ASSERT_TRUE(st != 3 && left == 0 && len >= 1);
+        if (want.size() + static_cast<std::size_t>(len) > 4 * kCap) {
+          cut = true;
+          break;
+        }
+        want.insert(want.end(), res, res + len);
+      }
+      const int32_t words = static_cast<int32_t>((want.size() + 3) / 4);
+      while (want.size() % 4 != 0) want.push_back(0x40);
+      SCOPED_TRACE(testing::Message() << length << " " << rep);
+      dt_rptmodel();
+      std::vector<int32_t> out(kCap + 4, 0x11111111);
+      int32_t mode = 1, nw = 0, st = 9;
+      bool wascut = !cut;
+      dt_puttext(mode, 0, 2 * length, t.data(), out.data(), kCap, nw, st, &wascut);
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(nw, words);
+      EXPECT_EQ(wascut, cut);
+      EXPECT_EQ(bytes(out.data(), nw), want);
+      EXPECT_EQ(dt_unconvcount(), 0);
+    }
+  }
+}
+
+// A host table with a source of two units: neither of its units converts alone, so each is
+// replaced and listed as a character the set lacks, even where the two stand together.
+TEST_F(DtPutText, ASourceOfTwoUnitsIsNotTakenForItsCharacters) {
+  {
+    std::ofstream f(inst.tables + "/UCS-2_ZEL-037.map", std::ios::app);
+    f << "00410301 C4\n";
+  }
+  ASSERT_EQ(inst.start(1252), 0);
+  // The stand-in is the first such unit's conversion with the table's default: 'A' alone ends
+  // inside the longer source and gives nothing, so the blank stands in; U+0301 has no mapping
+  // and gives the default 0x3F.
+  constexpr uint8_t kBlank = 0x40, kDefault = 0x3F;
+  struct Row {
+    std::vector<uint16_t> text;
+    std::vector<uint8_t> word;  // the first word
+    std::vector<std::string> listed;
+  };
+  const Row rows[] = {
+      {{'x', 'A', 0x0301, 'y'}, {0xA7, kBlank, kBlank, 0xA8}, {"0041", "0301"}},
+      {{0x0301, 'A', 'y'}, {kDefault, kDefault, 0xA8, 0x40}, {"0301", "0041"}},
+      {{'A', 'A'}, {kBlank, kBlank, 0x40, 0x40}, {"0041"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.listed.front());
+    dt_rptmodel();
+    DTCOM.hcset2 = 0;
+    std::vector<TEXT16> t;
+    for (const uint16_t u : r.text) t.push_back(TEXT16::of(u));
+    int32_t out[3] = {}, mode = 1, nw = 0, st = 9;
+    dt_puttext(mode, 0, static_cast<int32_t>(2 * t.size()), t.data(), out, 3, nw, st);
+    EXPECT_EQ(st, -3);
+    EXPECT_EQ(nw, 1);
+    EXPECT_EQ(bytes(out, 1), r.word);
+    ASSERT_EQ(dt_unconvcount(), static_cast<int32_t>(r.listed.size()));
+    for (std::size_t k = 0; k < r.listed.size(); ++k)
+      EXPECT_EQ(std::string(dt_unconv.code[k], 4), r.listed[k]);
   }
 }
 
