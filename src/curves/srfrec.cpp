@@ -436,18 +436,24 @@ void bsp_ptblock(const double* src, double* dst, const int32_t& si, const int32_
 
 // ---- knots ---------------------------------------------------------------------------------
 
+void srf_kblk(const SRFREC& r, int32_t dir, int32_t i, int32_t j, int32_t m, double* out) {
+  if (dir != 1 && dir != 2) return;
+  if (r.rec == nullptr) {
+    for (int32_t q = 0; q < m; ++q) out[q] = 0.0;
+    return;
+  }
+  Dir d;
+  direction(r, dir, d);
+  if (m <= 0) return;
+  std::memcpy(out, knot_word(r, d, knot_number(d.k, i, j)), 8u * static_cast<uint32_t>(m));
+}
+
 void bsp_srfkblk(const int32_t* hold, const int32_t& dir, const int32_t& i, const int32_t& j,
                  const int32_t& m, double* out) {
   if (dir != 1 && dir != 2) return;
   SRFREC r;
-  Dir d;
-  if (!srf_resolve(hold, r)) {
-    for (int32_t q = 0; q < m; ++q) out[q] = 0.0;
-    return;
-  }
-  direction(r, dir, d);
-  if (m <= 0) return;
-  std::memcpy(out, knot_word(r, d, knot_number(d.k, i, j)), 8u * static_cast<uint32_t>(m));
+  srf_resolve(hold, r);
+  srf_kblk(r, dir, i, j, m, out);
 }
 
 void bsp_srfknots(const int32_t* hold, const int32_t& dir, const int32_t& s, const int32_t& m,

@@ -108,9 +108,12 @@ void spl_srfiso(const int32_t& mode, const int32_t* srf, const int32_t& d, const
 
 namespace {
 
-// One direction of the patch clamping on the k points at p, p + stride, ... (dim doubles
-// each) with the local knots t0 (2k - 2; a copy is changed). Orders up to 24.
-void clamp_line(int32_t k, int32_t dim, const double* t0, double* p, std::ptrdiff_t stride) {
+// One direction of the patch clamping with the local knots t0 (2k - 2; a copy is changed),
+// on lines of k points: point j of line l starts at p + l * lstep + j * stride and has width
+// doubles. The blending factors depend on the knots alone, so each is found once and
+// applied to every line. Orders up to 24.
+void clamp_lines(int32_t k, const double* t0, double* p, std::ptrdiff_t stride, int32_t width,
+                 int32_t lines, std::ptrdiff_t lstep) {
   if (k < 3 || k > 24) return;
   double t[48], R[26], L[26];
   std::copy(t0, t0 + 2 * k - 2, t + 1);  // t[1 .. 2k - 2]
@@ -124,9 +127,11 @@ void clamp_line(int32_t k, int32_t dim, const double* t0, double* p, std::ptrdif
       for (int32_t j = 1; j <= k - 1 - pass; ++j) {
         const double den = R[j] + L[j + pass - 1];
         const double al = den != 0.0 ? R[j] / den : 1.0, be = den != 0.0 ? L[j + pass - 1] / den : 0.0;
-        double* pj = p + (j - 1) * stride;
-        const double* pn = pj + stride;
-        for (int32_t c = 0; c < dim; ++c) pj[c] = be * pn[c] + al * pj[c];
+        for (int32_t l = 0; l < lines; ++l) {
+          double* pj = p + l * lstep + (j - 1) * stride;
+          const double* pn = pj + stride;
+          for (int32_t c = 0; c < width; ++c) pj[c] = be * pn[c] + al * pj[c];
+        }
       }
       t[k - m - pass] = tl;
     }
@@ -140,10 +145,13 @@ void clamp_line(int32_t k, int32_t dim, const double* t0, double* p, std::ptrdif
     for (int32_t pass = 1; pass <= k - 1 - m; ++pass)
       for (int32_t j = k - 1; j >= pass + 1; --j) {
         const double al = R[j - pass + 1], be = L[j];
-        if (al + be == 0.0) continue;
-        double* pn = p + j * stride;
-        const double* pj = pn - stride;
-        for (int32_t c = 0; c < dim; ++c) pn[c] = (be * pn[c] + al * pj[c]) / (al + be);
+        const double den = al + be;
+        if (den == 0.0) continue;
+        for (int32_t l = 0; l < lines; ++l) {
+          double* pn = p + l * lstep + j * stride;
+          const double* pj = pn - stride;
+          for (int32_t c = 0; c < width; ++c) pn[c] = (be * pn[c] + al * pj[c]) / den;
+        }
       }
   }
 }
@@ -158,11 +166,17 @@ void bsp_patchbez(const int32_t& /*mode*/, const int32_t* srf, const int32_t& su
   if (kindu == 2 || kindv == 2) bsp_tohomog(dim, ku * kv, net);
   if (ku > 24 || kv > 24) return;
   double tu[48], tv[48];
-  if (ku >= 3) bsp_srfkblk(srf, 1, su, 1, 2 * ku - 2, tu);
-  if (kv >= 3) bsp_srfkblk(srf, 2, sv, 1, 2 * kv - 2, tv);
-  for (int32_t j = 0; j < kv; ++j) clamp_line(ku, dim, tu, net + static_cast<std::ptrdiff_t>(j) * ku * dim, dim);
-  for (int32_t i = 0; i < ku; ++i)
-    clamp_line(kv, dim, tv, net + static_cast<std::ptrdiff_t>(i) * dim, static_cast<std::ptrdiff_t>(ku) * dim);
+  if (ku >= 3 || kv >= 3) {
+    SRFREC r;
+    srf_resolve(srf, r);
+    if (ku >= 3) srf_kblk(r, 1, su, 1, 2 * ku - 2, tu);
+    if (kv >= 3) srf_kblk(r, 2, sv, 1, 2 * kv - 2, tv);
+  }
+  // The rows in u (kv lines of ku points), then the columns in v: the kv rows of the net
+  // side by side, as one line of points ku * dim doubles wide.
+  const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(ku) * dim;
+  clamp_lines(ku, tu, net, dim, dim, kv, row);
+  clamp_lines(kv, tv, net, row, static_cast<int32_t>(row), 1, 0);
 }
 
 void spl_patchprep(const int32_t& mode, const int32_t* srf, const int32_t& su, const int32_t& sv,
