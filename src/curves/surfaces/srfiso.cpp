@@ -108,49 +108,51 @@ void spl_srfiso(const int32_t& mode, const int32_t* srf, const int32_t& d, const
 
 namespace {
 
-// One direction of the patch clamping with the local knots t0 (2k - 2; a copy is changed),
-// on lines of k points: point j of line l starts at p + l * lstep + j * stride and has width
-// doubles. The blending factors depend on the knots alone, so each is found once and
-// applied to every line. Orders up to 24.
+// One direction of the patch clamping with the 2k - 2 local knots t0, on lines of k
+// points: point j of line l starts at p + l * lstep + j * stride and has width doubles
+// (W of them when W is not 0). The blending factors depend on the knots alone, so each is
+// found once and applied to every line. Orders up to 24.
+template <int W>
 void clamp_lines(int32_t k, const double* t0, double* p, std::ptrdiff_t stride, int32_t width,
                  int32_t lines, std::ptrdiff_t lstep) {
   if (k < 3 || k > 24) return;
-  double t[48], R[26], L[26];
-  std::copy(t0, t0 + 2 * k - 2, t + 1);  // t[1 .. 2k - 2]
-  // Left end.
-  const double tl = t[k - 1];
+  const int32_t w = W != 0 ? W : width;
+  auto t = [t0](int32_t q) { return t0[q - 1]; };  // t_1 .. t_(2k-2)
+  double R[26], L[26];
+  // Left end: the span's lower knot tl raised to multiplicity k - 1. Afterwards every
+  // knot up to t_(k-1) equals tl.
+  const double tl = t(k - 1);
   int32_t m = 1;
-  for (int32_t q = k - 2; q >= 1 && t[q] == tl; --q) ++m;
+  for (int32_t q = k - 2; q >= 1 && t(q) == tl; --q) ++m;
   if (m < k - 1) {
-    for (int32_t j = 1; j <= k - 2; ++j) R[j] = t[k - 1 + j] - tl, L[j] = tl - t[j];
-    for (int32_t pass = 1; pass <= k - 1 - m; ++pass) {
+    for (int32_t j = 1; j <= k - 2; ++j) R[j] = t(k - 1 + j) - tl, L[j] = tl - t(j);
+    for (int32_t pass = 1; pass <= k - 1 - m; ++pass)
       for (int32_t j = 1; j <= k - 1 - pass; ++j) {
         const double den = R[j] + L[j + pass - 1];
         const double al = den != 0.0 ? R[j] / den : 1.0, be = den != 0.0 ? L[j + pass - 1] / den : 0.0;
         for (int32_t l = 0; l < lines; ++l) {
           double* pj = p + l * lstep + (j - 1) * stride;
           const double* pn = pj + stride;
-          for (int32_t c = 0; c < width; ++c) pj[c] = be * pn[c] + al * pj[c];
+          for (int32_t c = 0; c < w; ++c) pj[c] = be * pn[c] + al * pj[c];
         }
       }
-      t[k - m - pass] = tl;
-    }
   }
-  // Right end.
-  const double tr = t[k];
+  // Right end: the upper knot tr likewise, with tl now in place of t_2 .. t_(k-1).
+  const double tr = t(k);
   m = 1;
-  for (int32_t q = k + 1; q <= 2 * k - 2 && t[q] == tr; ++q) ++m;
+  for (int32_t q = k + 1; q <= 2 * k - 2 && t(q) == tr; ++q) ++m;
   if (m < k - 1) {
-    for (int32_t j = 2; j <= k - 1; ++j) R[j] = t[k - 1 + j] - tr, L[j] = tr - t[j];
+    for (int32_t j = 2; j <= k - 1; ++j) R[j] = t(k - 1 + j) - tr;
+    const double be = tr - tl;
     for (int32_t pass = 1; pass <= k - 1 - m; ++pass)
       for (int32_t j = k - 1; j >= pass + 1; --j) {
-        const double al = R[j - pass + 1], be = L[j];
+        const double al = R[j - pass + 1];
         const double den = al + be;
         if (den == 0.0) continue;
         for (int32_t l = 0; l < lines; ++l) {
           double* pn = p + l * lstep + j * stride;
           const double* pj = pn - stride;
-          for (int32_t c = 0; c < width; ++c) pn[c] = (be * pn[c] + al * pj[c]) / den;
+          for (int32_t c = 0; c < w; ++c) pn[c] = (be * pn[c] + al * pj[c]) / den;
         }
       }
   }
@@ -173,10 +175,17 @@ void bsp_patchbez(const int32_t& /*mode*/, const int32_t* srf, const int32_t& su
     if (kv >= 3) srf_kblk(r, 2, sv, 1, 2 * kv - 2, tv);
   }
   // The rows in u (kv lines of ku points), then the columns in v: the kv rows of the net
-  // side by side, as one line of points ku * dim doubles wide.
+  // side by side, as one line of points ku * dim doubles wide. Widths of cubic nets of 3-D
+  // and 4-D points are known at compile time.
   const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(ku) * dim;
-  clamp_lines(ku, tu, net, dim, dim, kv, row);
-  clamp_lines(kv, tv, net, row, static_cast<int32_t>(row), 1, 0);
+  if (ku >= 3) {
+    const auto u = dim == 3 ? clamp_lines<3> : dim == 4 ? clamp_lines<4> : clamp_lines<0>;
+    u(ku, tu, net, dim, dim, kv, row);
+  }
+  if (kv >= 3) {
+    const auto v = row == 12 ? clamp_lines<12> : row == 16 ? clamp_lines<16> : clamp_lines<0>;
+    v(kv, tv, net, row, static_cast<int32_t>(row), 1, 0);
+  }
 }
 
 void spl_patchprep(const int32_t& mode, const int32_t* srf, const int32_t& su, const int32_t& sv,
