@@ -108,19 +108,28 @@ void spl_srfiso(const int32_t& mode, const int32_t* srf, const int32_t& d, const
 
 namespace {
 
-// One direction of the patch clamping with the 2k - 2 local knots t0, on lines of k
-// points: point j of line l starts at p + l * lstep + j * stride and has width doubles
-// (W of them when W is not 0). The blending factors depend on the knots alone, so each is
-// found once and applied to every line. Orders up to 24.
-template <int W>
-void clamp_lines(int32_t k, const double* t0, double* p, std::ptrdiff_t stride, int32_t width,
-                 int32_t lines, std::ptrdiff_t lstep) {
-  if (k < 3 || k > 24) return;
-  const int32_t w = W != 0 ? W : width;
+// One blending step of the patch clamping on point `to` of a line, with point `from` its
+// neighbour: at the left end to = be * from + al * to, at the right end
+// to = (be * to + al * from) / den.
+struct Blend {
+  int32_t to, from;
+  double al, be, den;
+};
+// Steps of a line of up to 24 points: (k - 2) (k - 1) / 2 at most at each end.
+constexpr int32_t kMaxBlends = 253;
+
+// The steps that raise both span ends of the 2k - 2 local knots t0 to multiplicity k - 1
+// (orders 3 to 24): those of the left end into left, then those of the right end into
+// right; their counts are returned in nl and nr. The factors depend on the knots alone.
+// The order is K when K is not 0.
+template <int K>
+void clamp_plan(int32_t kr, const double* t0, Blend* left, int32_t& nlout, Blend* right,
+                int32_t& nrout) {
+  const int32_t k = K != 0 ? K : kr;
+  int32_t nl = 0, nr = 0;
   auto t = [t0](int32_t q) { return t0[q - 1]; };  // t_1 .. t_(2k-2)
   double R[26], L[26];
-  // Left end: the span's lower knot tl raised to multiplicity k - 1. Afterwards every
-  // knot up to t_(k-1) equals tl.
+  // Left end: the span's lower knot tl. Afterwards every knot up to t_(k-1) equals tl.
   const double tl = t(k - 1);
   int32_t m = 1;
   for (int32_t q = k - 2; q >= 1 && t(q) == tl; --q) ++m;
@@ -130,11 +139,7 @@ void clamp_lines(int32_t k, const double* t0, double* p, std::ptrdiff_t stride, 
       for (int32_t j = 1; j <= k - 1 - pass; ++j) {
         const double den = R[j] + L[j + pass - 1];
         const double al = den != 0.0 ? R[j] / den : 1.0, be = den != 0.0 ? L[j + pass - 1] / den : 0.0;
-        for (int32_t l = 0; l < lines; ++l) {
-          double* pj = p + l * lstep + (j - 1) * stride;
-          const double* pn = pj + stride;
-          for (int32_t c = 0; c < w; ++c) pj[c] = be * pn[c] + al * pj[c];
-        }
+        left[nl++] = Blend{j - 1, j, al, be, den};
       }
   }
   // Right end: the upper knot tr likewise, with tl now in place of t_2 .. t_(k-1).
@@ -148,13 +153,54 @@ void clamp_lines(int32_t k, const double* t0, double* p, std::ptrdiff_t stride, 
       for (int32_t j = k - 1; j >= pass + 1; --j) {
         const double al = R[j - pass + 1];
         const double den = al + be;
-        if (den == 0.0) continue;
-        for (int32_t l = 0; l < lines; ++l) {
-          double* pn = p + l * lstep + j * stride;
-          const double* pj = pn - stride;
-          for (int32_t c = 0; c < w; ++c) pn[c] = (be * pn[c] + al * pj[c]) / den;
-        }
+        if (den != 0.0) right[nr++] = Blend{j, j - 1, al, be, den};
       }
+  }
+  nlout = nl;
+  nrout = nr;
+}
+
+void clamp_plan_of(int32_t k, const double* t0, Blend* left, int32_t& nl, Blend* right, int32_t& nr) {
+  if (k == 4)
+    clamp_plan<4>(k, t0, left, nl, right, nr);
+  else
+    clamp_plan<0>(k, t0, left, nl, right, nr);
+}
+
+// Applies the steps to lines of points: point j of line l starts at p + l * lstep +
+// j * stride and has width doubles (W of them when W is not 0); neighbouring points do
+// not overlap. Each step runs over all lines at once: the lines are independent.
+template <int W>
+void clamp_apply(const Blend* left, int32_t nl, const Blend* right, int32_t nr, double* p,
+                 std::ptrdiff_t stride, int32_t width, int32_t lines, std::ptrdiff_t lstep) {
+  const int32_t w = W != 0 ? W : width;
+  for (int32_t q = 0; q < nl; ++q) {
+    const Blend b = left[q];
+    for (int32_t l = 0; l < lines; ++l) {
+      double* to = p + l * lstep + b.to * stride;
+      const double* from = p + l * lstep + b.from * stride;
+      if constexpr (W != 0) {
+        double x[W], y[W];
+        for (int32_t c = 0; c < W; ++c) x[c] = to[c], y[c] = from[c];
+        for (int32_t c = 0; c < W; ++c) to[c] = b.be * y[c] + b.al * x[c];
+      } else {
+        for (int32_t c = 0; c < w; ++c) to[c] = b.be * from[c] + b.al * to[c];
+      }
+    }
+  }
+  for (int32_t q = 0; q < nr; ++q) {
+    const Blend b = right[q];
+    for (int32_t l = 0; l < lines; ++l) {
+      double* to = p + l * lstep + b.to * stride;
+      const double* from = p + l * lstep + b.from * stride;
+      if constexpr (W != 0) {
+        double x[W], y[W];
+        for (int32_t c = 0; c < W; ++c) x[c] = to[c], y[c] = from[c];
+        for (int32_t c = 0; c < W; ++c) to[c] = (b.be * x[c] + b.al * y[c]) / b.den;
+      } else {
+        for (int32_t c = 0; c < w; ++c) to[c] = (b.be * to[c] + b.al * from[c]) / b.den;
+      }
+    }
   }
 }
 
@@ -178,13 +224,17 @@ void bsp_patchbez(const int32_t& /*mode*/, const int32_t* srf, const int32_t& su
   // side by side, as one line of points ku * dim doubles wide. Widths of cubic nets of 3-D
   // and 4-D points are known at compile time.
   const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(ku) * dim;
+  Blend left[kMaxBlends], right[kMaxBlends];
+  int32_t nl = 0, nr = 0;
   if (ku >= 3) {
-    const auto u = dim == 3 ? clamp_lines<3> : dim == 4 ? clamp_lines<4> : clamp_lines<0>;
-    u(ku, tu, net, dim, dim, kv, row);
+    clamp_plan_of(ku, tu, left, nl, right, nr);
+    const auto u = dim == 3 ? clamp_apply<3> : dim == 4 ? clamp_apply<4> : clamp_apply<0>;
+    u(left, nl, right, nr, net, dim, dim, kv, row);
   }
   if (kv >= 3) {
-    const auto v = row == 12 ? clamp_lines<12> : row == 16 ? clamp_lines<16> : clamp_lines<0>;
-    v(kv, tv, net, row, static_cast<int32_t>(row), 1, 0);
+    clamp_plan_of(kv, tv, left, nl, right, nr);
+    const auto v = row == 12 ? clamp_apply<12> : row == 16 ? clamp_apply<16> : clamp_apply<0>;
+    v(left, nl, right, nr, net, row, static_cast<int32_t>(row), 1, 0);
   }
 }
 
