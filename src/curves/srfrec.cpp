@@ -1,8 +1,10 @@
 #include "curves/srfrec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "base/words.h"
@@ -87,23 +89,34 @@ void copy_block(const unsigned char* src, unsigned char* dst, int64_t si, int64_
   }
 }
 
-// The same between a record and a caller's separate array (no overlap), rows of up to 32
-// doubles in fixed-size pieces that the compiler turns into plain moves.
+// mv rows of N doubles, the rows srow and drow bytes apart; N known at compile time, so
+// that each row is a few plain moves.
+template <int N>
+void copy_fixed(const unsigned char* src, unsigned char* dst, int64_t srow, int64_t drow,
+                int64_t mv) {
+  for (int64_t b = 0; b < mv; ++b) std::memcpy(dst + b * drow, src + b * srow, 8 * N);
+}
+using FixedCopy = void (*)(const unsigned char*, unsigned char*, int64_t, int64_t, int64_t);
+template <std::size_t... N>
+constexpr std::array<FixedCopy, sizeof...(N)> fixed_copies(std::index_sequence<N...>) {
+  return {copy_fixed<static_cast<int>(N + 1)>...};
+}
+// Rows of 1 to 32 doubles.
+constexpr auto kFixedCopy = fixed_copies(std::make_index_sequence<32>());
+
+// The same between a record and a caller's separate array (no overlap); rows of up to 32
+// doubles through the copier of their length.
 void copy_rows(const unsigned char* src, unsigned char* dst, int64_t si, int64_t sj, int64_t di,
                int64_t dj, int64_t mu, int64_t mv, int64_t dim, int64_t sld, int64_t dld) {
   if (mu <= 0 || mv <= 0 || dim <= 0) return;
-  const int64_t row = 8 * mu * dim;
-  if (row > 256) {
+  const int64_t n = mu * dim;
+  if (n > static_cast<int64_t>(kFixedCopy.size())) {
     copy_block(src, dst, si, sj, di, dj, mu, mv, dim, sld, dld);
     return;
   }
-  for (int64_t b = 0; b < mv; ++b) {
-    const unsigned char* s = src + point_byte(si, sj + b, dim, sld);
-    unsigned char* d = dst + point_byte(di, dj + b, dim, dld);
-    int64_t q = 0;
-    for (; q + 32 <= row; q += 32) std::memcpy(d + q, s + q, 32);
-    for (; q < row; q += 8) std::memcpy(d + q, s + q, 8);
-  }
+  kFixedCopy[static_cast<std::size_t>(n - 1)](src + point_byte(si, sj, dim, sld),
+                                              dst + point_byte(di, dj, dim, dld), 8 * sld * dim,
+                                              8 * dld * dim, mv);
 }
 
 // The element store's change notice for an element-held record.
