@@ -37,27 +37,34 @@ bool shape_ok(int32_t ku, int32_t kv, int32_t kindu, int32_t kindv, int32_t dim)
 template <int KC>
 void span_taylor_k(const double* T, int32_t kr, double tlo, double* table) {
   const int32_t k = KC != 0 ? KC : kr;
+  // Arrays of the order's own size when it is known, so that they stay in registers.
+  constexpr int32_t M = KC != 0 ? KC : SRF_MAXORDER;
   // N[r][e]: coefficient of s^e of function r (0-based) of the current degree.
-  double N[SRF_MAXORDER][SRF_MAXORDER];
+  double N[M][M];
   N[0][0] = 1.0;
   const int32_t i = k - 1;  // the span is T_i .. T_(i+1), 1-based
   auto K = [T](int32_t q) { return T[q - 1]; };
+#pragma GCC unroll 4
   for (int32_t j = 1; j < k; ++j) {
     // left_m(s) = (tlo - T_(i+1-m)) + s, right_m(s) = (T_(i+m) - tlo) - s.
-    double saved[SRF_MAXORDER];
+    double saved[M];
+#pragma GCC unroll 4
     for (int32_t e = 0; e <= j; ++e) saved[e] = 0.0;
+#pragma GCC unroll 4
     for (int32_t r = 0; r < j; ++r) {
       const double den = K(i + r + 1) - K(i + 1 - j + r);
       const double inv = den != 0.0 ? 1.0 / den : 0.0;
       const double rc = K(i + r + 1) - tlo, lc = tlo - K(i + 1 - j + r);
       // N[r] := saved + right_(r+1) N[r] / den; saved := left_(j-r) N[r] / den; from the
       // top coefficient down, so that N[r][e - 1] is still the old one.
+#pragma GCC unroll 4
       for (int32_t e = j; e >= 0; --e) {
         const double lo = e < j ? N[r][e] * inv : 0.0, hi = e > 0 ? N[r][e - 1] * inv : 0.0;
         N[r][e] = saved[e] + rc * lo - hi;
         saved[e] = lc * lo + hi;
       }
     }
+#pragma GCC unroll 4
     for (int32_t e = 0; e <= j; ++e) N[j][e] = saved[e];
   }
   for (int32_t e = 0; e < k; ++e)
@@ -164,14 +171,9 @@ namespace {
     if (su < 1 || sv < 1) return;
     SRFWORK& w = srfwork;
     // The 2k - 2 knots from knot s + 1 on, and the ku x kv points from (su, sv) on.
-    std::memcpy(w.knu, r.rec + r.ouknot + 2 * su, sizeof(double) * static_cast<std::size_t>(2 * ku - 2));
-    std::memcpy(w.knv, r.rec + r.ovknot + 2 * sv, sizeof(double) * static_cast<std::size_t>(2 * kv - 2));
-    const std::size_t row = sizeof(double) * static_cast<std::size_t>(dim * ku);
-    for (int32_t j = 0; j < kv; ++j)
-      std::memcpy(w.patch + j * dim * ku,
-                  r.rec + r.ocoord + 2 * ((static_cast<int64_t>(sv) - 1 + j) * dim * r.roomu +
-                                          static_cast<int64_t>(su - 1) * dim),
-                  row);
+    srf_kblk(r, 1, su, 1, 2 * ku - 2, w.knu);
+    srf_kblk(r, 2, sv, 1, 2 * kv - 2, w.knv);
+    srf_getpts(r, su, sv, ku, kv, w.patch);
     if (kindu == 2 || kindv == 2) bsp_tohomog(dim, ku * kv, w.patch);
     int32_t st = 0;
     span_taylor(w.knu, ku, uslo, w.tabu);

@@ -376,12 +376,17 @@ void bsp_srfcliprng(int32_t* hold, const double& ulo, const double& uhi, const d
 
 // ---- control points -----------------------------------------------------------------------
 
+void srf_getpts(const SRFREC& r, int32_t i0, int32_t j0, int32_t mu, int32_t mv, double* out) {
+  if (r.rec == nullptr || mu <= 0 || mv <= 0) return;
+  copy_rows(bytes(r.rec + r.ocoord), reinterpret_cast<unsigned char*>(out), i0, j0, 1, 1, mu, mv,
+            r.dim, r.roomu, mu);
+}
+
 void bsp_srfgetpts(const int32_t* hold, const int32_t& i0, const int32_t& j0, const int32_t& mu,
                    const int32_t& mv, double* out) {
   SRFREC r;
-  if (!srf_resolve(hold, r) || mu <= 0 || mv <= 0) return;
-  copy_rows(bytes(r.rec + r.ocoord), reinterpret_cast<unsigned char*>(out), i0, j0, 1, 1, mu, mv,
-            r.dim, r.roomu, mu);
+  srf_resolve(hold, r);
+  srf_getpts(r, i0, j0, mu, mv, out);
 }
 
 void bsp_srfputpts(int32_t* hold, const int32_t& i0, const int32_t& j0, const int32_t& mu,
@@ -458,7 +463,11 @@ void srf_kblk(const SRFREC& r, int32_t dir, int32_t i, int32_t j, int32_t m, dou
   Dir d;
   direction(r, dir, d);
   if (m <= 0) return;
-  std::memcpy(out, knot_word(r, d, knot_number(d.k, i, j)), 8u * static_cast<uint32_t>(m));
+  const unsigned char* src = bytes(knot_word(r, d, knot_number(d.k, i, j)));
+  if (m <= static_cast<int32_t>(kFixedCopy.size()))
+    kFixedCopy[static_cast<std::size_t>(m - 1)](src, reinterpret_cast<unsigned char*>(out), 0, 0, 1);
+  else
+    std::memcpy(out, src, 8u * static_cast<uint32_t>(m));
 }
 
 void bsp_srfkblk(const int32_t* hold, const int32_t& dir, const int32_t& i, const int32_t& j,
