@@ -170,7 +170,10 @@ int64_t srf_reclen(int64_t ku, int64_t kv, int64_t dim, int64_t nu, int64_t nv) 
   return len > kMaxLen ? -1 : len;
 }
 
-bool srf_resolve(const int32_t* hold, SRFREC& r) {
+namespace {
+
+// The body of srf_resolve, inlined where only a few of the record's fields are read.
+[[gnu::always_inline]] inline bool resolve(const int32_t* hold, SRFREC& r) {
   r = SRFREC{};
   int32_t* rec = nullptr;
   int32_t room = 0;
@@ -220,6 +223,12 @@ bool srf_resolve(const int32_t* hold, SRFREC& r) {
              static_cast<int32_t>(ovknot),
              static_cast<int32_t>(ocoord)};
   return true;
+}
+
+}  // namespace
+
+bool srf_resolve(const int32_t* hold, SRFREC& r) {
+  return resolve(hold, r);
 }
 
 // ---- layout and creation --------------------------------------------------------------
@@ -385,7 +394,7 @@ void srf_getpts(const SRFREC& r, int32_t i0, int32_t j0, int32_t mu, int32_t mv,
 void bsp_srfgetpts(const int32_t* hold, const int32_t& i0, const int32_t& j0, const int32_t& mu,
                    const int32_t& mv, double* out) {
   SRFREC r;
-  srf_resolve(hold, r);
+  resolve(hold, r);
   srf_getpts(r, i0, j0, mu, mv, out);
 }
 
