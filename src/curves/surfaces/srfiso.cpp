@@ -167,41 +167,34 @@ void clamp_plan_of(int32_t k, const double* t0, Blend* left, int32_t& nl, Blend*
     clamp_plan<0>(k, t0, left, nl, right, nr);
 }
 
-// Applies the steps to lines of points: point j of line l starts at p + l * lstep +
-// j * stride and has width doubles (W of them when W is not 0); neighbouring points do
-// not overlap. Each step runs over all lines at once: the lines are independent.
+// One step on lines of points: point j of line l starts at p + l * lstep + j * stride and
+// has width doubles (W of them when W is not 0); neighbouring points do not overlap. The
+// step comes by value, so that its factors stay in registers while the net is written.
+template <int W, bool Right>
+inline void clamp_step(const Blend b, double* p, std::ptrdiff_t stride, int32_t width,
+                       int32_t lines, std::ptrdiff_t lstep) {
+  const int32_t w = W != 0 ? W : width;
+  for (int32_t l = 0; l < lines; ++l) {
+    double* to = p + l * lstep + b.to * stride;
+    const double* from = p + l * lstep + b.from * stride;
+    if constexpr (W != 0) {
+      double x[W], y[W];
+      for (int32_t c = 0; c < W; ++c) x[c] = to[c], y[c] = from[c];
+      for (int32_t c = 0; c < W; ++c)
+        to[c] = Right ? (b.be * x[c] + b.al * y[c]) / b.den : b.be * y[c] + b.al * x[c];
+    } else {
+      for (int32_t c = 0; c < w; ++c)
+        to[c] = Right ? (b.be * to[c] + b.al * from[c]) / b.den : b.be * from[c] + b.al * to[c];
+    }
+  }
+}
+
+// Applies the steps to the lines, each step over all lines at once: they are independent.
 template <int W>
 void clamp_apply(const Blend* left, int32_t nl, const Blend* right, int32_t nr, double* p,
                  std::ptrdiff_t stride, int32_t width, int32_t lines, std::ptrdiff_t lstep) {
-  const int32_t w = W != 0 ? W : width;
-  for (int32_t q = 0; q < nl; ++q) {
-    const Blend b = left[q];
-    for (int32_t l = 0; l < lines; ++l) {
-      double* to = p + l * lstep + b.to * stride;
-      const double* from = p + l * lstep + b.from * stride;
-      if constexpr (W != 0) {
-        double x[W], y[W];
-        for (int32_t c = 0; c < W; ++c) x[c] = to[c], y[c] = from[c];
-        for (int32_t c = 0; c < W; ++c) to[c] = b.be * y[c] + b.al * x[c];
-      } else {
-        for (int32_t c = 0; c < w; ++c) to[c] = b.be * from[c] + b.al * to[c];
-      }
-    }
-  }
-  for (int32_t q = 0; q < nr; ++q) {
-    const Blend b = right[q];
-    for (int32_t l = 0; l < lines; ++l) {
-      double* to = p + l * lstep + b.to * stride;
-      const double* from = p + l * lstep + b.from * stride;
-      if constexpr (W != 0) {
-        double x[W], y[W];
-        for (int32_t c = 0; c < W; ++c) x[c] = to[c], y[c] = from[c];
-        for (int32_t c = 0; c < W; ++c) to[c] = (b.be * x[c] + b.al * y[c]) / b.den;
-      } else {
-        for (int32_t c = 0; c < w; ++c) to[c] = (b.be * to[c] + b.al * from[c]) / b.den;
-      }
-    }
-  }
+  for (int32_t q = 0; q < nl; ++q) clamp_step<W, false>(left[q], p, stride, width, lines, lstep);
+  for (int32_t q = 0; q < nr; ++q) clamp_step<W, true>(right[q], p, stride, width, lines, lstep);
 }
 
 }  // namespace
