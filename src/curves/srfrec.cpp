@@ -1,8 +1,10 @@
 #include "curves/srfrec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "base/words.h"
@@ -87,23 +89,34 @@ void copy_block(const unsigned char* src, unsigned char* dst, int64_t si, int64_
   }
 }
 
-// The same between a record and a caller's separate array (no overlap), rows of up to 32
-// doubles in fixed-size pieces that the compiler turns into plain moves.
+// mv rows of N doubles, the rows srow and drow bytes apart; N known at compile time, so
+// that each row is a few plain moves.
+template <int N>
+void copy_fixed(const unsigned char* src, unsigned char* dst, int64_t srow, int64_t drow,
+                int64_t mv) {
+  for (int64_t b = 0; b < mv; ++b) std::memcpy(dst + b * drow, src + b * srow, 8 * N);
+}
+using FixedCopy = void (*)(const unsigned char*, unsigned char*, int64_t, int64_t, int64_t);
+template <std::size_t... N>
+constexpr std::array<FixedCopy, sizeof...(N)> fixed_copies(std::index_sequence<N...>) {
+  return {copy_fixed<static_cast<int>(N + 1)>...};
+}
+// Rows of 1 to 32 doubles.
+constexpr auto kFixedCopy = fixed_copies(std::make_index_sequence<32>());
+
+// The same between a record and a caller's separate array (no overlap); rows of up to 32
+// doubles through the copier of their length.
 void copy_rows(const unsigned char* src, unsigned char* dst, int64_t si, int64_t sj, int64_t di,
                int64_t dj, int64_t mu, int64_t mv, int64_t dim, int64_t sld, int64_t dld) {
   if (mu <= 0 || mv <= 0 || dim <= 0) return;
-  const int64_t row = 8 * mu * dim;
-  if (row > 256) {
+  const int64_t n = mu * dim;
+  if (n > static_cast<int64_t>(kFixedCopy.size())) {
     copy_block(src, dst, si, sj, di, dj, mu, mv, dim, sld, dld);
     return;
   }
-  for (int64_t b = 0; b < mv; ++b) {
-    const unsigned char* s = src + point_byte(si, sj + b, dim, sld);
-    unsigned char* d = dst + point_byte(di, dj + b, dim, dld);
-    int64_t q = 0;
-    for (; q + 32 <= row; q += 32) std::memcpy(d + q, s + q, 32);
-    for (; q < row; q += 8) std::memcpy(d + q, s + q, 8);
-  }
+  kFixedCopy[static_cast<std::size_t>(n - 1)](src + point_byte(si, sj, dim, sld),
+                                              dst + point_byte(di, dj, dim, dld), 8 * sld * dim,
+                                              8 * dld * dim, mv);
 }
 
 // The element store's change notice for an element-held record.
@@ -157,7 +170,10 @@ int64_t srf_reclen(int64_t ku, int64_t kv, int64_t dim, int64_t nu, int64_t nv) 
   return len > kMaxLen ? -1 : len;
 }
 
-bool srf_resolve(const int32_t* hold, SRFREC& r) {
+namespace {
+
+// The body of srf_resolve, inlined where only a few of the record's fields are read.
+[[gnu::always_inline]] inline bool resolve(const int32_t* hold, SRFREC& r) {
   r = SRFREC{};
   int32_t* rec = nullptr;
   int32_t room = 0;
@@ -207,6 +223,12 @@ bool srf_resolve(const int32_t* hold, SRFREC& r) {
              static_cast<int32_t>(ovknot),
              static_cast<int32_t>(ocoord)};
   return true;
+}
+
+}  // namespace
+
+bool srf_resolve(const int32_t* hold, SRFREC& r) {
+  return resolve(hold, r);
 }
 
 // ---- layout and creation --------------------------------------------------------------
@@ -363,12 +385,17 @@ void bsp_srfcliprng(int32_t* hold, const double& ulo, const double& uhi, const d
 
 // ---- control points -----------------------------------------------------------------------
 
+void srf_getpts(const SRFREC& r, int32_t i0, int32_t j0, int32_t mu, int32_t mv, double* out) {
+  if (r.rec == nullptr || mu <= 0 || mv <= 0) return;
+  copy_rows(bytes(r.rec + r.ocoord), reinterpret_cast<unsigned char*>(out), i0, j0, 1, 1, mu, mv,
+            r.dim, r.roomu, mu);
+}
+
 void bsp_srfgetpts(const int32_t* hold, const int32_t& i0, const int32_t& j0, const int32_t& mu,
                    const int32_t& mv, double* out) {
   SRFREC r;
-  if (!srf_resolve(hold, r) || mu <= 0 || mv <= 0) return;
-  copy_rows(bytes(r.rec + r.ocoord), reinterpret_cast<unsigned char*>(out), i0, j0, 1, 1, mu, mv,
-            r.dim, r.roomu, mu);
+  resolve(hold, r);
+  srf_getpts(r, i0, j0, mu, mv, out);
 }
 
 void bsp_srfputpts(int32_t* hold, const int32_t& i0, const int32_t& j0, const int32_t& mu,
@@ -436,18 +463,28 @@ void bsp_ptblock(const double* src, double* dst, const int32_t& si, const int32_
 
 // ---- knots ---------------------------------------------------------------------------------
 
+void srf_kblk(const SRFREC& r, int32_t dir, int32_t i, int32_t j, int32_t m, double* out) {
+  if (dir != 1 && dir != 2) return;
+  if (r.rec == nullptr) {
+    for (int32_t q = 0; q < m; ++q) out[q] = 0.0;
+    return;
+  }
+  Dir d;
+  direction(r, dir, d);
+  if (m <= 0) return;
+  const unsigned char* src = bytes(knot_word(r, d, knot_number(d.k, i, j)));
+  if (m <= static_cast<int32_t>(kFixedCopy.size()))
+    kFixedCopy[static_cast<std::size_t>(m - 1)](src, reinterpret_cast<unsigned char*>(out), 0, 0, 1);
+  else
+    std::memcpy(out, src, 8u * static_cast<uint32_t>(m));
+}
+
 void bsp_srfkblk(const int32_t* hold, const int32_t& dir, const int32_t& i, const int32_t& j,
                  const int32_t& m, double* out) {
   if (dir != 1 && dir != 2) return;
   SRFREC r;
-  Dir d;
-  if (!srf_resolve(hold, r)) {
-    for (int32_t q = 0; q < m; ++q) out[q] = 0.0;
-    return;
-  }
-  direction(r, dir, d);
-  if (m <= 0) return;
-  std::memcpy(out, knot_word(r, d, knot_number(d.k, i, j)), 8u * static_cast<uint32_t>(m));
+  srf_resolve(hold, r);
+  srf_kblk(r, dir, i, j, m, out);
 }
 
 void bsp_srfknots(const int32_t* hold, const int32_t& dir, const int32_t& s, const int32_t& m,

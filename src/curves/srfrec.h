@@ -92,6 +92,8 @@ void bsp_srfcliprng(int32_t* hold, const double& ulo, const double& uhi, const d
 // Control points: packed blocks of dim doubles a point, the u index running fastest.
 void bsp_srfgetpts(const int32_t* hold, const int32_t& i0, const int32_t& j0, const int32_t& mu,
                    const int32_t& mv, double* out);
+// The record form of bsp_srfgetpts, on a resolved record (nothing for an unsound one).
+void srf_getpts(const SRFREC& r, int32_t i0, int32_t j0, int32_t mu, int32_t mv, double* out);
 void bsp_srfputpts(int32_t* hold, const int32_t& i0, const int32_t& j0, const int32_t& mu,
                    const int32_t& mv, const double* pts);
 // Copies the mu x mv block of A at (ia, ja) into B at (ib, jb); the flags name A's
@@ -113,6 +115,8 @@ void bsp_ptblock(const double* src, double* dst, const int32_t& si, const int32_
 // Knots; direction 1 is u, 2 is v, any other direction does nothing.
 void bsp_srfkblk(const int32_t* hold, const int32_t& dir, const int32_t& i, const int32_t& j,
                  const int32_t& m, double* out);
+// The record form of bsp_srfkblk, on a resolved record (zeros for an unsound one).
+void srf_kblk(const SRFREC& r, int32_t dir, int32_t i, int32_t j, int32_t m, double* out);
 // The m + k - 2 knots from knot s + 1 on (k the direction's order).
 void bsp_srfknots(const int32_t* hold, const int32_t& dir, const int32_t& s, const int32_t& m,
                   double* out);

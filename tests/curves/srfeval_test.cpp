@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -597,6 +598,50 @@ TEST_F(SrfEval, BasistabModesTwoAndThreeAgainstDirectSums) {
           EXPECT_NEAR(r3[static_cast<std::size_t>(c + a * dim + b * dim * mu)], want, 1e-11);
         }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// FNV-1a over the bits of doubles.
+void digest(uint64_t& h, const double* v, std::size_t n) {
+  for (std::size_t q = 0; q < n; ++q) {
+    uint64_t b = 0;
+    std::memcpy(&b, v + q, sizeof b);
+    for (int s = 0; s < 64; s += 8) h = (h ^ ((b >> s) & 0xFFu)) * 0x100000001B3ull;
+  }
+}
+
+// The patch coefficients and all derivatives over random surfaces of orders 1 to 6, every
+// rational kind and every mode, to the bit: digests of the evaluator as first written.
+TEST_F(SrfEval, PatchCoefficientsAndResultsKeepTheirBits) {
+  const uint64_t want[3] = {0xb6d4015e2f4a0f5dull, 0xb10e857bdd258a94ull, 0xece8ab3fbd36c525ull};
+  uint64_t got[3] = {0xCBF29CE484222325ull, 0xCBF29CE484222325ull, 0xCBF29CE484222325ull};
+  std::mt19937 rng(91);
+  for (int32_t kind = 0; kind < 3; ++kind)
+    for (int32_t ku = 1; ku <= 6; ++ku)
+      for (int32_t kv = 1; kv <= 6; ++kv) {
+        Surf s = srftest::random_surf(ku, kv, kind, kind == 0 ? 0 : (ku + kv) % 3, kind == 0 ? 3 : 4, rng);
+        ASSERT_TRUE(s.make());
+        const double ulo = s.uk[static_cast<std::size_t>(ku - 1)], uhi = s.uk[static_cast<std::size_t>(s.nu)];
+        const double vlo = s.vk[static_cast<std::size_t>(kv - 1)], vhi = s.vk[static_cast<std::size_t>(s.nv)];
+        std::uniform_real_distribution<double> fu(0.0, 1.0);
+        SRFCACHE c;
+        for (int32_t q = 0; q < 12; ++q) {
+          const int32_t mode = (q % 4) * 10 + (q / 4 == 1 ? 1 : 0);
+          // On a knot now and then, so that the left patches are taken too.
+          double u = q % 3 == 2 ? s.uk[static_cast<std::size_t>(ku - 1 + (s.nu - ku) / 2)] : ulo + fu(rng) * (uhi - ulo);
+          double v = q % 5 == 3 ? s.vk[static_cast<std::size_t>(kv - 1 + (s.nv - kv) / 2)] : vlo + fu(rng) * (vhi - vlo);
+          if (mode % 10 == 1) u = (u - ulo) / (uhi - ulo), v = (v - vlo) / (vhi - vlo);
+          const Eval e = eval(s, mode, ku + 1, kv, u, v, c);
+          digest(got[0], c.coef, static_cast<std::size_t>(ku * kv * s.dim));
+          digest(got[1], e.r.data(), e.r.size());
+          const double od = e.od;
+          digest(got[2], &od, 1);
+        }
+      }
+  for (int q = 0; q < 3; ++q) EXPECT_EQ(got[q], want[q]) << q << " 0x" << std::hex << got[q];
 }
 
 }  // namespace

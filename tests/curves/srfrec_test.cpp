@@ -405,6 +405,38 @@ TEST_F(SrfRec, GetPointsOfRandomBlocks) {
   }
 }
 
+// Every row length from 1 to 36 doubles, both directions of the copy: each block comes
+// back exactly, nothing beyond it is written.
+TEST_F(SrfRec, PointBlocksOfEveryRowLength) {
+  std::mt19937 rng(12);
+  for (int32_t dim = 1; dim <= 4; ++dim)
+    for (int32_t mu = 1; mu * dim <= 36; ++mu) {
+      SCOPED_TRACE(::testing::Message() << "dim " << dim << " mu " << mu);
+      Surface s(1, 1, dim, mu + 2, 4, rng);
+      const int32_t i0 = 1 + static_cast<int32_t>(rng() % 3), j0 = 2, mv = 3;
+      std::vector<double> out(static_cast<std::size_t>(dim * mu * mv) + 1, -1.0);
+      bsp_srfgetpts(s.h.data(), i0, j0, mu, mv, out.data());
+      for (int32_t b = 0; b < mv; ++b)
+        for (int32_t a = 0; a < mu; ++a)
+          for (int32_t c = 0; c < dim; ++c)
+            ASSERT_EQ(out[static_cast<std::size_t>((b * mu + a) * dim + c)],
+                      s.pts[static_cast<std::size_t>(((j0 - 1 + b) * s.nu + (i0 - 1 + a)) * dim + c)]);
+      EXPECT_EQ(out.back(), -1.0);
+      // Written back one row lower: the rows there are the block, the rest stays.
+      for (double& x : out) x = -x;
+      bsp_srfputpts(s.h.data(), i0, j0 - 1, mu, mv, out.data());
+      for (int32_t j = 1; j <= s.nv; ++j)
+        for (int32_t i = 1; i <= s.nu; ++i)
+          for (int32_t c = 0; c < dim; ++c) {
+            const bool in = i >= i0 && i < i0 + mu && j >= j0 - 1 && j < j0 - 1 + mv;
+            const double want =
+                in ? out[static_cast<std::size_t>(((j - j0 + 1) * mu + (i - i0)) * dim + c)]
+                   : s.pts[static_cast<std::size_t>(((j - 1) * s.nu + (i - 1)) * dim + c)];
+            ASSERT_EQ(stored(s.h, i, j, c), want) << i << " " << j;
+          }
+    }
+}
+
 // B's point that A's point (ia + a, ja + b) goes to, as the copy rule says.
 std::pair<int32_t, int32_t> target(int32_t exch, int32_t ru, int32_t rv, int32_t mu, int32_t mv,
                                    int32_t ib, int32_t jb, int32_t a, int32_t b) {

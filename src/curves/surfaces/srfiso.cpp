@@ -108,44 +108,93 @@ void spl_srfiso(const int32_t& mode, const int32_t* srf, const int32_t& d, const
 
 namespace {
 
-// One direction of the patch clamping on the k points at p, p + stride, ... (dim doubles
-// each) with the local knots t0 (2k - 2; a copy is changed). Orders up to 24.
-void clamp_line(int32_t k, int32_t dim, const double* t0, double* p, std::ptrdiff_t stride) {
-  if (k < 3 || k > 24) return;
-  double t[48], R[26], L[26];
-  std::copy(t0, t0 + 2 * k - 2, t + 1);  // t[1 .. 2k - 2]
-  // Left end.
-  const double tl = t[k - 1];
+// One blending step of the patch clamping on point `to` of a line, with point `from` its
+// neighbour: at the left end to = be * from + al * to, at the right end
+// to = (be * to + al * from) / den.
+struct Blend {
+  int32_t to, from;
+  double al, be, den;
+};
+// Steps of a line of up to 24 points: (k - 2) (k - 1) / 2 at most at each end.
+constexpr int32_t kMaxBlends = 253;
+
+// The steps that raise both span ends of the 2k - 2 local knots t0 to multiplicity k - 1
+// (orders 3 to 24): those of the left end into left, then those of the right end into
+// right; their counts are returned in nl and nr. The factors depend on the knots alone.
+// The order is K when K is not 0.
+template <int K>
+void clamp_plan(int32_t kr, const double* t0, Blend* left, int32_t& nlout, Blend* right,
+                int32_t& nrout) {
+  const int32_t k = K != 0 ? K : kr;
+  int32_t nl = 0, nr = 0;
+  auto t = [t0](int32_t q) { return t0[q - 1]; };  // t_1 .. t_(2k-2)
+  double R[26], L[26];
+  // Left end: the span's lower knot tl. Afterwards every knot up to t_(k-1) equals tl.
+  const double tl = t(k - 1);
   int32_t m = 1;
-  for (int32_t q = k - 2; q >= 1 && t[q] == tl; --q) ++m;
+  for (int32_t q = k - 2; q >= 1 && t(q) == tl; --q) ++m;
   if (m < k - 1) {
-    for (int32_t j = 1; j <= k - 2; ++j) R[j] = t[k - 1 + j] - tl, L[j] = tl - t[j];
-    for (int32_t pass = 1; pass <= k - 1 - m; ++pass) {
+    for (int32_t j = 1; j <= k - 2; ++j) R[j] = t(k - 1 + j) - tl, L[j] = tl - t(j);
+    for (int32_t pass = 1; pass <= k - 1 - m; ++pass)
       for (int32_t j = 1; j <= k - 1 - pass; ++j) {
         const double den = R[j] + L[j + pass - 1];
         const double al = den != 0.0 ? R[j] / den : 1.0, be = den != 0.0 ? L[j + pass - 1] / den : 0.0;
-        double* pj = p + (j - 1) * stride;
-        const double* pn = pj + stride;
-        for (int32_t c = 0; c < dim; ++c) pj[c] = be * pn[c] + al * pj[c];
+        left[nl++] = Blend{j - 1, j, al, be, den};
       }
-      t[k - m - pass] = tl;
-    }
   }
-  // Right end.
-  const double tr = t[k];
+  // Right end: the upper knot tr likewise, with tl now in place of t_2 .. t_(k-1).
+  const double tr = t(k);
   m = 1;
-  for (int32_t q = k + 1; q <= 2 * k - 2 && t[q] == tr; ++q) ++m;
+  for (int32_t q = k + 1; q <= 2 * k - 2 && t(q) == tr; ++q) ++m;
   if (m < k - 1) {
-    for (int32_t j = 2; j <= k - 1; ++j) R[j] = t[k - 1 + j] - tr, L[j] = tr - t[j];
+    for (int32_t j = 2; j <= k - 1; ++j) R[j] = t(k - 1 + j) - tr;
+    const double be = tr - tl;
     for (int32_t pass = 1; pass <= k - 1 - m; ++pass)
       for (int32_t j = k - 1; j >= pass + 1; --j) {
-        const double al = R[j - pass + 1], be = L[j];
-        if (al + be == 0.0) continue;
-        double* pn = p + j * stride;
-        const double* pj = pn - stride;
-        for (int32_t c = 0; c < dim; ++c) pn[c] = (be * pn[c] + al * pj[c]) / (al + be);
+        const double al = R[j - pass + 1];
+        const double den = al + be;
+        if (den != 0.0) right[nr++] = Blend{j, j - 1, al, be, den};
       }
   }
+  nlout = nl;
+  nrout = nr;
+}
+
+void clamp_plan_of(int32_t k, const double* t0, Blend* left, int32_t& nl, Blend* right, int32_t& nr) {
+  if (k == 4)
+    clamp_plan<4>(k, t0, left, nl, right, nr);
+  else
+    clamp_plan<0>(k, t0, left, nl, right, nr);
+}
+
+// One step on lines of points: point j of line l starts at p + l * lstep + j * stride and
+// has width doubles (W of them when W is not 0); neighbouring points do not overlap. The
+// step comes by value, so that its factors stay in registers while the net is written.
+template <int W, bool Right>
+inline void clamp_step(const Blend b, double* p, std::ptrdiff_t stride, int32_t width,
+                       int32_t lines, std::ptrdiff_t lstep) {
+  const int32_t w = W != 0 ? W : width;
+  for (int32_t l = 0; l < lines; ++l) {
+    double* to = p + l * lstep + b.to * stride;
+    const double* from = p + l * lstep + b.from * stride;
+    if constexpr (W != 0) {
+      double x[W], y[W];
+      for (int32_t c = 0; c < W; ++c) x[c] = to[c], y[c] = from[c];
+      for (int32_t c = 0; c < W; ++c)
+        to[c] = Right ? (b.be * x[c] + b.al * y[c]) / b.den : b.be * y[c] + b.al * x[c];
+    } else {
+      for (int32_t c = 0; c < w; ++c)
+        to[c] = Right ? (b.be * to[c] + b.al * from[c]) / b.den : b.be * from[c] + b.al * to[c];
+    }
+  }
+}
+
+// Applies the steps to the lines, each step over all lines at once: they are independent.
+template <int W>
+void clamp_apply(const Blend* left, int32_t nl, const Blend* right, int32_t nr, double* p,
+                 std::ptrdiff_t stride, int32_t width, int32_t lines, std::ptrdiff_t lstep) {
+  for (int32_t q = 0; q < nl; ++q) clamp_step<W, false>(left[q], p, stride, width, lines, lstep);
+  for (int32_t q = 0; q < nr; ++q) clamp_step<W, true>(right[q], p, stride, width, lines, lstep);
 }
 
 }  // namespace
@@ -158,11 +207,28 @@ void bsp_patchbez(const int32_t& /*mode*/, const int32_t* srf, const int32_t& su
   if (kindu == 2 || kindv == 2) bsp_tohomog(dim, ku * kv, net);
   if (ku > 24 || kv > 24) return;
   double tu[48], tv[48];
-  if (ku >= 3) bsp_srfkblk(srf, 1, su, 1, 2 * ku - 2, tu);
-  if (kv >= 3) bsp_srfkblk(srf, 2, sv, 1, 2 * kv - 2, tv);
-  for (int32_t j = 0; j < kv; ++j) clamp_line(ku, dim, tu, net + static_cast<std::ptrdiff_t>(j) * ku * dim, dim);
-  for (int32_t i = 0; i < ku; ++i)
-    clamp_line(kv, dim, tv, net + static_cast<std::ptrdiff_t>(i) * dim, static_cast<std::ptrdiff_t>(ku) * dim);
+  if (ku >= 3 || kv >= 3) {
+    SRFREC r;
+    srf_resolve(srf, r);
+    if (ku >= 3) srf_kblk(r, 1, su, 1, 2 * ku - 2, tu);
+    if (kv >= 3) srf_kblk(r, 2, sv, 1, 2 * kv - 2, tv);
+  }
+  // The rows in u (kv lines of ku points), then the columns in v: the kv rows of the net
+  // side by side, as one line of points ku * dim doubles wide. Widths of cubic nets of 3-D
+  // and 4-D points are known at compile time.
+  const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(ku) * dim;
+  Blend left[kMaxBlends], right[kMaxBlends];
+  int32_t nl = 0, nr = 0;
+  if (ku >= 3) {
+    clamp_plan_of(ku, tu, left, nl, right, nr);
+    const auto u = dim == 3 ? clamp_apply<3> : dim == 4 ? clamp_apply<4> : clamp_apply<0>;
+    u(left, nl, right, nr, net, dim, dim, kv, row);
+  }
+  if (kv >= 3) {
+    clamp_plan_of(kv, tv, left, nl, right, nr);
+    const auto v = row == 12 ? clamp_apply<12> : row == 16 ? clamp_apply<16> : clamp_apply<0>;
+    v(left, nl, right, nr, net, row, static_cast<int32_t>(row), 1, 0);
+  }
 }
 
 void spl_patchprep(const int32_t& mode, const int32_t* srf, const int32_t& su, const int32_t& sv,

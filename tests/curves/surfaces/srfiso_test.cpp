@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -177,6 +179,116 @@ TEST_F(SrfIso, PatchNetsAreBezierNets) {
   spl_patchprep(0, b.h.data(), 1, 1, 3, 4, 4, 0, 0, net.data(), nullptr);
   EXPECT_EQ(net, b.pts);
   (void)st;
+}
+
+// The patch clamping line by line, each line finding its own blending factors: the
+// net must come out the same to the bit.
+void line_clamp(int32_t k, int32_t dim, const double* t0, double* p, std::ptrdiff_t stride) {
+  if (k < 3 || k > 24) return;
+  double t[48], R[26], L[26];
+  std::copy(t0, t0 + 2 * k - 2, t + 1);
+  const double tl = t[k - 1];
+  int32_t m = 1;
+  for (int32_t q = k - 2; q >= 1 && t[q] == tl; --q) ++m;
+  if (m < k - 1) {
+    for (int32_t j = 1; j <= k - 2; ++j) R[j] = t[k - 1 + j] - tl, L[j] = tl - t[j];
+    for (int32_t pass = 1; pass <= k - 1 - m; ++pass) {
+      for (int32_t j = 1; j <= k - 1 - pass; ++j) {
+        const double den = R[j] + L[j + pass - 1];
+        const double al = den != 0.0 ? R[j] / den : 1.0, be = den != 0.0 ? L[j + pass - 1] / den : 0.0;
+        double* pj = p + (j - 1) * stride;
+        const double* pn = pj + stride;
+        for (int32_t c = 0; c < dim; ++c) pj[c] = be * pn[c] + al * pj[c];
+      }
+      t[k - m - pass] = tl;
+    }
+  }
+  const double tr = t[k];
+  m = 1;
+  for (int32_t q = k + 1; q <= 2 * k - 2 && t[q] == tr; ++q) ++m;
+  if (m < k - 1) {
+    for (int32_t j = 2; j <= k - 1; ++j) R[j] = t[k - 1 + j] - tr, L[j] = tr - t[j];
+    for (int32_t pass = 1; pass <= k - 1 - m; ++pass)
+      for (int32_t j = k - 1; j >= pass + 1; --j) {
+        const double al = R[j - pass + 1], be = L[j];
+        if (al + be == 0.0) continue;
+        double* pn = p + j * stride;
+        const double* pj = pn - stride;
+        for (int32_t c = 0; c < dim; ++c) pn[c] = (be * pn[c] + al * pj[c]) / (al + be);
+      }
+  }
+}
+
+void line_patchbez(const int32_t* srf, int32_t su, int32_t sv, int32_t dim, int32_t ku, int32_t kv,
+                   int32_t kindu, int32_t kindv, double* net) {
+  if (kindu == 2 || kindv == 2) bsp_tohomog(dim, ku * kv, net);
+  double tu[48], tv[48];
+  if (ku >= 3) bsp_srfkblk(srf, 1, su, 1, 2 * ku - 2, tu);
+  if (kv >= 3) bsp_srfkblk(srf, 2, sv, 1, 2 * kv - 2, tv);
+  for (int32_t j = 0; j < kv; ++j) line_clamp(ku, dim, tu, net + static_cast<std::ptrdiff_t>(j) * ku * dim, dim);
+  for (int32_t i = 0; i < ku; ++i)
+    line_clamp(kv, dim, tv, net + static_cast<std::ptrdiff_t>(i) * dim, static_cast<std::ptrdiff_t>(ku) * dim);
+}
+
+// Knots with uneven steps and runs of equal knots up to k - 1 long (full at the ends when
+// ends is set), so that every multiplicity at a span end is met.
+Vec uneven_knots(int32_t k, int32_t n, bool ends, std::mt19937& rng) {
+  std::uniform_real_distribution<double> step(0.05, 1.3);
+  std::uniform_int_distribution<int32_t> run(1, std::max(1, k - 1));
+  Vec t;
+  double x = 0.0;
+  if (ends) t.assign(static_cast<std::size_t>(k), x);
+  while (static_cast<int32_t>(t.size()) < n + k - (ends ? k : 0)) {
+    x += step(rng);
+    for (int32_t r = run(rng); r > 0 && static_cast<int32_t>(t.size()) < n + k - (ends ? k : 0); --r) t.push_back(x);
+  }
+  if (ends) t.resize(static_cast<std::size_t>(n + k), x + step(rng));
+  return t;
+}
+
+TEST_F(SrfIso, PatchNetsMatchTheLineByLineClamping) {
+  struct Case {
+    int32_t ku, kv, dim, kindu, kindv;
+    bool ends;
+  } cases[] = {{4, 4, 3, 0, 0, false}, {4, 4, 3, 0, 0, true},  {3, 5, 2, 0, 0, false},
+               {5, 3, 4, 2, 0, false}, {6, 4, 4, 1, 1, true},  {2, 4, 3, 0, 0, false},
+               {4, 1, 3, 0, 0, false}, {1, 1, 2, 0, 0, false}, {4, 4, 4, 2, 2, false},
+               {7, 6, 1, 0, 0, false}, {3, 3, 3, 0, 2, true}};
+  uint32_t seed = 70;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.ku << "x" << c.kv << " dim " << c.dim << " kinds " << c.kindu << c.kindv);
+    std::mt19937 rng(seed++);
+    Surf s;
+    s.ku = c.ku, s.kv = c.kv, s.kindu = c.kindu, s.kindv = c.kindv, s.dim = c.dim;
+    s.nu = c.ku + 5, s.nv = c.kv + 4;
+    s.uk = uneven_knots(c.ku, s.nu, c.ends, rng);
+    s.vk = uneven_knots(c.kv, s.nv, c.ends, rng);
+    std::uniform_real_distribution<double> co(-1.0, 1.0), wt(0.5, 2.0);
+    s.pts.resize(static_cast<std::size_t>(c.dim * s.nu * s.nv));
+    for (std::size_t q = 0; q < s.pts.size(); ++q)
+      s.pts[q] = s.rational() && q % static_cast<std::size_t>(c.dim) == static_cast<std::size_t>(c.dim - 1) ? wt(rng) : co(rng);
+    ASSERT_TRUE(s.make());
+    const std::size_t size = static_cast<std::size_t>(c.ku * c.kv * c.dim);
+    for (int32_t i = 1; i <= s.nu - c.ku + 1; ++i)
+      for (int32_t j = 1; j <= s.nv - c.kv + 1; ++j) {
+        Vec net(size), old(size);
+        bsp_srfgetpts(s.h.data(), i, j, c.ku, c.kv, net.data());
+        old = net;
+        int32_t st = -1;
+        bsp_patchbez(0, s.h.data(), i, j, c.dim, c.ku, c.kv, c.kindu, c.kindv, net.data(), st);
+        line_patchbez(s.h.data(), i, j, c.dim, c.ku, c.kv, c.kindu, c.kindv, old.data());
+        EXPECT_EQ(st, 0);
+        ASSERT_EQ(std::memcmp(net.data(), old.data(), size * sizeof(double)), 0) << i << " " << j;
+      }
+  }
+  // A holder that names no surface reads as zero knots: the net is left as it is.
+  std::vector<int32_t> none(SH_REC + 8, 0);
+  Vec net(48), old(48);
+  for (std::size_t q = 0; q < net.size(); ++q) net[q] = old[q] = 0.1 * static_cast<double>(q);
+  int32_t st = -1;
+  bsp_patchbez(0, none.data(), 1, 1, 3, 4, 4, 0, 0, net.data(), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(net, old);
 }
 
 TEST(SplSolve3x2, Table) {
