@@ -42,7 +42,7 @@ struct Boundary {
       offs.push_back(hold[SH_OFF]);
       BSPCACHE c{};
       for (int32_t q = 0; q < kPoly; ++q) {
-        double v[2];
+        double v[3];  // a plane curve gives two; the third keeps the inline path of space curves in bounds
         int32_t od = 0;
         bsp_evalpt(hold.data(), 1, double(q) / kPoly, od, v, c);
         poly.insert(poly.end(), {v[0], v[1]});

@@ -65,15 +65,7 @@ inline int32_t* vword(int32_t* blk, int32_t k) {
   return blk + 2 + k;
 }
 
-// How many of n values of `per` words each, from value i on, lie inside the block's value
-// area: a count or index outside the block is cut at its end, so that no access reaches
-// the words of the next block.
-int32_t fitting(const int32_t* blk, int32_t n, int32_t i, int32_t per) {
-  const int64_t words = static_cast<int64_t>(blk[0]) - 2;
-  if (n <= 0 || i < 0 || words <= 0) return 0;
-  const int64_t room = words / per - i;
-  return room <= 0 ? 0 : static_cast<int32_t>(room < n ? room : n);
-}
+using elarray_detail::fitting;
 
 bool is_double(const ELEM_REF& e) {
   return el_isdouble(e) != 0;
@@ -354,23 +346,6 @@ void el_datcount(const int32_t& mode, const ELEM_REF& e, int32_t& n) {
   const int32_t* h = el_hdrp(r, e.off);
   if (h[EH_DATA] != 0) n = md_datw(r, h[EH_DATA])[0] - 2;
   if (mode == 2 && (static_cast<uint32_t>(h[EH_TYPE]) >> 31) != 0) n /= 2;
-}
-
-void el_getpts(const ELEM_REF& e, const int32_t& n, const int32_t& i, double* values) {
-  // The header is found once for the block and the precision bit.
-  const int32_t* r = md_recptr(e.hdl);
-  if (r == nullptr || e.off <= 0) return;
-  const int32_t* h = el_hdrp(r, e.off);
-  if (h[EH_DATA] == 0) return;
-  int32_t* b = md_datw(r, h[EH_DATA]);
-  const bool dbl = (static_cast<uint32_t>(h[EH_TYPE]) >> 31) != 0;
-  const int32_t m = fitting(b, n, i, dbl ? 2 : 1);
-  if (dbl) {
-    for (int32_t k = 0; k < m; ++k) values[k] = word_getdbl(vword(b, 2 * (i + k)));
-  } else {
-    for (int32_t k = 0; k < m; ++k) values[k] = static_cast<double>(word_getflt(vword(b, i + k)));
-  }
-  for (int32_t k = m; k < n; ++k) values[k] = 0.0;
 }
 
 void el_getints(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* values) {

@@ -36,7 +36,36 @@ int32_t el_usedwords(const int32_t& handle);
 int32_t el_dataidx(const ELEM_REF& e);
 int32_t el_datlen(const ELEM_REF& e);
 void el_datcount(const int32_t& mode, const ELEM_REF& e, int32_t& n);
-void el_getpts(const ELEM_REF& e, const int32_t& n, const int32_t& i, double* values);
+namespace elarray_detail {
+// How many of n values of `per` words each, from value i on, lie inside the block's value
+// area: a count or index outside the block is cut at its end, so that no access reaches
+// the words of the next block.
+inline int32_t fitting(const int32_t* blk, int32_t n, int32_t i, int32_t per) {
+  const int64_t words = static_cast<int64_t>(blk[0]) - 2;
+  if (n <= 0 || i < 0 || words <= 0) return 0;
+  const int64_t room = words / per - i;
+  return room <= 0 ? 0 : static_cast<int32_t>(room < n ? room : n);
+}
+}  // namespace elarray_detail
+
+// n values from value i on, as doubles; those past the block's end read 0. Inline: the
+// geometry readers call it for a handful of values at a time.
+inline void el_getpts(const ELEM_REF& e, const int32_t& n, const int32_t& i, double* values) {
+  // The header is found once for the block and the precision bit.
+  const int32_t* r = md_recptr(e.hdl);
+  if (r == nullptr || e.off <= 0) return;
+  const int32_t* h = el_hdrp(r, e.off);
+  if (h[EH_DATA] == 0) return;
+  const int32_t* b = md_datw(r, h[EH_DATA]);
+  const bool dbl = (static_cast<uint32_t>(h[EH_TYPE]) >> 31) != 0;
+  const int32_t m = elarray_detail::fitting(b, n, i, dbl ? 2 : 1);
+  if (dbl) {
+    for (int32_t k = 0; k < m; ++k) values[k] = word_getdbl(b + 2 + 2 * (i + k));
+  } else {
+    for (int32_t k = 0; k < m; ++k) values[k] = static_cast<double>(word_getflt(b + 2 + i + k));
+  }
+  for (int32_t k = m; k < n; ++k) values[k] = 0.0;
+}
 void el_getints(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* values);
 void el_getdbls(const ELEM_REF& e, const int32_t& n, const int32_t& i, double* values);
 void el_getwords(const ELEM_REF& e, const int32_t& n, const int32_t& i, int32_t* values);

@@ -299,7 +299,7 @@ void af_polyseg(const int32_t& mode, const ELEM_REF& element, const double* poin
     double best = 0.0;
     k = 0;
     for (int32_t j = 1; j <= n; ++j) {
-      double ab[4];
+      double ab[4] = {};
       el_getpts(element, 4, 2 * j + 2, ab);
       const double ex = std::hypot(point[0] - ab[0], point[1] - ab[1]) +
                         std::hypot(point[0] - ab[2], point[1] - ab[3]) -

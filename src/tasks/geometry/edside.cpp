@@ -422,7 +422,7 @@ void ed_viewclip(const int32_t& window, const ELEM_REF& e, int32_t& found, doubl
       if (z != nullptr) b.to_model(u2, z);
       return true;
     };
-    double v[4];
+    double v[4] = {};
     el_getpts(e, 2, 1, v);
     ends[0] = v[0], ends[1] = v[1];
     for (int32_t k = 1; k <= last; ++k) {
