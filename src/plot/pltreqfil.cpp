@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,34 @@ void add(std::string& out, const char* fmt, ...) {
   int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
   va_end(ap);
   if (n > 0) out.append(buf, static_cast<std::size_t>(n) < sizeof buf ? n : sizeof buf - 1);
+}
+
+// text, then v in decimal right-aligned in at least width characters (printf's "%*d"),
+// then tail.
+void add_int(std::string& out, const char* text, int32_t v, int width, const char* tail) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const auto n = static_cast<int>(r.ptr - buf);
+  out += text;
+  if (n < width) out.append(static_cast<std::size_t>(width - n), ' ');
+  out.append(buf, r.ptr);
+  out += tail;
+}
+
+// key, "=", v with six decimals as printf's "%lf" writes it (to_chars with a precision
+// rounds the exact value as printf does), ";" and the line end.
+void add_fixed(std::string& out, const char* key, double v) {
+  if (!std::isfinite(v)) {
+    add(out, "%s=%lf;\r\n", key, v);
+    return;
+  }
+  // 309 integer digits at most, a sign, the point and six decimals.
+  char buf[328];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+  out += key;
+  out += '=';
+  out.append(buf, r.ptr);
+  out += ";\r\n";
 }
 
 // A quoted value: cut to 255 characters, without its trailing blanks, control characters
@@ -95,7 +125,7 @@ int32_t write_requests(const char* path, const PRQ_REC* first) {
   out += "*/\r\n";
   int32_t k = 0;
   for (const PRQ_REC* r = first; r != nullptr; r = r->next) {
-    add(out, "REQUEST;                     /*   %d   */\r\n", ++k);
+    add_int(out, "REQUEST;                     /*   ", ++k, 0, "   */\r\n");
     add_value(out, "PLOTTER", r->plotter, sizeof r->plotter);
     add_value(out, "NEWPLOT", r->newplot, sizeof r->newplot);
     if (r->sheetkind == 1)
@@ -103,20 +133,20 @@ int32_t write_requests(const char* path, const PRQ_REC* first) {
     else if (r->sheetkind == 2)
       add_value(out, "SHEET", r->sheetname, sizeof r->sheetname);
     if (r->comment[0] != '\0') add_value(out, "COMMENT", r->comment, sizeof r->comment);
-    add(out, "COPIES=%3d;\r\n", r->copies);
+    add_int(out, "COPIES=", r->copies, 3, ";\r\n");
     const char* names = prq_names(*r);
     for (int32_t i = 0; names != nullptr && i < r->count; ++i)
       add_value(out, "OVERPLOT", names + static_cast<std::ptrdiff_t>(i) * PRQ_NAMELEN, PRQ_NAMELEN);
     if (r->placement != 0) {
-      add(out, "LOADX=%lf;\r\n", r->values[0]);
-      add(out, "LOADY=%lf;\r\n", r->values[1]);
-      add(out, "ANGLE=%lf;\r\n", r->values[2]);
-      add(out, "SCALE=%lf;\r\n", r->values[3]);
+      add_fixed(out, "LOADX", r->values[0]);
+      add_fixed(out, "LOADY", r->values[1]);
+      add_fixed(out, "ANGLE", r->values[2]);
+      add_fixed(out, "SCALE", r->values[3]);
       if (r->format != 0) {
         add_value(out, "FORMAT", r->formatname, sizeof r->formatname);
       } else {
-        add(out, "HEIGHT=%lf;\r\n", r->values[4]);
-        add(out, "WIDTH=%lf;\r\n", r->values[5]);
+        add_fixed(out, "HEIGHT", r->values[4]);
+        add_fixed(out, "WIDTH", r->values[5]);
       }
     }
   }
