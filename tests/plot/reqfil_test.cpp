@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -247,9 +248,9 @@ TEST_F(ReqfilTest, GoldenRequestFile) {
 
 // Numbers and placement values of every size, written against the text printf's own
 // "%3d" and "%lf" give them: halfway cases, the largest and smallest doubles, negative
-// zero, infinities and NaN.
+// zero, infinities and NaN, values beside 10^12, and doubles of scattered bit patterns.
 TEST_F(ReqfilTest, NumbersAndValuesAsPrintfWritesThem) {
-  const double values[] = {0.0,
+  std::vector<double> values = {0.0,
                            -0.0,
                            0.0078125,
                            -0.0078125,
@@ -268,15 +269,32 @@ TEST_F(ReqfilTest, NumbersAndValuesAsPrintfWritesThem) {
                            std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(),
-                           -std::numeric_limits<double>::quiet_NaN()};
+                           -std::numeric_limits<double>::quiet_NaN(),
+                           999999999999.9999,
+                           -999999999999.99999,
+                           1e12,
+                           std::nextafter(1e12, 0.0),
+                           4503599627370495.5,
+                           0.0000015,
+                           0.0000025,
+                           -1e-300};
+  uint64_t bits = 0x9E3779B97F4A7C15u;
+  for (int k = 0; k < 400; ++k) {
+    bits = bits * 6364136223846793005u + 1442695040888963407u;
+    double v = 0;
+    // Exponents spread over the whole range, then over the range of drawing sizes.
+    uint64_t b = k % 2 == 0 ? bits : (bits & 0x800FFFFFFFFFFFFFu) | ((990 + bits % 70) << 52);
+    std::memcpy(&v, &b, sizeof v);
+    values.push_back(v);
+  }
   const int32_t copies[] = {0, 1, -1, 7, -42, 99, 100, 1000, -999,
                             std::numeric_limits<int32_t>::max(),
                             std::numeric_limits<int32_t>::min()};
-  constexpr std::size_t kValues = sizeof values / sizeof values[0];
+  const std::size_t kValues = values.size();
   // Six values per request and one copies count each, until both tables are used up.
   const std::size_t n = std::max(kValues, sizeof copies / sizeof copies[0]);
   std::string expect;
-  char buf[2048];
+  char buf[4096];
   for (std::size_t k = 0; k < n; ++k) {
     Add a;
     a.number = static_cast<int32_t>(k) + 1;
