@@ -68,12 +68,14 @@ bool fixed6(double v, char* out, char*& end) {
   if (!(a < 1e12)) return false;
   char* p = out;
   if (std::signbit(v)) *p++ = '-';
+  uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);
   uint64_t q = 0;  // a 10^6, rounded
-  if (a != 0) {
-    int e = 0;
-    const double f = std::frexp(a, &e);
-    const auto m = static_cast<uint64_t>(std::ldexp(f, 53));  // 53 bits, exact
-    const int shift = 53 - e;  // at least 13 below 10^12
+  // Zero and subnormal values are far below half a millionth.
+  if (biased != 0) {
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - biased;  // a = m 2^-shift; at least 13 below 10^12
     // Beyond 120 the value is below 2^-67 and rounds to 0.
     if (shift <= 120) {
       const unsigned __int128 n = static_cast<unsigned __int128>(m) * 1000000u;
