@@ -1,5 +1,6 @@
 #include "plot/fmtlist.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -75,25 +76,26 @@ int32_t trimmed(const char* name) {
   return n;
 }
 
-void put_name(int32_t entry, const char* name) {
-  char* d = name_at(entry);
-  std::memset(d, ' ', FL_NAMELEN);
-  for (int32_t k = 0; k < FL_NAMELEN && name[k] != '\0'; ++k) d[k] = name[k];
-}
-
 // Builds the names table and the four row tables from the format table; fill status 4 when
-// a walk of the table fails.
+// a walk of the table fails. Each table is one block of the pool, so its words are reached
+// from the address of its first word.
 int32_t build_tables(bool shortnames) {
   const int32_t e = entries(), t = fmtlstca.ntitles;
-  std::memset(name_at(1), ' ', static_cast<std::size_t>(e) * FL_NAMELEN);
-  for (int32_t k = 1; k <= e; ++k) {
-    *word_at(fmtlstca.rowmark, k) = 0;
-    *word_at(fmtlstca.rowstate, k) = 2;
-  }
-  for (int32_t k = 1; k <= t + 4; ++k) {
-    *word_at(fmtlstca.blklen, k) = 0;
-    *word_at(fmtlstca.blkstart, k) = 0;
-  }
+  char* const names = name_at(1);
+  int32_t* const rowmark = word_at(fmtlstca.rowmark, 1);
+  int32_t* const rowstate = word_at(fmtlstca.rowstate, 1);
+  int32_t* const blklen = word_at(fmtlstca.blklen, 1);
+  int32_t* const blkstart = word_at(fmtlstca.blkstart, 1);
+  const auto at = [](int32_t entry) { return static_cast<std::size_t>(entry - 1); };
+  // Every entry starts blank, so a name is copied up to its end alone.
+  const auto put_name = [&](int32_t entry, const char* name) {
+    std::memcpy(names + at(entry) * FL_NAMELEN, name, strnlen(name, FL_NAMELEN));
+  };
+  std::memset(names, ' ', static_cast<std::size_t>(e) * FL_NAMELEN);
+  std::fill_n(rowmark, e, 0);
+  std::fill_n(rowstate, e, 2);
+  std::fill_n(blklen, t + 4, 0);
+  std::fill_n(blkstart, t + 4, 0);
   int32_t row = t + 1;
   int32_t restart = 1, frestart = 1;
   for (int32_t ti = 1; ti <= t; ++ti) {
@@ -103,11 +105,11 @@ int32_t build_tables(bool shortnames) {
     restart = 0;
     if (st != 0) return 4;
     put_name(ti, tname);
-    *word_at(fmtlstca.rowstate, ti) = 1;
+    rowstate[at(ti)] = 1;
     const int32_t head = row;
     put_name(row, tname);
-    *word_at(fmtlstca.rowmark, row) = -1;
-    *word_at(fmtlstca.blkstart, ti) = row;
+    rowmark[at(row)] = -1;
+    blkstart[at(ti)] = row;
     row += 2;  // the header and the blank row after it
     for (int32_t f = 0; f < count; ++f) {
       char fname[FL_NAMELEN];
@@ -119,11 +121,11 @@ int32_t build_tables(bool shortnames) {
       if (shortnames && trimmed(fname) > kShortName) continue;
       if (row > e) return 4;
       put_name(row, fname);
-      *word_at(fmtlstca.rowstate, row) = 1;
+      rowstate[at(row)] = 1;
       ++row;
     }
     row += 2;
-    *word_at(fmtlstca.blklen, ti) = row - head;
+    blklen[at(ti)] = row - head;
   }
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,68 @@ void add(std::string& out, const char* fmt, ...) {
   if (n > 0) out.append(buf, static_cast<std::size_t>(n) < sizeof buf ? n : sizeof buf - 1);
 }
 
+// text, then v in decimal right-aligned in at least width characters (printf's "%*d"),
+// then tail.
+void add_int(std::string& out, const char* text, int32_t v, int width, const char* tail) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const auto n = static_cast<int>(r.ptr - buf);
+  out += text;
+  if (n < width) out.append(static_cast<std::size_t>(width - n), ' ');
+  out.append(buf, r.ptr);
+  out += tail;
+}
+
+// v with six decimals as printf's "%lf" writes it: v = m 2^-s exactly, so v 10^6 is split
+// into its integer and the remainder and rounded to nearest, ties to even. False when |v|
+// is 10^12 or more, or not a number, with nothing written.
+bool fixed6(double v, char* out, char*& end) {
+  const double a = std::fabs(v);
+  if (!(a < 1e12)) return false;
+  char* p = out;
+  if (std::signbit(v)) *p++ = '-';
+  uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);
+  uint64_t q = 0;  // a 10^6, rounded
+  // Zero and subnormal values are far below half a millionth.
+  if (biased != 0) {
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - biased;  // a = m 2^-shift; at least 13 below 10^12
+    // Beyond 120 the value is below 2^-67 and rounds to 0.
+    if (shift <= 120) {
+      const unsigned __int128 n = static_cast<unsigned __int128>(m) * 1000000u;
+      q = static_cast<uint64_t>(n >> shift);
+      const unsigned __int128 rem = n - (static_cast<unsigned __int128>(q) << shift);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      if (rem > half || (rem == half && (q & 1) != 0)) ++q;
+    }
+  }
+  p = std::to_chars(p, p + 24, q / 1000000).ptr;
+  *p++ = '.';
+  auto frac = static_cast<uint32_t>(q % 1000000);
+  for (int k = 5; k >= 0; --k) {
+    p[k] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  end = p + 6;
+  return true;
+}
+
+// key, "=", v with six decimals (printf's "%lf"), ";" and the line end.
+void add_fixed(std::string& out, const char* key, double v) {
+  char buf[40];
+  char* end = nullptr;
+  if (!fixed6(v, buf, end)) {
+    add(out, "%s=%lf;\r\n", key, v);
+    return;
+  }
+  out += key;
+  out += '=';
+  out.append(buf, end);
+  out += ";\r\n";
+}
+
 // A quoted value: cut to 255 characters, without its trailing blanks, control characters
 // and 0xFF bytes. A double quote inside becomes a single one and a control character a
 // blank, so a value can never end its quotes or its line early.
@@ -72,9 +136,21 @@ void add_value(std::string& out, const char* key, const char* text, std::size_t 
 }
 
 // Writes all bytes to a temporary of its own beside path and renames it into place; the
-// file keeps its own mode (owner-only as reserved).
+// file keeps its own mode (owner-only as reserved). The request file is a hand-over to the
+// scheduler, not a table kept for later, so the temporary is closed here and renamed
+// without waiting for the disk.
 bool write_replace(const std::string& path, const std::string& text) {
-  return sys_replwrite(path.c_str(), text.data(), text.size(), 0600) == 0;
+  SYS_REPLACE r;
+  if (sys_replbegin(path.c_str(), 0600, r) != 0) return false;
+  FILE* f = fdopen(fu_fd(r.unit), "wb");
+  if (f == nullptr) {
+    sys_replend(r, false);
+    return false;
+  }
+  r.unit = FU_NOFILE;  // the stream closes the descriptor
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0) ok = false;
+  return sys_replend(r, ok) == 0 && ok;
 }
 
 // 0 written with requests, 1 written with none, 2 not written.
@@ -95,7 +171,7 @@ int32_t write_requests(const char* path, const PRQ_REC* first) {
   out += "*/\r\n";
   int32_t k = 0;
   for (const PRQ_REC* r = first; r != nullptr; r = r->next) {
-    add(out, "REQUEST;                     /*   %d   */\r\n", ++k);
+    add_int(out, "REQUEST;                     /*   ", ++k, 0, "   */\r\n");
     add_value(out, "PLOTTER", r->plotter, sizeof r->plotter);
     add_value(out, "NEWPLOT", r->newplot, sizeof r->newplot);
     if (r->sheetkind == 1)
@@ -103,20 +179,20 @@ int32_t write_requests(const char* path, const PRQ_REC* first) {
     else if (r->sheetkind == 2)
       add_value(out, "SHEET", r->sheetname, sizeof r->sheetname);
     if (r->comment[0] != '\0') add_value(out, "COMMENT", r->comment, sizeof r->comment);
-    add(out, "COPIES=%3d;\r\n", r->copies);
+    add_int(out, "COPIES=", r->copies, 3, ";\r\n");
     const char* names = prq_names(*r);
     for (int32_t i = 0; names != nullptr && i < r->count; ++i)
       add_value(out, "OVERPLOT", names + static_cast<std::ptrdiff_t>(i) * PRQ_NAMELEN, PRQ_NAMELEN);
     if (r->placement != 0) {
-      add(out, "LOADX=%lf;\r\n", r->values[0]);
-      add(out, "LOADY=%lf;\r\n", r->values[1]);
-      add(out, "ANGLE=%lf;\r\n", r->values[2]);
-      add(out, "SCALE=%lf;\r\n", r->values[3]);
+      add_fixed(out, "LOADX", r->values[0]);
+      add_fixed(out, "LOADY", r->values[1]);
+      add_fixed(out, "ANGLE", r->values[2]);
+      add_fixed(out, "SCALE", r->values[3]);
       if (r->format != 0) {
         add_value(out, "FORMAT", r->formatname, sizeof r->formatname);
       } else {
-        add(out, "HEIGHT=%lf;\r\n", r->values[4]);
-        add(out, "WIDTH=%lf;\r\n", r->values[5]);
+        add_fixed(out, "HEIGHT", r->values[4]);
+        add_fixed(out, "WIDTH", r->values[5]);
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "../ui/ld_fixture.h"
 #include "base/arena.h"
 #include "base/blkall.h"
+#include "base/memory.h"
 #include "modelfile/mfstore.h"
 #include "plot/fmtb.h"
 #include "tavrin.h"
@@ -250,6 +251,79 @@ TEST_F(FmtList, FailuresReturnTheirStatusAndGiveTheTablesBack) {
   arena_fail_after(-1);
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(fmtlstca.names, 0);
+}
+
+// The five tables of a fill, word for word, against the layout worked out here from the
+// titles alone: the title entries, then per title its header, a blank row, its formats
+// (those with long names left out under the short-name limit) and two blank rows.
+TEST_F(FmtList, EveryEntryOfTheFiveTablesAfterAFill) {
+  const double v[7] = {10, 10, -10, 0, 0, 10, 1.0};
+  const auto fmt = [&](const std::string& name) {
+    Fmt f{name, {}, 0};
+    std::memcpy(f.values, v, sizeof v);
+    return f;
+  };
+  const std::vector<Title> table = {
+      {"NONE", -4, {}},
+      {"MIXED", 1, {fmt("A"), fmt("THIRTEEN-CHAR"), fmt("TWELVE-CHARS"), fmt("B C")}},
+      {"FULL-TWENTY-CHARACTE", 2, {fmt("FULL-TWENTY-FORMAT-X")}},
+      {"ONE", 3, {fmt("X")}},
+  };  // in the table's order, which is that of the title numbers
+  write_table(table);
+  for (const bool shortnames : {false, true}) {
+    SCOPED_TRACE(shortnames);
+    if (shortnames) mf_ca.w[MF_CA_KINDMASK1] |= 1 << 14;
+    int32_t st = -1;
+    plt_flprep(st);
+    ASSERT_EQ(st, 0);
+    fmtlstca.titlesw = 0;
+    int32_t a = 0, b = 0, c = 0, d = 0, width = 0, several = 0, gap = 0, count = 0;
+    char* items = nullptr;
+    int32_t* attrs = nullptr;
+    plt_flfill(a, b, c, d, width, several, gap, count, items, attrs, st);
+    mf_ca.w[MF_CA_KINDMASK1] &= ~(1 << 14);
+    ASSERT_EQ(st, 0);
+    const int32_t t = static_cast<int32_t>(table.size());
+    int32_t f = 0;
+    for (const Title& ti : table) f += static_cast<int32_t>(ti.formats.size());
+    const auto e = static_cast<std::size_t>(5 * t + f + 4);
+    std::vector<std::string> names(e, "");
+    std::vector<int32_t> mark(e, 0), state(e, 2), len(static_cast<std::size_t>(t) + 4, 0),
+        start(static_cast<std::size_t>(t) + 4, 0);
+    std::size_t row = static_cast<std::size_t>(t);  // 0-based row of the next header
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      names[k] = table[k].name;
+      state[k] = 1;
+      const std::size_t head = row;
+      names[row] = table[k].name;
+      mark[row] = -1;
+      start[k] = static_cast<int32_t>(row) + 1;
+      row += 2;
+      for (const Fmt& fm : table[k].formats) {
+        if (shortnames && fm.name.size() > 12) continue;
+        names[row] = fm.name;
+        state[row++] = 1;
+      }
+      row += 2;
+      len[k] = static_cast<int32_t>(row - head);
+    }
+    const int32_t* base = static_cast<const int32_t*>(static_cast<void*>(arena_base()));
+    const char* got = reinterpret_cast<const char*>(ut_wordat(base, fmtlstca.names));
+    for (std::size_t k = 0; k < e; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(std::string(got + k * FL_NAMELEN, FL_NAMELEN), pad(names[k]));
+      EXPECT_EQ(ut_wordat(base, fmtlstca.rowmark)[k], mark[k]);
+      EXPECT_EQ(ut_wordat(base, fmtlstca.rowstate)[k], state[k]);
+    }
+    for (std::size_t k = 0; k < len.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(ut_wordat(base, fmtlstca.blklen)[k], len[k]);
+      EXPECT_EQ(ut_wordat(base, fmtlstca.blkstart)[k], start[k]);
+    }
+    EXPECT_EQ(count, 4 * t + f);
+    EXPECT_EQ(items, got + static_cast<std::size_t>(t) * FL_NAMELEN);
+    plt_flrelease();
+  }
 }
 
 // The menus standing while the list waits for its input, one snapshot per wait.

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -241,6 +244,75 @@ TEST_F(ReqfilTest, GoldenRequestFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir()), fs::directory_iterator()), 1)
       << "no temporary file left";
   EXPECT_EQ(reqfil(2), 1) << "the reservation is released";
+}
+
+// Numbers and placement values of every size, written against the text printf's own
+// "%3d" and "%lf" give them: halfway cases, the largest and smallest doubles, negative
+// zero, infinities and NaN, values beside 10^12, and doubles of scattered bit patterns.
+TEST_F(ReqfilTest, NumbersAndValuesAsPrintfWritesThem) {
+  std::vector<double> values = {0.0,
+                           -0.0,
+                           0.0078125,
+                           -0.0078125,
+                           0.0000005,
+                           2.5e-7,
+                           1.0 / 3.0,
+                           -2.0 / 3.0,
+                           999999.9999995,
+                           1e22,
+                           1e23,
+                           -123456789.125,
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::lowest(),
+                           std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::quiet_NaN(),
+                           999999999999.9999,
+                           -999999999999.99999,
+                           1e12,
+                           std::nextafter(1e12, 0.0),
+                           4503599627370495.5,
+                           0.0000015,
+                           0.0000025,
+                           -1e-300};
+  uint64_t bits = 0x9E3779B97F4A7C15u;
+  for (int k = 0; k < 400; ++k) {
+    bits = bits * 6364136223846793005u + 1442695040888963407u;
+    double v = 0;
+    // Exponents spread over the whole range, then over the range of drawing sizes.
+    uint64_t b = k % 2 == 0 ? bits : (bits & 0x800FFFFFFFFFFFFFu) | ((990 + bits % 70) << 52);
+    std::memcpy(&v, &b, sizeof v);
+    values.push_back(v);
+  }
+  const int32_t copies[] = {0, 1, -1, 7, -42, 99, 100, 1000, -999,
+                            std::numeric_limits<int32_t>::max(),
+                            std::numeric_limits<int32_t>::min()};
+  const std::size_t kValues = values.size();
+  // Six values per request and one copies count each, until both tables are used up.
+  const std::size_t n = std::max(kValues, sizeof copies / sizeof copies[0]);
+  std::string expect;
+  char buf[4096];
+  for (std::size_t k = 0; k < n; ++k) {
+    Add a;
+    a.number = static_cast<int32_t>(k) + 1;
+    a.copies = copies[k % (sizeof copies / sizeof copies[0])];
+    a.placement = 1;
+    for (std::size_t i = 0; i < 6; ++i) a.values[i] = values[(k + i) % kValues];
+    ASSERT_EQ(a(), 0);
+    std::snprintf(buf, sizeof buf,
+                  "REQUEST;                     /*   %d   */\r\nPLOTTER=\"PLT1\";\r\n"
+                  "NEWPLOT=\"MODEL\";\r\nCOPIES=%3d;\r\nLOADX=%lf;\r\nLOADY=%lf;\r\n"
+                  "ANGLE=%lf;\r\nSCALE=%lf;\r\nHEIGHT=%lf;\r\nWIDTH=%lf;\r\n",
+                  static_cast<int>(k) + 1, a.copies, a.values[0], a.values[1], a.values[2],
+                  a.values[3], a.values[4], a.values[5]);
+    expect += buf;
+  }
+  const std::string path = dir() + "/values";
+  ASSERT_EQ(plt_wrreq(path.c_str(), prq_head(0)), 0);
+  EXPECT_EQ(read_file(path), header(path, static_cast<int>(n)) + expect);
 }
 
 TEST_F(ReqfilTest, EmptyListWritesTheHeaderAndReportsOne) {
