@@ -136,21 +136,9 @@ void add_value(std::string& out, const char* key, const char* text, std::size_t 
 }
 
 // Writes all bytes to a temporary of its own beside path and renames it into place; the
-// file keeps its own mode (owner-only as reserved). The request file is a hand-over to the
-// scheduler, not a table kept for later, so the temporary is closed here and renamed
-// without waiting for the disk.
+// file keeps its own mode (owner-only as reserved).
 bool write_replace(const std::string& path, const std::string& text) {
-  SYS_REPLACE r;
-  if (sys_replbegin(path.c_str(), 0600, r) != 0) return false;
-  FILE* f = fdopen(fu_fd(r.unit), "wb");
-  if (f == nullptr) {
-    sys_replend(r, false);
-    return false;
-  }
-  r.unit = FU_NOFILE;  // the stream closes the descriptor
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0) ok = false;
-  return sys_replend(r, ok) == 0 && ok;
+  return sys_replwrite(path.c_str(), text.data(), text.size(), 0600) == 0;
 }
 
 // 0 written with requests, 1 written with none, 2 not written.
