@@ -163,7 +163,8 @@ class Arena {
     std::size_t want = round_up(n);
     std::size_t have = it->size;
     if (want > UINT32_MAX) return 0;
-    if (want <= have) {
+    const Fit fit = fit_of(a, *it, want);
+    if (fit == Fit::kShrink) {
       // Shrink in place; the tail goes back to the free space.
       if (have - want >= kAlign) {
         it->size = static_cast<uint32_t>(want);
@@ -176,26 +177,23 @@ class Arena {
     }
     std::size_t end = a + have;
     std::size_t extra = want - have;
-    if (end == top_) {
-      if (top_ + extra <= limit_) {
-        top_ += extra;
-        poison_ahead();
-        it->size = static_cast<uint32_t>(want);
-        in_use_ += extra;
-        set_asked(a, *it, n);
-        return a;
-      }
-    } else {
+    if (fit == Fit::kTop) {
+      top_ += extra;
+      poison_ahead();
+      it->size = static_cast<uint32_t>(want);
+      in_use_ += extra;
+      set_asked(a, *it, n);
+      return a;
+    }
+    if (fit == Fit::kNextRun) {
       auto f = free_.find(static_cast<addr32>(end));
-      if (f != free_.end() && f->second >= extra) {
-        std::size_t fsize = f->second;
-        remove_free(f);
-        if (fsize > extra) add_free(static_cast<addr32>(end + extra), fsize - extra);
-        it->size = static_cast<uint32_t>(want);
-        in_use_ += extra;
-        set_asked(a, *it, n);
-        return a;
-      }
+      std::size_t fsize = f->second;
+      remove_free(f);
+      if (fsize > extra) add_free(static_cast<addr32>(end + extra), fsize - extra);
+      it->size = static_cast<uint32_t>(want);
+      in_use_ += extra;
+      set_asked(a, *it, n);
+      return a;
     }
     std::size_t old_asked = it->asked;
     addr32 b = take(n);
@@ -203,6 +201,13 @@ class Arena {
     std::memcpy(base_ + b, base_ + a, old_asked < n ? old_asked : n);
     release(a);
     return b;
+  }
+
+  bool grows_in_place(addr32 a, std::size_t n) const {
+    const Block* it = used_.find(a);
+    if (it == nullptr) return false;
+    std::size_t want = round_up(n == 0 ? 1 : n);
+    return want <= UINT32_MAX && fit_of(a, *it, want) != Fit::kMove;
   }
 
   std::size_t size_of(addr32 a) const {
@@ -238,6 +243,18 @@ class Arena {
   }
 
  private:
+  // Where a live block resized to want (rounded) bytes goes: it shrinks or keeps its size,
+  // grows into the untouched space at the top, grows into the free run after it, or moves.
+  enum class Fit { kShrink, kTop, kNextRun, kMove };
+  Fit fit_of(addr32 a, const Block& b, std::size_t want) const {
+    if (want <= b.size) return Fit::kShrink;
+    std::size_t end = a + b.size;
+    std::size_t extra = want - b.size;
+    if (end == top_) return top_ + extra <= limit_ ? Fit::kTop : Fit::kMove;
+    auto f = free_.find(static_cast<addr32>(end));
+    return f != free_.end() && f->second >= extra ? Fit::kNextRun : Fit::kMove;
+  }
+
   bool injected_failure() {
     if (fail_countdown_ < 0) return false;
     if (fail_countdown_ == 0) {
@@ -353,6 +370,10 @@ void arena_free(addr32 a) {
 
 addr32 arena_grow(addr32 a, std::size_t n) {
   return arena().grow(a, n);
+}
+
+bool arena_grows_in_place(addr32 a, std::size_t n) {
+  return arena().grows_in_place(a, n);
 }
 
 std::size_t arena_block_size(addr32 a) {

@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "base/arena.h"
 #include "base/memory.h"
@@ -25,8 +26,65 @@ struct BlockInfo {
   int32_t usersize;
   int32_t check;
 };
-std::unordered_map<addr32, BlockInfo>& registry() {
-  static std::unordered_map<addr32, BlockInfo> r;
+
+// The entries by caller address: open addressing with linear probing. Entries are only
+// ever added or overwritten (a released address keeps its entry until it is handed out
+// again), so the table needs no deletion. Address 0 is never a block and marks a free slot.
+class Registry {
+ public:
+  BlockInfo* find(addr32 a) {
+    if (a == 0 || slots_.empty()) return nullptr;
+    for (std::size_t i = home(a);; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.key == a) return &s.info;
+      if (s.key == 0) return nullptr;
+    }
+  }
+
+  // Enters or overwrites the entry of a (not 0).
+  void put(addr32 a, const BlockInfo& b) {
+    if ((count_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 1024 : 2 * slots_.size());
+    std::size_t i = home(a);
+    while (slots_[i].key != 0 && slots_[i].key != a) i = (i + 1) & mask_;
+    if (slots_[i].key == 0) ++count_;
+    slots_[i] = Slot{a, b};
+  }
+
+  void clear() {
+    slots_.clear();
+    count_ = 0;
+  }
+
+ private:
+  struct Slot {
+    addr32 key;
+    BlockInfo info;
+  };
+
+  std::size_t home(addr32 a) const {
+    // Caller addresses lie 16 bytes into 16-byte aligned blocks.
+    return static_cast<std::size_t>(((uint64_t{a} >> 4) * 0x9E3779B97F4A7C15ull) >> shift_) &
+           mask_;
+  }
+
+  void rehash(std::size_t n) {
+    std::vector<Slot> old(n, Slot{0, BlockInfo{}});
+    old.swap(slots_);
+    mask_ = n - 1;
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(n));
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.key != 0) put(s.key, s.info);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  std::size_t mask_ = 0;
+  unsigned shift_ = 64;
+};
+
+Registry& registry() {
+  static Registry r;
   return r;
 }
 
@@ -80,10 +138,7 @@ int32_t choose_authword() {
 
 // The registry entry of a caller address, or null for an address it never gave out.
 BlockInfo* lookup(const void* block) {
-  const addr32 a = arena_addr(block);
-  if (a == 0) return nullptr;
-  auto it = registry().find(a);
-  return it == registry().end() ? nullptr : &it->second;
+  return registry().find(arena_addr(block));
 }
 
 // Clears a block's bytes after its header and gives the block back: nothing a block held
@@ -123,7 +178,7 @@ int32_t GetMem(int32_t size) {
   }
   const BlockInfo b{blk, ++kfs_memstate.highserial, size, kfs_memstate.authword};
   put_header(hdr, b);
-  registry()[hdr + KFS_MEMHDR] = b;
+  registry().put(hdr + KFS_MEMHDR, b);
   ++kfs_memstate.blocks;
   add_user(size);
   add_total(blk);
@@ -165,10 +220,17 @@ void* ReallocMem(void* block, int32_t size) {
                   static_cast<long>(size)));
   }
   addr32 hdr = user - KFS_MEMHDR;
-  if (blk > b->blksize) {
-    // A larger block is a new one: the bytes are copied and the old place is cleared
-    // before it is given back, so that what it held (a request's password) is not left
-    // behind in free memory.
+  if (blk > b->blksize && arena_grows_in_place(hdr, static_cast<std::size_t>(blk))) {
+    // Growing where it stands leaves nothing behind.
+    int32_t st = 0;
+    if (ut_growtab(0, static_cast<int32_t>(hdr), blk, &st) == 0) {
+      report(kfs_fmt("memory error - unable to reallocate %ld bytes\n", static_cast<long>(blk)));
+      return nullptr;
+    }
+  } else if (blk > b->blksize) {
+    // A block that must move is a new one: the bytes are copied and the old place is
+    // cleared before it is given back, so that what it held (a request's password) is not
+    // left behind in free memory.
     int32_t st = 0;
     const auto moved = static_cast<addr32>(ut_getmem(0, blk, &st));
     if (moved == 0) {
@@ -189,7 +251,7 @@ void* ReallocMem(void* block, int32_t size) {
     // The old address was given back by the move.
     b->serial = -b->serial;
   }
-  registry()[hdr + KFS_MEMHDR] = nb;
+  registry().put(hdr + KFS_MEMHDR, nb);
   return arena_ptr(hdr + KFS_MEMHDR);
 }
 

@@ -26,10 +26,6 @@ void put32(unsigned char* p, int32_t v) {
   std::memcpy(p, &v, 4);
 }
 
-const unsigned char* bytes_of(const KFS_MSG* obj) {
-  return reinterpret_cast<const unsigned char*>(obj);
-}
-
 // Data length of an object, 0 for a length word below the header's 8 bytes.
 int32_t datalen_of(const KFS_MSG* obj) {
   const int32_t l = ObjLen(obj);
@@ -82,31 +78,6 @@ KFS_MSG* ObjNew(int32_t id, const void* data, int32_t datalen) {
 
 void ObjFree(KFS_MSG* obj) {
   FreeMem(obj);
-}
-
-int32_t ObjId(const KFS_MSG* obj) {
-  return obj == nullptr ? 0 : get32(obj->id);
-}
-
-int32_t ObjLen(const KFS_MSG* obj) {
-  return obj == nullptr ? 0 : get32(obj->length);
-}
-
-unsigned char* ObjData(const KFS_MSG* obj) {
-  return obj == nullptr ? nullptr : const_cast<unsigned char*>(bytes_of(obj)) + 8;
-}
-
-int32_t ObjDataLen(const KFS_MSG* obj) {
-  return obj == nullptr ? 0 : ObjLen(obj) - 8;
-}
-
-KFS_MSG* ObjEnd(const KFS_MSG* obj) {
-  if (obj == nullptr) return nullptr;
-  return reinterpret_cast<KFS_MSG*>(const_cast<unsigned char*>(bytes_of(obj)) + ObjLen(obj));
-}
-
-KFS_MSG* ObjFirstMember(const KFS_MSG* obj) {
-  return reinterpret_cast<KFS_MSG*>(ObjData(obj));
 }
 
 int32_t ObjGetText(const KFS_MSG* obj, char* buffer, int32_t size) {
@@ -203,10 +174,6 @@ void MsgFree(KFS_MBUF* msg) {
   if (msg == nullptr) return;
   FreeMem(msg->data);
   FreeMem(msg);
-}
-
-KFS_MSG* MsgData(const KFS_MBUF* msg) {
-  return msg == nullptr ? nullptr : reinterpret_cast<KFS_MSG*>(msg->data);
 }
 
 int32_t MsgBufUsed(const KFS_MBUF* msg) {
