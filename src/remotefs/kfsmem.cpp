@@ -63,8 +63,7 @@ class Registry {
 
   std::size_t home(addr32 a) const {
     // Caller addresses lie 16 bytes into 16-byte aligned blocks.
-    return static_cast<std::size_t>(((uint64_t{a} >> 4) * 0x9E3779B97F4A7C15ull) >> shift_) &
-           mask_;
+    return static_cast<std::size_t>(((uint64_t{a} >> 4) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
   }
 
   void rehash(std::size_t n) {

@@ -105,14 +105,14 @@ TEST_F(ArenaTest, GrowsInPlaceWhenLastOrNextIsFree) {
 TEST_F(ArenaTest, ForecastOfGrowthInPlace) {
   addr32 a = arena_alloc(100);
   addr32 b = arena_alloc(100);
-  EXPECT_FALSE(arena_grows_in_place(a, 200));  // a live neighbour
-  EXPECT_TRUE(arena_grows_in_place(a, 112));   // within the rounded size
-  EXPECT_TRUE(arena_grows_in_place(a, 0));     // shrinking stays
+  EXPECT_FALSE(arena_grows_in_place(a, 200));     // a live neighbour
+  EXPECT_TRUE(arena_grows_in_place(a, 112));      // within the rounded size
+  EXPECT_TRUE(arena_grows_in_place(a, 0));        // shrinking stays
   EXPECT_TRUE(arena_grows_in_place(b, 1 << 20));  // the last block
   EXPECT_FALSE(arena_grows_in_place(0, 10));
   EXPECT_FALSE(arena_grows_in_place(a + 16, 10));  // not a block's start
   arena_free(b);
-  EXPECT_FALSE(arena_grows_in_place(b, 10));  // released
+  EXPECT_FALSE(arena_grows_in_place(b, 10));      // released
   EXPECT_TRUE(arena_grows_in_place(a, 1 << 20));  // a is the last block now
   arena_set_limit(a + 4096);
   EXPECT_TRUE(arena_grows_in_place(a, 4096));

@@ -272,9 +272,8 @@ int32_t walk_per_member(KFS_MSG* top, KFS_MCTX* ctx) {
 TEST_F(KfsDispatchTest, RunsOfOneIdWalkAsEveryMemberCalledAlone) {
   fill_run_tables();
   const std::vector<std::vector<int32_t>> cases = {
-      {21, 21, 21},         {21, 21, 22, 21, 21}, {21, 21, 23, 21},     {21, 21, 25, 21},
-      {21, 99, 21},         {21, 24, 21, 21},     {22, 22, 21, 21, 22}, {21, 21, 24, 24, 21},
-      {24, 21, 23},         {},
+      {21, 21, 21},     {21, 21, 22, 21, 21}, {21, 21, 23, 21},     {21, 21, 25, 21}, {21, 99, 21},
+      {21, 24, 21, 21}, {22, 22, 21, 21, 22}, {21, 21, 24, 24, 21}, {24, 21, 23},     {},
   };
   for (const auto& ids : cases) {
     SCOPED_TRACE(::testing::PrintToString(ids));
@@ -294,7 +293,8 @@ TEST_F(KfsDispatchTest, RunsOfOneIdWalkAsEveryMemberCalledAlone) {
       KFS_MCTX ctx;
       ctx.top = as_msg(msg);
       o->err = errors_of([&] {
-        o->rc = o == &want ? walk_per_member(ctx.top, &ctx) : ObjWalkMembers(KFS_MEXPORT, ctx.top, &ctx);
+        o->rc = o == &want ? walk_per_member(ctx.top, &ctx)
+                           : ObjWalkMembers(KFS_MEXPORT, ctx.top, &ctx);
       });
       o->calls = calls;
       o->count = ctx.word1;

@@ -160,7 +160,7 @@ TEST_F(Mem, GrowthInPlaceMatchesGrowthByMove) {
   const struct {
     int32_t from, to;
     bool within;  // the larger block still fits in the place the fenced one has
-  } cases[] = {{100, 101, true}, {100, 5000, false}, {1, 9, true},
+  } cases[] = {{100, 101, true}, {100, 5000, false},     {1, 9, true},
                {1, 200, false},  {4096, 1 << 20, false}, {24, 100, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from);
