@@ -121,6 +121,54 @@ class LiveTable {
   unsigned shift_ = 64;
 };
 
+// Nodes of the free-run trees come from a free list of their own: runs are entered and
+// removed on nearly every allocation and release, and a heap call per node cost more than
+// the tree work. Nodes given back are kept for the next run (the arena is never destroyed).
+template <class T>
+struct NodePool {
+  using value_type = T;
+  NodePool() = default;
+  template <class U>
+  explicit NodePool(const NodePool<U>&) {}
+
+  T* allocate(std::size_t n) {
+    static_assert(sizeof(T) >= sizeof(Spare) && alignof(T) >= alignof(Spare));
+    if (n == 1 && spare() != nullptr) {
+      Spare* s = spare();
+      spare() = s->next;
+      return reinterpret_cast<T*>(s);
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n != 1) {
+      ::operator delete(p);
+      return;
+    }
+    auto* s = reinterpret_cast<Spare*>(p);
+    s->next = spare();
+    spare() = s;
+  }
+  template <class U>
+  bool operator==(const NodePool<U>&) const {
+    return true;
+  }
+
+ private:
+  struct Spare {
+    Spare* next;
+  };
+  static Spare*& spare() {
+    static Spare* head = nullptr;
+    return head;
+  }
+};
+
+using FreeRuns =
+    std::map<addr32, uint32_t, std::less<addr32>, NodePool<std::pair<const addr32, uint32_t>>>;
+using RunsBySize = std::set<std::pair<uint32_t, addr32>, std::less<std::pair<uint32_t, addr32>>,
+                            NodePool<std::pair<uint32_t, addr32>>>;
+
 class Arena {
  public:
   Arena() {
@@ -319,7 +367,7 @@ class Arena {
     by_size_.insert({static_cast<uint32_t>(size), a});
   }
 
-  void remove_free(std::map<addr32, uint32_t>::iterator it) {
+  void remove_free(FreeRuns::iterator it) {
     by_size_.erase({it->second, it->first});
     free_.erase(it);
   }
@@ -343,8 +391,8 @@ class Arena {
   std::size_t poisoned_to_ = 0;
   int fail_countdown_ = -1;
   LiveTable used_;
-  std::map<addr32, uint32_t> free_;
-  std::set<std::pair<uint32_t, addr32>> by_size_;
+  FreeRuns free_;
+  RunsBySize by_size_;
 };
 
 Arena& arena() {
