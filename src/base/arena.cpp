@@ -322,8 +322,21 @@ class Arena {
     if (fit != by_size_.end()) {
       a = fit->second;
       std::size_t fsize = fit->first;
-      remove_free(free_.find(a));
-      if (fsize > want) add_free(static_cast<addr32>(a + want), fsize - want);
+      auto run = free_.find(a);
+      by_size_.erase(fit);
+      if (fsize > want) {
+        // The rest of the run stays free in the same order: it lies between the block just
+        // taken and what followed the run (neither free nor the top, as runs are joined and
+        // the top takes back the run below it), so it joins nothing.
+        auto after = std::next(run);
+        auto node = free_.extract(run);
+        node.key() = static_cast<addr32>(a + want);
+        node.mapped() = static_cast<uint32_t>(fsize - want);
+        free_.insert(after, std::move(node));
+        by_size_.insert({static_cast<uint32_t>(fsize - want), static_cast<addr32>(a + want)});
+      } else {
+        free_.erase(run);
+      }
     } else {
       if (top_ + want > limit_) return 0;
       a = static_cast<addr32>(top_);
@@ -344,32 +357,40 @@ class Arena {
   }
 
   void add_free(addr32 a, std::size_t size) {
-    // Coalesce with the neighbours.
-    auto next = free_.find(static_cast<addr32>(a + size));
-    if (next != free_.end()) {
+    // Coalesce with the neighbours: the first run above a is the one that may follow it,
+    // the run before that the one that may end at a.
+    auto next = free_.lower_bound(a);
+    auto prev = next == free_.begin() ? free_.end() : std::prev(next);
+    if (next != free_.end() && next->first == a + size) {
       size += next->second;
-      remove_free(next);
+      next = remove_free(next);
     }
-    auto prev = free_.lower_bound(a);
-    if (prev != free_.begin()) {
-      --prev;
-      if (prev->first + prev->second == a) {
-        a = prev->first;
-        size += prev->second;
+    if (prev != free_.end() && prev->first + prev->second == a) {
+      a = prev->first;
+      size += prev->second;
+      if (a + size == top_) {
         remove_free(prev);
+        top_ = a;  // the run at the top goes back to untouched space
+        return;
       }
-    }
-    if (a + size == top_) {
-      top_ = a;  // the run at the top goes back to untouched space
+      // The run before keeps its place and takes the new size.
+      by_size_.erase({prev->second, prev->first});
+      prev->second = static_cast<uint32_t>(size);
+      by_size_.insert({static_cast<uint32_t>(size), a});
       return;
     }
-    free_.emplace(a, static_cast<uint32_t>(size));
+    if (a + size == top_) {
+      top_ = a;
+      return;
+    }
+    free_.emplace_hint(next, a, static_cast<uint32_t>(size));
     by_size_.insert({static_cast<uint32_t>(size), a});
   }
 
-  void remove_free(FreeRuns::iterator it) {
+  // Removes a run; the run after it in address order.
+  FreeRuns::iterator remove_free(FreeRuns::iterator it) {
     by_size_.erase({it->second, it->first});
-    free_.erase(it);
+    return free_.erase(it);
   }
 
   void poison_ahead() {

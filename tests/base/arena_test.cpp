@@ -85,6 +85,41 @@ TEST_F(ArenaTest, RandomSequencesAgainstReference) {
   EXPECT_EQ(arena_stats().in_use, 0u);
 }
 
+// The places handed out for a fixed mix of allocations, releases and resizes, as one
+// digest: a change of the free-space bookkeeping must keep every placement.
+TEST_F(ArenaTest, PlacementsOfAFixedSequence) {
+  std::mt19937 rng(2718);
+  std::vector<addr32> live;
+  uint64_t digest = 1469598103934665603ull;
+  auto mix = [&digest](uint64_t v) {
+    digest ^= v;
+    digest *= 1099511628211ull;
+  };
+  for (int step = 0; step < 50000; ++step) {
+    const uint32_t op = rng() % 10;
+    if (op < 4 || live.empty()) {
+      const std::size_t n = 1 + rng() % (rng() % 16 == 0 ? 20000 : 4096);
+      live.push_back(arena_alloc(n));
+      mix(live.back());
+    } else {
+      const std::size_t i = rng() % live.size();
+      if (op < 8) {
+        arena_free(live[i]);
+        live[i] = live.back();
+        live.pop_back();
+      } else {
+        live[i] = arena_grow(live[i], 1 + rng() % 8000);
+        mix(live[i]);
+      }
+    }
+  }
+  const ArenaStats st = arena_stats();
+  mix(st.top);
+  mix(st.free_runs);
+  for (const addr32 a : live) arena_free(a);
+  EXPECT_EQ(digest, 6912423388155366143ull);
+}
+
 TEST_F(ArenaTest, GrowsInPlaceWhenLastOrNextIsFree) {
   addr32 a = arena_alloc(100);
   addr32 b = arena_grow(a, 10000);
