@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -140,12 +142,13 @@ BlockInfo* lookup(const void* block) {
   return registry().find(arena_addr(block));
 }
 
-// Clears a block's bytes after its header and gives the block back: nothing a block held
-// (a password, a model) stays in free memory.
-void release(addr32 hdr) {
+// Clears a block's bytes after its header (at most the first `written` of them) and gives
+// the block back: nothing a block held (a password, a model) stays in free memory.
+void release(addr32 hdr, std::size_t written = SIZE_MAX) {
   const std::size_t size = arena_block_size(hdr);
   if (size > static_cast<std::size_t>(KFS_MEMHDR))
-    explicit_bzero(static_cast<unsigned char*>(arena_ptr(hdr)) + KFS_MEMHDR, size - KFS_MEMHDR);
+    explicit_bzero(static_cast<unsigned char*>(arena_ptr(hdr)) + KFS_MEMHDR,
+                   std::min(size - KFS_MEMHDR, written));
   int32_t z = 0;
   rlvmem(&z, static_cast<int32_t>(hdr));
 }
@@ -254,7 +257,9 @@ void* ReallocMem(void* block, int32_t size) {
   return arena_ptr(hdr + KFS_MEMHDR);
 }
 
-void FreeMem(const void* block) {
+namespace {
+
+void free_block(const void* block, std::size_t written) {
   if (block == nullptr) return;
   BlockInfo* b = lookup(block);
   const addr32 user = arena_addr(block);
@@ -273,10 +278,20 @@ void FreeMem(const void* block) {
                   static_cast<long>(b->blksize), static_cast<long>(b->usersize)));
   b->serial = -b->serial;
   put_header(user - KFS_MEMHDR, *b);
-  release(user - KFS_MEMHDR);
+  release(user - KFS_MEMHDR, written);
   --kfs_memstate.blocks;
   kfs_memstate.usermem -= b->usersize;
   kfs_memstate.totalmem -= b->blksize;
+}
+
+}  // namespace
+
+void FreeMem(const void* block) {
+  free_block(block, SIZE_MAX);
+}
+
+void kfs_freewritten(const void* block, int32_t written) {
+  free_block(block, written < 0 ? 0 : static_cast<std::size_t>(written));
 }
 
 void MemStatsGet(int32_t out[5]) {
