@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,59 +29,34 @@ struct BlockInfo {
   int32_t check;
 };
 
-// The entries by caller address: open addressing with linear probing. Entries are only
-// ever added or overwritten (a released address keeps its entry until it is handed out
-// again), so the table needs no deletion. Address 0 is never a block and marks a free slot.
+// The entries by caller address, in pages made on first use: a caller address lies 16
+// bytes into a 16-byte aligned arena block, so address / 16 indexes the entries directly.
+// An entry with number 0 is no entry (numbers start at 1 and are only ever negated).
 class Registry {
  public:
   BlockInfo* find(addr32 a) {
-    if (a == 0 || slots_.empty()) return nullptr;
-    for (std::size_t i = home(a);; i = (i + 1) & mask_) {
-      Slot& s = slots_[i];
-      if (s.key == a) return &s.info;
-      if (s.key == 0) return nullptr;
-    }
+    if (a % 16 != 0) return nullptr;
+    const std::size_t page = (a / 16) >> kPageBits;
+    if (page >= pages_.size() || pages_[page] == nullptr) return nullptr;
+    BlockInfo& e = pages_[page][(a / 16) & kPageMask];
+    return e.serial != 0 ? &e : nullptr;
   }
 
-  // Enters or overwrites the entry of a (not 0).
+  // Enters or overwrites the entry of a (a caller address).
   void put(addr32 a, const BlockInfo& b) {
-    if ((count_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 1024 : 2 * slots_.size());
-    std::size_t i = home(a);
-    while (slots_[i].key != 0 && slots_[i].key != a) i = (i + 1) & mask_;
-    if (slots_[i].key == 0) ++count_;
-    slots_[i] = Slot{a, b};
+    const std::size_t page = (a / 16) >> kPageBits;
+    if (page >= pages_.size()) pages_.resize(page + 1);
+    if (pages_[page] == nullptr) pages_[page] = std::make_unique<BlockInfo[]>(kPageSize);
+    pages_[page][(a / 16) & kPageMask] = b;
   }
 
-  void clear() {
-    slots_.clear();
-    count_ = 0;
-  }
+  void clear() { pages_.clear(); }
 
  private:
-  struct Slot {
-    addr32 key;
-    BlockInfo info;
-  };
-
-  std::size_t home(addr32 a) const {
-    // Caller addresses lie 16 bytes into 16-byte aligned blocks.
-    return static_cast<std::size_t>(((uint64_t{a} >> 4) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
-  }
-
-  void rehash(std::size_t n) {
-    std::vector<Slot> old(n, Slot{0, BlockInfo{}});
-    old.swap(slots_);
-    mask_ = n - 1;
-    shift_ = 64 - static_cast<unsigned>(std::countr_zero(n));
-    count_ = 0;
-    for (const Slot& s : old)
-      if (s.key != 0) put(s.key, s.info);
-  }
-
-  std::vector<Slot> slots_;
-  std::size_t count_ = 0;
-  std::size_t mask_ = 0;
-  unsigned shift_ = 64;
+  static constexpr unsigned kPageBits = 12;
+  static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+  static constexpr std::size_t kPageMask = kPageSize - 1;
+  std::vector<std::unique_ptr<BlockInfo[]>> pages_;
 };
 
 Registry& registry() {

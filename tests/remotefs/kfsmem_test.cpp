@@ -239,6 +239,9 @@ TEST_F(Mem, RefusalsReportAndChangeNothing) {
       {foreign, not_ours, not_ours_r},
       {foreign - 16, not_ours, not_ours_r},
       {static_cast<unsigned char*>(live) + 8, not_ours, not_ours_r},
+      {static_cast<unsigned char*>(live) + 3, not_ours, not_ours_r},
+      {static_cast<unsigned char*>(live) - 16, not_ours, not_ours_r},
+      {arena_ptr(0x7ffffff0u), not_ours, not_ours_r},  // far past every block
       {on_stack + 4, not_ours, not_ours_r},
   };
   const auto before = stats();
