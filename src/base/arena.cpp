@@ -121,6 +121,54 @@ class LiveTable {
   unsigned shift_ = 64;
 };
 
+// Nodes of the free-run trees come from a free list of their own: runs are entered and
+// removed on nearly every allocation and release, and a heap call per node cost more than
+// the tree work. Nodes given back are kept for the next run (the arena is never destroyed).
+template <class T>
+struct NodePool {
+  using value_type = T;
+  NodePool() = default;
+  template <class U>
+  explicit NodePool(const NodePool<U>&) {}
+
+  T* allocate(std::size_t n) {
+    static_assert(sizeof(T) >= sizeof(Spare) && alignof(T) >= alignof(Spare));
+    if (n == 1 && spare() != nullptr) {
+      Spare* s = spare();
+      spare() = s->next;
+      return reinterpret_cast<T*>(s);
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n != 1) {
+      ::operator delete(p);
+      return;
+    }
+    auto* s = reinterpret_cast<Spare*>(p);
+    s->next = spare();
+    spare() = s;
+  }
+  template <class U>
+  bool operator==(const NodePool<U>&) const {
+    return true;
+  }
+
+ private:
+  struct Spare {
+    Spare* next;
+  };
+  static Spare*& spare() {
+    static Spare* head = nullptr;
+    return head;
+  }
+};
+
+using FreeRuns =
+    std::map<addr32, uint32_t, std::less<addr32>, NodePool<std::pair<const addr32, uint32_t>>>;
+using RunsBySize = std::set<std::pair<uint32_t, addr32>, std::less<std::pair<uint32_t, addr32>>,
+                            NodePool<std::pair<uint32_t, addr32>>>;
+
 class Arena {
  public:
   Arena() {
@@ -166,7 +214,8 @@ class Arena {
     std::size_t want = round_up(n);
     std::size_t have = it->size;
     if (want > UINT32_MAX) return 0;
-    if (want <= have) {
+    const Fit fit = fit_of(a, *it, want);
+    if (fit == Fit::kShrink) {
       // Shrink in place; the tail goes back to the free space.
       if (have - want >= kAlign) {
         it->size = static_cast<uint32_t>(want);
@@ -179,26 +228,23 @@ class Arena {
     }
     std::size_t end = a + have;
     std::size_t extra = want - have;
-    if (end == top_) {
-      if (top_ + extra <= limit_) {
-        top_ += extra;
-        poison_ahead();
-        it->size = static_cast<uint32_t>(want);
-        in_use_ += extra;
-        set_asked(a, *it, n);
-        return a;
-      }
-    } else {
+    if (fit == Fit::kTop) {
+      top_ += extra;
+      poison_ahead();
+      it->size = static_cast<uint32_t>(want);
+      in_use_ += extra;
+      set_asked(a, *it, n);
+      return a;
+    }
+    if (fit == Fit::kNextRun) {
       auto f = free_.find(static_cast<addr32>(end));
-      if (f != free_.end() && f->second >= extra) {
-        std::size_t fsize = f->second;
-        remove_free(f);
-        if (fsize > extra) add_free(static_cast<addr32>(end + extra), fsize - extra);
-        it->size = static_cast<uint32_t>(want);
-        in_use_ += extra;
-        set_asked(a, *it, n);
-        return a;
-      }
+      std::size_t fsize = f->second;
+      remove_free(f);
+      if (fsize > extra) add_free(static_cast<addr32>(end + extra), fsize - extra);
+      it->size = static_cast<uint32_t>(want);
+      in_use_ += extra;
+      set_asked(a, *it, n);
+      return a;
     }
     std::size_t old_asked = it->asked;
     addr32 b = take(n);
@@ -206,6 +252,13 @@ class Arena {
     std::memcpy(base_ + b, base_ + a, old_asked < n ? old_asked : n);
     release(a);
     return b;
+  }
+
+  bool grows_in_place(addr32 a, std::size_t n) const {
+    const Block* it = used_.find(a);
+    if (it == nullptr) return false;
+    std::size_t want = round_up(n == 0 ? 1 : n);
+    return want <= UINT32_MAX && fit_of(a, *it, want) != Fit::kMove;
   }
 
   std::size_t size_of(addr32 a) const {
@@ -241,6 +294,18 @@ class Arena {
   }
 
  private:
+  // Where a live block resized to want (rounded) bytes goes: it shrinks or keeps its size,
+  // grows into the untouched space at the top, grows into the free run after it, or moves.
+  enum class Fit { kShrink, kTop, kNextRun, kMove };
+  Fit fit_of(addr32 a, const Block& b, std::size_t want) const {
+    if (want <= b.size) return Fit::kShrink;
+    std::size_t end = a + b.size;
+    std::size_t extra = want - b.size;
+    if (end == top_) return top_ + extra <= limit_ ? Fit::kTop : Fit::kMove;
+    auto f = free_.find(static_cast<addr32>(end));
+    return f != free_.end() && f->second >= extra ? Fit::kNextRun : Fit::kMove;
+  }
+
   bool injected_failure() {
     if (fail_countdown_ < 0) return false;
     if (fail_countdown_ == 0) {
@@ -260,8 +325,21 @@ class Arena {
     if (fit != by_size_.end()) {
       a = fit->second;
       std::size_t fsize = fit->first;
-      remove_free(free_.find(a));
-      if (fsize > want) add_free(static_cast<addr32>(a + want), fsize - want);
+      auto run = free_.find(a);
+      by_size_.erase(fit);
+      if (fsize > want) {
+        // The rest of the run stays free in the same order: it lies between the block just
+        // taken and what followed the run (neither free nor the top, as runs are joined and
+        // the top takes back the run below it), so it joins nothing.
+        auto after = std::next(run);
+        auto node = free_.extract(run);
+        node.key() = static_cast<addr32>(a + want);
+        node.mapped() = static_cast<uint32_t>(fsize - want);
+        free_.insert(after, std::move(node));
+        by_size_.insert({static_cast<uint32_t>(fsize - want), static_cast<addr32>(a + want)});
+      } else {
+        free_.erase(run);
+      }
     } else {
       if (top_ + want > limit_) return 0;
       a = static_cast<addr32>(top_);
@@ -282,32 +360,40 @@ class Arena {
   }
 
   void add_free(addr32 a, std::size_t size) {
-    // Coalesce with the neighbours.
-    auto next = free_.find(static_cast<addr32>(a + size));
-    if (next != free_.end()) {
+    // Coalesce with the neighbours: the first run above a is the one that may follow it,
+    // the run before that the one that may end at a.
+    auto next = free_.lower_bound(a);
+    auto prev = next == free_.begin() ? free_.end() : std::prev(next);
+    if (next != free_.end() && next->first == a + size) {
       size += next->second;
-      remove_free(next);
+      next = remove_free(next);
     }
-    auto prev = free_.lower_bound(a);
-    if (prev != free_.begin()) {
-      --prev;
-      if (prev->first + prev->second == a) {
-        a = prev->first;
-        size += prev->second;
+    if (prev != free_.end() && prev->first + prev->second == a) {
+      a = prev->first;
+      size += prev->second;
+      if (a + size == top_) {
         remove_free(prev);
+        top_ = a;  // the run at the top goes back to untouched space
+        return;
       }
-    }
-    if (a + size == top_) {
-      top_ = a;  // the run at the top goes back to untouched space
+      // The run before keeps its place and takes the new size.
+      by_size_.erase({prev->second, prev->first});
+      prev->second = static_cast<uint32_t>(size);
+      by_size_.insert({static_cast<uint32_t>(size), a});
       return;
     }
-    free_.emplace(a, static_cast<uint32_t>(size));
+    if (a + size == top_) {
+      top_ = a;
+      return;
+    }
+    free_.emplace_hint(next, a, static_cast<uint32_t>(size));
     by_size_.insert({static_cast<uint32_t>(size), a});
   }
 
-  void remove_free(std::map<addr32, uint32_t>::iterator it) {
+  // Removes a run; the run after it in address order.
+  FreeRuns::iterator remove_free(FreeRuns::iterator it) {
     by_size_.erase({it->second, it->first});
-    free_.erase(it);
+    return free_.erase(it);
   }
 
   void poison_ahead() {
@@ -329,8 +415,8 @@ class Arena {
   std::size_t poisoned_to_ = 0;
   int fail_countdown_ = -1;
   LiveTable used_;
-  std::map<addr32, uint32_t> free_;
-  std::set<std::pair<uint32_t, addr32>> by_size_;
+  FreeRuns free_;
+  RunsBySize by_size_;
 };
 
 Arena& arena() {
@@ -356,6 +442,10 @@ void arena_free(addr32 a) {
 
 addr32 arena_grow(addr32 a, std::size_t n) {
   return arena().grow(a, n);
+}
+
+bool arena_grows_in_place(addr32 a, std::size_t n) {
+  return arena().grows_in_place(a, n);
 }
 
 std::size_t arena_block_size(addr32 a) {

@@ -24,6 +24,10 @@ void arena_free(addr32 a);
 // or 0 with the old block untouched. a == 0 allocates.
 addr32 arena_grow(addr32 a, std::size_t n);
 
+// True when arena_grow(a, n) would keep the live block a where it is (a failure it may
+// have injected aside); false for an address that is not a live block.
+bool arena_grows_in_place(addr32 a, std::size_t n);
+
 // Size in bytes the block was last asked for; 0 for an unknown address.
 std::size_t arena_block_size(addr32 a);
 

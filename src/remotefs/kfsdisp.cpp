@@ -78,16 +78,24 @@ KFS_METHOD method_of(int32_t slot, const KFS_CLASS* entry) {
   return type != nullptr ? type->methods[slot] : nullptr;
 }
 
+// The checks of a call on an object of the id: 102 or 104, else 0 with the method that
+// the call runs (null for none).
+int32_t resolve(int32_t slot, int32_t id, const int32_t* list, KFS_METHOD& method) {
+  method = nullptr;
+  const KFS_CLASS* entry = ObjFindClass(&kfs_classtable, id);
+  if (entry == nullptr) return KFS_RC_INVALIDOBJID;
+  if (!ObjIsMember(id, list)) return KFS_RC_FOREIGNOBJECT;
+  method = method_of(slot, entry);
+  return 0;
+}
+
 }  // namespace
 
 int32_t ObjCallMethod(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx, const int32_t* list) {
   if (obj == nullptr) return KFS_RC_INVALIDOBJID;
-  const int32_t id = ObjId(obj);
-  const KFS_CLASS* entry = ObjFindClass(&kfs_classtable, id);
-  if (entry == nullptr) return KFS_RC_INVALIDOBJID;
-  if (!ObjIsMember(id, list)) return KFS_RC_FOREIGNOBJECT;
-  const KFS_METHOD method = method_of(slot, entry);
-  if (method == nullptr) return 0;
+  KFS_METHOD method = nullptr;
+  const int32_t rc = resolve(slot, ObjId(obj), list, method);
+  if (rc != 0 || method == nullptr) return rc;
   return method(slot, obj, ctx);
 }
 
@@ -110,6 +118,10 @@ int32_t ObjWalkMembers(int32_t slot, KFS_MSG* composite, KFS_MCTX* ctx) {
   const int32_t* list = ObjMembers(ObjId(composite));
   unsigned char* p = ObjData(composite);
   unsigned char* const end = reinterpret_cast<unsigned char*>(ObjEnd(composite));
+  // The id of the member before when its call found no method: a following member of the
+  // same id is passed by at once, since nothing has run since that could change a table.
+  bool idle = false;
+  int32_t idle_id = 0;
   while (p < end) {
     auto* member = reinterpret_cast<KFS_MSG*>(p);
     if (end - p < 8) {
@@ -117,8 +129,19 @@ int32_t ObjWalkMembers(int32_t slot, KFS_MSG* composite, KFS_MCTX* ctx) {
       return KFS_RC_INVALIDOBJID;
     }
     const int32_t len = ObjLen(member);
-    const int32_t rc = len < 8 || len > end - p ? KFS_RC_INVALIDOBJID
-                                                : ObjCallMethod(slot, member, ctx, list);
+    int32_t rc = KFS_RC_INVALIDOBJID;
+    if (len >= 8 && len <= end - p) {
+      const int32_t id = ObjId(member);
+      if (idle && id == idle_id) {
+        rc = 0;
+      } else {
+        KFS_METHOD method = nullptr;
+        rc = resolve(slot, id, list, method);
+        idle = rc == 0 && method == nullptr;
+        idle_id = id;
+        if (method != nullptr) rc = method(slot, member, ctx);
+      }
+    }
     if (rc != 0) {
       ObjErrReport(slot, rc, member, composite, base);
       return rc;

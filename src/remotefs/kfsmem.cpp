@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "base/arena.h"
 #include "base/memory.h"
@@ -25,8 +28,39 @@ struct BlockInfo {
   int32_t usersize;
   int32_t check;
 };
-std::unordered_map<addr32, BlockInfo>& registry() {
-  static std::unordered_map<addr32, BlockInfo> r;
+
+// The entries by caller address, in pages made on first use: a caller address lies 16
+// bytes into a 16-byte aligned arena block, so address / 16 indexes the entries directly.
+// An entry with number 0 is no entry (numbers start at 1 and are only ever negated).
+class Registry {
+ public:
+  BlockInfo* find(addr32 a) {
+    if (a % 16 != 0) return nullptr;
+    const std::size_t page = (a / 16) >> kPageBits;
+    if (page >= pages_.size() || pages_[page] == nullptr) return nullptr;
+    BlockInfo& e = pages_[page][(a / 16) & kPageMask];
+    return e.serial != 0 ? &e : nullptr;
+  }
+
+  // Enters or overwrites the entry of a (a caller address).
+  void put(addr32 a, const BlockInfo& b) {
+    const std::size_t page = (a / 16) >> kPageBits;
+    if (page >= pages_.size()) pages_.resize(page + 1);
+    if (pages_[page] == nullptr) pages_[page] = std::make_unique<BlockInfo[]>(kPageSize);
+    pages_[page][(a / 16) & kPageMask] = b;
+  }
+
+  void clear() { pages_.clear(); }
+
+ private:
+  static constexpr unsigned kPageBits = 12;
+  static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+  static constexpr std::size_t kPageMask = kPageSize - 1;
+  std::vector<std::unique_ptr<BlockInfo[]>> pages_;
+};
+
+Registry& registry() {
+  static Registry r;
   return r;
 }
 
@@ -80,18 +114,16 @@ int32_t choose_authword() {
 
 // The registry entry of a caller address, or null for an address it never gave out.
 BlockInfo* lookup(const void* block) {
-  const addr32 a = arena_addr(block);
-  if (a == 0) return nullptr;
-  auto it = registry().find(a);
-  return it == registry().end() ? nullptr : &it->second;
+  return registry().find(arena_addr(block));
 }
 
-// Clears a block's bytes after its header and gives the block back: nothing a block held
-// (a password, a model) stays in free memory.
-void release(addr32 hdr) {
+// Clears a block's bytes after its header (at most the first `written` of them) and gives
+// the block back: nothing a block held (a password, a model) stays in free memory.
+void release(addr32 hdr, std::size_t written = SIZE_MAX) {
   const std::size_t size = arena_block_size(hdr);
   if (size > static_cast<std::size_t>(KFS_MEMHDR))
-    explicit_bzero(static_cast<unsigned char*>(arena_ptr(hdr)) + KFS_MEMHDR, size - KFS_MEMHDR);
+    explicit_bzero(static_cast<unsigned char*>(arena_ptr(hdr)) + KFS_MEMHDR,
+                   std::min(size - KFS_MEMHDR, written));
   int32_t z = 0;
   rlvmem(&z, static_cast<int32_t>(hdr));
 }
@@ -123,7 +155,7 @@ int32_t GetMem(int32_t size) {
   }
   const BlockInfo b{blk, ++kfs_memstate.highserial, size, kfs_memstate.authword};
   put_header(hdr, b);
-  registry()[hdr + KFS_MEMHDR] = b;
+  registry().put(hdr + KFS_MEMHDR, b);
   ++kfs_memstate.blocks;
   add_user(size);
   add_total(blk);
@@ -165,10 +197,17 @@ void* ReallocMem(void* block, int32_t size) {
                   static_cast<long>(size)));
   }
   addr32 hdr = user - KFS_MEMHDR;
-  if (blk > b->blksize) {
-    // A larger block is a new one: the bytes are copied and the old place is cleared
-    // before it is given back, so that what it held (a request's password) is not left
-    // behind in free memory.
+  if (blk > b->blksize && arena_grows_in_place(hdr, static_cast<std::size_t>(blk))) {
+    // Growing where it stands leaves nothing behind.
+    int32_t st = 0;
+    if (ut_growtab(0, static_cast<int32_t>(hdr), blk, &st) == 0) {
+      report(kfs_fmt("memory error - unable to reallocate %ld bytes\n", static_cast<long>(blk)));
+      return nullptr;
+    }
+  } else if (blk > b->blksize) {
+    // A block that must move is a new one: the bytes are copied and the old place is
+    // cleared before it is given back, so that what it held (a request's password) is not
+    // left behind in free memory.
     int32_t st = 0;
     const auto moved = static_cast<addr32>(ut_getmem(0, blk, &st));
     if (moved == 0) {
@@ -189,11 +228,13 @@ void* ReallocMem(void* block, int32_t size) {
     // The old address was given back by the move.
     b->serial = -b->serial;
   }
-  registry()[hdr + KFS_MEMHDR] = nb;
+  registry().put(hdr + KFS_MEMHDR, nb);
   return arena_ptr(hdr + KFS_MEMHDR);
 }
 
-void FreeMem(const void* block) {
+namespace {
+
+void free_block(const void* block, std::size_t written) {
   if (block == nullptr) return;
   BlockInfo* b = lookup(block);
   const addr32 user = arena_addr(block);
@@ -212,10 +253,20 @@ void FreeMem(const void* block) {
                   static_cast<long>(b->blksize), static_cast<long>(b->usersize)));
   b->serial = -b->serial;
   put_header(user - KFS_MEMHDR, *b);
-  release(user - KFS_MEMHDR);
+  release(user - KFS_MEMHDR, written);
   --kfs_memstate.blocks;
   kfs_memstate.usermem -= b->usersize;
   kfs_memstate.totalmem -= b->blksize;
+}
+
+}  // namespace
+
+void FreeMem(const void* block) {
+  free_block(block, SIZE_MAX);
+}
+
+void kfs_freewritten(const void* block, int32_t written) {
+  free_block(block, written < 0 ? 0 : static_cast<std::size_t>(written));
 }
 
 void MemStatsGet(int32_t out[5]) {

@@ -38,6 +38,9 @@ void* ReallocMem(void* block, int32_t size);
 // Clears a block of GetMem and gives it back; null is ignored, a foreign or released block
 // is reported and not touched.
 void FreeMem(const void* block);
+// FreeMem of a block whose caller bytes past the first `written` were never written: only
+// those are cleared (the rest holds nothing of the caller's).
+void kfs_freewritten(const void* block, int32_t written);
 // Blocks held, user memory held, its high-water mark, total memory held, its high-water mark.
 void MemStatsGet(int32_t out[5]);
 // The five counters under a title, through the trace writer.

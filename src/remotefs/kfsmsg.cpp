@@ -26,10 +26,6 @@ void put32(unsigned char* p, int32_t v) {
   std::memcpy(p, &v, 4);
 }
 
-const unsigned char* bytes_of(const KFS_MSG* obj) {
-  return reinterpret_cast<const unsigned char*>(obj);
-}
-
 // Data length of an object, 0 for a length word below the header's 8 bytes.
 int32_t datalen_of(const KFS_MSG* obj) {
   const int32_t l = ObjLen(obj);
@@ -44,14 +40,19 @@ bool inside(const KFS_MBUF* msg, const void* p) {
          std::less<const unsigned char*>()(b, msg->data + msg->allocated);
 }
 
+int32_t grow_parts(KFS_MBUF* msg, const void* first, int32_t n1, const void* second, int32_t n2);
+
 // The one core of the append family: the object's bytes appended, the top object's
-// length grown unless the object became the top object. Offset or -2.
-int32_t add_member(KFS_MBUF* msg, const KFS_MSG* obj) {
+// length grown unless the object became the top object. Offset or -2. With data, the
+// object's data bytes are taken from there instead of from the object (whose block then
+// only needs its header).
+int32_t add_member(KFS_MBUF* msg, const KFS_MSG* obj, const void* data = nullptr) {
   if (msg == nullptr || obj == nullptr) return KFS_RC_MSGBUFFERFULL;
   const int32_t len = ObjLen(obj);
   if (len < 8 || len > KFS_MEMMAX) return KFS_RC_MSGBUFFERFULL;
   if (msg->used != 0 && (msg->used < 8 || msg->data == nullptr)) return KFS_RC_MSGBUFFERFULL;
-  const int32_t off = MsgBufGrow(msg, obj, len);
+  const int32_t off =
+      data == nullptr ? MsgBufGrow(msg, obj, len) : grow_parts(msg, obj, 8, data, len - 8);
   if (off < 0) return KFS_RC_MSGBUFFERFULL;
   if (off > 0) put32(msg->data, get32(msg->data) + len);
   return off;
@@ -82,31 +83,6 @@ KFS_MSG* ObjNew(int32_t id, const void* data, int32_t datalen) {
 
 void ObjFree(KFS_MSG* obj) {
   FreeMem(obj);
-}
-
-int32_t ObjId(const KFS_MSG* obj) {
-  return obj == nullptr ? 0 : get32(obj->id);
-}
-
-int32_t ObjLen(const KFS_MSG* obj) {
-  return obj == nullptr ? 0 : get32(obj->length);
-}
-
-unsigned char* ObjData(const KFS_MSG* obj) {
-  return obj == nullptr ? nullptr : const_cast<unsigned char*>(bytes_of(obj)) + 8;
-}
-
-int32_t ObjDataLen(const KFS_MSG* obj) {
-  return obj == nullptr ? 0 : ObjLen(obj) - 8;
-}
-
-KFS_MSG* ObjEnd(const KFS_MSG* obj) {
-  if (obj == nullptr) return nullptr;
-  return reinterpret_cast<KFS_MSG*>(const_cast<unsigned char*>(bytes_of(obj)) + ObjLen(obj));
-}
-
-KFS_MSG* ObjFirstMember(const KFS_MSG* obj) {
-  return reinterpret_cast<KFS_MSG*>(ObjData(obj));
 }
 
 int32_t ObjGetText(const KFS_MSG* obj, char* buffer, int32_t size) {
@@ -142,11 +118,22 @@ int32_t ObjGetTextAlloc(const KFS_MSG* obj, char*& result) {
 }
 
 int32_t ObjAddField(int32_t id, const void* data, int32_t datalen, KFS_MBUF* msg) {
-  KFS_MSG* obj = ObjNew(id, data, datalen);
+  if (inside(msg, data)) {
+    // Data out of the message itself is copied into the object before the message grows.
+    KFS_MSG* obj = ObjNew(id, data, datalen);
+    if (obj == nullptr) return KFS_RC_NOMEMORY;
+    const int32_t rc = MsgAppendObj(msg, obj);
+    if (rc != 0) ObjFree(obj);
+    return rc;
+  }
+  // The object's block is taken and given back as the object it stands for, but its data
+  // goes into the message straight from the caller: the block only ever holds its header.
+  if (datalen > 0 && data == nullptr) return KFS_RC_NOMEMORY;
+  KFS_MSG* obj = ObjAlloc(id, datalen);
   if (obj == nullptr) return KFS_RC_NOMEMORY;
-  const int32_t rc = MsgAppendObj(msg, obj);
-  if (rc != 0) ObjFree(obj);
-  return rc;
+  const int32_t off = add_member(msg, obj, datalen > 0 ? data : nullptr);
+  kfs_freewritten(obj, 8);
+  return as_status(off);
 }
 
 int32_t ObjAddPaddedText(int32_t id, const char* text, KFS_MBUF* msg) {
@@ -205,22 +192,26 @@ void MsgFree(KFS_MBUF* msg) {
   FreeMem(msg);
 }
 
-KFS_MSG* MsgData(const KFS_MBUF* msg) {
-  return msg == nullptr ? nullptr : reinterpret_cast<KFS_MSG*>(msg->data);
-}
-
 int32_t MsgBufUsed(const KFS_MBUF* msg) {
   if (msg == nullptr || msg->data == nullptr || msg->used < 8) return 0;
   return ObjLen(MsgData(msg));
 }
 
-int32_t MsgBufGrow(KFS_MBUF* msg, const void* bytes, int32_t count) {
-  if (msg == nullptr || count < 0 || (count > 0 && bytes == nullptr)) return KFS_RC_MSGBUFFERFULL;
+namespace {
+
+// Appends the n1 bytes at first and the n2 bytes at second as one growth of n1 + n2 bytes.
+// The offset or -2, the buffer then unchanged.
+int32_t grow_parts(KFS_MBUF* msg, const void* first, int32_t n1, const void* second, int32_t n2) {
+  if (msg == nullptr || n1 < 0 || n2 < 0 || (n1 > 0 && first == nullptr) ||
+      (n2 > 0 && second == nullptr))
+    return KFS_RC_MSGBUFFERFULL;
   const int32_t off = msg->used;
   // Computed in 64 bits: a count that would pass the 32-bit range is refused, not wrapped.
-  const int64_t need = int64_t{off} + count;
+  const int64_t count = int64_t{n1} + n2;
+  const int64_t need = off + count;
   if (need > KFS_MEMMAX) return KFS_RC_MSGBUFFERFULL;
-  const auto* src = static_cast<const unsigned char*>(bytes);
+  const auto* src1 = static_cast<const unsigned char*>(first);
+  const auto* src2 = static_cast<const unsigned char*>(second);
   if (need > msg->allocated) {
     if (!(kfs_mbufset.factor > 1.0f)) return KFS_RC_MSGBUFFERFULL;
     const float scaled = static_cast<float>(msg->allocated) * kfs_mbufset.factor;
@@ -231,17 +222,25 @@ int32_t MsgBufGrow(KFS_MBUF* msg, const void* bytes, int32_t count) {
     // A block holds at most KFS_MEMMAX bytes; the bytes fit, so the growth stops there.
     if (grown > KFS_MEMMAX) grown = KFS_MEMMAX;
     // Bytes that lie in the buffer itself move with it.
-    const bool own = inside(msg, src);
-    const std::ptrdiff_t at = own ? src - msg->data : 0;
+    const bool own1 = inside(msg, src1), own2 = inside(msg, src2);
+    const std::ptrdiff_t at1 = own1 ? src1 - msg->data : 0, at2 = own2 ? src2 - msg->data : 0;
     auto* data = static_cast<unsigned char*>(ReallocMem(msg->data, static_cast<int32_t>(grown)));
     if (data == nullptr) return KFS_RC_MSGBUFFERFULL;
     msg->data = data;
     msg->allocated = static_cast<int32_t>(grown);
-    if (own) src = data + at;
+    if (own1) src1 = data + at1;
+    if (own2) src2 = data + at2;
   }
-  if (count > 0) std::memmove(msg->data + off, src, static_cast<std::size_t>(count));
+  if (n1 > 0) std::memmove(msg->data + off, src1, static_cast<std::size_t>(n1));
+  if (n2 > 0) std::memmove(msg->data + off + n1, src2, static_cast<std::size_t>(n2));
   msg->used = static_cast<int32_t>(need);
   return off;
+}
+
+}  // namespace
+
+int32_t MsgBufGrow(KFS_MBUF* msg, const void* bytes, int32_t count) {
+  return grow_parts(msg, bytes, count, nullptr, 0);
 }
 
 int32_t MsgBufOverwrite(KFS_MBUF* msg, int32_t offset, const void* bytes, int32_t count) {

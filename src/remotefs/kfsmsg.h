@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "remotefs/kfsrc.h"
 
@@ -55,12 +56,33 @@ void kfs_mbufstart();
 KFS_MSG* ObjAlloc(int32_t id, int32_t datalen);
 KFS_MSG* ObjNew(int32_t id, const void* data, int32_t datalen);
 void ObjFree(KFS_MSG* obj);
-int32_t ObjId(const KFS_MSG* obj);
-int32_t ObjLen(const KFS_MSG* obj);
-unsigned char* ObjData(const KFS_MSG* obj);
-int32_t ObjDataLen(const KFS_MSG* obj);
-KFS_MSG* ObjEnd(const KFS_MSG* obj);
-KFS_MSG* ObjFirstMember(const KFS_MSG* obj);
+// The header accessors are inline: member walks call them once per member.
+inline int32_t ObjId(const KFS_MSG* obj) {
+  int32_t v = 0;
+  if (obj != nullptr) std::memcpy(&v, obj->id, 4);
+  return v;
+}
+inline int32_t ObjLen(const KFS_MSG* obj) {
+  int32_t v = 0;
+  if (obj != nullptr) std::memcpy(&v, obj->length, 4);
+  return v;
+}
+inline unsigned char* ObjData(const KFS_MSG* obj) {
+  return obj == nullptr
+             ? nullptr
+             : const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(obj)) + 8;
+}
+inline int32_t ObjDataLen(const KFS_MSG* obj) {
+  return obj == nullptr ? 0 : ObjLen(obj) - 8;
+}
+inline KFS_MSG* ObjEnd(const KFS_MSG* obj) {
+  if (obj == nullptr) return nullptr;
+  return reinterpret_cast<KFS_MSG*>(
+      const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(obj)) + ObjLen(obj));
+}
+inline KFS_MSG* ObjFirstMember(const KFS_MSG* obj) {
+  return reinterpret_cast<KFS_MSG*>(ObjData(obj));
+}
 // At most size - 1 characters of the data and a terminator; nothing for a null buffer or
 // a size below 1. Result 0.
 int32_t ObjGetText(const KFS_MSG* obj, char* buffer, int32_t size);
@@ -81,7 +103,9 @@ KFS_MBUF* MsgBufNewSized(int32_t size);
 KFS_MBUF* MsgNew(int32_t id);
 KFS_MBUF* MsgNewRequest();
 void MsgFree(KFS_MBUF* msg);
-KFS_MSG* MsgData(const KFS_MBUF* msg);
+inline KFS_MSG* MsgData(const KFS_MBUF* msg) {
+  return msg == nullptr ? nullptr : reinterpret_cast<KFS_MSG*>(msg->data);
+}
 int32_t MsgBufUsed(const KFS_MBUF* msg);
 // Appends count bytes: the offset at which they were placed, or -2 with the buffer unchanged.
 int32_t MsgBufGrow(KFS_MBUF* msg, const void* bytes, int32_t count);

@@ -57,8 +57,10 @@ TEST_F(ArenaTest, RandomSequencesAgainstReference) {
       } else {
         std::size_t n = 1 + rng() % 5000;
         Ref r = it->second;
+        const bool here = arena_grows_in_place(it->first, n);
         addr32 b = arena_grow(it->first, n);
         ASSERT_NE(b, 0u);
+        ASSERT_EQ(b == it->first, here) << "the forecast of growth in place";
         live.erase(it);
         Ref kept{std::min(n, r.size), r.fill};
         expect_contents(b, kept);
@@ -83,6 +85,41 @@ TEST_F(ArenaTest, RandomSequencesAgainstReference) {
   EXPECT_EQ(arena_stats().in_use, 0u);
 }
 
+// The places handed out for a fixed mix of allocations, releases and resizes, as one
+// digest: a change of the free-space bookkeeping must keep every placement.
+TEST_F(ArenaTest, PlacementsOfAFixedSequence) {
+  std::mt19937 rng(2718);
+  std::vector<addr32> live;
+  uint64_t digest = 1469598103934665603ull;
+  auto mix = [&digest](uint64_t v) {
+    digest ^= v;
+    digest *= 1099511628211ull;
+  };
+  for (int step = 0; step < 50000; ++step) {
+    const uint32_t op = rng() % 10;
+    if (op < 4 || live.empty()) {
+      const std::size_t n = 1 + rng() % (rng() % 16 == 0 ? 20000 : 4096);
+      live.push_back(arena_alloc(n));
+      mix(live.back());
+    } else {
+      const std::size_t i = rng() % live.size();
+      if (op < 8) {
+        arena_free(live[i]);
+        live[i] = live.back();
+        live.pop_back();
+      } else {
+        live[i] = arena_grow(live[i], 1 + rng() % 8000);
+        mix(live[i]);
+      }
+    }
+  }
+  const ArenaStats st = arena_stats();
+  mix(st.top);
+  mix(st.free_runs);
+  for (const addr32 a : live) arena_free(a);
+  EXPECT_EQ(digest, 6912423388155366143ull);
+}
+
 TEST_F(ArenaTest, GrowsInPlaceWhenLastOrNextIsFree) {
   addr32 a = arena_alloc(100);
   addr32 b = arena_grow(a, 10000);
@@ -98,6 +135,25 @@ TEST_F(ArenaTest, GrowsInPlaceWhenLastOrNextIsFree) {
   (void)c2;
   addr32 b2 = arena_grow(b, 10000 + 64);
   EXPECT_EQ(b2, b);
+}
+
+TEST_F(ArenaTest, ForecastOfGrowthInPlace) {
+  addr32 a = arena_alloc(100);
+  addr32 b = arena_alloc(100);
+  EXPECT_FALSE(arena_grows_in_place(a, 200));     // a live neighbour
+  EXPECT_TRUE(arena_grows_in_place(a, 112));      // within the rounded size
+  EXPECT_TRUE(arena_grows_in_place(a, 0));        // shrinking stays
+  EXPECT_TRUE(arena_grows_in_place(b, 1 << 20));  // the last block
+  EXPECT_FALSE(arena_grows_in_place(0, 10));
+  EXPECT_FALSE(arena_grows_in_place(a + 16, 10));  // not a block's start
+  arena_free(b);
+  EXPECT_FALSE(arena_grows_in_place(b, 10));      // released
+  EXPECT_TRUE(arena_grows_in_place(a, 1 << 20));  // a is the last block now
+  arena_set_limit(a + 4096);
+  EXPECT_TRUE(arena_grows_in_place(a, 4096));
+  EXPECT_FALSE(arena_grows_in_place(a, 4096 + 16));  // past the limit
+  EXPECT_EQ(arena_grow(a, 4096 + 16), 0u);
+  arena_set_limit(0);
 }
 
 TEST_F(ArenaTest, ZeroIsNeverHandedOutAndConversionsRoundTrip) {

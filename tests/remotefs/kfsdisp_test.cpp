@@ -223,6 +223,89 @@ TEST_F(KfsDispatchTest, WalkVisitsInOrderAndStopsAtTheFirstFailure) {
             "KFS: In object TOP at\nKFS:   offset 24 in message, offset 24 in transaction\n");
 }
 
+// Tables for the run tests: 20 a composite allowing 21 to 24; 21 without a method in the
+// first tables and with one in the second; 22 recording, 23 failing, 24 switching to the
+// second tables; 25 outside the list.
+KFS_CLASS run_types[2];
+KFS_CLASS run_first[6];
+KFS_CLASS run_second[6];
+const int32_t kRunList[] = {4, 21, 22, 23, 24};
+
+int32_t switch_tables(int32_t slot, KFS_MSG* obj, KFS_MCTX* ctx);
+
+void fill_run_tables() {
+  run_types[0] = {1, "odtNONE", odtNONE, nullptr, {}};
+  run_types[1] = {2, "odtCOMPOSITE", odtCOMPOSITE, nullptr, {}};
+  run_types[1].methods[KFS_MEXPORT] = ObjWalkMembers;
+  for (KFS_CLASS* table : {run_first, run_second}) {
+    table[0] = {20, "top", odtCOMPOSITE, kRunList, {}};
+    for (int32_t i = 1; i < 6; ++i) table[i] = {20 + i, "leaf", odtNONE, nullptr, {}};
+    table[2].methods[KFS_MEXPORT] = record;
+    table[3].methods[KFS_MEXPORT] = record;
+    table[4].methods[KFS_MEXPORT] = switch_tables;
+  }
+  run_second[1].methods[KFS_MEXPORT] = record;
+}
+
+int32_t switch_tables(int32_t, KFS_MSG* obj, KFS_MCTX*) {
+  calls.push_back(ObjId(obj));
+  const KFS_CLASSTBL t{2, run_types}, c{6, run_second};
+  return ObjInit(&t, &c);
+}
+
+// The walk as one dispatcher call per member, the way it ran before runs were passed by.
+int32_t walk_per_member(KFS_MSG* top, KFS_MCTX* ctx) {
+  unsigned char* p = ObjData(top);
+  unsigned char* const end = reinterpret_cast<unsigned char*>(ObjEnd(top));
+  while (p < end) {
+    auto* member = reinterpret_cast<KFS_MSG*>(p);
+    const int32_t rc = ObjCallMethod(KFS_MEXPORT, member, ctx, ObjMembers(ObjId(top)));
+    if (rc != 0) {
+      ObjErrReport(KFS_MEXPORT, rc, member, top, ctx->top);
+      return rc;
+    }
+    p += ObjLen(member);
+  }
+  return 0;
+}
+
+TEST_F(KfsDispatchTest, RunsOfOneIdWalkAsEveryMemberCalledAlone) {
+  fill_run_tables();
+  const std::vector<std::vector<int32_t>> cases = {
+      {21, 21, 21},     {21, 21, 22, 21, 21}, {21, 21, 23, 21},     {21, 21, 25, 21}, {21, 99, 21},
+      {21, 24, 21, 21}, {22, 22, 21, 21, 22}, {21, 21, 24, 24, 21}, {24, 21, 23},     {},
+  };
+  for (const auto& ids : cases) {
+    SCOPED_TRACE(::testing::PrintToString(ids));
+    std::vector<std::vector<unsigned char>> members;
+    for (const int32_t id : ids) members.push_back(obj_bytes(8, id));
+    auto msg = comp(20, members);
+    struct Outcome {
+      int32_t rc = 0;
+      std::vector<int32_t> calls;
+      int32_t count = 0;
+      std::string err;
+    } got, want;
+    for (Outcome* o : {&want, &got}) {
+      const KFS_CLASSTBL t{2, run_types}, c{6, run_first};
+      ASSERT_EQ(ObjInit(&t, &c), 0);
+      calls.clear();
+      KFS_MCTX ctx;
+      ctx.top = as_msg(msg);
+      o->err = errors_of([&] {
+        o->rc = o == &want ? walk_per_member(ctx.top, &ctx)
+                           : ObjWalkMembers(KFS_MEXPORT, ctx.top, &ctx);
+      });
+      o->calls = calls;
+      o->count = ctx.word1;
+    }
+    EXPECT_EQ(got.rc, want.rc);
+    EXPECT_EQ(got.calls, want.calls);
+    EXPECT_EQ(got.count, want.count);
+    EXPECT_EQ(got.err, want.err);
+  }
+}
+
 struct Malformed {
   const char* what;
   std::vector<unsigned char> bytes;

@@ -154,6 +154,70 @@ TEST_F(Mem, GrowthMovesTheBlockWithItsBytes) {
   expect_baseline();
 }
 
+// Growth of the last block keeps its address; everything else it leaves as a move does.
+// (The arena rounds blocks to 16 bytes, so a small growth may stay even behind a fence.)
+TEST_F(Mem, GrowthInPlaceMatchesGrowthByMove) {
+  const struct {
+    int32_t from, to;
+    bool within;  // the larger block still fits in the place the fenced one has
+  } cases[] = {{100, 101, true}, {100, 5000, false},     {1, 9, true},
+               {1, 200, false},  {4096, 1 << 20, false}, {24, 100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    struct Outcome {
+      std::vector<int32_t> head, growth;
+      std::string trace;
+      bool same_address = false;
+    } moved, kept;
+    for (Outcome* o : {&moved, &kept}) {
+      auto* p = static_cast<unsigned char*>(kfs_getblock(c.from));
+      for (int32_t i = 0; i < c.from; ++i) p[i] = static_cast<unsigned char>(i * 3);
+      void* fence = o == &moved ? kfs_getblock(8) : nullptr;
+      const auto before = stats();
+      TrcSetState(TRC_MEMORY);
+      auto* q = static_cast<unsigned char*>(ReallocMem(p, c.to));
+      TrcSetState(0);
+      ASSERT_NE(q, nullptr);
+      for (int32_t i = 0; i < c.from; ++i) ASSERT_EQ(q[i], static_cast<unsigned char>(i * 3));
+      std::memset(q, 1, static_cast<std::size_t>(c.to));
+      o->head = header(q);
+      o->head[1] = 0;  // the fence took a number of its own
+      const auto after = stats();
+      for (int k = 0; k < 5; ++k) o->growth.push_back(after[k] - before[k]);
+      const std::string t = trace_text();
+      o->trace = t.substr(t.find(", from", t.rfind("ReallocMem")));
+      o->same_address = q == p;
+      FreeMem(fence);
+      FreeMem(q);
+    }
+    EXPECT_EQ(moved.same_address, c.within);
+    EXPECT_TRUE(kept.same_address);
+    EXPECT_EQ(kept.head, moved.head);
+    EXPECT_EQ(kept.growth[0], moved.growth[0]);
+    EXPECT_EQ(kept.growth[1], moved.growth[1]);
+    EXPECT_EQ(kept.growth[3], moved.growth[3]);
+    EXPECT_EQ(kept.trace, moved.trace);
+  }
+  expect_baseline();
+}
+
+TEST_F(Mem, ShortMemoryInPlaceLeavesTheBlock) {
+  auto* p = static_cast<unsigned char*>(kfs_getblock(32));
+  std::memset(p, 9, 32);
+  const auto before = stats();
+  testing::internal::CaptureStderr();
+  arena_fail_after(0);
+  EXPECT_EQ(ReallocMem(p, 4000), nullptr);
+  arena_fail_after(-1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "KFS: memory error - unable to reallocate 4016 bytes\n");
+  EXPECT_EQ(stats(), before);
+  EXPECT_EQ(header(p), (std::vector<int32_t>{48, 1, 32, kfs_memstate.authword}));
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(p[i], 9);
+  FreeMem(p);
+  expect_baseline();
+}
+
 TEST_F(Mem, RefusalsReportAndChangeNothing) {
   void* live = kfs_getblock(40);
   void* gone = kfs_getblock(40);  // number 2
@@ -175,6 +239,9 @@ TEST_F(Mem, RefusalsReportAndChangeNothing) {
       {foreign, not_ours, not_ours_r},
       {foreign - 16, not_ours, not_ours_r},
       {static_cast<unsigned char*>(live) + 8, not_ours, not_ours_r},
+      {static_cast<unsigned char*>(live) + 3, not_ours, not_ours_r},
+      {static_cast<unsigned char*>(live) - 16, not_ours, not_ours_r},
+      {arena_ptr(0x7ffffff0u), not_ours, not_ours_r},  // far past every block
       {on_stack + 4, not_ours, not_ours_r},
   };
   const auto before = stats();

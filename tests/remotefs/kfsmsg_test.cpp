@@ -491,3 +491,108 @@ TEST_F(Msg, DiagnosticPrints) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adding a field the way it was built before: the whole object in a block of its own,
+// appended and given back.
+int32_t add_field_through_object(int32_t id, const void* data, int32_t datalen, KFS_MBUF* msg) {
+  KFS_MSG* obj = ObjNew(id, data, datalen);
+  if (obj == nullptr) return KFS_RC_NOMEMORY;
+  const int32_t rc = MsgAppendObj(msg, obj);
+  if (rc != 0) ObjFree(obj);
+  return rc;
+}
+
+struct FieldCase {
+  const char* what;
+  int32_t datalen;
+  bool null_data;
+  bool own_bytes;   // the data lies in the message itself
+  bool empty;       // a MsgBufNew buffer instead of MsgNew
+  int fail_after;   // the arena refuses its (n+1)-th request from the call on; -1 none
+};
+
+struct FieldOutcome {
+  int32_t rc = 0;
+  Bytes bytes;
+  int32_t allocated = 0, used = 0;
+  std::vector<int32_t> counts;
+  int32_t serial = 0;
+  std::string trace;
+};
+
+}  // namespace
+
+// A memory trace with its block numbers left out (two runs take different numbers).
+std::string without_numbers(const std::string& trace) {
+  std::string out;
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    out += trace[i];
+    if (trace[i] == '#')
+      while (i + 1 < trace.size() && trace[i + 1] >= '0' && trace[i + 1] <= '9') ++i;
+  }
+  return out;
+}
+
+// ObjAddField gives what building the object in a block of its own gave: the code, the
+// message's bytes and sizes, the counters with their high-water marks, the numbers taken
+// and the memory trace.
+TEST_F(Msg, AddFieldAsThroughAnObjectOfItsOwn) {
+  const FieldCase cases[] = {
+      {"no data", 0, true, false, false, -1},   {"a word", 4, false, false, false, -1},
+      {"growth to 360", 120, false, false, false, -1},
+      {"a large field", 40000, false, false, false, -1},
+      {"into an empty buffer", 12, false, false, true, -1},
+      {"own bytes with growth", 100, false, true, false, -1},
+      {"own bytes in place", 8, false, true, false, -1},
+      {"null data", 10, true, false, false, -1},
+      {"negative length", -1, true, false, false, -1},
+      {"no block for the object", 120, false, false, false, 0},
+      {"no growth", 120, false, false, false, 1},
+  };
+  std::vector<unsigned char> source(40000);
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(i * 7 + 1);
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FieldOutcome want, got;
+    for (FieldOutcome* o : {&want, &got}) {
+      KFS_MBUF* m = c.empty ? MsgBufNew() : MsgNew(7);
+      ASSERT_NE(m, nullptr);
+      if (c.own_bytes) {
+        ASSERT_EQ(MsgBufGrow(m, source.data(), 100), 8);
+      }
+      const void* data = c.null_data ? nullptr : c.own_bytes ? m->data + 8 : source.data();
+      const int32_t serial = kfs_memstate.highserial;
+      const auto before = std::vector<int32_t>{kfs_memstate.userhigh, kfs_memstate.totalhigh};
+      TrcSetState(TRC_MEMORY);
+      const std::size_t mark = trace_text().size();
+      if (c.fail_after >= 0) arena_fail_after(c.fail_after);
+      o->rc = o == &want ? add_field_through_object(300, data, c.datalen, m)
+                         : ObjAddField(300, data, c.datalen, m);
+      arena_fail_after(-1);
+      TrcSetState(0);
+      o->trace = trace_text().substr(mark);
+      o->bytes = bytes_of(m);
+      o->allocated = m->allocated;
+      o->used = m->used;
+      int32_t s[5];
+      MemStatsGet(s);
+      o->counts = {s[0], s[1], s[3], kfs_memstate.userhigh - before[0],
+                   kfs_memstate.totalhigh - before[1]};
+      o->serial = kfs_memstate.highserial - serial;
+      MsgFree(m);
+      // The high-water marks of the first run would hide those of the second.
+      kfs_memstate.userhigh = kfs_memstate.usermem;
+      kfs_memstate.totalhigh = kfs_memstate.totalmem;
+    }
+    EXPECT_EQ(got.rc, want.rc);
+    EXPECT_EQ(got.bytes, want.bytes);
+    EXPECT_EQ(got.allocated, want.allocated);
+    EXPECT_EQ(got.used, want.used);
+    EXPECT_EQ(got.counts, want.counts);
+    EXPECT_EQ(got.serial, want.serial);
+    EXPECT_EQ(without_numbers(got.trace), without_numbers(want.trace));
+  }
+  expect_baseline();
+}
