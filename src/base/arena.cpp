@@ -22,8 +22,7 @@
 
 namespace {
 
-constexpr std::size_t kReserve = std::size_t{1}
-                                 << 31;  // 2 GiB of address space, untouched until used
+constexpr std::size_t kReserve = arena_reserve_bytes;
 constexpr std::size_t kAlign = 16;
 constexpr std::size_t kFirst = 64;  // offsets below this are never handed out
 constexpr std::size_t kPoisonStep = std::size_t{1} << 22;
@@ -457,17 +456,6 @@ unsigned char* arena_base_cached = nullptr;
 unsigned char* arena_base_init() {
   arena_base_cached = arena().base();
   return arena_base_cached;
-}
-
-addr32 arena_addr(const void* p) {
-  if (!arena_contains(p)) return 0;
-  return static_cast<addr32>(static_cast<const unsigned char*>(p) - arena().base());
-}
-
-bool arena_contains(const void* p) {
-  if (p == nullptr) return false;
-  auto* c = static_cast<const unsigned char*>(p);
-  return c >= arena().base() && c < arena().base() + kReserve;
 }
 
 ArenaStats arena_stats() {

@@ -42,8 +42,19 @@ inline unsigned char* arena_base() {
 inline void* arena_ptr(addr32 a) {
   return a == 0 ? nullptr : arena_base() + a;
 }
-addr32 arena_addr(const void* p);  // 0 when p is null or outside the arena
-bool arena_contains(const void* p);
+// The address space the arena reserves, untouched until used.
+inline constexpr std::size_t arena_reserve_bytes = std::size_t{1} << 31;  // 2 GiB
+inline bool arena_contains(const void* p) {
+  if (p == nullptr) return false;
+  const unsigned char* base = arena_base();
+  auto* c = static_cast<const unsigned char*>(p);
+  return c >= base && c < base + arena_reserve_bytes;
+}
+// 0 when p is null or outside the arena.
+inline addr32 arena_addr(const void* p) {
+  if (!arena_contains(p)) return 0;
+  return static_cast<addr32>(static_cast<const unsigned char*>(p) - arena_base());
+}
 
 template <typename T>
 inline T* arena_as(addr32 a) {
