@@ -407,11 +407,16 @@ bool finite_values(const ELEM_REF& e, int32_t from, int32_t to) {
   int32_t t = 0, s = 0, d = 0, n = 0;
   el_gethdr(e, t, s, d, n);
   const int32_t end = to < 0 || to > n ? n : to;
-  if (end <= from) return true;
-  std::vector<double> v(static_cast<size_t>(end - from));
-  el_getpts(e, end - from, from, v.data());
-  for (const double x : v)
-    if (!std::isfinite(x)) return false;
+  // Read in chunks into a buffer of the stack: the check runs for every element made.
+  constexpr int32_t kChunk = 64;
+  double v[kChunk];
+  for (int32_t at = from; at < end; at += kChunk) {
+    const int32_t m = std::min(kChunk, end - at);
+    std::fill(v, v + m, 0.0);
+    el_getpts(e, m, at, v);
+    for (int32_t k = 0; k < m; ++k)
+      if (!std::isfinite(v[k])) return false;
+  }
   return true;
 }
 
@@ -475,9 +480,19 @@ bool finite_tree(const ELEM_REF& e, int32_t depth) {
   // records are not entered.
   const int32_t n = std::min(el_datlen(e), kRealComps);
   const int32_t* b = el_datablk(e);
-  std::vector<ELEM_REF> comps;
-  for (int32_t k = 0; b != nullptr && k < n; ++k) comps.push_back(ELEM_REF{e.hdl, b[2 + k]});
-  for (const ELEM_REF& c : comps) {
+  // The component offsets are copied before any is looked into; a few fit the stack.
+  constexpr int32_t kFew = 32;
+  int32_t few[kFew];
+  std::vector<int32_t> many;
+  int32_t* offs = few;
+  const int32_t count = b != nullptr ? std::max(n, 0) : 0;
+  if (count > kFew) {
+    many.resize(static_cast<size_t>(count));
+    offs = many.data();
+  }
+  for (int32_t k = 0; k < count; ++k) offs[k] = b[2 + k];
+  for (int32_t k = 0; k < count; ++k) {
+    const ELEM_REF c{e.hdl, offs[k]};
     if (c.off <= 0 || !el_reflive(c)) continue;
     const int32_t ct = el_gettype(c);
     if (el_refkindof(ct) == 3) continue;
