@@ -26,6 +26,7 @@ namespace {
 
 constexpr int32_t kBlock = 14;
 constexpr int32_t kUnits = DT_TEXTAREA + 1;
+static_assert(TEXT16{} == TX_END);
 enum : int32_t { kMsgNoteFailed = 800329 };
 
 // The start of every converter: status 0, no element; a setting the member does not take
@@ -77,7 +78,7 @@ struct Rec {
   // The text of data words j to L - 1, at most cap bytes: cut after its last non-blank
   // unit and ended with a 0 unit.
   std::vector<TEXT16> text(int32_t j, int32_t cap) const {
-    std::vector<TEXT16> out(kUnits, TX_END);
+    std::vector<TEXT16> out(kUnits);  // value-initialised: every unit 0, the end unit
     const int32_t words = ok ? std::max(0, len - j) : 0;
     int32_t bytes = std::min(4 * words, std::min(cap, DT_TEXTAREA));
     if (bytes <= 0) return out;
