@@ -1,6 +1,7 @@
 #include "datatran/import/dtintext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -78,7 +79,9 @@ struct Rec {
   // The text of data words j to L - 1, at most cap bytes: cut after its last non-blank
   // unit and ended with a 0 unit.
   std::vector<TEXT16> text(int32_t j, int32_t cap) const {
-    std::vector<TEXT16> out(kUnits);  // value-initialised: every unit 0, the end unit
+    // Every unit the end unit, copied as a block rather than set unit by unit.
+    static constexpr std::array<TEXT16, kUnits> kEnds{};
+    std::vector<TEXT16> out(kEnds.begin(), kEnds.end());
     const int32_t words = ok ? std::max(0, len - j) : 0;
     int32_t bytes = std::min(4 * words, std::min(cap, DT_TEXTAREA));
     if (bytes <= 0) return out;
