@@ -407,16 +407,11 @@ bool finite_values(const ELEM_REF& e, int32_t from, int32_t to) {
   int32_t t = 0, s = 0, d = 0, n = 0;
   el_gethdr(e, t, s, d, n);
   const int32_t end = to < 0 || to > n ? n : to;
-  // Read in chunks into a buffer of the stack: the check runs for every element made.
-  constexpr int32_t kChunk = 64;
-  double v[kChunk];
-  for (int32_t at = from; at < end; at += kChunk) {
-    const int32_t m = std::min(kChunk, end - at);
-    std::fill(v, v + m, 0.0);
-    el_getpts(e, m, at, v);
-    for (int32_t k = 0; k < m; ++k)
-      if (!std::isfinite(v[k])) return false;
-  }
+  if (end <= from) return true;
+  std::vector<double> v(static_cast<size_t>(end - from));
+  el_getpts(e, end - from, from, v.data());
+  for (const double x : v)
+    if (!std::isfinite(x)) return false;
   return true;
 }
 
