@@ -105,7 +105,10 @@ void dt_cnvtext(const int32_t& direction, const int32_t& length, const void* inp
     }
   }
   if (direction == 2) cset = DTCOM.hcset == kHostJapan ? kNames930 : kNames037;
-  std::vector<TEXT16> t(1, TX_END);  // t[0] unused: units from 1
+  std::vector<TEXT16> t;
+  // Room for a unit per byte and the two ends: one allocation for most texts.
+  t.reserve(static_cast<std::size_t>(len) + 2);
+  t.push_back(TX_END);  // t[0] unused: units from 1
   bool have_sub = false;
   TEXT16 sub = TEXT16::of(0x1A);
   while (pos < len && static_cast<int32_t>(t.size()) <= DT_CNVINPUT) {

@@ -475,9 +475,19 @@ bool finite_tree(const ELEM_REF& e, int32_t depth) {
   // records are not entered.
   const int32_t n = std::min(el_datlen(e), kRealComps);
   const int32_t* b = el_datablk(e);
-  std::vector<ELEM_REF> comps;
-  for (int32_t k = 0; b != nullptr && k < n; ++k) comps.push_back(ELEM_REF{e.hdl, b[2 + k]});
-  for (const ELEM_REF& c : comps) {
+  // The component offsets are copied before any is looked into; a few fit the stack.
+  constexpr int32_t kFew = 32;
+  int32_t few[kFew];
+  std::vector<int32_t> many;
+  int32_t* offs = few;
+  const int32_t count = b != nullptr ? std::max(n, 0) : 0;
+  if (count > kFew) {
+    many.resize(static_cast<size_t>(count));
+    offs = many.data();
+  }
+  for (int32_t k = 0; k < count; ++k) offs[k] = b[2 + k];
+  for (int32_t k = 0; k < count; ++k) {
+    const ELEM_REF c{e.hdl, offs[k]};
     if (c.off <= 0 || !el_reflive(c)) continue;
     const int32_t ct = el_gettype(c);
     if (el_refkindof(ct) == 3) continue;

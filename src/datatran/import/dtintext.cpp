@@ -1,6 +1,7 @@
 #include "datatran/import/dtintext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int32_t kBlock = 14;
 constexpr int32_t kUnits = DT_TEXTAREA + 1;
+static_assert(TEXT16{} == TX_END);
 enum : int32_t { kMsgNoteFailed = 800329 };
 
 // The start of every converter: status 0, no element; a setting the member does not take
@@ -77,20 +79,24 @@ struct Rec {
   // The text of data words j to L - 1, at most cap bytes: cut after its last non-blank
   // unit and ended with a 0 unit.
   std::vector<TEXT16> text(int32_t j, int32_t cap) const {
-    std::vector<TEXT16> out(kUnits, TX_END);
+    // Every unit the end unit, copied as a block rather than set unit by unit.
+    static constexpr std::array<TEXT16, kUnits> kEnds{};
+    std::vector<TEXT16> out(kEnds.begin(), kEnds.end());
     const int32_t words = ok ? std::max(0, len - j) : 0;
     int32_t bytes = std::min(4 * words, std::min(cap, DT_TEXTAREA));
     if (bytes <= 0) return out;
-    std::vector<int32_t> raw(static_cast<size_t>((bytes + 3) / 4));
-    dt_getraw(p, static_cast<int32_t>(raw.size()), j - 1, raw.data());
+    int32_t raw[(DT_TEXTAREA + 3) / 4];
+    dt_getraw(p, (bytes + 3) / 4, j - 1, raw);
     int32_t st = 0;
-    dt_cnvtext(1, bytes, raw.data(), out.data(), kUnits, st);
+    dt_cnvtext(1, bytes, raw, out.data(), kUnits, st);
     int32_t n = 0, last = 0;
     while (n < kUnits - 1 && !out[static_cast<size_t>(n)].is_end()) {
       if (!(out[static_cast<size_t>(n)] == TX_BLANK)) last = n + 1;
       ++n;
     }
-    for (int32_t k = last; k < kUnits; ++k) out[static_cast<size_t>(k)] = TX_END;
+    // The conversion leaves the units after its end as they were (0): only the trailing
+    // blanks are cleared.
+    for (int32_t k = last; k < n; ++k) out[static_cast<size_t>(k)] = TX_END;
     return out;
   }
 };

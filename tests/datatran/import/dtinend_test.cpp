@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "model/attr.h"
 #include "model/create.h"
 #include "model/ctx.h"
+#include "model/elarray.h"
 #include "model/elhdr.h"
 #include "model/mdrec.h"
 #include "modelfile/mfrectbl.h"
@@ -469,3 +472,46 @@ TEST_F(DtEnd, ElementDescriptionsOfTheirOwnTable) {
 }
 
 }  // namespace
+
+// Whether every value of what a conversion made is finite, for elements of many values
+// and composites of many components, against a reading of all values at once.
+TEST_F(DtEnd, EveryValueAndEveryComponentIsCheckedForFiniteness) {
+  const double inf = std::numeric_limits<double>::infinity();
+  // All values of e, read in one call, finite.
+  const auto all_finite = [](const ELEM_REF& e) {
+    const int32_t n = el_datlen(e);
+    std::vector<double> v(static_cast<size_t>(n));
+    if (n > 0) el_getpts(e, n, 0, v.data());
+    for (const double x : v)
+      if (!std::isfinite(x)) return false;
+    return true;
+  };
+  struct Case {
+    int32_t n, bad;  // value count; index of the infinite value, -1 none
+  };
+  const Case values[] = {{5, -1},  {5, 4},   {64, -1}, {64, 63},  {65, 64}, {65, 0},
+                         {130, 129}, {130, 70}, {130, -1}, {200, 128}};
+  for (const Case& c : values) {
+    const ELEM_REF e = tm_newelem(h, 1, 0, c.n);
+    std::vector<double> v(static_cast<size_t>(c.n));
+    for (int32_t k = 0; k < c.n; ++k) v[static_cast<size_t>(k)] = 0.5 * k;
+    if (c.bad >= 0) v[static_cast<size_t>(c.bad)] = inf;
+    el_putpts(e, c.n, 0, v.data());
+    EXPECT_EQ(dt_realsfinite(e), all_finite(e)) << c.n << " " << c.bad;
+    EXPECT_EQ(dt_realsfinite(e), c.bad < 0) << c.n << " " << c.bad;
+  }
+  const Case comps[] = {{3, -1}, {3, 2}, {32, 31}, {33, 32}, {40, -1}, {40, 39}, {40, 0}};
+  for (const Case& c : comps) {
+    std::vector<int32_t> offs;
+    for (int32_t k = 0; k < c.n; ++k) {
+      const ELEM_REF l = tm_newelem(h, 2, 0, 5);
+      const double v[5] = {0, 1, static_cast<double>(k), k == c.bad ? inf : 0.0, 1};
+      el_putpts(l, 5, 0, v);
+      offs.push_back(l.off);
+    }
+    const ELEM_REF e = tm_newelem(h, 3018, 1, c.n);
+    el_putwords(e, c.n, 0, offs.data());
+    ASSERT_EQ(el_datlen(e), c.n);
+    EXPECT_EQ(dt_realsfinite(e), c.bad < 0) << c.n << " " << c.bad;
+  }
+}

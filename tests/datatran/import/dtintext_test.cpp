@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -372,3 +373,26 @@ TEST_F(DtText, RealsBeyondSinglePrecisionRefuseTheRecord) {
 }
 
 }  // namespace
+
+// A point text keeps its inner and leading blanks and loses its trailing ones, also at the
+// cap of the record's text; the units after it read as its end.
+TEST_F(DtText, APointTextLosesOnlyItsTrailingBlanks) {
+  const std::string full = std::string(300, 'Q') + std::string(100, ' ') + std::string(180, 'Z');
+  const std::string texts[] = {"A",        "A   ",     "A B    ", "  A",  "AB CD EF   ",
+                               std::string(516, 'W'), full, std::string(510, 'K') + "      X",
+                               std::string(40, 'M') + std::string(200, ' ')};
+  for (const std::string& s : texts) {
+    // The record keeps at most 516 bytes of its text; blanks at the end of those go.
+    std::string want = s.substr(0, std::min<size_t>(s.size(), DT_TEXTAREA));
+    while (!want.empty() && want.back() == ' ') want.pop_back();
+    const std::vector<uint32_t> data = cat({r1(7), r1(8)}, ebcdic(s));
+    const int32_t p = put(14, 2, data);
+    ELEM_REF e{0, 0};
+    int32_t st = -1;
+    dt_intxtpt(0, 800093, p, static_cast<int32_t>(data.size()) + 1, info, e, st);
+    ASSERT_EQ(st, 0) << s.size();
+    const Read r = read(e);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.text, want) << s.size();
+  }
+}
