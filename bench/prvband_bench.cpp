@@ -90,8 +90,12 @@ void BM_PreviewMove(benchmark::State& s) {
   int32_t st = 0;
   plt_fmtview(10, v, blank, 1, st);
   if (st != 0) s.SkipWithError("first display failed");
+  // The sheet moves back and forth by half a unit: a position that only grew would carry the
+  // sheet off the window in a long run, and the moves would then draw nothing.
+  bool out = false;
   for (auto _ : s) {
-    v[0] += 0.5;
+    out = !out;
+    v[0] = out ? 30.5 : 30.0;
     plt_fmtview(3, v, blank, 1, st);
     wmupd(&st);
     benchmark::DoNotOptimize(st);
