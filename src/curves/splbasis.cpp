@@ -143,19 +143,21 @@ void contract(const double* p, int32_t dim, const double* tu, const double* tv, 
 
 using Contract = void (*)(const double*, int32_t, const double*, const double*, int32_t, int32_t,
                           int32_t, double*);
-template <int KU>
-constexpr Contract contract_row(int32_t kv) {
-  return kv == 1 ? contract<KU, 1> : kv == 2 ? contract<KU, 2> : kv == 3 ? contract<KU, 3>
-                                                                         : contract<KU, 4>;
-}
+// The contraction of orders ku x kv up to 4, at [ku - 1][kv - 1].
+constexpr Contract kContract[4][4] = {
+    {contract<1, 1>, contract<1, 2>, contract<1, 3>, contract<1, 4>},
+    {contract<2, 1>, contract<2, 2>, contract<2, 3>, contract<2, 4>},
+    {contract<3, 1>, contract<3, 2>, contract<3, 3>, contract<3, 4>},
+    {contract<4, 1>, contract<4, 2>, contract<4, 3>, contract<4, 4>}};
 
 using PowerEval = void (*)(const double*, int32_t, double, double, int32_t, int32_t, int32_t,
                            double*);
-template <int KU>
-constexpr PowerEval power_row(int32_t kv) {
-  return kv == 1 ? power_eval<KU, 1> : kv == 2 ? power_eval<KU, 2> : kv == 3 ? power_eval<KU, 3>
-                                                                             : power_eval<KU, 4>;
-}
+// The power-form evaluation of orders ku x kv up to 4, at [ku - 1][kv - 1].
+constexpr PowerEval kPowerEval[4][4] = {
+    {power_eval<1, 1>, power_eval<1, 2>, power_eval<1, 3>, power_eval<1, 4>},
+    {power_eval<2, 1>, power_eval<2, 2>, power_eval<2, 3>, power_eval<2, 4>},
+    {power_eval<3, 1>, power_eval<3, 2>, power_eval<3, 3>, power_eval<3, 4>},
+    {power_eval<4, 1>, power_eval<4, 2>, power_eval<4, 3>, power_eval<4, 4>}};
 
 // Every order but the cubic of the closed forms.
 [[gnu::noinline]] void cubbasis_other(double h, int32_t k, double s, int32_t scaling,
@@ -331,19 +333,11 @@ void spl_basistab(const int32_t& mode_, const int32_t& ku_, const int32_t& kv_,
     }
   }
   if (mode <= 2 && ku <= 4 && kv <= 4) {
-    const Contract f = ku == 1   ? contract_row<1>(kv)
-                       : ku == 2 ? contract_row<2>(kv)
-                       : ku == 3 ? contract_row<3>(kv)
-                                 : contract_row<4>(kv);
-    f(pts, dim, tu, tv, mu, mv, nu, result);
+    kContract[ku - 1][kv - 1](pts, dim, tu, tv, mu, mv, nu, result);
   } else if (mode <= 2) {
     contract_any(pts, ku, kv, dim, mu, mv, nu, tu, tv, work, result);
   } else if (ku <= 4 && kv <= 4) {
-    const PowerEval f = ku == 1   ? power_row<1>(kv)
-                        : ku == 2 ? power_row<2>(kv)
-                        : ku == 3 ? power_row<3>(kv)
-                                  : power_row<4>(kv);
-    f(pts, dim, u, v, mu, mv, nu, result);
+    kPowerEval[ku - 1][kv - 1](pts, dim, u, v, mu, mv, nu, result);
   } else {
     power_any(pts, ku, kv, dim, mu, mv, nu, u, v, tu, tv, result);
   }
