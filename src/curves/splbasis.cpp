@@ -89,9 +89,36 @@ void power_eval(const double* a, int32_t dim, double u, double v, int32_t mu, in
 }
 
 // Mode 2 for orders up to 4: result (c, a, b) = sum_j tu(j, KU - a) sum_q P(c, j, q) tv(q, KV - b).
+// With every order wanted (mu = KU, mv = KV) the tables are first transposed, so that the
+// sums of all orders b (and then a) run side by side; each sum keeps its terms in order.
 template <int KU, int KV>
 void contract(const double* p, int32_t dim, const double* tu, const double* tv, int32_t mu,
               int32_t mv, int32_t nu, double* result) {
+  if (mu == KU && mv == KV) {
+    double TV[KV][KV], TU[KU][KU];  // TV[q][b] = tv(q, KV - b), TU[j][a] = tu(j, KU - a)
+    for (int32_t b = 0; b < KV; ++b)
+      for (int32_t q = 0; q < KV; ++q) TV[q][b] = tv[(KV - 1 - b) * KV + q];
+    for (int32_t a = 0; a < KU; ++a)
+      for (int32_t j = 0; j < KU; ++j) TU[j][a] = tu[(KU - 1 - a) * KU + j];
+    for (int32_t c = 0; c < dim; ++c) {
+      double W[KU][KV];
+      for (int32_t j = 0; j < KU; ++j) {
+        for (int32_t b = 0; b < KV; ++b) W[j][b] = 0.0;
+        for (int32_t q = 0; q < KV; ++q) {
+          const double x = p[c + j * dim + q * dim * KU];
+          for (int32_t b = 0; b < KV; ++b) W[j][b] += x * TV[q][b];
+        }
+      }
+      for (int32_t a = 0; a < KU; ++a) {
+        double acc[KV];
+        for (int32_t b = 0; b < KV; ++b) acc[b] = 0.0;
+        for (int32_t j = 0; j < KU; ++j)
+          for (int32_t b = 0; b < KV; ++b) acc[b] += W[j][b] * TU[j][a];
+        for (int32_t b = 0; b < KV; ++b) result[c + a * dim + b * dim * nu] = acc[b];
+      }
+    }
+    return;
+  }
   for (int32_t c = 0; c < dim; ++c) {
     double P[KU][KV];
     for (int32_t j = 0; j < KU; ++j)
@@ -116,19 +143,21 @@ void contract(const double* p, int32_t dim, const double* tu, const double* tv, 
 
 using Contract = void (*)(const double*, int32_t, const double*, const double*, int32_t, int32_t,
                           int32_t, double*);
-template <int KU>
-constexpr Contract contract_row(int32_t kv) {
-  return kv == 1 ? contract<KU, 1> : kv == 2 ? contract<KU, 2> : kv == 3 ? contract<KU, 3>
-                                                                         : contract<KU, 4>;
-}
+// The contraction of orders ku x kv up to 4, at [ku - 1][kv - 1].
+constexpr Contract kContract[4][4] = {
+    {contract<1, 1>, contract<1, 2>, contract<1, 3>, contract<1, 4>},
+    {contract<2, 1>, contract<2, 2>, contract<2, 3>, contract<2, 4>},
+    {contract<3, 1>, contract<3, 2>, contract<3, 3>, contract<3, 4>},
+    {contract<4, 1>, contract<4, 2>, contract<4, 3>, contract<4, 4>}};
 
 using PowerEval = void (*)(const double*, int32_t, double, double, int32_t, int32_t, int32_t,
                            double*);
-template <int KU>
-constexpr PowerEval power_row(int32_t kv) {
-  return kv == 1 ? power_eval<KU, 1> : kv == 2 ? power_eval<KU, 2> : kv == 3 ? power_eval<KU, 3>
-                                                                             : power_eval<KU, 4>;
-}
+// The power-form evaluation of orders ku x kv up to 4, at [ku - 1][kv - 1].
+constexpr PowerEval kPowerEval[4][4] = {
+    {power_eval<1, 1>, power_eval<1, 2>, power_eval<1, 3>, power_eval<1, 4>},
+    {power_eval<2, 1>, power_eval<2, 2>, power_eval<2, 3>, power_eval<2, 4>},
+    {power_eval<3, 1>, power_eval<3, 2>, power_eval<3, 3>, power_eval<3, 4>},
+    {power_eval<4, 1>, power_eval<4, 2>, power_eval<4, 3>, power_eval<4, 4>}};
 
 // Every order but the cubic of the closed forms.
 [[gnu::noinline]] void cubbasis_other(double h, int32_t k, double s, int32_t scaling,
@@ -229,19 +258,68 @@ void monomial_table(int32_t n, double x, int32_t rows, double* m) {
 
 }  // namespace
 
-void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, const int32_t& dim,
-                  const double* pts, const double& u, const double& v, const int32_t& nu,
-                  const int32_t& nv, const double* bu, const double* bv, int32_t& status,
-                  double* result, double* tu, double* tv, double* work) {
+namespace {
+
+// Modes 0 to 2 above order 4 in either direction. Row kv - 1 - b of tv holds the b-th
+// derivatives: tv(q, kv - b).
+[[gnu::noinline]] void contract_any(const double* pts, int32_t ku, int32_t kv, int32_t dim,
+                                    int32_t mu, int32_t mv, int32_t nu, const double* tu,
+                                    const double* tv, double* work, double* result) {
+  const int32_t rowv = dim * ku;  // stride of the v index in pts
+  for (int32_t b = 0; b < mv; ++b) {
+    const double* colv = tv + (kv - 1 - b) * kv;
+    for (int32_t j = 0; j < ku; ++j)
+      for (int32_t c = 0; c < dim; ++c) {
+        double acc = 0.0;
+        const double* p = pts + c + j * dim;
+        for (int32_t q = 0; q < kv; ++q) acc += p[q * rowv] * colv[q];
+        work[j * dim + c] = acc;
+      }
+    for (int32_t a = 0; a < mu; ++a) {
+      const double* colu = tu + (ku - 1 - a) * ku;
+      for (int32_t c = 0; c < dim; ++c) {
+        double acc = 0.0;
+        for (int32_t j = 0; j < ku; ++j) acc += work[j * dim + c] * colu[j];
+        result[c + a * dim + b * dim * nu] = acc;
+      }
+    }
+  }
+}
+
+// Power form above order 4 in either direction: monomial tables in the places of the u and
+// v tables (a table of the caller's when given, else one of this call). Apart from the
+// common orders, so that their calls keep a small frame.
+[[gnu::noinline]] void power_any(const double* pts, int32_t ku, int32_t kv, int32_t dim,
+                                 int32_t mu, int32_t mv, int32_t nu, double u, double v,
+                                 double* tu, double* tv, double* result) {
+  const int32_t rowv = dim * ku;
+  double localu[SPL_TABLE], localv[SPL_TABLE];
+  double* mtu = tu != nullptr ? tu : localu;
+  double* mtv = tv != nullptr ? tv : localv;
+  if (ku > 4) monomial_table(ku, u, mu, mtu);
+  if (kv > 4) monomial_table(kv, v, mv, mtv);
+  double w[SPL_MAXORDER];
+  for (int32_t b = 0; b < mv; ++b)
+    for (int32_t c = 0; c < dim; ++c) {
+      for (int32_t j = 0; j < ku; ++j) w[j] = dir_deriv(pts + c + j * dim, rowv, kv, v, b, mtv);
+      for (int32_t a = 0; a < mu; ++a) result[c + a * dim + b * dim * nu] = dir_deriv(w, 1, ku, u, a, mtu);
+    }
+}
+
+}  // namespace
+
+void spl_basistab(const int32_t& mode_, const int32_t& ku_, const int32_t& kv_,
+                  const int32_t& dim_, const double* pts, const double& u_, const double& v_,
+                  const int32_t& nu_, const int32_t& nv_, const double* bu, const double* bv,
+                  int32_t& status, double* result, double* tu, double* tv, double* work) {
+  // The arguments by value before any store, which could otherwise alias them.
+  const int32_t mode = mode_, ku = ku_, kv = kv_, dim = dim_, nu = nu_, nv = nv_;
+  const double u = u_, v = v_;
   status = 0;
   if (mode < 0 || mode > 3 || ku < 1 || kv < 1 || ku > SPL_MAXORDER || kv > SPL_MAXORDER ||
       dim < 1 || nu < 1 || nv < 1)
     return;
   const int32_t mu = std::min(ku, nu), mv = std::min(kv, nv);
-  const int32_t rowv = dim * ku;  // stride of the v index in pts
-  auto R = [result, dim, nu](int32_t c, int32_t a, int32_t b) -> double& {
-    return result[c + a * dim + b * dim * nu];
-  };
   if (mode <= 2) {
     if (tu == nullptr || tv == nullptr || work == nullptr) return;
     if (mode < 2 && (bu == nullptr || bv == nullptr)) return;
@@ -255,57 +333,19 @@ void spl_basistab(const int32_t& mode, const int32_t& ku, const int32_t& kv, con
     }
   }
   if (mode <= 2 && ku <= 4 && kv <= 4) {
-    const Contract f = ku == 1   ? contract_row<1>(kv)
-                       : ku == 2 ? contract_row<2>(kv)
-                       : ku == 3 ? contract_row<3>(kv)
-                                 : contract_row<4>(kv);
-    f(pts, dim, tu, tv, mu, mv, nu, result);
+    kContract[ku - 1][kv - 1](pts, dim, tu, tv, mu, mv, nu, result);
   } else if (mode <= 2) {
-    // Row kv - 1 - b of tv holds the b-th derivatives: tv(q, kv - b).
-    for (int32_t b = 0; b < mv; ++b) {
-      const double* colv = tv + (kv - 1 - b) * kv;
-      for (int32_t j = 0; j < ku; ++j)
-        for (int32_t c = 0; c < dim; ++c) {
-          double acc = 0.0;
-          const double* p = pts + c + j * dim;
-          for (int32_t q = 0; q < kv; ++q) acc += p[q * rowv] * colv[q];
-          work[j * dim + c] = acc;
-        }
-      for (int32_t a = 0; a < mu; ++a) {
-        const double* colu = tu + (ku - 1 - a) * ku;
-        for (int32_t c = 0; c < dim; ++c) {
-          double acc = 0.0;
-          for (int32_t j = 0; j < ku; ++j) acc += work[j * dim + c] * colu[j];
-          R(c, a, b) = acc;
-        }
-      }
-    }
+    contract_any(pts, ku, kv, dim, mu, mv, nu, tu, tv, work, result);
   } else if (ku <= 4 && kv <= 4) {
-    const PowerEval f = ku == 1   ? power_row<1>(kv)
-                        : ku == 2 ? power_row<2>(kv)
-                        : ku == 3 ? power_row<3>(kv)
-                                  : power_row<4>(kv);
-    f(pts, dim, u, v, mu, mv, nu, result);
+    kPowerEval[ku - 1][kv - 1](pts, dim, u, v, mu, mv, nu, result);
   } else {
-    // Power form above order 4: monomial tables in the places of the u and v tables (a
-    // table of the caller's when given, else one of this call).
-    double localu[SPL_TABLE], localv[SPL_TABLE];
-    double* mtu = tu != nullptr ? tu : localu;
-    double* mtv = tv != nullptr ? tv : localv;
-    if (ku > 4) monomial_table(ku, u, mu, mtu);
-    if (kv > 4) monomial_table(kv, v, mv, mtv);
-    double w[SPL_MAXORDER];
-    for (int32_t b = 0; b < mv; ++b)
-      for (int32_t c = 0; c < dim; ++c) {
-        for (int32_t j = 0; j < ku; ++j) w[j] = dir_deriv(pts + c + j * dim, rowv, kv, v, b, mtv);
-        for (int32_t a = 0; a < mu; ++a) R(c, a, b) = dir_deriv(w, 1, ku, u, a, mtu);
-      }
+    power_any(pts, ku, kv, dim, mu, mv, nu, u, v, tu, tv, result);
   }
   if (nu > ku || nv > kv)
     for (int32_t b = 0; b < nv; ++b)
       for (int32_t a = 0; a < nu; ++a)
         if (a >= ku || b >= kv)
-          for (int32_t c = 0; c < dim; ++c) R(c, a, b) = 0.0;
+          for (int32_t c = 0; c < dim; ++c) result[c + a * dim + b * dim * nu] = 0.0;
 }
 
 void spl_powereval(const int32_t& nd, const int32_t& n, const int32_t& rational, const int32_t& dim,

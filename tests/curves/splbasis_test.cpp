@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -274,6 +276,70 @@ TEST(SplBasis, BasistabModesAgreeOnOnePatch) {
     for (int32_t b = 0; b < 4; ++b)
       EXPECT_EQ(r[static_cast<std::size_t>(a + 4 * b)],
                 static_cast<double>(factorial(a) * factorial(b)) * c[static_cast<std::size_t>(a + 4 * b)]);
+}
+
+// Mode 2 as the contraction was first written: for each v order b the sums over q, then for
+// each u order a the sums over j, each summed from zero in index order.
+void contract_reference(const double* pts, int32_t ku, int32_t kv, int32_t dim, int32_t nu,
+                        int32_t nv, const double* tu, const double* tv, double* result) {
+  const int32_t mu = std::min(ku, nu), mv = std::min(kv, nv);
+  std::vector<double> work(static_cast<std::size_t>(dim * ku));
+  for (int32_t b = 0; b < nv; ++b)
+    for (int32_t a = 0; a < nu; ++a)
+      for (int32_t c = 0; c < dim; ++c) result[c + a * dim + b * dim * nu] = 0.0;
+  for (int32_t b = 0; b < mv; ++b) {
+    const double* colv = tv + (kv - 1 - b) * kv;
+    for (int32_t j = 0; j < ku; ++j)
+      for (int32_t c = 0; c < dim; ++c) {
+        double acc = 0.0;
+        for (int32_t q = 0; q < kv; ++q) acc += pts[c + j * dim + q * dim * ku] * colv[q];
+        work[static_cast<std::size_t>(j * dim + c)] = acc;
+      }
+    for (int32_t a = 0; a < mu; ++a) {
+      const double* colu = tu + (ku - 1 - a) * ku;
+      for (int32_t c = 0; c < dim; ++c) {
+        double acc = 0.0;
+        for (int32_t j = 0; j < ku; ++j) acc += work[static_cast<std::size_t>(j * dim + c)] * colu[j];
+        result[c + a * dim + b * dim * nu] = acc;
+      }
+    }
+  }
+}
+
+TEST(SplBasis, BasistabContractionBitsAsSummedInOrder) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> co(-1.0, 1.0);
+  struct Case {
+    int32_t ku, kv, dim, nu, nv;
+  };
+  // Every order wanted, fewer, more, and orders above 4 in one direction.
+  const Case cases[] = {{4, 4, 3, 4, 4}, {4, 4, 4, 4, 4}, {4, 4, 1, 4, 4}, {3, 4, 3, 3, 4},
+                        {4, 2, 2, 4, 2}, {1, 1, 3, 1, 1}, {2, 3, 3, 2, 3}, {4, 4, 3, 1, 1},
+                        {4, 4, 3, 2, 4}, {4, 4, 3, 5, 6}, {3, 3, 4, 4, 2}, {5, 4, 3, 5, 4},
+                        {4, 6, 2, 4, 6}, {6, 6, 3, 3, 7}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.ku << " x " << k.kv << " dim " << k.dim << " orders "
+                                    << k.nu << " x " << k.nv);
+    std::vector<double> p(static_cast<std::size_t>(k.dim * k.ku * k.kv));
+    std::vector<double> tu(static_cast<std::size_t>(k.ku * k.ku)), tv(static_cast<std::size_t>(k.kv * k.kv));
+    for (double& x : p) x = co(rng);
+    for (double& x : tu) x = co(rng);
+    for (double& x : tv) x = co(rng);
+    // Signed zeros and magnitudes far apart, where the order of the sums shows in the bits.
+    p[0] = -0.0;
+    tu[0] = 1e17;
+    tv[tv.size() - 1] = -1e-9;
+    const std::size_t n = static_cast<std::size_t>(k.dim * k.nu * k.nv);
+    std::vector<double> got(n, -99.0), want(n, -77.0), work(static_cast<std::size_t>(k.dim * k.ku));
+    int32_t st = -9;
+    spl_basistab(2, k.ku, k.kv, k.dim, p.data(), 0.0, 0.0, k.nu, k.nv, nullptr, nullptr, st,
+                 got.data(), tu.data(), tv.data(), work.data());
+    EXPECT_EQ(st, 0);
+    contract_reference(p.data(), k.ku, k.kv, k.dim, k.nu, k.nv, tu.data(), tv.data(), want.data());
+    for (std::size_t q = 0; q < n; ++q)
+      EXPECT_EQ(std::signbit(got[q]), std::signbit(want[q])) << q;
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), n * sizeof(double)), 0);
+  }
 }
 
 }  // namespace
