@@ -11,12 +11,6 @@
 
 CV_CACHE cv_cache{};
 
-CV_NODE* cv_child(const CV_ENTRY& e) {
-  CV_NODE* p = nullptr;
-  std::memcpy(&p, e.data, sizeof p);
-  return p;
-}
-
 namespace {
 void set_child(CV_ENTRY& e, CV_NODE* child) {
   e.kind = CV_CHILD;

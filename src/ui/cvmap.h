@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // Slot kinds of a tree node.
 constexpr uint8_t CV_CHILD = 0;       // the data holds the child node
@@ -28,8 +29,12 @@ struct CV_NODE {
   CV_ENTRY slot[256];
 };
 
-// The child node of a slot of kind CV_CHILD.
-CV_NODE* cv_child(const CV_ENTRY& e);
+// The child node of a slot of kind CV_CHILD (inline: every step of a tree walk takes it).
+inline CV_NODE* cv_child(const CV_ENTRY& e) {
+  CV_NODE* p = nullptr;
+  std::memcpy(&p, e.data, sizeof p);
+  return p;
+}
 // A new node with every slot unmapped; null when memory runs out.
 CV_NODE* cv_newnode();
 // Releases a tree and every node under it.

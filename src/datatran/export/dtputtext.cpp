@@ -45,27 +45,30 @@ bool convert(int32_t cset, TEXT16 unit, HostBytes* bytes) {
   return true;
 }
 
-// The host bytes of one unit that its code set's tree converts by itself, the unit's walk
-// ending on a leaf at its last byte: their count, else 0 (the unit lacks a mapping, or it
-// begins a longer source sequence).
-int32_t alone(const CV_NODE* tree, const TEXT16& unit) {
+// The leaves of one unit that its code set's tree converts by itself, the unit's walk ending
+// on a leaf at its last byte: their count (1 or 2) with the leaves in turn, else 0 (the unit
+// lacks a mapping, or it begins a longer source sequence).
+int32_t alone(const CV_NODE* tree, const TEXT16& unit, const CV_ENTRY* leaves[2]) {
   const auto* s = reinterpret_cast<const uint8_t*>(&unit);
   const auto leaf = [](const CV_ENTRY& e) { return e.kind != CV_CHILD && e.kind != CV_UNMAPPED; };
   const CV_ENTRY& a = tree->slot[s[0]];
   if (a.kind == CV_CHILD) {
     const CV_ENTRY& b = cv_child(a)->slot[s[1]];
-    return leaf(b) ? b.kind : 0;
+    leaves[0] = &b;
+    return leaf(b) ? 1 : 0;
   }
   if (!leaf(a)) return 0;
   const CV_ENTRY& b = tree->slot[s[1]];
-  return leaf(b) ? a.kind + b.kind : 0;
+  leaves[0] = &a;
+  leaves[1] = &b;
+  return leaf(b) ? 2 : 0;
 }
 
 // The whole text in code set cset with one walk of the converter, when each of its units
-// converts by itself: a walk over the joined units then gives the units' bytes in turn, as
-// the conversion of each alone does. 1 done (bytes and their ends added); 0 nothing done;
-// -1 the converter could not be opened (an attempt that the first unit's conversion would
-// have made, and which it would have failed).
+// converts by itself: the walk over the joined units then gives each unit's leaves in turn,
+// as the conversion of each alone does, so their bytes are the text's. 1 done (bytes and
+// their ends added); 0 nothing done; -1 the converter could not be opened (an attempt that
+// the first unit's conversion would have made, and which it would have failed).
 int32_t convert_text(int32_t cset, const std::vector<TEXT16>& units, HostBytes& bytes) {
   if (units.empty()) return 1;
   if (cset == 0) return 0;
@@ -78,31 +81,32 @@ int32_t convert_text(int32_t cset, const std::vector<TEXT16>& units, HostBytes& 
   }
   const CV_SLOT* c = cv_current(2);
   if (c == nullptr || c->tree == nullptr) return 0;
+  std::vector<uint8_t>& b = bytes.b;
   std::vector<int32_t>& ends = bytes.ends;
-  const std::size_t first = ends.size(), start = bytes.b.size();
+  const std::size_t first = ends.size(), start = b.size();
+  // Room for two whole leaves a unit: a leaf's data is copied whole and the end moved on by
+  // its length.
+  b.resize(start + units.size() * 2 * sizeof(CV_ENTRY::data));
   ends.resize(first + units.size());
-  int32_t end = static_cast<int32_t>(start);
+  uint8_t* const to = b.data();
+  std::size_t end = start;
   for (std::size_t k = 0; k < units.size(); ++k) {
-    const int32_t n = alone(c->tree, units[k]);
+    const CV_ENTRY* leaves[2];
+    const int32_t n = alone(c->tree, units[k], leaves);
     if (n == 0) {
+      b.resize(start);
       ends.resize(first);
       cv_setcurrent(2, saved);
       return 0;
     }
-    ends[first + k] = end += n;
+    for (int32_t j = 0; j < n; ++j) {
+      std::memcpy(to + end, leaves[j]->data, sizeof leaves[j]->data);
+      end += leaves[j]->kind;
+    }
+    ends[first + k] = static_cast<int32_t>(end);
   }
-  const int32_t total = end - static_cast<int32_t>(start);
-  bytes.b.resize(start + static_cast<std::size_t>(total));
-  const auto* src = reinterpret_cast<const uint8_t*>(units.data());
-  int32_t srclen = 2 * static_cast<int32_t>(units.size()), room = total;
-  uint8_t* target = bytes.b.data() + start;
-  const int32_t rest = cs_cvbody(0, c->tree, c->deflen, c->defbytes, src, srclen, target, room);
+  b.resize(end);
   cv_setcurrent(2, saved);
-  if (rest != 0 || room != 0) {
-    bytes.b.resize(start);
-    ends.resize(first);
-    return 0;
-  }
   return 1;
 }
 

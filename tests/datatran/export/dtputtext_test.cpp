@@ -300,15 +300,10 @@ TEST_F(DtPutText, LongTextsGoOutWholeUpToTheRoomAndAreCutBetweenCharacters) {
   }
 }
 
-// Texts whose characters the single-byte set holds, of one- and two-byte host forms and up
-// to past the room: the words are each character's own conversion in turn, blank-padded,
-// cut between characters at the room.
-TEST_F(DtPutText, TextsGoOutAsTheirCharactersConvertedOneByOne) {
-  std::vector<uint16_t> pool;
-  for (uint16_t c = 0x20; c < 0x7F; ++c) pool.push_back(c);
-  for (int i = 0; i < 22; ++i) pool.push_back(TXTCODES.second[i].value());
-  pool.push_back(0x2300);
-  std::mt19937 g(31);
+// Random texts of the pool, of lengths up to past the room: the words are each character's
+// own conversion by the host set in turn, blank-padded, cut between characters at the room.
+void expect_each_converted_alone(const std::vector<uint16_t>& pool, unsigned seed) {
+  std::mt19937 g(seed);
   for (const int32_t length : {0, 1, 2, 3, 4, 5, 40, 255, 300, 600}) {
     for (int rep = 0; rep < 4; ++rep) {
       std::vector<TEXT16> t;
@@ -339,10 +334,41 @@ TEST_F(DtPutText, TextsGoOutAsTheirCharactersConvertedOneByOne) {
       EXPECT_EQ(st, 0);
       EXPECT_EQ(nw, words);
       EXPECT_EQ(wascut, cut);
-      EXPECT_EQ(bytes(out.data(), nw), want);
+      std::vector<uint8_t> got(static_cast<std::size_t>(nw) * 4);
+      std::memcpy(got.data(), out.data(), got.size());
+      EXPECT_EQ(got, want);
       EXPECT_EQ(dt_unconvcount(), 0);
     }
   }
+}
+
+// Texts whose characters the single-byte set holds, of one- and two-byte host forms.
+TEST_F(DtPutText, TextsGoOutAsTheirCharactersConvertedOneByOne) {
+  std::vector<uint16_t> pool;
+  for (uint16_t c = 0x20; c < 0x7F; ++c) pool.push_back(c);
+  for (int i = 0; i < 22; ++i) pool.push_back(TXTCODES.second[i].value());
+  pool.push_back(0x2300);
+  expect_each_converted_alone(pool, 31);
+}
+
+// A host table with forms of up to 8 bytes, and with one-byte sources whose units go out as
+// the forms of their two bytes in turn: still each character's own conversion.
+TEST_F(DtPutText, LongFormsAndUnitsOfTwoOneByteSourcesGoOutAsEachAlone) {
+  {
+    std::ofstream f(inst.tables + "/UCS-2_ZEL-037.map", std::ios::app);
+    f << "0041 C1C2C3C4C5C6C7C8\n"
+         "0042 C2C3C4\n"
+         "0043 C3C4C5C6C7\n"
+         "24 A1A2A3A4A5A6A7\n"
+         "25 B1\n"
+         "44 D4D5\n"
+         "45 E5E6E7E8E9EAEBEC\n";
+  }
+  ASSERT_EQ(inst.start(1252), 0);
+  std::vector<uint16_t> pool = {'a', 'z', ' ', '7', 'A', 'B', 'C'};
+  for (const uint16_t hi : {0x2400, 0x2500})
+    for (const uint16_t lo : {0x44, 0x45}) pool.push_back(static_cast<uint16_t>(hi | lo));
+  expect_each_converted_alone(pool, 57);
 }
 
 // A host table with a source of two units: neither of its units converts alone, so each is
