@@ -52,16 +52,14 @@ int32_t* stack_rec(CTX_STACK& s, int32_t i) {
   return arena_as<int32_t>(static_cast<addr32>(s.base)) + static_cast<std::size_t>(i) * s.words;
 }
 
-// The record above the top of the stack, grown when full (the top is left); nullptr and
-// the allocator's status when it cannot grow.
-int32_t* stack_slot(CTX_STACK& s, int32_t& status) {
+void stack_push(CTX_STACK& s, const int32_t* words, int32_t& status) {
   status = 0;
   if (s.base == 0) {
     int32_t st = 0;
     int32_t a = ut_getmem(0, 4 * kStackStep * s.words, &st);
     if (a == 0) {
       status = st != 0 ? st : 1;
-      return nullptr;
+      return;
     }
     s.base = a;
     s.end = s.cap = kStackStep;
@@ -72,18 +70,12 @@ int32_t* stack_slot(CTX_STACK& s, int32_t& status) {
     int32_t a = ut_growtab(0, s.base, 4 * ncap * s.words, &st);
     if (a == 0) {
       status = st != 0 ? st : 1;
-      return nullptr;
+      return;
     }
     s.base = a;
     s.end = s.cap = ncap;
   }
-  return stack_rec(s, s.top);
-}
-
-void stack_push(CTX_STACK& s, const int32_t* words, int32_t& status) {
-  int32_t* slot = stack_slot(s, status);
-  if (slot == nullptr) return;
-  std::memcpy(slot, words, 4u * static_cast<uint32_t>(s.words));
+  std::memcpy(stack_rec(s, s.top), words, 4u * static_cast<uint32_t>(s.words));
   ++s.top;
 }
 
@@ -489,14 +481,15 @@ void ctx_push(const int32_t& walk, const int32_t* kinds, const int32_t& elem, co
   int32_t* w = ctx_rec.w;
   // The saved state goes into the record so that the pushed copy carries it; a push that
   // cannot grow the stack leaves the current record as it was.
-  int32_t saved[8];
-  ctx_savemdl(model >= 1 ? model : md_ctl.curmdl, saved);
-  if (w[CX_SELWALK] == 1) sel_getpos(saved[7]);
-  int32_t* slot = stack_slot(ctx_stack, status);
-  if (slot == nullptr) return;
-  std::memcpy(w + CX_SVMDL, saved, sizeof saved);
-  std::memcpy(slot, w, sizeof ctx_rec.w);
-  ++ctx_stack.top;
+  int32_t kept[8];
+  std::memcpy(kept, w + CX_SVMDL, sizeof kept);
+  ctx_savemdl(model >= 1 ? model : md_curhdl(), w + CX_SVMDL);
+  if (w[CX_SELWALK] == 1) sel_getpos(w[CX_SVPOS]);
+  stack_push(ctx_stack, w, status);
+  if (status != 0) {
+    std::memcpy(w + CX_SVMDL, kept, sizeof kept);
+    return;
+  }
   if (w[CX_FILT] != -1) {
     int32_t st = 0;
     el_fltref(w[CX_FILT], st);
