@@ -40,12 +40,6 @@ bool kinds_has(const int32_t* k, int32_t v) {
   return false;
 }
 
-int32_t ovmode() {
-  int32_t m = 0;
-  gtovmd(&m);
-  return m;
-}
-
 // Words of an element's data block, nullptr when it has none.
 const int32_t* dwords(const ELEM_REF& e, int32_t& n) {
   n = el_datlen(e);
@@ -486,10 +480,10 @@ int32_t ctx_nextmdl(const int32_t& prev, int32_t& next) {
   int32_t* w = W();
   if (prev == 0) w[CX_FIRSTMDL] = 0;
   const int32_t ms = w[CX_MSCOPE], vs = w[CX_VSCOPE];
-  const int32_t look = prev == 0 ? md_curhdl() : prev;
+  const int32_t keep = md_ctl.curmdl;
+  const int32_t look = prev == 0 ? keep : prev;
   bool nosecond = false;
   if (w[CX_MODE] == 1) {
-    int32_t keep = md_curhdl();
     md_select(look);
     int32_t fl = 0, st = 0;
     ELEM_REF r{0, 0};
@@ -497,11 +491,14 @@ int32_t ctx_nextmdl(const int32_t& prev, int32_t& next) {
     nosecond = !(st == 0 && fl == 1);
     md_select(keep);
   } else {
-    nosecond = md_getauxview(look) == 0;
+    const int32_t* lrec = md_recptr(look);
+    nosecond = lrec == nullptr || lrec[MR_AUXVIEW] == 0;
   }
-  const bool user = slot_of(md_curhdl()) >= 1 && slot_of(md_curhdl()) <= MD_USERSLOTS;
-  const bool multi =
-      (ms == -1 && nosecond) || (ms != 0 && user && ovmode() != 0 && (nosecond || vs == 2));
+  // The current model as the test above left it (the same unless keep had no record).
+  const int32_t cur = md_ctl.curmdl;
+  const bool user = slot_of(cur) >= 1 && slot_of(cur) <= MD_USERSLOTS;
+  const bool multi = (ms == -1 && nosecond) ||
+                     (ms != 0 && user && md_ctl.ovmode != 0 && (nosecond || vs == 2));
   int32_t n = 0;
   if (multi) {
     const int32_t top = ms == -1 ? 230 : MD_USERSLOTS;
@@ -510,7 +507,7 @@ int32_t ctx_nextmdl(const int32_t& prev, int32_t& next) {
     for (int32_t g = 0; g <= top + 1; ++g) {
       s = s + 1 > top ? (m == 0 ? 0 : 1) : s + 1;
       if (s == m) {
-        if (m == 0) n = md_curhdl();
+        if (m == 0) n = cur;
         break;
       }
       if (s != 0 && s == w[CX_FIRSTMDL]) break;
@@ -523,7 +520,7 @@ int32_t ctx_nextmdl(const int32_t& prev, int32_t& next) {
       }
     }
   } else if (prev < 1) {
-    n = md_recaddr(md_curhdl()) != 0 ? md_curhdl() : 0;
+    n = md_recaddr(cur) != 0 ? cur : 0;
   }
   if (w[CX_FIRSTMDL] == 0) w[CX_FIRSTMDL] = n;
   if (n != 0)

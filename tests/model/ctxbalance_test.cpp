@@ -95,4 +95,40 @@ TEST_F(CtxBalance, WalkersKeepTheCallersContextWhenTheirPushFails) {
   }
 }
 
+// A push carries the saved model state in the stacked copy and in the current record; a
+// push that cannot grow the stack leaves the record's saved words as they were.
+TEST_F(CtxBalance, PushSavesTheModelStateOnlyWhenTheStackTakesTheCopy) {
+  const int32_t kinds[] = {1, 2, 0};
+  for (const bool fail : {false, true}) {
+    int32_t st = 0;
+    do {
+      ctx_push(0, kinds, ctx_scopeword(0), h, -99, st);
+      ASSERT_EQ(st, 0);
+    } while (ctx_stack.top < ctx_stack.end - (fail ? 0 : 1));
+    for (int32_t i = CX_SVMDL; i <= CX_SVPOS; ++i) ctx_rec.w[i] = 7000 + i;
+    int32_t expect[8];
+    ctx_savemdl(h, expect);
+    const CTX_REC before = ctx_rec;
+    const int32_t depth = ctx_stack.top;
+    if (fail) arena_fail_after(0);
+    ctx_push(0, kinds, ctx_scopeword(0), h, -99, st);
+    arena_fail_after(-1);
+    if (fail) {
+      EXPECT_NE(st, 0);
+      EXPECT_EQ(ctx_stack.top, depth);
+      EXPECT_EQ(std::memcmp(&before, &ctx_rec, sizeof before), 0);
+    } else {
+      ASSERT_EQ(st, 0);
+      ASSERT_EQ(ctx_stack.top, depth + 1);
+      CTX_REC pushed = before;
+      std::memcpy(pushed.w + CX_SVMDL, expect, sizeof expect);
+      const int32_t* top = arena_as<int32_t>(static_cast<addr32>(ctx_stack.base)) +
+                           static_cast<std::size_t>(depth) * CTX_RECWORDS;
+      EXPECT_EQ(std::memcmp(top, pushed.w, sizeof pushed.w), 0);
+      EXPECT_EQ(std::memcmp(ctx_rec.w + CX_SVMDL, expect, sizeof expect), 0);
+    }
+    while (ctx_stack.top > 0) ctx_pop(st);
+  }
+}
+
 }  // namespace
