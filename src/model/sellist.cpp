@@ -258,11 +258,12 @@ void sel_addnew(const ELEM_REF& ref, int32_t& status) {
       return;
     }
   }
-  SideIndex& x = idx();
-  if (find_in(x, r) >= 0) return;
+  SideIndex* x = &idx();
+  if (find_in(*x, r) >= 0) return;
   if (sel_list.capacity == 0) {
     create(status);
     if (status != 0) return;
+    x = &idx();  // the creation dropped it
   } else if (sel_list.count >= sel_list.capacity / 8) {
     int32_t st = 0;
     int32_t nb = sel_list.capacity + SEL_GROWBYTES;
@@ -277,7 +278,7 @@ void sel_addnew(const ELEM_REF& ref, int32_t& status) {
     sel_list.capacity = nb;
     idx_stamp();  // the entries moved with the words: the index holds
   }
-  SideIndex& y = idx();  // a creation dropped it
+  SideIndex& y = *x;
   int32_t i = sel_list.count;
   int32_t* e = entries();
   // The entry joins the rising ones, which go into the table first when it does not rise.
