@@ -35,7 +35,10 @@ constexpr int32_t kClearNotice = 11;
 // Side index: the entries by element offset, in an open-addressed table of (offset,
 // entry index) slots that an addition fills without allocating. Entries of one offset in
 // several models take a slot each; a removed entry leaves its slot marked removed until
-// the table is rebuilt. Valid while the list words it was built for are unchanged.
+// the table is rebuilt. The entries from `indexed` to the count are kept out of the
+// table while their offsets rise strictly (the order a walk over a model adds them in):
+// they are searched by bisection, and an addition past the last of them touches no slot.
+// Valid while the list words it was built for are unchanged.
 struct SideIndex {
   struct Slot {
     int32_t off;    // 0: never used
@@ -43,6 +46,8 @@ struct SideIndex {
   };
   std::vector<Slot> slots;  // a power of two in size, or empty
   int32_t used = 0;         // slots with an offset, removed ones included
+  int32_t lo = 0, hi = -1;  // range of the offsets put since the last clearing
+  int32_t indexed = 0;      // entries below this index are in the table
   int32_t array = -1, count = -1, capacity = -1;
 
   std::size_t mask() const { return slots.size() - 1; }
@@ -59,18 +64,23 @@ struct SideIndex {
     else if (used != 0)
       std::fill(slots.begin(), slots.end(), Slot{0, 0});
     used = 0;
+    lo = 0;
+    hi = -1;
+    indexed = 0;
   }
   void put(int32_t off, int32_t entry) {
     if (2 * static_cast<std::size_t>(used + 1) > slots.size()) rehash();
     std::size_t k = hash(off) & mask();
     while (slots[k].off != 0) k = (k + 1) & mask();
     slots[k] = Slot{off, entry};
+    if (used == 0 || off < lo) lo = off;
+    if (used == 0 || off > hi) hi = off;
     ++used;
   }
   // Calls f(entry index) for each present entry of the offset until f returns true.
   template <class F>
   void each(int32_t off, F f) const {
-    if (slots.empty()) return;
+    if (used == 0 || off < lo || off > hi) return;
     for (std::size_t k = hash(off) & mask(); slots[k].off != 0; k = (k + 1) & mask())
       if (slots[k].off == off && slots[k].entry >= 0 && f(slots[k].entry)) return;
   }
@@ -92,6 +102,8 @@ struct SideIndex {
     while (n < 4 * (live + 1)) n *= 2;
     slots.assign(n, Slot{0, 0});
     used = 0;
+    lo = 0;
+    hi = -1;
     for (const Slot& x : old)
       if (x.off != 0 && x.entry >= 0) put(x.off, x.entry);
   }
@@ -120,9 +132,17 @@ SideIndex& idx() {
     const int32_t* a = entries();
     for (int32_t i = 0; a != nullptr && i < sel_list.count; ++i)
       if (a[2 * i] != 0) g_idx.put(a[2 * i + 1], i);
+    g_idx.indexed = sel_list.count;
     idx_stamp();
   }
   return g_idx;
+}
+
+// Puts the rising entries into the table.
+void idx_settle(SideIndex& x) {
+  const int32_t* a = entries();
+  for (int32_t i = x.indexed; i < sel_list.count; ++i) x.put(a[2 * i + 1], i);
+  x.indexed = sel_list.count;
 }
 
 // The model a handle designates: its record, or the raw page and slot when the slot
@@ -137,10 +157,9 @@ bool same_model(int32_t a, int32_t b) {
   return mdl_key(a) == mdl_key(b);
 }
 
-// 0-based index of the first entry equal to r, -1 when there is none.
-int32_t find(const ELEM_REF& r) {
+// 0-based index of the first entry equal to r, -1 when there is none; x is idx().
+int32_t find_in(const SideIndex& x, const ELEM_REF& r) {
   if (r.off == 0 || (r.hdl == 0 && md_recaddr(0) == 0)) return -1;
-  const SideIndex& x = idx();
   const int32_t* a = entries();
   int32_t found = -1;
   // The first equal entry: the smallest index among those of the offset in r's model.
@@ -148,7 +167,23 @@ int32_t find(const ELEM_REF& r) {
     if ((found < 0 || i < found) && same_model(a[2 * i], r.hdl)) found = i;
     return false;
   });
-  return found;
+  if (found >= 0 || x.indexed >= sel_list.count || r.off > a[2 * sel_list.count - 1])
+    return found;
+  // The rising entries after the table's: one entry at most has the offset.
+  int32_t b = x.indexed, e = sel_list.count;
+  while (b < e) {
+    int32_t m = b + (e - b) / 2;
+    if (a[2 * m + 1] < r.off)
+      b = m + 1;
+    else
+      e = m;
+  }
+  if (b < sel_list.count && a[2 * b + 1] == r.off && same_model(a[2 * b], r.hdl)) return b;
+  return -1;
+}
+
+int32_t find(const ELEM_REF& r) {
+  return find_in(idx(), r);
 }
 
 // Makes the list exist; status of the allocation.
@@ -223,10 +258,12 @@ void sel_addnew(const ELEM_REF& ref, int32_t& status) {
       return;
     }
   }
-  if (find(r) >= 0) return;
+  SideIndex* x = &idx();
+  if (find_in(*x, r) >= 0) return;
   if (sel_list.capacity == 0) {
     create(status);
     if (status != 0) return;
+    x = &idx();  // the creation dropped it
   } else if (sel_list.count >= sel_list.capacity / 8) {
     int32_t st = 0;
     int32_t nb = sel_list.capacity + SEL_GROWBYTES;
@@ -237,24 +274,25 @@ void sel_addnew(const ELEM_REF& ref, int32_t& status) {
     }
     std::memset(static_cast<char*>(arena_ptr(static_cast<addr32>(a))) + sel_list.capacity, 0,
                 SEL_GROWBYTES);
-    idx();  // brought up to date before the list words change
     sel_list.array = a;
     sel_list.capacity = nb;
-    idx_stamp();
+    idx_stamp();  // the entries moved with the words: the index holds
   }
-  SideIndex& x = idx();
+  SideIndex& y = *x;
   int32_t i = sel_list.count;
   int32_t* e = entries();
+  // The entry joins the rising ones, which go into the table first when it does not rise.
+  if (y.indexed < i && r.off <= e[2 * i - 1]) idx_settle(y);
   e[2 * i] = r.hdl;
   e[2 * i + 1] = r.off;
   sel_list.count = i + 1;
-  x.put(r.off, i);
   idx_stamp();
 }
 
 void sel_remove(const ELEM_REF& ref) {
   int32_t i = find(ref);
   if (i < 0) return;
+  if (i >= g_idx.indexed) idx_settle(g_idx);  // an empty entry would break the bisection
   int32_t* e = entries();
   g_idx.erase(e[2 * i + 1], i);
   e[2 * i] = 0;

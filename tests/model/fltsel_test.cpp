@@ -404,6 +404,90 @@ TEST_F(Flt, ALongListFindsEachReferenceOnce) {
   EXPECT_EQ(ans, 0);
 }
 
+// Additions, removals, look-ups, steps and compaction in mixed orders (rising runs as a
+// walk over a model adds them, falling and repeated offsets, several handle forms)
+// against a plain list searched from the first entry for an entry of the same offset
+// and model.
+TEST_F(Flt, MixedOrdersMatchAPlainSearchedList) {
+  const int32_t h2 = tm_newmodel(5);
+  md_select(h);
+  const int32_t explicit_page = (md_ctl.curpage << 8) | h;
+  const int32_t current = (md_ctl.curpage << 8) | md_ctl.curmdl;
+  const int32_t hdls[4] = {h, explicit_page, h2, 0};
+  struct Case {
+    uint32_t seed;
+    int rising;  // per cent of additions that continue a rising run
+    int32_t span;  // offsets 1 .. span
+    int ops;
+  };
+  const Case cases[] = {
+      {1, 100, 1 << 20, 3000}, {2, 90, 4000, 4000}, {3, 50, 300, 3000}, {4, 0, 2000, 3000},
+      {5, 97, 1 << 16, 6000},
+  };
+  for (const Case& c : cases) {
+    sel_clearq();
+    std::vector<ELEM_REF> plain;
+    uint32_t x = c.seed;
+    auto rnd = [&x](uint32_t n) {
+      x = x * 1664525u + 1013904223u;
+      return (x >> 8) % n;
+    };
+    auto first = [&](const ELEM_REF& r) {
+      if (r.off == 0 || (r.hdl == 0 && md_recaddr(0) == 0)) return -1;
+      for (std::size_t i = 0; i < plain.size(); ++i)
+        if (plain[i].hdl != 0 && sel_same(plain[i], r)) return static_cast<int>(i);
+      return -1;
+    };
+    int32_t run = 1;
+    for (int k = 0; k < c.ops; ++k) {
+      const uint32_t op = rnd(100);
+      ELEM_REF r{hdls[rnd(4)], 1 + static_cast<int32_t>(rnd(static_cast<uint32_t>(c.span)))};
+      if (op < 60 && static_cast<int>(rnd(100)) < c.rising) {
+        run += 1 + static_cast<int32_t>(rnd(5));
+        r.off = run;
+      }
+      int32_t st = 0, ans = 0;
+      if (op < 60) {
+        sel_addnew(r, st);
+        ASSERT_EQ(st, 0);
+        if (first(r) < 0) plain.push_back(ELEM_REF{r.hdl != 0 ? r.hdl : current, r.off});
+      } else if (op < 78) {
+        if (!plain.empty() && rnd(2) == 0) r = plain[rnd(static_cast<uint32_t>(plain.size()))];
+        sel_remove(r);
+        int i = first(r);
+        if (i >= 0) plain[static_cast<std::size_t>(i)] = ELEM_REF{0, 0};
+      } else if (op < 94) {
+        if (!plain.empty() && rnd(2) == 0) r = plain[rnd(static_cast<uint32_t>(plain.size()))];
+        sel_has(r, ans);
+        ASSERT_EQ(ans, first(r) >= 0 ? 1 : 0) << c.seed << " op " << k;
+      } else if (op < 98) {
+        ELEM_REF q{0, 0};
+        const int32_t before = -1;  // the cursor on no entry: the step searches for r
+        sel_setpos(before);
+        sel_next(r, q);
+        int i = first(r);
+        std::size_t j = i >= 0 ? static_cast<std::size_t>(i) + 1 : plain.size();
+        if (r.off == 0) j = 0;
+        while (j < plain.size() && plain[j].hdl == 0) ++j;
+        ELEM_REF want = j < plain.size() ? plain[j] : ELEM_REF{0, 0};
+        ASSERT_EQ(q.hdl, want.hdl) << c.seed << " op " << k;
+        ASSERT_EQ(q.off, want.off) << c.seed << " op " << k;
+      } else {
+        sel_compact();
+        std::erase_if(plain, [](const ELEM_REF& e) { return e.hdl == 0; });
+        run = 1;
+      }
+      int32_t n = 0;
+      sel_count(n);
+      ASSERT_EQ(n, static_cast<int32_t>(plain.size())) << c.seed << " op " << k;
+    }
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      ASSERT_EQ(sel_entry(static_cast<int32_t>(i)).hdl, plain[i].hdl) << c.seed << " " << i;
+      ASSERT_EQ(sel_entry(static_cast<int32_t>(i)).off, plain[i].off) << c.seed << " " << i;
+    }
+  }
+}
+
 TEST_F(Flt, SaveStackOfTen) {
   int32_t st = 0;
   sel_addnew(ELEM_REF{h, 12}, st);
