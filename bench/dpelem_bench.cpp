@@ -28,6 +28,9 @@ void pick_only(const DP_DRWCALL&, const ELEM_REF& e) { gi_pspkid(e.off); }
 // starts again with the arena it lived in.
 std::vector<ELEM_REF> build(int32_t n) {
   bench_store_start();
+  // The window manager starts afresh too: the windows an earlier benchmark opened lived in
+  // the arena just reset.
+  wm_start();
   dsp_start();
   dsp_statstart();
   dp_drwstart();
