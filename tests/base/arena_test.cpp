@@ -98,7 +98,11 @@ TEST_F(ArenaTest, PlacementsOfAFixedSequence) {
   for (int step = 0; step < 50000; ++step) {
     const uint32_t op = rng() % 10;
     if (op < 4 || live.empty()) {
-      const std::size_t n = 1 + rng() % (rng() % 16 == 0 ? 20000 : 4096);
+      // Two draws in a fixed order (the operands of one expression are unsequenced): the
+      // size, then the bound it is taken modulo.
+      const uint32_t draw = rng();
+      const uint32_t bound = rng() % 16 == 0 ? 20000 : 4096;
+      const std::size_t n = 1 + draw % bound;
       live.push_back(arena_alloc(n));
       mix(live.back());
     } else {

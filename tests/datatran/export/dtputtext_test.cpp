@@ -335,7 +335,7 @@ void expect_each_converted_alone(const std::vector<uint16_t>& pool, unsigned see
       EXPECT_EQ(nw, words);
       EXPECT_EQ(wascut, cut);
       std::vector<uint8_t> got(static_cast<std::size_t>(nw) * 4);
-      std::memcpy(got.data(), out.data(), got.size());
+      if (!got.empty()) std::memcpy(got.data(), out.data(), got.size());
       EXPECT_EQ(got, want);
       EXPECT_EQ(dt_unconvcount(), 0);
     }
