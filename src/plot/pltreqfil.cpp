@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -60,53 +59,14 @@ void add_int(std::string& out, const char* text, int32_t v, int width, const cha
   out += tail;
 }
 
-// v with six decimals as printf's "%lf" writes it: v = m 2^-s exactly, so v 10^6 is split
-// into its integer and the remainder and rounded to nearest, ties to even. False when |v|
-// is 10^12 or more, or not a number, with nothing written.
-bool fixed6(double v, char* out, char*& end) {
-  const double a = std::fabs(v);
-  if (!(a < 1e12)) return false;
-  char* p = out;
-  if (std::signbit(v)) *p++ = '-';
-  uint64_t bits = 0;
-  std::memcpy(&bits, &a, sizeof bits);
-  const auto biased = static_cast<int>(bits >> 52);
-  uint64_t q = 0;  // a 10^6, rounded
-  // Zero and subnormal values are far below half a millionth.
-  if (biased != 0) {
-    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-    const int shift = 1075 - biased;  // a = m 2^-shift; at least 13 below 10^12
-    // Beyond 120 the value is below 2^-67 and rounds to 0.
-    if (shift <= 120) {
-      const unsigned __int128 n = static_cast<unsigned __int128>(m) * 1000000u;
-      q = static_cast<uint64_t>(n >> shift);
-      const unsigned __int128 rem = n - (static_cast<unsigned __int128>(q) << shift);
-      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-      if (rem > half || (rem == half && (q & 1) != 0)) ++q;
-    }
-  }
-  p = std::to_chars(p, p + 24, q / 1000000).ptr;
-  *p++ = '.';
-  auto frac = static_cast<uint32_t>(q % 1000000);
-  for (int k = 5; k >= 0; --k) {
-    p[k] = static_cast<char>('0' + frac % 10);
-    frac /= 10;
-  }
-  end = p + 6;
-  return true;
-}
-
-// key, "=", v with six decimals (printf's "%lf"), ";" and the line end.
+// key, "=", v with six decimals, ";" and the line end: to_chars with a precision writes
+// what printf's "%lf" writes.
 void add_fixed(std::string& out, const char* key, double v) {
-  char buf[40];
-  char* end = nullptr;
-  if (!fixed6(v, buf, end)) {
-    add(out, "%s=%lf;\r\n", key, v);
-    return;
-  }
+  char buf[400];  // the largest double has 309 digits before the point
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
   out += key;
   out += '=';
-  out.append(buf, end);
+  out.append(buf, r.ptr);
   out += ";\r\n";
 }
 
